@@ -1,0 +1,35 @@
+// Every exchange with the user goes through this interface: message boxes, questions, beeps,
+// the status text, the hourglass and the file chooser. The program uses the Qt implementation;
+// tests use InterazioneScritta, which expects each message in order.
+#pragma once
+
+#include <QString>
+
+namespace gravo {
+
+// What the file chooser is asked: title, filter in the "Descrizione|*.est|..." form, folder.
+struct RichiestaFile {
+    QString titolo;
+    QString filtro;
+    QString cartella;
+    bool salva = false; // a save dialog rather than an open one
+};
+
+class Interazione {
+public:
+    virtual ~Interazione() = default;
+
+    // A message box with the OK button only and no title of its own.
+    virtual void messaggio(const QString& testo) = 0;
+    // A Yes/No question; true when the user answers Yes.
+    virtual bool domanda(const QString& testo) = 0;
+    virtual void beep() = 0;
+    // Panel 1 of the main window's status bar, repainted at once.
+    virtual void stato(const QString& testo) = 0;
+    virtual void cursoreAttesa() = 0;
+    virtual void cursoreNormale() = 0;
+    // The chosen path exactly as chosen, or the empty text when the user cancels.
+    virtual QString scegliFile(const RichiestaFile& richiesta) = 0;
+};
+
+} // namespace gravo

@@ -1,0 +1,64 @@
+#include "platform/interazione/interazione_scritta.h"
+
+namespace gravo {
+
+namespace {
+QString nomeTipo(int tipo) {
+    static const char* const nomi[] = {"messaggio", "domanda", "scelta di file"};
+    return QString::fromLatin1(nomi[tipo]);
+}
+} // namespace
+
+void InterazioneScritta::attendiMessaggio(const QString& testo) {
+    attesi_.push_back({Tipo::Messaggio, testo});
+}
+
+void InterazioneScritta::attendiDomanda(const QString& testo, bool risposta) {
+    attesi_.push_back({Tipo::Domanda, testo, risposta});
+}
+
+void InterazioneScritta::attendiFile(const QString& percorso) {
+    attesi_.push_back({Tipo::File, percorso});
+}
+
+const InterazioneScritta::Atteso* InterazioneScritta::prossimo(Tipo tipo, const QString& testo) {
+    const QString evento = nomeTipo(static_cast<int>(tipo)) + QStringLiteral(" \"") + testo +
+                           QStringLiteral("\"");
+    if (attesi_.empty()) {
+        errori_.append(QStringLiteral("inatteso: ") + evento);
+        return nullptr;
+    }
+    corrente_ = attesi_.front();
+    attesi_.pop_front();
+    const bool testoGiusto = tipo == Tipo::File || corrente_.testo == testo;
+    if (corrente_.tipo != tipo || !testoGiusto) {
+        errori_.append(QStringLiteral("atteso ") + nomeTipo(static_cast<int>(corrente_.tipo)) +
+                       QStringLiteral(" \"") + corrente_.testo + QStringLiteral("\", avuto ") +
+                       evento);
+        return nullptr;
+    }
+    return &corrente_;
+}
+
+void InterazioneScritta::messaggio(const QString& testo) { prossimo(Tipo::Messaggio, testo); }
+
+bool InterazioneScritta::domanda(const QString& testo) {
+    const Atteso* atteso = prossimo(Tipo::Domanda, testo);
+    return atteso != nullptr && atteso->risposta;
+}
+
+QString InterazioneScritta::scegliFile(const RichiestaFile& richiesta) {
+    richieste_.append(richiesta);
+    const Atteso* atteso = prossimo(Tipo::File, richiesta.titolo);
+    return atteso != nullptr ? atteso->testo : QString();
+}
+
+QStringList InterazioneScritta::errori() const {
+    QStringList tutti = errori_;
+    for (const Atteso& a : attesi_)
+        tutti.append(QStringLiteral("non avvenuto: ") + nomeTipo(static_cast<int>(a.tipo)) +
+                     QStringLiteral(" \"") + a.testo + QStringLiteral("\""));
+    return tutti;
+}
+
+} // namespace gravo

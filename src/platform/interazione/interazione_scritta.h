@@ -1,0 +1,55 @@
+// Scripted interaction for tests: each message, question and file choice must have been
+// announced, in order, with its answer; anything unexpected is recorded as a failure.
+#pragma once
+
+#include "platform/interazione/interazione.h"
+
+#include <QStringList>
+#include <deque>
+
+namespace gravo {
+
+class InterazioneScritta : public Interazione {
+public:
+    // Announcements, consumed in order.
+    void attendiMessaggio(const QString& testo);
+    void attendiDomanda(const QString& testo, bool risposta);
+    void attendiFile(const QString& percorso); // "" = the user cancels
+
+    void messaggio(const QString& testo) override;
+    bool domanda(const QString& testo) override;
+    void beep() override { ++beep_; }
+    void stato(const QString& testo) override { stati_.append(testo); }
+    void cursoreAttesa() override { ++attese_; }
+    void cursoreNormale() override { --attese_; }
+    QString scegliFile(const RichiestaFile& richiesta) override;
+
+    int contaBeep() const { return beep_; }
+    const QStringList& stati() const { return stati_; }
+    QString ultimoStato() const { return stati_.isEmpty() ? QString() : stati_.last(); }
+    // Hourglass calls not yet balanced by a normal pointer.
+    int attesePendenti() const { return attese_; }
+    const QList<RichiestaFile>& richiesteFile() const { return richieste_; }
+
+    // Unexpected events and announcements left unconsumed; empty when the script was followed.
+    QStringList errori() const;
+
+private:
+    enum class Tipo { Messaggio, Domanda, File };
+    struct Atteso {
+        Tipo tipo;
+        QString testo;
+        bool risposta = false;
+    };
+    const Atteso* prossimo(Tipo tipo, const QString& testo);
+
+    std::deque<Atteso> attesi_;
+    QStringList errori_;
+    QStringList stati_;
+    QList<RichiestaFile> richieste_;
+    int beep_ = 0;
+    int attese_ = 0;
+    Atteso corrente_;
+};
+
+} // namespace gravo

@@ -1,11 +1,13 @@
 // Gravo's entry: builds the program state and the services, shows the main window.
-#include "app/ui/finestra_principale.h"
+#include "app/ui/applicazione.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    gravo::FinestraPrincipale finestra;
-    finestra.showMaximized();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Gravo"));
+    gravo::Applicazione gravo(QCoreApplication::applicationDirPath());
+    if (!gravo.Avvia())
+        return 1;
+    return QApplication::exec();
 }

@@ -1,28 +1,105 @@
 #include "app/ui/finestra_principale.h"
 
+#include "app/core/elenco_recenti.h"
+#include "app/core/stato_programma.h"
+#include "platform/griglia/twips.h"
+
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 
 namespace gravo {
 
-FinestraPrincipale::FinestraPrincipale(QWidget* parent) : QMainWindow(parent) {
+namespace {
+// Design size of the main window, in pixels, behind the maximised state.
+constexpr QSize DimensioneProgetto(800, 600);
+constexpr int LarghezzaPannelli[3] = {2000, 3000, 10000}; // twips
+} // namespace
+
+FinestraPrincipale::FinestraPrincipale(StatoProgramma& stato, ElencoRecenti& recenti,
+                                       QWidget* parent)
+    : QMainWindow(parent), stato_(stato), recenti_(recenti) {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Gravo"));
+    resize(DimensioneProgetto);
     area_ = new QMdiArea(this);
     area_->setBackground(QColor(0xE0, 0xE0, 0xE0));
     setCentralWidget(area_);
+    statusBar()->setObjectName(QStringLiteral("Stato"));
     for (int i = 0; i < 3; ++i) {
         pannelli_[i] = new QLabel(this);
         pannelli_[i]->setObjectName(QStringLiteral("Pannello%1").arg(i + 1));
-        statusBar()->addWidget(pannelli_[i], i == 0 ? 2 : 1);
+        pannelli_[i]->setMinimumWidth(PixelDaTwips(LarghezzaPannelli[i]));
+        statusBar()->addWidget(pannelli_[i], i == 2 ? 1 : 0);
     }
-    statusBar()->setObjectName(QStringLiteral("Stato"));
+    AggiornaLimiti();
 }
 
 QLabel* FinestraPrincipale::pannello(int numero) const {
     Q_ASSERT(numero >= 1 && numero <= 3);
     return pannelli_[numero - 1];
+}
+
+void FinestraPrincipale::RipristinaGeometria(const GeometriaFinestra& g) {
+    if (g.altezza || g.larghezza)
+        resize(g.larghezza ? PixelDaTwips(*g.larghezza) : width(),
+               g.altezza ? PixelDaTwips(*g.altezza) : height());
+    if (g.alto || g.sinistra)
+        move(g.sinistra ? PixelDaTwips(*g.sinistra) : x(), g.alto ? PixelDaTwips(*g.alto) : y());
+    if (g.stato)
+        statoIniziale_ = *g.stato;
+    AggiornaLimiti();
+}
+
+void FinestraPrincipale::Mostra() {
+    switch (statoIniziale_) {
+    case StatoFinestra::Normale:
+        showNormal();
+        break;
+    case StatoFinestra::Minimizzata:
+        showMinimized();
+        break;
+    case StatoFinestra::Massimizzata:
+        showMaximized();
+        break;
+    }
+}
+
+GeometriaFinestra FinestraPrincipale::GeometriaAttuale() const {
+    GeometriaFinestra g;
+    if (isMinimized())
+        g.stato = StatoFinestra::Minimizzata;
+    else if (isMaximized())
+        g.stato = StatoFinestra::Massimizzata;
+    else
+        g.stato = StatoFinestra::Normale;
+    g.altezza = TwipsDaPixel(height());
+    g.larghezza = TwipsDaPixel(width());
+    g.alto = TwipsDaPixel(y());
+    g.sinistra = TwipsDaPixel(x());
+    return g;
+}
+
+void FinestraPrincipale::closeEvent(QCloseEvent* evento) {
+    // The job windows run their own closing step first (each may ask to save); none of them
+    // can stop the program's end.
+    for (QMdiSubWindow* figlio : area_->subWindowList())
+        figlio->close();
+    ScriviGeometria(stato_.FileIni(), QStringLiteral("Gravo"), GeometriaAttuale());
+    recenti_.Salva(stato_.FileIni());
+    evento->accept();
+}
+
+void FinestraPrincipale::resizeEvent(QResizeEvent* evento) {
+    QMainWindow::resizeEvent(evento);
+    AggiornaLimiti();
+}
+
+void FinestraPrincipale::AggiornaLimiti() {
+    stato_.LimiteDestro = static_cast<float>(TwipsDaPixel(x() + width()));
+    stato_.LimiteBasso = static_cast<float>(TwipsDaPixel(y() + height()));
 }
 
 } // namespace gravo

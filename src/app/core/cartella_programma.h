@@ -1,0 +1,18 @@
+// The program folder: GRAVO_HOME when set, else the per-user data folder. A first start finds
+// no folder and creates it as an installer would, with the files the program ships in data/.
+#pragma once
+
+#include <QString>
+
+namespace gravo {
+
+QString RisolviCartellaProgramma();
+
+// Creates the folder with a copy of the shipped files when it does not exist yet; an existing
+// folder is left exactly as it is. Returns false when the folder cannot be made.
+bool PreparaCartellaProgramma(const QString& cartella, const QString& cartellaDati);
+
+// Where the shipped files are: data/ beside the program (the build copies it there).
+QString CartellaDatiInstallati(const QString& cartellaEseguibile);
+
+} // namespace gravo

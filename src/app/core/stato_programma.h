@@ -1,0 +1,58 @@
+// The program state: one instance for the whole run, owned by the application and passed by
+// reference. Members keep the names the rest of the program uses for them.
+#pragma once
+
+#include "app/core/separatori_decimali.h"
+
+#include <QString>
+#include <array>
+
+namespace gravo {
+
+inline constexpr int NumeroTabelle = 31;      // table numbers 0 to 30
+inline constexpr int PrimaTabellaArchivio = 21; // above 20 a number names an archive table
+inline constexpr double PiGrecoProgramma = 3.141592654; // pi as every gon/radian conversion uses it
+
+struct StatoProgramma {
+    // Program folder: settings file, archive, scratch and exchange files live there.
+    QString CartellaProgramma;
+
+    // The open job: full path (its code; empty = no job), folder, and name up to the first ".".
+    QString PercorsoLavoro;
+    QString CartellaLavoro;
+    QString NomeLavoro;
+
+    std::array<QString, NumeroTabelle> NomiTabelle;
+    int UltimaTabella = 0;
+
+    // Calculation settings in force: "I" slope distance and zenith, "R" horizontal distance and
+    // height difference; tolerance of reciprocal readings in metres (single precision).
+    QString ModoCalcolo;
+    float Tolleranza = 0.0f;
+
+    QString AttivaPREGEO;
+    QString AttivaCAD;
+    QString TipoCAD;
+    std::array<QString, 5> PercorsiPregeo;
+
+    double PiGreco = 0.0;
+    std::array<QString, 7> NomeUtente; // element 0: the user's name printed on reports
+
+    SeparatoriDecimali Separatori;
+
+    // Right and bottom edge of the main window in twips: dialogs centre within them.
+    float LimiteDestro = 0.0f;
+    float LimiteBasso = 0.0f;
+
+    // Values handed to and from modal dialogs and the shared popup menu.
+    QString ValoreScambio;
+    int TabellaSorgente = 0;
+
+    QString FileGuida;
+    int FileSpool = 0;
+    int ModoGrafica = 0;
+
+    QString FileIni() const;
+};
+
+} // namespace gravo

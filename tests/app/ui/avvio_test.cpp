@@ -1,0 +1,61 @@
+#include "app/ui/applicazione.h"
+#include "app/ui/finestra_principale.h"
+#include "platform/ini/file_ini.h"
+#include "support/cartella_prova.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QStatusBar>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+QString Valore(const QString& ini, const char* chiave) {
+    return LeggiIni(QStringLiteral("Gravo"), QString::fromLatin1(chiave), ini).value_or("<assente>");
+}
+
+TEST(Avvio, PrimoAvvioCreaLaCartellaEMostraLaFinestraMassimizzata) {
+    prova::CartellaProva cartella;
+    Applicazione app(cartella.percorso());
+    ASSERT_TRUE(app.Avvia());
+    EXPECT_TRUE(QFileInfo(cartella.cartellaProgramma()).isDir());
+    FinestraPrincipale& main = app.finestra();
+    EXPECT_EQ(main.windowTitle(), "Gravo");
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(main.isMaximized());
+    EXPECT_EQ(main.statusBar()->findChildren<QLabel*>().size(), 3);
+    EXPECT_EQ(app.stato().ModoCalcolo, "I");
+    EXPECT_GT(app.stato().LimiteDestro, 0.0f);
+
+    main.close();
+    const QString ini = app.stato().FileIni();
+    EXPECT_EQ(Valore(ini, "Stato"), "2");
+    EXPECT_EQ(Valore(ini, "Altezza"), "<assente>") << "no normal geometry yet";
+    EXPECT_EQ(Valore(ini, "File1"), "<assente>") << "free places are written empty";
+}
+
+TEST(Avvio, GeometriaNormaleSalvataAllaChiusuraERipristinataAlRiavvio) {
+    prova::CartellaProva cartella;
+    QString ini;
+    {
+        Applicazione app(cartella.percorso());
+        ASSERT_TRUE(app.Avvia());
+        app.finestra().showNormal();
+        app.finestra().setGeometry(40, 50, 640, 480);
+        app.finestra().close();
+        ini = app.stato().FileIni();
+    }
+    EXPECT_EQ(Valore(ini, "Stato"), "0");
+    EXPECT_EQ(Valore(ini, "Larghezza"), QString::number(640 * 15));
+
+    Applicazione riavvio(cartella.percorso());
+    ASSERT_TRUE(riavvio.Avvia());
+    EXPECT_FALSE(riavvio.finestra().isMaximized());
+    EXPECT_EQ(riavvio.finestra().width(), 640);
+    EXPECT_EQ(riavvio.finestra().height(), 480);
+    riavvio.finestra().close();
+}
+
+} // namespace
+} // namespace gravo

@@ -1,0 +1,149 @@
+// The settings file read and written as the Windows profile functions do: blanks around names
+// and values do not count, ";" starts a comment, the first of two equal keys or sections is the
+// one that counts, and a write rewrites only the line of its key.
+#include "platform/ini/file_ini.h"
+
+#include "platform/errore.h"
+#include "platform/testo/codifica_1252.h"
+#include "platform/testo/file_testo.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace gravo {
+namespace {
+
+// One line of the file as the profile functions see it; comments, blank lines and lines
+// without "=" are kept but mean nothing.
+struct RigaIni {
+    enum class Tipo { Altro, Sezione, Chiave };
+    Tipo tipo = Tipo::Altro;
+    QString nome;
+    QString valore;
+};
+
+RigaIni AnalizzaRiga(const QString& riga) {
+    const QString testo = riga.trimmed();
+    if (testo.startsWith(u'[')) {
+        const qsizetype chiusa = testo.lastIndexOf(u']');
+        if (chiusa < 0)
+            return {};
+        return {RigaIni::Tipo::Sezione, testo.mid(1, chiusa - 1).trimmed(), {}};
+    }
+    const qsizetype uguale = testo.indexOf(u'=');
+    if (testo.startsWith(u';') || uguale < 0)
+        return {};
+    return {RigaIni::Tipo::Chiave, testo.left(uguale).trimmed(), testo.mid(uguale + 1).trimmed()};
+}
+
+bool StessoNome(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Where a key is, or would go, among the lines of the file (indices, -1 for none).
+struct Posizione {
+    qsizetype sezione = -1;      // header of the first section of that name
+    qsizetype chiave = -1;       // first line of the key in it
+    qsizetype ultimaChiave = -1; // last key line of the section, after which a new key goes
+};
+
+Posizione Cerca(const QStringList& righe, const QString& sezione, const QString& chiave) {
+    Posizione pos;
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        const RigaIni riga = AnalizzaRiga(righe[i]);
+        if (riga.tipo == RigaIni::Tipo::Sezione) {
+            if (pos.sezione >= 0)
+                break;
+            if (StessoNome(riga.nome, sezione))
+                pos.sezione = i;
+        } else if (riga.tipo == RigaIni::Tipo::Chiave && pos.sezione >= 0) {
+            pos.ultimaChiave = i;
+            if (pos.chiave < 0 && StessoNome(riga.nome, chiave))
+                pos.chiave = i;
+        }
+    }
+    return pos;
+}
+
+// The lines of the file; absent when it cannot be opened or read.
+std::optional<QStringList> RigheFile(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray contenuto = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return DividiRighe(Da1252(contenuto));
+}
+
+// A value in quotes, single or double, is given without them, as the profile functions do.
+QString SenzaVirgolette(const QString& valore) {
+    if (valore.size() >= 2 && (valore.front() == u'"' || valore.front() == u'\'') &&
+        valore.back() == valore.front())
+        return valore.mid(1, valore.size() - 2);
+    return valore;
+}
+
+// A section or key name that the file's lines can hold; the program's names are constants.
+bool NomeValido(const QString& nome) {
+    return !nome.isEmpty() && !nome.contains(u'\r') && !nome.contains(u'\n') &&
+           !nome.startsWith(u'[') && !nome.startsWith(u';');
+}
+
+} // namespace
+
+std::optional<QString> LeggiIni(const QString& sezione, const QString& chiave,
+                                const QString& file) {
+    Q_ASSERT(NomeValido(sezione.trimmed()) && NomeValido(chiave.trimmed()));
+    const std::optional<QStringList> righe = RigheFile(file);
+    if (!righe)
+        return std::nullopt;
+    const Posizione pos = Cerca(*righe, sezione.trimmed(), chiave.trimmed());
+    if (pos.chiave < 0)
+        return std::nullopt;
+    const QString valore =
+        SenzaVirgolette(AnalizzaRiga((*righe)[pos.chiave]).valore).left(LunghezzaMassimaIni);
+    if (valore.isEmpty())
+        return std::nullopt;
+    return valore;
+}
+
+void ScriviIni(const QString& sezione, const QString& chiave, const QString& file,
+               const QString& valore) {
+    const QString nomeSezione = sezione.trimmed();
+    const QString nomeChiave = chiave.trimmed();
+    Q_ASSERT(NomeValido(nomeSezione) && NomeValido(nomeChiave) && !nomeChiave.contains(u'='));
+    // A line end inside the value would cut it and turn its rest into lines of their own.
+    if (valore.contains(u'\r') || valore.contains(u'\n'))
+        return;
+
+    QStringList righe;
+    if (QFileInfo::exists(file)) {
+        // A file that is there but cannot be read is left alone: rewriting it from nothing
+        // would lose every other setting.
+        const std::optional<QStringList> lette = RigheFile(file);
+        if (!lette)
+            return;
+        righe = *lette;
+    }
+
+    const Posizione pos = Cerca(righe, nomeSezione, nomeChiave);
+    if (pos.sezione < 0) {
+        righe << u'[' + nomeSezione + u']' << nomeChiave + u'=' + valore;
+    } else if (pos.chiave >= 0) {
+        righe[pos.chiave] = AnalizzaRiga(righe[pos.chiave]).nome + u'=' + valore;
+    } else {
+        const qsizetype dopo = pos.ultimaChiave >= 0 ? pos.ultimaChiave : pos.sezione;
+        righe.insert(dopo + 1, nomeChiave + u'=' + valore);
+    }
+
+    try {
+        ScriviFileTesto(file, righe);
+    } catch (const Errore&) {
+        // Not reported, as the settings file has always been: the temporary file is dropped
+        // and the old file stays as it was.
+    }
+}
+
+} // namespace gravo

@@ -1,0 +1,59 @@
+// Text files as the program reads and writes them: Windows-1252, written with CR LF; read with
+// CR LF, LF or a lone CR as line end, since some instruments end their lines with CR alone.
+#pragma once
+
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace gravo {
+
+// Descriptions of the errors that reading and writing throw; the path follows.
+inline constexpr auto TestoFileNonTrovato = "File non trovato: ";         // number 53
+inline constexpr auto TestoPercorsoNonTrovato = "Percorso non trovato: "; // number 76
+inline constexpr auto TestoAccessoFile = "Errore di accesso al file: ";   // number 75
+
+// One line of a file read: its number from 1 and its text without the line end.
+struct RigaTesto {
+    int numero = 0;
+    QString testo;
+
+    bool operator==(const RigaTesto&) const = default;
+};
+
+// Cuts a text into lines at CR LF, LF or a lone CR. A text that ends with a line end gives no
+// empty line after it; the last line is kept when it has none; an empty text gives no line.
+QStringList DividiRighe(const QString& testo);
+
+// All the lines of a file. Throws Errore 53 when the file does not exist, 75 when it cannot
+// be opened or read.
+std::vector<RigaTesto> LeggiFileTesto(const QString& percorso);
+
+// Writes a file line by line. The lines go to a temporary file beside it that conferma()
+// renames into place, so a failure (or a scrittura dropped without conferma) leaves the old
+// file as it was and never a truncated one. Throws Errore 76 when the folder does not exist,
+// 75 when the file cannot be written.
+class ScritturaTesto {
+public:
+    explicit ScritturaTesto(const QString& percorso);
+    ScritturaTesto(const ScritturaTesto&) = delete;
+    ScritturaTesto& operator=(const ScritturaTesto&) = delete;
+
+    // Writes the line followed by CR LF.
+    void scriviRiga(const QString& riga);
+    // Puts the file in place; nothing may be written after it.
+    void conferma();
+
+private:
+    [[noreturn]] void errore() const;
+
+    QString percorso_;
+    QSaveFile file_;
+    bool confermato_ = false;
+};
+
+// The whole file at once, each line followed by CR LF; the errors of ScritturaTesto.
+void ScriviFileTesto(const QString& percorso, const QStringList& righe);
+
+} // namespace gravo

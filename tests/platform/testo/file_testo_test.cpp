@@ -1,0 +1,134 @@
+#include "platform/errore.h"
+#include "platform/testo/file_testo.h"
+#include "support/cartella_prova.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+using prova::CartellaProva;
+
+TEST(DividiRighe, OgniFineRiga) {
+    struct Caso {
+        const char* testo;
+        QStringList righe;
+    } casi[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"\r\n", {""}},
+        {"\n\nx", {"", "", "x"}},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(DividiRighe(QString::fromLatin1(c.testo)), c.righe) << c.testo;
+}
+
+TEST(LeggiFileTesto, RigheNumerateIn1252) {
+    CartellaProva cartella;
+    cartella.scrivi("stazione.txt", "Quota 12\xB0\r\nCitt\xE0\rfine\n\r\nultima");
+    const std::vector<RigaTesto> attese = {
+        {1, QString::fromUtf8("Quota 12°")},
+        {2, QString::fromUtf8("Città")},
+        {3, "fine"},
+        {4, ""},
+        {5, "ultima"},
+    };
+    EXPECT_EQ(LeggiFileTesto(cartella.file("stazione.txt")), attese);
+}
+
+TEST(LeggiFileTesto, ErroriConNumeroEPercorso) {
+    CartellaProva cartella;
+    QDir(cartella.percorso()).mkdir("cartella");
+    struct Caso {
+        const char* nome;
+        long numero;
+        const char* testo;
+    } casi[] = {
+        {"manca.txt", 53, TestoFileNonTrovato},
+        {"cartella", 75, TestoAccessoFile},
+    };
+    for (const Caso& c : casi) {
+        const QString percorso = cartella.file(c.nome);
+        try {
+            LeggiFileTesto(percorso);
+            ADD_FAILURE() << c.nome;
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), c.numero);
+            EXPECT_EQ(e.descrizione(), c.testo + QDir::toNativeSeparators(percorso));
+        }
+    }
+}
+
+TEST(ScriviFileTesto, CrLfIn1252ERiletturaUguale) {
+    CartellaProva cartella;
+    const QString percorso = cartella.file("uscita.txt");
+    const QStringList righe = {QString::fromUtf8("Città €"), "", QString::fromUtf8("Ā fine")};
+    ScriviFileTesto(percorso, righe);
+    EXPECT_EQ(cartella.leggi("uscita.txt"), QByteArray("Citt\xE0 \x80\r\n\r\n? fine\r\n"));
+    ScriviFileTesto(percorso, {});
+    EXPECT_EQ(cartella.leggi("uscita.txt"), QByteArray());
+}
+
+TEST(ScritturaTesto, IlFileCambiaSoloAllaConferma) {
+    CartellaProva cartella;
+    const QString percorso = cartella.file("lavoro.out");
+    cartella.scrivi("lavoro.out", "vecchio\r\n");
+    {
+        ScritturaTesto scrittura(percorso);
+        scrittura.scriviRiga("nuovo");
+        EXPECT_EQ(cartella.leggi("lavoro.out"), QByteArray("vecchio\r\n"));
+        // Dropped without conferma, as when a command fails half way.
+    }
+    EXPECT_EQ(cartella.leggi("lavoro.out"), QByteArray("vecchio\r\n"));
+    EXPECT_EQ(QDir(cartella.percorso()).entryList(QDir::Files), QStringList{"lavoro.out"});
+
+    ScritturaTesto scrittura(percorso);
+    scrittura.scriviRiga("nuovo");
+    scrittura.conferma();
+    EXPECT_EQ(cartella.leggi("lavoro.out"), QByteArray("nuovo\r\n"));
+}
+
+TEST(ScritturaTesto, CartellaMancante) {
+    CartellaProva cartella;
+    const QString percorso = cartella.file("manca/lavoro.out");
+    try {
+        ScritturaTesto scrittura(percorso);
+        ADD_FAILURE();
+    } catch (const Errore& e) {
+        EXPECT_EQ(e.numero(), 76);
+        EXPECT_EQ(e.descrizione(), TestoPercorsoNonTrovato + QDir::toNativeSeparators(percorso));
+    }
+}
+
+TEST(ScritturaTesto, CartellaSolaLetturaLasciaIlFile) {
+    CartellaProva cartella;
+    cartella.scrivi("sola/lavoro.out", "vecchio\r\n");
+    const QString sola = cartella.file("sola");
+    const auto permessi = QFile::permissions(sola);
+    QFile::setPermissions(sola, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile sonda(cartella.file("sola/sonda"));
+    if (sonda.open(QIODevice::WriteOnly)) {
+        QFile::setPermissions(sola, permessi);
+        GTEST_SKIP() << "i permessi non valgono per questo utente (root)";
+    }
+    try {
+        ScriviFileTesto(cartella.file("sola/lavoro.out"), {"nuovo"});
+        ADD_FAILURE();
+    } catch (const Errore& e) {
+        EXPECT_EQ(e.numero(), 75);
+    }
+    QFile::setPermissions(sola, permessi);
+    EXPECT_EQ(cartella.leggi("sola/lavoro.out"), QByteArray("vecchio\r\n"));
+}
+
+} // namespace
+} // namespace gravo

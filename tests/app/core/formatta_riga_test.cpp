@@ -21,7 +21,9 @@ struct CasoRiga {
 };
 
 void PrintTo(const CasoRiga& c, std::ostream* os) {
-    *os << '"' << c.figura.toStdString() << "\" <- \"" << c.valori.toStdString() << '"';
+    QString valori = c.valori;
+    *os << '"' << c.figura.toStdString() << "\" <- \""
+        << valori.replace(u'\t', QStringLiteral("\\t")).toStdString() << '"';
 }
 
 class RigheEsempio : public ::testing::TestWithParam<CasoRiga> {};

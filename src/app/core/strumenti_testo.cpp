@@ -1,0 +1,43 @@
+#include "app/core/strumenti_testo.h"
+
+#include <cassert>
+
+namespace gravo {
+
+void TogliSpazi(QString& testo) {
+    testo.remove(u' ');
+}
+
+QString PulisciTesto(const QString& valore) {
+    QString pulito;
+    pulito.reserve(valore.size());
+    for (qsizetype i = 0; i < valore.size(); ++i) {
+        const char16_t c = valore[i].unicode();
+        if (c >= 32 && c <= 126) {
+            pulito.append(valore[i]);
+            continue;
+        }
+        // A character outside the basic plane is one character, written as two code units.
+        if (QChar::isHighSurrogate(c) && i + 1 < valore.size() && valore[i + 1].isLowSurrogate()) {
+            ++i;
+        }
+        pulito.append(u' ');
+    }
+    return pulito;
+}
+
+int DividiStringa(QString& testo, const QString& separatore, QStringList& pezzi) {
+    assert(!separatore.isEmpty());
+    pezzi.clear();
+    qsizetype inizio = 0;
+    for (qsizetype trovato = testo.indexOf(separatore); trovato >= 0;
+         trovato = testo.indexOf(separatore, inizio)) {
+        pezzi.append(testo.mid(inizio, trovato - inizio));
+        inizio = trovato + separatore.size();
+    }
+    pezzi.append(testo.mid(inizio));
+    testo = pezzi.last();
+    return static_cast<int>(pezzi.size()) - 1;
+}
+
+} // namespace gravo

@@ -173,9 +173,10 @@ int ModelloGriglia::larghezzaPixel(int colonna) const {
 void ModelloGriglia::setLarghezzaPixel(int colonna, int pixel) {
     controllaColonna(colonna);
     Colonna& f = formati_[static_cast<size_t>(colonna)];
+    pixel = std::max(pixel, 0);
     if (f.pixel == pixel)
         return;
-    f.pixel = std::max(pixel, 0);
+    f.pixel = pixel;
     emit larghezzaColonnaCambiata(colonna);
 }
 

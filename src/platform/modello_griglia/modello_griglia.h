@@ -49,7 +49,8 @@ public:
     explicit ModelloGriglia(QObject* parent = nullptr);
 
     int Rows() const { return static_cast<int>(celle_.size()); }
-    // Fewer rows drop the last ones with their texts; new rows are empty.
+    // Fewer rows drop the last ones with their texts; new rows are empty. A count that leaves
+    // no row below the fixed ones fails.
     void setRows(int righe);
     int Cols() const { return colonne_; }
     void setCols(int colonne);

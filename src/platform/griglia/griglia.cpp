@@ -1,0 +1,106 @@
+#include "platform/griglia/griglia.h"
+
+#include "platform/tastiera/codice_tasto.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+namespace gravo {
+
+namespace {
+
+// Fixed cells in the button colour, with their text as dark as the others though they
+// cannot be selected.
+class DelegatoGriglia : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opzione, const QModelIndex& indice) const override {
+        QStyledItemDelegate::initStyleOption(opzione, indice);
+        const auto* modello = qobject_cast<const ModelloGriglia*>(indice.model());
+        if (modello != nullptr && modello->fissa(indice.row(), indice.column())) {
+            opzione->backgroundBrush = opzione->palette.brush(QPalette::Button);
+            opzione->state |= QStyle::State_Enabled;
+            opzione->palette.setCurrentColorGroup(QPalette::Active);
+        }
+    }
+};
+
+} // namespace
+
+Griglia::Griglia(QWidget* parent) : QTableView(parent), modello_(new ModelloGriglia(this)) {
+    setModel(modello_);
+    setItemDelegate(new DelegatoGriglia(this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(0);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+
+    connect(modello_, &ModelloGriglia::cellaCorrenteCambiata, this, &Griglia::seguiCellaCorrente);
+    connect(modello_, &ModelloGriglia::larghezzaColonnaCambiata, this, &Griglia::applicaLarghezza);
+    connect(modello_, &QAbstractItemModel::columnsInserted, this, &Griglia::applicaLarghezze);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int colonna, int, int pixel) {
+                if (colonna < modello_->Cols())
+                    modello_->setLarghezzaPixel(colonna, pixel);
+            });
+    applicaLarghezze();
+    seguiCellaCorrente(modello_->Row(), modello_->Col());
+}
+
+QRect Griglia::rettangoloCella(int riga, int colonna) const {
+    const QRect cella(columnViewportPosition(colonna), rowViewportPosition(riga),
+                      columnWidth(colonna), rowHeight(riga));
+    return cella.translated(viewport()->pos());
+}
+
+void Griglia::applicaLarghezza(int colonna) {
+    setColumnWidth(colonna, modello_->larghezzaPixel(colonna));
+}
+
+void Griglia::applicaLarghezze() {
+    for (int c = 0; c < modello_->Cols(); ++c)
+        applicaLarghezza(c);
+}
+
+void Griglia::seguiCellaCorrente(int riga, int colonna) {
+    const QModelIndex indice = modello_->index(riga, colonna);
+    if (indice.isValid() && indice != currentIndex())
+        selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect);
+}
+
+void Griglia::currentChanged(const QModelIndex& corrente, const QModelIndex& precedente) {
+    QTableView::currentChanged(corrente, precedente);
+    if (corrente.isValid() && !modello_->inCambioStruttura())
+        modello_->setCellaCorrente(corrente.row(), corrente.column());
+}
+
+void Griglia::keyPressEvent(QKeyEvent* evento) {
+    evento->ignore();
+    emit tastoPremuto(CodiceTasto(evento->key()), evento);
+    if (evento->isAccepted())
+        return;
+    evento->accept();
+    QTableView::keyPressEvent(evento);
+}
+
+void Griglia::keyReleaseEvent(QKeyEvent* evento) {
+    evento->ignore();
+    emit tastoRilasciato(CodiceTasto(evento->key()), evento);
+    if (evento->isAccepted())
+        return;
+    evento->accept();
+    QTableView::keyReleaseEvent(evento);
+}
+
+void Griglia::mouseDoubleClickEvent(QMouseEvent* evento) {
+    QTableView::mouseDoubleClickEvent(evento);
+    emit doppioClic();
+}
+
+} // namespace gravo

@@ -1,0 +1,98 @@
+#include "platform/interazione/qt/interazione_qt.h"
+
+#include "platform/interazione/filtro_file.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+
+namespace gravo {
+
+namespace {
+
+// The program writes its messages with CR LF; a plain-text box wants LF alone.
+QString testoBox(const QString& testo) {
+    QString t = testo;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t;
+}
+
+// No title of its own: the window system shows the program's name. Plain text, since error
+// descriptions may hold "<" and must not be read as markup.
+int mostraBox(QWidget* proprietario, const QString& testo, QMessageBox::StandardButtons tasti,
+              QMessageBox::StandardButton predefinito) {
+    QMessageBox box(QMessageBox::NoIcon, QString(), testoBox(testo), tasti, proprietario);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(predefinito);
+    return box.exec();
+}
+
+} // namespace
+
+InterazioneQt::InterazioneQt(QLabel* pannelloStato, QWidget* finestra)
+    : pannello_(pannelloStato), finestra_(finestra) {}
+
+QWidget* InterazioneQt::proprietario() const {
+    QWidget* attiva = QApplication::activeModalWidget();
+    if (attiva == nullptr)
+        attiva = QApplication::activeWindow();
+    return attiva != nullptr ? attiva : finestra_.data();
+}
+
+void InterazioneQt::messaggio(const QString& testo) {
+    mostraBox(proprietario(), testo, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool InterazioneQt::domanda(const QString& testo) {
+    return mostraBox(proprietario(), testo, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+           QMessageBox::Yes;
+}
+
+void InterazioneQt::beep() {
+    QApplication::beep();
+}
+
+// Busy commands do not yield, so the label is painted now rather than at the next event loop.
+void InterazioneQt::stato(const QString& testo) {
+    if (pannello_.isNull())
+        return;
+    pannello_->setText(testo);
+    pannello_->repaint();
+}
+
+void InterazioneQt::cursoreAttesa() {
+    if (QApplication::overrideCursor() == nullptr)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::changeOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+}
+
+void InterazioneQt::cursoreNormale() {
+    while (QApplication::overrideCursor() != nullptr)
+        QApplication::restoreOverrideCursor();
+    QCoreApplication::processEvents();
+}
+
+QString InterazioneQt::scegliFile(const RichiestaFile& richiesta) {
+    const QString cartella = richiesta.cartella.isEmpty() ? ultimaCartella_ : richiesta.cartella;
+    QFileDialog dialogo(proprietario(), richiesta.titolo, cartella);
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setOption(QFileDialog::DontConfirmOverwrite);
+    dialogo.setAcceptMode(richiesta.salva ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    dialogo.setFilter(dialogo.filter() & ~QDir::CaseSensitive);
+    const QStringList filtri = FiltriDialogo(richiesta.filtro);
+    if (!filtri.isEmpty())
+        dialogo.setNameFilters(filtri);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    const QString scelto = dialogo.selectedFiles().constFirst();
+    ultimaCartella_ = QFileInfo(scelto).absolutePath();
+    return QDir::toNativeSeparators(scelto);
+}
+
+} // namespace gravo

@@ -1,6 +1,6 @@
 #include "app/core/parametri_programma.h"
 
-#include "app/core/numeri_testo.h"
+#include "app/core/testi_numerici.h"
 #include "app/core/stato_programma.h"
 #include "platform/ini/file_ini.h"
 #include "platform/testo/numeri_runtime.h"

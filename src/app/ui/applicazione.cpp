@@ -45,7 +45,7 @@ bool Applicazione::Avvia() {
         return false;
     InizializzaStato(stato_);
     finestra_ = std::make_unique<FinestraPrincipale>(stato_, recenti_);
-    interazione_ = std::make_unique<InterazioneQt>(finestra_->pannello(1));
+    interazione_ = std::make_unique<InterazioneQt>(finestra_->pannello(1), finestra_.get());
     finestra_->RipristinaGeometria(LeggiGeometria(stato_.FileIni(), QStringLiteral("Gravo")));
     LeggiImpostazioni();
     finestra_->Mostra();

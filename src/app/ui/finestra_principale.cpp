@@ -2,7 +2,7 @@
 
 #include "app/core/elenco_recenti.h"
 #include "app/core/stato_programma.h"
-#include "platform/griglia/twips.h"
+#include "platform/twips.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,7 +1,9 @@
 // The status text, the hourglass and the error box as the main window shows them.
 #include "app/core/cursore_attesa.h"
+#include "app/core/elenco_recenti.h"
 #include "app/core/messaggio_stato.h"
 #include "app/core/mostra_errore.h"
+#include "app/core/stato_programma.h"
 #include "app/ui/finestra_principale.h"
 #include "platform/errore.h"
 #include "platform/interazione/qt/interazione_qt.h"
@@ -21,7 +23,9 @@ protected:
         finestra.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&finestra));
     }
-    FinestraPrincipale finestra;
+    StatoProgramma stato;
+    ElencoRecenti recenti;
+    FinestraPrincipale finestra{stato, recenti};
     InterazioneQt ui{finestra.pannello(1), &finestra};
 };
 

@@ -1,6 +1,7 @@
 #include "app/core/elenco_recenti.h"
 
 #include "platform/ini/file_ini.h"
+#include "platform/percorso.h"
 
 namespace gravo {
 
@@ -26,7 +27,7 @@ void ElencoRecenti::Salva(const QString& fileIni) const {
 
 void ElencoRecenti::AggiornaRecent(const QString& percorsoLavoro) {
     auto trovato = std::find_if(percorsi_.begin(), percorsi_.end(), [&](const QString& p) {
-        return p.compare(percorsoLavoro, Qt::CaseInsensitive) == 0;
+        return StessoPercorso(p, percorsoLavoro);
     });
     // The found entry is overwritten; when none is found the last one falls off.
     auto fine = trovato != percorsi_.end() ? trovato : percorsi_.end() - 1;

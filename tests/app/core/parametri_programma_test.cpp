@@ -106,7 +106,7 @@ TEST(GeometriaFinestra, ValoriNonNumericiIgnoratiEPosizioneSoloInStatoNormale) {
     EXPECT_EQ(letta.sinistra, 400);
 }
 
-TEST(ElencoRecenti, AggiornaSpostaInCimaSenzaRiguardoAlleMaiuscole) {
+TEST(ElencoRecenti, AggiornaSpostaInCimaIlLavoroGiaElencato) {
     ElencoRecenti elenco;
     for (const char* p : {"/a.mdb", "/b.mdb", "/c.mdb", "/d.mdb"})
         elenco.AggiornaRecent(QString::fromLatin1(p));
@@ -117,10 +117,10 @@ TEST(ElencoRecenti, AggiornaSpostaInCimaSenzaRiguardoAlleMaiuscole) {
         return l.join(' ');
     };
     EXPECT_EQ(ordine(), "/d.mdb /c.mdb /b.mdb /a.mdb");
-    elenco.AggiornaRecent(QStringLiteral("/B.MDB"));
-    EXPECT_EQ(ordine(), "/B.MDB /d.mdb /c.mdb /a.mdb");
+    elenco.AggiornaRecent(QStringLiteral("/b.mdb"));
+    EXPECT_EQ(ordine(), "/b.mdb /d.mdb /c.mdb /a.mdb");
     elenco.AggiornaRecent(QStringLiteral("/e.mdb"));
-    EXPECT_EQ(ordine(), "/e.mdb /B.MDB /d.mdb /c.mdb") << "the last entry falls off";
+    EXPECT_EQ(ordine(), "/e.mdb /b.mdb /d.mdb /c.mdb") << "the last entry falls off";
 }
 
 TEST(ElencoRecenti, SalvaTuttiEQuattroIPostiLiberiVuoti) {

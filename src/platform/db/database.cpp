@@ -58,6 +58,8 @@ void Database::Execute(const QString& sql, const QVariantList& parametri) {
     Connessione& connessione = Aperta();
     const qint64 prima = sqlite3_total_changes64(connessione.Handle());
     Istruzione istruzione = connessione.PreparaUnica(sql);
+    if (istruzione.Colonne() > 0)
+        throw ErroreDb(ErroreDb::SelezioneInExecute);
     istruzione.Lega(parametri);
     istruzione.Esegui();
     modificati_ = static_cast<long>(sqlite3_total_changes64(connessione.Handle()) - prima);

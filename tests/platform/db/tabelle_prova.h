@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace gravo::db::prova {
+namespace gravo::db::tabelle {
 
 // Station and point names left-aligned in 16 characters each, upper case: the readings' key.
 inline QString ChiavePunto(const QString& stazione, const QString& punto) {
@@ -72,4 +72,4 @@ template <class Azione> long NumeroErrore(Azione&& azione) {
     return 0;
 }
 
-} // namespace gravo::db::prova
+} // namespace gravo::db::tabelle

@@ -15,10 +15,19 @@ namespace {
 // a moment; wait for it rather than fail at once.
 constexpr int AttesaBloccoMs = 5000;
 
+// SQLite takes UTF-8 names on Windows and hands the bytes to the file system elsewhere.
+QByteArray NomeFile(const QString& percorso) {
+#ifdef Q_OS_WIN
+    return percorso.toUtf8();
+#else
+    return QFile::encodeName(percorso);
+#endif
+}
+
 } // namespace
 
 Connessione::Connessione(const QString& percorso) : percorso_(percorso) {
-    const QByteArray nome = QFile::encodeName(percorso);
+    const QByteArray nome = NomeFile(percorso);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(nome.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {

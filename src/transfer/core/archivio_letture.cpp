@@ -13,8 +13,8 @@ QString NomeDaArchiviare(const QString& nome, int lunghezza) {
 
 [[noreturn]] void ErroreNessunPosto(const QString& stazione, const QString& punto) {
     throw Errore(ErroreRipetizione,
-                 QStringLiteral("il punto ") + punto + QStringLiteral(" della stazione ") +
-                     stazione.trimmed() +
+                 QStringLiteral("il punto ") + punto.toUpper() +
+                     QStringLiteral(" della stazione ") + stazione.trimmed().toUpper() +
                      QStringLiteral(" è ripetuto, ma il suo nome non lascia posto a un altro "
                                     "\"*\" nei 16 caratteri del punto"));
 }

@@ -5,9 +5,23 @@
 #include "transfer/core/archivio_letture.h"
 #include "transfer/core/tabella_punti_battuti.h"
 
+#include "support/stampa_qt.h"
+
 #include <QString>
 #include <map>
+#include <ostream>
 #include <vector>
+
+namespace gravo {
+
+inline void PrintTo(const RigaPuntiBattuti& r, std::ostream* os) {
+    *os << "[" << r.Chiave.toStdString() << "|" << r.Vertice.toStdString() << "|"
+        << r.Punto.toStdString() << "|" << r.Descrizione.toStdString() << "|"
+        << r.H_Prisma.toStdString() << "|" << r.Distanza.toStdString() << "|"
+        << r.Zh_Disl.toStdString() << "|" << r.Azimut.toStdString() << "]";
+}
+
+} // namespace gravo
 
 namespace gravo::prova {
 

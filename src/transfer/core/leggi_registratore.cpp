@@ -5,7 +5,6 @@
 #include "app/core/mostra_errore.h"
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
-#include "platform/db/db_engine.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
 #include "transfer/core/lettori_registratore.h"
@@ -52,6 +51,9 @@ bool RegistratoreDisponibile(int codice) {
 
 void LeggiRegistratore(StatoProgramma& stato, Interazione& interazione, int codice) {
     assert(RegistratoreDisponibile(codice));
+    assert(stato.DbLavoro.has_value());
+    if (!stato.DbLavoro)
+        return;
     const LettoreRegistratore& lettore = Lettore(codice);
     const QString percorso = ScegliFile(interazione, QString::fromUtf8(TitoloSceltaRegistratore),
                                         lettore.filtro, stato.CartellaLavoro);
@@ -64,9 +66,8 @@ void LeggiRegistratore(StatoProgramma& stato, Interazione& interazione, int codi
     MessaggioStato(interazione, QString::fromUtf8(TestoStatoRegistratore), true);
     ArchivioLetture::Conteggi conteggi;
     try {
-        db::Database lavoro = db::OpenDatabase(stato.PercorsoLavoro);
-        conteggi = ImportaLetture(lavoro, stato.NomiTabelle[NumeroPuntiBattuti], lettore, percorso,
-                                  stato.ModoCalcolo, stato.PiGreco, interazione);
+        conteggi = ImportaLetture(*stato.DbLavoro, stato.NomiTabelle[NumeroPuntiBattuti], lettore,
+                                  percorso, stato.ModoCalcolo, stato.PiGreco, interazione);
     } catch (const Errore& errore) {
         ConcludiConErrore(interazione,
                           Errore(errore.numero(), errore.descrizione() + QStringLiteral("\r\n") +

@@ -23,10 +23,10 @@ QString TestoLettureNonRidotte(int numero);
 // Whether the reader of the code (1 to 13) is built; the menu offers only those.
 bool RegistratoreDisponibile(int codice);
 
-// Runs the command for a reader code whose reader is built, with a job open. The file chosen
-// is read by its own path; the job database is opened by `PercorsoLavoro` for the import.
-// The import is one transaction: on a failure the error box says where reading stopped and
-// that nothing was imported, and the readings table is as it was.
+// Runs the command for a reader code whose reader is built, with a job open (`DbLavoro`).
+// The file chosen is read by its own path. The import is one transaction: on a failure the error
+// box says where reading stopped and that nothing was imported, and the readings table is as it
+// was.
 void LeggiRegistratore(StatoProgramma& stato, Interazione& interazione, int codice);
 
 } // namespace gravo

@@ -50,9 +50,8 @@ bool RegistratoreDisponibile(int codice) {
 }
 
 void LeggiRegistratore(StatoProgramma& stato, Interazione& interazione, int codice) {
-    assert(RegistratoreDisponibile(codice));
-    assert(stato.DbLavoro.has_value());
-    if (!stato.DbLavoro)
+    assert(RegistratoreDisponibile(codice) && stato.DbLavoro.has_value());
+    if (!RegistratoreDisponibile(codice) || !stato.DbLavoro)
         return;
     const LettoreRegistratore& lettore = Lettore(codice);
     const QString percorso = ScegliFile(interazione, QString::fromUtf8(TitoloSceltaRegistratore),

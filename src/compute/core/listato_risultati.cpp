@@ -27,8 +27,10 @@ QString RigaInColonna(const QString& figura, const QStringList& valori, const QS
     if (esito.errore) {
         throw *esito.errore;
     }
-    if (!esito.numeriTagliati.isEmpty()) {
-        const int k = esito.numeriTagliati.first();
+    for (const int k : esito.numeriTagliati) {
+        if (nomi.value(k).isEmpty()) {
+            continue;
+        }
         throw Errore(testi_poligonale::NumeroFuoriColonna,
                      QString::fromUtf8(testi_poligonale::ValoreFuoriColonna)
                          .arg(valori.value(k), nomi.value(k)));

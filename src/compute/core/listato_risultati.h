@@ -23,7 +23,9 @@ public:
     void riga(const QString& testo);
     void rigaVuota() { riga(QString()); }
     // A line from a picture and its values. `nomi` names the values, one each, for the message
-    // of a number that does not fit: Errore (number 6) naming the value and what it is.
+    // of a number that does not fit: Errore (number 6) naming the value and what it is. A value
+    // with an empty name is an ordinal that no one reads back (a leg's number): it keeps its
+    // last digits, as earlier versions wrote it.
     void riga(const QString& figura, const QStringList& valori, const QStringList& nomi);
 
     // Puts the file in place; nothing may be written after it.

@@ -29,7 +29,7 @@ QString Lato(int numero, double azimut, double lunghezza) {
     const QString lato = QString::number(numero);
     return RigaInColonna(
         L("  #0  ###0.0000 #####0.00"), {lato, N(azimut), N(lunghezza)},
-        {L("numero del lato"), L("azimut del lato ") + lato, L("lunghezza del lato ") + lato});
+        {QString(), L("azimut del lato ") + lato, L("lunghezza del lato ") + lato});
 }
 
 QString ChiusuraAngolare(double errore, double tolleranza) {

@@ -182,6 +182,8 @@ TEST(RigheListato, NumeriInColonna) {
     const QString riga = righe_listato::PuntoBattuto("12", "MURO", 10, 50, -1234.5, 20, 100);
     EXPECT_EQ(riga.mid(52, 10), QStringLiteral(" -1234.500"));
     EXPECT_EQ(riga.size(), 82);
+    // A leg's number past 99 keeps its last two digits: a traverse may have up to 205 stations.
+    EXPECT_EQ(righe_listato::Lato(105, 12.5, 30), QStringLiteral("  05    12.5000     30.00"));
     try {
         righe_listato::PuntoBattuto("12", "MURO", 10, 50, 1234567.891, 20, 100);
         FAIL() << "a number wider than its column must be refused";

@@ -126,6 +126,26 @@ TEST_F(CalcolaPoligonaleTest, LettureReciprocheFuoriTolleranza) {
     NessunAltroMessaggio();
 }
 
+// The closing trig lies just west of due north of its PF (azimuth 399.99994) and the traverse
+// carries the azimuth past 0: the angular error is the 0.002 gon it is, neither announced nor
+// spread as -399.998, and the stations keep their places.
+TEST_F(CalcolaPoligonaleTest, ChiusuraAngolareAttraversoLoZero) {
+    Scena s;
+    s.chiusura.trig = {"T13", s.chiusura.pf.x + 1000.0, s.chiusura.pf.y - 0.0008, 0};
+    Scrivi(s, true);
+    const double hzTrig = Lettura(s.stazioni.back(), s.chiusura.trig) + 0.002;
+    ModificaCampo(lavoro, "Fuori_centro", 2, "Hz Trig", Angolo(hzTrig));
+    const auto p = Calcola(true);
+    ASSERT_TRUE(p.has_value());
+    NessunAltroMessaggio();
+    EXPECT_NEAR(p->FuoriCentro[1].AzimutPFTrig, 399.99994, 0.00001);
+    EXPECT_NEAR(p->ErroreAngolare, 0.002, 0.0005);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_NEAR(p->Stazioni[i].CoordX, s.stazioni[i - 1].punto.x, 0.002);
+        EXPECT_NEAR(p->Stazioni[i].CoordY, s.stazioni[i - 1].punto.y, 0.002);
+    }
+}
+
 // The elevation benchmark on a one-station traverse (S1, instrument height 1.50, relative
 // elevation 0) in mode "R": the first reading described "CQ" or "*CQ" (any case) followed by
 // the known elevation; the station found by name whatever its case.

@@ -1,5 +1,6 @@
 #include "compute/core/punti_battuti.h"
 
+#include "app/core/schema_lavoro.h"
 #include "app/core/strumenti_testo.h"
 #include "app/core/testi_numerici.h"
 #include "compute/core/elenco_stazioni.h"
@@ -18,8 +19,6 @@ namespace gravo {
 namespace {
 
 namespace R = righe_listato;
-
-constexpr int LunghezzaNome = 16;
 
 QString Testo(const db::Recordset& rs, int posizione) {
     const QVariant valore = rs.Fields(posizione).Value();
@@ -139,9 +138,7 @@ std::vector<BloccoPuntiBattuti> RaccogliPuntiBattuti(const StatoPoligonale& stat
         return blocchi;
     }
     for (const StazioneBattuti& stazione : StazioniBattuti(stato)) {
-        const QString chiave = stazione.nome.leftJustified(LunghezzaNome, u' ', true).toUpper() +
-                               QString(LunghezzaNome, u' ');
-        rs.Seek(QStringLiteral(">="), chiave);
+        rs.Seek(QStringLiteral(">="), ChiavePunto(stazione.nome, QString()));
         if (rs.NoMatch()) {
             blocchi.push_back(BloccoPuntiBattuti{stazione, {}});
         } else {

@@ -150,6 +150,21 @@ TEST_F(ListatoPoligonaleTest, ListatoDiProvaControllatoDaUnCalcoloIndipendente) 
     EXPECT_EQ(righe.mid(righe.size() - 2), (QStringList{"", ""}));
 }
 
+// Without readings there is no radiated-points block at all, and PUNTI is emptied.
+TEST_F(ListatoPoligonaleTest, SenzaLettureNessunBlocco) {
+    ScriviLavoroPoligonale(*stato.DbLavoro);
+    stato.DbLavoro->Execute(QStringLiteral("DELETE FROM Punti_battuti"));
+    cartella.scrivi(QStringLiteral("programma/PUNTI"), "di un calcolo precedente\r\n");
+    ui.attendiMessaggio(QString::fromUtf8(T::CaposaldoNonTrovato));
+    const auto percorso = ScriviListatoPoligonale(stato, ui);
+    ASSERT_TRUE(percorso.has_value());
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    const QStringList righe = Righe(*percorso);
+    EXPECT_TRUE(righe.filter(QStringLiteral("VERTICE")).isEmpty());
+    EXPECT_TRUE(righe[righe.size() - 3].startsWith(QStringLiteral("Da V1")));
+    EXPECT_EQ(cartella.leggi("programma/PUNTI"), QByteArray());
+}
+
 TEST_F(ListatoPoligonaleTest, SenzaStazioniDueRigheVuote) {
     ui.attendiMessaggio(QString::fromUtf8(T::VerificareApertura));
     ui.attendiMessaggio(QString::fromUtf8(T::StazioniInsufficienti));

@@ -3,6 +3,7 @@
 #include "app/core/schema_lavoro.h"
 #include "app/core/strumenti_testo.h"
 #include "app/core/testi_numerici.h"
+#include "compute/core/carica_poligonale.h"
 #include "compute/core/elenco_stazioni.h"
 #include "compute/core/listato_risultati.h"
 #include "compute/core/misure_rilievo.h"
@@ -25,10 +26,29 @@ QString Testo(const db::Recordset& rs, int posizione) {
     return valore.isNull() ? QString() : valore.toString();
 }
 
+// The station's own row: its known position, circle correction, elevation (in the
+// description) and instrument height.
+StazioneBattuti DallaRigaDiStazione(const db::Recordset& rs, const QString& nome) {
+    return StazioneBattuti{nome,
+                           LeggiMisura(Testo(rs, 5)),
+                           LeggiMisura(Testo(rs, 6)),
+                           LeggiMisura(Testo(rs, 7)),
+                           LeggiMisura(Testo(rs, 3)),
+                           LeggiMisura(Testo(rs, 4))};
+}
+
 // The readings of one station, from the current row of the table on.
-BloccoPuntiBattuti LeggiBlocco(db::Recordset& rs, const StazioneBattuti& stazione, bool modoI) {
+BloccoPuntiBattuti LeggiBlocco(db::Recordset& rs, const StazioneBattuti& stazione, bool modoI,
+                               OrigineStazioni origine) {
     BloccoPuntiBattuti blocco{stazione, {}};
-    if (ChiaveDiStazione(Testo(rs, 0))) {
+    const bool rigaDiStazione = ChiaveDiStazione(Testo(rs, 0));
+    if (origine == OrigineStazioni::Letture) {
+        const bool propria =
+            rigaDiStazione && StessoNome(StazioneDellaChiave(Testo(rs, 0)), stazione.nome);
+        blocco.stazione =
+            propria ? DallaRigaDiStazione(rs, stazione.nome) : StazioneBattuti{stazione.nome};
+    }
+    if (rigaDiStazione) {
         rs.MoveNext();
     }
     for (; !rs.Eof() && StessoNome(StazioneDellaChiave(Testo(rs, 0)), stazione.nome);
@@ -43,10 +63,14 @@ BloccoPuntiBattuti LeggiBlocco(db::Recordset& rs, const StazioneBattuti& stazion
         punto.Distanza = NormalizzaNumero(Testo(rs, 5));
         punto.ZhDisl = NormalizzaNumero(Testo(rs, 6));
         punto.Azimut = NormalizzaNumero(Testo(rs, 7));
-        if (!CalcolaPuntoBattuto(stazione, modoI, punto)) {
+        if (origine == OrigineStazioni::Letture && blocco.punti.empty()) {
+            // The heading names the station as its readings do.
+            blocco.stazione.nome = Testo(rs, 1).trimmed();
+        }
+        if (!CalcolaPuntoBattuto(blocco.stazione, modoI, punto)) {
             throw Errore(testi_poligonale::NumeroNonCalcolabile,
                          QString::fromUtf8(testi_poligonale::PuntoNonCalcolabile)
-                             .arg(punto.Punto, stazione.nome));
+                             .arg(punto.Punto, blocco.stazione.nome));
         }
         blocco.punti.push_back(punto);
     }
@@ -88,6 +112,8 @@ void ScriviBlocco(const BloccoPuntiBattuti& blocco, ListatoRisultati& listato) {
     }
 }
 
+} // namespace
+
 void ScriviFilePunti(const std::vector<BloccoPuntiBattuti>& blocchi, const QString& percorso) {
     ListatoRisultati punti(percorso);
     for (const BloccoPuntiBattuti& blocco : blocchi) {
@@ -99,8 +125,6 @@ void ScriviFilePunti(const std::vector<BloccoPuntiBattuti>& blocchi, const QStri
     }
     punti.conferma();
 }
-
-} // namespace
 
 bool CalcolaPuntoBattuto(const StazioneBattuti& stazione, bool modoI, PuntoBattuto& punto) {
     const double distanza = LeggiMisura(punto.Distanza);
@@ -130,23 +154,47 @@ bool CalcolaPuntoBattuto(const StazioneBattuti& stazione, bool modoI, PuntoBattu
 }
 
 std::vector<BloccoPuntiBattuti> RaccogliPuntiBattuti(const StatoPoligonale& stato,
-                                                     const ContestoCalcolo& c) {
+                                                     const ContestoCalcolo& c,
+                                                     OrigineStazioni origine) {
     std::vector<BloccoPuntiBattuti> blocchi;
     db::Recordset rs = c.lavoro.OpenRecordset(QString::fromLatin1(tabelle_lavoro::PuntiBattuti));
     rs.SetIndex(QString::fromLatin1(tabelle_lavoro::IndicePrimario));
     if (rs.Eof()) {
         return blocchi;
     }
-    for (const StazioneBattuti& stazione : StazioniBattuti(stato)) {
+    std::vector<StazioneBattuti> stazioni = StazioniBattuti(stato);
+    if (origine == OrigineStazioni::Letture && stazioni.empty()) {
+        for (const QString& nome : StazioniDaiPuntiBattuti(c.lavoro)) {
+            stazioni.push_back(StazioneBattuti{nome});
+        }
+    }
+    for (const StazioneBattuti& stazione : stazioni) {
         rs.Seek(QStringLiteral(">="), ChiavePunto(stazione.nome, QString()));
         if (rs.NoMatch()) {
             blocchi.push_back(BloccoPuntiBattuti{stazione, {}});
         } else {
-            blocchi.push_back(LeggiBlocco(rs, stazione, c.modoI()));
+            blocchi.push_back(LeggiBlocco(rs, stazione, c.modoI(), origine));
         }
     }
     rs.Close();
     return blocchi;
+}
+
+QStringList StazioniDaiPuntiBattuti(const db::Database& lavoro) {
+    db::Recordset rs = lavoro.OpenRecordset(QString::fromLatin1(tabelle_lavoro::PuntiBattuti));
+    rs.SetIndex(QString::fromLatin1(tabelle_lavoro::IndicePrimario));
+    QStringList stazioni;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString nome = StazioneDellaChiave(Testo(rs, 0));
+        if (stazioni.isEmpty() || !StessoNome(stazioni.last(), nome)) {
+            if (stazioni.size() >= MassimoStazioni) {
+                throw Errore(9, QStringLiteral("Subscript out of range"));
+            }
+            stazioni.append(nome);
+        }
+    }
+    rs.Close();
+    return stazioni;
 }
 
 void ElencoPuntiBattuti(const StatoPoligonale& stato, const ContestoCalcolo& c,

@@ -9,7 +9,12 @@
 #include "compute/core/contesto_calcolo.h"
 #include "compute/core/stato_poligonale.h"
 
+#include <QStringList>
 #include <vector>
+
+namespace gravo::db {
+class Database;
+}
 
 namespace gravo {
 
@@ -44,15 +49,30 @@ struct BloccoPuntiBattuti {
     std::vector<PuntoBattuto> punti;
 };
 
+// Where the stations' positions come from: the computed traverse (ModoStazioni "S"), or the
+// station rows of the readings table, which hold a station's known X, Y, circle correction,
+// elevation and instrument height (ModoStazioni "N", the field book).
+enum class OrigineStazioni { Calcolate, Letture };
+
 // Computes one reading from its station. false when it cannot be computed (a zenith angle of
 // 0 in mode "I").
 bool CalcolaPuntoBattuto(const StazioneBattuti& stazione, bool modoI, PuntoBattuto& punto);
 
 // The blocks of the traverse stations 1 to N, then of the isolated vertices, with their
 // computed readings. None when the readings table is empty. A reading that cannot be computed
-// is an Errore naming it and its station.
-std::vector<BloccoPuntiBattuti> RaccogliPuntiBattuti(const StatoPoligonale& stato,
-                                                     const ContestoCalcolo& contesto);
+// is an Errore naming it and its station. With the stations of the readings table and a
+// traverse without stations and vertices, the stations are those of the table
+// (StazioniDaiPuntiBattuti).
+std::vector<BloccoPuntiBattuti>
+RaccogliPuntiBattuti(const StatoPoligonale& stato, const ContestoCalcolo& contesto,
+                     OrigineStazioni origine = OrigineStazioni::Calcolate);
+
+// Every station of the readings table once, in key order (at most 205: "Subscript out of
+// range", 9, beyond).
+QStringList StazioniDaiPuntiBattuti(const db::Database& lavoro);
+
+// Rewrites the file PUNTI: one line per point whose description begins with "PF", any case.
+void ScriviFilePunti(const std::vector<BloccoPuntiBattuti>& blocchi, const QString& percorso);
 
 // The radiated points of a computed traverse: the blocks of the result listing (when the
 // context has one) and the file PUNTI at `percorsoPunti`, rewritten in every case.

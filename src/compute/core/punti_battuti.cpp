@@ -163,17 +163,22 @@ std::vector<BloccoPuntiBattuti> RaccogliPuntiBattuti(const StatoPoligonale& stat
         return blocchi;
     }
     std::vector<StazioneBattuti> stazioni = StazioniBattuti(stato);
+    int numeroStazioni = stato.NumStazioni();
     if (origine == OrigineStazioni::Letture && stazioni.empty()) {
         for (const QString& nome : StazioniDaiPuntiBattuti(c.lavoro)) {
             stazioni.push_back(StazioneBattuti{nome});
         }
+        numeroStazioni = static_cast<int>(stazioni.size());
     }
-    for (const StazioneBattuti& stazione : stazioni) {
+    for (int k = 0; k < static_cast<int>(stazioni.size()); ++k) {
+        const StazioneBattuti& stazione = stazioni[k];
+        // An isolated vertex is always placed by the traverse computation.
+        const OrigineStazioni daDove = k < numeroStazioni ? origine : OrigineStazioni::Calcolate;
         rs.Seek(QStringLiteral(">="), ChiavePunto(stazione.nome, QString()));
         if (rs.NoMatch()) {
             blocchi.push_back(BloccoPuntiBattuti{stazione, {}});
         } else {
-            blocchi.push_back(LeggiBlocco(rs, stazione, c.modoI(), origine));
+            blocchi.push_back(LeggiBlocco(rs, stazione, c.modoI(), daDove));
         }
     }
     rs.Close();

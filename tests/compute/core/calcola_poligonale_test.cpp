@@ -6,6 +6,7 @@
 #include "platform/interazione/interazione_scritta.h"
 #include "support/cartella_prova.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -124,6 +125,55 @@ TEST_F(CalcolaPoligonaleTest, LettureReciprocheFuoriTolleranza) {
     const auto p = Calcola(false);
     ASSERT_TRUE(p.has_value());
     NessunAltroMessaggio();
+}
+
+// Every message, with its beep, without a script: for closures whose exact digits depend on
+// the readings' rounding.
+struct Raccolta : Interazione {
+    QStringList messaggi;
+    int beepFatti = 0;
+    void messaggio(const QString& testo) override { messaggi << testo; }
+    bool domanda(const QString&) override { return false; }
+    void beep() override { ++beepFatti; }
+    void stato(const QString&) override {}
+    void cursoreAttesa() override {}
+    void cursoreNormale() override {}
+    QString scegliFile(const RichiestaFile&) override { return {}; }
+};
+
+// Closures beyond tolerance are announced, with their tolerance and error, and the traverse is
+// computed all the same: an angle off by 0.2 gon at S2, the leg S2 - s3 read 3 m long from
+// both ends.
+TEST_F(CalcolaPoligonaleTest, ChiusureFuoriTolleranza) {
+    const Scena s;
+    Scrivi(s, false);
+    const double lettura = Lettura(s.stazioni[1], s.stazioni[2].punto);
+    ModificaCampo(lavoro, "Poligonale", 2, "A_Azimut", Angolo(lettura + 0.2));
+    const double lato = Orizzontale(s.stazioni[1].punto, s.stazioni[2].punto) + 3.0;
+    ModificaCampo(lavoro, "Poligonale", 2, "A_Distanza", Metri(lato));
+    ModificaCampo(lavoro, "Poligonale", 3, "I_Distanza", Metri(lato));
+    Raccolta raccolta;
+    const auto p = CalcolaPoligonale({lavoro, U("R"), 0.03f, u',', raccolta});
+    ASSERT_TRUE(p.has_value());
+    ASSERT_EQ(raccolta.messaggi.size(), 2);
+    EXPECT_EQ(raccolta.beepFatti, 2);
+    const QRegularExpression angolare(
+        "^FUORI TOLLERANZA ANGOLARE\r\nTOLLERANZA ANGOLARE   0[.]0980  -  ERRORE ANGOLARE   "
+        "(0[.][0-9]{4})$");
+    const auto a = angolare.match(raccolta.messaggi[0]);
+    ASSERT_TRUE(a.hasMatch()) << raccolta.messaggi[0].toStdString();
+    EXPECT_NEAR(a.captured(1).toDouble(), 0.2, 0.001);
+    EXPECT_NEAR(p->ErroreAngolare, 0.2, 0.001); // carried past the known azimuth
+    const QRegularExpression lineare(
+        "^FUORI TOLLERANZA LINEARE\r\nTOLLERANZA LINEARE    (1[.][0-9]{4})  -  ERRORE LINEARE    "
+        "([0-9][.][0-9]{4})$");
+    const auto l = lineare.match(raccolta.messaggi[1]);
+    ASSERT_TRUE(l.hasMatch()) << raccolta.messaggi[1].toStdString();
+    EXPECT_NEAR(l.captured(1).toDouble(), p->TolleranzaLineare, 0.00005);
+    EXPECT_NEAR(l.captured(2).toDouble(), 3.0, 0.05);
+    // Compensated all the same: the traverse ends on the closing PF.
+    EXPECT_NEAR(p->Stazioni[5].CoordX, s.chiusura.pf.x, 1e-9);
+    EXPECT_NEAR(p->Stazioni[5].CoordY, s.chiusura.pf.y, 1e-9);
 }
 
 // The closing trig lies just west of due north of its PF (azimuth 399.99994) and the traverse

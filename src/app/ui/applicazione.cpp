@@ -1,8 +1,11 @@
 #include "app/ui/applicazione.h"
 
 #include "app/core/cartella_programma.h"
+#include "app/core/esecutore_comandi.h"
 #include "app/core/parametri_programma.h"
+#include "app/ui/comandi_applicazione.h"
 #include "app/ui/finestra_principale.h"
+#include "app/ui/menu_finestra.h"
 #include "platform/interazione/qt/interazione_qt.h"
 
 #include <QCoreApplication>
@@ -10,11 +13,16 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrinter>
 
 namespace gravo {
 
 Applicazione::Applicazione(const QString& cartellaEseguibile)
     : cartellaEseguibile_(cartellaEseguibile) {}
+
+Applicazione::Applicazione(const QString& cartellaEseguibile,
+                           std::unique_ptr<Interazione> interazione)
+    : cartellaEseguibile_(cartellaEseguibile), interazione_(std::move(interazione)) {}
 
 Applicazione::~Applicazione() = default;
 
@@ -40,14 +48,27 @@ void Applicazione::LeggiImpostazioni() {
     LeggiSeparatori(stato_, QLocale::system());
 }
 
+// Each subsystem registers the commands of its own menu items; an item left without one stays
+// disabled.
+void Applicazione::PreparaComandi() {
+    stampante_ = std::make_unique<QPrinter>();
+    esecutore_ = std::make_unique<EsecutoreComandi>(comandi_, *interazione_, [] { return false; });
+    finestra_->menu().ImpostaEsecutore([this](IdVoce voce) { esecutore_->Esegui(voce); });
+    RegistraComandiApplicazione(*this);
+    finestra_->menu().AggiornaComandi();
+}
+
 bool Applicazione::Avvia() {
     if (!PreparaCartella())
         return false;
     InizializzaStato(stato_);
-    finestra_ = std::make_unique<FinestraPrincipale>(stato_, recenti_);
-    interazione_ = std::make_unique<InterazioneQt>(finestra_->pannello(1), finestra_.get());
+    finestra_ = std::make_unique<FinestraPrincipale>(stato_, recenti_, comandi_);
+    if (!interazione_)
+        interazione_ = std::make_unique<InterazioneQt>(finestra_->pannello(1), finestra_.get());
+    PreparaComandi();
     finestra_->RipristinaGeometria(LeggiGeometria(stato_.FileIni(), QStringLiteral("Gravo")));
     LeggiImpostazioni();
+    finestra_->MostraRecenti();
     finestra_->Mostra();
     QCoreApplication::processEvents();
     return true;

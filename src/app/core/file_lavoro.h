@@ -1,0 +1,34 @@
+// The files of a job. A job is one database file; the files that go with it are named from the
+// job's base name, the database's file name without its last extension: the result listing
+// ".out", the point index ".ord", the drawing ".dxf", the compaction backup ".BAK" and the two
+// monograph pictures "_apertura.bmp" and "_chiusura.bmp". Every subsystem names them through
+// this one rule. The names are matched literally, never through a pattern built from a name
+// the user typed.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace gravo {
+
+// The endings that follow the base name, in the order the questions list them.
+const QStringList& SuffissiFileLavoro();
+
+// "C:\Lavori\rilievo.2024.MDB" gives "rilievo.2024"; a name without extension is its own base.
+QString NomeBaseLavoro(const QString& percorsoLavoro);
+// The database's folder and base name: the stem of every companion file's path.
+QString PercorsoBaseLavoro(const QString& percorsoLavoro);
+// A companion file of the job: PercorsoBaseLavoro followed by the ending.
+QString FileCompagno(const QString& percorsoLavoro, const QString& suffisso);
+// The compaction backup: the base path followed by ".BAK".
+QString FileCopiaRiserva(const QString& percorsoLavoro);
+
+// The job's files that exist: the database first, then its companions, each once. The database
+// engine's own journal files go with the database.
+QStringList FileDelLavoro(const QString& percorsoLavoro);
+
+// A typed job name: ".MDB" is added when none of its last four characters is a "."; the rest
+// stays as typed.
+QString ConEstensioneLavoro(const QString& nome);
+
+} // namespace gravo

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "app/core/separatori_decimali.h"
+#include "platform/db/database.h"
 
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace gravo {
 
@@ -17,12 +19,19 @@ struct StatoProgramma {
     // Program folder: settings file, archive, scratch and exchange files live there.
     QString CartellaProgramma;
 
+    // The archive GRAVO.MDB, open for the whole run but while it is repaired or compacted.
+    std::optional<db::Database> DbArchivio;
+    // The open job's database; none at start-up.
+    std::optional<db::Database> DbLavoro;
+
     // The open job: full path (its code; empty = no job), folder, and name up to the first ".".
     QString PercorsoLavoro;
     QString CartellaLavoro;
     QString NomeLavoro;
 
     std::array<QString, NumeroTabelle> NomiTabelle;
+    // Slot t: the table that the record form working on table number t keeps open.
+    std::array<std::optional<db::Recordset>, NumeroTabelle> Tabelle;
     int UltimaTabella = 0;
 
     // Calculation settings in force: "I" slope distance and zenith, "R" horizontal distance and

@@ -1,0 +1,135 @@
+// Opening, statement cache and closing of the SQLite connection.
+#include "platform/db/connessione.h"
+
+#include "platform/db/errore_db.h"
+#include "platform/db/nomi_sql.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+namespace gravo::db {
+
+namespace {
+
+// Another connection (the viewers open the archive a second time) may hold the write lock for
+// a moment; wait for it rather than fail at once.
+constexpr int AttesaBloccoMs = 5000;
+
+// SQLite takes UTF-8 names on Windows and hands the bytes to the file system elsewhere.
+QByteArray NomeFile(const QString& percorso) {
+#ifdef Q_OS_WIN
+    return percorso.toUtf8();
+#else
+    return QFile::encodeName(percorso);
+#endif
+}
+
+} // namespace
+
+Connessione::Connessione(const QString& percorso) : percorso_(percorso) {
+    const QByteArray nome = NomeFile(percorso);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(nome.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString testo =
+            QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw ErroreDb(ErroreDb::FileNonApribile, percorso, testo);
+    }
+    db_ = db;
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, AttesaBloccoMs);
+    try {
+        Istruzione wal = Prepara(QStringLiteral("PRAGMA journal_mode=WAL"));
+        wal.Passo();
+    } catch (const ErroreDb& e) {
+        Chiudi();
+        throw ErroreDb(static_cast<ErroreDb::Numero>(e.numero()), percorso, e.testoSqlite());
+    }
+}
+
+Connessione::~Connessione() {
+    Chiudi();
+}
+
+void Connessione::Chiudi() {
+    for (sqlite3_stmt* stmt : std::as_const(cache_))
+        sqlite3_finalize(stmt);
+    cache_.clear();
+    if (db_ != nullptr)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+sqlite3* Connessione::Handle() const {
+    if (db_ == nullptr)
+        throw ErroreDb(ErroreDb::OggettoNonValido);
+    return db_;
+}
+
+Istruzione Connessione::Prepara(const QString& sql) {
+    sqlite3* db = Handle();
+    if (const auto trovata = cache_.constFind(sql); trovata != cache_.constEnd())
+        return Istruzione(db, trovata.value(), false);
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(db, utf8.constData(), static_cast<int>(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        LanciaErroreSqlite(db, rc);
+    cache_.insert(sql, stmt);
+    return Istruzione(db, stmt, false);
+}
+
+Istruzione Connessione::PreparaUnica(const QString& sql) {
+    sqlite3* db = Handle();
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* resto = nullptr;
+    const int rc =
+        sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &resto);
+    if (rc != SQLITE_OK)
+        LanciaErroreSqlite(db, rc);
+    Istruzione istruzione(db, stmt, true);
+    if (stmt == nullptr)
+        throw ErroreDb(ErroreDb::IstruzioneNonValida);
+    const qsizetype consumati = resto - utf8.constData();
+    if (!QString::fromUtf8(utf8.mid(consumati)).trimmed().isEmpty())
+        throw ErroreDb(ErroreDb::CaratteriDopoIstruzione);
+    return istruzione;
+}
+
+void Connessione::Esegui(const QString& sql, const QVariantList& valori) {
+    Istruzione istruzione = Prepara(sql);
+    istruzione.Lega(valori);
+    istruzione.Esegui();
+}
+
+qint64 Connessione::RigheModificate() const {
+    return sqlite3_changes64(Handle());
+}
+
+bool Connessione::MetadatiPresenti() {
+    Istruzione cerca = Prepara(QStringLiteral(
+        "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name IN (?, ?)"));
+    cerca.Lega({TabellaCampi, TabellaIndici});
+    return cerca.Passo() && cerca.Intero(0) == 2;
+}
+
+void Connessione::AssicuraMetadati() {
+    if (MetadatiPresenti())
+        return;
+    Esegui(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tabella TEXT NOT NULL COLLATE NOCASE, "
+                          "nome TEXT NOT NULL COLLATE NOCASE, tipo INTEGER NOT NULL, "
+                          "dimensione INTEGER NOT NULL, attributi INTEGER NOT NULL, "
+                          "vuoto_ammesso INTEGER NOT NULL, PRIMARY KEY (tabella, nome))")
+               .arg(NomeSql(TabellaCampi)));
+    Esegui(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tabella TEXT NOT NULL COLLATE NOCASE, "
+                          "indice TEXT NOT NULL COLLATE NOCASE, posizione INTEGER NOT NULL, "
+                          "campo TEXT NOT NULL, primario INTEGER NOT NULL, "
+                          "unico INTEGER NOT NULL, nome_sqlite TEXT, "
+                          "PRIMARY KEY (tabella, indice, posizione))")
+               .arg(NomeSql(TabellaIndici)));
+}
+
+} // namespace gravo::db

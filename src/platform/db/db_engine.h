@@ -1,0 +1,27 @@
+// The engine's file operations, as DAO's DBEngine: open, create, compact and repair a
+// database file.
+//
+// - OpenDatabase never creates a file: a missing path fails with 3024, a file that is not a
+//   database of this program's engine with 3343, and the file is left untouched.
+// - CreateDatabase makes a new, empty database; when the path exists it fails with 3204 and
+//   leaves the file as it was.
+// - CompactDatabase writes a compact copy of `origine` (tables, rows, indexes, the counters'
+//   next values) as the new file `destinazione`, which must not exist (3204); `origine` is only
+//   read.
+// - RepairDatabase rebuilds the file in place: every table is read and written anew (indexes
+//   rebuilt from the rows), the copy is checked, and only then does it replace the file. The
+//   file must not be open elsewhere (3045).
+// Both write to a temporary name beside the target and rename it into place only on success,
+// so a failure leaves no truncated file under the target's name.
+#pragma once
+
+#include "platform/db/database.h"
+
+namespace gravo::db {
+
+Database OpenDatabase(const QString& percorso);
+Database CreateDatabase(const QString& percorso);
+void CompactDatabase(const QString& origine, const QString& destinazione);
+void RepairDatabase(const QString& percorso);
+
+} // namespace gravo::db

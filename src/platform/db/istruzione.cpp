@@ -1,0 +1,196 @@
+// Binding, stepping and reading SQLite statements; SQLite's result codes become ErroreDb.
+#include "platform/db/istruzione.h"
+
+#include "platform/db/errore_db.h"
+
+#include <QDateTime>
+#include <sqlite3.h>
+#include <utility>
+
+namespace gravo::db {
+
+namespace {
+
+constexpr auto FormatoData = "yyyy-MM-dd HH:mm:ss";
+
+ErroreDb::Numero NumeroPerCodice(int esteso) {
+    switch (esteso) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_ROWID:
+        return ErroreDb::ChiaveDuplicata;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return ErroreDb::ChiaveNull;
+    default:
+        break;
+    }
+    switch (esteso & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ErroreDb::Bloccato;
+    case SQLITE_READONLY:
+        return ErroreDb::SolaLettura;
+    case SQLITE_NOTADB:
+        return ErroreDb::FormatoNonRiconosciuto;
+    case SQLITE_CORRUPT:
+        return ErroreDb::DatabaseDanneggiato;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return ErroreDb::FileNonApribile;
+    case SQLITE_FULL:
+        return ErroreDb::DiscoPieno;
+    case SQLITE_ERROR:
+        return ErroreDb::IstruzioneNonValida;
+    default:
+        return ErroreDb::ErroreMotore;
+    }
+}
+
+} // namespace
+
+void LanciaErroreSqlite(sqlite3* db, int codice, const QString& argomento) {
+    const QString testo = db != nullptr ? QString::fromUtf8(sqlite3_errmsg(db))
+                                        : QString::fromUtf8(sqlite3_errstr(codice));
+    const int esteso = db != nullptr ? sqlite3_extended_errcode(db) : codice;
+    const QString nessunaTabella = QStringLiteral("no such table: ");
+    if (testo.startsWith(nessunaTabella))
+        throw ErroreDb(ErroreDb::TabellaNonTrovata, testo.mid(nessunaTabella.size()), testo);
+    throw ErroreDb(NumeroPerCodice(esteso), argomento, testo);
+}
+
+void LegaValore(sqlite3* db, sqlite3_stmt* stmt, int indice, const QVariant& valore) {
+    int rc = SQLITE_OK;
+    if (valore.isNull()) {
+        rc = sqlite3_bind_null(stmt, indice);
+    } else {
+        switch (valore.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(stmt, indice, valore.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::UChar:
+        case QMetaType::SChar:
+            rc = sqlite3_bind_int64(stmt, indice, valore.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt, indice, valore.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray byte = valore.toByteArray();
+            rc = byte.isEmpty() ? sqlite3_bind_zeroblob(stmt, indice, 0)
+                                : sqlite3_bind_blob64(stmt, indice, byte.constData(),
+                                                      static_cast<sqlite3_uint64>(byte.size()),
+                                                      SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            QString testo;
+            if (valore.typeId() == QMetaType::QDateTime)
+                testo = valore.toDateTime().toString(QLatin1String(FormatoData));
+            else if (valore.typeId() == QMetaType::QDate)
+                testo =
+                    QDateTime(valore.toDate(), QTime(0, 0)).toString(QLatin1String(FormatoData));
+            else if (valore.typeId() == QMetaType::QTime)
+                testo = QDateTime(QDate(1899, 12, 30), valore.toTime())
+                            .toString(QLatin1String(FormatoData));
+            else
+                testo = valore.toString();
+            const QByteArray utf8 = testo.toUtf8();
+            rc = sqlite3_bind_text64(stmt, indice, utf8.constData(),
+                                     static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        LanciaErroreSqlite(db, rc);
+}
+
+Istruzione::Istruzione(sqlite3* db, sqlite3_stmt* stmt, bool possiede)
+    : db_(db), stmt_(stmt), possiede_(possiede) {}
+
+Istruzione::Istruzione(Istruzione&& altra) noexcept
+    : db_(altra.db_), stmt_(std::exchange(altra.stmt_, nullptr)), possiede_(altra.possiede_) {}
+
+Istruzione::~Istruzione() {
+    if (stmt_ == nullptr)
+        return;
+    if (possiede_) {
+        sqlite3_finalize(stmt_);
+    } else {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+}
+
+void Istruzione::Lega(const QVariantList& valori) {
+    const int attesi = sqlite3_bind_parameter_count(stmt_);
+    if (attesi != valori.size())
+        throw ErroreDb(ErroreDb::ParametriErrati, QString::number(attesi));
+    for (int i = 0; i < attesi; ++i)
+        LegaValore(db_, stmt_, i + 1, valori.at(i));
+}
+
+bool Istruzione::Passo() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    LanciaErroreSqlite(db_, rc);
+}
+
+void Istruzione::Esegui() {
+    if (Passo())
+        throw ErroreDb(ErroreDb::SelezioneInExecute);
+}
+
+int Istruzione::Colonne() const {
+    return sqlite3_column_count(stmt_);
+}
+
+QVariant Istruzione::Colonna(int i) const {
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt_, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_, i));
+    case SQLITE_TEXT:
+        return QVariant(Testo(i));
+    case SQLITE_BLOB: {
+        const void* dati = sqlite3_column_blob(stmt_, i);
+        const int n = sqlite3_column_bytes(stmt_, i);
+        return QVariant(n == 0 ? QByteArray("") : QByteArray(static_cast<const char*>(dati), n));
+    }
+    default:
+        return {};
+    }
+}
+
+qint64 Istruzione::Intero(int i) const {
+    return sqlite3_column_int64(stmt_, i);
+}
+
+QString Istruzione::Testo(int i) const {
+    const auto* testo = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    return QString::fromUtf8(testo, sqlite3_column_bytes(stmt_, i));
+}
+
+QString Istruzione::NomeColonna(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt_, i));
+}
+
+QString Istruzione::TipoColonna(int i) const {
+    const char* tipo = sqlite3_column_decltype(stmt_, i);
+    return tipo != nullptr ? QString::fromUtf8(tipo) : QString();
+}
+
+} // namespace gravo::db

@@ -1,0 +1,50 @@
+// One prepared SQLite statement in use: values bound, stepped, columns read. The statement
+// is reset when the Istruzione ends, so a cached statement is never left half-run.
+#pragma once
+
+#include "platform/db/tipi_dao.h"
+
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace gravo::db {
+
+class Istruzione {
+public:
+    // `possiede`: the statement is finalized at the end, else only reset (a cached one).
+    Istruzione(sqlite3* db, sqlite3_stmt* stmt, bool possiede);
+    ~Istruzione();
+    Istruzione(Istruzione&& altra) noexcept;
+    Istruzione& operator=(Istruzione&&) = delete;
+    Istruzione(const Istruzione&) = delete;
+    Istruzione& operator=(const Istruzione&) = delete;
+
+    // Binds the values to the parameters 1..n; ErroreDb 3061 when the count differs.
+    void Lega(const QVariantList& valori);
+    // One step: true with a row to read, false when done; ErroreDb on failure.
+    bool Passo();
+    // Runs to the end; ErroreDb 3065 when the statement yields rows.
+    void Esegui();
+
+    int Colonne() const;
+    QVariant Colonna(int i) const; // by storage class: null, qint64, double, QString, QByteArray
+    qint64 Intero(int i) const;
+    QString Testo(int i) const;
+    QString NomeColonna(int i) const;
+    QString TipoColonna(int i) const; // the declared type, empty for an expression
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+    bool possiede_;
+};
+
+// A value bound as SQLite stores it: dates as "yyyy-mm-dd hh:mm:ss" texts, bool as 0/1.
+void LegaValore(sqlite3* db, sqlite3_stmt* stmt, int indice, const QVariant& valore);
+
+// Throws the ErroreDb for an SQLite result code; `argomento` names the file or table.
+[[noreturn]] void LanciaErroreSqlite(sqlite3* db, int codice, const QString& argomento = {});
+
+} // namespace gravo::db

@@ -1,0 +1,47 @@
+// Savepoints as SQLite statements.
+#include "platform/db/punto_salvataggio.h"
+
+#include "platform/db/connessione.h"
+
+#include <sqlite3.h>
+
+namespace gravo::db {
+
+namespace {
+
+QString Nome(int numero) {
+    return QStringLiteral("gravo_%1").arg(numero);
+}
+
+} // namespace
+
+PuntoSalvataggio::PuntoSalvataggio(std::shared_ptr<Connessione> connessione)
+    : connessione_(std::move(connessione)), numero_(connessione_->ApriSavepoint()) {
+    try {
+        connessione_->Esegui(QStringLiteral("SAVEPOINT ") + Nome(numero_));
+    } catch (...) {
+        connessione_->ChiudiSavepoint();
+        throw;
+    }
+}
+
+PuntoSalvataggio::~PuntoSalvataggio() {
+    if (concluso_)
+        return;
+    connessione_->ChiudiSavepoint();
+    if (!connessione_->Aperta())
+        return;
+    // Undoing cannot fail on a healthy connection; on a broken one SQLite has already rolled the
+    // transaction back, and a destructor has no way to report more.
+    const QByteArray nome = Nome(numero_).toUtf8();
+    sqlite3_exec(connessione_->Handle(), ("ROLLBACK TO " + nome + "; RELEASE " + nome).constData(),
+                 nullptr, nullptr, nullptr);
+}
+
+void PuntoSalvataggio::Conferma() {
+    connessione_->Esegui(QStringLiteral("RELEASE ") + Nome(numero_));
+    concluso_ = true;
+    connessione_->ChiudiSavepoint();
+}
+
+} // namespace gravo::db

@@ -7,9 +7,7 @@ namespace gravo {
 
 namespace {
 const QString SezioneGravo = QStringLiteral("Gravo");
-QString Chiave(int posto) {
-    return QStringLiteral("File%1").arg(posto + 1);
-}
+QString Chiave(int posto) { return QStringLiteral("File%1").arg(posto + 1); }
 } // namespace
 
 bool ElencoRecenti::vuoto() const {
@@ -19,8 +17,7 @@ bool ElencoRecenti::vuoto() const {
 
 void ElencoRecenti::Carica(const QString& fileIni) {
     for (int i = 0; i < Posti; ++i)
-        percorsi_[static_cast<size_t>(i)] =
-            LeggiIni(SezioneGravo, Chiave(i), fileIni).value_or(QString());
+        percorsi_[static_cast<size_t>(i)] = LeggiIni(SezioneGravo, Chiave(i), fileIni).value_or(QString());
 }
 
 void ElencoRecenti::Salva(const QString& fileIni) const {

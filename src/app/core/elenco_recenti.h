@@ -20,8 +20,8 @@ public:
     void Salva(const QString& fileIni) const;
 
     // Puts the job at the top: a path already listed (compared without regard to letter case)
-    // moves up, the others move down one place and the last one falls off. Paths are compared as
-    // the file system compares them.
+    // moves up, the others move down one place and the last one falls off. Paths are compared as the file
+    // system compares them.
     void AggiornaRecent(const QString& percorsoLavoro);
 
 private:

@@ -1,7 +1,7 @@
 #include "app/core/parametri_programma.h"
 
-#include "app/core/stato_programma.h"
 #include "app/core/testi_numerici.h"
+#include "app/core/stato_programma.h"
 #include "platform/ini/file_ini.h"
 #include "platform/testo/numeri_runtime.h"
 
@@ -35,8 +35,8 @@ void InizializzaStato(StatoProgramma& stato) {
     stato.PiGreco = PiGrecoProgramma;
     stato.UltimaTabella = 9;
     stato.NomiTabelle = {};
-    const char* const lavoro[] = {"Dati_generali",    "Fuori_centro",      "Poligonale",
-                                  "Vertici_isolati",  "Punti_battuti",     "Coordinate_punti",
+    const char* const lavoro[] = {"Dati_generali",    "Fuori_centro",    "Poligonale",
+                                  "Vertici_isolati",  "Punti_battuti",   "Coordinate_punti",
                                   "Relazione_PREGEO", "Verifica_superfici"};
     for (int i = 0; i < 8; ++i)
         stato.NomiTabelle[static_cast<size_t>(i)] = QString::fromLatin1(lavoro[i]);
@@ -59,8 +59,8 @@ void LeggiParametri(StatoProgramma& stato) {
         LeggiOppure(stato, QStringLiteral("AttivaCAD"), QStringLiteral("C:\\ACLTWIN\\ACLT.EXE"));
     stato.TipoCAD = LeggiOppure(stato, QStringLiteral("TipoCAD"), QStringLiteral("I"));
     for (size_t i = 0; i < stato.PercorsiPregeo.size(); ++i)
-        stato.PercorsiPregeo[i] =
-            LeggiOppure(stato, QStringLiteral("PREGEO%1").arg(i), QStringLiteral("C:\\PREGEO"));
+        stato.PercorsiPregeo[i] = LeggiOppure(stato, QStringLiteral("PREGEO%1").arg(i),
+                                              QStringLiteral("C:\\PREGEO"));
     if (!EsisteArchivioPregeo(stato.PercorsiPregeo[1]))
         stato.PercorsiPregeo[0].clear();
     stato.NomeUtente[0] = LeggiOppure(stato, QStringLiteral("Utente"), QString());

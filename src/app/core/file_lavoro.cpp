@@ -1,5 +1,7 @@
 #include "app/core/file_lavoro.h"
 
+#include "platform/percorso.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -55,6 +57,28 @@ QStringList FileDelLavoro(const QString& percorsoLavoro) {
             file.append(c);
     }
     return file;
+}
+
+bool StessaBaseLavoro(const QString& percorsoLavoro, const QString& altroLavoro) {
+    const auto base = [](const QString& percorso) {
+        const QFileInfo info(percorso);
+        const QString cartella = QFileInfo(info.absolutePath()).canonicalFilePath();
+        return QDir(cartella.isEmpty() ? info.absolutePath() : cartella)
+            .filePath(info.completeBaseName());
+    };
+    return StessoPercorso(base(percorsoLavoro), base(altroLavoro));
+}
+
+QString FileCorrispondente(const QString& file, const QString& percorsoLavoro,
+                           const QString& altroLavoro) {
+    if (file == percorsoLavoro)
+        return altroLavoro;
+    for (const QString& s : SuffissiMotore())
+        if (file == percorsoLavoro + s)
+            return altroLavoro + s;
+    const QString base = PercorsoBaseLavoro(percorsoLavoro);
+    Q_ASSERT(file.startsWith(base));
+    return PercorsoBaseLavoro(altroLavoro) + file.mid(base.size());
 }
 
 QString ConEstensioneLavoro(const QString& nome) {

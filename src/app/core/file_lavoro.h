@@ -27,6 +27,15 @@ QString FileCopiaRiserva(const QString& percorsoLavoro);
 // engine's own journal files go with the database.
 QStringList FileDelLavoro(const QString& percorsoLavoro);
 
+// Whether two paths name the same job's files: the same folder (as the file system resolves
+// it) and the same base name.
+bool StessaBaseLavoro(const QString& percorsoLavoro, const QString& altroLavoro);
+
+// The name that a file of the job (one that FileDelLavoro lists) takes in another job: the
+// database becomes the other database, a companion the other base name with the same ending.
+QString FileCorrispondente(const QString& file, const QString& percorsoLavoro,
+                           const QString& altroLavoro);
+
 // A typed job name: ".MDB" is added when none of its last four characters is a "."; the rest
 // stays as typed.
 QString ConEstensioneLavoro(const QString& nome);

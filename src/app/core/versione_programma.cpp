@@ -1,5 +1,7 @@
 #include "app/core/versione_programma.h"
 
+#include "platform/db/database.h"
+
 namespace gravo {
 
 QString TestoVersione(const VersioneProgramma& v) {
@@ -11,6 +13,14 @@ QString DescrizioneLavoro(const QString& percorsoLavoro, const QString& versione
         return {};
     const QString versione = versioneFormato.isEmpty() ? QStringLiteral("4") : versioneFormato;
     return percorsoLavoro.toLower() + QStringLiteral(" - vers.") + versione;
+}
+
+QString VersioneFormatoLavoro(const db::Database& lavoro) {
+    db::Recordset gravo = lavoro.OpenRecordset(QStringLiteral("Gravo"), db::dbOpenTable);
+    if (gravo.Eof())
+        return {};
+    gravo.MoveFirst();
+    return gravo.Fields(0).Value().toString();
 }
 
 } // namespace gravo

@@ -5,6 +5,10 @@
 
 namespace gravo {
 
+namespace db {
+class Database;
+}
+
 struct VersioneProgramma {
     int maggiore;
     int minore;
@@ -20,5 +24,9 @@ QString TestoVersione(const VersioneProgramma& versione);
 // The open job as the About box describes it: the path in lower case, " - vers." and the
 // job's format version, "4" when the job holds none. Empty when no job is open.
 QString DescrizioneLavoro(const QString& percorsoLavoro, const QString& versioneFormato);
+
+// The job's format version: field 0 (Versione) of the first row of its table Gravo, as text;
+// empty when the field is Null or the table has no row.
+QString VersioneFormatoLavoro(const db::Database& lavoro);
 
 } // namespace gravo

@@ -2,6 +2,8 @@
 
 #include "app/core/cartella_programma.h"
 #include "app/core/esecutore_comandi.h"
+#include "app/core/gestione_lavoro.h"
+#include "app/core/manutenzione_lavoro.h"
 #include "app/core/parametri_programma.h"
 #include "app/ui/comandi_applicazione.h"
 #include "app/ui/finestra_principale.h"
@@ -52,10 +54,19 @@ void Applicazione::LeggiImpostazioni() {
 // disabled.
 void Applicazione::PreparaComandi() {
     stampante_ = std::make_unique<QPrinter>();
-    esecutore_ = std::make_unique<EsecutoreComandi>(comandi_, *interazione_, [] { return false; });
+    lavoro_ =
+        std::make_unique<GestioneLavoro>(stato_, recenti_, *interazione_, *finestra_, agganci_);
+    manutenzione_ = std::make_unique<ManutenzioneLavoro>(stato_, *interazione_, *lavoro_);
+    esecutore_ = std::make_unique<EsecutoreComandi>(comandi_, *interazione_,
+                                                    [this] { return lavoro_->RichiediLavoro(); });
     finestra_->menu().ImpostaEsecutore([this](IdVoce voce) { esecutore_->Esegui(voce); });
     RegistraComandiApplicazione(*this);
     finestra_->menu().AggiornaComandi();
+}
+
+void Applicazione::Termina() {
+    finestra_->close();
+    QCoreApplication::exit(1);
 }
 
 bool Applicazione::Avvia() {

@@ -2,6 +2,7 @@
 // window, and runs the start-up in its fixed order.
 #pragma once
 
+#include "app/core/agganci_lavoro.h"
 #include "app/core/elenco_recenti.h"
 #include "app/core/stato_programma.h"
 #include "app/core/tabella_comandi.h"
@@ -15,7 +16,9 @@ namespace gravo {
 
 class EsecutoreComandi;
 class FinestraPrincipale;
+class GestioneLavoro;
 class Interazione;
+class ManutenzioneLavoro;
 
 class Applicazione {
 public:
@@ -36,6 +39,14 @@ public:
     EsecutoreComandi& esecutore() { return *esecutore_; }
     // The printer the setup command chose, for every print job.
     QPrinter& stampante() { return *stampante_; }
+    GestioneLavoro& lavoro() { return *lavoro_; }
+    ManutenzioneLavoro& manutenzione() { return *manutenzione_; }
+    // The job steps that other parts provide; set before Avvia.
+    AgganciLavoro& agganciLavoro() { return agganci_; }
+
+    // Ends the program after a failure that leaves it unable to go on: the normal shutdown,
+    // then the end of the event loop.
+    void Termina();
 
 private:
     bool PreparaCartella();
@@ -48,6 +59,9 @@ private:
     TabellaComandi comandi_;
     std::unique_ptr<FinestraPrincipale> finestra_;
     std::unique_ptr<Interazione> interazione_;
+    AgganciLavoro agganci_;
+    std::unique_ptr<GestioneLavoro> lavoro_;
+    std::unique_ptr<ManutenzioneLavoro> manutenzione_;
     std::unique_ptr<EsecutoreComandi> esecutore_;
     std::unique_ptr<QPrinter> stampante_;
 };

@@ -82,8 +82,9 @@ void CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
         // The database first in the list: it is renamed last.
         copie.insert(f == sorgente ? copie.end() : copie.begin(), {std::move(nuovo), finale});
     }
-    // A drawing or listing of the replaced job must not stay beside the copied database.
-    for (const QString& vecchio : esistenti) {
+    // A drawing or listing of the replaced job must not stay beside the copied database, nor
+    // a journal of the replaced database, which the engine would read into the copy.
+    for (const QString& vecchio : esistenti + GiornaliDatabase(destinazione)) {
         const bool sostituito = std::any_of(copie.begin(), copie.end(),
                                             [&](const Copia& c) { return c.finale == vecchio; });
         if (!sostituito && !QFile::remove(vecchio))

@@ -8,8 +8,7 @@
 namespace gravo {
 
 namespace {
-// Files SQLite keeps beside an open or interrupted database; a stale journal left behind would
-// be read into a new database of the same name.
+// Files SQLite keeps beside an open or interrupted database.
 const QStringList& SuffissiMotore() {
     static const QStringList suffissi = {QStringLiteral("-wal"), QStringLiteral("-shm"),
                                          QStringLiteral("-journal")};
@@ -43,8 +42,6 @@ QString FileCopiaRiserva(const QString& percorsoLavoro) {
 
 QStringList FileDelLavoro(const QString& percorsoLavoro) {
     QStringList candidati = {percorsoLavoro};
-    for (const QString& s : SuffissiMotore())
-        candidati.append(percorsoLavoro + s);
     for (const QString& s : SuffissiFileLavoro())
         candidati.append(FileCompagno(percorsoLavoro, s));
     QStringList file;
@@ -57,6 +54,14 @@ QStringList FileDelLavoro(const QString& percorsoLavoro) {
             file.append(c);
     }
     return file;
+}
+
+QStringList GiornaliDatabase(const QString& percorsoDatabase) {
+    QStringList giornali;
+    for (const QString& s : SuffissiMotore())
+        if (QFileInfo(percorsoDatabase + s).isFile())
+            giornali.append(percorsoDatabase + s);
+    return giornali;
 }
 
 bool StessaBaseLavoro(const QString& percorsoLavoro, const QString& altroLavoro) {

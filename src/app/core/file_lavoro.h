@@ -23,16 +23,20 @@ QString FileCompagno(const QString& percorsoLavoro, const QString& suffisso);
 // The compaction backup: the base path followed by ".BAK".
 QString FileCopiaRiserva(const QString& percorsoLavoro);
 
-// The job's files that exist: the database first, then its companions, each once. The database
-// engine's own journal files go with the database.
+// The job's files that exist: the database first, then its companions, each once.
 QStringList FileDelLavoro(const QString& percorsoLavoro);
+// The journals that the database engine keeps beside an open database, those that exist. They
+// are part of the database: a journal left behind would be read into a new database of the
+// same name.
+QStringList GiornaliDatabase(const QString& percorsoDatabase);
 
 // Whether two paths name the same job's files: the same folder (as the file system resolves
 // it) and the same base name.
 bool StessaBaseLavoro(const QString& percorsoLavoro, const QString& altroLavoro);
 
-// The name that a file of the job (one that FileDelLavoro lists) takes in another job: the
-// database becomes the other database, a companion the other base name with the same ending.
+// The name that a file of the job (one that FileDelLavoro or GiornaliDatabase lists) takes in
+// another job: the database becomes the other database, a companion the other base name with the
+// same ending.
 QString FileCorrispondente(const QString& file, const QString& percorsoLavoro,
                            const QString& altroLavoro);
 

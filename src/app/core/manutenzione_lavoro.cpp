@@ -109,7 +109,8 @@ void ManutenzioneLavoro::EliminaLavoro() {
     // The open job closes also when only its companions are chosen: they are its files.
     if (!stato_.PercorsoLavoro.isEmpty() && StessaBaseLavoro(percorso, stato_.PercorsoLavoro))
         lavoro_.ChiudiLavoro();
-    for (const QString& f : file) {
+    // The journals go with the database; once the job is closed there are normally none.
+    for (const QString& f : file + GiornaliDatabase(percorso)) {
         QFile daEliminare(f);
         if (!daEliminare.remove())
             throw Errore(

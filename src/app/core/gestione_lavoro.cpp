@@ -88,6 +88,12 @@ void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso
         finestra_.EseguiEventi();
         if (agganci_.ControllaVersione)
             agganci_.ControllaVersione();
+        // A rebuild that failed so badly that the old job could not be opened again leaves no
+        // job open: there is nothing to show or to list.
+        if (stato_.PercorsoLavoro.isEmpty()) {
+            finestra_.MostraLavoro(QString());
+            return;
+        }
     }
     AggiornaRecent();
 }

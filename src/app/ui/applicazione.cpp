@@ -1,17 +1,25 @@
 #include "app/ui/applicazione.h"
 
+#include "app/core/archivio.h"
 #include "app/core/cartella_programma.h"
+#include "app/core/controlla_versione.h"
 #include "app/core/esecutore_comandi.h"
 #include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
+#include "app/core/mostra_errore.h"
 #include "app/core/parametri_programma.h"
+#include "app/core/schema_lavoro.h"
 #include "app/ui/comandi_applicazione.h"
 #include "app/ui/finestra_principale.h"
 #include "app/ui/menu_finestra.h"
+#include "platform/db/db_engine.h"
+#include "platform/errore.h"
 #include "platform/interazione/qt/interazione_qt.h"
+#include "transfer/core/comandi_trasferimento.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -20,26 +28,60 @@
 namespace gravo {
 
 Applicazione::Applicazione(const QString& cartellaEseguibile)
-    : cartellaEseguibile_(cartellaEseguibile) {}
+    : Applicazione(cartellaEseguibile, nullptr) {}
 
+// The job steps of the schema and of the format upgrade. The general-data form's step is not
+// there yet: a new job keeps the first rows the schema gave it.
 Applicazione::Applicazione(const QString& cartellaEseguibile,
                            std::unique_ptr<Interazione> interazione)
-    : cartellaEseguibile_(cartellaEseguibile), interazione_(std::move(interazione)) {}
+    : cartellaEseguibile_(cartellaEseguibile), interazione_(std::move(interazione)) {
+    agganci_.CreaTabelleBase = [this](db::Database& lavoro) {
+        CreaTabelleBase(lavoro, stato_.Tolleranza, stato_.ModoCalcolo);
+    };
+    agganci_.ControllaVersione = [this] { ControllaVersione(stato_, *interazione_); };
+}
 
 Applicazione::~Applicazione() = default;
 
+namespace {
+
+// A first start creates the archive in the new folder, as an installer would.
+void InstallaArchivio(const QString& cartella) {
+    const QString archivio = PercorsoArchivio(cartella);
+    if (!QFileInfo::exists(archivio))
+        CreaArchivio(archivio);
+}
+
+} // namespace
+
 bool Applicazione::PreparaCartella() {
     stato_.CartellaProgramma = RisolviCartellaProgramma();
-    if (PreparaCartellaProgramma(stato_.CartellaProgramma,
-                                 CartellaDatiInstallati(cartellaEseguibile_)) &&
-        QDir::setCurrent(stato_.CartellaProgramma))
-        return true;
-    QMessageBox box(QMessageBox::Critical, QString(),
-                    QStringLiteral("Impossibile preparare la cartella del programma \"%1\".")
-                        .arg(QDir::toNativeSeparators(stato_.CartellaProgramma)),
-                    QMessageBox::Ok);
+    QString testo = QStringLiteral("Impossibile preparare la cartella del programma \"%1\".")
+                        .arg(QDir::toNativeSeparators(stato_.CartellaProgramma));
+    try {
+        if (PreparaCartellaProgramma(stato_.CartellaProgramma,
+                                     CartellaDatiInstallati(cartellaEseguibile_),
+                                     InstallaArchivio) &&
+            QDir::setCurrent(stato_.CartellaProgramma))
+            return true;
+    } catch (const Errore& e) {
+        testo = TestoErrore(e.numero(), e.descrizione());
+    }
+    QMessageBox box(QMessageBox::Critical, QString(), testo, QMessageBox::Ok);
     box.exec();
     return false;
+}
+
+// The archive and its catalogue tables: without them the program cannot start.
+bool Applicazione::ApriArchivio() {
+    try {
+        stato_.DbArchivio = db::OpenDatabase(PercorsoArchivio(stato_.CartellaProgramma));
+        AssicuraTabelleArchivio(*stato_.DbArchivio);
+        return true;
+    } catch (const Errore& e) {
+        MostraErrore(*interazione_, e);
+        return false;
+    }
 }
 
 // Everything from the recent jobs onward: a value that cannot be read keeps its default and
@@ -61,6 +103,7 @@ void Applicazione::PreparaComandi() {
                                                     [this] { return lavoro_->RichiediLavoro(); });
     finestra_->menu().ImpostaEsecutore([this](IdVoce voce) { esecutore_->Esegui(voce); });
     RegistraComandiApplicazione(*this);
+    RegistraComandiTrasferimento(comandi_, stato_, *interazione_);
     finestra_->menu().AggiornaComandi();
 }
 
@@ -76,12 +119,20 @@ bool Applicazione::Avvia() {
     finestra_ = std::make_unique<FinestraPrincipale>(stato_, recenti_, comandi_);
     if (!interazione_)
         interazione_ = std::make_unique<InterazioneQt>(finestra_->pannello(1), finestra_.get());
+    if (!ApriArchivio())
+        return false;
     PreparaComandi();
     finestra_->RipristinaGeometria(LeggiGeometria(stato_.FileIni(), QStringLiteral("Gravo")));
     LeggiImpostazioni();
     finestra_->MostraRecenti();
     finestra_->Mostra();
     QCoreApplication::processEvents();
+    try {
+        AggFldPF(*stato_.DbArchivio);
+    } catch (const Errore&) {
+        // As every step after the window's geometry: a failed upgrade is retried at the next
+        // start, the program works on without it.
+    }
     return true;
 }
 

@@ -50,6 +50,7 @@ public:
 
 private:
     bool PreparaCartella();
+    bool ApriArchivio();
     void LeggiImpostazioni();
     void PreparaComandi();
 

@@ -2,6 +2,7 @@
 // closed and opened again around the last two) and the merge of a points archive.
 #include "app/core/file_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
+#include "app/core/schema_lavoro.h"
 #include "programma_prova.h"
 
 #include <QFileInfo>
@@ -220,19 +221,17 @@ TEST_F(ManutenzioneLavoroTest, FusioneCheFallisceNonScriveNulla) {
         db::TableDef gravo = s.CreateTableDef("Gravo");
         gravo.Fields().Append(gravo.CreateField("Versione", db::dbText, 50));
         s.TableDefs().Append(gravo);
-        db::TableDef punti = s.CreateTableDef("Punti_battuti");
-        punti.Fields().Append(punti.CreateField("Chiave", db::dbText, 32));
-        punti.Fields().Append(punti.CreateField("Descrizione", db::dbText, 100));
-        db::Index chiave = punti.CreateIndex("PrimaryKey");
-        chiave.SetPrimary(true);
-        chiave.Fields().Append(chiave.CreateField("Chiave"));
-        punti.Indexes().Append(chiave);
-        s.TableDefs().Append(punti);
+        const SchemaTabella& lavoro = *SchemaLavoro("Punti_battuti");
+        std::vector<CampoSchema> campi(lavoro.campi.begin(), lavoro.campi.end());
+        for (CampoSchema& campo : campi)
+            if (QLatin1String(campo.nome) == QLatin1String("Descrizione"))
+                campo.dimensione = 100;
+        CreaTabellaSchema(s, SchemaTabella{lavoro.nome, campi});
         db::Recordset righe = s.OpenRecordset("Punti_battuti");
         for (const auto& [k, d] : {std::pair{"A", QString("breve")}, {"B", QString(60, 'x')}}) {
             righe.AddNew();
-            righe.Fields(0).SetValue(QString::fromLatin1(k));
-            righe.Fields(1).SetValue(d);
+            righe.Fields("Chiave").SetValue(QString::fromLatin1(k));
+            righe.Fields("Descrizione").SetValue(d);
             righe.Update();
         }
     }

@@ -7,6 +7,8 @@
 #include "platform/ini/file_ini.h"
 #include "programma_prova.h"
 #include "support/finestra_modale.h"
+#include "transfer/core/comandi_trasferimento.h"
+#include "transfer/core/leggi_registratore.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -26,11 +28,17 @@ class MenuPrincipaleTest : public ProgrammaProva {};
 // Every item of every menu is there with its caption and shortcut; the items whose command is
 // not built are disabled, those of the shell enabled.
 TEST_F(MenuPrincipaleTest, OgniVoceConTitoloScorciatoiaEAbilitazione) {
-    const std::vector<IdVoce> funzionanti = {
+    std::vector<IdVoce> funzionanti = {
         {Menu::File, 0},    {Menu::File, 1},     {Menu::File, 2},     {Menu::File, 3},
         {Menu::File, 5},    {Menu::File, 6},     {Menu::File, 8},     {Menu::File, 11},
         {Menu::File, 12},   {Menu::File, 13},    {Menu::File, 14},    {Menu::File, 16},
         {Menu::Utilita, 3}, {Menu::Utilita, 13}, {Menu::Utilita, 14}, {Menu::Guida, 3}};
+    std::vector<IdVoce> lettori;
+    for (int indice = 0; indice <= 13; ++indice)
+        if (CodiceRegistratore(indice) != 0 && RegistratoreDisponibile(CodiceRegistratore(indice)))
+            lettori.push_back({Menu::Registratore, indice});
+    ASSERT_FALSE(lettori.empty());
+    funzionanti.insert(funzionanti.end(), lettori.begin(), lettori.end());
     int voci = 0;
     for (const DefinizioneMenu& d : MenuPrincipale())
         for (const VoceMenu& v : d.voci) {

@@ -1,6 +1,5 @@
 // The whole program as the user meets it, for the tests of the main window's commands: a
-// program folder of its own, the scripted interaction, and job tables made by the tests'
-// own schema (the job's Gravo and Punti_battuti tables).
+// program folder of its own and the scripted interaction.
 #pragma once
 
 #include "app/core/menu_principale.h"
@@ -29,9 +28,11 @@ protected:
         auto scritta = std::make_unique<InterazioneScritta>();
         ui = scritta.get();
         app = std::make_unique<Applicazione>(cartella.percorso(), std::move(scritta));
-        app->agganciLavoro().CreaTabelleBase = [this](db::Database& db) {
-            CreaTabelleLavoroProva(db);
-            if (schemaRotto) // half way through, as a table the engine refuses
+        // The program's own schema, which a test may make fail half way.
+        auto schema = app->agganciLavoro().CreaTabelleBase;
+        app->agganciLavoro().CreaTabelleBase = [this, schema](db::Database& db) {
+            schema(db);
+            if (schemaRotto)
                 throw db::ErroreDb(db::ErroreDb::TabellaEsistente, QStringLiteral("Gravo"));
         };
         PreparaAgganci(app->agganciLavoro());

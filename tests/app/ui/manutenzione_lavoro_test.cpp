@@ -19,8 +19,7 @@ protected:
     void SetUp() override {
         ProgrammaProva::SetUp();
         archivio = QDir(stato().CartellaProgramma).filePath("GRAVO.MDB");
-        db::CreateDatabase(archivio).Close();
-        stato().DbArchivio = db::OpenDatabase(archivio);
+        ASSERT_TRUE(stato().DbArchivio.has_value());
     }
     // A job "<cartella>/<nome>.MDB" with readings and every companion file, each holding its
     // own name.

@@ -190,7 +190,7 @@ TEST_F(MenuPrincipaleTest, AboutSenzaLavoroEConLavoro) {
     {
         db::Recordset gravo = stato().DbLavoro->OpenRecordset("Gravo");
         gravo.Edit();
-        gravo.Fields(0).SetValue(QString());
+        gravo.Fields(0).SetValue(QVariant()); // Null
         gravo.Update();
     }
     EXPECT_EQ(apriAbout().descrizione, percorso.toLower() + " - vers.4");

@@ -127,8 +127,9 @@ db::Database GestioneLavoro::CreaLavoro(const QString& percorso) {
         return database;
     } catch (...) {
         database.Close();
-        for (const char* suffisso : {"", "-wal", "-shm", "-journal"})
-            QFile::remove(percorso + QLatin1String(suffisso));
+        QFile::remove(percorso);
+        for (const QString& giornale : GiornaliDatabase(percorso))
+            QFile::remove(giornale);
         throw;
     }
 }

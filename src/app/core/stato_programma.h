@@ -58,7 +58,6 @@ struct StatoProgramma {
     int TabellaSorgente = 0;
 
     QString FileGuida;
-    int FileSpool = 0;
     int ModoGrafica = 0;
 
     QString FileIni() const;

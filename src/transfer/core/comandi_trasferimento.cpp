@@ -1,6 +1,7 @@
 #include "transfer/core/comandi_trasferimento.h"
 
 #include "app/core/tabella_comandi.h"
+#include "transfer/core/importa_letture_pregeo.h"
 #include "transfer/core/leggi_registratore.h"
 
 namespace gravo {
@@ -13,7 +14,7 @@ int CodiceRegistratore(int indiceMenu) {
     return 0;
 }
 
-// The menu runs the job prologue before each reader.
+// The menu runs the job prologue before each reader and each PREGEO field book.
 void RegistraComandiTrasferimento(TabellaComandi& comandi, StatoProgramma& stato,
                                   Interazione& interazione) {
     for (int indice = 0; indice <= 13; ++indice) {
@@ -24,6 +25,10 @@ void RegistraComandiTrasferimento(TabellaComandi& comandi, StatoProgramma& stato
             LeggiRegistratore(stato, interazione, codice);
         });
     }
+    comandi.Registra({Menu::LibrettoPregeo, 0},
+                     [&stato, &interazione] { DatiPreg7(stato, interazione); });
+    comandi.Registra({Menu::LibrettoPregeo, 1},
+                     [&stato, &interazione] { DatiPreg8(stato, interazione); });
 }
 
 } // namespace gravo

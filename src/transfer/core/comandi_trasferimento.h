@@ -1,5 +1,5 @@
 // The menu commands of the field data transfer: the items of the readers submenu whose reader
-// is built.
+// is built, and the two PREGEO field books.
 #pragma once
 
 namespace gravo {

@@ -38,6 +38,8 @@ TEST_F(MenuPrincipaleTest, OgniVoceConTitoloScorciatoiaEAbilitazione) {
         if (CodiceRegistratore(indice) != 0 && RegistratoreDisponibile(CodiceRegistratore(indice)))
             lettori.push_back({Menu::Registratore, indice});
     ASSERT_FALSE(lettori.empty());
+    lettori.push_back({Menu::LibrettoPregeo, 0});
+    lettori.push_back({Menu::LibrettoPregeo, 1});
     funzionanti.insert(funzionanti.end(), lettori.begin(), lettori.end());
     int voci = 0;
     for (const DefinizioneMenu& d : MenuPrincipale())

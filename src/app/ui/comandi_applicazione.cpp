@@ -1,5 +1,6 @@
 #include "app/ui/comandi_applicazione.h"
 
+#include "app/core/archivio.h"
 #include "app/core/comando_esterno.h"
 #include "app/core/fusione_archivio.h"
 #include "app/core/gestione_lavoro.h"
@@ -14,13 +15,9 @@
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
 
-#include <QDir>
-
 namespace gravo {
 
 namespace {
-
-const QString NomeArchivio = QStringLiteral("GRAVO.MDB");
 
 // The archive is closed while it may be the database chosen, and opened again whatever the
 // command did. A program without its archive cannot go on.
@@ -33,7 +30,7 @@ void SenzaArchivio(Applicazione& app, void (ManutenzioneLavoro::*comando)()) {
         ConcludiConErrore(app.interazione(), errore);
     }
     try {
-        stato.DbArchivio = db::OpenDatabase(QDir(stato.CartellaProgramma).filePath(NomeArchivio));
+        stato.DbArchivio = db::OpenDatabase(PercorsoArchivio(stato.CartellaProgramma));
     } catch (const Errore& errore) {
         ConcludiConErrore(app.interazione(), errore);
         app.Termina();

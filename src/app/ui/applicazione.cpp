@@ -12,6 +12,7 @@
 #include "app/ui/comandi_applicazione.h"
 #include "app/ui/finestra_principale.h"
 #include "app/ui/menu_finestra.h"
+#include "compute/ui/comandi_calcolo.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
 #include "platform/interazione/qt/interazione_qt.h"
@@ -104,6 +105,7 @@ void Applicazione::PreparaComandi() {
     finestra_->menu().ImpostaEsecutore([this](IdVoce voce) { esecutore_->Esegui(voce); });
     RegistraComandiApplicazione(*this);
     RegistraComandiTrasferimento(comandi_, stato_, *interazione_);
+    RegistraComandiCalcolo(comandi_, stato_, *interazione_, finestra_.get());
     finestra_->menu().AggiornaComandi();
 }
 

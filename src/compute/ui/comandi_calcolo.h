@@ -1,0 +1,15 @@
+// The menu commands of the survey computations that are built: "Visualizza Poligonale".
+#pragma once
+
+class QWidget;
+
+namespace gravo {
+
+class Interazione;
+class TabellaComandi;
+struct StatoProgramma;
+
+void RegistraComandiCalcolo(TabellaComandi& comandi, StatoProgramma& stato,
+                            Interazione& interazione, QWidget* finestra);
+
+} // namespace gravo

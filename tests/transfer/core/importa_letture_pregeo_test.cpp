@@ -16,9 +16,7 @@ namespace {
 using prova::Attese;
 using prova::LavoroProva;
 
-QString Fixture(const char* nome) {
-    return prova::fixture(QStringLiteral("transfer/") + QString::fromUtf8(nome));
-}
+using prova::FixtureTrasferimento;
 
 using Comando = void (*)(StatoProgramma&, Interazione&);
 
@@ -58,14 +56,14 @@ TEST(DatiPreg8, AHandWrittenBookGivesItsStationsAndReadings) {
     for (const char* modo : {"I", "R"}) {
         SCOPED_TRACE(modo);
         LavoroProva lavoro(QString::fromLatin1(modo));
-        Esegui(lavoro, DatiPreg8, Fixture("libretto8.dat"));
+        Esegui(lavoro, DatiPreg8, FixtureTrasferimento("libretto8.dat"));
         EXPECT_EQ(lavoro.Righe(), righe(QString::fromLatin1(modo) == QStringLiteral("R")));
     }
 }
 
 TEST(DatiPreg7, ABookOfHorizontalDistances) {
     LavoroProva lavoro(QStringLiteral("I"));
-    Esegui(lavoro, DatiPreg7, Fixture("libretto7.dat"));
+    Esegui(lavoro, DatiPreg7, FixtureTrasferimento("libretto7.dat"));
     EXPECT_EQ(lavoro.Righe(), Attese({
                                   {"S1", nullptr, "", "", "", "", ""},
                                   {"S1", "101", "confine", "", "45.678", "100.0000", "123.4560"},
@@ -76,7 +74,7 @@ TEST(DatiPreg7, ABookOfHorizontalDistances) {
 TEST(DatiPreg8, CancelNoAndFailuresLeaveTheJobAsItWas) {
     LavoroProva lavoro(QStringLiteral("I"));
     Esegui(lavoro, DatiPreg8, QString());
-    Esegui(lavoro, DatiPreg8, Fixture("libretto8.dat"), false);
+    Esegui(lavoro, DatiPreg8, FixtureTrasferimento("libretto8.dat"), false);
     EXPECT_TRUE(lavoro.Righe().empty());
 
     const QString manca = lavoro.cartella.file(QStringLiteral("manca.dat"));

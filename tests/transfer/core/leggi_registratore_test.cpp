@@ -17,9 +17,7 @@ namespace {
 
 using prova::LavoroProva;
 
-QString Fixture(const char* nome) {
-    return prova::fixture(QStringLiteral("transfer/") + QString::fromUtf8(nome));
-}
+using prova::FixtureTrasferimento;
 
 const QString StatoOccupato =
     QString::fromUtf8(TestoStatoRegistratore) + QString::fromUtf8(SuffissoAttesa);
@@ -69,7 +67,7 @@ TEST(LeggiRegistratore, EachCodeAddsTheFileToTheJobInBothModes) {
         for (const char* modo : {"I", "R"}) {
             SCOPED_TRACE(std::string(caso.file) + " " + modo);
             LavoroProva lavoro(QString::fromLatin1(modo));
-            const QString percorso = Fixture(caso.file);
+            const QString percorso = FixtureTrasferimento(caso.file);
             // The store's own tests check every value; here the rows must reach the job as
             // the store in memory makes them.
             const auto attese =
@@ -92,8 +90,8 @@ TEST(LeggiRegistratore, EveryCodeHasItsReader) {
 
 TEST(LeggiRegistratore, ASecondImportKeepsRepeatsUnderAStar) {
     LavoroProva lavoro(QStringLiteral("I"));
-    Importa(lavoro, 10, Fixture("rilievo.scr"));
-    Importa(lavoro, 10, Fixture("rilievo.scr"));
+    Importa(lavoro, 10, FixtureTrasferimento("rilievo.scr"));
+    Importa(lavoro, 10, FixtureTrasferimento("rilievo.scr"));
     const auto righe = lavoro.Righe();
     const QString chiave = ChiavePunto(QStringLiteral("S1"), QStringLiteral("*P1"));
     ASSERT_EQ(righe.count(chiave), 1u);
@@ -110,7 +108,7 @@ TEST(LeggiRegistratore, CancelOrNoChangesNothing) {
     EXPECT_EQ(annulla.errori(), QStringList());
 
     InterazioneScritta no;
-    const QString percorso = Fixture("rilievo.gsi");
+    const QString percorso = FixtureTrasferimento("rilievo.gsi");
     no.attendiFile(percorso);
     no.attendiDomanda(DomandaRegistratore(percorso, lavoro.stato.PercorsoLavoro), false);
     LeggiRegistratore(lavoro.stato, no, 5);
@@ -145,7 +143,7 @@ TEST(LeggiRegistratore, AFailureInTheMiddleLeavesTheTableAsItWas) {
         GTEST_SKIP() << "sqlite3 assente: confronto della tabella saltato";
 
     LavoroProva lavoro(QStringLiteral("R"));
-    Importa(lavoro, 5, Fixture("rilievo.gsi"));
+    Importa(lavoro, 5, FixtureTrasferimento("rilievo.gsi"));
     const QString prima = Dump(sqlite3, lavoro.stato.PercorsoLavoro);
     ASSERT_TRUE(prima.contains(QStringLiteral("INSERT INTO")));
 
@@ -197,7 +195,7 @@ TEST(LeggiRegistratore, AStopOfTheFormatKeepsNothingOfTheFile) {
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
         LavoroProva lavoro(QStringLiteral("I"));
-        Importa(lavoro, 13, Fixture("rilievo.odb"));
+        Importa(lavoro, 13, FixtureTrasferimento("rilievo.odb"));
         const auto prima = lavoro.Righe();
         const QString percorso =
             prova::FileProva(lavoro.cartella, QString::fromUtf8(caso.nome), caso.righe);
@@ -229,7 +227,7 @@ TEST(LeggiRegistratore, AFileWithNothingOfItsFormatIsReported) {
 
 TEST(LeggiRegistratore, StationRowsKeepTheUsersKnownCoordinates) {
     LavoroProva lavoro(QStringLiteral("I"));
-    Importa(lavoro, 5, Fixture("rilievo.gsi"));
+    Importa(lavoro, 5, FixtureTrasferimento("rilievo.gsi"));
     {
         db::Recordset rs = lavoro.stato.DbLavoro->OpenRecordset(QStringLiteral("Punti_battuti"));
         rs.SetIndex(QStringLiteral("PrimaryKey"));
@@ -241,7 +239,7 @@ TEST(LeggiRegistratore, StationRowsKeepTheUsersKnownCoordinates) {
         rs.Fields(7).SetValue(QStringLiteral("12.3456"));
         rs.Update();
     }
-    Importa(lavoro, 5, Fixture("rilievo.gsi"));
+    Importa(lavoro, 5, FixtureTrasferimento("rilievo.gsi"));
     EXPECT_EQ(lavoro.Righe().at(ChiavePunto(QStringLiteral("101"), QString())),
               (RigaPuntiBattuti{ChiavePunto(QStringLiteral("101"), QString()),
                                 QStringLiteral("101"),

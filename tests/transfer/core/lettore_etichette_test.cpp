@@ -12,16 +12,14 @@ namespace {
 using prova::Attese;
 using prova::Leggi;
 
-QString Fixture(const char* nome) {
-    return prova::fixture(QStringLiteral("transfer/") + QString::fromUtf8(nome));
-}
+using prova::FixtureTrasferimento;
 
 TEST(LeggiGeoNIK, LabelsInBothModes) {
     // Values before the first label and a reflector height labelled in the station record are
     // dropped; "Ip" after "Is" wins; "HP" in upper case is no label; a point label with no
     // name stores nothing; the last record is stored at the end of the file and replaces the
     // earlier reading of S2/101.
-    EXPECT_EQ(Leggi(LeggiGeoNIK, Fixture("rilievo.trc"), QStringLiteral("I")).tabella.Righe(),
+    EXPECT_EQ(Leggi(LeggiGeoNIK, FixtureTrasferimento("rilievo.trc"), QStringLiteral("I")).tabella.Righe(),
               Attese({
                   {"S1", nullptr, "", "1.550", "", "", ""},
                   {"S1", "101", "PALO", "1.300", "45.678", "98.7650", "123.4560"},
@@ -29,7 +27,7 @@ TEST(LeggiGeoNIK, LabelsInBothModes) {
                   {"S2", nullptr, "", "1.600", "", "", ""},
                   {"S2", "101", "", "", "20.001", "99.0002", "300.0002"},
               }));
-    EXPECT_EQ(Leggi(LeggiGeoNIK, Fixture("rilievo.trc"), QStringLiteral("R")).tabella.Righe(),
+    EXPECT_EQ(Leggi(LeggiGeoNIK, FixtureTrasferimento("rilievo.trc"), QStringLiteral("R")).tabella.Righe(),
               Attese({
                   {"S1", nullptr, "", "1.550", "", "", ""},
                   {"S1", "101", "PALO", "1.300", "45.669", "0.886", "123.4560"},
@@ -41,7 +39,7 @@ TEST(LeggiGeoNIK, LabelsInBothModes) {
 
 TEST(LeggiTrimble, LabelsOfEachRecordOnly) {
     // Label 50 is none of the reader's; point 102 has no reflector height of its own.
-    EXPECT_EQ(Leggi(LeggiTrimble, Fixture("rilievo.rec"), QStringLiteral("I")).tabella.Righe(),
+    EXPECT_EQ(Leggi(LeggiTrimble, FixtureTrasferimento("rilievo.rec"), QStringLiteral("I")).tabella.Righe(),
               Attese({
                   {"S1", nullptr, "", "1.550", "", "", ""},
                   {"S1", "101", "CONFINE", "1.300", "45.678", "98.7650", "123.4560"},

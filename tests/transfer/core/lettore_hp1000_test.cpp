@@ -13,9 +13,7 @@ namespace {
 using prova::Attese;
 using prova::Leggi;
 
-QString Fixture(const char* nome) {
-    return prova::fixture(QStringLiteral("transfer/") + QString::fromUtf8(nome));
-}
+using prova::FixtureTrasferimento;
 
 QByteArray Record(const QByteArray& campi) {
     return (" " + campi).leftJustified(149, ' ');
@@ -23,7 +21,7 @@ QByteArray Record(const QByteArray& campi) {
 
 TEST(LeggiHP1000, PreFileInBothModes) {
     // The fixture's name ends in lower-case ".pre": the kind is judged in upper case.
-    const auto esitoI = Leggi(LeggiHP1000, Fixture("rilievo.pre"), QStringLiteral("I"));
+    const auto esitoI = Leggi(LeggiHP1000, FixtureTrasferimento("rilievo.pre"), QStringLiteral("I"));
     EXPECT_EQ(esitoI.tabella.Righe(),
               Attese({
                   {"100", "R0", "PRIMA", "1.50", "20.000", "100.0000", "10.0000"},
@@ -33,7 +31,7 @@ TEST(LeggiHP1000, PreFileInBothModes) {
                   {"S1", "0", "", "1.30", "10.000", "90.0000", "50.0000"},
               }));
 
-    const auto esitoR = Leggi(LeggiHP1000, Fixture("rilievo.pre"), QStringLiteral("R"));
+    const auto esitoR = Leggi(LeggiHP1000, FixtureTrasferimento("rilievo.pre"), QStringLiteral("R"));
     EXPECT_EQ(esitoR.tabella.Righe(),
               Attese({
                   {"100", "R0", "PRIMA", "1.50", "20.000", "0.000", "10.0000"},
@@ -51,7 +49,7 @@ TEST(LeggiHP1000, PcpHorizontalDistanceIsStoredInTheJobsMode) {
     } casi[] = {{"I", "100.0000"}, {"R", ""}};
     for (const auto& caso : casi) {
         const auto esito =
-            Leggi(LeggiHP1000, Fixture("rilievo.pcp"), QString::fromLatin1(caso.modo));
+            Leggi(LeggiHP1000, FixtureTrasferimento("rilievo.pcp"), QString::fromLatin1(caso.modo));
         EXPECT_EQ(esito.tabella.Righe(),
                   Attese({
                       {"S1", nullptr, "", "", "", "", ""},

@@ -13,13 +13,11 @@ namespace {
 using prova::Attese;
 using prova::Leggi;
 
-QString Fixture(const char* nome) {
-    return prova::fixture(QStringLiteral("transfer/") + QString::fromUtf8(nome));
-}
+using prova::FixtureTrasferimento;
 
 TEST(LeggiLeica, StationsAndReadingsInBothModes) {
     // Station 101 has the orientation word 25 between its number and word 84.
-    const auto esitoI = Leggi(LeggiLeica, Fixture("rilievo.gsi"), QStringLiteral("I"));
+    const auto esitoI = Leggi(LeggiLeica, FixtureTrasferimento("rilievo.gsi"), QStringLiteral("I"));
     EXPECT_EQ(esitoI.tabella.Righe(),
               Attese({
                   {"101", nullptr, "", "1.550", "", "", ""},
@@ -32,7 +30,7 @@ TEST(LeggiLeica, StationsAndReadingsInBothModes) {
               }));
 
     // Words 32 and 33 as they stand, the sign of 33 kept; otherwise 31 and 22 reduced.
-    const auto esitoR = Leggi(LeggiLeica, Fixture("rilievo.gsi"), QStringLiteral("R"));
+    const auto esitoR = Leggi(LeggiLeica, FixtureTrasferimento("rilievo.gsi"), QStringLiteral("R"));
     EXPECT_EQ(esitoR.tabella.Righe(),
               Attese({
                   {"101", nullptr, "", "1.550", "", "", ""},

@@ -13,12 +13,10 @@ namespace {
 using prova::Attese;
 using prova::Leggi;
 
-QString Fixture(const char* nome) {
-    return prova::fixture(QStringLiteral("transfer/") + QString::fromUtf8(nome));
-}
+using prova::FixtureTrasferimento;
 
 TEST(LeggiMemotop, RecordFileUpToTheEndCharacterInBothModes) {
-    const auto esitoI = Leggi(LeggiMemotop, Fixture("rilievo.mmt"), QStringLiteral("I"));
+    const auto esitoI = Leggi(LeggiMemotop, FixtureTrasferimento("rilievo.mmt"), QStringLiteral("I"));
     EXPECT_EQ(esitoI.tabella.Righe(),
               Attese({
                   {"S1", nullptr, "", "1.55", "", "", ""},
@@ -28,7 +26,7 @@ TEST(LeggiMemotop, RecordFileUpToTheEndCharacterInBothModes) {
               }));
     EXPECT_EQ(esitoI.beep, 1); // the record "s|" in lower case
 
-    const auto esitoR = Leggi(LeggiMemotop, Fixture("rilievo.mmt"), QStringLiteral("R"));
+    const auto esitoR = Leggi(LeggiMemotop, FixtureTrasferimento("rilievo.mmt"), QStringLiteral("R"));
     EXPECT_EQ(esitoR.tabella.Righe(),
               Attese({
                   {"S1", nullptr, "", "1.55", "", "", ""},
@@ -40,7 +38,7 @@ TEST(LeggiMemotop, RecordFileUpToTheEndCharacterInBothModes) {
 }
 
 TEST(LeggiMemotop, ListingInBothModes) {
-    const auto esitoI = Leggi(LeggiMemotop, Fixture("listato.mmt"), QStringLiteral("I"));
+    const auto esitoI = Leggi(LeggiMemotop, FixtureTrasferimento("listato.mmt"), QStringLiteral("I"));
     EXPECT_EQ(esitoI.tabella.Righe(),
               Attese({
                   {"S1", nullptr, "", "1.550", "", "", ""},
@@ -50,7 +48,7 @@ TEST(LeggiMemotop, ListingInBothModes) {
                   {"S2", "3", "", "0.523", "10.000", "100.0000", "50.0000"},
               }));
 
-    const auto esitoR = Leggi(LeggiMemotop, Fixture("listato.mmt"), QStringLiteral("R"));
+    const auto esitoR = Leggi(LeggiMemotop, FixtureTrasferimento("listato.mmt"), QStringLiteral("R"));
     EXPECT_EQ(esitoR.tabella.Righe(),
               Attese({
                   {"S1", nullptr, "", "1.550", "", "", ""},

@@ -15,12 +15,10 @@ namespace {
 using prova::Attese;
 using prova::Leggi;
 
-QString Fixture(const char* nome) {
-    return prova::fixture(QStringLiteral("transfer/") + QString::fromUtf8(nome));
-}
+using prova::FixtureTrasferimento;
 
 TEST(LeggiSCR, StationsAndReadingsOfTheStreamInBothModes) {
-    const auto esitoI = Leggi(LeggiSCR, Fixture("rilievo.scr"), QStringLiteral("I"));
+    const auto esitoI = Leggi(LeggiSCR, FixtureTrasferimento("rilievo.scr"), QStringLiteral("I"));
     EXPECT_EQ(esitoI.tabella.Righe(),
               Attese({
                   {"S1", nullptr, "", "1.55", "", "", ""},
@@ -35,7 +33,7 @@ TEST(LeggiSCR, StationsAndReadingsOfTheStreamInBothModes) {
               }));
 
     // Mode "R": zenith 0 or missing keeps the token's horizontal distance and the zenith text.
-    const auto esitoR = Leggi(LeggiSCR, Fixture("rilievo.scr"), QStringLiteral("R"));
+    const auto esitoR = Leggi(LeggiSCR, FixtureTrasferimento("rilievo.scr"), QStringLiteral("R"));
     EXPECT_EQ(esitoR.tabella.Righe(),
               Attese({
                   {"S1", nullptr, "", "1.55", "", "", ""},
@@ -50,9 +48,9 @@ TEST(LeggiSCR, StationsAndReadingsOfTheStreamInBothModes) {
 }
 
 TEST(LeggiSCR, ASecondImportKeepsEveryReadingUnderOneMoreStar) {
-    auto primo = Leggi(LeggiSCR, Fixture("rilievo.scr"), QStringLiteral("I"));
+    auto primo = Leggi(LeggiSCR, FixtureTrasferimento("rilievo.scr"), QStringLiteral("I"));
     const auto secondo =
-        Leggi(LeggiSCR, Fixture("rilievo.scr"), QStringLiteral("I"), primo.tabella);
+        Leggi(LeggiSCR, FixtureTrasferimento("rilievo.scr"), QStringLiteral("I"), primo.tabella);
     EXPECT_EQ(secondo.tabella.Conta(), 12u); // the two station rows are written again
     const auto& tabella = secondo.tabella;
     EXPECT_EQ(tabella.Riga(QStringLiteral("S1"), QStringLiteral("*P1"))->Distanza,
@@ -81,7 +79,7 @@ TEST(LeggiSCR, HeaderOnlyGivesNothingAndLongFilesAreReadToTheEnd) {
 }
 
 TEST(LeggiFC2, OneValuePerTokenAndHeightsInMillimetres) {
-    const auto esitoI = Leggi(LeggiFC2, Fixture("rilievo_fc2.scr"), QStringLiteral("I"));
+    const auto esitoI = Leggi(LeggiFC2, FixtureTrasferimento("rilievo_fc2.scr"), QStringLiteral("I"));
     EXPECT_EQ(esitoI.tabella.Righe(),
               Attese({
                   {"S1", nullptr, "", "1.550", "", "", ""},
@@ -91,7 +89,7 @@ TEST(LeggiFC2, OneValuePerTokenAndHeightsInMillimetres) {
               }));
     EXPECT_EQ(esitoI.beep, 1); // the measurement token "e"
 
-    const auto esitoR = Leggi(LeggiFC2, Fixture("rilievo_fc2.scr"), QStringLiteral("R"));
+    const auto esitoR = Leggi(LeggiFC2, FixtureTrasferimento("rilievo_fc2.scr"), QStringLiteral("R"));
     EXPECT_EQ(esitoR.tabella.Righe(),
               Attese({
                   {"S1", nullptr, "", "1.550", "", "", ""},

@@ -13,12 +13,10 @@ namespace {
 using prova::Attese;
 using prova::Leggi;
 
-QString Fixture(const char* nome) {
-    return prova::fixture(QStringLiteral("transfer/") + QString::fromUtf8(nome));
-}
+using prova::FixtureTrasferimento;
 
 TEST(LeggiSet4C, ShortLayoutInBothModes) {
-    const auto esitoI = Leggi(LeggiSet4C, Fixture("SDR001.sdr"), QStringLiteral("I"));
+    const auto esitoI = Leggi(LeggiSet4C, FixtureTrasferimento("SDR001.sdr"), QStringLiteral("I"));
     EXPECT_EQ(esitoI.tabella.Righe(), Attese({
                                           {"1", nullptr, "", "1.550", "", "", ""},
                                           {"1", "22", "PRIMA", "", "50.000", "100.0000", "10.0000"},
@@ -28,7 +26,7 @@ TEST(LeggiSet4C, ShortLayoutInBothModes) {
                                           {"2", "24", "", "1.500", "5.000", "0.0000", "30.0000"},
                                       }));
 
-    const auto esitoR = Leggi(LeggiSet4C, Fixture("SDR001.sdr"), QStringLiteral("R"));
+    const auto esitoR = Leggi(LeggiSet4C, FixtureTrasferimento("SDR001.sdr"), QStringLiteral("R"));
     EXPECT_EQ(esitoR.tabella.Righe(),
               Attese({
                   {"1", nullptr, "", "1.550", "", "", ""},
@@ -41,7 +39,7 @@ TEST(LeggiSet4C, ShortLayoutInBothModes) {
 }
 
 TEST(LeggiSet4C, LongLayoutKeepsSixCharactersOfThePointAndSixteenInTheKey) {
-    const auto esito = Leggi(LeggiSet4C, Fixture("SDR33.sdr"), QStringLiteral("I"));
+    const auto esito = Leggi(LeggiSet4C, FixtureTrasferimento("SDR33.sdr"), QStringLiteral("I"));
     auto attese = Attese({
         {"S10", nullptr, "", "1.600", "", "", ""},
         {"S10", "ABCDEFGHIJKLMNOP", "SPIGOLO", "1.700", "12.345", "99.5000", "250.1234"},

@@ -14,6 +14,11 @@
 
 namespace gravo::prova {
 
+// A file of tests/fixtures/transfer.
+inline QString FixtureTrasferimento(const char* nome) {
+    return fixture(QStringLiteral("transfer/") + QString::fromUtf8(nome));
+}
+
 struct EsitoLettura {
     TabellaPuntiMemoria tabella;
     ArchivioLetture::Conteggi conteggi;

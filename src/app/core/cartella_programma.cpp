@@ -31,7 +31,8 @@ bool CopiaAlbero(const QString& origine, const QString& destinazione) {
 
 } // namespace
 
-bool PreparaCartellaProgramma(const QString& cartella, const QString& cartellaDati) {
+bool PreparaCartellaProgramma(const QString& cartella, const QString& cartellaDati,
+                              const std::function<void(const QString&)>& installa) {
     if (QFileInfo(cartella).isDir())
         return true;
     // Built beside the final name and renamed, so that a failed copy never leaves a folder that
@@ -44,6 +45,14 @@ bool PreparaCartellaProgramma(const QString& cartella, const QString& cartellaDa
         !CopiaAlbero(cartellaDati, provvisoria)) {
         QDir(provvisoria).removeRecursively();
         return false;
+    }
+    if (installa) {
+        try {
+            installa(provvisoria);
+        } catch (...) {
+            QDir(provvisoria).removeRecursively();
+            throw;
+        }
     }
     return QDir().rename(provvisoria, cartella);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace gravo {
 
@@ -10,7 +11,11 @@ QString RisolviCartellaProgramma();
 
 // Creates the folder with a copy of the shipped files when it does not exist yet; an existing
 // folder is left exactly as it is. Returns false when the folder cannot be made.
-bool PreparaCartellaProgramma(const QString& cartella, const QString& cartellaDati);
+// `installa`, when given, completes a new folder (given its path) before it takes its final
+// name, as the archive is created on a first start; what it throws leaves no folder behind
+// and reaches the caller.
+bool PreparaCartellaProgramma(const QString& cartella, const QString& cartellaDati,
+                              const std::function<void(const QString&)>& installa = {});
 
 // Where the shipped files are: data/ beside the program (the build copies it there).
 QString CartellaDatiInstallati(const QString& cartellaEseguibile);

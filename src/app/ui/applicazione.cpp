@@ -1,12 +1,17 @@
 #include "app/ui/applicazione.h"
 
+#include "app/core/archivio.h"
 #include "app/core/cartella_programma.h"
+#include "app/core/mostra_errore.h"
 #include "app/core/parametri_programma.h"
 #include "app/ui/finestra_principale.h"
+#include "platform/db/db_engine.h"
+#include "platform/errore.h"
 #include "platform/interazione/qt/interazione_qt.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -18,18 +23,45 @@ Applicazione::Applicazione(const QString& cartellaEseguibile)
 
 Applicazione::~Applicazione() = default;
 
+namespace {
+
+// A first start creates the archive in the new folder, as an installer would.
+void InstallaArchivio(const QString& cartella) {
+    const QString archivio = PercorsoArchivio(cartella);
+    if (!QFileInfo::exists(archivio))
+        CreaArchivio(archivio);
+}
+
+} // namespace
+
 bool Applicazione::PreparaCartella() {
     stato_.CartellaProgramma = RisolviCartellaProgramma();
-    if (PreparaCartellaProgramma(stato_.CartellaProgramma,
-                                 CartellaDatiInstallati(cartellaEseguibile_)) &&
-        QDir::setCurrent(stato_.CartellaProgramma))
-        return true;
-    QMessageBox box(QMessageBox::Critical, QString(),
-                    QStringLiteral("Impossibile preparare la cartella del programma \"%1\".")
-                        .arg(QDir::toNativeSeparators(stato_.CartellaProgramma)),
-                    QMessageBox::Ok);
+    QString testo = QStringLiteral("Impossibile preparare la cartella del programma \"%1\".")
+                        .arg(QDir::toNativeSeparators(stato_.CartellaProgramma));
+    try {
+        if (PreparaCartellaProgramma(stato_.CartellaProgramma,
+                                     CartellaDatiInstallati(cartellaEseguibile_),
+                                     InstallaArchivio) &&
+            QDir::setCurrent(stato_.CartellaProgramma))
+            return true;
+    } catch (const Errore& e) {
+        testo = TestoErrore(e.numero(), e.descrizione());
+    }
+    QMessageBox box(QMessageBox::Critical, QString(), testo, QMessageBox::Ok);
     box.exec();
     return false;
+}
+
+// The archive and its catalogue tables: without them the program cannot start.
+bool Applicazione::ApriArchivio() {
+    try {
+        stato_.DbArchivio = db::OpenDatabase(PercorsoArchivio(stato_.CartellaProgramma));
+        AssicuraTabelleArchivio(*stato_.DbArchivio);
+        return true;
+    } catch (const Errore& e) {
+        MostraErrore(*interazione_, e);
+        return false;
+    }
 }
 
 // Everything from the recent jobs onward: a value that cannot be read keeps its default and
@@ -46,10 +78,18 @@ bool Applicazione::Avvia() {
     InizializzaStato(stato_);
     finestra_ = std::make_unique<FinestraPrincipale>(stato_, recenti_);
     interazione_ = std::make_unique<InterazioneQt>(finestra_->pannello(1), finestra_.get());
+    if (!ApriArchivio())
+        return false;
     finestra_->RipristinaGeometria(LeggiGeometria(stato_.FileIni(), QStringLiteral("Gravo")));
     LeggiImpostazioni();
     finestra_->Mostra();
     QCoreApplication::processEvents();
+    try {
+        AggFldPF(*stato_.DbArchivio);
+    } catch (const Errore&) {
+        // As every step after the window's geometry: a failed upgrade is retried at the next
+        // start, the program works on without it.
+    }
     return true;
 }
 

@@ -28,6 +28,7 @@ public:
 
 private:
     bool PreparaCartella();
+    bool ApriArchivio();
     void LeggiImpostazioni();
 
     QString cartellaEseguibile_;

@@ -2,9 +2,13 @@
 #include "app/ui/finestra_principale.h"
 #include "platform/ini/file_ini.h"
 #include "support/cartella_prova.h"
+#include "support/finestra_modale.h"
+#include "support/strumento_sqlite3.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
@@ -12,7 +16,8 @@ namespace gravo {
 namespace {
 
 QString Valore(const QString& ini, const char* chiave) {
-    return LeggiIni(QStringLiteral("Gravo"), QString::fromLatin1(chiave), ini).value_or("<assente>");
+    return LeggiIni(QStringLiteral("Gravo"), QString::fromLatin1(chiave), ini)
+        .value_or("<assente>");
 }
 
 TEST(Avvio, PrimoAvvioCreaLaCartellaEMostraLaFinestraMassimizzata) {
@@ -55,6 +60,48 @@ TEST(Avvio, GeometriaNormaleSalvataAllaChiusuraERipristinataAlRiavvio) {
     EXPECT_EQ(riavvio.finestra().width(), 640);
     EXPECT_EQ(riavvio.finestra().height(), 480);
     riavvio.finestra().close();
+}
+
+// The installer's part of a first start: GRAVO.MDB with every archive table, which a second
+// start leaves byte for byte as it was.
+TEST(Avvio, PrimoAvvioCreaLArchivioCheIlSecondoNonTocca) {
+    prova::CartellaProva cartella;
+    const QString archivio = QDir(cartella.cartellaProgramma()).filePath("GRAVO.MDB");
+    {
+        Applicazione app(cartella.percorso());
+        ASSERT_TRUE(app.Avvia());
+        ASSERT_TRUE(app.stato().DbArchivio.has_value());
+        EXPECT_EQ(app.stato().DbArchivio->TableDefs().Count(), 6);
+    }
+    if (const auto tabelle = prova::Sqlite3(archivio, ".tables")) {
+        for (const char* tabella :
+             {"Codici Comuni", "Misurate", "PF_Catasto", "PuntiFiduciali", "Relazioni", "Stampa"})
+            EXPECT_TRUE(tabelle->contains(QString::fromLatin1(tabella))) << tabella;
+        EXPECT_EQ(prova::Sqlite3(archivio, "PRAGMA integrity_check;")->trimmed(), "ok");
+    }
+    const QByteArray prima = cartella.leggi(archivio);
+    {
+        Applicazione app(cartella.percorso());
+        ASSERT_TRUE(app.Avvia());
+    }
+    EXPECT_EQ(cartella.leggi(archivio), prima);
+}
+
+TEST(Avvio, SenzaArchivioMostraLErroreEFinisce) {
+    prova::CartellaProva cartella;
+    ASSERT_TRUE(QDir().mkpath(cartella.cartellaProgramma()));
+    Applicazione app(cartella.percorso());
+    QString testo;
+    auto timer = prova::QuandoModale<QMessageBox>([&](QMessageBox* box) {
+        testo = box->text();
+        box->accept();
+    });
+    EXPECT_FALSE(app.Avvia());
+    EXPECT_TRUE(testo.startsWith("The following Error occurred:")) << testo.toStdString();
+    EXPECT_TRUE(testo.endsWith("Number: 3024")) << testo.toStdString();
+    EXPECT_FALSE(app.finestra().isVisible());
+    EXPECT_FALSE(QFileInfo::exists(app.stato().FileIni()));
+    EXPECT_FALSE(QFileInfo::exists(QDir(cartella.cartellaProgramma()).filePath("GRAVO.MDB")));
 }
 
 } // namespace

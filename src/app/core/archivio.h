@@ -1,0 +1,47 @@
+// The archive database GRAVO.MDB of the program folder, shared by all jobs: municipality codes,
+// report texts, the cadastral office's fiducial points and measured distances, the user's own
+// fiducial points and the page table of the viewers.
+//
+// At every start-up the catalogue tables are made sure of, each created when it is missing;
+// "missing" means only that the engine has no table of that name (3078). Any other failure to
+// open a table (locked, damaged) reaches the caller unchanged, so that it is reported rather
+// than answered by a second creation that could only fail or hide the damage.
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+
+namespace gravo {
+
+inline constexpr auto NomeFileArchivio = "GRAVO.MDB";
+inline constexpr auto TabellaCodiciComuni = "Codici Comuni";
+inline constexpr auto TabellaPFCatasto = "PF_Catasto";
+inline constexpr auto TabellaRelazioni = "Relazioni";
+inline constexpr auto TabellaMisurate = "Misurate";
+inline constexpr auto TabellaPuntiFiduciali = "PuntiFiduciali";
+inline constexpr auto TabellaStampa = "Stampa";
+
+QString PercorsoArchivio(const QString& cartellaProgramma);
+
+// What an installer does: a new archive at `percorso` (which must not exist) holding every
+// table in its current layout.
+void CreaArchivio(const QString& percorso);
+
+// Each creates its table when missing. An existing `PF_Catasto` without `Descr_Quota` gains the
+// three elevation fields at its end.
+void CreaTabellaCodiciComuni(db::Database& archivio);
+void CreaTabellaPFCatasto(db::Database& archivio);
+void CreaTabellaRelazioni(db::Database& archivio);
+void CreaTabellaPuntiFiduciali(db::Database& archivio);
+void CreaTabellaStampa(db::Database& archivio);
+
+// The start-up's catalogue step: the five tables above, in that order.
+void AssicuraTabelleArchivio(db::Database& archivio);
+
+// The archive upgrade that ends start-up: `Codici Comuni` gains `Provincia` and `Codice Comune`
+// when it has no field named exactly "Provincia"; `Misurate` is created when no table is named
+// exactly so. The first failure ends it.
+void AggFldPF(db::Database& archivio);
+
+} // namespace gravo

@@ -1,0 +1,104 @@
+#include "app/core/controlla_versione.h"
+
+#include "app/core/cursore_attesa.h"
+#include "app/core/mostra_errore.h"
+#include "app/core/schema_lavoro.h"
+#include "app/core/stato_programma.h"
+#include "platform/db/errore_db.h"
+#include "platform/interazione/interazione.h"
+#include "platform/testo/numeri_runtime.h"
+
+#include <cassert>
+
+namespace gravo {
+
+namespace {
+
+const QString CampoTolleranza = QStringLiteral("Tolleranza");
+const QString CampoModo = QStringLiteral("Modo calcolo");
+constexpr int PrimoCampoImpostazioni = 7; // `Tolleranza`, then `Modo calcolo`
+
+// A job of an older format lacks the two settings: they are appended and take the program's
+// values. Otherwise the job's values that are not Null become the program's.
+void ImpostazioniLavoro(StatoProgramma& stato) {
+    db::Database& db = *stato.DbLavoro;
+    const SchemaTabella& datiGenerali = *SchemaLavoro(QString::fromLatin1(TabellaDatiGenerali));
+    if (!HaCampo(db, datiGenerali.Nome(), CampoTolleranza)) {
+        AggiungiCampiSchema(db, datiGenerali, PrimoCampoImpostazioni);
+        db::Recordset rs = db.OpenRecordset(datiGenerali.Nome());
+        if (rs.Eof())
+            rs.AddNew();
+        else
+            rs.Edit();
+        rs.Fields(CampoTolleranza).SetValue(stato.Tolleranza);
+        rs.Fields(CampoModo).SetValue(stato.ModoCalcolo);
+        rs.Update();
+        return;
+    }
+    db::Recordset rs = db.OpenRecordset(datiGenerali.Nome());
+    if (rs.Eof())
+        return;
+    if (const QVariant tolleranza = rs.Fields(CampoTolleranza).Value(); !tolleranza.isNull())
+        stato.Tolleranza = tolleranza.toFloat();
+    if (const QVariant modo = rs.Fields(CampoModo).Value(); !modo.isNull())
+        stato.ModoCalcolo = modo.toString();
+}
+
+void AggiungiRigaGravo(db::Recordset& gravo, const QString& utente) {
+    gravo.AddNew();
+    gravo.Fields(0).SetValue(QString::fromLatin1(VersioneSenzaGravo));
+    // `Utente` refuses the empty text: a user without a name leaves it Null.
+    const QString nome = utente.left(LunghezzaUtente);
+    gravo.Fields(1).SetValue(nome.isEmpty() ? QVariant() : nome);
+    gravo.Update();
+}
+
+// The job's version. A job without `Gravo` gets the table, and a `Gravo` without rows gets a
+// row, with the version "4.00" and the user's name.
+float LeggiVersione(StatoProgramma& stato) {
+    db::Database& db = *stato.DbLavoro;
+    const QString nome = QString::fromLatin1(TabellaGravo);
+    try {
+        db::Recordset gravo = db.OpenRecordset(nome);
+        if (!gravo.Eof())
+            return NumeroVersione(gravo.Fields(0).Value());
+        AggiungiRigaGravo(gravo, stato.NomeUtente[0]);
+        return NumeroVersione(QString::fromLatin1(VersioneSenzaGravo));
+    } catch (const db::ErroreDb& e) {
+        if (e.numero() != db::ErroreDb::TabellaNonTrovata)
+            throw;
+    }
+    CreaTabellaSchema(db, *SchemaLavoro(nome));
+    db::Recordset gravo = db.OpenRecordset(nome);
+    AggiungiRigaGravo(gravo, stato.NomeUtente[0]);
+    return NumeroVersione(QString::fromLatin1(VersioneSenzaGravo));
+}
+
+} // namespace
+
+float NumeroVersione(const QVariant& versione) {
+    return versione.isNull() ? 0.0f : static_cast<float>(Val(versione.toString()));
+}
+
+void ControllaVersione(StatoProgramma& stato, Interazione& interazione,
+                       const PassoConversione& passo) {
+    assert(stato.DbLavoro.has_value());
+    bool conversione = false;
+    try {
+        ImpostazioniLavoro(stato);
+        if (!(LeggiVersione(stato) < VersioneMinima))
+            return;
+        if (!interazione.domanda(QString::fromUtf8(DomandaConversione)))
+            return;
+        conversione = true;
+        CursoreAttesa(interazione);
+        ConvertiLavoro(stato, passo);
+        CursoreNormale(interazione);
+    } catch (const Errore& errore) {
+        ConcludiConErrore(interazione, errore);
+        if (conversione && stato.DbLavoro)
+            interazione.messaggio(QString::fromUtf8(AvvisoConversioneAnnullata));
+    }
+}
+
+} // namespace gravo

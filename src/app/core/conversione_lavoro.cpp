@@ -1,0 +1,217 @@
+#include "app/core/conversione_lavoro.h"
+
+#include "app/core/schema_lavoro.h"
+#include "app/core/stato_programma.h"
+#include "platform/db/db_engine.h"
+#include "platform/db/errore_db.h"
+#include "platform/db/transazione.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+#include <cassert>
+
+namespace gravo {
+
+namespace {
+
+// The old runtime's "path or file access" error, for a file that cannot be moved or removed.
+constexpr long ErroreAccessoFile = 75;
+constexpr int TabelleCopiate = 8; // table numbers 0 to 7
+const QString IndicePrimario = QStringLiteral("PrimaryKey");
+
+QString Nativo(const QString& percorso) {
+    return QDir::toNativeSeparators(percorso);
+}
+
+void Rinomina(const QString& da, const QString& a) {
+    if (!QFile::rename(da, a))
+        throw Errore(
+            ErroreAccessoFile,
+            QStringLiteral("Impossibile rinominare \"%1\" in \"%2\".").arg(Nativo(da), Nativo(a)));
+}
+
+void Elimina(const QString& file) {
+    if (QFileInfo::exists(file) && !QFile::remove(file))
+        throw Errore(ErroreAccessoFile,
+                     QStringLiteral("Impossibile eliminare \"%1\".").arg(Nativo(file)));
+}
+
+// A database file with the journal SQLite may leave beside it.
+void EliminaDatabase(const QString& file) {
+    Elimina(file + QStringLiteral("-wal"));
+    Elimina(file + QStringLiteral("-shm"));
+    Elimina(file);
+}
+
+// A journal left beside a closed database means that another program holds it: moving the file
+// without it would lose the rows it holds.
+void ControllaChiuso(const QString& file) {
+    if (QFileInfo::exists(file + QStringLiteral("-wal")))
+        throw db::ErroreDb(db::ErroreDb::FileInUso, file);
+}
+
+// Copies the old rows of one table into the new one and gives the number of rows the new table
+// must then hold.
+long CopiaTabella(const db::Database& vecchio, db::Database& nuovo, const QString& nome,
+                  bool chiaveTesto) {
+    db::Recordset da = vecchio.OpenRecordset(nome);
+    db::Recordset a = nuovo.OpenRecordset(nome);
+    da.SetIndex(IndicePrimario);
+    a.SetIndex(IndicePrimario);
+    long attese = a.RecordCount();
+    const int campi = da.Fields().Count();
+    for (; !da.Eof(); da.MoveNext()) {
+        const QVariant chiave = da.Fields(0).Value();
+        a.Seek(QStringLiteral("="), chiave);
+        if (a.NoMatch()) {
+            a.AddNew();
+            ++attese;
+        } else {
+            a.Edit();
+        }
+        if (chiaveTesto)
+            a.Fields(0).SetValue(chiave);
+        for (int j = 1; j < campi; ++j)
+            a.Fields(j).SetValue(da.Fields(j).Value());
+        a.Update();
+    }
+    // Every old row must have found a row of its own.
+    if (attese < da.RecordCount())
+        throw db::ErroreDb(db::ErroreDb::ChiaveDuplicata, nome);
+    return attese;
+}
+
+void ScriviVersione(db::Database& nuovo, const QString& utente) {
+    db::Recordset gravo = nuovo.OpenRecordset(QString::fromLatin1(TabellaGravo));
+    if (gravo.Eof())
+        gravo.AddNew();
+    else
+        gravo.Edit();
+    gravo.Fields(QStringLiteral("Versione")).SetValue(QString::fromLatin1(VersioneConvertita));
+    // `Utente` refuses the empty text: a user without a name leaves it Null.
+    const QString nome = utente.left(LunghezzaUtente);
+    gravo.Fields(QStringLiteral("Utente")).SetValue(nome.isEmpty() ? QVariant() : nome);
+    gravo.Update();
+}
+
+using RigheAttese = std::array<long, TabelleCopiate>;
+
+RigheAttese RiempiNuovo(const StatoProgramma& stato, db::Database& nuovo,
+                        const PassoConversione& passo) {
+    db::Transazione transazione(nuovo);
+    CreaTabelleBase(nuovo, stato.Tolleranza, stato.ModoCalcolo);
+    passo(FaseConversione::TabelleCreate);
+    RigheAttese attese{};
+    for (int t = 0; t < TabelleCopiate; ++t) {
+        const bool chiaveTesto = t == 4 || t == 5;
+        attese[static_cast<size_t>(t)] = CopiaTabella(
+            *stato.DbLavoro, nuovo, stato.NomiTabelle[static_cast<size_t>(t)], chiaveTesto);
+        passo(FaseConversione::TabellaCopiata);
+    }
+    ScriviVersione(nuovo, stato.NomeUtente[0]);
+    transazione.Commit();
+    return attese;
+}
+
+// The new file, opened again, holds every row it was given.
+void VerificaRighe(const StatoProgramma& stato, const QString& file, const RigheAttese& attese) {
+    db::Database nuovo = db::OpenDatabase(file);
+    for (int t = 0; t < TabelleCopiate; ++t) {
+        const QString& nome = stato.NomiTabelle[static_cast<size_t>(t)];
+        if (nuovo.OpenRecordset(nome).RecordCount() != attese[static_cast<size_t>(t)])
+            throw db::ErroreDb(db::ErroreDb::DatabaseDanneggiato, file);
+    }
+}
+
+// Where the files of a rebuild stand, so that a failure knows what to put back.
+struct Avanzamento {
+    bool provvisorioCreato = false; // the scratch file is ours
+    bool vecchioInBackup = false;   // the old file has become the backup
+    bool nuovoAlPosto = false;      // the new file is at the job's path
+};
+
+void Ripristina(StatoProgramma& stato, const Avanzamento& fatto) {
+    const QString& lavoro = stato.PercorsoLavoro;
+    if (fatto.nuovoAlPosto) {
+        stato.DbLavoro.reset();
+        EliminaDatabase(lavoro);
+    }
+    if (fatto.vecchioInBackup)
+        Rinomina(PercorsoBackup(lavoro), lavoro);
+    if (fatto.provvisorioCreato && !fatto.nuovoAlPosto)
+        EliminaDatabase(PercorsoProvvisorio(lavoro));
+    if (!stato.DbLavoro)
+        stato.DbLavoro = db::OpenDatabase(lavoro);
+}
+
+// After a failed rebuild: the files put back and the old job open again, or, when that too
+// fails, no job open and an error that says where the job's data are.
+void RipristinaOSegnala(StatoProgramma& stato, const Avanzamento& fatto, const Errore& errore) {
+    try {
+        Ripristina(stato, fatto);
+    } catch (const Errore&) {
+        const QString lavoro = stato.PercorsoLavoro;
+        const QString dati =
+            fatto.vecchioInBackup && !QFileInfo::exists(lavoro) ? PercorsoBackup(lavoro) : lavoro;
+        stato.DbLavoro.reset();
+        stato.PercorsoLavoro.clear();
+        throw Errore(
+            errore.numero(),
+            errore.descrizione() +
+                QStringLiteral("\r\nI dati del lavoro sono nel file \"%1\".").arg(Nativo(dati)));
+    }
+}
+
+void Sostituisci(StatoProgramma& stato, const PassoConversione& passo, Avanzamento& fatto) {
+    const QString lavoro = stato.PercorsoLavoro;
+    const QString backup = PercorsoBackup(lavoro);
+    stato.DbLavoro.reset();
+    ControllaChiuso(lavoro);
+    EliminaDatabase(backup);
+    Rinomina(lavoro, backup);
+    fatto.vecchioInBackup = true;
+    passo(FaseConversione::VecchioInBackup);
+    Rinomina(PercorsoProvvisorio(lavoro), lavoro);
+    fatto.nuovoAlPosto = true;
+    stato.DbLavoro = db::OpenDatabase(lavoro);
+}
+
+} // namespace
+
+QString PercorsoBackup(const QString& percorsoLavoro) {
+    const QFileInfo info(percorsoLavoro);
+    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    return QDir(info.path()).filePath(base + QStringLiteral(".BAK"));
+}
+
+QString PercorsoProvvisorio(const QString& percorsoLavoro) {
+    return QDir(QFileInfo(percorsoLavoro).path())
+        .filePath(QString::fromLatin1(NomeProvvisorioConversione));
+}
+
+void ConvertiLavoro(StatoProgramma& stato, const PassoConversione& passo) {
+    assert(stato.DbLavoro.has_value());
+    const PassoConversione nessuno = [](FaseConversione) {};
+    const PassoConversione& avanza = passo ? passo : nessuno;
+    const QString provvisorio = PercorsoProvvisorio(stato.PercorsoLavoro);
+    Avanzamento fatto;
+    try {
+        {
+            db::Database nuovo = db::CreateDatabase(provvisorio);
+            fatto.provvisorioCreato = true;
+            const RigheAttese attese = RiempiNuovo(stato, nuovo, avanza);
+            nuovo.Close();
+            ControllaChiuso(provvisorio);
+            VerificaRighe(stato, provvisorio, attese);
+        }
+        avanza(FaseConversione::RigheVerificate);
+        Sostituisci(stato, avanza, fatto);
+    } catch (const Errore& errore) {
+        RipristinaOSegnala(stato, fatto, errore);
+        throw;
+    }
+}
+
+} // namespace gravo

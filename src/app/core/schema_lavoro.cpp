@@ -1,0 +1,139 @@
+#include "app/core/schema_lavoro.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace gravo {
+
+namespace {
+
+using C = CampoSchema;
+using db::dbDate;
+using db::dbInteger;
+using db::dbLong;
+using db::dbSingle;
+
+// `Gravo` identifies the file as a job; its two texts never take the empty text.
+constexpr C CampiGravo[] = {{"Versione", db::dbText, 50}, {"Utente", db::dbText, 50}};
+
+constexpr C CampiDatiGenerali[] = {
+    C::Contatore("Chiave"),  C::Testo("Descrizione", 30),       C::Testo("Descrizionee", 30),
+    C::Memo("Note"),         C::Numero("Data", dbDate),         C::Memo("Relazione"),
+    C::Memo("Testo libero"), C::Numero("Tolleranza", dbSingle), C::Testo("Modo calcolo", 1),
+};
+
+constexpr C CampiFuoriCentro[] = {
+    C::Contatore("Chiave"), C::Testo("Comune", 25),  C::Numero("Foglio", dbInteger),
+    C::Testo("Trig", 25),   C::Testo("PF", 25),      C::Testo("X Trig", 14),
+    C::Testo("X PF", 14),   C::Testo("Y Trig", 14),  C::Testo("Y PF", 14),
+    C::Testo("Hz PF", 14),  C::Testo("Hz Trig", 14), C::Testo("Distanza dal PF", 14),
+};
+
+constexpr C CampiPoligonale[] = {
+    C::Contatore("Chiave"),     C::Testo("Vertice", 16),    C::Testo("H_Strum", 14),
+    C::Testo("I_H_Prisma", 14), C::Testo("I_Distanza", 14), C::Testo("I_Zh/Disl", 14),
+    C::Testo("I_Azimut", 14),   C::Testo("A_H_Prisma", 14), C::Testo("A_Distanza", 14),
+    C::Testo("A_Zh/Disl", 14),  C::Testo("A_Azimut", 14),
+};
+
+constexpr C CampiVerticiIsolati[] = {
+    C::Contatore("Chiave"),     C::Testo("Lanciato_da", 16), C::Testo("A_H_Prisma", 14),
+    C::Testo("A_Distanza", 14), C::Testo("A_Zh/Disl", 14),   C::Testo("A_Azimut", 14),
+    C::Testo("Vertice", 16),    C::Testo("H_Strum", 14),     C::Testo("I_H_Prisma", 14),
+    C::Testo("I_Distanza", 14), C::Testo("I_Zh/Disl", 14),   C::Testo("I_Azimut", 14),
+};
+
+constexpr C CampiPuntiBattuti[] = {
+    C::Chiave(32),
+    C::Testo("Vertice", 16),
+    C::Testo("Punto", 16),
+    C::Testo("Descrizione", 40),
+    C::Testo("H_Prisma", 14),
+    C::Testo("Distanza", 14),
+    C::Testo("Zh/Disl", 14),
+    C::Testo("Azimut", 14),
+};
+
+constexpr C CampiCoordinatePunti[] = {
+    C::Chiave(32),
+    C::Testo("Vertice", 16),
+    C::Testo("Punto", 16),
+    C::Testo("Coordinata_X", 14),
+    C::Testo("Coordinata_Y", 14),
+    C::Testo("Correzione", 14),
+};
+
+constexpr C CampiRelazionePregeo[] = {C::Contatore("Chiave"), C::Memo("Relazione")};
+
+constexpr C CampiVerificaSuperfici[] = {C::Contatore("Chiave"), C::Numero("Scala", dbLong),
+                                        C::Memo("Particelle")};
+
+// Creation order: `Gravo`, then the data tables by name.
+constexpr std::array<SchemaTabella, 9> Tabelle = {{
+    {TabellaGravo, CampiGravo, false, 1},
+    {TabellaDatiGenerali, CampiDatiGenerali, true, 1},
+    {"Coordinate_punti", CampiCoordinatePunti, true, 0},
+    {"Fuori_centro", CampiFuoriCentro, true, 2},
+    {"Poligonale", CampiPoligonale, true, 0},
+    {"Punti_battuti", CampiPuntiBattuti, true, 0},
+    {"Relazione_PREGEO", CampiRelazionePregeo, true, 1},
+    {"Verifica_superfici", CampiVerificaSuperfici, true, 0},
+    {"Vertici_isolati", CampiVerticiIsolati, true, 0},
+}};
+
+using Valori = std::vector<std::pair<QString, QVariant>>;
+
+// The values of a starting row; the tables not named here start with empty rows.
+Valori ValoriIniziali(const SchemaTabella& schema, float tolleranza, const QString& modoCalcolo) {
+    const QString nome = schema.Nome();
+    if (nome == QLatin1String(TabellaGravo))
+        return {{QStringLiteral("Versione"), QString::fromLatin1(VersioneCorrente)}};
+    if (nome == QLatin1String(TabellaDatiGenerali))
+        return {{QStringLiteral("Tolleranza"), tolleranza},
+                {QStringLiteral("Modo calcolo"), modoCalcolo}};
+    return {};
+}
+
+void AggiungiRigheIniziali(db::Database& db, const SchemaTabella& schema, const Valori& valori) {
+    if (schema.righeIniziali == 0)
+        return;
+    db::Recordset rs = db.OpenRecordset(schema.Nome());
+    for (int riga = 0; riga < schema.righeIniziali; ++riga) {
+        rs.AddNew();
+        for (const auto& [campo, valore] : valori)
+            rs.Fields(campo).SetValue(valore);
+        rs.Update();
+    }
+    rs.Close();
+}
+
+} // namespace
+
+std::span<const SchemaTabella> TabelleLavoro() {
+    return Tabelle;
+}
+
+const SchemaTabella* SchemaLavoro(const QString& nome) {
+    for (const SchemaTabella& schema : Tabelle) {
+        if (schema.Nome().compare(nome, Qt::CaseInsensitive) == 0)
+            return &schema;
+    }
+    return nullptr;
+}
+
+void CreaTabelleBase(db::Database& db, float tolleranza, const QString& modoCalcolo) {
+    for (const SchemaTabella& schema : Tabelle) {
+        CreaTabellaSchema(db, schema);
+        AggiungiRigheIniziali(db, schema, ValoriIniziali(schema, tolleranza, modoCalcolo));
+    }
+}
+
+QString ChiavePunto(const QString& stazione, const QString& punto) {
+    constexpr int Larghezza = 16;
+    const QChar blank(u' ');
+    return stazione.toUpper().leftJustified(Larghezza, blank, true) +
+           punto.toUpper().leftJustified(Larghezza, blank, true);
+}
+
+} // namespace gravo

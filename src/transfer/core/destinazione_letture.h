@@ -1,0 +1,21 @@
+// Where a reader hands what it reads: station rows and reading rows. The readers only parse
+// their files; the store behind this interface applies keys, repeats, cuts and reduction.
+#pragma once
+
+#include "transfer/core/lettura_strumento.h"
+#include "transfer/core/regole_lettore.h"
+
+namespace gravo {
+
+class DestinazioneLetture {
+public:
+    virtual ~DestinazioneLetture() = default;
+
+    // The station's own row with its instrument height (metres, as read).
+    virtual void ScriviRigaStazione(const QString& stazione, const QString& altezzaStrumento) = 0;
+    // One reading, under the reader's rules.
+    virtual void ScriviRigaLettura(const LetturaStrumento& lettura,
+                                   const RegoleLettore& regole) = 0;
+};
+
+} // namespace gravo

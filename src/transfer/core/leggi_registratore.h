@@ -1,0 +1,32 @@
+// The command "Lettura da registratore di campagna": choose an instrument file, confirm, and
+// add its stations and readings to the open job's readings table.
+#pragma once
+
+#include <QString>
+
+namespace gravo {
+
+class Interazione;
+struct StatoProgramma;
+
+inline constexpr auto TitoloSceltaRegistratore = "Selezionare file da convertire";
+inline constexpr auto TestoStatoRegistratore = "Aggiornamento archivio punti in corso.";
+inline constexpr auto TestoNienteImportato = "Nessuna lettura è stata importata.";
+
+// "Confermi l'aggiunta delle letture del file ... nel lavoro ...?", the file in upper case.
+QString DomandaRegistratore(const QString& percorso, const QString& lavoro);
+// The notice of a file in which the reader found nothing of its format.
+QString TestoFileSenzaLetture(const QString& percorso, const QString& formato);
+// The notice of the readings that mode "R" could not reduce.
+QString TestoLettureNonRidotte(int numero);
+
+// Whether the reader of the code (1 to 13) is built; the menu offers only those.
+bool RegistratoreDisponibile(int codice);
+
+// Runs the command for a reader code whose reader is built, with a job open (`DbLavoro`).
+// The file chosen is read by its own path. The import is one transaction: on a failure the error
+// box says where reading stopped and that nothing was imported, and the readings table is as it
+// was.
+void LeggiRegistratore(StatoProgramma& stato, Interazione& interazione, int codice);
+
+} // namespace gravo

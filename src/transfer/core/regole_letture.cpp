@@ -1,0 +1,57 @@
+#include "transfer/core/regole_letture.h"
+
+#include "app/core/testi_numerici.h"
+#include "platform/testo/numeri_runtime.h"
+
+#include <cmath>
+
+namespace gravo {
+
+namespace {
+
+QString MezzaChiave(const QString& nome) {
+    return nome.trimmed().left(LunghezzaNome).leftJustified(LunghezzaNome, u' ');
+}
+
+QString TreDecimali(double valore) {
+    return NormalizzaNumero(Format(valore, QStringLiteral("0.000"), u'.'));
+}
+
+} // namespace
+
+QString ChiavePunto(const QString& stazione, const QString& punto) {
+    return (MezzaChiave(stazione) + MezzaChiave(punto)).toUpper();
+}
+
+QString TogliZeri(const QString& testo) {
+    qsizetype inizio = 0;
+    while (inizio < testo.size() && testo[inizio] == u'0')
+        ++inizio;
+    return testo.mid(inizio);
+}
+
+QString NumeroDaArchiviare(const QString& testo) {
+    return NormalizzaNumero(testo).left(LunghezzaNumero);
+}
+
+double ValoreNumero(const QString& testo) {
+    return Val(NormalizzaNumero(testo));
+}
+
+std::optional<MisuraRidotta> RiduciMisura(const QString& distanza, const QString& zenit,
+                                          double piGreco) {
+    const double inclinata = ValoreNumero(distanza);
+    const double angolo = ValoreNumero(zenit) / 200.0 * piGreco;
+    const double orizzontale = inclinata * std::sin(angolo);
+    if (!std::isfinite(orizzontale))
+        return std::nullopt;
+    MisuraRidotta ridotta;
+    ridotta.distanza = TreDecimali(orizzontale);
+    const double dislivello = ValoreNumero(ridotta.distanza) * (1.0 / std::tan(angolo));
+    if (!std::isfinite(dislivello))
+        return std::nullopt;
+    ridotta.dislivello = TreDecimali(dislivello);
+    return ridotta;
+}
+
+} // namespace gravo

@@ -1,0 +1,46 @@
+// The rules by which every instrument reader stores its values in the readings table
+// `Punti_battuti`: the point key, the number rule, the zero stripping of the readers and the
+// reduction of a slope reading to horizontal distance and height difference (mode "R").
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace gravo {
+
+inline constexpr int LunghezzaNome = 16;        // station and point names, each half of the key
+inline constexpr int LunghezzaNumero = 14;      // every survey-number field
+inline constexpr int LunghezzaDescrizione = 40; // `Descrizione`
+
+// The 32-character key of a reading: station and point each without leading and trailing
+// blanks, cut or filled with blanks to 16 characters, the whole in upper case. A station's own
+// row has an empty point, so a point part of 16 blanks.
+QString ChiavePunto(const QString& stazione, const QString& punto);
+
+// Every "0" at the start of the text goes: 000120 gives 120, 0.500 gives .500, 000 gives the
+// empty text. Inner and trailing zeros stay.
+QString TogliZeri(const QString& testo);
+
+// A survey number as it is stored: the first "," made ".", every blank removed, cut to its
+// first 14 characters. The text is not checked to be a number.
+QString NumeroDaArchiviare(const QString& testo);
+
+// A stored or read survey number as a value: normalised as above, then its leading number
+// ("." the decimal point); 0 when the text does not begin with one.
+double ValoreNumero(const QString& testo);
+
+// The horizontal distance and the height difference of a slope reading (metres), as texts of
+// three decimals.
+struct MisuraRidotta {
+    QString distanza;
+    QString dislivello;
+};
+
+// Reduces slope distance and zenith angle (gon) with the program's pi. The height difference
+// is computed from the horizontal distance as stored, rounded to the millimetre, so that the
+// two stored values agree: D = 100, z = 10 gives 15.643 and 98.766. A zenith angle whose
+// height difference has no finite value (0 gon) gives nothing.
+std::optional<MisuraRidotta> RiduciMisura(const QString& distanza, const QString& zenit,
+                                          double piGreco);
+
+} // namespace gravo

@@ -1,0 +1,21 @@
+// Keyed access to the readings table, as the store needs it: find a row by its point key,
+// write a row under its key. The job's table and the tests' table in memory implement it.
+#pragma once
+
+#include "transfer/core/riga_punti_battuti.h"
+
+#include <optional>
+
+namespace gravo {
+
+class TabellaPuntiBattuti {
+public:
+    virtual ~TabellaPuntiBattuti() = default;
+
+    // The row of that key (keys compare without regard to case), or nothing.
+    virtual std::optional<RigaPuntiBattuti> Cerca(const QString& chiave) = 0;
+    // Adds the row, or overwrites every field of the row that has its key.
+    virtual void Scrivi(const RigaPuntiBattuti& riga) = 0;
+};
+
+} // namespace gravo

@@ -1,0 +1,27 @@
+// The job's readings table `Punti_battuti`, opened as a table recordset on its index
+// "PrimaryKey", behind the store's keyed access.
+#pragma once
+
+#include "platform/db/recordset.h"
+#include "transfer/core/tabella_punti_battuti.h"
+
+namespace gravo {
+
+namespace db {
+class Database;
+}
+
+class TabellaPuntiDb : public TabellaPuntiBattuti {
+public:
+    // Opens the table `nome` of the database; its fields by position: Chiave, Vertice, Punto,
+    // Descrizione, H_Prisma, Distanza, Zh/Disl, Azimut.
+    TabellaPuntiDb(const db::Database& database, const QString& nome);
+
+    std::optional<RigaPuntiBattuti> Cerca(const QString& chiave) override;
+    void Scrivi(const RigaPuntiBattuti& riga) override;
+
+private:
+    db::Recordset recordset_;
+};
+
+} // namespace gravo

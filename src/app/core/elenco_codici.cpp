@@ -9,7 +9,6 @@ namespace gravo {
 
 namespace {
 
-constexpr int TabellaRelazioni = 27;
 constexpr int CampoTestoRelazione = 3;
 constexpr int LunghezzaDescrizione = 40;
 
@@ -71,8 +70,8 @@ ElencoCodici AggiornaLista(const StatoProgramma& stato, const TagElenco& tag,
 QString ValoreScelto(const StatoProgramma& stato, const TagElenco& tag, const QString& riga,
                      int larghezzaCodice) {
     const QString codice = riga.left(larghezzaCodice);
-    if (tag.controllo == u'Z' && tag.tabella == TabellaRelazioni)
-        return CercaValore(stato, TabellaRelazioni, codice, CampoTestoRelazione);
+    if (tag.controllo == u'Z' && tag.tabella == NumeroRelazioni)
+        return CercaValore(stato, NumeroRelazioni, codice, CampoTestoRelazione);
     return codice;
 }
 

@@ -16,8 +16,6 @@ class Recordset;
 }
 struct StatoProgramma;
 
-inline constexpr int TabellaDatiGenerali = 0;
-
 // The texts of the boxes from the first row in key order, one per Tag: a Null field gives the
 // empty text, a box whose Tag begins with "D" the number with "." as decimal point, a date
 // dd/mm/yyyy. A table without rows gives empty texts.

@@ -11,6 +11,11 @@ namespace gravo {
 
 struct StatoProgramma;
 
+// The table numbers of the record forms of the program shell.
+inline constexpr int NumeroDatiGenerali = 0;
+inline constexpr int NumeroRelazioni = 27;
+inline constexpr int NumeroCodiciComuni = 28;
+
 // The database that holds table t: the archive above 20, else the open job; null when that
 // database is not open.
 db::Database* DatabaseTabella(StatoProgramma& stato, int tabella);

@@ -1,5 +1,6 @@
 #include "app/ui/codici_comuni.h"
 
+#include "app/core/tabelle_modulo.h"
 #include "app/ui/fcons_cod.h"
 
 #include <QLabel>
@@ -9,14 +10,8 @@
 
 namespace gravo {
 
-namespace {
-
-constexpr int TabellaCodiciComuni = 28;
-
-} // namespace
-
 CodiciComuni::CodiciComuni(StatoProgramma& stato, Interazione& interazione, QWidget* parent)
-    : ModuloRecord(stato, interazione, TabellaCodiciComuni, 0, parent),
+    : ModuloRecord(stato, interazione, NumeroCodiciComuni, 0, parent),
       consCod_(new QPushButton(QStringLiteral("C&onsultazione"), this)) {
     setObjectName(QStringLiteral("CodiciComuni"));
     setWindowTitle(QStringLiteral("Elenco Codici Comuni"));
@@ -49,7 +44,7 @@ CodiciComuni::CodiciComuni(StatoProgramma& stato, Interazione& interazione, QWid
 // A row picked in the table list becomes the form's record, after the question on the record
 // left with changes.
 void CodiciComuni::ClicConsCod() {
-    const auto codice = ConsultaTabella(stato_, interazione_, TabellaCodiciComuni, {},
+    const auto codice = ConsultaTabella(stato_, interazione_, NumeroCodiciComuni, {},
                                         ModoConsultazione::Scelta, this);
     if (!codice)
         return;

@@ -35,7 +35,7 @@ void Posiziona(QWidget* controllo, int sinistra, int alto, int larghezza, int al
 
 DatiGenerali::DatiGenerali(StatoProgramma& stato, Interazione& interazione, bool paginaParametri,
                            QWidget* parent)
-    : ModuloRecord(stato, interazione, TabellaDatiGenerali, -1, parent),
+    : ModuloRecord(stato, interazione, NumeroDatiGenerali, -1, parent),
       schede_(new QTabWidget(this)), paginaParametri_(paginaParametri) {
     setObjectName(QStringLiteral("DatiGenerali"));
     setWindowTitle(QStringLiteral("Dati Generali"));
@@ -114,12 +114,12 @@ bool DatiGenerali::Carica() {
         tag.append(Tag(i));
     try {
         const QStringList testi =
-            LeggiDatiGenerali(TabellaModulo(stato_, TabellaDatiGenerali), tag, stato_.Separatori);
+            LeggiDatiGenerali(TabellaModulo(stato_, NumeroDatiGenerali), tag, stato_.Separatori);
         for (int i = 0; i <= UltimaCasella; ++i)
             ImpostaTesto(i, testi[i]);
     } catch (const Errore& errore) {
         ConcludiConErrore(interazione_, errore);
-        ChiudiTabellaModulo(stato_, TabellaDatiGenerali);
+        ChiudiTabellaModulo(stato_, NumeroDatiGenerali);
         return false;
     }
     // A job without a mode reads as "Distanza ridotta", and is stored so once saved.
@@ -165,7 +165,7 @@ void DatiGenerali::ClicMemorizza() {
         testi.append(Testo(i));
         tag.append(Tag(i));
     }
-    ScriviDatiGenerali(TabellaModulo(stato_, TabellaDatiGenerali), testi, tag, stato_.Separatori);
+    ScriviDatiGenerali(TabellaModulo(stato_, NumeroDatiGenerali), testi, tag, stato_.Separatori);
     ApplicaImpostazioniLavoro(stato_, ridotta_->isChecked(), Testo(CasellaTolleranza));
     modificato_ = 0;
 }

@@ -3,6 +3,7 @@
 #include "app/core/centra_finestra.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/stato_programma.h"
+#include "app/core/tabelle_modulo.h"
 #include "app/ui/modulo_campi.h"
 #include "app/ui/relazioni.h"
 #include "platform/errore.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int AltezzaF6 = 3870; // twips
 constexpr int LarghezzaF6 = 4704;
-constexpr int TabellaRelazioni = 27;
 
 } // namespace
 
@@ -84,7 +84,7 @@ void F6::Scegli() {
 }
 
 void F6::ClicNuovo() {
-    if (tag_.tabella != TabellaRelazioni)
+    if (tag_.tabella != NumeroRelazioni)
         return;
     ApriRelazioni(stato_, interazione_, this);
     valoreScambio_.clear();

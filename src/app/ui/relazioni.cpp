@@ -1,5 +1,6 @@
 #include "app/ui/relazioni.h"
 
+#include "app/core/tabelle_modulo.h"
 #include "app/core/tag_campo.h"
 #include "app/core/testi_numerici.h"
 #include "platform/twips.h"
@@ -10,14 +11,8 @@
 
 namespace gravo {
 
-namespace {
-
-constexpr int TabellaRelazioni = 27;
-
-} // namespace
-
 Relazioni::Relazioni(StatoProgramma& stato, Interazione& interazione, QWidget* parent)
-    : ModuloRecord(stato, interazione, TabellaRelazioni, 0, parent), schede_(new QTabWidget(this)) {
+    : ModuloRecord(stato, interazione, NumeroRelazioni, 0, parent), schede_(new QTabWidget(this)) {
     setObjectName(QStringLiteral("Relazioni"));
     setWindowTitle(QStringLiteral("Modelli di Relazioni"));
     schede_->setObjectName(QStringLiteral("TabStrip1"));

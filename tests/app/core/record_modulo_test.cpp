@@ -2,6 +2,7 @@
 #include "app/core/formatta_migliaia.h"
 #include "app/core/modulo_memoria.h"
 #include "app/core/record_modulo.h"
+#include "app/core/schema_tabella.h"
 #include "app/core/tabelle_modulo.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "support/archivio_prova.h"
@@ -192,13 +193,14 @@ TEST_F(RecordCodiciComuni, ChiaveVuotaNonScriveENonLegge) {
 TEST(RecordNumeri, NumeriEDateTraCaselleECampi) {
     prova::ArchivioProva archivio;
     archivio.stato.NomiTabelle[25] = "Misure";
-    db::TableDef t = archivio.stato.DbArchivio->CreateTableDef("Misure");
-    prova::AggiungiChiave(t, db::dbText, 5);
-    prova::AggiungiCampo(t, "Numero", db::dbLong);
-    prova::AggiungiCampo(t, "Distanza", db::dbDouble);
-    prova::AggiungiCampo(t, "Data", db::dbDate);
-    prova::AggiungiCampo(t, "Quota", db::dbSingle);
-    archivio.stato.DbArchivio->TableDefs().Append(t);
+    static constexpr CampoSchema campi[] = {
+        CampoSchema::Chiave(5),
+        CampoSchema::Numero("Numero", db::dbLong),
+        CampoSchema::Numero("Distanza", db::dbDouble),
+        CampoSchema::Numero("Data", db::dbDate),
+        CampoSchema::Numero("Quota", db::dbSingle),
+    };
+    CreaTabellaSchema(*archivio.stato.DbArchivio, {"Misure", campi});
     ApriTabellaModulo(archivio.stato, 25);
     InterazioneScritta interazione;
 

@@ -132,8 +132,8 @@ void CreaTabelleBase(db::Database& db, float tolleranza, const QString& modoCalc
 QString ChiavePunto(const QString& stazione, const QString& punto) {
     constexpr int Larghezza = 16;
     const QChar blank(u' ');
-    return stazione.toUpper().leftJustified(Larghezza, blank, true) +
-           punto.toUpper().leftJustified(Larghezza, blank, true);
+    return stazione.trimmed().toUpper().leftJustified(Larghezza, blank, true) +
+           punto.trimmed().toUpper().leftJustified(Larghezza, blank, true);
 }
 
 } // namespace gravo

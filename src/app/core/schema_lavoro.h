@@ -32,7 +32,7 @@ const SchemaTabella* SchemaLavoro(const QString& nome);
 void CreaTabelleBase(db::Database& db, float tolleranza, const QString& modoCalcolo);
 
 // The point key of `Punti_battuti` and `Coordinate_punti`: station and point names each
-// left-aligned in 16 characters (filled with blanks, cut after the 16th), in upper case. A
+// without leading and trailing blanks, left-aligned in 16 characters (filled with blanks, cut after the 16th), in upper case. A
 // station's own row has an empty point name, so 16 blanks.
 QString ChiavePunto(const QString& stazione, const QString& punto);
 

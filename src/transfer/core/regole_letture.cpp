@@ -9,19 +9,11 @@ namespace gravo {
 
 namespace {
 
-QString MezzaChiave(const QString& nome) {
-    return nome.trimmed().left(LunghezzaNome).leftJustified(LunghezzaNome, u' ');
-}
-
 QString TreDecimali(double valore) {
     return NormalizzaNumero(Format(valore, QStringLiteral("0.000"), u'.'));
 }
 
 } // namespace
-
-QString ChiavePunto(const QString& stazione, const QString& punto) {
-    return (MezzaChiave(stazione) + MezzaChiave(punto)).toUpper();
-}
 
 QString TogliZeri(const QString& testo) {
     qsizetype inizio = 0;

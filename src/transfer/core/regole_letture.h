@@ -3,6 +3,8 @@
 // reduction of a slope reading to horizontal distance and height difference (mode "R").
 #pragma once
 
+#include "app/core/schema_lavoro.h"
+
 #include <QString>
 #include <optional>
 
@@ -11,11 +13,6 @@ namespace gravo {
 inline constexpr int LunghezzaNome = 16;        // station and point names, each half of the key
 inline constexpr int LunghezzaNumero = 14;      // every survey-number field
 inline constexpr int LunghezzaDescrizione = 40; // `Descrizione`
-
-// The 32-character key of a reading: station and point each without leading and trailing
-// blanks, cut or filled with blanks to 16 characters, the whole in upper case. A station's own
-// row has an empty point, so a point part of 16 blanks.
-QString ChiavePunto(const QString& stazione, const QString& punto);
 
 // Every "0" at the start of the text goes: 000120 gives 120, 0.500 gives .500, 000 gives the
 // empty text. Inner and trailing zeros stay.

@@ -1,5 +1,6 @@
 #include "app/ui/dati_generali.h"
 
+#include "app/core/centra_finestra.h"
 #include "app/core/controllo_campo.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/riga_dati_generali.h"
@@ -13,9 +14,12 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
 
 namespace gravo {
 
@@ -130,6 +134,23 @@ bool DatiGenerali::Carica() {
         schede_->setCurrentIndex(SchedaParametri);
     modificato_ = 0;
     return true;
+}
+
+// Centred on the main window raised by its toolbar and status bar, so that the form sits over
+// the main window's working area.
+QPoint DatiGenerali::PosizioneIniziale(QSize dimensione) const {
+    int barre = 0;
+    if (const auto* principale = qobject_cast<const QMainWindow*>(parentWidget())) {
+        if (const auto* strumenti = principale->findChild<QToolBar*>(QStringLiteral("Toolbar2")))
+            barre += strumenti->height();
+        if (const QStatusBar* stato = principale->findChild<QStatusBar*>())
+            barre += stato->height();
+    }
+    const QPoint angolo(
+        static_cast<int>(stato_.LimiteDestro / 2 - static_cast<float>(dimensione.width()) / 2),
+        static_cast<int>(stato_.LimiteBasso / 2 - static_cast<float>(dimensione.height()) / 2) -
+            TwipsDaPixel(barre));
+    return DentroLimiti(angolo, stato_.LimiteDestro, stato_.LimiteBasso, dimensione);
 }
 
 // Numbers are edited with "." as decimal point; the text is not selected.

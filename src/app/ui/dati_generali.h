@@ -30,6 +30,7 @@ public:
     QRadioButton* Inclinata() const { return inclinata_; }
 
 protected:
+    QPoint PosizioneIniziale(QSize dimensione) const override;
     void EntrataCasella(int casella) override;
     bool ControllaCasella(int casella) override;
     void TastoF3() override;

@@ -339,10 +339,13 @@ void ModuloCampi::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
 }
 
+QPoint ModuloCampi::PosizioneIniziale(QSize dimensione) const {
+    return PosizioneCentrata(stato_.LimiteDestro, stato_.LimiteBasso, dimensione);
+}
+
 void ModuloCampi::Centra() {
-    const QSize dimensione(TwipsDaPixel(frameGeometry().width()),
-                           TwipsDaPixel(frameGeometry().height()));
-    const QPoint angolo = PosizioneCentrata(stato_.LimiteDestro, stato_.LimiteBasso, dimensione);
+    const QPoint angolo = PosizioneIniziale(
+        {TwipsDaPixel(frameGeometry().width()), TwipsDaPixel(frameGeometry().height())});
     move(PixelDaTwips(angolo.x()), PixelDaTwips(angolo.y()));
 }
 

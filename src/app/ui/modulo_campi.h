@@ -107,6 +107,10 @@ protected:
         }
     }
 
+    // Where the form's top-left corner goes when it first shows, in twips: centred on the main
+    // window's extent and kept inside it.
+    virtual QPoint PosizioneIniziale(QSize dimensione) const;
+
     void reject() override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;

@@ -332,6 +332,7 @@ bool ModuloCampi::eventFilter(QObject* oggetto, QEvent* evento) {
 void ModuloCampi::showEvent(QShowEvent* evento) {
     if (!centrato_) {
         centrato_ = true;
+        installEventFilter(this);
         AnteprimaTasti(this, this);
         DisegnaBordi(this);
         Centra();

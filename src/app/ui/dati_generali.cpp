@@ -96,7 +96,12 @@ void DatiGenerali::CreaCaselle() {
         }
     }
     Dati(CasellaModo)->hide();
-    auto* cornice = new QGroupBox(QStringLiteral("Impostazione letture"), parametri);
+    CreaOpzioniModo(parametri);
+}
+
+// The two readings settings; the hidden box `Dati`(7) holds the mode they stand for.
+void DatiGenerali::CreaOpzioniModo(QWidget* pagina) {
+    auto* cornice = new QGroupBox(QStringLiteral("Impostazione letture"), pagina);
     cornice->setObjectName(QStringLiteral("Frame2"));
     Posiziona(cornice, 240, 600, 6615, 855);
     ridotta_ = new QRadioButton(QStringLiteral("Distanza ridotta"), cornice);

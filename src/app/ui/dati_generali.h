@@ -40,6 +40,7 @@ protected:
 private:
     QWidget* CreaPagina(const char* titolo);
     void CreaCaselle();
+    void CreaOpzioniModo(QWidget* pagina);
     void ClicModo(const char* modo);
 
     QTabWidget* schede_;

@@ -283,6 +283,33 @@ bool ModuloCampi::TastoPremuto(int casella, QKeyEvent* evento) {
     return false;
 }
 
+bool ModuloCampi::TastoRilasciato(int casella, int tasto) {
+    if (tasto == Qt::Key_F3) {
+        Protetto([this] { TastoF3(); });
+        return true;
+    }
+    if (tasto == Qt::Key_F6 && casella >= 0) {
+        if (F6Attivo(casella))
+            Protetto([this, casella] { DoppioClicCasella(casella); });
+        return true;
+    }
+    return false;
+}
+
+// Focus moving between the fields of the form; true when the box keeps it.
+bool ModuloCampi::CambioFuoco(QObject* oggetto, int casella, QEvent* evento) {
+    if (casella < 0 || oggetto != Dati(casella) || fuocoSilenzioso_ || scaricato_ ||
+        FuocoDellaFinestra(evento))
+        return false;
+    if (evento->type() == QEvent::FocusIn) {
+        Protetto([this, casella] { EntrataCasella(casella); });
+        return false;
+    }
+    bool passa = true;
+    Protetto([this, casella, &passa] { passa = UscitaCasella(casella); });
+    return !passa; // a refused box keeps the focus: it never sees the focus leave
+}
+
 bool ModuloCampi::eventFilter(QObject* oggetto, QEvent* evento) {
     const int casella = IndiceCasella(oggetto);
     switch (evento->type()) {
@@ -294,36 +321,15 @@ bool ModuloCampi::eventFilter(QObject* oggetto, QEvent* evento) {
         }
         return casella >= 0 && TastoPremuto(casella, tasto);
     }
-    case QEvent::KeyRelease: {
-        const int tasto = static_cast<QKeyEvent*>(evento)->key();
-        if (tasto == Qt::Key_F3) {
-            Protetto([this] { TastoF3(); });
-            return true;
-        }
-        if (tasto == Qt::Key_F6 && casella >= 0) {
-            if (F6Attivo(casella))
-                Protetto([this, casella] { DoppioClicCasella(casella); });
-            return true;
-        }
-        return false;
-    }
+    case QEvent::KeyRelease:
+        return TastoRilasciato(casella, static_cast<QKeyEvent*>(evento)->key());
     case QEvent::MouseButtonDblClick:
         if (casella >= 0)
             Protetto([this, casella] { DoppioClicCasella(casella); });
         return false;
     case QEvent::FocusIn:
-        if (casella >= 0 && oggetto == Dati(casella) && !fuocoSilenzioso_ && !scaricato_ &&
-            !FuocoDellaFinestra(evento))
-            Protetto([this, casella] { EntrataCasella(casella); });
-        return false;
-    case QEvent::FocusOut: {
-        if (casella < 0 || oggetto != Dati(casella) || fuocoSilenzioso_ || scaricato_ ||
-            FuocoDellaFinestra(evento))
-            return false;
-        bool passa = true;
-        Protetto([this, casella, &passa] { passa = UscitaCasella(casella); });
-        return !passa; // a refused box keeps the focus: it never sees the focus leave
-    }
+    case QEvent::FocusOut:
+        return CambioFuoco(oggetto, casella, evento);
     default:
         return QDialog::eventFilter(oggetto, evento);
     }

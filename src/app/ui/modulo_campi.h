@@ -130,6 +130,8 @@ private:
     };
     int IndiceCasella(QObject* oggetto) const;
     bool TastoPremuto(int casella, QKeyEvent* evento);
+    bool TastoRilasciato(int casella, int tasto);
+    bool CambioFuoco(QObject* oggetto, int casella, QEvent* evento);
     void MostraFallimento(const Errore& errore);
     void Centra();
 

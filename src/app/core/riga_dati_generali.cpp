@@ -63,7 +63,7 @@ void ScriviDatiGenerali(db::Recordset& tabella, const QStringList& testi, const 
 
 void ApplicaImpostazioniLavoro(StatoProgramma& stato, bool ridotta, const QString& tolleranza) {
     stato.ModoCalcolo = QString::fromLatin1(ridotta ? ModoRidotta : ModoInclinata);
-    if (!tolleranza.isEmpty())
+    if (TolleranzaValida(tolleranza))
         stato.Tolleranza = static_cast<float>(Val(tolleranza));
 }
 

@@ -30,7 +30,8 @@ void ScriviDatiGenerali(db::Recordset& tabella, const QStringList& testi, const 
 
 // The saved settings become the program's: the mode "R" or "I" and the tolerance read with "."
 // as decimal point. An empty tolerance is stored as Null and, as when a job with a Null tolerance
-// is opened, leaves the program's tolerance as it was.
+// is opened, leaves the program's tolerance as it was; so does one that is no number above 0
+// (the box refuses such a text, but a row may hold one from before).
 void ApplicaImpostazioniLavoro(StatoProgramma& stato, bool ridotta, const QString& tolleranza);
 
 } // namespace gravo

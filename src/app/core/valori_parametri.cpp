@@ -56,7 +56,7 @@ void SalvaParametri(StatoProgramma& stato, const ValoriParametri& valori) {
     if (LavoroAperto(stato))
         stato.ModoCalcolo = modo;
     Scrivi(stato, "TipoGRAVO", modo);
-    if (LavoroAperto(stato))
+    if (LavoroAperto(stato) && TolleranzaValida(valori.tolleranza))
         stato.Tolleranza = LeggiTolleranza(valori.tolleranza);
     Scrivi(stato, "Tolleranza", valori.tolleranza);
     stato.AttivaPREGEO = valori.attivaPregeo;

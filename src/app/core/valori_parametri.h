@@ -29,7 +29,8 @@ ValoriParametri CaricaParametri(StatoProgramma& stato);
 
 // Writes the five keys in order ("TipoGRAVO", "Tolleranza", "AttivaPREGEO", "AttivaCAD",
 // "TipoCAD") and gives the program the command values and, with a job open, the mode and
-// tolerance. The mode is "R" or "I", the language "I" or "E"; the tolerance is written as typed.
+// tolerance (a tolerance that is no number above 0 leaves the program's as it was). The mode is
+// "R" or "I", the language "I" or "E"; the tolerance is written as typed.
 void SalvaParametri(StatoProgramma& stato, const ValoriParametri& valori);
 
 } // namespace gravo

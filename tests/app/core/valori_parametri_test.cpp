@@ -41,6 +41,10 @@ TEST(SalvaParametri, ValoriDelLavoroApertoSoloConUnLavoro) {
     SalvaParametri(stato, valori);
     EXPECT_FLOAT_EQ(stato.Tolleranza, 0.07f);
     EXPECT_EQ(stato.ModoCalcolo, "R");
+
+    SalvaParametri(stato, {"I", "", "P.EXE", "C.EXE", "I"});
+    EXPECT_FLOAT_EQ(stato.Tolleranza, 0.07f) << "no tolerance of 0 for the open job";
+    EXPECT_EQ(LeggiIni("Parametri", "Tolleranza", stato.FileIni()), std::nullopt);
 }
 
 } // namespace

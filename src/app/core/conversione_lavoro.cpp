@@ -1,5 +1,6 @@
 #include "app/core/conversione_lavoro.h"
 
+#include "app/core/file_lavoro.h"
 #include "app/core/schema_lavoro.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
@@ -180,10 +181,9 @@ void Sostituisci(StatoProgramma& stato, const PassoConversione& passo, Avanzamen
 
 } // namespace
 
+// The one rule of the job's file names: the compaction and the rebuild keep the same backup.
 QString PercorsoBackup(const QString& percorsoLavoro) {
-    const QFileInfo info(percorsoLavoro);
-    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
-    return QDir(info.path()).filePath(base + QStringLiteral(".BAK"));
+    return FileCopiaRiserva(percorsoLavoro);
 }
 
 QString PercorsoProvvisorio(const QString& percorsoLavoro) {

@@ -46,7 +46,6 @@ void InizializzaStato(StatoProgramma& stato) {
     stato.NomiTabelle[29] = QStringLiteral("PF_Catasto");
     stato.NomiTabelle[30] = QStringLiteral("PuntiFiduciali");
     stato.FileGuida = QStringLiteral("gravo.hlp");
-    stato.FileSpool = 0;
     stato.ModoGrafica = -1;
 }
 

@@ -11,8 +11,8 @@
 
 namespace gravo {
 
-inline constexpr int NumeroTabelle = 31;      // table numbers 0 to 30
-inline constexpr int PrimaTabellaArchivio = 21; // above 20 a number names an archive table
+inline constexpr int NumeroTabelle = 31;                // table numbers 0 to 30
+inline constexpr int PrimaTabellaArchivio = 21;         // above 20 a number names an archive table
 inline constexpr double PiGrecoProgramma = 3.141592654; // pi as every gon/radian conversion uses it
 
 struct StatoProgramma {
@@ -58,7 +58,6 @@ struct StatoProgramma {
     int TabellaSorgente = 0;
 
     QString FileGuida;
-    int FileSpool = 0;
     int ModoGrafica = 0;
 
     QString FileIni() const;

@@ -2,12 +2,20 @@
 
 #include "app/core/archivio.h"
 #include "app/core/cartella_programma.h"
+#include "app/core/controlla_versione.h"
+#include "app/core/esecutore_comandi.h"
+#include "app/core/gestione_lavoro.h"
+#include "app/core/manutenzione_lavoro.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/parametri_programma.h"
+#include "app/core/schema_lavoro.h"
+#include "app/ui/comandi_applicazione.h"
 #include "app/ui/finestra_principale.h"
+#include "app/ui/menu_finestra.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
 #include "platform/interazione/qt/interazione_qt.h"
+#include "transfer/core/comandi_trasferimento.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,11 +23,23 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrinter>
 
 namespace gravo {
 
 Applicazione::Applicazione(const QString& cartellaEseguibile)
-    : cartellaEseguibile_(cartellaEseguibile) {}
+    : Applicazione(cartellaEseguibile, nullptr) {}
+
+// The job steps of the schema and of the format upgrade. The general-data form's step is not
+// there yet: a new job keeps the first rows the schema gave it.
+Applicazione::Applicazione(const QString& cartellaEseguibile,
+                           std::unique_ptr<Interazione> interazione)
+    : cartellaEseguibile_(cartellaEseguibile), interazione_(std::move(interazione)) {
+    agganci_.CreaTabelleBase = [this](db::Database& lavoro) {
+        CreaTabelleBase(lavoro, stato_.Tolleranza, stato_.ModoCalcolo);
+    };
+    agganci_.ControllaVersione = [this] { ControllaVersione(stato_, *interazione_); };
+}
 
 Applicazione::~Applicazione() = default;
 
@@ -72,16 +92,39 @@ void Applicazione::LeggiImpostazioni() {
     LeggiSeparatori(stato_, QLocale::system());
 }
 
+// Each subsystem registers the commands of its own menu items; an item left without one stays
+// disabled.
+void Applicazione::PreparaComandi() {
+    stampante_ = std::make_unique<QPrinter>();
+    lavoro_ =
+        std::make_unique<GestioneLavoro>(stato_, recenti_, *interazione_, *finestra_, agganci_);
+    manutenzione_ = std::make_unique<ManutenzioneLavoro>(stato_, *interazione_, *lavoro_);
+    esecutore_ = std::make_unique<EsecutoreComandi>(comandi_, *interazione_,
+                                                    [this] { return lavoro_->RichiediLavoro(); });
+    finestra_->menu().ImpostaEsecutore([this](IdVoce voce) { esecutore_->Esegui(voce); });
+    RegistraComandiApplicazione(*this);
+    RegistraComandiTrasferimento(comandi_, stato_, *interazione_);
+    finestra_->menu().AggiornaComandi();
+}
+
+void Applicazione::Termina() {
+    finestra_->close();
+    QCoreApplication::exit(1);
+}
+
 bool Applicazione::Avvia() {
     if (!PreparaCartella())
         return false;
     InizializzaStato(stato_);
-    finestra_ = std::make_unique<FinestraPrincipale>(stato_, recenti_);
-    interazione_ = std::make_unique<InterazioneQt>(finestra_->pannello(1), finestra_.get());
+    finestra_ = std::make_unique<FinestraPrincipale>(stato_, recenti_, comandi_);
+    if (!interazione_)
+        interazione_ = std::make_unique<InterazioneQt>(finestra_->pannello(1), finestra_.get());
     if (!ApriArchivio())
         return false;
+    PreparaComandi();
     finestra_->RipristinaGeometria(LeggiGeometria(stato_.FileIni(), QStringLiteral("Gravo")));
     LeggiImpostazioni();
+    finestra_->MostraRecenti();
     finestra_->Mostra();
     QCoreApplication::processEvents();
     try {

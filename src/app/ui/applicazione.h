@@ -1,22 +1,31 @@
-// The running program: owns the program state, the services and the main window, and runs
-// the start-up in its fixed order.
+// The running program: owns the program state, the services, the command table and the main
+// window, and runs the start-up in its fixed order.
 #pragma once
 
+#include "app/core/agganci_lavoro.h"
 #include "app/core/elenco_recenti.h"
 #include "app/core/stato_programma.h"
+#include "app/core/tabella_comandi.h"
 
 #include <QString>
 #include <memory>
 
+class QPrinter;
+
 namespace gravo {
 
+class EsecutoreComandi;
 class FinestraPrincipale;
-class InterazioneQt;
+class GestioneLavoro;
+class Interazione;
+class ManutenzioneLavoro;
 
 class Applicazione {
 public:
     // cartellaEseguibile: where the program file lies (its data/ folder seeds the program folder).
     explicit Applicazione(const QString& cartellaEseguibile);
+    // The same with the given interaction in place of the screen's (the tests' scripted one).
+    Applicazione(const QString& cartellaEseguibile, std::unique_ptr<Interazione> interazione);
     ~Applicazione();
 
     // The start-up; false when the program cannot start and must end (the reason was shown).
@@ -25,17 +34,37 @@ public:
     StatoProgramma& stato() { return stato_; }
     FinestraPrincipale& finestra() { return *finestra_; }
     ElencoRecenti& recenti() { return recenti_; }
+    Interazione& interazione() { return *interazione_; }
+    TabellaComandi& comandi() { return comandi_; }
+    EsecutoreComandi& esecutore() { return *esecutore_; }
+    // The printer the setup command chose, for every print job.
+    QPrinter& stampante() { return *stampante_; }
+    GestioneLavoro& lavoro() { return *lavoro_; }
+    ManutenzioneLavoro& manutenzione() { return *manutenzione_; }
+    // The job steps that other parts provide; set before Avvia.
+    AgganciLavoro& agganciLavoro() { return agganci_; }
+
+    // Ends the program after a failure that leaves it unable to go on: the normal shutdown,
+    // then the end of the event loop.
+    void Termina();
 
 private:
     bool PreparaCartella();
     bool ApriArchivio();
     void LeggiImpostazioni();
+    void PreparaComandi();
 
     QString cartellaEseguibile_;
     StatoProgramma stato_;
     ElencoRecenti recenti_;
+    TabellaComandi comandi_;
     std::unique_ptr<FinestraPrincipale> finestra_;
-    std::unique_ptr<InterazioneQt> interazione_;
+    std::unique_ptr<Interazione> interazione_;
+    AgganciLavoro agganci_;
+    std::unique_ptr<GestioneLavoro> lavoro_;
+    std::unique_ptr<ManutenzioneLavoro> manutenzione_;
+    std::unique_ptr<EsecutoreComandi> esecutore_;
+    std::unique_ptr<QPrinter> stampante_;
 };
 
 } // namespace gravo

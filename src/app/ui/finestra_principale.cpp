@@ -2,9 +2,12 @@
 
 #include "app/core/elenco_recenti.h"
 #include "app/core/stato_programma.h"
+#include "app/ui/menu_finestra.h"
+#include "app/ui/menu_popup.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,7 +22,7 @@ constexpr int LarghezzaPannelli[3] = {2000, 3000, 10000}; // twips
 } // namespace
 
 FinestraPrincipale::FinestraPrincipale(StatoProgramma& stato, ElencoRecenti& recenti,
-                                       QWidget* parent)
+                                       const TabellaComandi& comandi, QWidget* parent)
     : QMainWindow(parent), stato_(stato), recenti_(recenti) {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Gravo"));
@@ -34,6 +37,8 @@ FinestraPrincipale::FinestraPrincipale(StatoProgramma& stato, ElencoRecenti& rec
         pannelli_[i]->setMinimumWidth(PixelDaTwips(LarghezzaPannelli[i]));
         statusBar()->addWidget(pannelli_[i], i == 2 ? 1 : 0);
     }
+    menu_ = new MenuFinestra(*this, comandi);
+    popup_ = new MenuPopup(stato_, this);
     AggiornaLimiti();
 }
 
@@ -82,11 +87,38 @@ GeometriaFinestra FinestraPrincipale::GeometriaAttuale() const {
     return g;
 }
 
-void FinestraPrincipale::closeEvent(QCloseEvent* evento) {
-    // The job windows run their own closing step first (each may ask to save); none of them
-    // can stop the program's end.
+void FinestraPrincipale::AggiungiChiusuraLavoro(std::function<void()> chiusura) {
+    chiusureLavoro_.push_back(std::move(chiusura));
+}
+
+void FinestraPrincipale::MostraLavoro(const QString& percorsoLavoro) {
+    if (percorsoLavoro.isEmpty()) {
+        setWindowTitle(QStringLiteral("Gravo"));
+        pannello(3)->clear();
+        return;
+    }
+    setWindowTitle(QStringLiteral("Gravo - ") + percorsoLavoro);
+    pannello(3)->setText(QStringLiteral("Codice lavoro: ") + percorsoLavoro);
+}
+
+// Each job window runs its own closing step (it may ask to save); none of them can refuse.
+void FinestraPrincipale::ChiudiFinestreLavoro() {
     for (QMdiSubWindow* figlio : area_->subWindowList())
         figlio->close();
+    for (const auto& chiusura : chiusureLavoro_)
+        chiusura();
+}
+
+void FinestraPrincipale::MostraRecenti() {
+    menu_->MostraRecenti(recenti_);
+}
+
+void FinestraPrincipale::EseguiEventi() {
+    QCoreApplication::processEvents();
+}
+
+void FinestraPrincipale::closeEvent(QCloseEvent* evento) {
+    ChiudiFinestreLavoro();
     ScriviGeometria(stato_.FileIni(), QStringLiteral("Gravo"), GeometriaAttuale());
     recenti_.Salva(stato_.FileIni());
     evento->accept();

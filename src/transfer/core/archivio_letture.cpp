@@ -76,9 +76,11 @@ QString ArchivioLetture::ChiaveLibera(const QString& stazione, QString& punto,
 
 ArchivioLetture::Misure ArchivioLetture::MisureDaArchiviare(const LetturaStrumento& lettura,
                                                             Riduzione riduzione) {
-    if (!ridurre_ || riduzione == Riduzione::Nessuna)
+    if (!ridurre_)
         return {lettura.distanza, lettura.zenit};
     switch (riduzione) {
+    case Riduzione::Fornita:
+        return {lettura.distanzaOrizzontale, lettura.dislivello};
     case Riduzione::ZenitNulloDaFile:
         if (ValoreNumero(lettura.zenit) == 0.0)
             return {lettura.distanzaOrizzontale, lettura.zenit};
@@ -88,7 +90,6 @@ ArchivioLetture::Misure ArchivioLetture::MisureDaArchiviare(const LetturaStrumen
             return {lettura.distanzaOrizzontale, lettura.dislivello};
         break;
     case Riduzione::Calcolata:
-    case Riduzione::Nessuna:
         break;
     }
     return Ridotte(lettura);

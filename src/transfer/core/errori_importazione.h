@@ -12,6 +12,20 @@ inline constexpr long ErroreArgomento = 5;   // a value that cannot be converted
 inline constexpr long ErroreTroppiCampi = 9; // a record with more fields than the reader holds
 inline constexpr long ErroreFormatoRifiutato = 32001; // a file the program must not read
 inline constexpr long ErroreRipetizione = 32002;      // a repeated point with no room for "*"
+inline constexpr long ErroreFineFile = 62;            // the file ends inside a record or group
+inline constexpr long ErroreStruttura = 32003;        // a line that breaks the format's structure
+
+// The stop of the strict formats at a reading that comes before any station; the line's
+// number follows.
+inline constexpr auto TestoStazioneMancante = "Riferimento stazione mancante - ";
+
+// A stop that the format itself lays down (a line out of place in a strict record format):
+// its text, which names the line, is shown as it stands in a plain message box rather than the
+// error box, and like every failure it leaves nothing of the file in the job.
+class ArrestoImportazione : public Errore {
+public:
+    explicit ArrestoImportazione(const QString& testo) : Errore(ErroreStruttura, testo) {}
+};
 
 // "Riga 12", "Byte 345": the place named in front of an error's description.
 QString PosizioneRiga(long long numero);
@@ -19,9 +33,12 @@ QString PosizioneByte(long long numero);
 
 // Runs the work of one line (token, record) of a file. An Errore thrown inside comes out with
 // the place in front of its description, so the error box tells where reading stopped.
+// A stop (ArrestoImportazione) names its line itself and comes out unchanged.
 template <typename Lavoro> void AllaPosizione(const QString& posizione, Lavoro&& lavoro) {
     try {
         lavoro();
+    } catch (const ArrestoImportazione&) {
+        throw;
     } catch (const Errore& errore) {
         throw Errore(errore.numero(), posizione + QStringLiteral(": ") + errore.descrizione());
     }

@@ -7,6 +7,7 @@
 #include "app/core/stato_programma.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
+#include "transfer/core/errori_importazione.h"
 #include "transfer/core/lettori_registratore.h"
 
 #include <QDir>
@@ -44,6 +45,10 @@ QString TestoLettureNonRidotte(int numero) {
                           "state importate con Distanza e Zh/Disl vuoti.");
 }
 
+QString TestoArresto(const ArrestoImportazione& arresto) {
+    return arresto.descrizione() + QStringLiteral("\r\n") + QString::fromUtf8(TestoNienteImportato);
+}
+
 bool RegistratoreDisponibile(int codice) {
     return codice >= PrimoCodiceRegistratore && codice <= UltimoCodiceRegistratore &&
            Lettore(codice).leggi != nullptr;
@@ -67,6 +72,11 @@ void LeggiRegistratore(StatoProgramma& stato, Interazione& interazione, int codi
     try {
         conteggi = ImportaLetture(*stato.DbLavoro, stato.NomiTabelle[NumeroPuntiBattuti], lettore,
                                   percorso, stato.ModoCalcolo, stato.PiGreco, interazione);
+    } catch (const ArrestoImportazione& arresto) {
+        CursoreNormale(interazione);
+        MessaggioStato(interazione, QString(), false);
+        interazione.messaggio(TestoArresto(arresto));
+        return;
     } catch (const Errore& errore) {
         ConcludiConErrore(interazione,
                           Errore(errore.numero(), errore.descrizione() + QStringLiteral("\r\n") +

@@ -6,6 +6,7 @@
 
 namespace gravo {
 
+class ArrestoImportazione;
 class Interazione;
 struct StatoProgramma;
 
@@ -20,13 +21,18 @@ QString TestoFileSenzaLetture(const QString& percorso, const QString& formato);
 // The notice of the readings that mode "R" could not reduce.
 QString TestoLettureNonRidotte(int numero);
 
+// The message of an import stopped by a line out of place: the reader's text (which names the
+// line) and that nothing was imported.
+QString TestoArresto(const ArrestoImportazione& arresto);
+
 // Whether the reader of the code (1 to 13) is built; the menu offers only those.
 bool RegistratoreDisponibile(int codice);
 
 // Runs the command for a reader code whose reader is built, with a job open (`DbLavoro`).
 // The file chosen is read by its own path. The import is one transaction: on a failure the error
 // box says where reading stopped and that nothing was imported, and the readings table is as it
-// was.
+// was. A line that a strict format does not allow (GEO, GTS-600) ends the import the same way,
+// with the reader's own message in a plain box.
 void LeggiRegistratore(StatoProgramma& stato, Interazione& interazione, int codice);
 
 } // namespace gravo

@@ -17,8 +17,12 @@ constexpr qsizetype LunghezzaRecord = 149;
 constexpr int CampiMassimi = 12;
 
 const RegoleLettore RegoleHP1000{};
-const RegoleLettore RegoleHP1000Ridotte{Ripetizioni::Conservate, true, LunghezzaNome,
-                                        LunghezzaDescrizione, Riduzione::Nessuna};
+const RegoleLettore RegoleHP1000Orizzontali{Ripetizioni::Conservate, true, LunghezzaNome,
+                                            LunghezzaDescrizione, Riduzione::Fornita};
+// A .PCP file gives the horizontal distance alone. In mode "I" it goes in as a level sight
+// (zenith angle 100 gon), so that the computations find the same horizontal distance; in mode
+// "R" the height difference stays empty, as the file does not have it.
+const auto ZenitOrizzontale = "100.0000";
 
 // The fields of a record (its first byte is not part of them): every field before a "|"
 // without its blanks, the last one as it stands.
@@ -71,7 +75,9 @@ void LettoreHP1000::Record(const QByteArray& record) {
         lettura.descrizione = campi[2];
         lettura.azimut = campi[3];
         lettura.distanza = campi[4];
-        destinazione_.ScriviRigaLettura(lettura, RegoleHP1000Ridotte);
+        lettura.zenit = QString::fromLatin1(ZenitOrizzontale);
+        lettura.distanzaOrizzontale = campi[4];
+        destinazione_.ScriviRigaLettura(lettura, RegoleHP1000Orizzontali);
     }
 }
 

@@ -11,7 +11,9 @@ class DestinazioneLetture;
 class Interazione;
 
 // Reads the file and hands its stations and readings to the store. Readings before the first
-// station record belong to station "100".
+// station record belong to station "100". The horizontal distances of a .PCP file are stored
+// in the job's mode: as a level sight (zenith angle 100 gon) in mode "I", with an empty height
+// difference in mode "R".
 void LeggiHP1000(const QString& percorso, DestinazioneLetture& destinazione,
                  Interazione& interazione);
 

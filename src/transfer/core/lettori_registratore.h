@@ -17,9 +17,9 @@ using FunzioneLettore = void (*)(const QString& percorso, DestinazioneLetture& d
                                  Interazione& interazione);
 
 struct LettoreRegistratore {
-    QString filtro;                  // "Descrizione|*.est|..." as the file chooser takes it
-    QString formato;                 // the format's name in messages
-    FunzioneLettore leggi = nullptr; // none for the codes whose reader is still to come
+    QString filtro;  // "Descrizione|*.est|..." as the file chooser takes it
+    QString formato; // the format's name in messages
+    FunzioneLettore leggi = nullptr;
 };
 
 inline constexpr int PrimoCodiceRegistratore = 1;

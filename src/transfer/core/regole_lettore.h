@@ -19,8 +19,10 @@ enum class Riduzione {
     // The file's own horizontal distance and height difference when it has the distance;
     // computed otherwise.
     DaFile,
-    // None: the distance is stored as read (files of reduced readings).
-    Nessuna,
+    // Given by the reader in both forms: mode "I" stores distance and zenith angle, mode "R"
+    // the horizontal distance and height difference as the reader gives them (empty where the
+    // file has no value), never computed by the store.
+    Fornita,
 };
 
 struct RegoleLettore {

@@ -4,6 +4,7 @@
 #include "app/core/messaggio_stato.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/stato_programma.h"
+#include "app/core/tabella_comandi.h"
 #include "app/ui/finestra_principale.h"
 #include "platform/errore.h"
 #include "platform/interazione/qt/interazione_qt.h"
@@ -25,7 +26,8 @@ protected:
     }
     StatoProgramma stato;
     ElencoRecenti recenti;
-    FinestraPrincipale finestra{stato, recenti};
+    TabellaComandi comandi;
+    FinestraPrincipale finestra{stato, recenti, comandi};
     InterazioneQt ui{finestra.pannello(1), &finestra};
 };
 

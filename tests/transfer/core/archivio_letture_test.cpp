@@ -160,7 +160,9 @@ TEST(ArchivioLettureModoR, EachReaderRuleOfReduction) {
         {"gsi dal file", Riduzione::DaFile, "10", "105", "9.969", "-.785", "9.969", "-.785", 0},
         {"gsi calcolata", Riduzione::DaFile, "100", "10", "", "", "15.643", "98.766", 0},
         {"gsi zenit zero", Riduzione::DaFile, "100", "", "", "", "", "", 1},
-        {"nessuna", Riduzione::Nessuna, "45,678", "", "", "", "45.678", "", 0},
+        {"fornita", Riduzione::Fornita, "45,678", "100.0000", "45,678", "", "45.678", "", 0},
+        {"fornita pregeo", Riduzione::Fornita, "45.678", "98.7650", "45.642", "1.2", "45.642",
+         "1.2", 0},
     };
     for (const CasoRiduzione& caso : casi) {
         for (const char* modo : {"I", "R"}) {

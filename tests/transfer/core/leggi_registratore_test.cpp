@@ -56,6 +56,13 @@ TEST(LeggiRegistratore, EachCodeAddsTheFileToTheJobInBothModes) {
         {5, "rilievo.gsi", "Formato Leica (*.WLD;*.GSI)|*.wld;*.gsi|Tutti i file (*.*)|*.*", 6},
         {6, "SDR001.sdr", "Formato SET4C (SDR*.*)|sdr*.*|Tutti i file (*.*)|*.*", 5},
         {10, "rilievo.scr", "Formato SCR (*.SCR)|*.scr|Tutti i file (*.*)|*.*", 7},
+        {3, "rilievo_psion.txt", "Tutti i file (*.*)|*.*", 6},
+        {7, "rilievo.trc", "Formato GeoNIK (*.TRC)|*.trc|Tutti i file (*.*)|*.*", 5},
+        {8, "rilievo.500", "Formato NIKON DTM 520 (*.500)|*.500|Tutti i file (*.*)|*.*", 5},
+        {9, "rilievo.geo", "Formato GEO (*.GEO)|*.geo|Tutti i file (*.*)|*.*", 5},
+        {11, "rilievo.rec", "Formato Trimble Geotronics (*.REC)|*.rec|Tutti i file (*.*)|*.*", 5},
+        {12, "rilievo.gt7", "Formato GTS-600 (*.GT7)|*.gt7|Tutti i file (*.*)|*.*", 7},
+        {13, "rilievo.odb", "Formato Pentax serie R300 (*.ODB)|*.odb|Tutti i file (*.*)|*.*", 5},
     };
     for (const auto& caso : casi) {
         EXPECT_EQ(Lettore(caso.codice).filtro, QString::fromUtf8(caso.filtro));
@@ -78,15 +85,9 @@ TEST(LeggiRegistratore, EachCodeAddsTheFileToTheJobInBothModes) {
     }
 }
 
-TEST(LeggiRegistratore, OnlyTheBuiltReadersAreOffered) {
-    for (int codice = PrimoCodiceRegistratore; codice <= UltimoCodiceRegistratore; ++codice) {
-        const bool atteso =
-            codice == 1 || codice == 2 || codice == 4 || codice == 5 || codice == 6 || codice == 10;
-        EXPECT_EQ(RegistratoreDisponibile(codice), atteso) << codice;
-    }
-    EXPECT_EQ(Lettore(3).filtro, QStringLiteral("Tutti i file (*.*)|*.*"));
-    EXPECT_EQ(Lettore(13).filtro,
-              QStringLiteral("Formato Pentax serie R300 (*.ODB)|*.odb|Tutti i file (*.*)|*.*"));
+TEST(LeggiRegistratore, EveryCodeHasItsReader) {
+    for (int codice = PrimoCodiceRegistratore; codice <= UltimoCodiceRegistratore; ++codice)
+        EXPECT_TRUE(RegistratoreDisponibile(codice)) << codice;
 }
 
 TEST(LeggiRegistratore, ASecondImportKeepsRepeatsUnderAStar) {
@@ -168,6 +169,51 @@ TEST(LeggiRegistratore, AFailureInTheMiddleLeavesTheTableAsItWas) {
     EXPECT_EQ(interazione.attesePendenti(), 0);
     EXPECT_EQ(interazione.contaBeep(), 1);
     EXPECT_EQ(Dump(sqlite3, lavoro.stato.PercorsoLavoro), prima);
+}
+
+// The strict formats stop at a line out of place with their own message; what the file wrote
+// before that line is undone like any failure.
+TEST(LeggiRegistratore, AStopOfTheFormatKeepsNothingOfTheFile) {
+    const struct {
+        int codice;
+        const char* nome;
+        QStringList righe;
+        const char* testo;
+    } casi[] = {
+        {12,
+         "stop.gt7",
+         {QStringLiteral("STN     S9,1.500"), QStringLiteral("SS      1,1.3"),
+          QStringLiteral("SD      10,100,5"), QStringLiteral("STN     ,1.0"),
+          QStringLiteral("SD      10,100,5")},
+         "Riferimento stazione mancante - 5"},
+        {9,
+         "stop.geo",
+         {QStringLiteral("ST,S9"), QStringLiteral("HI,1.5"), QStringLiteral("X"),
+          QStringLiteral("PT,1"), QStringLiteral("HP,1.3"), QStringLiteral("HZ,10"),
+          QStringLiteral("V,100"), QStringLiteral("SD,5"), QStringLiteral("CD,X"),
+          QStringLiteral("PT1")},
+         "Riga punto non corretta - 10"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        LavoroProva lavoro(QStringLiteral("I"));
+        Importa(lavoro, 13, Fixture("rilievo.odb"));
+        const auto prima = lavoro.Righe();
+        const QString percorso =
+            prova::FileProva(lavoro.cartella, QString::fromUtf8(caso.nome), caso.righe);
+        InterazioneScritta interazione;
+        interazione.attendiFile(percorso);
+        interazione.attendiDomanda(DomandaRegistratore(percorso, lavoro.stato.PercorsoLavoro),
+                                   true);
+        interazione.attendiMessaggio(QString::fromUtf8(caso.testo) + QStringLiteral("\r\n") +
+                                     QString::fromUtf8(TestoNienteImportato));
+        LeggiRegistratore(lavoro.stato, interazione, caso.codice);
+        EXPECT_EQ(interazione.errori(), QStringList());
+        EXPECT_EQ(interazione.ultimoStato(), QString::fromUtf8(TestoPronto));
+        EXPECT_EQ(interazione.attesePendenti(), 0);
+        EXPECT_EQ(interazione.contaBeep(), 0);
+        EXPECT_EQ(lavoro.Righe(), prima);
+    }
 }
 
 TEST(LeggiRegistratore, AFileWithNothingOfItsFormatIsReported) {

@@ -44,14 +44,21 @@ TEST(LeggiHP1000, PreFileInBothModes) {
               }));
 }
 
-TEST(LeggiHP1000, PcpFileHoldsNeitherHeightsNorZenithInEitherMode) {
-    for (const char* modo : {"I", "R"}) {
-        const auto esito = Leggi(LeggiHP1000, Fixture("rilievo.pcp"), QString::fromLatin1(modo));
-        EXPECT_EQ(esito.tabella.Righe(), Attese({
-                                             {"S1", nullptr, "", "", "", "", ""},
-                                             {"S1", "P1", "PALO", "", "45.678", "", "123.4567"},
-                                         }))
-            << modo;
+TEST(LeggiHP1000, PcpHorizontalDistanceIsStoredInTheJobsMode) {
+    const struct {
+        const char* modo;
+        const char* zenit; // a level sight in mode "I", no height difference in mode "R"
+    } casi[] = {{"I", "100.0000"}, {"R", ""}};
+    for (const auto& caso : casi) {
+        const auto esito =
+            Leggi(LeggiHP1000, Fixture("rilievo.pcp"), QString::fromLatin1(caso.modo));
+        EXPECT_EQ(esito.tabella.Righe(),
+                  Attese({
+                      {"S1", nullptr, "", "", "", "", ""},
+                      {"S1", "P1", "PALO", "", "45.678", caso.zenit, "123.4567"},
+                  }))
+            << caso.modo;
+        EXPECT_EQ(esito.conteggi.nonRidotte, 0);
     }
 }
 

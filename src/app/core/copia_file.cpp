@@ -1,0 +1,97 @@
+#include "app/core/copia_file.h"
+
+#include "app/core/file_lavoro.h"
+#include "app/core/manutenzione_lavoro.h"
+#include "platform/errore.h"
+
+#include <QFile>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+namespace gravo {
+
+namespace {
+
+std::filesystem::path Percorso(const QString& percorso) {
+    return std::filesystem::path(percorso.toStdU16String());
+}
+
+void Rinomina(const QString& da, const QString& a) {
+    std::error_code errore;
+    std::filesystem::rename(Percorso(da), Percorso(a), errore);
+    if (errore)
+        throw Errore(ErroreAccessoFile,
+                     QStringLiteral("Impossibile rinominare %1 in %2: %3")
+                         .arg(da, a, QString::fromLocal8Bit(errore.message().c_str())));
+}
+
+} // namespace
+
+FileNuovo::FileNuovo(const QString& accanto) {
+    QTemporaryFile riserva(accanto + QStringLiteral(".XXXXXX"));
+    if (!riserva.open())
+        throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile scrivere accanto a %1: %2")
+                                            .arg(accanto, riserva.errorString()));
+    percorso_ = riserva.fileName();
+    // The name is now free and ours: the temporary file goes with `riserva`.
+}
+
+FileNuovo::~FileNuovo() {
+    if (consegnato_)
+        return;
+    for (const char* suffisso : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(percorso_ + QLatin1String(suffisso));
+}
+
+void CopiaContenuto(const QString& origine, FileNuovo& copia) {
+    QFile file(origine);
+    if (!file.copy(copia.percorso()))
+        throw Errore(ErroreAccessoFile,
+                     QStringLiteral("Impossibile copiare %1: %2").arg(origine, file.errorString()));
+}
+
+void RinominaSostituendo(FileNuovo& file, const QString& finale) {
+    Rinomina(file.percorso(), finale);
+    file.consegnato();
+}
+
+void SostituisciConRiserva(const QString& percorso, FileNuovo& nuovo, const QString& riserva) {
+    Rinomina(percorso, riserva);
+    try {
+        RinominaSostituendo(nuovo, percorso);
+    } catch (const Errore&) {
+        Rinomina(riserva, percorso);
+        throw;
+    }
+}
+
+void CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
+                     const QStringList& esistenti) {
+    struct Copia {
+        std::unique_ptr<FileNuovo> file;
+        QString finale;
+    };
+    std::vector<Copia> copie;
+    for (const QString& f : FileDelLavoro(sorgente)) {
+        const QString finale = FileCorrispondente(f, sorgente, destinazione);
+        auto nuovo = std::make_unique<FileNuovo>(finale);
+        CopiaContenuto(f, *nuovo);
+        // The database first in the list: it is renamed last.
+        copie.insert(f == sorgente ? copie.end() : copie.begin(), {std::move(nuovo), finale});
+    }
+    // A drawing or listing of the replaced job must not stay beside the copied database, nor
+    // a journal of the replaced database, which the engine would read into the copy.
+    for (const QString& vecchio : esistenti + GiornaliDatabase(destinazione)) {
+        const bool sostituito = std::any_of(copie.begin(), copie.end(),
+                                            [&](const Copia& c) { return c.finale == vecchio; });
+        if (!sostituito && !QFile::remove(vecchio))
+            throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile eliminare ") + vecchio);
+    }
+    for (Copia& c : copie)
+        RinominaSostituendo(*c.file, c.finale);
+}
+
+} // namespace gravo

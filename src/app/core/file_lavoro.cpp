@@ -1,0 +1,95 @@
+#include "app/core/file_lavoro.h"
+
+#include "platform/percorso.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace gravo {
+
+namespace {
+// Files SQLite keeps beside an open or interrupted database.
+const QStringList& SuffissiMotore() {
+    static const QStringList suffissi = {QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                         QStringLiteral("-journal")};
+    return suffissi;
+}
+} // namespace
+
+const QStringList& SuffissiFileLavoro() {
+    static const QStringList suffissi = {
+        QStringLiteral(".out"), QStringLiteral(".ord"),          QStringLiteral(".dxf"),
+        QStringLiteral(".BAK"), QStringLiteral("_apertura.bmp"), QStringLiteral("_chiusura.bmp")};
+    return suffissi;
+}
+
+QString NomeBaseLavoro(const QString& percorsoLavoro) {
+    return QFileInfo(percorsoLavoro).completeBaseName();
+}
+
+QString PercorsoBaseLavoro(const QString& percorsoLavoro) {
+    const QFileInfo info(percorsoLavoro);
+    return QDir::toNativeSeparators(QDir(info.path()).filePath(info.completeBaseName()));
+}
+
+QString FileCompagno(const QString& percorsoLavoro, const QString& suffisso) {
+    return PercorsoBaseLavoro(percorsoLavoro) + suffisso;
+}
+
+QString FileCopiaRiserva(const QString& percorsoLavoro) {
+    return FileCompagno(percorsoLavoro, QStringLiteral(".BAK"));
+}
+
+QStringList FileDelLavoro(const QString& percorsoLavoro) {
+    QStringList candidati = {percorsoLavoro};
+    for (const QString& s : SuffissiFileLavoro())
+        candidati.append(FileCompagno(percorsoLavoro, s));
+    QStringList file;
+    for (const QString& c : candidati) {
+        const QFileInfo info(c);
+        // A database named like a companion (X.out) is listed once.
+        const bool doppio = std::any_of(file.begin(), file.end(),
+                                        [&](const QString& f) { return QFileInfo(f) == info; });
+        if (info.isFile() && !doppio)
+            file.append(c);
+    }
+    return file;
+}
+
+QStringList GiornaliDatabase(const QString& percorsoDatabase) {
+    QStringList giornali;
+    for (const QString& s : SuffissiMotore())
+        if (QFileInfo(percorsoDatabase + s).isFile())
+            giornali.append(percorsoDatabase + s);
+    return giornali;
+}
+
+bool StessaBaseLavoro(const QString& percorsoLavoro, const QString& altroLavoro) {
+    const auto base = [](const QString& percorso) {
+        const QFileInfo info(percorso);
+        const QString cartella = QFileInfo(info.absolutePath()).canonicalFilePath();
+        return QDir(cartella.isEmpty() ? info.absolutePath() : cartella)
+            .filePath(info.completeBaseName());
+    };
+    return StessoPercorso(base(percorsoLavoro), base(altroLavoro));
+}
+
+QString FileCorrispondente(const QString& file, const QString& percorsoLavoro,
+                           const QString& altroLavoro) {
+    if (file == percorsoLavoro)
+        return altroLavoro;
+    for (const QString& s : SuffissiMotore())
+        if (file == percorsoLavoro + s)
+            return altroLavoro + s;
+    const QString base = PercorsoBaseLavoro(percorsoLavoro);
+    Q_ASSERT(file.startsWith(base));
+    return PercorsoBaseLavoro(altroLavoro) + file.mid(base.size());
+}
+
+QString ConEstensioneLavoro(const QString& nome) {
+    if (nome.right(4).contains(QLatin1Char('.')))
+        return nome;
+    return nome + QStringLiteral(".MDB");
+}
+
+} // namespace gravo

@@ -1,0 +1,47 @@
+// The files of a job. A job is one database file; the files that go with it are named from the
+// job's base name, the database's file name without its last extension: the result listing
+// ".out", the point index ".ord", the drawing ".dxf", the compaction backup ".BAK" and the two
+// monograph pictures "_apertura.bmp" and "_chiusura.bmp". Every subsystem names them through
+// this one rule. The names are matched literally, never through a pattern built from a name
+// the user typed.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace gravo {
+
+// The endings that follow the base name, in the order the questions list them.
+const QStringList& SuffissiFileLavoro();
+
+// "C:\Lavori\rilievo.2024.MDB" gives "rilievo.2024"; a name without extension is its own base.
+QString NomeBaseLavoro(const QString& percorsoLavoro);
+// The database's folder and base name: the stem of every companion file's path.
+QString PercorsoBaseLavoro(const QString& percorsoLavoro);
+// A companion file of the job: PercorsoBaseLavoro followed by the ending.
+QString FileCompagno(const QString& percorsoLavoro, const QString& suffisso);
+// The compaction backup: the base path followed by ".BAK".
+QString FileCopiaRiserva(const QString& percorsoLavoro);
+
+// The job's files that exist: the database first, then its companions, each once.
+QStringList FileDelLavoro(const QString& percorsoLavoro);
+// The journals that the database engine keeps beside an open database, those that exist. They
+// are part of the database: a journal left behind would be read into a new database of the
+// same name.
+QStringList GiornaliDatabase(const QString& percorsoDatabase);
+
+// Whether two paths name the same job's files: the same folder (as the file system resolves
+// it) and the same base name.
+bool StessaBaseLavoro(const QString& percorsoLavoro, const QString& altroLavoro);
+
+// The name that a file of the job (one that FileDelLavoro or GiornaliDatabase lists) takes in
+// another job: the database becomes the other database, a companion the other base name with the
+// same ending.
+QString FileCorrispondente(const QString& file, const QString& percorsoLavoro,
+                           const QString& altroLavoro);
+
+// A typed job name: ".MDB" is added when none of its last four characters is a "."; the rest
+// stays as typed.
+QString ConEstensioneLavoro(const QString& nome);
+
+} // namespace gravo

@@ -1,0 +1,25 @@
+// What the job commands need of the main window: show which job is open, close the windows
+// that hold the job's rows, show the recent list, and let the screen repaint.
+#pragma once
+
+#include <QString>
+
+namespace gravo {
+
+class FinestraLavoro {
+public:
+    virtual ~FinestraLavoro() = default;
+
+    // Caption "Gravo - " and the path, panel 3 "Codice lavoro: " and the path; with an empty
+    // path caption "Gravo" and an empty panel 3.
+    virtual void MostraLavoro(const QString& percorsoLavoro) = 0;
+    // Every job window runs its own closing step (a changed grid or record is stored after its
+    // question); none can refuse.
+    virtual void ChiudiFinestreLavoro() = 0;
+    // The File menu shows the recent list as it is now.
+    virtual void MostraRecenti() = 0;
+    // Pending window events run once.
+    virtual void EseguiEventi() = 0;
+};
+
+} // namespace gravo

@@ -1,0 +1,73 @@
+#include "app/core/fusione_archivio.h"
+
+#include "app/core/gestione_lavoro.h"
+#include "app/core/scegli_file.h"
+#include "app/core/stato_programma.h"
+#include "platform/db/db_engine.h"
+#include "platform/db/transazione.h"
+#include "platform/errore.h"
+#include "platform/interazione/interazione.h"
+
+namespace gravo {
+
+namespace {
+
+constexpr int TabellaPuntiBattuti = 4;
+const QString ChiavePrimaria = QStringLiteral("PrimaryKey");
+
+// Adds the source's rows whose key the target lacks, fields matched by position.
+void AggiungiMancanti(db::Recordset& sorgente, db::Recordset& destinazione) {
+    const int campi = destinazione.Fields().Count();
+    for (sorgente.MoveFirst(); !sorgente.Eof(); sorgente.MoveNext()) {
+        destinazione.Seek(QStringLiteral("="), sorgente.Fields(0).Value());
+        if (!destinazione.NoMatch())
+            continue;
+        destinazione.AddNew();
+        for (int i = 0; i < campi; ++i)
+            destinazione.Fields(i).SetValue(sorgente.Fields(i).Value());
+        destinazione.Update();
+    }
+}
+
+void Fondi(db::Database& archivio, db::Database& lavoro, const QString& tabella) {
+    db::Recordset sorgente = archivio.OpenRecordset(tabella, db::dbOpenTable);
+    sorgente.SetIndex(ChiavePrimaria);
+    if (sorgente.Eof())
+        return;
+    db::Transazione transazione(lavoro);
+    db::Recordset destinazione = lavoro.OpenRecordset(tabella, db::dbOpenTable);
+    destinazione.SetIndex(ChiavePrimaria);
+    AggiungiMancanti(sorgente, destinazione);
+    destinazione.Close();
+    transazione.Commit();
+}
+
+} // namespace
+
+void FondiArchivioPunti(StatoProgramma& stato, Interazione& interazione, GestioneLavoro& lavoro) {
+    Q_ASSERT(stato.DbLavoro.has_value());
+    const QString percorso = ScegliFile(interazione, QString::fromUtf8(TitoloFondiArchivio),
+                                        QString::fromUtf8(FiltroLavori), stato.CartellaLavoro);
+    if (percorso.isEmpty())
+        return;
+    if (lavoro.LavoroAperto(percorso)) {
+        interazione.beep();
+        return;
+    }
+    if (!interazione.domanda(QStringLiteral("Confermi l'aggiunta delle letture del database ") +
+                             percorso.toUpper() + QStringLiteral(" nel lavoro ") +
+                             stato.PercorsoLavoro + QStringLiteral("?")))
+        return;
+    db::Database archivio = db::OpenDatabase(percorso);
+    if (!lavoro.VerificaLavoro(percorso))
+        return;
+    try {
+        Fondi(archivio, *stato.DbLavoro, stato.NomiTabelle[TabellaPuntiBattuti]);
+    } catch (const Errore& errore) {
+        throw Errore(errore.numero(),
+                     errore.descrizione() +
+                         QStringLiteral("\r\nNessuna lettura è stata aggiunta al lavoro."));
+    }
+}
+
+} // namespace gravo

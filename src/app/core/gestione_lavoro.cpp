@@ -1,0 +1,157 @@
+#include "app/core/gestione_lavoro.h"
+
+#include "app/core/cursore_attesa.h"
+#include "app/core/elenco_recenti.h"
+#include "app/core/file_lavoro.h"
+#include "app/core/finestra_lavoro.h"
+#include "app/core/messaggio_stato.h"
+#include "app/core/scegli_file.h"
+#include "app/core/stato_programma.h"
+#include "platform/db/db_engine.h"
+#include "platform/errore.h"
+#include "platform/interazione/interazione.h"
+#include "platform/percorso.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace gravo {
+
+namespace {
+const QString TabellaIdentificazione = QStringLiteral("Gravo");
+} // namespace
+
+QString TestoLavoroNonCorretto(const QString& percorso) {
+    return QStringLiteral("DATABASE \"") + percorso + QStringLiteral("\" NON CORRETTO");
+}
+
+GestioneLavoro::GestioneLavoro(StatoProgramma& stato, ElencoRecenti& recenti,
+                               Interazione& interazione, FinestraLavoro& finestra,
+                               AgganciLavoro agganci)
+    : stato_(stato), recenti_(recenti), interazione_(interazione), finestra_(finestra),
+      agganci_(std::move(agganci)) {}
+
+bool GestioneLavoro::VerificaLavoro(const QString& percorso) {
+    try {
+        db::Database database = db::OpenDatabase(percorso);
+        database.OpenRecordset(TabellaIdentificazione, db::dbOpenTable).Close();
+        database.Close();
+        return true;
+    } catch (const Errore&) {
+        // Whatever the reason (no file, no database, no table Gravo), the user is told the
+        // same: this file is not a job.
+        interazione_.beep();
+        interazione_.messaggio(TestoLavoroNonCorretto(percorso));
+        return false;
+    }
+}
+
+void GestioneLavoro::ApriLavoro() {
+    const QString percorso = ScegliFile(interazione_, QString::fromLatin1(TitoloApriLavoro),
+                                        QString::fromLatin1(FiltroLavori), stato_.CartellaLavoro);
+    if (percorso.isEmpty() || !VerificaLavoro(percorso))
+        return;
+    SostituisciLavoro(percorso);
+}
+
+void GestioneLavoro::LeggiRecent(int indiceMenu) {
+    const int posto = indiceMenu - 11;
+    Q_ASSERT(posto >= 0 && posto < ElencoRecenti::Posti);
+    const QString percorso = recenti_.percorso(posto);
+    if (percorso.isEmpty() || !VerificaLavoro(percorso))
+        return;
+    SostituisciLavoro(percorso);
+}
+
+// The open job closes first, its windows first of all; should the chosen database not open
+// after all, no job is open.
+void GestioneLavoro::SostituisciLavoro(const QString& percorso) {
+    ChiudiLavoro();
+    AttivaLavoro(db::OpenDatabase(percorso), percorso, true);
+}
+
+void GestioneLavoro::ChiudiLavoro() {
+    finestra_.ChiudiFinestreLavoro();
+    stato_.DbLavoro.reset();
+    stato_.PercorsoLavoro.clear();
+    finestra_.MostraLavoro(QString());
+}
+
+void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso,
+                                  bool controllaFormato) {
+    stato_.DbLavoro = std::move(database);
+    stato_.PercorsoLavoro = percorso;
+    finestra_.MostraLavoro(percorso);
+    stato_.CartellaLavoro = QDir::toNativeSeparators(QFileInfo(percorso).absolutePath());
+    if (controllaFormato) {
+        finestra_.EseguiEventi();
+        if (agganci_.ControllaVersione)
+            agganci_.ControllaVersione();
+        // A rebuild that failed so badly that the old job could not be opened again leaves no
+        // job open: there is nothing to show or to list.
+        if (stato_.PercorsoLavoro.isEmpty()) {
+            finestra_.MostraLavoro(QString());
+            return;
+        }
+    }
+    AggiornaRecent();
+}
+
+void GestioneLavoro::AggiornaRecent() {
+    finestra_.EseguiEventi();
+    recenti_.AggiornaRecent(stato_.PercorsoLavoro);
+    finestra_.MostraRecenti();
+    finestra_.EseguiEventi();
+}
+
+bool GestioneLavoro::RichiediLavoro() {
+    if (stato_.PercorsoLavoro.isEmpty())
+        ApriLavoro();
+    if (stato_.PercorsoLavoro.isEmpty())
+        return false;
+    stato_.NomeLavoro = NomeBaseLavoro(stato_.PercorsoLavoro);
+    return true;
+}
+
+bool GestioneLavoro::LavoroAperto(const QString& percorso) const {
+    return !stato_.PercorsoLavoro.isEmpty() && StessoPercorso(percorso, stato_.PercorsoLavoro);
+}
+
+// The database with the tables of a job; a file that this command made and could not finish
+// is removed, so no half-built job is left behind.
+db::Database GestioneLavoro::CreaLavoro(const QString& percorso) {
+    db::Database database = db::CreateDatabase(percorso);
+    try {
+        agganci_.CreaTabelleBase(database);
+        return database;
+    } catch (...) {
+        database.Close();
+        QFile::remove(percorso);
+        for (const QString& giornale : GiornaliDatabase(percorso))
+            QFile::remove(giornale);
+        throw;
+    }
+}
+
+bool GestioneLavoro::NuovoLavoro() {
+    Q_ASSERT(PuoCreareLavori());
+    QString percorso = ScegliFile(interazione_, QString::fromLatin1(TitoloNuovoLavoro),
+                                  QString::fromLatin1(FiltroLavori), stato_.CartellaLavoro);
+    if (percorso.isEmpty())
+        return false;
+    percorso = ConEstensioneLavoro(percorso);
+    CursoreAttesa(interazione_);
+    MessaggioStato(interazione_, QStringLiteral("Creazione nuovo lavoro ") + percorso, true);
+    ChiudiLavoro();
+    AttivaLavoro(CreaLavoro(percorso), percorso, false);
+    stato_.ValoreScambio = QStringLiteral("Parametri");
+    if (agganci_.MostraDatiGenerali)
+        agganci_.MostraDatiGenerali();
+    stato_.ValoreScambio.clear();
+    MessaggioStato(interazione_, QString(), false);
+    CursoreNormale(interazione_);
+    return true;
+}
+
+} // namespace gravo

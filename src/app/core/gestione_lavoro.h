@@ -1,0 +1,71 @@
+// The job's life cycle: at most one job is open, and a job is one database file whose full
+// path is its code. Opening (through the file chooser or the recent list), creating, the job
+// check, closing, installing a database as the open job, the recent list and the prologue of
+// every command that needs a job.
+//
+// Failures that end a command (a database that does not open after the check, a new job that
+// cannot be created) are thrown as Errore; the command's boundary shows them.
+#pragma once
+
+#include "app/core/agganci_lavoro.h"
+
+#include <QString>
+
+namespace gravo {
+
+namespace db {
+class Database;
+}
+class ElencoRecenti;
+class FinestraLavoro;
+class Interazione;
+struct StatoProgramma;
+
+inline constexpr auto FiltroLavori = "Formato Access (*.MDB)|*.mdb";
+inline constexpr auto TitoloApriLavoro = "Selezionare Lavoro da Aprire";
+inline constexpr auto TitoloNuovoLavoro = "Indicare Nome del Nuovo Lavoro";
+
+// "DATABASE "<path>" NON CORRETTO": the job check's message.
+QString TestoLavoroNonCorretto(const QString& percorso);
+
+class GestioneLavoro {
+public:
+    GestioneLavoro(StatoProgramma& stato, ElencoRecenti& recenti, Interazione& interazione,
+                   FinestraLavoro& finestra, AgganciLavoro agganci);
+
+    // The open command: the file chooser, the job check, then the chosen job replaces the
+    // open one. A cancel or a file that fails the check changes nothing.
+    void ApriLavoro();
+    // Opens the job of File item 11 to 14.
+    void LeggiRecent(int indiceMenu);
+    // True when the file opens as a database holding the table Gravo; otherwise a beep and the
+    // message, and false. Changes nothing.
+    bool VerificaLavoro(const QString& percorso);
+    // The new-job command; true once the new database exists and is the open job. A database
+    // left half built by a failure is removed, and no job is open.
+    bool NuovoLavoro();
+    bool PuoCreareLavori() const { return static_cast<bool>(agganci_.CreaTabelleBase); }
+    // Closes the job windows, then the job database; no job is open afterwards.
+    void ChiudiLavoro();
+    // Installs an opened database as the open job, with or without the format check.
+    void AttivaLavoro(db::Database database, const QString& percorso, bool controllaFormato);
+    // Puts the open job at the top of the recent list.
+    void AggiornaRecent();
+    // The prologue: the open command when no job is open; false (the command ends silently)
+    // when still none is; otherwise NomeLavoro is set and the result is true.
+    bool RichiediLavoro();
+    // Whether a chosen path names the open job.
+    bool LavoroAperto(const QString& percorso) const;
+
+private:
+    void SostituisciLavoro(const QString& percorso);
+    db::Database CreaLavoro(const QString& percorso);
+
+    StatoProgramma& stato_;
+    ElencoRecenti& recenti_;
+    Interazione& interazione_;
+    FinestraLavoro& finestra_;
+    AgganciLavoro agganci_;
+};
+
+} // namespace gravo

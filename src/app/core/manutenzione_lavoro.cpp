@@ -1,0 +1,158 @@
+#include "app/core/manutenzione_lavoro.h"
+
+#include "app/core/copia_file.h"
+#include "app/core/cursore_attesa.h"
+#include "app/core/file_lavoro.h"
+#include "app/core/gestione_lavoro.h"
+#include "app/core/messaggio_stato.h"
+#include "app/core/scegli_file.h"
+#include "app/core/stato_programma.h"
+#include "platform/db/db_engine.h"
+#include "platform/errore.h"
+#include "platform/interazione/interazione.h"
+
+#include <QFile>
+
+namespace gravo {
+
+namespace {
+
+QString ElencoFile(const QStringList& file) {
+    return file.join(QStringLiteral("\r\n"));
+}
+
+// Opening and closing a database folds its journal into the file, so that the file alone is
+// the whole database when it is copied or renamed.
+void ChiudiGiornale(const QString& percorso) {
+    db::OpenDatabase(percorso).Close();
+}
+
+// A journal left beside the file means someone else still has it open.
+void VerificaNonInUso(const QString& percorso) {
+    if (QFile::exists(percorso + QStringLiteral("-wal")))
+        throw Errore(ErroreAccessoFile,
+                     QStringLiteral("Il database \"%1\" è in uso.").arg(percorso));
+}
+
+} // namespace
+
+QString DomandaEliminazione(const QString& percorso, const QStringList& file) {
+    return QStringLiteral("Confermi cancellazione ") + percorso +
+           QStringLiteral("?\r\n\r\nSaranno eliminati i file:\r\n") + ElencoFile(file);
+}
+
+QString DomandaSostituzione(const QString& destinazione, const QStringList& file) {
+    return QStringLiteral("Il lavoro ") + destinazione +
+           QStringLiteral(" esiste già. Confermi la sostituzione dei file:\r\n") +
+           ElencoFile(file) + QStringLiteral("\r\n?");
+}
+
+ManutenzioneLavoro::ManutenzioneLavoro(StatoProgramma& stato, Interazione& interazione,
+                                       GestioneLavoro& lavoro)
+    : stato_(stato), interazione_(interazione), lavoro_(lavoro) {}
+
+QString ManutenzioneLavoro::ScegliDatabase(const char* titolo, const char* filtro) const {
+    return ScegliFile(interazione_, QString::fromUtf8(titolo), QString::fromUtf8(filtro),
+                      stato_.CartellaLavoro);
+}
+
+void ManutenzioneLavoro::ChiudiSeAperto(const QString& percorso) {
+    if (lavoro_.LavoroAperto(percorso))
+        lavoro_.ChiudiLavoro();
+}
+
+void ManutenzioneLavoro::DuplicaLavoro() {
+    QString sorgente = stato_.PercorsoLavoro;
+    if (sorgente.isEmpty()) {
+        sorgente = ScegliDatabase(TitoloApriLavoro, FiltroLavori);
+        if (sorgente.isEmpty())
+            return;
+        ChiudiGiornale(sorgente); // a file that is no database ends the command here
+    }
+    const QString scelta = ScegliFile(interazione_, QString::fromUtf8(TitoloNomeCopia),
+                                      QString::fromUtf8(FiltroLavori), QString(), true);
+    if (scelta.isEmpty())
+        return;
+    const QString destinazione = ConEstensioneLavoro(scelta);
+    // The same base name in the same folder would make each companion its own copy.
+    if (StessaBaseLavoro(sorgente, destinazione))
+        throw Errore(ErroreAccessoFile,
+                     QStringLiteral("Il lavoro non può essere copiato su se stesso: ") +
+                         destinazione);
+    const QStringList esistenti = FileDelLavoro(destinazione);
+    if (!esistenti.isEmpty() && !interazione_.domanda(DomandaSostituzione(destinazione, esistenti)))
+        return;
+    if (lavoro_.LavoroAperto(sorgente)) {
+        lavoro_.ChiudiLavoro();
+        ChiudiGiornale(sorgente);
+    }
+    CursoreAttesa(interazione_);
+    MessaggioStato(
+        interazione_,
+        QStringLiteral("Duplicazione ") + sorgente + QStringLiteral(" su ") + destinazione, true);
+    CopiaFileLavoro(sorgente, destinazione, esistenti);
+    lavoro_.AttivaLavoro(db::OpenDatabase(destinazione), destinazione, true);
+    MessaggioStato(interazione_, QString(), false);
+    CursoreNormale(interazione_);
+}
+
+void ManutenzioneLavoro::EliminaLavoro() {
+    const QString percorso = ScegliDatabase(TitoloEliminaLavoro, FiltroLavori);
+    if (percorso.isEmpty())
+        return;
+    const QStringList file = FileDelLavoro(percorso);
+    if (file.isEmpty())
+        throw Errore(ErroreFileNonTrovato, QStringLiteral("File non trovato: ") + percorso);
+    if (!interazione_.domanda(DomandaEliminazione(percorso, file)))
+        return;
+    CursoreAttesa(interazione_);
+    // The open job closes also when only its companions are chosen: they are its files.
+    if (!stato_.PercorsoLavoro.isEmpty() && StessaBaseLavoro(percorso, stato_.PercorsoLavoro))
+        lavoro_.ChiudiLavoro();
+    // The journals go with the database; once the job is closed there are normally none.
+    for (const QString& f : file + GiornaliDatabase(percorso)) {
+        QFile daEliminare(f);
+        if (!daEliminare.remove())
+            throw Errore(
+                ErroreAccessoFile,
+                QStringLiteral("Impossibile eliminare %1: %2").arg(f, daEliminare.errorString()));
+    }
+    CursoreNormale(interazione_);
+}
+
+void ManutenzioneLavoro::CompattaArchivio() {
+    const QString percorso = ScegliDatabase(TitoloCompatta, FiltroLavori);
+    if (percorso.isEmpty())
+        return;
+    ChiudiSeAperto(percorso);
+    const QString riserva = FileCopiaRiserva(percorso);
+    CursoreAttesa(interazione_);
+    MessaggioStato(interazione_,
+                   QStringLiteral("Compattamento ") + riserva + QStringLiteral(" to ") + percorso,
+                   true);
+    ChiudiGiornale(percorso);
+    FileNuovo compatto(percorso);
+    db::CompactDatabase(percorso, compatto.percorso());
+    VerificaNonInUso(percorso);
+    SostituisciConRiserva(percorso, compatto, riserva);
+    MessaggioStato(interazione_, QString(), false);
+    CursoreNormale(interazione_);
+}
+
+void ManutenzioneLavoro::RiparaArchivio() {
+    const QString percorso = ScegliDatabase(TitoloRipara, FiltroDatabase);
+    if (percorso.isEmpty())
+        return;
+    ChiudiSeAperto(percorso);
+    CursoreAttesa(interazione_);
+    MessaggioStato(interazione_, QStringLiteral("Riparazione database - ") + percorso, true);
+    ChiudiGiornale(percorso);
+    FileNuovo originale(percorso);
+    CopiaContenuto(percorso, originale);
+    db::RepairDatabase(percorso);
+    RinominaSostituendo(originale, FileCopiaRiserva(percorso));
+    MessaggioStato(interazione_, QString(), false);
+    CursoreNormale(interazione_);
+}
+
+} // namespace gravo

@@ -1,0 +1,61 @@
+// The File menu's work on job files as files: duplicate a job with its companion files,
+// delete them, and compact or repair a database of the user's choosing (a job or the
+// archive). Each command that touches the open job closes it first; only the duplicate
+// installs a job again.
+//
+// A file is never left half written: copies, compactions and repairs are made under a
+// temporary name beside their target and renamed into place once whole and checked. Failures
+// are thrown as Errore; the command's boundary shows them.
+#pragma once
+
+#include <QString>
+
+namespace gravo {
+
+class GestioneLavoro;
+class Interazione;
+struct StatoProgramma;
+
+inline constexpr auto TitoloNomeCopia = "Selezionare Nuovo Nome del Lavoro";
+inline constexpr auto TitoloEliminaLavoro = "Selezionare Lavoro da Eliminare";
+inline constexpr auto TitoloCompatta = "Selezionare Database da Compattare";
+inline constexpr auto TitoloRipara = "Selezionare Database da Riparare";
+inline constexpr auto FiltroDatabase = "File Databases (*.MDB)|*.mdb";
+
+// Error numbers of these commands, as the error box shows them.
+inline constexpr long ErroreFileNonTrovato = 53;
+inline constexpr long ErroreCopiaSuSeStesso = 58;
+inline constexpr long ErroreAccessoFile = 75;
+
+// The question before a delete: the chosen job and every file that will go.
+QString DomandaEliminazione(const QString& percorso, const QStringList& file);
+// The question before a duplicate replaces an existing job: the files that will be replaced.
+QString DomandaSostituzione(const QString& destinazione, const QStringList& file);
+
+class ManutenzioneLavoro {
+public:
+    ManutenzioneLavoro(StatoProgramma& stato, Interazione& interazione, GestioneLavoro& lavoro);
+
+    // Copies the open job (or a chosen one when none is open) and its companion files under a
+    // new name and installs the copy. The source itself is refused as the destination; an
+    // existing destination is replaced only after a question.
+    void DuplicaLavoro();
+    // Deletes a chosen job's database and its companion files after a question that lists
+    // them.
+    void EliminaLavoro();
+    // Compacts a chosen database into a new file, then puts it in place of the old one, which
+    // stays as the backup ".BAK".
+    void CompattaArchivio();
+    // Rebuilds a chosen database, keeping the file as it was as the backup ".BAK".
+    void RiparaArchivio();
+
+private:
+    QString ScegliDatabase(const char* titolo, const char* filtro) const;
+    void ChiudiSeAperto(const QString& percorso);
+
+    StatoProgramma& stato_;
+    Interazione& interazione_;
+    GestioneLavoro& lavoro_;
+};
+
+} // namespace gravo

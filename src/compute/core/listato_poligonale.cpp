@@ -1,0 +1,72 @@
+#include "compute/core/listato_poligonale.h"
+
+#include "app/core/messaggio_stato.h"
+#include "app/core/mostra_errore.h"
+#include "app/core/stato_programma.h"
+#include "compute/core/calcola_poligonale.h"
+#include "compute/core/listato_risultati.h"
+#include "compute/core/punti_battuti.h"
+#include "compute/core/testi_poligonale.h"
+#include "platform/errore.h"
+
+#include <QDir>
+
+namespace gravo {
+
+namespace {
+
+namespace T = testi_poligonale;
+
+// Whether the computation found a traverse to compute.
+bool CalcolaNelListato(const StatoProgramma& stato, Interazione& interazione,
+                       ListatoRisultati& listato) {
+    const ContestoCalcolo contesto{*stato.DbLavoro,           stato.ModoCalcolo, stato.Tolleranza,
+                                   stato.Separatori.decimale, interazione,       &listato};
+    MessaggioStato(interazione, QString::fromUtf8(T::StatoElaborazione), false);
+    const auto poligonale = CalcolaPoligonale(contesto);
+    if (poligonale) {
+        MessaggioStato(interazione, QString::fromUtf8(T::StatoPuntiBattuti), false);
+        ElencoPuntiBattuti(*poligonale, contesto,
+                           QDir(stato.CartellaProgramma).filePath(QStringLiteral("PUNTI")));
+    }
+    listato.rigaVuota();
+    listato.rigaVuota();
+    return poligonale.has_value();
+}
+
+} // namespace
+
+QString PercorsoListato(const StatoProgramma& stato) {
+    return QDir(stato.CartellaLavoro).filePath(stato.NomeLavoro + QStringLiteral(".out"));
+}
+
+std::optional<QString> ScriviListatoPoligonale(const StatoProgramma& stato,
+                                               Interazione& interazione) {
+    Q_ASSERT(stato.DbLavoro.has_value());
+    try {
+        ListatoRisultati listato(PercorsoListato(stato));
+        bool calcolata = false;
+        std::optional<Errore> guasto;
+        try {
+            calcolata = CalcolaNelListato(stato, interazione, listato);
+        } catch (const Errore& errore) {
+            guasto = errore;
+        }
+        // What was written stays, so that the file never holds an earlier job's result.
+        listato.conferma();
+        if (guasto) {
+            throw *guasto;
+        }
+        MessaggioStato(interazione, QString(), false);
+        if (!calcolata) {
+            return std::nullopt;
+        }
+        return listato.percorso();
+    } catch (const Errore& errore) {
+        MessaggioStato(interazione, QString(), false);
+        MostraErrore(interazione, errore);
+        return std::nullopt;
+    }
+}
+
+} // namespace gravo

@@ -1,0 +1,43 @@
+// The lines of the result listing, one function per kind, at the columns that the exports and
+// the drawing's coordinate import read back. Each gives the finished line; a number that does
+// not fit its column is an Errore naming it (see ListatoRisultati).
+#pragma once
+
+#include <QString>
+
+namespace gravo::righe_listato {
+
+inline constexpr auto TitoloOrientata = "POLIGONALE COMPENSATA";
+inline constexpr auto TitoloLati = "  AZIMUT E DISTANZE LETTE";
+inline constexpr auto TitoloStazioni = "  COORDINATE CALCOLATE PER LE STAZIONI "; // blank kept
+inline constexpr auto NomePFChiusura = " P.F. chiusura";
+
+// Lines 3 and 4: the opening (apertura) or closing PF with its coordinates, 4 decimals.
+QString PuntoFiduciale(bool apertura, const QString& nome, double x, double y);
+// Leg i: its azimuth before the angular compensation and its mean length.
+QString Lato(int numero, double azimut, double lunghezza);
+QString ChiusuraAngolare(double errore, double tolleranza);
+QString DifferenzeCoordinate(double erroreX, double erroreY);
+QString ChiusuraLineare(double errore, double tolleranza);
+// A station (or the closing PF) with its coordinates and elevation.
+QString Stazione(const QString& nome, double x, double y, double quota);
+QString VerticeIsolato(const QString& lanciatoDa, const QString& nome, double x, double y,
+                       double quota);
+
+// The radiated-points block of one station or vertex.
+QString TitoloPuntiBattuti(const QString& nome);
+QString CoordinateStazione(double x, double y, double correzione);
+QString QuotaStazione(double quota, double altezzaStrumento);
+QString Regola();
+inline constexpr auto IntestazioneColonne1 =
+    " NOME             DESCR.          DIST.    ANGOLO     COORD.     COORD.    COORD.";
+inline constexpr auto IntestazioneColonne2 =
+    " PUNTO            PUNTO          RIDOTTA  CORRETTO      X          Y         Z";
+// Description as it goes in: the caller cleans it of characters outside printable ASCII.
+QString PuntoBattuto(const QString& punto, const QString& descrizione, double distanza,
+                     double azimut, double x, double y, double quota);
+
+// A line of the file PUNTI: the first six characters of the name and X, Y with 4 decimals.
+QString PuntoFiducialeBattuto(const QString& punto, double x, double y);
+
+} // namespace gravo::righe_listato

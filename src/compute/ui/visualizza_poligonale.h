@@ -1,0 +1,22 @@
+// "Visualizza Poligonale" (menu Poligonale): the open job's traverse computed into its result
+// listing, which the text viewer then shows with the caption "VISUALIZZAZIONE POLIGONALE".
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace gravo {
+
+class Interazione;
+struct StatoProgramma;
+
+// Runs with a job open (the menu handler opens one and sets NomeLavoro, the hourglass and the
+// pointer). The viewer is shown modally over `finestra` only when the listing is complete;
+// every failure ends in the error box with the status "Pronto". `apriTabelle` is the viewer's
+// F3 (the table browser), when the caller has one.
+void VisualizzaPoligonale(const StatoProgramma& stato, Interazione& interazione, QWidget* finestra,
+                          std::function<void()> apriTabelle = {});
+
+} // namespace gravo

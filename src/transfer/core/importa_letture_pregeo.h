@@ -1,0 +1,32 @@
+// The commands "Pregeo 7" and "Pregeo 8" of the menu "Dati da Libretto PREGEO": choose a
+// PREGEO field book, confirm, and add its stations and readings to the open job.
+#pragma once
+
+#include <QString>
+
+namespace gravo {
+
+class Interazione;
+struct StatoProgramma;
+
+inline constexpr auto TitoloSceltaPregeo = "Indicare il nome di file di PREGEO";
+inline constexpr auto FiltroPregeo = "Tutti i file (*.*)|*.*";
+inline constexpr auto CartellaDatiPregeo = "C:\\PREGEO\\DATI";
+
+// "Confermi l'aggiunta delle letture al lavoro ...?"
+QString DomandaPregeo(const QString& lavoro);
+
+// The menu commands, with a job open (`DbLavoro`): the file chooser, then the import of the
+// chosen book. A cancel does nothing.
+void DatiPreg7(StatoProgramma& stato, Interazione& interazione);
+void DatiPreg8(StatoProgramma& stato, Interazione& interazione);
+
+// Ask, then read the book into `Punti_battuti` in one transaction: on a failure the error box
+// names the line and says that nothing was imported, and the table is as it was. A book with
+// no station and no reading is reported.
+void ImportaLetturePregeo7(StatoProgramma& stato, Interazione& interazione,
+                           const QString& percorso);
+void ImportaLetturePregeo8(StatoProgramma& stato, Interazione& interazione,
+                           const QString& percorso);
+
+} // namespace gravo

@@ -1,0 +1,27 @@
+// The readings of a PREGEO field book: its station records (type 1) and reading records
+// (type 2), fields separated by "|"; every other record is passed over.
+#pragma once
+
+#include <QString>
+
+namespace gravo {
+
+class DestinazioneLetture;
+class Interazione;
+
+// A PREGEO 8 book: station records with the instrument height; readings in three forms told
+// apart by their number of separators: 5 (direction, horizontal distance, note), 6 (direction,
+// zenith angle, slope distance, note), 7 (as 6 with the reflector height before the note). Mode
+// "R" stores D sin z and D cos z of a slope reading, the horizontal distance as read with no
+// height difference otherwise. A reading of any other form stores its point, direction and
+// note, and no other value.
+void LeggiPregeo8(const QString& percorso, DestinazioneLetture& destinazione,
+                  Interazione& interazione);
+
+// A PREGEO 7 book: station records without instrument height, readings of direction,
+// horizontal distance and note, stored as level sights (zenith angle 100 gon) in mode "I" and
+// with an empty height difference in mode "R".
+void LeggiPregeo7(const QString& percorso, DestinazioneLetture& destinazione,
+                  Interazione& interazione);
+
+} // namespace gravo

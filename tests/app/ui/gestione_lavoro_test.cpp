@@ -1,0 +1,144 @@
+// The job's life cycle from the File menu: new, open, the job check, the recent list.
+#include "app/core/gestione_lavoro.h"
+#include "programma_prova.h"
+
+#include <QFileInfo>
+
+namespace gravo {
+namespace {
+
+using prova::ProgrammaProva;
+
+class GestioneLavoroTest : public ProgrammaProva {
+protected:
+    void PreparaAgganci(AgganciLavoro& agganci) override {
+        agganci.ControllaVersione = [this] { controlli.append(stato().PercorsoLavoro); };
+        agganci.MostraDatiGenerali = [this] { datiGenerali.append(stato().ValoreScambio); };
+    }
+    QString recente(int n) { return voce(Menu::File, 10 + n)->text(); }
+
+    QStringList controlli;    // the jobs the format check ran on
+    QStringList datiGenerali; // ValoreScambio as the general-data form found it
+};
+
+TEST_F(GestioneLavoroTest, NuovoCreaIlLavoroELoMostra) {
+    ui->attendiFile(cartella.file("rilievo"));
+    scegli(Menu::File, 0);
+    const QString percorso = cartella.file("rilievo.MDB");
+    EXPECT_EQ(stato().PercorsoLavoro, percorso);
+    EXPECT_EQ(finestra().windowTitle(), "Gravo - " + percorso);
+    EXPECT_EQ(pannello3(), "Codice lavoro: " + percorso);
+    EXPECT_EQ(stato().CartellaLavoro, QDir::toNativeSeparators(cartella.percorso()));
+    EXPECT_TRUE(QFileInfo::exists(percorso));
+    EXPECT_TRUE(voce(Menu::File, 10)->isVisible());
+    EXPECT_EQ(recente(1), "&1 " + percorso);
+    EXPECT_TRUE(voce(Menu::File, 11)->isVisible());
+    EXPECT_FALSE(voce(Menu::File, 12)->isVisible());
+    EXPECT_EQ(datiGenerali, QStringList({"Parametri"}));
+    EXPECT_TRUE(stato().ValoreScambio.isEmpty());
+    EXPECT_TRUE(controlli.isEmpty()) << "a new job has the current format";
+    EXPECT_EQ(
+        ui->stati(),
+        QStringList({"Creazione nuovo lavoro " + percorso + ", Prego attendere...", "Pronto"}));
+    // The job has the tables the schema made.
+    EXPECT_TRUE(stato().DbLavoro->OpenRecordset("Punti_battuti").Eof());
+}
+
+// An existing file is not overwritten; a half-built job is removed. Either way no job is
+// open afterwards, the one open before included.
+TEST_F(GestioneLavoroTest, NuovoCheFallisceNonLasciaLavori) {
+    const QString aperto = lavoro("aperto.MDB");
+    apri(aperto);
+    ui->attendiFile(aperto);
+    ui->attendiMessaggio(prova::TestoErroreAtteso(
+        3204, db::ErroreDb::Descrizione(db::ErroreDb::DatabaseEsistente, aperto)));
+    scegli(Menu::File, 0);
+    EXPECT_TRUE(stato().PercorsoLavoro.isEmpty());
+    EXPECT_FALSE(stato().DbLavoro.has_value());
+    EXPECT_EQ(finestra().windowTitle(), "Gravo");
+    EXPECT_EQ(pannello3(), "");
+    EXPECT_EQ(prova::LetturePunti(aperto).size(), 0) << "the existing job is intact";
+
+    apri(aperto);
+    schemaRotto = true;
+    const QString rotto = cartella.file("rotto.MDB");
+    ui->attendiFile(rotto);
+    ui->attendiMessaggio(prova::TestoErroreAtteso(
+        3010, db::ErroreDb::Descrizione(db::ErroreDb::TabellaEsistente, "Gravo")));
+    scegli(Menu::File, 0);
+    EXPECT_FALSE(QFileInfo::exists(rotto)) << "the half-built job is removed";
+    EXPECT_TRUE(stato().PercorsoLavoro.isEmpty());
+    EXPECT_EQ(ui->ultimoStato(), "Pronto");
+    EXPECT_EQ(recente(1), "&1 " + aperto) << "only jobs that were made are listed";
+    EXPECT_EQ(QDir(cartella.percorso()).entryList(QDir::Files), QStringList({"aperto.MDB"}));
+}
+
+TEST_F(GestioneLavoroTest, FileCheNonELavoroDaMessaggioConIlNome) {
+    const QString aperto = lavoro("aperto.MDB");
+    apri(aperto);
+    cartella.scrivi("note.MDB", "non un database");
+    const QString senzaGravo = cartella.file("senza.MDB");
+    db::CreateDatabase(senzaGravo).Close();
+    for (const QString& percorso :
+         {cartella.file("note.MDB"), senzaGravo, cartella.file("no.MDB")}) {
+        ui->attendiFile(percorso);
+        ui->attendiMessaggio("DATABASE \"" + percorso + "\" NON CORRETTO");
+        scegli(Menu::File, 1);
+        EXPECT_EQ(stato().PercorsoLavoro, aperto) << "the open job stays open";
+    }
+    EXPECT_EQ(ui->contaBeep(), 3);
+    EXPECT_EQ(controlli, QStringList({aperto}));
+}
+
+// Five jobs opened in turn push the oldest out; a recent item reopens its job, which moves to
+// the top; reopening the job at the top keeps the order.
+TEST_F(GestioneLavoroTest, ElencoRecentiTieneQuattroLavori) {
+    QStringList lavori;
+    for (int i = 1; i <= 5; ++i) {
+        lavori.append(lavoro(QString("lavoro%1.MDB").arg(i)));
+        apri(lavori.last());
+    }
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(recente(n), QString("&%1 ").arg(n) + lavori.at(5 - n));
+
+    scegli(Menu::File, 14); // lavoro2
+    EXPECT_EQ(stato().PercorsoLavoro, lavori.at(1));
+    EXPECT_EQ(finestra().windowTitle(), "Gravo - " + lavori.at(1));
+    EXPECT_EQ(recente(1), "&1 " + lavori.at(1));
+    EXPECT_EQ(recente(2), "&2 " + lavori.at(4));
+    EXPECT_EQ(recente(4), "&4 " + lavori.at(2));
+
+    scegli(Menu::File, 11);
+    EXPECT_EQ(recente(1), "&1 " + lavori.at(1));
+    EXPECT_EQ(recente(2), "&2 " + lavori.at(4));
+    EXPECT_EQ(controlli.size(), 7) << "the format check runs at every open";
+
+    // A listed job that has gone gives the check's message and changes nothing.
+    QFile::remove(lavori.at(3));
+    ui->attendiMessaggio("DATABASE \"" + lavori.at(3) + "\" NON CORRETTO");
+    scegli(Menu::File, 13);
+    EXPECT_EQ(stato().PercorsoLavoro, lavori.at(1));
+    EXPECT_EQ(recente(3), "&3 " + lavori.at(3));
+
+    // The list goes to the settings file at the end and comes back at the next start.
+    finestra().close();
+    ElencoRecenti riletto;
+    riletto.Carica(stato().FileIni());
+    EXPECT_EQ(riletto.percorso(0), lavori.at(1));
+    EXPECT_EQ(riletto.percorso(3), lavori.at(2));
+}
+
+// Closing the job runs the job windows' closing steps before the database closes.
+TEST_F(GestioneLavoroTest, CambioLavoroChiudePrimaLeFinestre) {
+    QStringList visti;
+    finestra().AggiungiChiusuraLavoro(
+        [&] { visti.append(stato().DbLavoro.has_value() ? stato().PercorsoLavoro : "chiuso"); });
+    const QString primo = lavoro("primo.MDB");
+    const QString secondo = lavoro("secondo.MDB");
+    apri(primo);
+    apri(secondo);
+    EXPECT_EQ(visti, QStringList({"chiuso", primo}));
+}
+
+} // namespace
+} // namespace gravo

@@ -1,0 +1,253 @@
+// The File menu's work on job files (duplicate, delete, compaction, repair, with the archive
+// closed and opened again around the last two) and the merge of a points archive.
+#include "app/core/file_lavoro.h"
+#include "app/core/manutenzione_lavoro.h"
+#include "app/core/schema_lavoro.h"
+#include "programma_prova.h"
+
+#include <QFileInfo>
+
+namespace gravo {
+namespace {
+
+using prova::ProgrammaProva;
+
+const QStringList Compagni = {".out", ".ord", ".dxf", ".BAK", "_apertura.bmp", "_chiusura.bmp"};
+
+class ManutenzioneLavoroTest : public ProgrammaProva {
+protected:
+    void SetUp() override {
+        ProgrammaProva::SetUp();
+        archivio = QDir(stato().CartellaProgramma).filePath("GRAVO.MDB");
+        ASSERT_TRUE(stato().DbArchivio.has_value());
+    }
+    // A job "<cartella>/<nome>.MDB" with readings and every companion file, each holding its
+    // own name.
+    QString lavoroCompleto(const QString& cartellaLavoro, const QString& nome) {
+        QDir().mkpath(cartella.file(cartellaLavoro));
+        const QString percorso =
+            lavoro(cartellaLavoro + "/" + nome + ".MDB", {{"S1", "stazione"}, {"S1 P1", "punto"}});
+        for (const QString& s : Compagni)
+            cartella.scrivi(cartellaLavoro + "/" + nome + s, (nome + s).toUtf8());
+        return percorso;
+    }
+    // The files of a folder, without the journals the engine keeps beside an open database.
+    QStringList fileIn(const QString& sottocartella) {
+        QStringList file = QDir(cartella.file(sottocartella)).entryList(QDir::Files, QDir::Name);
+        file.removeIf([](const QString& f) { return f.endsWith("-wal") || f.endsWith("-shm"); });
+        return file;
+    }
+    QString archivio;
+};
+
+TEST_F(ManutenzioneLavoroTest, DuplicaCopiaDatabaseECompagniEApreLaCopia) {
+    const QString sorgente = lavoroCompleto("lavori", "rilievo");
+    cartella.scrivi("lavori/rilievo.txt", "non suo");
+    QDir().mkpath(cartella.file("copie"));
+    apri(sorgente);
+    ui->attendiFile(cartella.file("copie/copia"));
+    scegli(Menu::File, 2);
+
+    const QString copia = cartella.file("copie/copia.MDB");
+    EXPECT_EQ(stato().PercorsoLavoro, copia);
+    EXPECT_EQ(finestra().windowTitle(), "Gravo - " + copia);
+    EXPECT_EQ(voce(Menu::File, 11)->text(), "&1 " + copia);
+    EXPECT_EQ(voce(Menu::File, 12)->text(), "&2 " + sorgente);
+    EXPECT_EQ(stato().CartellaLavoro, QDir::toNativeSeparators(cartella.file("copie")));
+    EXPECT_EQ(fileIn("copie"),
+              QStringList({"copia.BAK", "copia.MDB", "copia.dxf", "copia.ord", "copia.out",
+                           "copia_apertura.bmp", "copia_chiusura.bmp"}));
+    EXPECT_EQ(cartella.leggi("copie/copia.dxf"), "rilievo.dxf");
+    EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(), 2);
+    EXPECT_EQ(fileIn("lavori").size(), 8) << "the source stays as it was";
+    EXPECT_EQ(ui->richiesteFile().last().titolo, "Selezionare Nuovo Nome del Lavoro");
+    EXPECT_TRUE(ui->richiesteFile().last().salva);
+    EXPECT_EQ(ui->ultimoStato(), "Pronto");
+}
+
+// Copying a job onto itself is refused before anything changes; replacing another job asks
+// first, and the replaced job keeps no file of its own beside the copy.
+TEST_F(ManutenzioneLavoroTest, DuplicaRifiutaSeStessoEChiedePrimaDiSostituire) {
+    const QString sorgente = lavoroCompleto("lavori", "rilievo");
+    apri(sorgente);
+    for (const QString& scelta : {sorgente, cartella.file("lavori/rilievo.db")}) {
+        const QString destinazione = ConEstensioneLavoro(scelta);
+        ui->attendiFile(scelta);
+        ui->attendiMessaggio(prova::TestoErroreAtteso(
+            ErroreAccessoFile, "Il lavoro non può essere copiato su se stesso: " + destinazione));
+        scegli(Menu::File, 2);
+        EXPECT_EQ(stato().PercorsoLavoro, sorgente) << "the job stays open";
+    }
+
+    const QString altro = lavoro("lavori/altro.MDB", {{"X", "altro"}});
+    cartella.scrivi("lavori/altro.txt", "non suo");
+    cartella.scrivi("lavori/altro_apertura.bmp", "vecchia");
+    const QStringList esistenti = {altro, cartella.file("lavori/altro_apertura.bmp")};
+    ui->attendiFile(altro);
+    ui->attendiDomanda(DomandaSostituzione(altro, esistenti), false);
+    scegli(Menu::File, 2);
+    EXPECT_EQ(stato().PercorsoLavoro, sorgente);
+    EXPECT_EQ(prova::LetturePunti(altro).value("X"), "altro");
+
+    ui->attendiFile(altro);
+    ui->attendiDomanda(DomandaSostituzione(altro, esistenti), true);
+    scegli(Menu::File, 2);
+    EXPECT_EQ(stato().PercorsoLavoro, altro);
+    EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).keys(), QStringList({"S1", "S1 P1"}));
+    EXPECT_EQ(cartella.leggi("lavori/altro_apertura.bmp"), "rilievo_apertura.bmp");
+    EXPECT_EQ(cartella.leggi("lavori/altro.txt"), "non suo");
+    EXPECT_TRUE(QFileInfo::exists(cartella.file("lavori/altro.dxf")));
+}
+
+TEST_F(ManutenzioneLavoroTest, EliminaSoloIFileElencati) {
+    const QString x = lavoroCompleto("lavori", "X");
+    const QStringList estranei = {"X.txt", "XY.MDB", "x.out", "X.out.old", "Y.out"};
+    for (const QString& f : estranei)
+        cartella.scrivi("lavori/" + f, "estraneo");
+    apri(x);
+    QStringList elenco = {x};
+    for (const QString& s : Compagni)
+        elenco.append(cartella.file("lavori/X" + s));
+
+    ui->attendiFile(x);
+    ui->attendiDomanda(DomandaEliminazione(x, elenco), false);
+    scegli(Menu::File, 3);
+    EXPECT_EQ(stato().PercorsoLavoro, x) << "No deletes nothing";
+
+    ui->attendiFile(x);
+    ui->attendiDomanda(DomandaEliminazione(x, elenco), true);
+    scegli(Menu::File, 3);
+    EXPECT_EQ(fileIn("lavori"), QStringList({"X.out.old", "X.txt", "XY.MDB", "Y.out", "x.out"}));
+    EXPECT_TRUE(stato().PercorsoLavoro.isEmpty());
+    EXPECT_EQ(finestra().windowTitle(), "Gravo");
+    EXPECT_EQ(voce(Menu::File, 11)->text(), "&1 " + x) << "the list is not touched";
+    EXPECT_TRUE(DomandaEliminazione(x, elenco).startsWith("Confermi cancellazione " + x + "?"));
+}
+
+// The compacted job under its own name, the file as it was under ".BAK"; a second compaction
+// replaces that backup. The archive is open again after each.
+TEST_F(ManutenzioneLavoroTest, CompattazioneLasciaIlLavoroELaSuaCopiaBAK) {
+    const QString percorso = lavoro("rilievo.MDB", {{"A", "uno"}, {"B", "due"}});
+    apri(percorso);
+    for (int volta = 1; volta <= 2; ++volta) {
+        ui->attendiFile(percorso);
+        scegli(Menu::File, 6);
+        EXPECT_TRUE(stato().PercorsoLavoro.isEmpty()) << volta;
+        EXPECT_EQ(QDir(cartella.percorso()).entryList(QDir::Files),
+                  QStringList({"rilievo.BAK", "rilievo.MDB"}));
+        EXPECT_EQ(prova::LetturePunti(percorso).size(), 2);
+        EXPECT_EQ(prova::LetturePunti(cartella.file("rilievo.BAK")).size(), 2);
+        ASSERT_TRUE(stato().DbArchivio.has_value());
+    }
+    EXPECT_EQ(ui->stati().last(), "Pronto");
+    EXPECT_TRUE(ui->stati().contains("Compattamento " + cartella.file("rilievo.BAK") + " to " +
+                                     percorso + ", Prego attendere..."));
+}
+
+TEST_F(ManutenzioneLavoroTest, RiparazioneEArchivioRiapertoAncheDopoUnErrore) {
+    const QString percorso = lavoro("rilievo.MDB", {{"A", "uno"}});
+    apri(percorso);
+    ui->attendiFile(percorso);
+    scegli(Menu::File, 5);
+    EXPECT_TRUE(stato().PercorsoLavoro.isEmpty());
+    EXPECT_EQ(prova::LetturePunti(percorso).size(), 1);
+    EXPECT_EQ(prova::LetturePunti(cartella.file("rilievo.BAK")).size(), 1);
+
+    // The archive itself can be repaired while the program runs.
+    ui->attendiFile(archivio);
+    scegli(Menu::File, 5);
+    EXPECT_TRUE(QFileInfo::exists(QDir(stato().CartellaProgramma).filePath("GRAVO.BAK")));
+    ASSERT_TRUE(stato().DbArchivio.has_value());
+
+    // A file that is no database: the error box, and the archive is open again all the same.
+    cartella.scrivi("note.MDB", "testo");
+    const QString note = cartella.file("note.MDB");
+    ui->attendiFile(note);
+    ui->attendiMessaggio(prova::TestoErroreAtteso(
+        3343, db::ErroreDb::Descrizione(db::ErroreDb::FormatoNonRiconosciuto, note)));
+    scegli(Menu::File, 6);
+    EXPECT_EQ(cartella.leggi("note.MDB"), "testo");
+    EXPECT_FALSE(QFileInfo::exists(cartella.file("note.BAK")));
+    EXPECT_TRUE(stato().DbArchivio.has_value());
+    EXPECT_TRUE(finestra().isVisible());
+}
+
+// Without its archive the program cannot go on: the error box, then the normal end.
+TEST_F(ManutenzioneLavoroTest, ArchivioCheNonSiRiapreTerminaIlProgramma) {
+    // Deleting the archive from the File menu, then compacting a job: the reopening fails.
+    ui->attendiFile(archivio);
+    ui->attendiDomanda(DomandaEliminazione(archivio, {archivio}), true);
+    scegli(Menu::File, 3);
+    const QString percorso = lavoro("rilievo.MDB");
+    ui->attendiFile(percorso);
+    ui->attendiMessaggio(prova::TestoErroreAtteso(
+        3024, db::ErroreDb::Descrizione(db::ErroreDb::FileNonTrovato, archivio)));
+    scegli(Menu::File, 6);
+    EXPECT_FALSE(stato().DbArchivio.has_value());
+    EXPECT_FALSE(finestra().isVisible());
+}
+
+TEST_F(ManutenzioneLavoroTest, FusioneDueVolteAggiungeUnaVoltaSola) {
+    const QString aperto = lavoro("aperto.MDB", {{"S1", "mia"}, {"S1 P1", "mio"}});
+    const QString sorgente =
+        lavoro("altro.MDB", {{"S1", "sua"}, {"S1 P2", "nuovo"}, {"S2 P1*", "ripetuto"}});
+    apri(aperto);
+    const QString domanda = "Confermi l'aggiunta delle letture del database " + sorgente.toUpper() +
+                            " nel lavoro " + aperto + "?";
+    for (int volta = 1; volta <= 2; ++volta) {
+        ui->attendiFile(sorgente);
+        ui->attendiDomanda(domanda, true);
+        scegli(Menu::Utilita, 3);
+        const QMap<QString, QString> attese = {
+            {"S1", "mia"}, {"S1 P1", "mio"}, {"S1 P2", "nuovo"}, {"S2 P1*", "ripetuto"}};
+        EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro), attese) << volta;
+    }
+    EXPECT_EQ(prova::LetturePunti(sorgente).size(), 3) << "the source is only read";
+
+    // The open job as source: a beep and nothing else.
+    ui->attendiFile(aperto);
+    scegli(Menu::Utilita, 3);
+    EXPECT_EQ(ui->contaBeep(), 1);
+}
+
+// A row that cannot be stored leaves the job as it was: the merge is one transaction.
+TEST_F(ManutenzioneLavoroTest, FusioneCheFallisceNonScriveNulla) {
+    const QString aperto = lavoro("aperto.MDB", {{"S1", "mia"}});
+    const QString sorgente = cartella.file("lungo.MDB");
+    {
+        // The source's description is wider than the job's: its second row does not fit.
+        db::Database s = db::CreateDatabase(sorgente);
+        db::TableDef gravo = s.CreateTableDef("Gravo");
+        gravo.Fields().Append(gravo.CreateField("Versione", db::dbText, 50));
+        s.TableDefs().Append(gravo);
+        const SchemaTabella& lavoro = *SchemaLavoro("Punti_battuti");
+        std::vector<CampoSchema> campi(lavoro.campi.begin(), lavoro.campi.end());
+        for (CampoSchema& campo : campi)
+            if (QLatin1String(campo.nome) == QLatin1String("Descrizione"))
+                campo.dimensione = 100;
+        CreaTabellaSchema(s, SchemaTabella{lavoro.nome, campi});
+        db::Recordset righe = s.OpenRecordset("Punti_battuti");
+        for (const auto& [k, d] : {std::pair{"A", QString("breve")}, {"B", QString(60, 'x')}}) {
+            righe.AddNew();
+            righe.Fields("Chiave").SetValue(QString::fromLatin1(k));
+            righe.Fields("Descrizione").SetValue(d);
+            righe.Update();
+        }
+    }
+    apri(aperto);
+    ui->attendiFile(sorgente);
+    ui->attendiDomanda("Confermi l'aggiunta delle letture del database " + sorgente.toUpper() +
+                           " nel lavoro " + aperto + "?",
+                       true);
+    ui->attendiMessaggio("<errore>");
+    scegli(Menu::Utilita, 3);
+    const QStringList errori = ui->errori();
+    ASSERT_EQ(errori.size(), 1);
+    EXPECT_TRUE(errori.at(0).contains("Nessuna lettura è stata aggiunta al lavoro."))
+        << errori.at(0).toStdString();
+    EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro), (QMap<QString, QString>{{"S1", "mia"}}));
+    *ui = InterazioneScritta();
+}
+
+} // namespace
+} // namespace gravo

@@ -1,0 +1,121 @@
+// A job database for the traverse tests, and helpers that add rows as the editors and the
+// instrument readers store them (survey numbers as text; an empty text stored as Null, a field
+// nobody wrote).
+#pragma once
+
+#include "app/core/schema_lavoro.h"
+#include "platform/db/database.h"
+#include "platform/db/db_engine.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace gravo::prova {
+
+namespace dettaglio {
+
+inline void Imposta(db::Recordset& rs, int posizione, const QString& valore) {
+    rs.Fields(posizione).SetValue(valore.isEmpty() ? QVariant() : QVariant(valore));
+}
+
+inline void Imposta(db::Recordset& rs, int primo, const QStringList& valori) {
+    for (int k = 0; k < valori.size(); ++k) {
+        Imposta(rs, primo + k, valori[k]);
+    }
+}
+
+} // namespace dettaglio
+
+// A new job's database at `percorso`, as the new-job command creates it (tolerance 0.03,
+// mode "I"), its tie-in rows 1 and 2 empty.
+inline db::Database CreaLavoroProva(const QString& percorso) {
+    db::Database lavoro = db::CreateDatabase(percorso);
+    CreaTabelleBase(lavoro, 0.03f, QStringLiteral("I"));
+    return lavoro;
+}
+
+// Row `chiave` (1 opening, 2 closing) of "Fuori_centro": names, then the seven survey numbers
+// X Trig, X PF, Y Trig, Y PF, Hz PF, Hz Trig, Distanza dal PF.
+inline void ScriviFuoriCentro(db::Database& lavoro, int chiave, const QString& pf,
+                              const QString& trig, const QStringList& numeri) {
+    db::Recordset rs = lavoro.OpenRecordset(QStringLiteral("Fuori_centro"));
+    rs.SetIndex(QStringLiteral("PrimaryKey"));
+    rs.Seek(QStringLiteral("="), chiave);
+    rs.Edit();
+    dettaglio::Imposta(rs, 1, QStringLiteral("Comune di prova"));
+    rs.Fields(2).SetValue(12);
+    dettaglio::Imposta(rs, 3, trig);
+    dettaglio::Imposta(rs, 4, pf);
+    dettaglio::Imposta(rs, 5, numeri);
+    rs.Update();
+    rs.Close();
+}
+
+// A row of "Poligonale": Vertice, then H_Strum and the readings I_H_Prisma, I_Distanza,
+// I_Zh/Disl, I_Azimut, A_H_Prisma, A_Distanza, A_Zh/Disl, A_Azimut.
+inline void AggiungiStazione(db::Database& lavoro, const QString& vertice,
+                             const QStringList& numeri) {
+    db::Recordset rs = lavoro.OpenRecordset(QStringLiteral("Poligonale"));
+    rs.AddNew();
+    dettaglio::Imposta(rs, 1, vertice);
+    dettaglio::Imposta(rs, 2, numeri);
+    rs.Update();
+    rs.Close();
+}
+
+// A row of "Vertici_isolati": Lanciato_da, the readings A_H_Prisma, A_Distanza, A_Zh/Disl,
+// A_Azimut, Vertice, H_Strum and the readings I_....
+inline void AggiungiVerticeIsolato(db::Database& lavoro, const QString& lanciatoDa,
+                                   const QStringList& avanti, const QString& vertice,
+                                   const QString& altezza, const QStringList& indietro) {
+    db::Recordset rs = lavoro.OpenRecordset(QStringLiteral("Vertici_isolati"));
+    rs.AddNew();
+    dettaglio::Imposta(rs, 1, lanciatoDa);
+    dettaglio::Imposta(rs, 2, avanti);
+    dettaglio::Imposta(rs, 6, vertice);
+    dettaglio::Imposta(rs, 7, altezza);
+    dettaglio::Imposta(rs, 8, indietro);
+    rs.Update();
+    rs.Close();
+}
+
+// A row of "Punti_battuti" under its point key (an empty point: the station's own row), with
+// H_Prisma, Distanza, Zh/Disl, Azimut.
+inline void AggiungiLettura(db::Database& lavoro, const QString& stazione, const QString& punto,
+                            const QString& descrizione, const QStringList& numeri) {
+    db::Recordset rs = lavoro.OpenRecordset(QStringLiteral("Punti_battuti"));
+    rs.AddNew();
+    rs.Fields(0).SetValue(ChiavePunto(stazione, punto));
+    rs.Fields(1).SetValue(stazione);
+    rs.Fields(2).SetValue(punto);
+    rs.Fields(3).SetValue(descrizione);
+    dettaglio::Imposta(rs, 4, numeri);
+    rs.Update();
+    rs.Close();
+}
+
+// A row of "Coordinate_punti" (an empty point: the station's own row).
+inline void AggiungiCoordinata(db::Database& lavoro, const QString& stazione,
+                               const QString& punto = {}) {
+    db::Recordset rs = lavoro.OpenRecordset(QStringLiteral("Coordinate_punti"));
+    rs.AddNew();
+    rs.Fields(0).SetValue(ChiavePunto(stazione, punto));
+    rs.Fields(1).SetValue(stazione);
+    rs.Fields(2).SetValue(punto);
+    rs.Update();
+    rs.Close();
+}
+
+// Rewrites one field of the row with counter `chiave` of a counter-keyed table.
+inline void ModificaCampo(db::Database& lavoro, const QString& tabella, int chiave,
+                          const QString& campo, const QString& valore) {
+    db::Recordset rs = lavoro.OpenRecordset(tabella);
+    rs.SetIndex(QStringLiteral("PrimaryKey"));
+    rs.Seek(QStringLiteral("="), chiave);
+    rs.Edit();
+    rs.Fields(campo).SetValue(valore);
+    rs.Update();
+    rs.Close();
+}
+
+} // namespace gravo::prova

@@ -1,0 +1,214 @@
+#include "app/core/stato_programma.h"
+#include "compute/core/calcolo_indipendente.h"
+#include "compute/core/lavoro_poligonale_prova.h"
+#include "compute/core/listato_poligonale.h"
+#include "compute/core/righe_listato.h"
+#include "compute/core/testi_poligonale.h"
+#include "platform/errore.h"
+#include "platform/interazione/interazione_scritta.h"
+#include "platform/testo/file_testo.h"
+#include "support/cartella_prova.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+using namespace prova;
+namespace T = testi_poligonale;
+
+QStringList Righe(const QString& percorso) {
+    QStringList righe;
+    for (const RigaTesto& r : LeggiFileTesto(percorso)) {
+        righe.append(r.testo);
+    }
+    return righe;
+}
+
+// The two files line by line, each difference shown with its line number.
+void Uguali(const QStringList& ottenute, const QStringList& attese) {
+    for (qsizetype i = 0; i < std::max(ottenute.size(), attese.size()); ++i) {
+        EXPECT_EQ(ottenute.value(i).toStdString(), attese.value(i).toStdString())
+            << "riga " << i + 1;
+    }
+}
+
+class ListatoPoligonaleTest : public ::testing::Test {
+protected:
+    ListatoPoligonaleTest() {
+        QDir().mkpath(cartella.cartellaProgramma());
+        stato.CartellaProgramma = cartella.cartellaProgramma();
+        stato.CartellaLavoro = cartella.percorso();
+        stato.NomeLavoro = QStringLiteral("rilievo");
+        stato.PercorsoLavoro = cartella.file("rilievo.mdb");
+        stato.DbLavoro = CreaLavoroProva(stato.PercorsoLavoro);
+        stato.ModoCalcolo = QStringLiteral("I");
+        stato.Tolleranza = 0.03f;
+        stato.Separatori = {u',', u'.'};
+    }
+
+    CartellaProva cartella;
+    StatoProgramma stato;
+    InterazioneScritta ui;
+};
+
+// The whole listing of the fixture job, equal line by line to the golden listing in either
+// locale, with the status texts of the command and the file PUNTI.
+TEST_F(ListatoPoligonaleTest, ListatoDelLavoroDiProva) {
+    ScriviLavoroPoligonale(*stato.DbLavoro);
+    const QStringList attese = Righe(fixture("compute/poligonale.out"));
+    for (const SeparatoriDecimali separatori :
+         {SeparatoriDecimali{u',', u'.'}, SeparatoriDecimali{u'.', u','}}) {
+        stato.Separatori = separatori;
+        const auto percorso = ScriviListatoPoligonale(stato, ui);
+        ASSERT_EQ(percorso, cartella.file("rilievo.out"));
+        EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+        Uguali(Righe(*percorso), attese);
+        EXPECT_FALSE(cartella.leggi("rilievo.out").replace("\r\n", "").contains('\n'));
+    }
+    EXPECT_EQ(ui.stati().mid(0, 3),
+              (QStringList{"Elaborazione poligonale", "Calcolo punti battuti", "Pronto"}));
+    EXPECT_EQ(cartella.leggi("programma/PUNTI"), "2                960.3015      2071.3981\r\n"
+                                                 "6               1195.4965      2101.2451\r\n");
+}
+
+// The golden listing read back at the columns the exports read, against an independent
+// computation of the same traverse.
+TEST_F(ListatoPoligonaleTest, ListatoDiProvaControllatoDaUnCalcoloIndipendente) {
+    ScriviLavoroPoligonale(*stato.DbLavoro);
+    const indipendente::Risultati r = indipendente::Calcola(*stato.DbLavoro);
+    const QStringList righe = Righe(fixture("compute/poligonale.out"));
+    const auto numero = [&](qsizetype riga, int da, int a) {
+        return righe.value(riga).mid(da - 1, a - da + 1).trimmed().toDouble();
+    };
+    // Half a unit of the last printed decimal, and a hair for the rounding of the independent
+    // computation's own last bits.
+    const auto vicino = [](double letto, double calcolato, int decimali, const char* cosa) {
+        EXPECT_NEAR(letto, calcolato, 0.5 * std::pow(10.0, -decimali) + 1e-7) << cosa;
+    };
+    ASSERT_GE(righe.size(), 30);
+    EXPECT_EQ(righe[0], QStringLiteral("POLIGONALE COMPENSATA"));
+    qsizetype i = righe.indexOf(QStringLiteral("  AZIMUT E DISTANZE LETTE"));
+    ASSERT_GT(i, 0);
+    for (size_t lato = 0; lato < r.azimutLati.size(); ++lato) {
+        ++i;
+        vicino(numero(i, 3, 4), lato + 1.0, 0, "numero del lato");
+        vicino(numero(i, 7, 15), r.azimutLati[lato], 4, "azimut del lato");
+        vicino(numero(i, 17, 25), r.lunghezze[lato], 2, "lunghezza del lato");
+    }
+    i += 2;
+    vicino(numero(i, 19, 26), r.erroreAngolare, 4, "errore angolare");
+    vicino(numero(i, 44, 51), r.tolleranzaAngolare, 4, "tolleranza angolare");
+    i += 3;
+    vicino(numero(i, 17, 26), r.erroreX, 4, "differenza X");
+    vicino(numero(i, 42, 51), r.erroreY, 4, "differenza Y");
+    vicino(numero(i + 1, 19, 26), r.erroreLineare, 4, "errore lineare");
+    vicino(numero(i + 1, 44, 51), r.tolleranzaLineare, 4, "tolleranza lineare");
+    i = righe.indexOf(QString::fromUtf8(righe_listato::TitoloStazioni));
+    ASSERT_GT(i, 0);
+    for (const indipendente::StazioneCalcolata& s : r.stazioni) {
+        ++i;
+        EXPECT_EQ(righe[i].mid(1, 16).trimmed(), s.nome.trimmed());
+        vicino(numero(i, 21, 31), s.p.x, 3, "X della stazione");
+        vicino(numero(i, 33, 43), s.p.y, 3, "Y della stazione");
+        vicino(numero(i, 45, 55), s.p.z, 3, "quota della stazione");
+    }
+    i += 1;
+    for (const indipendente::StazioneCalcolata& v : r.vertici) {
+        ++i;
+        EXPECT_EQ(righe[i].mid(22, 16).trimmed(), v.nome);
+        vicino(numero(i, 41, 51), v.p.x, 3, "X del vertice");
+        vicino(numero(i, 53, 63), v.p.y, 3, "Y del vertice");
+        vicino(numero(i, 65, 75), v.p.z, 3, "quota del vertice");
+    }
+    // Every radiated-points block: the station's data, then its points.
+    std::vector<indipendente::StazioneCalcolata> basi(r.stazioni.begin(), r.stazioni.end() - 1);
+    basi.insert(basi.end(), r.vertici.begin(), r.vertici.end());
+    size_t punto = 0;
+    for (const indipendente::StazioneCalcolata& s : basi) {
+        i = righe.indexOf(QStringLiteral("VERTICE - %1 -   PUNTI BATTUTI").arg(s.nome), i);
+        ASSERT_GT(i, 0) << s.nome.toStdString();
+        vicino(numero(i + 2, 15, 25), s.p.x, 3, "X nel blocco");
+        vicino(numero(i + 2, 40, 50), s.p.y, 3, "Y nel blocco");
+        vicino(std::remainder(numero(i + 2, 67, 75) - s.orientamento, 400.0), 0, 4,
+               "correzione del blocco");
+        vicino(numero(i + 4, 12, 20), s.p.z, 3, "quota nel blocco");
+        vicino(numero(i + 4, 36, 41), s.hs, 3, "altezza strumentale nel blocco");
+        for (i += 9; i + 1 < righe.size() && righe[i + 1].mid(17, 1) == u'-'; ++i) {
+            ASSERT_LT(punto, r.punti.size());
+            const indipendente::PuntoCalcolato& p = r.punti[punto++];
+            EXPECT_EQ(righe[i + 1].mid(1, 16).trimmed(), p.nome);
+            vicino(numero(i + 1, 33, 40), p.distanza, 2, "distanza del punto");
+            vicino(numero(i + 1, 43, 51), p.azimut, 4, "azimut del punto");
+            vicino(numero(i + 1, 53, 62), p.p.x, 3, "X del punto");
+            vicino(numero(i + 1, 64, 73), p.p.y, 3, "Y del punto");
+            vicino(numero(i + 1, 75, 82), p.p.z, 3, "quota del punto");
+        }
+    }
+    EXPECT_EQ(punto, r.punti.size());
+    EXPECT_EQ(righe.mid(righe.size() - 2), (QStringList{"", ""}));
+}
+
+// Without readings there is no radiated-points block at all, and PUNTI is emptied.
+TEST_F(ListatoPoligonaleTest, SenzaLettureNessunBlocco) {
+    ScriviLavoroPoligonale(*stato.DbLavoro);
+    stato.DbLavoro->Execute(QStringLiteral("DELETE FROM Punti_battuti"));
+    cartella.scrivi(QStringLiteral("programma/PUNTI"), "di un calcolo precedente\r\n");
+    ui.attendiMessaggio(QString::fromUtf8(T::CaposaldoNonTrovato));
+    const auto percorso = ScriviListatoPoligonale(stato, ui);
+    ASSERT_TRUE(percorso.has_value());
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    const QStringList righe = Righe(*percorso);
+    EXPECT_TRUE(righe.filter(QStringLiteral("VERTICE")).isEmpty());
+    EXPECT_TRUE(righe[righe.size() - 3].startsWith(QStringLiteral("Da V1")));
+    EXPECT_EQ(cartella.leggi("programma/PUNTI"), QByteArray());
+}
+
+TEST_F(ListatoPoligonaleTest, SenzaStazioniDueRigheVuote) {
+    ui.attendiMessaggio(QString::fromUtf8(T::VerificareApertura));
+    ui.attendiMessaggio(QString::fromUtf8(T::StazioniInsufficienti));
+    EXPECT_FALSE(ScriviListatoPoligonale(stato, ui).has_value());
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    EXPECT_EQ(cartella.leggi("rilievo.out"), "\r\n\r\n");
+    EXPECT_EQ(ui.ultimoStato(), QStringLiteral("Pronto"));
+}
+
+// A radiated point that cannot be computed stops the command with the error box naming it:
+// no listing is shown, and the file holds only the lines written before.
+TEST_F(ListatoPoligonaleTest, PuntoNonCalcolabileFermaIlComando) {
+    ScriviLavoroPoligonale(*stato.DbLavoro);
+    AggiungiLettura(*stato.DbLavoro, "S2", "99", "", {"1.3", "10", "0", "0"});
+    ui.attendiMessaggio(
+        "The following Error occurred:\r\n\r\nPunto 99 della stazione S2 non calcolabile: "
+        "angolo zenitale nullo\r\nNumber: 11");
+    EXPECT_FALSE(ScriviListatoPoligonale(stato, ui).has_value());
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    EXPECT_EQ(ui.ultimoStato(), QStringLiteral("Pronto"));
+    const QStringList righe = Righe(cartella.file("rilievo.out"));
+    ASSERT_FALSE(righe.isEmpty());
+    EXPECT_EQ(righe.first(), QStringLiteral("POLIGONALE COMPENSATA"));
+    EXPECT_FALSE(righe.join('\n').contains(QStringLiteral("PUNTI BATTUTI")));
+}
+
+// A number keeps its place in the point line (a negative X ends in column 62); one too wide
+// for its column is refused by name rather than written without its leading digits.
+TEST(RigheListato, NumeriInColonna) {
+    const QString riga = righe_listato::PuntoBattuto("12", "MURO", 10, 50, -1234.5, 20, 100);
+    EXPECT_EQ(riga.mid(52, 10), QStringLiteral(" -1234.500"));
+    EXPECT_EQ(riga.size(), 82);
+    // A leg's number past 99 keeps its last two digits: a traverse may have up to 205 stations.
+    EXPECT_EQ(righe_listato::Lato(105, 12.5, 30), QStringLiteral("  05    12.5000     30.00"));
+    try {
+        righe_listato::PuntoBattuto("12", "MURO", 10, 50, 1234567.891, 20, 100);
+        FAIL() << "a number wider than its column must be refused";
+    } catch (const Errore& e) {
+        EXPECT_EQ(e.numero(), 6);
+        EXPECT_EQ(e.descrizione(),
+                  QString::fromUtf8("Il valore 1234567.891 (X del punto 12) non entra nella sua "
+                                    "colonna del listato: il listato non \u00E8 stato completato"));
+    }
+}
+
+} // namespace
+} // namespace gravo

@@ -1,0 +1,189 @@
+// The preview window on a recorded job: paging, zoom by click, printing a range into a PDF,
+// the page files deleted on closing, and a job without pages.
+#include "app/core/mostra_errore.h"
+#include "platform/interazione/interazione_scritta.h"
+#include "platform/stampante/stampante_qt.h"
+#include "print/core/controllo_stampa.h"
+#include "print/core/lavoro_stampa.h"
+#include "print/core/primitive_stampa.h"
+#include "print/ui/frm_preview.h"
+#include "print/ui/immagine_pagina.h"
+#include "print/ui/scorri_pagine.h"
+#include "support/cartella_prova.h"
+#include "support/lettore_pdf.h"
+#include "support/stampa_qt.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+using prova::CartellaProva;
+
+class AnteprimaTest : public ::testing::Test {
+protected:
+    AnteprimaTest() {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(cartella.file("stampa.pdf"));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+    }
+    ~AnteprimaTest() override { EXPECT_EQ(interazione.errori(), QStringList()); }
+
+    // A recorded job of the given pages, each saying its number, ended as a producer ends it.
+    void Registra(int pagine) {
+        lavoro.FileSpool = 1;
+        IniziaStampa(lavoro);
+        ImpostaCarattere(lavoro, "Arial");
+        ImpostaDimensione(lavoro, 14);
+        lavoro.AltezzaRiga = 240;
+        lavoro.LarghezzaColonna = 144;
+        IntestazionePagina(lavoro);
+        for (int p = 1; p <= pagine; ++p) {
+            StampaTestoSinistra(lavoro, 4, 10, 0, QStringLiteral("Foglio stampato %1").arg(p));
+            StampaRiquadro(lavoro, 2, 5, 60, 75, 3, 0);
+            NuovaPagina(lavoro);
+        }
+        FineStampa(lavoro);
+        lavoro.FileSpool = 0;
+    }
+
+    QStringList PagineRimaste() {
+        return QDir(lavoro.CartellaTemp()).entryList({"~GRV*.Tmp"}, QDir::Files);
+    }
+
+    // Shown without waiting, as the producer's modal opening would show it.
+    std::unique_ptr<frmPreview> Apri() {
+        auto finestra = std::make_unique<frmPreview>(lavoro, stampante, interazione);
+        finestra->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(finestra.get()));
+        return finestra;
+    }
+
+    static QString Didascalia(frmPreview& f) {
+        return f.findChild<ScorriPagine*>("ScorriPagine")->didascalia();
+    }
+
+    CartellaProva cartella;
+    QPrinter printer{QPrinter::HighResolution};
+    StampanteQt stampante{printer};
+    LavoroStampa lavoro{stampante, SeparatoriDecimali{u',', u'.'}};
+    InterazioneScritta interazione;
+};
+
+TEST_F(AnteprimaTest, PaginaGiuEPaginaSuScorronoLePagine) {
+    Registra(3);
+    auto finestra = Apri();
+    EXPECT_EQ(finestra->windowTitle(), "Anteprima di Stampa");
+    EXPECT_EQ(Didascalia(*finestra), "Pagina 1/3");
+    const QImage prima = finestra->findChild<ImmaginePagina*>("Pic")->immagine();
+
+    QTest::keyClick(finestra.get(), Qt::Key_PageDown);
+    QTest::keyClick(finestra.get(), Qt::Key_PageDown);
+    EXPECT_EQ(Didascalia(*finestra), "Pagina 3/3");
+    EXPECT_EQ(lavoro.PaginaCorrente, 2);
+    EXPECT_NE(finestra->findChild<ImmaginePagina*>("Pic")->immagine(), prima);
+    QTest::keyClick(finestra.get(), Qt::Key_PageDown);
+    EXPECT_EQ(Didascalia(*finestra), "Pagina 3/3");
+    QTest::keyClick(finestra.get(), Qt::Key_PageDown, Qt::ShiftModifier);
+    QTest::keyClick(finestra.get(), Qt::Key_PageUp);
+    EXPECT_EQ(Didascalia(*finestra), "Pagina 2/3");
+    QTest::mouseClick(finestra->findChild<QToolButton*>("Primo"), Qt::LeftButton);
+    EXPECT_EQ(Didascalia(*finestra), "Pagina 1/3");
+    EXPECT_EQ(finestra->findChild<ImmaginePagina*>("Pic")->immagine(), prima);
+}
+
+TEST_F(AnteprimaTest, UnClicIngrandisceSulPuntoIlSecondoTornaAllaPagina) {
+    Registra(1);
+    auto finestra = Apri();
+    EXPECT_EQ(Didascalia(*finestra), "Pagina 1");
+    auto* pic = finestra->findChild<ImmaginePagina*>("Pic");
+    auto* orizzontale = finestra->findChild<QScrollBar*>("HScroll1");
+    auto* verticale = finestra->findChild<QScrollBar*>("VScroll1");
+    const QSize intera = pic->size();
+    const QPoint posizioneIntera = pic->pos();
+    const double fattore = lavoro.FattoreZoom;
+    ASSERT_GT(fattore, 0);
+
+    QTest::mouseClick(pic, Qt::LeftButton, {}, QPoint(intera.width() / 4, intera.height() / 4));
+    EXPECT_EQ(finestra->livelloZoom(), 2);
+    EXPECT_NEAR(pic->width(), 2 * intera.width(), 1);
+    EXPECT_NEAR(pic->height(), 2 * intera.height(), 1);
+    EXPECT_DOUBLE_EQ(lavoro.FattoreZoom, 2 * fattore);
+    EXPECT_NEAR(orizzontale->value(), 250, 2);
+    EXPECT_NEAR(verticale->value(), 250, 2);
+    // The clicked point is now in the middle of the area left of the vertical scroll bar.
+    const int centro = (finestra->width() - verticale->width()) / 2;
+    EXPECT_NEAR(pic->x() + pic->width() / 4, centro, 2);
+
+    QTest::mouseClick(pic, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(finestra->livelloZoom(), 1);
+    EXPECT_EQ(pic->size(), intera);
+    EXPECT_EQ(pic->pos(), posizioneIntera);
+    EXPECT_EQ(orizzontale->value(), 500);
+    EXPECT_EQ(verticale->value(), 500);
+}
+
+TEST_F(AnteprimaTest, StampaDellaSolaPaginaDueInPdfPoiChiude) {
+    if (!prova::LettorePdfPresente())
+        GTEST_SKIP() << prova::LettorePdfAssente;
+    Registra(3);
+    auto finestra = Apri();
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 2);
+    finestra->StampaPagineScelte();
+
+    EXPECT_EQ(finestra->result(), QDialog::Accepted);
+    EXPECT_FALSE(finestra->isVisible());
+    EXPECT_TRUE(PagineRimaste().isEmpty());
+    const QString pdf = cartella.file("stampa.pdf");
+    EXPECT_EQ(prova::PaginePdf(pdf), 1);
+    const QString testo = prova::TestoPdf(pdf);
+    EXPECT_TRUE(testo.contains("Foglio stampato 2")) << testo.toStdString();
+    EXPECT_FALSE(testo.contains("Foglio stampato 1"));
+    EXPECT_FALSE(testo.contains("Foglio stampato 3"));
+}
+
+TEST_F(AnteprimaTest, StampaFallitaMostraLErroreELasciaLaFinestraAperta) {
+    Registra(3);
+    auto finestra = Apri();
+    QTest::keyClick(finestra.get(), Qt::Key_PageDown);
+    const QString manca = lavoro.FilePagina(2);
+    QFile::remove(manca);
+    interazione.attendiMessaggio(
+        TestoErrore(53, "File non trovato: " + QDir::toNativeSeparators(manca)));
+    finestra->StampaPagineScelte();
+
+    EXPECT_TRUE(finestra->isVisible());
+    EXPECT_EQ(Didascalia(*finestra), "Pagina 2/3");
+    EXPECT_EQ(lavoro.PaginaCorrente, 1);
+    EXPECT_GT(lavoro.FattoreZoom, 0);
+    EXPECT_EQ(interazione.contaBeep(), 1);
+}
+
+TEST_F(AnteprimaTest, ChiudereEliminaLePagine) {
+    Registra(2);
+    auto finestra = Apri();
+    EXPECT_EQ(PagineRimaste().size(), 2);
+    QTest::keyClick(finestra.get(), Qt::Key_Escape);
+    EXPECT_FALSE(finestra->isVisible());
+    EXPECT_TRUE(PagineRimaste().isEmpty());
+    EXPECT_EQ(lavoro.FattoreZoom, 0);
+    EXPECT_FALSE(lavoro.anteprimaRegistrata());
+}
+
+TEST_F(AnteprimaTest, LavoroSenzaPagineSoloUnMessaggio) {
+    Registra(0);
+    ASSERT_EQ(lavoro.PaginaCorrente, -1);
+    interazione.attendiMessaggio("Nessuna pagina da stampare.");
+    MostraAnteprima(lavoro, stampante, interazione);
+    for (QWidget* finestra : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<frmPreview*>(finestra), nullptr);
+}
+
+} // namespace
+} // namespace gravo

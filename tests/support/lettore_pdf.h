@@ -1,0 +1,39 @@
+// Widget tests: what an independent reader (poppler's pdfinfo and pdftotext) finds in a PDF the
+// program printed. The tests skip when the readers are not installed.
+#pragma once
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QString>
+
+namespace gravo::prova {
+
+inline bool LettorePdfPresente() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+inline constexpr auto LettorePdfAssente = "pdfinfo o pdftotext assenti (poppler-utils)";
+
+inline QString Esegui(const QString& programma, const QStringList& argomenti) {
+    QProcess processo;
+    processo.start(programma, argomenti);
+    processo.waitForFinished(30000);
+    return QString::fromUtf8(processo.readAllStandardOutput());
+}
+
+// The page count pdfinfo reports, -1 when it reports none.
+inline int PaginePdf(const QString& percorso) {
+    const QRegularExpression pagine(QStringLiteral("^Pages:\\s+(\\d+)"),
+                                    QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = pagine.match(Esegui(QStringLiteral("pdfinfo"), {percorso}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+inline QString TestoPdf(const QString& percorso) {
+    return Esegui(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), percorso, QStringLiteral("-")});
+}
+
+} // namespace gravo::prova

@@ -1,0 +1,97 @@
+// The commands "Pregeo 7" and "Pregeo 8" over a job: file choice, question, one transaction.
+#include "transfer/core/importa_letture_pregeo.h"
+
+#include "app/core/mostra_errore.h"
+#include "lavoro_prova.h"
+#include "lettura_prova.h"
+#include "platform/testo/file_testo.h"
+#include "transfer/core/leggi_registratore.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+using prova::Attese;
+using prova::LavoroProva;
+
+QString Fixture(const char* nome) {
+    return prova::fixture(QStringLiteral("transfer/") + QString::fromUtf8(nome));
+}
+
+using Comando = void (*)(StatoProgramma&, Interazione&);
+
+// Chooses `percorso`, answers `si`, runs the command; no status text and no hourglass.
+void Esegui(LavoroProva& lavoro, Comando comando, const QString& percorso, bool si = true,
+            const QStringList& messaggi = {}) {
+    InterazioneScritta interazione;
+    interazione.attendiFile(percorso);
+    if (!percorso.isEmpty())
+        interazione.attendiDomanda(DomandaPregeo(lavoro.stato.PercorsoLavoro), si);
+    for (const QString& messaggio : messaggi)
+        interazione.attendiMessaggio(messaggio);
+    comando(lavoro.stato, interazione);
+    EXPECT_EQ(interazione.errori(), QStringList());
+    EXPECT_TRUE(interazione.stati().isEmpty());
+    ASSERT_EQ(interazione.richiesteFile().size(), 1);
+    const RichiestaFile& richiesta = interazione.richiesteFile().front();
+    EXPECT_EQ(richiesta.titolo, QStringLiteral("Indicare il nome di file di PREGEO"));
+    EXPECT_EQ(richiesta.filtro, QStringLiteral("Tutti i file (*.*)|*.*"));
+    EXPECT_EQ(richiesta.cartella, QStringLiteral("C:\\PREGEO\\DATI"));
+}
+
+TEST(DatiPreg8, AHandWrittenBookGivesItsStationsAndReadings) {
+    const auto righe = [](bool r) {
+        return Attese({
+            {"S1", nullptr, "", "1.550", "", "", ""},
+            // The later reading of 101 replaces the first.
+            {"S1", "101", "ripetuto", "1.650", r ? "45.671" : "45.680", r ? "0.885" : "98.7660",
+             "123.4570"},
+            {"S1", "102", "spigolo", "", "45.678", r ? "" : "100.0000", "200.0000"},
+            {"S1", "103", "palo", "", r ? "19.998" : "20.000", r ? "0.314" : "99.0000", "300.0000"},
+            {"S2", nullptr, "", "", "", "", ""},
+            {"S2", "0", "", "", "10.000", r ? "0.000" : "100.0000", "50.0000"},
+            {"S2", "202", "nota", "", "", "", "70.0000"},
+        });
+    };
+    for (const char* modo : {"I", "R"}) {
+        SCOPED_TRACE(modo);
+        LavoroProva lavoro(QString::fromLatin1(modo));
+        Esegui(lavoro, DatiPreg8, Fixture("libretto8.dat"));
+        EXPECT_EQ(lavoro.Righe(), righe(QString::fromLatin1(modo) == QStringLiteral("R")));
+    }
+}
+
+TEST(DatiPreg7, ABookOfHorizontalDistances) {
+    LavoroProva lavoro(QStringLiteral("I"));
+    Esegui(lavoro, DatiPreg7, Fixture("libretto7.dat"));
+    EXPECT_EQ(lavoro.Righe(), Attese({
+                                  {"S1", nullptr, "", "", "", "", ""},
+                                  {"S1", "101", "confine", "", "45.678", "100.0000", "123.4560"},
+                                  {"S1", "102", "palo", "", "10.000", "100.0000", "200.0000"},
+                              }));
+}
+
+TEST(DatiPreg8, CancelNoAndFailuresLeaveTheJobAsItWas) {
+    LavoroProva lavoro(QStringLiteral("I"));
+    Esegui(lavoro, DatiPreg8, QString());
+    Esegui(lavoro, DatiPreg8, Fixture("libretto8.dat"), false);
+    EXPECT_TRUE(lavoro.Righe().empty());
+
+    const QString manca = lavoro.cartella.file(QStringLiteral("manca.dat"));
+    Esegui(
+        lavoro, DatiPreg8, manca, true,
+        {TestoErrore(53, QString::fromUtf8(TestoFileNonTrovato) + QDir::toNativeSeparators(manca) +
+                             QStringLiteral("\r\n") + QString::fromUtf8(TestoNienteImportato))});
+    EXPECT_TRUE(lavoro.Righe().empty());
+
+    const QString vuoto = prova::FileProva(lavoro.cartella, QStringLiteral("vuoto.dat"),
+                                           {QStringLiteral("0|||||||||"), QStringLiteral("6|x|")});
+    Esegui(lavoro, DatiPreg7, vuoto, true,
+           {TestoFileSenzaLetture(vuoto, QStringLiteral("PREGEO 7"))});
+    EXPECT_TRUE(lavoro.Righe().empty());
+}
+
+} // namespace
+} // namespace gravo

@@ -1,0 +1,27 @@
+// What a box does with a typed character, by the type letter of its Tag: Enter moves to the
+// next field except in a multi-line box, Backspace always passes, and only the characters that
+// the box's kind can hold are taken; a refused key beeps.
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace gravo {
+
+enum class EsitoTasto {
+    Accetta,
+    Rifiuta,         // beep, the key is dropped
+    CampoSuccessivo, // the key is dropped and the focus moves on, as Tab would move it
+};
+
+inline constexpr char16_t CarattereInvio = 13;
+inline constexpr char16_t CarattereBackspace = 8;
+
+// `tipo`: the Tag's type letter (any case); `testo`: the box's whole text before the key.
+// Dates ("T") take digits and "/"; texts ("A", "M") anything; numbers digits, one "-" and,
+// but in whole numbers ("I", "L"), one "."; "-" and "." are refused when the text already holds
+// one, even in the part that the key would replace. Control characters other than Enter and
+// Backspace (the paste shortcut among them) are refused where only some characters pass.
+EsitoTasto FiltraTasto(QChar tipo, QChar tasto, const QString& testo);
+
+} // namespace gravo

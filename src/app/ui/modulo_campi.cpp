@@ -1,0 +1,378 @@
+#include "app/ui/modulo_campi.h"
+
+#include "app/core/centra_finestra.h"
+#include "app/core/controllo_campo.h"
+#include "app/core/filtro_tasti.h"
+#include "app/core/mostra_errore.h"
+#include "app/core/stato_programma.h"
+#include "app/core/tag_campo.h"
+#include "app/ui/vid_arch.h"
+#include "platform/errore.h"
+#include "platform/interazione/interazione.h"
+#include "platform/twips.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace gravo {
+
+namespace {
+
+constexpr auto ProprietaTag = "Tag";
+
+QString TestoCasella(const QWidget* casella) {
+    if (const auto* riga = qobject_cast<const QLineEdit*>(casella))
+        return riga->text();
+    // A memo keeps the CR LF line ends that the program has always stored.
+    return qobject_cast<const QPlainTextEdit*>(casella)->toPlainText().replace(
+        u'\n', QStringLiteral("\r\n"));
+}
+
+void ScriviCasella(QWidget* casella, const QString& testo) {
+    if (auto* riga = qobject_cast<QLineEdit*>(casella)) {
+        riga->setText(testo);
+        return;
+    }
+    QString righe = testo;
+    righe.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    qobject_cast<QPlainTextEdit*>(casella)->setPlainText(righe);
+}
+
+// Focus that comes and goes with the window, not between its fields.
+bool FuocoDellaFinestra(const QEvent* evento) {
+    const auto motivo = static_cast<const QFocusEvent*>(evento)->reason();
+    return motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason;
+}
+
+QChar CarattereTasto(const QKeyEvent* evento) {
+    switch (evento->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(CarattereInvio);
+    case Qt::Key_Backspace:
+        return QChar(CarattereBackspace);
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+    case Qt::Key_Escape:
+        return {};
+    default:
+        break;
+    }
+    if (evento->matches(QKeySequence::Paste))
+        return QChar(22); // the paste shortcut, a control character
+    return evento->text().isEmpty() ? QChar() : evento->text()[0];
+}
+
+} // namespace
+
+ModuloCampi::ModuloCampi(StatoProgramma& stato, Interazione& interazione, QWidget* parent)
+    : QDialog(parent), stato_(stato), interazione_(interazione) {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+}
+
+ModuloCampi::~ModuloCampi() = default;
+
+int ModuloCampi::AggiungiCasella(const DefinizioneCasella& def, QWidget* contenitore) {
+    const int indice = static_cast<int>(caselle_.size());
+    QWidget* dati = nullptr;
+    if (TagCampo(def.tag).Tipo() == u'M') {
+        auto* area = new QPlainTextEdit(contenitore);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        area->setTabChangesFocus(true);
+        dati = area;
+    } else {
+        auto* riga = new QLineEdit(contenitore);
+        if (def.maxLength > 0)
+            riga->setMaxLength(def.maxLength);
+        dati = riga;
+    }
+    dati->setObjectName(QStringLiteral("Dati%1").arg(indice));
+    dati->setProperty(ProprietaTag, def.tag);
+    QLabel* deslbl = nullptr;
+    if (!def.didascalia.isEmpty()) {
+        deslbl = new QLabel(def.didascalia, contenitore);
+        deslbl->setObjectName(QStringLiteral("Deslbl%1").arg(indice));
+        deslbl->setBuddy(dati);
+    }
+    QLabel* ombra = nullptr;
+    if (def.ombra) {
+        ombra = new QLabel(contenitore);
+        ombra->setObjectName(QStringLiteral("Ombra%1").arg(indice));
+    }
+    caselle_.push_back({dati, deslbl, ombra, def.maxLength});
+    return indice;
+}
+
+void ModuloCampi::ImpaginaCaselle(QWidget* contenitore, int da, int a) {
+    auto* griglia = new QGridLayout(contenitore);
+    for (int i = da; i <= a; ++i) {
+        const Casella& c = caselle_.at(static_cast<size_t>(i));
+        const int riga = i - da;
+        if (c.deslbl)
+            griglia->addWidget(c.deslbl, riga, 0, Qt::AlignTop);
+        griglia->addWidget(c.dati, riga, 1);
+        if (c.ombra)
+            griglia->addWidget(c.ombra, riga, 2);
+    }
+    griglia->setColumnStretch(1, 1);
+}
+
+QWidget* ModuloCampi::Dati(int casella) const {
+    return caselle_.at(static_cast<size_t>(casella)).dati;
+}
+
+QLabel* ModuloCampi::Deslbl(int casella) const {
+    return caselle_.at(static_cast<size_t>(casella)).deslbl;
+}
+
+QLabel* ModuloCampi::Ombra(int casella) const {
+    return caselle_.at(static_cast<size_t>(casella)).ombra;
+}
+
+QString ModuloCampi::Testo(int casella) const {
+    return TestoCasella(Dati(casella));
+}
+
+void ModuloCampi::ImpostaTesto(int casella, const QString& testo) {
+    ScriviCasella(Dati(casella), testo);
+}
+
+QString ModuloCampi::Tag(int casella) const {
+    return Dati(casella)->property(ProprietaTag).toString();
+}
+
+int ModuloCampi::MaxLength(int casella) const {
+    return caselle_.at(static_cast<size_t>(casella)).maxLength;
+}
+
+bool ModuloCampi::ImpostaOmbra(int casella, const QString& descrizione) {
+    QLabel* ombra = Ombra(casella);
+    if (!ombra)
+        return false;
+    ombra->setText(descrizione);
+    return true;
+}
+
+// The focus moves once the handler that saved or deleted has ended, as the old forms' focus
+// events came after the code that moved it: by then the record counts as unchanged.
+void ModuloCampi::FuocoPrimaCasella() {
+    QTimer::singleShot(0, this, [this] {
+        if (!scaricato_ && !caselle_.empty() && Dati(0)->isEnabled())
+            Dati(0)->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void ModuloCampi::EntrataCasella(int casella) {
+    valorePrecedente_ = Testo(casella);
+    campoCorrente_ = casella;
+    if (auto* riga = qobject_cast<QLineEdit*>(Dati(casella)))
+        QTimer::singleShot(0, riga, &QLineEdit::selectAll);
+}
+
+bool ModuloCampi::UscitaCasella(int casella) {
+    if (!ControllaCasella(casella)) {
+        RifiutaUscita(casella);
+        return false;
+    }
+    if (Testo(casella) != valorePrecedente_)
+        modificato_ = 1;
+    return true;
+}
+
+void ModuloCampi::DoppioClicCasella(int) {}
+
+bool ModuloCampi::F6Attivo(int) const {
+    return true;
+}
+
+bool ModuloCampi::ControllaCasella(int casella) {
+    return ControllaCampo(stato_, casella, *this);
+}
+
+void ModuloCampi::TastoF3() {
+    if (stato_.PercorsoLavoro.isEmpty())
+        interazione_.beep();
+    else
+        ApriVidArch(stato_, interazione_, this);
+}
+
+void ModuloCampi::TastoEsc() {
+    if (pulsanteChiudi_)
+        pulsanteChiudi_->click();
+    else
+        close();
+}
+
+void ModuloCampi::SpostaFuoco(int casella) {
+    const bool prima = fuocoSilenzioso_;
+    fuocoSilenzioso_ = true;
+    Dati(casella)->setFocus(Qt::OtherFocusReason);
+    fuocoSilenzioso_ = prima;
+}
+
+void ModuloCampi::RifiutaUscita(int casella) {
+    interazione_.beep();
+    SpostaFuoco(casella);
+}
+
+void ModuloCampi::RegistraCambioInCorso() {
+    const int casella = IndiceCasella(focusWidget());
+    if (casella >= 0 && casella == campoCorrente_ && !CasellaChiave(casella) &&
+        Testo(casella) != valorePrecedente_)
+        modificato_ = 1;
+}
+
+void ModuloCampi::MostraFallimento(const Errore& errore) {
+    ConcludiConErrore(interazione_, errore);
+}
+
+void ModuloCampi::reject() {
+    if (!scaricato_) {
+        scaricato_ = true;
+        Protetto([this] {
+            RegistraCambioInCorso();
+            ScaricaModulo();
+        });
+    }
+    QDialog::reject();
+}
+
+int ModuloCampi::IndiceCasella(QObject* oggetto) const {
+    if (!oggetto)
+        return -1;
+    for (size_t i = 0; i < caselle_.size(); ++i) {
+        QWidget* dati = caselle_[i].dati;
+        if (oggetto == dati)
+            return static_cast<int>(i);
+        if (auto* area = qobject_cast<QPlainTextEdit*>(dati); area && oggetto == area->viewport())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool ModuloCampi::TastoPremuto(int casella, QKeyEvent* evento) {
+    const QChar tasto = CarattereTasto(evento);
+    if (tasto.isNull())
+        return false;
+    switch (FiltraTasto(TagCampo(Tag(casella)).Tipo(), tasto, Testo(casella))) {
+    case EsitoTasto::CampoSuccessivo:
+        focusNextChild();
+        return true;
+    case EsitoTasto::Rifiuta:
+        interazione_.beep();
+        return true;
+    case EsitoTasto::Accetta:
+        break;
+    }
+    // A text area has no length limit of its own.
+    const auto* area = qobject_cast<QPlainTextEdit*>(Dati(casella));
+    const int massimo = MaxLength(casella);
+    if (area && massimo > 0 && tasto != QChar(CarattereBackspace) &&
+        !area->textCursor().hasSelection() && Testo(casella).size() >= massimo) {
+        interazione_.beep();
+        return true;
+    }
+    return false;
+}
+
+bool ModuloCampi::TastoRilasciato(int casella, int tasto) {
+    if (tasto == Qt::Key_F3) {
+        Protetto([this] { TastoF3(); });
+        return true;
+    }
+    if (tasto == Qt::Key_F6 && casella >= 0) {
+        if (F6Attivo(casella))
+            Protetto([this, casella] { DoppioClicCasella(casella); });
+        return true;
+    }
+    return false;
+}
+
+// Focus moving between the fields of the form; true when the box keeps it.
+bool ModuloCampi::CambioFuoco(QObject* oggetto, int casella, QEvent* evento) {
+    if (casella < 0 || oggetto != Dati(casella) || fuocoSilenzioso_ || scaricato_ ||
+        FuocoDellaFinestra(evento))
+        return false;
+    if (evento->type() == QEvent::FocusIn) {
+        Protetto([this, casella] { EntrataCasella(casella); });
+        return false;
+    }
+    bool passa = true;
+    Protetto([this, casella, &passa] { passa = UscitaCasella(casella); });
+    return !passa; // a refused box keeps the focus: it never sees the focus leave
+}
+
+bool ModuloCampi::eventFilter(QObject* oggetto, QEvent* evento) {
+    const int casella = IndiceCasella(oggetto);
+    switch (evento->type()) {
+    case QEvent::KeyPress: {
+        auto* tasto = static_cast<QKeyEvent*>(evento);
+        if (tasto->key() == Qt::Key_Escape) {
+            Protetto([this] { TastoEsc(); });
+            return true;
+        }
+        return casella >= 0 && TastoPremuto(casella, tasto);
+    }
+    case QEvent::KeyRelease:
+        return TastoRilasciato(casella, static_cast<QKeyEvent*>(evento)->key());
+    case QEvent::MouseButtonDblClick:
+        if (casella >= 0)
+            Protetto([this, casella] { DoppioClicCasella(casella); });
+        return false;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        return CambioFuoco(oggetto, casella, evento);
+    default:
+        return QDialog::eventFilter(oggetto, evento);
+    }
+}
+
+void ModuloCampi::showEvent(QShowEvent* evento) {
+    if (!centrato_) {
+        centrato_ = true;
+        installEventFilter(this);
+        AnteprimaTasti(this, this);
+        DisegnaBordi(this);
+        Centra();
+    }
+    QDialog::showEvent(evento);
+}
+
+QPoint ModuloCampi::PosizioneIniziale(QSize dimensione) const {
+    return PosizioneCentrata(stato_.LimiteDestro, stato_.LimiteBasso, dimensione);
+}
+
+void ModuloCampi::Centra() {
+    const QPoint angolo = PosizioneIniziale(
+        {TwipsDaPixel(frameGeometry().width()), TwipsDaPixel(frameGeometry().height())});
+    move(PixelDaTwips(angolo.x()), PixelDaTwips(angolo.y()));
+}
+
+void DisegnaBordi(QWidget* modulo) {
+    for (QWidget* controllo : modulo->findChildren<QWidget*>()) {
+        const QVariant tag = controllo->property(ProprietaTag);
+        if (!tag.isValid() || !TagCampo(tag.toString()).Contornato())
+            continue;
+        if (auto* cornice = qobject_cast<QFrame*>(controllo)) {
+            cornice->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            cornice->setLineWidth(1);
+        } else if (auto* riga = qobject_cast<QLineEdit*>(controllo)) {
+            riga->setFrame(true);
+        }
+    }
+}
+
+void AnteprimaTasti(QWidget* finestra, QObject* filtro) {
+    for (QWidget* figlio : finestra->findChildren<QWidget*>())
+        figlio->installEventFilter(filtro);
+}
+
+} // namespace gravo

@@ -1,0 +1,152 @@
+// The base of every processing dialog and record form of the program: a row of input boxes
+// `Dati` whose Tag says what may be typed, how the box is checked when it is left and whether
+// it is outlined. A form declares its boxes (Tag, MaxLength, caption) and gets the standard
+// behaviour:
+// - the form sees every key first: Esc runs its close button, F3 opens the table browser while
+//   a job is open (a beep otherwise);
+// - in a box, Enter moves to the next field (a multi-line box keeps it as a new line) and a key
+//   that the box's type letter does not allow is refused with a beep;
+// - F6 and a double click open the box's picker;
+// - focus in remembers the text (ValorePrecedente) and the box (CampoCorrente) and selects the
+//   text; focus out checks the box (ControllaCampo), beeping and keeping the focus on failure,
+//   and sets Modificato when the text changed.
+// Focus that leaves with the window (a modal box opening over it, another window activated) is
+// not a move between fields: no handler runs, as while a form is disabled under its modal
+// windows. The form is centred on the main window when it first shows. Closing it, by its close
+// button, Esc or the window's close box, runs its closing step once.
+//
+// Record forms (ModuloRecord) add the table and the record buttons; processing dialogs use this
+// class as it is and add their own buttons.
+#pragma once
+
+#include "app/core/modulo_dati.h"
+#include "platform/errore.h"
+
+#include <QDialog>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace gravo {
+
+class Interazione;
+struct StatoProgramma;
+
+struct DefinizioneCasella {
+    QString tag;
+    int maxLength = 0;  // 0: no limit
+    QString didascalia; // caption label `Deslbl`; none when empty
+    bool ombra = false; // the box has an `Ombra` label for a looked-up description
+};
+
+class ModuloCampi : public QDialog, public ModuloDati {
+    Q_OBJECT
+public:
+    ModuloCampi(StatoProgramma& stato, Interazione& interazione, QWidget* parent);
+    ~ModuloCampi() override;
+
+    // ModuloDati over the boxes.
+    QString Testo(int casella) const override;
+    void ImpostaTesto(int casella, const QString& testo) override;
+    QString Tag(int casella) const override;
+    int MaxLength(int casella) const override;
+    bool ImpostaOmbra(int casella, const QString& descrizione) override;
+    void AbilitaMemorizza(bool) override {}
+    void AbilitaElimina(bool) override {}
+    void FuocoPrimaCasella() override;
+
+    // Box i: a line box, or a text area for type letter "M".
+    QWidget* Dati(int casella) const;
+    QLabel* Deslbl(int casella) const; // null when the box has no caption
+    QLabel* Ombra(int casella) const;  // null when the box has no Ombra label
+    int UltimoCampo() const { return static_cast<int>(caselle_.size()) - 1; }
+    // Index of the box that last got the focus; 0 until one gets it.
+    int CampoCorrente() const { return campoCorrente_; }
+    bool Modificato() const { return modificato_ != 0; }
+
+protected:
+    // Adds the next box inside `contenitore`, with its caption and Ombra labels (placed by the
+    // form); returns its index.
+    int AggiungiCasella(const DefinizioneCasella& definizione, QWidget* contenitore);
+    // Boxes da to a in the rows of a grid in their container: caption, box, Ombra label.
+    void ImpaginaCaselle(QWidget* contenitore, int da, int a);
+    // The button that Esc clicks (BtUscita, or Chiudi in a processing dialog).
+    void ImpostaPulsanteChiudi(QPushButton* pulsante) { pulsanteChiudi_ = pulsante; }
+
+    // The handlers; a form that departs from the standard overrides the one it changes.
+    virtual void EntrataCasella(int casella);
+    // False when the box failed its check (the focus has gone back to it).
+    virtual bool UscitaCasella(int casella);
+    virtual void DoppioClicCasella(int casella);
+    // Whether F6 runs the double-click handler; processing dialogs: always.
+    virtual bool F6Attivo(int casella) const;
+    // ControllaCampo, and any check of the form's own on top.
+    virtual bool ControllaCasella(int casella);
+    virtual void TastoF3();
+    virtual void TastoEsc();
+    // The closing step; runs once, whatever closes the form.
+    virtual void ScaricaModulo() {}
+    // Key boxes hold no record data: their changes are not changes of the record.
+    virtual bool CasellaChiave(int) const { return false; }
+
+    // Focus on box i without running the focus handlers.
+    void SpostaFuoco(int casella);
+    // A box that fails its check: beep and the focus back on it.
+    void RifiutaUscita(int casella);
+    // The changed text of the focused box, not yet left, counts as a change before the form
+    // closes: typing into a box and closing at once must not lose the text without a question.
+    void RegistraCambioInCorso();
+    // Runs a handler at the boundary of an event: a failure shows the error box and the form
+    // stays open on the same texts.
+    template <class Azione> void Protetto(Azione&& azione) {
+        try {
+            azione();
+        } catch (const Errore& errore) {
+            MostraFallimento(errore);
+        }
+    }
+
+    // Where the form's top-left corner goes when it first shows, in twips: centred on the main
+    // window's extent and kept inside it.
+    virtual QPoint PosizioneIniziale(QSize dimensione) const;
+
+    void reject() override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+
+    StatoProgramma& stato_;
+    Interazione& interazione_;
+    int modificato_ = 0;
+    QString valorePrecedente_;
+    int campoCorrente_ = 0;
+
+private:
+    struct Casella {
+        QWidget* dati;
+        QLabel* deslbl;
+        QLabel* ombra;
+        int maxLength;
+    };
+    int IndiceCasella(QObject* oggetto) const;
+    bool TastoPremuto(int casella, QKeyEvent* evento);
+    bool TastoRilasciato(int casella, int tasto);
+    bool CambioFuoco(QObject* oggetto, int casella, QEvent* evento);
+    void MostraFallimento(const Errore& errore);
+    void Centra();
+
+    std::vector<Casella> caselle_;
+    QPushButton* pulsanteChiudi_ = nullptr;
+    bool fuocoSilenzioso_ = false;
+    bool scaricato_ = false;
+    bool centrato_ = false;
+};
+
+// The outlines of the boxes and labels whose Tag reads "OL" at positions 2-3: the platform's
+// own sunken frame of each control.
+void DisegnaBordi(QWidget* modulo);
+
+// Every widget of the window passes its keys to `filtro` first, as a form with key preview.
+void AnteprimaTasti(QWidget* finestra, QObject* filtro);
+
+} // namespace gravo

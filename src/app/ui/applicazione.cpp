@@ -10,6 +10,7 @@
 #include "app/core/parametri_programma.h"
 #include "app/core/schema_lavoro.h"
 #include "app/ui/comandi_applicazione.h"
+#include "app/ui/comandi_moduli.h"
 #include "app/ui/finestra_principale.h"
 #include "app/ui/menu_finestra.h"
 #include "compute/ui/comandi_calcolo.h"
@@ -31,8 +32,7 @@ namespace gravo {
 Applicazione::Applicazione(const QString& cartellaEseguibile)
     : Applicazione(cartellaEseguibile, nullptr) {}
 
-// The job steps of the schema and of the format upgrade. The general-data form's step is not
-// there yet: a new job keeps the first rows the schema gave it.
+// The job steps of the schema, of the format upgrade and of the general-data form.
 Applicazione::Applicazione(const QString& cartellaEseguibile,
                            std::unique_ptr<Interazione> interazione)
     : cartellaEseguibile_(cartellaEseguibile), interazione_(std::move(interazione)) {
@@ -40,6 +40,7 @@ Applicazione::Applicazione(const QString& cartellaEseguibile,
         CreaTabelleBase(lavoro, stato_.Tolleranza, stato_.ModoCalcolo);
     };
     agganci_.ControllaVersione = [this] { ControllaVersione(stato_, *interazione_); };
+    AgganciaDatiGenerali(*this);
 }
 
 Applicazione::~Applicazione() = default;
@@ -105,6 +106,7 @@ void Applicazione::PreparaComandi() {
     finestra_->menu().ImpostaEsecutore([this](IdVoce voce) { esecutore_->Esegui(voce); });
     RegistraComandiApplicazione(*this);
     RegistraComandiTrasferimento(comandi_, stato_, *interazione_);
+    RegistraComandiModuli(*this);
     RegistraComandiCalcolo(comandi_, stato_, *interazione_, finestra_.get());
     finestra_->menu().AggiornaComandi();
 }

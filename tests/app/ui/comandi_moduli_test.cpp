@@ -19,13 +19,6 @@ using prova::QuandoModale;
 
 class ComandiModuliTest : public prova::ProgrammaProva {
 protected:
-    void SetUp() override {
-        ProgrammaProva::SetUp();
-        RegistraComandiModuli(*app);
-        finestra().menu().AggiornaComandi();
-    }
-    void PreparaAgganci(AgganciLavoro&) override { AgganciaDatiGenerali(*app); }
-
     QVariant Campo(const QString& percorso, const char* nome) {
         db::Database lavoro = db::OpenDatabase(percorso);
         return lavoro.OpenRecordset("Dati_generali").Fields(QString::fromLatin1(nome)).Value();

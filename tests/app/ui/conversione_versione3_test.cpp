@@ -17,17 +17,26 @@ protected:
             EXPECT_TRUE(QFile::copy(origine.filePath(nome), cartellaSet + u'/' + nome));
         return cartellaSet + u'/' + base;
     }
+    // The menu keeps the item hidden, and Qt refuses a hidden action: it is shown here as the
+    // program's maintainers show it to run the conversion.
+    void converti() {
+        QAction* azione = voce(Menu::Utilita, 4);
+        ASSERT_NE(azione, nullptr);
+        azione->setVisible(true);
+        scegli(Menu::Utilita, 4);
+    }
     long righe(const char* tabella) {
         return stato().DbLavoro->OpenRecordset(QString::fromLatin1(tabella)).RecordCount();
     }
 };
 
 TEST_F(ConversioneVersione3Test, ConverteIlSetNelNuovoLavoro) {
+    EXPECT_FALSE(voce(Menu::Utilita, 4)->isVisible());
     const QString set = copiaSet(QStringLiteral("RILIEVO"));
     const QString percorso = cartella.file(QStringLiteral("convertito.MDB"));
     ui->attendiFile(cartella.file(QStringLiteral("convertito")));
     ui->attendiFile(set + QStringLiteral(".rtd"));
-    scegli(Menu::Utilita, 4);
+    converti();
     ASSERT_EQ(stato().PercorsoLavoro, percorso);
     EXPECT_EQ(stato().NomeLavoro, set);
     EXPECT_EQ(righe("Poligonale"), 3);
@@ -44,7 +53,7 @@ TEST_F(ConversioneVersione3Test, AnnullaOFileInterrottoLascianoIlLavoroVuoto) {
     const QString set = copiaSet(QStringLiteral("CORTO"));
     ui->attendiFile(cartella.file(QStringLiteral("vuoto")));
     ui->attendiFile(QString());
-    scegli(Menu::Utilita, 4);
+    converti();
     ASSERT_EQ(stato().PercorsoLavoro, cartella.file(QStringLiteral("vuoto.MDB")));
     EXPECT_EQ(righe("Punti_battuti"), 0);
 
@@ -52,7 +61,7 @@ TEST_F(ConversioneVersione3Test, AnnullaOFileInterrottoLascianoIlLavoroVuoto) {
     ui->attendiFile(set + QStringLiteral(".grv"));
     ui->attendiMessaggio(prova::TestoErroreAtteso(
         62, QStringLiteral("CORTO.grv, riga 15: il file finisce prima dell'ultimo dato")));
-    scegli(Menu::Utilita, 4);
+    converti();
     ASSERT_EQ(stato().PercorsoLavoro, cartella.file(QStringLiteral("corto.MDB")));
     EXPECT_EQ(righe("Punti_battuti"), 0);
     EXPECT_EQ(righe("Poligonale"), 0);

@@ -33,6 +33,15 @@ struct EstremoFuoriCentro {
     double HzTrig = 0.0;     // circle reading station -> trig
     double DistanzaPF = 0.0; // horizontal distance station - PF
 
+    // The same seven values as a version-3 job file holds them, as text.
+    QString TestoXTrig;
+    QString TestoXPF;
+    QString TestoYTrig;
+    QString TestoYPF;
+    QString TestoHzPF;
+    QString TestoHzTrig;
+    QString TestoDistanzaPF;
+
     // Derived by CalcolaFuoriCentro.
     double DeltaX = 0.0; // XTrig - XPF
     double DeltaY = 0.0; // YTrig - YPF

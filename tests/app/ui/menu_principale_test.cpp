@@ -29,12 +29,12 @@ class MenuPrincipaleTest : public ProgrammaProva {};
 // not built are disabled, those of the shell enabled.
 TEST_F(MenuPrincipaleTest, OgniVoceConTitoloScorciatoiaEAbilitazione) {
     std::vector<IdVoce> funzionanti = {
-        {Menu::File, 0},    {Menu::File, 1},     {Menu::File, 2},     {Menu::File, 3},
-        {Menu::File, 5},    {Menu::File, 6},     {Menu::File, 8},     {Menu::File, 11},
-        {Menu::File, 12},   {Menu::File, 13},    {Menu::File, 14},    {Menu::File, 16},
-        {Menu::Utilita, 3}, {Menu::Utilita, 13}, {Menu::Utilita, 14}, {Menu::Guida, 3},
-        {Menu::Poligonale, 10}, {Menu::File, 9}, {Menu::Poligonale, 0}, {Menu::Utilita, 0},
-        {Menu::Utilita, 1}};
+        {Menu::File, 0},        {Menu::File, 1},    {Menu::File, 2},       {Menu::File, 3},
+        {Menu::File, 5},        {Menu::File, 6},    {Menu::File, 8},       {Menu::File, 9},
+        {Menu::File, 11},       {Menu::File, 12},   {Menu::File, 13},      {Menu::File, 14},
+        {Menu::File, 16},       {Menu::Utilita, 0}, {Menu::Utilita, 1},    {Menu::Utilita, 3},
+        {Menu::Utilita, 4},     {Menu::Utilita, 13}, {Menu::Utilita, 14},  {Menu::Guida, 3},
+        {Menu::Poligonale, 0},  {Menu::Poligonale, 10}};
     std::vector<IdVoce> lettori;
     for (int indice = 0; indice <= 13; ++indice)
         if (CodiceRegistratore(indice) != 0 && RegistratoreDisponibile(CodiceRegistratore(indice)))

@@ -1,0 +1,64 @@
+// The conversion command: the new job is created first, as for the new-job command; the set is
+// then converted beside it and replaces it only when the whole set was converted.
+#include "app/core/comando_versione3.h"
+
+#include "app/core/conversione_versione3.h"
+#include "app/core/cursore_attesa.h"
+#include "app/core/gestione_lavoro.h"
+#include "app/core/messaggio_stato.h"
+#include "app/core/mostra_errore.h"
+#include "app/core/scegli_file.h"
+#include "app/core/schema_lavoro.h"
+#include "app/core/stato_programma.h"
+#include "platform/db/db_engine.h"
+#include "platform/errore.h"
+
+namespace gravo {
+namespace {
+
+struct ParametriLavoro {
+    float tolleranza = 0.0f;
+    QString modo;
+};
+
+// What the new job's general-data form set: the converted job keeps it.
+ParametriLavoro LeggiParametri(const db::Database& lavoro) {
+    db::Recordset rs = lavoro.OpenRecordset(QString::fromLatin1(TabellaDatiGenerali));
+    ParametriLavoro p;
+    p.tolleranza = rs.Fields(QStringLiteral("Tolleranza")).Value().toFloat();
+    p.modo = rs.Fields(QStringLiteral("Modo calcolo")).Value().toString();
+    return p;
+}
+
+} // namespace
+
+void ConvertiDatiVersione3(GestioneLavoro& lavoro, StatoProgramma& stato,
+                           Interazione& interazione) {
+    if (!lavoro.NuovoLavoro())
+        return;
+    const QString scelto =
+        ScegliFile(interazione, QString::fromLatin1(TitoloSetVersione3),
+                   QString::fromLatin1(FiltroSetVersione3), stato.CartellaLavoro);
+    if (scelto.isEmpty())
+        return;
+    stato.NomeLavoro = BaseSetV3(scelto);
+    const QString percorso = stato.PercorsoLavoro;
+    CursoreAttesa(interazione);
+    try {
+        const ParametriLavoro p = LeggiParametri(*stato.DbLavoro);
+        lavoro.ChiudiLavoro();
+        ConvertiVersione3(
+            stato.NomeLavoro, percorso, p.tolleranza, p.modo,
+            [&interazione](const QString& testo) { MessaggioStato(interazione, testo, true); });
+    } catch (const Errore& errore) {
+        if (!stato.DbLavoro)
+            lavoro.AttivaLavoro(db::OpenDatabase(percorso), percorso, false);
+        ConcludiConErrore(interazione, errore);
+        return;
+    }
+    lavoro.AttivaLavoro(db::OpenDatabase(percorso), percorso, false);
+    MessaggioStato(interazione, QString(), false);
+    CursoreNormale(interazione);
+}
+
+} // namespace gravo

@@ -8,6 +8,8 @@ namespace {
 
 class ConversioneVersione3Test : public prova::ProgrammaProva {
 protected:
+    // The new job's general-data form is not what these tests are about.
+    void PreparaAgganci(AgganciLavoro& agganci) override { agganci.MostraDatiGenerali = [] {}; }
     // The fixture set copied into a folder whose name holds a ".".
     QString copiaSet(const QString& base) {
         const QString cartellaSet = cartella.file(QStringLiteral("vecchi.v3"));

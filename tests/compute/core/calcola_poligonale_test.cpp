@@ -120,10 +120,10 @@ TEST_F(CalcolaPoligonaleTest, PuntiBattutiSottoESopraLaStazione) {
         PuntoVero punto;
         double prisma;
     } letture[] = {
-        {&s2, {"BASSO", 1150.0, 2200.0, 95.25}, 1.3},   // 7 m below S2
-        {&s2, {"ALTO", 1090.0, 2120.0, 104.8}, 2.0},    // above
-        {&s2, {"PIEDE", 1125.0, 2148.0, 102.0}, 1.6},   // just below, less than the prism
-        {&v1, {"FOSSO", 1200.0, 2040.0, 96.1}, 1.3},    // below the vertex
+        {&s2, {"BASSO", 1150.0, 2200.0, 95.25}, 1.3}, // 7 m below S2
+        {&s2, {"ALTO", 1090.0, 2120.0, 104.8}, 2.0},  // above
+        {&s2, {"PIEDE", 1125.0, 2148.0, 102.0}, 1.6}, // just below, less than the prism
+        {&v1, {"FOSSO", 1200.0, 2040.0, 96.1}, 1.3},  // below the vertex
     };
     for (bool modoI : {true, false}) {
         SCOPED_TRACE(modoI ? "I" : "R");

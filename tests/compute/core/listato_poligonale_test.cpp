@@ -86,8 +86,7 @@ std::vector<double> NumeriDellaRiga(const QString& riga) {
 
 // A listing read back at the columns the exports read (the closure lines, which no export
 // reads, by their numbers), against an independent computation of the same traverse.
-void ControllaConCalcoloIndipendente(const QStringList& righe,
-                                     const indipendente::Risultati& r) {
+void ControllaConCalcoloIndipendente(const QStringList& righe, const indipendente::Risultati& r) {
     const auto numero = [&](qsizetype riga, int da, int a) {
         return righe.value(riga).mid(da - 1, a - da + 1).trimmed().toDouble();
     };
@@ -192,7 +191,7 @@ struct Raccolta : Interazione {
 TEST_F(ListatoPoligonaleTest, UnaChiusuraGrossolanaNonFermaIlListato) {
     const struct {
         const char* nome;
-        double giro;   // gon added to both circle readings of the closing tie-in
+        double giro;        // gon added to both circle readings of the closing tie-in
         double spostamento; // metres added to the X and Y of the closing PF and trig
     } scene[] = {
         {"angolare e lineare", -150.0, 1500.0},
@@ -234,7 +233,8 @@ TEST_F(ListatoPoligonaleTest, UnaChiusuraGrossolanaNonFermaIlListato) {
         }
         attesi << QString::fromUtf8(T::FuoriTolleranzaLineare);
         errori.push_back(r.erroreLineare);
-        ASSERT_EQ(raccolta.messaggi.size(), attesi.size()) << raccolta.messaggi.join('\n').toStdString();
+        ASSERT_EQ(raccolta.messaggi.size(), attesi.size())
+            << raccolta.messaggi.join('\n').toStdString();
         EXPECT_EQ(raccolta.beepFatti, attesi.size());
         for (qsizetype k = 0; k < attesi.size(); ++k) {
             const QStringList parti = raccolta.messaggi[k].split(QStringLiteral("\r\n"));

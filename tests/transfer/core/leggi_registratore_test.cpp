@@ -264,10 +264,9 @@ TEST(LeggiRegistratore, ALetterInANumericFieldEndsTheImportOfEveryReader) {
                 memotop({"P|", "P2", "", "1.30", "200.0000", "10O.0000", "5.000"})}),
          PosizioneRiga(4), "l'angolo zenitale \"10O.0000\""},
         {2, "listato.mmt",
-         Righe({"MEMOTOP - LISTATO RILIEVO", "", "STAZIONE : S1", "H-STAZ.  : 1550",
-                "NUMERO   : 1", "H-PRISMA : 1300", "AZIMUT   : 1234567", "ZENIT    : 1000000",
-                "DISTANZA : 123456", "NUMERO   : 2", "AZIMUT   : 2000000",
-                "ZENIT    : 1000000", "DISTANZA : 12a456"}),
+         Righe({"MEMOTOP - LISTATO RILIEVO", "", "STAZIONE : S1", "H-STAZ.  : 1550", "NUMERO   : 1",
+                "H-PRISMA : 1300", "AZIMUT   : 1234567", "ZENIT    : 1000000", "DISTANZA : 123456",
+                "NUMERO   : 2", "AZIMUT   : 2000000", "ZENIT    : 1000000", "DISTANZA : 12a456"}),
          PosizioneRiga(13), "la distanza \"12a456\""},
         {3, "psion.txt",
          Righe({"\"S10\",\"101\",45.678,123.4560,98.7650,1.550,1.300,\"CONFINE\",0",
@@ -337,16 +336,15 @@ TEST(LeggiRegistratore, ALetterInANumericFieldEndsTheImportOfEveryReader) {
             const QString percorso = lavoro.cartella.file(QString::fromUtf8(caso.nome));
             InterazioneScritta interazione;
             interazione.attendiFile(percorso);
-            interazione.attendiDomanda(caso.codice > 0
-                                           ? DomandaRegistratore(percorso,
-                                                                 lavoro.stato.PercorsoLavoro)
-                                           : DomandaPregeo(lavoro.stato.PercorsoLavoro),
-                                       true);
-            interazione.attendiMessaggio(TestoErrore(
-                ErroreArgomento, caso.posizione + QStringLiteral(": ") +
-                                     QString::fromUtf8(caso.valore) +
-                                     QStringLiteral(" non è un numero\r\n") +
-                                     QString::fromUtf8(TestoNienteImportato)));
+            interazione.attendiDomanda(
+                caso.codice > 0 ? DomandaRegistratore(percorso, lavoro.stato.PercorsoLavoro)
+                                : DomandaPregeo(lavoro.stato.PercorsoLavoro),
+                true);
+            interazione.attendiMessaggio(
+                TestoErrore(ErroreArgomento, caso.posizione + QStringLiteral(": ") +
+                                                 QString::fromUtf8(caso.valore) +
+                                                 QStringLiteral(" non è un numero\r\n") +
+                                                 QString::fromUtf8(TestoNienteImportato)));
             if (caso.codice > 0)
                 LeggiRegistratore(lavoro.stato, interazione, caso.codice);
             else if (caso.codice == 0)

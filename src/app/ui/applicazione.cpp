@@ -13,6 +13,7 @@
 #include "app/ui/comandi_moduli.h"
 #include "app/ui/finestra_principale.h"
 #include "app/ui/menu_finestra.h"
+#include "app/ui/vid_arch.h"
 #include "compute/ui/comandi_calcolo.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
@@ -107,7 +108,9 @@ void Applicazione::PreparaComandi() {
     RegistraComandiApplicazione(*this);
     RegistraComandiTrasferimento(comandi_, stato_, *interazione_);
     RegistraComandiModuli(*this);
-    RegistraComandiCalcolo(comandi_, stato_, *interazione_, finestra_.get());
+    RegistraComandiCalcolo(
+        comandi_, stato_, *interazione_, finestra_.get(),
+        [this](QWidget* sopra) { ApriVidArchLavoro(stato_, *interazione_, sopra); });
     finestra_->menu().AggiornaComandi();
 }
 

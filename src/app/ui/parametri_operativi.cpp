@@ -119,6 +119,11 @@ bool ParametriOperativi::ControllaCasella(int casella) {
     return casella != CasellaTolleranza || TolleranzaValida(Testo(casella));
 }
 
+QString ParametriOperativi::TestoAmmesso(int casella) const {
+    return casella == CasellaTolleranza ? QString::fromUtf8(AmmessaTolleranza)
+                                        : ModuloCampi::TestoAmmesso(casella);
+}
+
 void ParametriOperativi::DoppioClicCasella(int casella) {
     if (casella == 1 || casella == 2)
         ClicSfoglia();

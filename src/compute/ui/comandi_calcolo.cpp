@@ -7,10 +7,11 @@
 namespace gravo {
 
 void RegistraComandiCalcolo(TabellaComandi& comandi, StatoProgramma& stato,
-                            Interazione& interazione, QWidget* finestra) {
+                            Interazione& interazione, QWidget* finestra,
+                            std::function<void(QWidget*)> apriTabelle) {
     // The item's prologue opens a job first; the hourglass is the menu's.
-    comandi.Registra({Menu::Poligonale, 10}, [&stato, &interazione, finestra] {
-        VisualizzaPoligonale(stato, interazione, finestra);
+    comandi.Registra({Menu::Poligonale, 10}, [&stato, &interazione, finestra, apriTabelle] {
+        VisualizzaPoligonale(stato, interazione, finestra, apriTabelle);
     });
 }
 

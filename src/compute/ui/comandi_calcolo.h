@@ -1,6 +1,8 @@
 // The menu commands of the survey computations that are built: "Visualizza Poligonale".
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace gravo {
@@ -9,7 +11,9 @@ class Interazione;
 class TabellaComandi;
 struct StatoProgramma;
 
+// apriTabelle: the table browser over the window it is given, for the text viewer's F3.
 void RegistraComandiCalcolo(TabellaComandi& comandi, StatoProgramma& stato,
-                            Interazione& interazione, QWidget* finestra);
+                            Interazione& interazione, QWidget* finestra,
+                            std::function<void(QWidget*)> apriTabelle);
 
 } // namespace gravo

@@ -4,6 +4,7 @@
 #include "support/archivio_prova.h"
 #include "support/finestra_attiva.h"
 #include "support/stampa_qt.h"
+#include "support/testi_tagliati.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -86,6 +87,12 @@ TEST_F(ParametriOperativiTest, SalvatoScriveLeCinqueChiavi) {
     EXPECT_EQ(Valore("TipoCAD"), "E");
     EXPECT_EQ(archivio.stato.ModoCalcolo, "R") << "the open job works with the saved values";
     EXPECT_FLOAT_EQ(archivio.stato.Tolleranza, 0.05f);
+}
+
+TEST_F(ParametriOperativiTest, LeDidascalieSiLeggonoIntere) {
+    Apri();
+    EXPECT_EQ(prova::TestiTagliati(dialogo.get()), QStringList());
+    dialogo->close();
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // "Visualizza Poligonale" chosen from the Poligonale menu on a job opened through the File menu.
 #include "app/ui/programma_prova.h"
+#include "app/ui/vid_arch.h"
 #include "compute/core/lavoro_poligonale_prova.h"
 #include "print/ui/mostra.h"
 #include "support/finestra_modale.h"
 
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -22,12 +25,20 @@ TEST_F(ComandiCalcoloTest, VisualizzaPoligonaleDalMenuMostraIlListato) {
     }
     apri(percorso);
     QString titolo;
+    bool browserSulListato = false;
+    std::unique_ptr<QTimer> browser;
     const auto chiudi = QuandoModale<Mostra>([&](Mostra* mostra) {
         titolo = mostra->windowTitle();
+        browser = QuandoModale<VidArch>([&](VidArch* tabelle) {
+            browserSulListato = qobject_cast<Mostra*>(tabelle->parentWidget()) != nullptr;
+            tabelle->reject();
+        });
+        QTest::keyClick(mostra->findChild<QPlainTextEdit*>(QStringLiteral("Dati")), Qt::Key_F3);
         mostra->reject();
     });
     scegli(Menu::Poligonale, 10);
     EXPECT_EQ(titolo, QStringLiteral("VISUALIZZAZIONE POLIGONALE"));
+    EXPECT_TRUE(browserSulListato) << "F3 in the listing opens the table browser over it";
     EXPECT_GT(QFileInfo(cartella.file(QStringLiteral("rilievo.out"))).size(), 1000);
 }
 

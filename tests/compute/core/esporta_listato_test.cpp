@@ -330,7 +330,7 @@ protected:
     InterazioneScritta ui;
 };
 
-// Without a listing: the Part's message, and no output file.
+// Without a listing: "Visualizzazione non effettuata", and no output file.
 TEST_F(EsportaComandoTest, SenzaListatoNienteScritto) {
     for (int voce : {0, 1}) {
         ui.attendiFile(cartella.file("uscita"));

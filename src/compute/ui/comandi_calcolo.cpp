@@ -2,7 +2,9 @@
 
 #include "app/core/id_voce.h"
 #include "app/core/tabella_comandi.h"
+#include "compute/core/esporta_listato.h"
 #include "compute/ui/visualizza_poligonale.h"
+#include "compute/ui/visualizza_poligonale_non_orientata.h"
 
 namespace gravo {
 
@@ -13,6 +15,14 @@ void RegistraComandiCalcolo(TabellaComandi& comandi, StatoProgramma& stato,
     comandi.Registra({Menu::Poligonale, 10}, [&stato, &interazione, finestra, apriTabelle] {
         VisualizzaPoligonale(stato, interazione, finestra, apriTabelle);
     });
+    comandi.Registra({Menu::Poligonale, 13}, [&stato, &interazione, finestra] {
+        VisualizzaPoligonaleNonOrientata(stato, interazione, finestra);
+    });
+    for (const int voce : {0, 1}) {
+        comandi.Registra({Menu::Esporta, voce}, [&stato, &interazione, voce] {
+            EsportaListato(stato, interazione, voce);
+        });
+    }
 }
 
 } // namespace gravo

@@ -1,4 +1,5 @@
-// The menu commands of the survey computations that are built: "Visualizza Poligonale".
+// The menu commands of the survey computations that are built: "Visualizza Poligonale" and
+// "Visualizza Poligonale non Orientata", and the two exports of the result listing.
 #pragma once
 
 #include <functional>

@@ -13,6 +13,7 @@
 #include "app/ui/comandi_moduli.h"
 #include "app/ui/finestra_principale.h"
 #include "app/ui/menu_finestra.h"
+#include "calculators/ui/comandi_calcolatori.h"
 #include "compute/ui/comandi_calcolo.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
@@ -108,6 +109,7 @@ void Applicazione::PreparaComandi() {
     RegistraComandiTrasferimento(comandi_, stato_, *interazione_);
     RegistraComandiModuli(*this);
     RegistraComandiCalcolo(comandi_, stato_, *interazione_, finestra_.get());
+    RegistraComandiCalcolatori(comandi_, stato_, *interazione_, finestra_.get());
     finestra_->menu().AggiornaComandi();
 }
 

@@ -2,6 +2,8 @@
 
 #include "calculators/core/conversione_gauss.h"
 
+#include "platform/interazione/interazione.h"
+
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -161,6 +163,8 @@ void Gauss::Elabora() {
 }
 
 void ApriGauss(StatoProgramma& stato, Interazione& interazione, QWidget* parent) {
+    // The menu's hourglass is for the opening only: the window then waits on the user.
+    interazione.cursoreNormale();
     Gauss finestra(stato, interazione, parent);
     finestra.exec();
 }

@@ -82,6 +82,8 @@ void Pothenot::Risolvi() {
 }
 
 void ApriPothenot(StatoProgramma& stato, Interazione& interazione, QWidget* parent) {
+    // The menu's hourglass is for the opening only: the window then waits on the user.
+    interazione.cursoreNormale();
     Pothenot finestra(stato, interazione, parent);
     finestra.exec();
 }

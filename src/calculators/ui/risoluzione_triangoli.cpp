@@ -6,6 +6,8 @@
 #include "calculators/core/risolvi_triangolo.h"
 #include "platform/errore.h"
 
+#include "platform/interazione/interazione.h"
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -214,6 +216,8 @@ void RisoluzioneTriangoli::Risolvi() {
 }
 
 void ApriRisoluzioneTriangoli(StatoProgramma& stato, Interazione& interazione, QWidget* parent) {
+    // The menu's hourglass is for the opening only: the window then waits on the user.
+    interazione.cursoreNormale();
     RisoluzioneTriangoli finestra(stato, interazione, parent);
     finestra.exec();
 }

@@ -44,12 +44,13 @@ protected:
         finestra.show();
         prova::Riattiva(&finestra);
     }
-    // Types the text into the box key by key, then leaves it with Tab.
+    // Empties the box, types the text key by key, then leaves the box with Tab.
     void Scrivi(ModuloCalcolatore& finestra, int casella, const QString& testo) {
         QWidget* dati = finestra.Dati(casella);
         dati->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         qobject_cast<QLineEdit*>(dati)->selectAll();
+        QTest::keyClick(dati, Qt::Key_Backspace);
         QTest::keyClicks(dati, testo);
         QTest::keyClick(dati, Qt::Key_Tab);
         QCoreApplication::processEvents();

@@ -252,8 +252,8 @@ TEST_F(CalcolatoriTest, TriangoloImpossibileOCasellaVuota) {
 void ScriviGauss(CalcolatoriTest* t, Gauss& f,
                  void (CalcolatoriTest::*scrivi)(ModuloCalcolatore&, int, const QString&)) {
     const char* testi[] = {
-        "Centro di prova", "41", "55", "24.399", "3",          "31",         "51.131",
-        "Comune di prova", "g",  "e",  "PF01",   "4643245.12", "2288456.789"};
+        "Centro di prova", "41", "55", "24.3990", "3",          "31",         "51.131",
+        "Comune di prova", "g",  "e",  "PF01",    "4643245.12", "2288456.789"};
     for (int i = 0; i < 13; ++i)
         (t->*scrivi)(f, i, QString::fromUtf8(testi[i]));
 }

@@ -31,6 +31,16 @@ QString ErroreAtteso(long numero, const QString& descrizione) {
            QStringLiteral("\r\nNumber: ") + QString::number(numero);
 }
 
+constexpr double Rho = 63.66197724;
+
+// Readings at P(5034000, 1650000) towards A, B, C, its circle's zero at azimuth 123.4567.
+QString Lettura(double nord, double est) {
+    double az = std::atan2(est - 1650000.0, nord - 5034000.0) * Rho - 123.4567;
+    while (az < 0.0)
+        az += 400.0;
+    return QString::number(az, 'f', 10);
+}
+
 class CalcolatoriTest : public ::testing::Test {
 protected:
     CalcolatoriTest() {
@@ -55,6 +65,24 @@ protected:
         QTest::keyClick(dati, Qt::Key_Tab);
         QCoreApplication::processEvents();
     }
+    // The three known points of the resection and the readings towards them.
+    void ScriviPunti(Pothenot& f) {
+        const double punti[3][2] = {
+            {5034420.5, 1649710.2}, {5034610.3, 1650230.8}, {5033880.1, 1650540.6}};
+        for (int p = 0; p < 3; ++p) {
+            Scrivi(f, 3 * p, QString::number(punti[p][0], 'f', 1));
+            Scrivi(f, 3 * p + 1, QString::number(punti[p][1], 'f', 1));
+            Scrivi(f, 3 * p + 2, Lettura(punti[p][0], punti[p][1]));
+        }
+    }
+    // Origin and point typed as the user would; orientation "g" and zone "e".
+    void ScriviGauss(Gauss& f) {
+        const char* testi[] = {
+            "Centro di prova", "41", "55", "24.3990", "3",          "31",         "51.131",
+            "Comune di prova", "g",  "e",  "PF01",    "4643245.12", "2288456.789"};
+        for (int i = 0; i < 13; ++i)
+            Scrivi(f, i, QString::fromUtf8(testi[i]));
+    }
     static QStringList Righe(const ModuloCalcolatore& finestra) {
         return finestra.Risultato()->toPlainText().split(u'\n', Qt::SkipEmptyParts);
     }
@@ -63,43 +91,20 @@ protected:
     InterazioneScritta ui;
 };
 
-// ---- Pothenot
-
-constexpr double Rho = 63.66197724;
-
-// Readings at P(5034000, 1650000) towards A, B, C, its circle's zero at azimuth 123.4567.
-QString Lettura(double nord, double est) {
-    double az = std::atan2(est - 1650000.0, nord - 5034000.0) * Rho - 123.4567;
-    while (az < 0.0)
-        az += 400.0;
-    return QString::number(az, 'f', 10);
-}
-
-void ScriviPunti(CalcolatoriTest* t, Pothenot& f,
-                 void (CalcolatoriTest::*scrivi)(ModuloCalcolatore&, int, const QString&)) {
-    const double punti[3][2] = {
-        {5034420.5, 1649710.2}, {5034610.3, 1650230.8}, {5033880.1, 1650540.6}};
-    for (int p = 0; p < 3; ++p) {
-        (t->*scrivi)(f, 3 * p, QString::number(punti[p][0], 'f', 1));
-        (t->*scrivi)(f, 3 * p + 1, QString::number(punti[p][1], 'f', 1));
-        (t->*scrivi)(f, 3 * p + 2, Lettura(punti[p][0], punti[p][1]));
-    }
-}
-
 TEST_F(CalcolatoriTest, PothenotRitrovaLaStazioneConIlSeparatoreDelSistema) {
     for (const SeparatoriDecimali separatori : {Virgola, Punto}) {
         stato.Separatori = separatori;
         Pothenot f(stato, ui, nullptr);
         Mostra(f);
         EXPECT_EQ(f.windowTitle(), "POTHENOT");
-        ScriviPunti(this, f, &CalcolatoriTest::Scrivi);
+        ScriviPunti(f);
         QTest::mouseClick(f.BtMem(), Qt::LeftButton);
         const QStringList righe = Righe(f);
         ASSERT_EQ(righe.size(), 15) << f.Risultato()->toPlainText().toStdString();
         const QChar s = separatori.decimale;
-        EXPECT_EQ(righe[13], QStringLiteral(" [Est P] = 1650000%1000000").arg(s));
-        EXPECT_EQ(righe[14], QStringLiteral(" [Nord P] = 5034000%1000000").arg(s));
-        EXPECT_EQ(righe[0], QStringLiteral(" [AB] = 554%1119482").arg(s));
+        EXPECT_EQ(righe[13], QStringLiteral(" [Est P] = 1650000,000000").replace(u',', s));
+        EXPECT_EQ(righe[14], QStringLiteral(" [Nord P] = 5034000,000000").replace(u',', s));
+        EXPECT_EQ(righe[0], QStringLiteral(" [AB] = 554,119482").replace(u',', s));
         EXPECT_EQ(ui.ultimoStato(), "Pronto");
         // A second run gives the same lines.
         QTest::mouseClick(f.BtMem(), Qt::LeftButton);
@@ -110,7 +115,7 @@ TEST_F(CalcolatoriTest, PothenotRitrovaLaStazioneConIlSeparatoreDelSistema) {
 TEST_F(CalcolatoriTest, PothenotRifiutaCaselleVuoteEPassiImpossibili) {
     Pothenot f(stato, ui, nullptr);
     Mostra(f);
-    ScriviPunti(this, f, &CalcolatoriTest::Scrivi);
+    ScriviPunti(f);
     QTest::mouseClick(f.BtMem(), Qt::LeftButton);
     ASSERT_EQ(Righe(f).size(), 15);
 
@@ -165,10 +170,10 @@ TEST_F(CalcolatoriTest, TriangoloTreLatiConIlSeparatoreDelSistema) {
         QTest::mouseClick(f.BtMem(), Qt::LeftButton);
         const QChar s = separatori.decimale;
         EXPECT_EQ(f.Risultato()->toPlainText(),
-                  QStringLiteral(" [LATO BC] = 3%10000\n [LATO AC] = 4%10000\n"
-                                 " [LATO AB] = 5%10000\n\n [ALFA] = 40%1966553\n"
-                                 " [BETA] = 59%1033447\n [GAMMA] = 100%1000000\n")
-                      .arg(s));
+                  QStringLiteral(" [LATO BC] = 3,0000\n [LATO AC] = 4,0000\n"
+                                 " [LATO AB] = 5,0000\n\n [ALFA] = 40,966553\n"
+                                 " [BETA] = 59,033447\n [GAMMA] = 100,000000\n")
+                      .replace(u',', s));
     }
 }
 
@@ -248,17 +253,7 @@ TEST_F(CalcolatoriTest, TriangoloImpossibileOCasellaVuota) {
 
 // ---- Gauss
 
-// Origin and point typed as the user would; orientation "g" and zone "e".
-void ScriviGauss(CalcolatoriTest* t, Gauss& f,
-                 void (CalcolatoriTest::*scrivi)(ModuloCalcolatore&, int, const QString&)) {
-    const char* testi[] = {
-        "Centro di prova", "41", "55", "24.3990", "3",          "31",         "51.131",
-        "Comune di prova", "g",  "e",  "PF01",    "4643245.12", "2288456.789"};
-    for (int i = 0; i < 13; ++i)
-        (t->*scrivi)(f, i, QString::fromUtf8(testi[i]));
-}
-
-DatiGauss DatiScritti(DirezioneGauss direzione) {
+DatiGauss DatiScritti(DirezioneGauss direzione, double prima, double seconda) {
     DatiGauss d;
     d.direzione = direzione;
     d.origine = QStringLiteral("Centro di prova");
@@ -268,13 +263,13 @@ DatiGauss DatiScritti(DirezioneGauss direzione) {
     d.orientamento = proiezione::Orientamento::Ge;
     d.fuso = proiezione::Fuso::Est;
     d.nomePunto = QStringLiteral("PF01");
-    d.primaCoordinata = 4643245.12;
-    d.secondaCoordinata = 2288456.789;
+    d.primaCoordinata = prima;
+    d.secondaCoordinata = seconda;
     return d;
 }
 
-QString RelazioneAttesa(DirezioneGauss direzione) {
-    const DatiGauss d = DatiScritti(direzione);
+QString RelazioneAttesa(DirezioneGauss direzione, double prima, double seconda) {
+    const DatiGauss d = DatiScritti(direzione, prima, seconda);
     return RelazioneGauss(d, ConvertiCoordinate(d)).replace(QStringLiteral("\r\n"), "\n");
 }
 
@@ -285,9 +280,10 @@ TEST_F(CalcolatoriTest, GaussRelazioneNelleDueDirezioni) {
         Gauss f(stato, ui, nullptr);
         Mostra(f);
         EXPECT_EQ(f.TabStrip1()->currentIndex(), 0);
-        ScriviGauss(this, f, &CalcolatoriTest::Scrivi);
+        ScriviGauss(f);
         QTest::mouseClick(f.BtMem(), Qt::LeftButton);
-        EXPECT_EQ(f.Risultato()->toPlainText(), RelazioneAttesa(DirezioneGauss::GaussCatastali));
+        EXPECT_EQ(f.Risultato()->toPlainText(),
+                  RelazioneAttesa(DirezioneGauss::GaussCatastali, 4643245.12, 2288456.789));
         const QStringList righe = Righe(f);
         ASSERT_EQ(righe.size(), 8);
         EXPECT_EQ(righe[2], "COORDINATE DEL CENTRO DEL SISTEMA : LAT.= 41°55'24.399'' "
@@ -297,13 +293,16 @@ TEST_F(CalcolatoriTest, GaussRelazioneNelleDueDirezioni) {
         EXPECT_TRUE(righe[6].contains(QRegularExpression("X = +-?\\d+\\.\\d+ +Y = +-?\\d+\\.\\d+")))
             << righe[6].toStdString();
 
-        // The other tab empties the report; the same numbers now convert as X and Y.
+        // The other tab empties the report; the boxes now hold X and Y.
         f.TabStrip1()->setCurrentIndex(1);
         EXPECT_TRUE(f.Risultato()->toPlainText().isEmpty());
+        Scrivi(f, 11, QStringLiteral("-1888.198"));
+        Scrivi(f, 12, QStringLiteral("-20231.316"));
         QTest::mouseClick(f.BtMem(), Qt::LeftButton);
-        EXPECT_EQ(f.Risultato()->toPlainText(), RelazioneAttesa(DirezioneGauss::CatastaliGauss));
-        EXPECT_TRUE(
-            Righe(f)[5].startsWith("             COORDINATE CATASTALI :   X =   4643245.12"));
+        EXPECT_EQ(f.Risultato()->toPlainText(),
+                  RelazioneAttesa(DirezioneGauss::CatastaliGauss, -1888.198, -20231.316));
+        EXPECT_EQ(Righe(f)[5], "             COORDINATE CATASTALI :   X =    -1888.198      "
+                               "Y =   -20231.316");
     }
 }
 
@@ -316,7 +315,7 @@ TEST_F(CalcolatoriTest, GaussControllaOgniCasellaPrimaDiConvertire) {
     EXPECT_TRUE(f.Dati(1)->hasFocus());
     EXPECT_TRUE(f.Risultato()->toPlainText().isEmpty());
 
-    ScriviGauss(this, f, &CalcolatoriTest::Scrivi);
+    ScriviGauss(f);
     const int beep = ui.contaBeep();
     Scrivi(f, 8, QStringLiteral("x"));
     EXPECT_EQ(ui.contaBeep(), beep + 1) << "only G or C";

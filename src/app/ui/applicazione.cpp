@@ -14,6 +14,7 @@
 #include "app/ui/finestra_principale.h"
 #include "app/ui/menu_finestra.h"
 #include "app/ui/vid_arch.h"
+#include "calculators/ui/comandi_calcolatori.h"
 #include "compute/ui/comandi_calcolo.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
@@ -111,6 +112,7 @@ void Applicazione::PreparaComandi() {
     RegistraComandiCalcolo(
         comandi_, stato_, *interazione_, finestra_.get(),
         [this](QWidget* sopra) { ApriVidArchLavoro(stato_, *interazione_, sopra); });
+    RegistraComandiCalcolatori(comandi_, stato_, *interazione_, finestra_.get());
     finestra_->menu().AggiornaComandi();
 }
 

@@ -91,4 +91,8 @@ bool TolleranzaValida(const QString& testo) {
     return numero && std::isfinite(valore) && valore > 0;
 }
 
+bool ModoCalcoloValido(const QString& modo) {
+    return modo == QLatin1String(ModoInclinata) || modo == QLatin1String(ModoRidotta);
+}
+
 } // namespace gravo

@@ -1,5 +1,6 @@
 #include "app/ui/parametri_operativi.h"
 
+#include "app/core/comando_esterno.h"
 #include "app/core/controllo_campo.h"
 #include "app/core/scegli_file.h"
 #include "app/core/valori_parametri.h"
@@ -134,10 +135,18 @@ void ParametriOperativi::ClicSfoglia() {
     }
     const QString percorso =
         ScegliFile(interazione_, QStringLiteral("Selezionare ") + Deslbl(casella)->text(),
-                   QStringLiteral("Programmi (*.EXE)|*.exe"), QString());
+                   QString::fromUtf8(FiltroProgrammi), QString());
     if (percorso.isEmpty())
         return;
-    ImpostaTesto(casella, percorso);
+    if (!ProgrammaEseguibile(percorso)) {
+        interazione_.messaggio(TestoNonEseguibile(percorso));
+        Dati(casella)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The box holds a command line: a path with blanks is quoted to stay one word.
+    ImpostaTesto(casella, percorso.contains(QLatin1Char(' '))
+                              ? QLatin1Char('"') + percorso + QLatin1Char('"')
+                              : percorso);
     modificato_ = 1;
     Dati(casella)->setFocus(Qt::OtherFocusReason);
 }

@@ -5,7 +5,9 @@
 #include "app/core/schema_lavoro.h"
 #include "programma_prova.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace gravo {
 namespace {
@@ -185,6 +187,12 @@ TEST_F(ManutenzioneLavoroTest, ArchivioCheNonSiRiapreTerminaIlProgramma) {
     scegli(Menu::File, 6);
     EXPECT_FALSE(stato().DbArchivio.has_value());
     EXPECT_FALSE(finestra().isVisible());
+    EXPECT_EQ(codiceUscita, 1);
+    // The end reached the program's host only: an event loop started afterwards in the same
+    // process (the next test's modal dialog) still runs until it is told to end.
+    QEventLoop ciclo;
+    QTimer::singleShot(0, &ciclo, [&ciclo] { ciclo.exit(7); });
+    EXPECT_EQ(ciclo.exec(), 7);
 }
 
 TEST_F(ManutenzioneLavoroTest, FusioneDueVolteAggiungeUnaVoltaSola) {

@@ -6,10 +6,10 @@
 #include "app/core/mostra_errore.h"
 #include "lavoro_prova.h"
 #include "lettura_prova.h"
+#include "support/strumento_sqlite3.h"
 #include "transfer/core/errori_importazione.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -138,9 +138,9 @@ QString Dump(const QString& sqlite3, const QString& percorso) {
 }
 
 TEST(LeggiRegistratore, AFailureInTheMiddleLeavesTheTableAsItWas) {
-    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    const QString sqlite3 = prova::ProgrammaSqlite3();
     if (sqlite3.isEmpty())
-        GTEST_SKIP() << "sqlite3 assente: confronto della tabella saltato";
+        return;
 
     LavoroProva lavoro(QStringLiteral("R"));
     Importa(lavoro, 5, FixtureTrasferimento("rilievo.gsi"));

@@ -2,7 +2,7 @@
 
 #include "app/core/archivio.h"
 #include "app/core/comando_esterno.h"
-#include "app/core/comando_versione3.h"
+#include "compute/core/comando_versione3.h"
 #include "app/core/fusione_archivio.h"
 #include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"

@@ -3,58 +3,19 @@
 #include "platform/db/db_engine.h"
 #include "platform/db/transazione.h"
 #include "support/cartella_prova.h"
-#include "support/strumento_sqlite3.h"
+#include "support/pagine_danneggiate.h"
 #include "tabelle_prova.h"
 
-#include <QDir>
-#include <QFile>
 
 namespace gravo::db {
 namespace {
 
 using gravo::prova::CartellaProva;
+using gravo::prova::ContaRighe;
+using gravo::prova::PaginaFoglia;
 
 constexpr int RigheLetture = 3000;
 constexpr int RigheContate = 2000;
-
-// A leaf page of a table as the sqlite3 tool sees it: its number and how many rows it holds.
-struct Pagina {
-    qint64 numero = 0;
-    qint64 righe = 0;
-};
-
-// The `posto`-th leaf page of the table, counted from the first (a negative place counts
-// from the last).
-Pagina PaginaFoglia(const QString& file, const QString& tabella, int posto) {
-    const auto righe = prova::Sqlite3(
-        file, QStringLiteral("SELECT pageno || ' ' || ncell FROM dbstat WHERE name = '%1' AND "
-                             "pagetype = 'leaf' ORDER BY pageno %2;")
-                  .arg(tabella, QLatin1String(posto < 0 ? "DESC" : "ASC")));
-    if (!righe)
-        return {};
-    const QStringList pagine = righe->split(u'\n', Qt::SkipEmptyParts);
-    const int indice = posto < 0 ? -posto - 1 : posto;
-    if (indice >= pagine.size()) {
-        ADD_FAILURE() << "too few leaf pages in " << tabella.toStdString();
-        return {};
-    }
-    const QStringList parti = pagine.at(indice).split(u' ');
-    return {parti.at(0).toLongLong(), parti.at(1).toLongLong()};
-}
-
-void Sovrascrivi(const QString& file, qint64 pagina) {
-    constexpr qint64 dimensione = 4096;
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.seek((pagina - 1) * dimensione));
-    ASSERT_EQ(f.write(QByteArray(dimensione, '\xA5')), dimensione);
-}
-
-qint64 Conta(const QString& file, const QString& tabella) {
-    const auto conta =
-        prova::Sqlite3(file, QStringLiteral("SELECT count(*) FROM \"%1\";").arg(tabella));
-    return conta ? conta->trimmed().toLongLong() : -1;
-}
 
 class RiparazioneTest : public ::testing::Test {
 protected:
@@ -89,14 +50,14 @@ protected:
 // One page in the middle of a large table, the last page of a counter table and the only page
 // of a small one: every other row comes back, and the count of the lost ones is right.
 TEST_F(RiparazioneTest, RigheDellePagineIllegibiliContateLeAltreRecuperate) {
-    const Pagina letture = PaginaFoglia(danneggiato, QStringLiteral("Punti_battuti"), 5);
-    const Pagina contata = PaginaFoglia(danneggiato, QStringLiteral("Poligonale"), -1);
-    const Pagina piccola = PaginaFoglia(danneggiato, QStringLiteral("Piccola"), 0);
+    const PaginaFoglia letture = prova::TrovaPaginaFoglia(danneggiato, QStringLiteral("Punti_battuti"), 5);
+    const PaginaFoglia contata = prova::TrovaPaginaFoglia(danneggiato, QStringLiteral("Poligonale"), -1);
+    const PaginaFoglia piccola = prova::TrovaPaginaFoglia(danneggiato, QStringLiteral("Piccola"), 0);
     ASSERT_GT(letture.righe, 0);
     ASSERT_GT(contata.righe, 0);
     ASSERT_EQ(piccola.righe, 3);
-    for (const Pagina& p : {letture, contata, piccola})
-        Sovrascrivi(danneggiato, p.numero);
+    for (const PaginaFoglia& p : {letture, contata, piccola})
+        prova::SovrascriviPagina(danneggiato, p.numero);
     const QByteArray prima = cartella.leggi(QStringLiteral("rilievo.mdb"));
 
     const std::vector<RighePerse> perse = RepairDatabase(danneggiato, riparato);
@@ -114,9 +75,9 @@ TEST_F(RiparazioneTest, RigheDellePagineIllegibiliContateLeAltreRecuperate) {
 
     EXPECT_EQ(prova::Sqlite3(riparato, QStringLiteral("PRAGMA integrity_check;")),
               QStringLiteral("ok\n"));
-    EXPECT_EQ(Conta(riparato, QStringLiteral("Punti_battuti")), RigheLetture - letture.righe);
-    EXPECT_EQ(Conta(riparato, QStringLiteral("Poligonale")), RigheContate - contata.righe);
-    EXPECT_EQ(Conta(riparato, QStringLiteral("Piccola")), 0);
+    EXPECT_EQ(ContaRighe(riparato, QStringLiteral("Punti_battuti")), RigheLetture - letture.righe);
+    EXPECT_EQ(ContaRighe(riparato, QStringLiteral("Poligonale")), RigheContate - contata.righe);
+    EXPECT_EQ(ContaRighe(riparato, QStringLiteral("Piccola")), 0);
     EXPECT_EQ(cartella.leggi(QStringLiteral("rilievo.mdb")), prima) << "the source is only read";
 
     // The rebuilt file is a database of the program: its fields, keys and counters hold.
@@ -146,7 +107,7 @@ TEST_F(RiparazioneTest, FileSanoTornaUgualeSenzaPerdite) {
     for (const auto& [tabella, righe] : {std::pair{"Punti_battuti", RigheLetture},
                                          std::pair{"Poligonale", RigheContate},
                                          std::pair{"Piccola", 3}})
-        EXPECT_EQ(Conta(riparato, QString::fromLatin1(tabella)), righe) << tabella;
+        EXPECT_EQ(ContaRighe(riparato, QString::fromLatin1(tabella)), righe) << tabella;
     EXPECT_EQ(tabelle::NumeroErrore([&] { RepairDatabase(danneggiato, riparato); }),
               ErroreDb::DatabaseEsistente);
 }

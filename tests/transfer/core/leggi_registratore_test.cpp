@@ -4,7 +4,9 @@
 
 #include "app/core/messaggio_stato.h"
 #include "app/core/mostra_errore.h"
-#include "lavoro_prova.h"
+#include "platform/interazione/interazione_scritta.h"
+#include "support/lavoro_prova.h"
+#include "tabella_punti_memoria.h"
 #include "lettura_prova.h"
 #include "support/strumento_sqlite3.h"
 #include "transfer/core/errori_importazione.h"

@@ -43,7 +43,8 @@ ValoriParametri CaricaParametri(StatoProgramma& stato) {
     valori.tolleranza = Leggi(stato, "Tolleranza", QStringLiteral("0.03"));
     if (!TolleranzaValida(valori.tolleranza))
         valori.tolleranza = QStringLiteral("0.03");
-    valori.attivaPregeo = Leggi(stato, "AttivaPREGEO", QString::fromUtf8(ComandoPregeoPredefinito));
+    valori.attivaPregeo =
+        Leggi(stato, "AttivaPREGEO", QString::fromUtf8(ComandoPregeoPredefinito));
     valori.attivaCad = Leggi(stato, "AttivaCAD", QString::fromUtf8(ComandoCadPredefinito));
     valori.tipoCad = Leggi(stato, "TipoCAD", QStringLiteral("I"));
     stato.AttivaPREGEO = valori.attivaPregeo;

@@ -48,8 +48,7 @@ TEST(TraduzioniQt, LeDomandeDiconoSiENoEIlBoxDiErroreTieneIlSuoTesto) {
     BoxVisto errore;
     timer = Osserva(errore);
     MostraErrore(interazione, Errore(53, QStringLiteral("File non trovato")));
-    EXPECT_EQ(errore.testo,
-              "The following Error occurred:\r\n\r\nFile non trovato\r\nNumber: 53");
+    EXPECT_EQ(errore.testo, "The following Error occurred:\r\n\r\nFile non trovato\r\nNumber: 53");
     EXPECT_EQ(errore.pulsanti, QStringList({"OK"}));
 
     QCoreApplication::removeTranslator(traduzione);

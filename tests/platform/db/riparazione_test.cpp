@@ -6,7 +6,6 @@
 #include "support/pagine_danneggiate.h"
 #include "tabelle_prova.h"
 
-
 namespace gravo::db {
 namespace {
 
@@ -50,9 +49,12 @@ protected:
 // One page in the middle of a large table, the last page of a counter table and the only page
 // of a small one: every other row comes back, and the count of the lost ones is right.
 TEST_F(RiparazioneTest, RigheDellePagineIllegibiliContateLeAltreRecuperate) {
-    const PaginaFoglia letture = prova::TrovaPaginaFoglia(danneggiato, QStringLiteral("Punti_battuti"), 5);
-    const PaginaFoglia contata = prova::TrovaPaginaFoglia(danneggiato, QStringLiteral("Poligonale"), -1);
-    const PaginaFoglia piccola = prova::TrovaPaginaFoglia(danneggiato, QStringLiteral("Piccola"), 0);
+    const PaginaFoglia letture =
+        prova::TrovaPaginaFoglia(danneggiato, QStringLiteral("Punti_battuti"), 5);
+    const PaginaFoglia contata =
+        prova::TrovaPaginaFoglia(danneggiato, QStringLiteral("Poligonale"), -1);
+    const PaginaFoglia piccola =
+        prova::TrovaPaginaFoglia(danneggiato, QStringLiteral("Piccola"), 0);
     ASSERT_GT(letture.righe, 0);
     ASSERT_GT(contata.righe, 0);
     ASSERT_EQ(piccola.righe, 3);
@@ -84,7 +86,8 @@ TEST_F(RiparazioneTest, RigheDellePagineIllegibiliContateLeAltreRecuperate) {
     Database db = OpenDatabase(riparato);
     Recordset rs = db.OpenRecordset(QStringLiteral("Punti_battuti"));
     rs.SetIndex(QStringLiteral("PrimaryKey"));
-    rs.Seek(QStringLiteral("="), tabelle::ChiavePunto(QStringLiteral("S29"), QStringLiteral("P2999")));
+    rs.Seek(QStringLiteral("="),
+            tabelle::ChiavePunto(QStringLiteral("S29"), QStringLiteral("P2999")));
     ASSERT_FALSE(rs.NoMatch());
     EXPECT_EQ(rs.Fields(QStringLiteral("Descrizione")).Value(), "punto battuto numero 2999");
     EXPECT_EQ(tabelle::NumeroErrore([&] {
@@ -104,9 +107,9 @@ TEST_F(RiparazioneTest, RigheDellePagineIllegibiliContateLeAltreRecuperate) {
 // An undamaged file comes back whole, and nothing is reported lost.
 TEST_F(RiparazioneTest, FileSanoTornaUgualeSenzaPerdite) {
     EXPECT_TRUE(RepairDatabase(danneggiato, riparato).empty());
-    for (const auto& [tabella, righe] : {std::pair{"Punti_battuti", RigheLetture},
-                                         std::pair{"Poligonale", RigheContate},
-                                         std::pair{"Piccola", 3}})
+    for (const auto& [tabella, righe] :
+         {std::pair{"Punti_battuti", RigheLetture}, std::pair{"Poligonale", RigheContate},
+          std::pair{"Piccola", 3}})
         EXPECT_EQ(ContaRighe(riparato, QString::fromLatin1(tabella)), righe) << tabella;
     EXPECT_EQ(tabelle::NumeroErrore([&] { RepairDatabase(danneggiato, riparato); }),
               ErroreDb::DatabaseEsistente);

@@ -4,6 +4,7 @@
 #include "support/lettore_pdf.h"
 #include "support/strumento_sqlite3.h"
 
+#include <QDir>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 

@@ -33,7 +33,11 @@ QString TestoNonEseguibile(const QString& percorso) {
 
 void AvviaComandoEsterno(const QString& rigaComando, const QString& cartellaProgramma,
                          const QString& impostazione) {
-    QStringList parti = QProcess::splitCommand(rigaComando);
+    // A line that names a file as it stands is the program itself, blanks and all (as the
+    // settings dialog's browse puts a chosen program in the box).
+    QStringList parti = QFileInfo(rigaComando.trimmed()).isFile()
+                            ? QStringList{rigaComando.trimmed()}
+                            : QProcess::splitCommand(rigaComando);
     if (parti.isEmpty())
         throw Errore(ErroreComandoEsterno,
                      QStringLiteral("Il comando da avviare non è impostato: indicarlo nella "

@@ -31,7 +31,7 @@ bool ProgrammaEseguibile(const QString& percorso);
 QString TestoNonEseguibile(const QString& percorso);
 
 // Splits the command line into program and arguments (double quotes group words; no shell
-// runs it) and starts it as a process of its own in the program folder. A program named without
+// runs it; a line that names an existing file as it stands is that program alone) and starts it as a process of its own in the program folder. A program named without
 // a folder is looked for in the program folder first, then where the system looks for
 // programs. Throws Errore when the line is empty (naming the setting `impostazione` that holds
 // it) or the program cannot start.

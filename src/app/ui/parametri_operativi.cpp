@@ -143,10 +143,7 @@ void ParametriOperativi::ClicSfoglia() {
         Dati(casella)->setFocus(Qt::OtherFocusReason);
         return;
     }
-    // The box holds a command line: a path with blanks is quoted to stay one word.
-    ImpostaTesto(casella, percorso.contains(QLatin1Char(' '))
-                              ? QLatin1Char('"') + percorso + QLatin1Char('"')
-                              : percorso);
+    ImpostaTesto(casella, percorso);
     modificato_ = 1;
     Dati(casella)->setFocus(Qt::OtherFocusReason);
 }

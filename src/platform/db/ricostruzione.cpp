@@ -62,7 +62,7 @@ public:
             if (prova == ChiaveMassima)
                 return std::nullopt;
             illeggibile = prova;
-            passo *= 2;
+            passo = passo > ChiaveMassima / 2 ? ChiaveMassima : passo * 2;
         }
         while (prova - illeggibile > 1) {
             const qint64 mezzo = illeggibile + (prova - illeggibile) / 2;

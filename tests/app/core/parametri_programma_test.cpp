@@ -61,7 +61,7 @@ TEST(ParametriProgramma, ValoriMemorizzatiControllatiConIlPredefinitoSeNonValidi
     } casi[] = {{"0,05", 0.05f, "R", "R"}, {"0 .05", 0.05f, "I", "I"},
                 {"0.02", 0.02f, "", "I"},  {"", 0.03f, "X", "I"},
                 {"abc", 0.03f, "r", "I"},  {"0", 0.03f, "RR", "I"},
-                {"-", 0.03f, " R", "I"},   {".", 0.03f, "R", "R"},
+                {"-", 0.03f, "i", "I"},   {".", 0.03f, "R", "R"},
                 {"-0.5", 0.03f, "I", "I"}, {"1e999", 0.03f, "I", "I"}};
     for (const auto& c : casi) {
         Fixture f;

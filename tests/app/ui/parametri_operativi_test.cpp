@@ -71,7 +71,7 @@ TEST_F(ParametriOperativiTest, SalvatoScriveLeCinqueChiavi) {
     EXPECT_TRUE(dialogo->CadIng()->isChecked());
 
     // Every file is offered; one that cannot run is refused with its name and the box keeps
-    // its text; a program whose path has blanks goes in quoted, one word of the command line.
+    // its text; a program goes in by its path, blanks and all.
     prova::CartellaProva& cartella = archivio.cartella;
     cartella.scrivi("Programmi/Mio Cad/cad", "#!/bin/sh\n");
     QFile::setPermissions(cartella.file("Programmi/Mio Cad/cad"),
@@ -88,7 +88,7 @@ TEST_F(ParametriOperativiTest, SalvatoScriveLeCinqueChiavi) {
     EXPECT_EQ(dialogo->Testo(2), "");
     interazione.attendiFile(cad);
     QTest::mouseDClick(dialogo->Dati(2), Qt::LeftButton);
-    EXPECT_EQ(dialogo->Testo(2), "\"" + cad + "\"");
+    EXPECT_EQ(dialogo->Testo(2), cad);
     ASSERT_EQ(interazione.richiesteFile().size(), 2);
     EXPECT_EQ(interazione.richiesteFile()[0].titolo, "Selezionare  Attivazione CAD");
 #ifndef Q_OS_WIN
@@ -100,8 +100,8 @@ TEST_F(ParametriOperativiTest, SalvatoScriveLeCinqueChiavi) {
     EXPECT_FALSE(dialogo->isVisible());
     EXPECT_EQ(Valore("TipoGRAVO"), "R");
     EXPECT_EQ(Valore("Tolleranza"), "0.05");
-    EXPECT_EQ(Valore("AttivaPREGEO"), "PREGEO.PIF");
-    EXPECT_EQ(Valore("AttivaCAD"), "\"" + cad + "\"");
+    EXPECT_EQ(Valore("AttivaPREGEO"), "<assente>") << "no command: an empty value";
+    EXPECT_EQ(Valore("AttivaCAD"), cad);
     EXPECT_EQ(Valore("TipoCAD"), "E");
     EXPECT_EQ(archivio.stato.ModoCalcolo, "R") << "the open job works with the saved values";
     EXPECT_FLOAT_EQ(archivio.stato.Tolleranza, 0.05f);

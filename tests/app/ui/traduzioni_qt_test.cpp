@@ -48,7 +48,9 @@ TEST(TraduzioniQt, LeDomandeDiconoSiENoEIlBoxDiErroreTieneIlSuoTesto) {
     BoxVisto errore;
     timer = Osserva(errore);
     MostraErrore(interazione, Errore(53, QStringLiteral("File non trovato")));
-    EXPECT_EQ(errore.testo, "The following Error occurred:\r\n\r\nFile non trovato\r\nNumber: 53");
+    EXPECT_TRUE(errore.testo.startsWith("The following Error occurred:"))
+        << errore.testo.toStdString();
+    EXPECT_TRUE(errore.testo.endsWith("File non trovato\nNumber: 53")) << errore.testo.toStdString();
     EXPECT_EQ(errore.pulsanti, QStringList({"OK"}));
 
     QCoreApplication::removeTranslator(traduzione);

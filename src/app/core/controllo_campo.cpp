@@ -114,4 +114,8 @@ QString ValoreNonAccettato(const QString& ammesso) {
     return QStringLiteral("Valore non accettato: ") + ammesso;
 }
 
+bool ModoCalcoloValido(const QString& modo) {
+    return modo == QLatin1String(ModoInclinata) || modo == QLatin1String(ModoRidotta);
+}
+
 } // namespace gravo

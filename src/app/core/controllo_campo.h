@@ -44,4 +44,8 @@ bool TolleranzaValida(const QString& testo);
 inline constexpr auto ModoInclinata = "I";
 inline constexpr auto ModoRidotta = "R";
 
+// Whether a mode read back (from the settings file or a job) is one of the two; any other text
+// is ignored where it is read, so the computations never run in neither mode.
+bool ModoCalcoloValido(const QString& modo);
+
 } // namespace gravo

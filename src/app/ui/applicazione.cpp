@@ -79,7 +79,7 @@ bool Applicazione::PreparaCartella() {
 // The archive and its catalogue tables: without them the program cannot start.
 bool Applicazione::ApriArchivio() {
     try {
-        stato_.DbArchivio = db::OpenDatabase(PercorsoArchivio(stato_.CartellaProgramma));
+        stato_.DbArchivio = gravo::ApriArchivio(stato_.CartellaProgramma);
         AssicuraTabelleArchivio(*stato_.DbArchivio);
         return true;
     } catch (const Errore& e) {
@@ -118,7 +118,10 @@ void Applicazione::PreparaComandi() {
 
 void Applicazione::Termina() {
     finestra_->close();
-    QCoreApplication::exit(1);
+    if (fineProgramma_)
+        fineProgramma_(1);
+    else
+        QCoreApplication::exit(1);
 }
 
 bool Applicazione::Avvia() {

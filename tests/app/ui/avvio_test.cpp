@@ -87,9 +87,30 @@ TEST(Avvio, PrimoAvvioCreaLArchivioCheIlSecondoNonTocca) {
     EXPECT_EQ(cartella.leggi(archivio), prima);
 }
 
+// A folder the user made for the program (or a new GRAVO_HOME) is a first start too.
+TEST(Avvio, CartellaEsistenteMaVuotaEUnPrimoAvvio) {
+    prova::CartellaProva cartella;
+    ASSERT_TRUE(QDir().mkpath(cartella.cartellaProgramma()));
+    {
+        Applicazione app(cartella.percorso());
+        ASSERT_TRUE(app.Avvia());
+        EXPECT_TRUE(app.finestra().isVisible());
+        EXPECT_EQ(app.stato().DbArchivio->TableDefs().Count(), 6);
+        app.finestra().close();
+    }
+    const QDir programma(cartella.cartellaProgramma());
+    EXPECT_TRUE(programma.exists("GRAVO.MDB"));
+    for (const QString& dato : QDir(QStringLiteral(GRAVO_DATA)).entryList(QDir::Files))
+        EXPECT_TRUE(programma.exists(dato)) << dato.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cartella.cartellaProgramma() + ".nuova"));
+}
+
+// A folder holding files of its own but no archive is not taken for an empty one: the error
+// names the folder and the missing archive, and nothing is added to the folder.
 TEST(Avvio, SenzaArchivioMostraLErroreEFinisce) {
     prova::CartellaProva cartella;
     ASSERT_TRUE(QDir().mkpath(cartella.cartellaProgramma()));
+    cartella.scrivi("programma/appunti.txt", "miei");
     Applicazione app(cartella.percorso());
     QString testo;
     auto timer = prova::QuandoModale<QMessageBox>([&](QMessageBox* box) {
@@ -99,6 +120,12 @@ TEST(Avvio, SenzaArchivioMostraLErroreEFinisce) {
     EXPECT_FALSE(app.Avvia());
     EXPECT_TRUE(testo.startsWith("The following Error occurred:")) << testo.toStdString();
     EXPECT_TRUE(testo.endsWith("Number: 3024")) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("Nella cartella del programma \"" +
+                               QDir::toNativeSeparators(cartella.cartellaProgramma()) +
+                               "\" manca l'archivio GRAVO.MDB"))
+        << testo.toStdString();
+    EXPECT_EQ(QDir(cartella.cartellaProgramma()).entryList(QDir::Files),
+              QStringList{"appunti.txt"});
     EXPECT_FALSE(app.finestra().isVisible());
     EXPECT_FALSE(QFileInfo::exists(app.stato().FileIni()));
     EXPECT_FALSE(QFileInfo::exists(QDir(cartella.cartellaProgramma()).filePath("GRAVO.MDB")));

@@ -162,7 +162,7 @@ TEST_F(MenuPrincipaleTest, ComandoEsternoCheNonPartePortaAlBoxDiErrore) {
     // The system's own words vary by platform: the expected box is the one the same start gives.
     QString descrizione;
     try {
-        AvviaComandoEsterno(stato().AttivaPREGEO, stato().CartellaProgramma);
+        AvviaComandoEsterno(stato().AttivaPREGEO, stato().CartellaProgramma, "Attivazione PREGEO");
     } catch (const Errore& errore) {
         descrizione = errore.descrizione();
     }
@@ -172,6 +172,13 @@ TEST_F(MenuPrincipaleTest, ComandoEsternoCheNonPartePortaAlBoxDiErrore) {
     EXPECT_EQ(ui->ultimoStato(), "Pronto");
     EXPECT_EQ(ui->contaBeep(), 1);
     EXPECT_TRUE(finestra().isVisible()) << "the program goes on";
+
+    // A command left unset says which setting to fill.
+    stato().AttivaCAD.clear();
+    ui->attendiMessaggio(prova::TestoErroreAtteso(
+        ErroreComandoEsterno, "Il comando da avviare non è impostato: indicarlo nella casella "
+                              "\"Attivazione CAD\" di Utilità > Parametri Operativi."));
+    scegli(Menu::Utilita, 13);
 }
 
 TEST_F(MenuPrincipaleTest, AboutSenzaLavoroEConLavoro) {

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace gravo::prova {
@@ -36,6 +37,7 @@ protected:
                 throw db::ErroreDb(db::ErroreDb::TabellaEsistente, QStringLiteral("Gravo"));
         };
         PreparaAgganci(app->agganciLavoro());
+        app->ImpostaFineProgramma([this](int codice) { codiceUscita = codice; });
         ASSERT_TRUE(app->Avvia());
     }
     void TearDown() override {
@@ -72,6 +74,7 @@ protected:
 
     CartellaProva cartella;
     bool schemaRotto = false; // the job tables fail half built
+    std::optional<int> codiceUscita; // the exit code, once the program has ended
     InterazioneScritta* ui = nullptr;
     std::unique_ptr<Applicazione> app;
 };

@@ -1,5 +1,5 @@
 #include "compute/core/calcola_poligonale.h"
-#include "compute/core/lavoro_prova.h"
+#include "support/lavoro_prova.h"
 #include "compute/core/poligonale_sintetica.h"
 #include "compute/core/punti_battuti.h"
 #include "compute/core/testi_poligonale.h"

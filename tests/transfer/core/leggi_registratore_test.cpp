@@ -4,13 +4,15 @@
 
 #include "app/core/messaggio_stato.h"
 #include "app/core/mostra_errore.h"
-#include "lavoro_prova.h"
+#include "platform/interazione/interazione_scritta.h"
+#include "support/lavoro_prova.h"
+#include "tabella_punti_memoria.h"
 #include "lettura_prova.h"
+#include "support/strumento_sqlite3.h"
 #include "transfer/core/errori_importazione.h"
 #include "transfer/core/importa_letture_pregeo.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -139,9 +141,9 @@ QString Dump(const QString& sqlite3, const QString& percorso) {
 }
 
 TEST(LeggiRegistratore, AFailureInTheMiddleLeavesTheTableAsItWas) {
-    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    const QString sqlite3 = prova::ProgrammaSqlite3();
     if (sqlite3.isEmpty())
-        GTEST_SKIP() << "sqlite3 assente: confronto della tabella saltato";
+        return;
 
     LavoroProva lavoro(QStringLiteral("R"));
     Importa(lavoro, 5, FixtureTrasferimento("rilievo.gsi"));

@@ -1,10 +1,10 @@
 #include "compute/core/coordinate_stazioni.h"
-#include "compute/core/lavoro_prova.h"
 #include "compute/core/listato_risultati.h"
 #include "compute/core/testi_non_orientata.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
+#include "support/lavoro_prova.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-// The menu commands of the survey computations that are built: "Visualizza Poligonale".
+// The menu commands of the survey computations that are built: "Visualizza Poligonale" and
+// "Recupero Letture Punti".
 #pragma once
 
 class QWidget;

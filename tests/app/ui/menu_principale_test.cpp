@@ -34,7 +34,7 @@ TEST_F(MenuPrincipaleTest, OgniVoceConTitoloScorciatoiaEAbilitazione) {
         {Menu::File, 11},       {Menu::File, 12},   {Menu::File, 13},      {Menu::File, 14},
         {Menu::File, 16},       {Menu::Utilita, 0}, {Menu::Utilita, 1},    {Menu::Utilita, 3},
         {Menu::Utilita, 4},     {Menu::Utilita, 13}, {Menu::Utilita, 14},  {Menu::Guida, 3},
-        {Menu::Poligonale, 0},  {Menu::Poligonale, 10}};
+        {Menu::Poligonale, 0},  {Menu::Poligonale, 10}, {Menu::Grafica, 7}};
     std::vector<IdVoce> lettori;
     for (int indice = 0; indice <= 13; ++indice)
         if (CodiceRegistratore(indice) != 0 && RegistratoreDisponibile(CodiceRegistratore(indice)))

@@ -36,16 +36,37 @@ QString TestoEntita(const QString& valore) {
     return valore.left(LunghezzaTestoDxf).leftJustified(LunghezzaTestoDxf, u' ');
 }
 
+// Only lines and texts are read for their points: a point of another kind of entity (the
+// huge extents some CAD programs write in their layouts) must not stop the reading.
+bool ConPunti(const EntitaDxf& entita) {
+    return entita.tipo == QLatin1String("LINE") || entita.tipo == QLatin1String("TEXT");
+}
+
+// The coordinate that a group code gives, or null.
+std::int64_t* Coordinata(EntitaDxf& entita, int codice) {
+    switch (codice) {
+    case 10:
+        return &entita.primo.x;
+    case 20:
+        return &entita.primo.y;
+    case 11:
+        return &entita.secondo.x;
+    case 21:
+        return &entita.secondo.y;
+    default:
+        return nullptr;
+    }
+}
+
 // Takes one pair into the entity being collected.
 void ApplicaCoppia(EntitaDxf& entita, int codice, const QString& valore) {
-    switch (codice) {
-    case 8: entita.layer = valore; break;
-    case 10: entita.primo.x = InDecimillesimi(Val(valore)); break;
-    case 20: entita.primo.y = InDecimillesimi(Val(valore)); break;
-    case 11: entita.secondo.x = InDecimillesimi(Val(valore)); break;
-    case 21: entita.secondo.y = InDecimillesimi(Val(valore)); break;
-    case 1: entita.testo = TestoEntita(valore); break;
-    default: break;
+    if (codice == 8) {
+        entita.layer = valore;
+    } else if (codice == 1) {
+        entita.testo = TestoEntita(valore);
+    } else if (std::int64_t* coordinata = Coordinata(entita, codice);
+               coordinata && ConPunti(entita)) {
+        *coordinata = InDecimillesimi(Val(valore));
     }
 }
 

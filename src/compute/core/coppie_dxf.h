@@ -34,8 +34,8 @@ inline double InMetri(std::int64_t decimillesimi) {
 // One entity of the ENTITIES section. Values are upper case and trimmed; a point the entity
 // does not give is (0, 0); the text keeps its first 14 characters, blank-padded to 14.
 struct EntitaDxf {
-    QString tipo;  // code 0
-    QString layer; // code 8
+    QString tipo;         // code 0
+    QString layer;        // code 8
     PuntoDisegno primo;   // codes 10 and 20
     PuntoDisegno secondo; // codes 11 and 21
     QString testo;        // code 1

@@ -196,9 +196,9 @@ void ScriviLetture(const Lavorazione& l, const Stella& stella, const Riscalatura
         }
         const LetturaPolare lettura = Lettura(r, linea);
         const QString etichetta = punto->testo.left(LunghezzaPunto);
-        const QString angolo = Campo(T::FiguraAngolo,
-                                     InMetri(LetturaCerchio(lettura.azimut, correzione)),
-                                     punto->testo, nome);
+        const QString angolo =
+            Campo(T::FiguraAngolo, InMetri(LetturaCerchio(lettura.azimut, correzione)),
+                  punto->testo, nome);
         const QString distanza = Campo(T::FiguraDistanza, lettura.distanza, punto->testo, nome);
         l.rapporto.scriviRiga(QStringLiteral("* ") + etichetta + QStringLiteral("  ") + angolo +
                               QStringLiteral("    ") + distanza);

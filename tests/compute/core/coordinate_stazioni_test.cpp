@@ -78,7 +78,9 @@ TEST_F(CoordinateStazioniTest, TraversaNonCalcolabile) {
         double yTrig;
         bool stazioni;
         bool calcolata;
-    } casi[] = {{0, 0, true, false}, {0, 1300, true, true}, {2400, 0, true, true},
+    } casi[] = {{0, 0, true, false},
+                {0, 1300, true, true},
+                {2400, 0, true, true},
                 {2400, 1300, false, false}};
     for (const auto& caso : casi) {
         CartellaProva altra;

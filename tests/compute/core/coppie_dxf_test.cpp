@@ -14,15 +14,20 @@ using namespace prova;
 // third coordinates, a TEXT in Windows-1252 longer than 14 characters, an entity of another
 // kind, and the closing ENDSEC. Group codes carry the blanks that CAD programs put before them.
 QByteArray Disegno(const QByteArray& fineRiga) {
-    const QList<QByteArray> righe = {
-        "  0", "SECTION", "  2", "TABLES", "  0", "LAYER", "  2", "LN", " 10", "99", " 20", "99",
-        "  0", "ENDSEC",
-        "  0", "SECTION", "  2", "ENTITIES",
-        "  0", "LINE", "  8", "ln", " 10", "1150.00004", " 20", "2200.00005", " 30", "0.0",
-        " 11", "1080", " 21", "-2050.12345", " 31", "0.0",
-        "  0", "TEXT", "  8", "LN ", " 10", "1.5", " 20", "2.5", "  1", "  perch\xE8 un testo lungo ",
-        "  0", "CIRCLE", "  8", "0", " 10", "5", " 40", "2",
-        "  0", "ENDSEC", "  0", "EOF"};
+    const QList<QByteArray> righe = {"  0", "SECTION",    "  2", "TABLES",
+                                     "  0", "LAYER",      "  2", "LN",
+                                     " 10", "99",         " 20", "99",
+                                     "  0", "ENDSEC",     "  0", "SECTION",
+                                     "  2", "ENTITIES",   "  0", "LINE",
+                                     "  8", "ln",         " 10", "1150.00004",
+                                     " 20", "2200.00005", " 30", "0.0",
+                                     " 11", "1080",       " 21", "-2050.12345",
+                                     " 31", "0.0",        "  0", "TEXT",
+                                     "  8", "LN ",        " 10", "1.5",
+                                     " 20", "2.5",        "  1", "  perch\xE8 un testo lungo ",
+                                     "  0", "CIRCLE",     "  8", "0",
+                                     " 10", "5",          " 40", "2",
+                                     "  0", "ENDSEC",     "  0", "EOF"};
     return righe.join(fineRiga) + fineRiga;
 }
 
@@ -54,9 +59,8 @@ TEST(CoppieDxfTest, DecimillesimiArrotondati) {
     const struct {
         double metri;
         std::int64_t atteso;
-    } casi[] = {{1150.00004, 11500000}, {1150.0001, 11500001}, {0.00005, 0},
-                {0.00025, 2},           {1.00125, 10012},      {2050.12345, 20501234},
-                {-2.00006, -20001},     {0, 0}};
+    } casi[] = {{1150.00004, 11500000}, {1150.0001, 11500001},  {0.00005, 0},       {0.00025, 2},
+                {1.00125, 10012},       {2050.12345, 20501234}, {-2.00006, -20001}, {0, 0}};
     for (const auto& c : casi) {
         EXPECT_EQ(InDecimillesimi(c.metri), c.atteso) << c.metri;
     }
@@ -89,14 +93,17 @@ TEST(CoppieDxfTest, DisegnoGuastoNominaFileERiga) {
 }
 
 // The last entity is taken only when a code 0 follows it; nothing before the ENTITIES section
-// counts, even an entity-like pair.
+// counts, even an entity-like pair; the huge extents of an entity other than a line or a text
+// are no failure.
 TEST(CoppieDxfTest, UltimaEntitaSoloConCodiceZero) {
     CartellaProva cartella;
-    cartella.scrivi("t.dxf", "0\nLINE\n8\nLN\n2\nENTITIES\n0\nTEXT\n1\nA\n0\nLINE\n8\nLN\n");
+    cartella.scrivi("t.dxf", "0\nLINE\n8\nLN\n2\nENTITIES\n0\nVIEWPORT\n10\n1e+20\n"
+                             "0\nTEXT\n1\nA\n0\nLINE\n8\nLN\n");
     const std::vector<EntitaDxf> entita = LeggiEntitaDxf(cartella.file("t.dxf"));
-    ASSERT_EQ(entita.size(), 1u);
-    EXPECT_EQ(entita[0].tipo, "TEXT");
-    EXPECT_EQ(entita[0].testo, "A             ");
+    ASSERT_EQ(entita.size(), 2u);
+    EXPECT_EQ(entita[0].tipo, "VIEWPORT");
+    EXPECT_EQ(entita[1].tipo, "TEXT");
+    EXPECT_EQ(entita[1].testo, "A             ");
 }
 
 } // namespace

@@ -50,8 +50,9 @@ TEST(StelleDisegnoTest, OgniLineaParteDalCentro) {
 // The first label at a point wins; labels of layer "ln" count; a label names a point only
 // when it agrees with it to four decimals.
 TEST(StelleDisegnoTest, EtichettePerPuntoEsatto) {
-    const DisegnoLetture d = RaccogliStelle({Testo("S1", P(1150.00004, 10), "ln"),
-                                             Testo("S2", P(1150, 10)), Testo("S3", P(1150.0001, 10))});
+    const DisegnoLetture d =
+        RaccogliStelle({Testo("S1", P(1150.00004, 10), "ln"), Testo("S2", P(1150, 10)),
+                        Testo("S3", P(1150.0001, 10))});
     ASSERT_EQ(d.etichette.size(), 2u);
     ASSERT_NE(EtichettaIn(d.etichette, P(1150, 10)), nullptr);
     EXPECT_EQ(EtichettaIn(d.etichette, P(1150, 10))->testo, "S1            ");
@@ -64,9 +65,15 @@ TEST(StelleDisegnoTest, AzimutEDistanza) {
     const struct {
         double dx, dy, azimut, distanza;
     } casi[] = {
-        {10, 0, 100, 10},   {-10, 0, 300, 10},  {0, 0, 300, 0},      {0, 10, 0, 10},
-        {0, -10, 200, 10},  {30, 40, 40.96655294, 50}, {30, -40, 159.03344706, 50},
-        {-30, -40, 240.96655294, 50}, {-30, 40, 359.03344706, 50},
+        {10, 0, 100, 10},
+        {-10, 0, 300, 10},
+        {0, 0, 300, 0},
+        {0, 10, 0, 10},
+        {0, -10, 200, 10},
+        {30, 40, 40.96655294, 50},
+        {30, -40, 159.03344706, 50},
+        {-30, -40, 240.96655294, 50},
+        {-30, 40, 359.03344706, 50},
     };
     for (const auto& c : casi) {
         const LetturaPolare l = LetturaLinea({P(500, 500), P(500 + c.dx, 500 + c.dy)});
@@ -81,8 +88,9 @@ TEST(StelleDisegnoTest, LetturaDiCerchioNelGiro) {
         double azimut;
         double correzione;
         std::int64_t attesa;
-    } casi[] = {{395, 10, 50000},        {3, -10, 3930000},     {390, 10, 4000000},
-                {225.26222765, -18.3722, 2068900}, {0, -0.0001, 3999999}, {0, 0, 0}};
+    } casi[] = {{395, 10, 50000},      {3, -10, 3930000},
+                {390, 10, 4000000},    {225.26222765, -18.3722, 2068900},
+                {0, -0.0001, 3999999}, {0, 0, 0}};
     for (const auto& c : casi) {
         EXPECT_EQ(LetturaCerchio(c.azimut, InDecimillesimi(c.correzione)), c.attesa) << c.azimut;
     }

@@ -34,7 +34,8 @@ TEST_F(RecuperoLetturePuntiTest, DalMenuRapportoEDomanda) {
     ui->attendiDomanda(QStringLiteral("Aggiornamento letture?"), true);
     scegli(Menu::Grafica, 7);
     EXPECT_EQ(titolo, QStringLiteral("RECUPERO LETTURE PUNTI"));
-    EXPECT_TRUE(testo.startsWith(QStringLiteral(" Stazione S             \n"))) << testo.toStdString();
+    EXPECT_TRUE(testo.startsWith(QStringLiteral(" Stazione S             \n")))
+        << testo.toStdString();
     EXPECT_TRUE(testo.contains(QStringLiteral("* P2      206.8900    56.923\n")));
     EXPECT_EQ(stato().DbLavoro->OpenRecordset(QStringLiteral("Punti_battuti")).RecordCount(), 9);
     EXPECT_EQ(ui->ultimoStato(), QStringLiteral("Pronto"));

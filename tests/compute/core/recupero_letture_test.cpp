@@ -257,9 +257,10 @@ TEST_F(RecuperaLettureTest, CentroSulPFNonRiscalabile) {
 TEST_F(RecuperaLettureTest, AggiornamentoFallitoNonAggiungeNulla) {
     ASSERT_TRUE(ScriviDisegnoRecupero(disegno()));
     const QString ultimo = programma("3");
+    ui.attendiDomanda(U(T::DomandaAggiornamento), true);
     ui.attendiMessaggio(TestoErrore(53, U("File non trovato: ") + QDir::toNativeSeparators(ultimo) +
                                             "\r\n" + U(T::NienteAggiunto)));
-    Esegui(true, [&](const QString&) { QFile::remove(ultimo); });
+    Esegui(std::nullopt, [&](const QString&) { QFile::remove(ultimo); });
     ChiudiLavoro();
     EXPECT_EQ(RigheLetture(stato.PercorsoLavoro).size(), 2);
     EXPECT_TRUE(QFile::exists(programma("0")));

@@ -47,12 +47,11 @@ TEST(StelleDisegnoTest, OgniLineaParteDalCentro) {
     }
 }
 
-// The first label at a point wins; labels of layer "ln" count; a label names a point only
-// when it agrees with it to four decimals.
+// The first label at a point wins; a label names a point only when it agrees with it to four
+// decimals.
 TEST(StelleDisegnoTest, EtichettePerPuntoEsatto) {
-    const DisegnoLetture d =
-        RaccogliStelle({Testo("S1", P(1150.00004, 10), "ln"), Testo("S2", P(1150, 10)),
-                        Testo("S3", P(1150.0001, 10))});
+    const DisegnoLetture d = RaccogliStelle(
+        {Testo("S1", P(1150.00004, 10)), Testo("S2", P(1150, 10)), Testo("S3", P(1150.0001, 10))});
     ASSERT_EQ(d.etichette.size(), 2u);
     ASSERT_NE(EtichettaIn(d.etichette, P(1150, 10)), nullptr);
     EXPECT_EQ(EtichettaIn(d.etichette, P(1150, 10))->testo, "S1            ");

@@ -3,6 +3,7 @@
 #include "app/core/id_voce.h"
 #include "app/core/tabella_comandi.h"
 #include "compute/core/esporta_listato.h"
+#include "compute/ui/recupero_letture_punti.h"
 #include "compute/ui/visualizza_poligonale.h"
 #include "compute/ui/visualizza_poligonale_non_orientata.h"
 
@@ -23,6 +24,9 @@ void RegistraComandiCalcolo(TabellaComandi& comandi, StatoProgramma& stato,
             EsportaListato(stato, interazione, voce);
         });
     }
+    comandi.Registra({Menu::Grafica, 7}, [&stato, &interazione, finestra] {
+        RecuperoLetturePunti(stato, interazione, finestra);
+    });
 }
 
 } // namespace gravo

@@ -1,5 +1,6 @@
 // The menu commands of the survey computations that are built: "Visualizza Poligonale" and
-// "Visualizza Poligonale non Orientata", and the two exports of the result listing.
+// "Visualizza Poligonale non Orientata", the two exports of the result listing and
+// "Recupero Letture Punti".
 #pragma once
 
 #include <functional>

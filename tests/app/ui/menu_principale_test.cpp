@@ -39,6 +39,7 @@ TEST_F(MenuPrincipaleTest, OgniVoceConTitoloScorciatoiaEAbilitazione) {
                        {{Menu::Poligonale, 13}, {Menu::Esporta, 0}, {Menu::Esporta, 1}});
     funzionanti.insert(funzionanti.end(),
                        {{Menu::Utilita, 6}, {Menu::Utilita, 7}, {Menu::Utilita, 8}});
+    funzionanti.push_back({Menu::Grafica, 7});
     std::vector<IdVoce> lettori;
     for (int indice = 0; indice <= 13; ++indice)
         if (CodiceRegistratore(indice) != 0 && RegistratoreDisponibile(CodiceRegistratore(indice)))

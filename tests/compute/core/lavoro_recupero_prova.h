@@ -5,7 +5,7 @@
 // its reading of P1 with circle reading 12.3456.
 #pragma once
 
-#include "compute/core/lavoro_prova.h"
+#include "support/lavoro_prova.h"
 #include "compute/core/poligonale_sintetica.h"
 
 namespace gravo::prova {

@@ -13,16 +13,16 @@ namespace {
 
 using namespace prova;
 
-class CoordinateStazioniTest : public ::testing::Test {
+class PoligonaleSilenziosaTest : public ::testing::Test {
 protected:
-    CoordinateStazioniTest() : lavoro(CreaLavoroProva(cartella.file("lavoro.mdb"))) {}
+    PoligonaleSilenziosaTest() : lavoro(CreaLavoroProva(cartella.file("lavoro.mdb"))) {}
 
     CartellaProva cartella;
     db::Database lavoro;
 };
 
 // Station and isolated vertex come back at their true positions.
-TEST_F(CoordinateStazioniTest, PosizioniVere) {
+TEST_F(PoligonaleSilenziosaTest, PosizioniVere) {
     const GeometriaRecupero g;
     ScriviLavoroRecupero(lavoro, g);
     const auto c = CalcolaCoordinateStazioni(lavoro, "I");
@@ -41,7 +41,7 @@ TEST_F(CoordinateStazioniTest, PosizioniVere) {
 // compensation alone: the opening PF plus the summed partials. The records themselves carry the
 // linear compensation, as the listed computation gives them, and the readings of a leg 1 m out
 // of tolerance are no reason to stop: nothing is asked of the user.
-TEST_F(CoordinateStazioniTest, SoloCompensazioneAngolare) {
+TEST_F(PoligonaleSilenziosaTest, SoloCompensazioneAngolare) {
     ScriviLavoroPoligonale(lavoro);
     ModificaCampo(lavoro, "Poligonale", 2, "I_Distanza", "188.792");
     const auto c = CalcolaCoordinateStazioni(lavoro, "I");
@@ -72,7 +72,7 @@ TEST_F(CoordinateStazioniTest, SoloCompensazioneAngolare) {
 }
 
 // Only an opening trig point at X = 0 and Y = 0, or no station, leaves nothing to compute.
-TEST_F(CoordinateStazioniTest, TraversaNonCalcolabile) {
+TEST_F(PoligonaleSilenziosaTest, TraversaNonCalcolabile) {
     const struct {
         double xTrig;
         double yTrig;

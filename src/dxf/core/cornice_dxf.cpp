@@ -30,7 +30,7 @@ Tacche TaccheAsse(double minimo, double massimo, const char* asse) {
         ultima - prima + 1 > MassimoTaccheCornice) {
         throw Errore(ErroreCornice,
                      QStringLiteral("Cornice del disegno non tracciabile: l'estensione in %1 "
-                                    "(da %2 a %3) supera %4 tacche di 100 m per lato")
+                                    "va da %2 a %3 (al massimo %4 tacche di 100 m per lato)")
                          .arg(QString::fromLatin1(asse))
                          .arg(minimo, 0, 'f', 3)
                          .arg(massimo, 0, 'f', 3)

@@ -229,8 +229,7 @@ TEST(ScriviCorniceDXF, CorniceLettaDaEzdxf) {
         ScriviCoppiaDXF("  0", "EOF", canale);
     });
     if (const auto verifica = EseguiStrumento("ezdxf", "python3-ezdxf", {"audit", percorso})) {
-        EXPECT_TRUE(verifica->testo.contains("Found 0 errors, applied 0 fixes"))
-            << verifica->testo.toStdString();
+        EXPECT_TRUE(verifica->testo.contains("No errors found.")) << verifica->testo.toStdString();
     }
 }
 

@@ -174,7 +174,7 @@ TEST(ScrittoriDxf, DisegnoRigaPerRiga) {
     const QString percorso = cartella.file("rilievo.dxf");
     ScriviDisegno(percorso, ScriviDisegnoCompleto);
     RigheUguali(RigheDisegno(percorso), DisegnoAtteso());
-    EXPECT_EQ(cartella.leggi(percorso).count("\xE0"), 2) << "à written in Windows-1252";
+    EXPECT_EQ(cartella.leggi(percorso).count("Citt\xE0"), 1) << "written in Windows-1252";
 }
 
 // An independent reader finds the drawing sound and sees its layers and entities.
@@ -185,8 +185,7 @@ TEST(ScrittoriDxf, DisegnoLettoDaEzdxfEOgr) {
 
     if (const auto verifica = EseguiStrumento("ezdxf", "python3-ezdxf", {"audit", percorso})) {
         EXPECT_EQ(verifica->codice, 0) << verifica->testo.toStdString();
-        EXPECT_TRUE(verifica->testo.contains("Found 0 errors, applied 0 fixes"))
-            << verifica->testo.toStdString();
+        EXPECT_TRUE(verifica->testo.contains("No errors found.")) << verifica->testo.toStdString();
     }
     const auto ogr = EseguiStrumento("ogrinfo", "gdal-bin", {"-al", "-q", percorso});
     if (!ogr)
@@ -197,6 +196,7 @@ TEST(ScrittoriDxf, DisegnoLettoDaEzdxfEOgr) {
         const char* testo;
         int volte;
     } attesi[] = {
+        {"OGRFeature(entities):", 8},
         {"Layer (String) = PT", 4},
         {"Layer (String) = PARAM", 1},
         {"Layer (String) = 0", 1},
@@ -205,7 +205,9 @@ TEST(ScrittoriDxf, DisegnoLettoDaEzdxfEOgr) {
         {"POINT (1234.5 2100.25)", 1},
         {"POINT Z (1234.5 2100.25 -5.25)", 1},
         {"LINESTRING (1000 2000,1500 2300)", 1},
-        {"LINESTRING Z (1000 2000 10,1234567.5 2000 0)", 1},
+        {"LINESTRING Z (1000 2000 10,1234567.5 2000.0 0)", 1},
+        {"LINESTRING (1235.0 2100.25,", 1},     // the circle, from its east point
+        {"LINESTRING Z (1199.25 2200.0 0,", 1}, // the dot's two arcs
         {"Linetype (String) = DASHED", 1},
         {"Text (String) =  Città 12 ", 1},
         {"Text (String) = Foglio", 1},

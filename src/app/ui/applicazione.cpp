@@ -6,6 +6,7 @@
 #include "app/core/esecutore_comandi.h"
 #include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
+#include "app/core/messaggio_stato.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/parametri_programma.h"
 #include "app/core/schema_lavoro.h"
@@ -16,6 +17,7 @@
 #include "app/ui/vid_arch.h"
 #include "calculators/ui/comandi_calcolatori.h"
 #include "compute/ui/comandi_calcolo.h"
+#include "dxf/core/carica_font.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
 #include "platform/interazione/qt/interazione_qt.h"
@@ -139,6 +141,11 @@ bool Applicazione::Avvia() {
     finestra_->MostraRecenti();
     finestra_->Mostra();
     QCoreApplication::processEvents();
+    // A font file missing or short leaves its tables empty: said in the status bar, and the
+    // program works on without them.
+    const QString avvisoFont = AvvisoFont(CaricaFont(stato_.CartellaProgramma, stato_.Font));
+    if (!avvisoFont.isEmpty())
+        MessaggioStato(*interazione_, avvisoFont, false);
     try {
         AggFldPF(*stato_.DbArchivio);
     } catch (const Errore&) {

@@ -16,8 +16,8 @@ void RegistraComandiCalcolo(TabellaComandi& comandi, StatoProgramma& stato,
     comandi.Registra({Menu::Poligonale, 10}, [&stato, &interazione, finestra, apriTabelle] {
         VisualizzaPoligonale(stato, interazione, finestra, apriTabelle);
     });
-    comandi.Registra({Menu::Poligonale, 13}, [&stato, &interazione, finestra] {
-        VisualizzaPoligonaleNonOrientata(stato, interazione, finestra);
+    comandi.Registra({Menu::Poligonale, 13}, [&stato, &interazione, finestra, apriTabelle] {
+        VisualizzaPoligonaleNonOrientata(stato, interazione, finestra, apriTabelle);
     });
     for (const int voce : {0, 1}) {
         comandi.Registra({Menu::Esporta, voce}, [&stato, &interazione, voce] {

@@ -11,7 +11,8 @@
 namespace gravo {
 
 void VisualizzaPoligonaleNonOrientata(const StatoProgramma& stato, Interazione& interazione,
-                                      QWidget* finestra, std::function<void()> apriTabelle) {
+                                      QWidget* finestra,
+                                      std::function<void(QWidget*)> apriTabelle) {
     QCoreApplication::processEvents();
     const auto percorso = ScriviListatoPoligonaleNonOrientata(stato, interazione);
     if (!percorso) {

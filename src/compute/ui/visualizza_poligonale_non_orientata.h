@@ -17,6 +17,7 @@ struct StatoProgramma;
 // modally over `finestra` only when the listing is complete; every failure ends in the error
 // box with the status "Pronto". `apriTabelle` is the viewer's F3, when the caller has one.
 void VisualizzaPoligonaleNonOrientata(const StatoProgramma& stato, Interazione& interazione,
-                                      QWidget* finestra, std::function<void()> apriTabelle = {});
+                                      QWidget* finestra,
+                                      std::function<void(QWidget*)> apriTabelle = {});
 
 } // namespace gravo

@@ -12,6 +12,8 @@
 #include "support/lavoro_prova.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <optional>
 #include <gtest/gtest.h>
@@ -26,6 +28,11 @@ inline QString TestoErroreAtteso(long numero, const QString& descrizione) {
 class ProgrammaProva : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Installed as the user has it: the shipped vector fonts beside the program.
+        QDir(cartella.percorso()).mkdir(QStringLiteral("data"));
+        for (const char* nome : {"fontdxf.def", "fontbit.def", "fontscr.def"})
+            QFile::copy(QDir(QStringLiteral(GRAVO_DATA)).filePath(nome),
+                        cartella.file(QStringLiteral("data/") + nome));
         auto scritta = std::make_unique<InterazioneScritta>();
         ui = scritta.get();
         app = std::make_unique<Applicazione>(cartella.percorso(), std::move(scritta));

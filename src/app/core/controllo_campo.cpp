@@ -106,7 +106,7 @@ QString TestoAmmesso(const QString& tag) {
         return QStringLiteral("uno dei caratteri ") + caratteri.join(QStringLiteral(", "));
     }
     default:
-        return QStringLiteral("un valore valido");
+        return campo.Numerico() ? QStringLiteral("un numero") : QStringLiteral("un valore valido");
     }
 }
 

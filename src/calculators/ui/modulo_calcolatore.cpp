@@ -33,8 +33,9 @@ void ModuloCalcolatore::CreaPulsanti(const QString& testoMem) {
 std::optional<double> ModuloCalcolatore::NumeroDa(int casella, const QString& nome) {
     const std::optional<double> numero = NumeroCasella(Testo(casella));
     if (!numero) {
-        MessaggioStato(interazione_, SuggerimentoNumero(nome), false);
+        // The refusal puts the framework's general hint up; this box's own, naming it, follows.
         RifiutaUscita(casella);
+        MessaggioStato(interazione_, SuggerimentoNumero(nome), false);
     }
     return numero;
 }

@@ -93,7 +93,8 @@ TEST(Avvio, CartellaEsistenteMaVuotaEUnPrimoAvvio) {
     prova::CartellaProva cartella;
     ASSERT_TRUE(QDir().mkpath(cartella.cartellaProgramma()));
     {
-        Applicazione app(cartella.percorso());
+        // The program beside the shipped data, as installed, so every file of data/ is copied.
+        Applicazione app(QFileInfo(QStringLiteral(GRAVO_DATA)).path());
         ASSERT_TRUE(app.Avvia());
         EXPECT_TRUE(app.finestra().isVisible());
         EXPECT_EQ(app.stato().DbArchivio->TableDefs().Count(), 6);

@@ -1,7 +1,6 @@
 #include "compute/core/listato_non_orientata.h"
 
 #include "app/core/messaggio_stato.h"
-#include "app/core/mostra_errore.h"
 #include "app/core/stato_programma.h"
 #include "compute/core/listato_poligonale.h"
 #include "compute/core/listato_risultati.h"
@@ -9,7 +8,6 @@
 #include "compute/core/punti_battuti.h"
 #include "compute/core/testi_non_orientata.h"
 #include "compute/core/testi_poligonale.h"
-#include "platform/errore.h"
 
 #include <QDir>
 
@@ -39,31 +37,7 @@ bool CalcolaNelListato(const StatoProgramma& stato, Interazione& interazione,
 
 std::optional<QString> ScriviListatoPoligonaleNonOrientata(const StatoProgramma& stato,
                                                            Interazione& interazione) {
-    Q_ASSERT(stato.DbLavoro.has_value());
-    try {
-        ListatoRisultati listato(PercorsoListato(stato));
-        bool calcolata = false;
-        std::optional<Errore> guasto;
-        try {
-            calcolata = CalcolaNelListato(stato, interazione, listato);
-        } catch (const Errore& errore) {
-            guasto = errore;
-        }
-        // What was written stays, so that the file never holds an earlier run's result.
-        listato.conferma();
-        if (guasto) {
-            throw *guasto;
-        }
-        MessaggioStato(interazione, QString(), false);
-        if (!calcolata) {
-            return std::nullopt;
-        }
-        return listato.percorso();
-    } catch (const Errore& errore) {
-        MessaggioStato(interazione, QString(), false);
-        MostraErrore(interazione, errore);
-        return std::nullopt;
-    }
+    return ScriviListato(stato, interazione, CalcolaNelListato);
 }
 
 } // namespace gravo

@@ -127,17 +127,28 @@ enum Posto { X1, Y1, Z1, X2, Y2, Z2, Altezza, Rotazione, Scritta, Colore, Numero
 // The slot of a group code, or -1.
 int PostoDi(int codice) {
     switch (codice) {
-    case 10: return X1;
-    case 20: return Y1;
-    case 30: return Z1;
-    case 11: return X2;
-    case 21: return Y2;
-    case 31: return Z2;
-    case 40: return Altezza;
-    case 50: return Rotazione;
-    case 1: return Scritta;
-    case 62: return Colore;
-    default: return -1;
+    case 10:
+        return X1;
+    case 20:
+        return Y1;
+    case 30:
+        return Z1;
+    case 11:
+        return X2;
+    case 21:
+        return Y2;
+    case 31:
+        return Z2;
+    case 40:
+        return Altezza;
+    case 50:
+        return Rotazione;
+    case 1:
+        return Scritta;
+    case 62:
+        return Colore;
+    default:
+        return -1;
     }
 }
 
@@ -181,6 +192,15 @@ public:
                 return true;
         }
         return false;
+    }
+
+    // The list's last line says how many INSERTs were passed over, when there were any.
+    void ScriviFine() {
+        if (esito.insertNonEspansi > 0) {
+            riga_ =
+                std::string(TipoBlocchiNonEspansi) + '\t' + std::to_string(esito.insertNonEspansi);
+            Scrivi(riga_);
+        }
     }
 
     EsitoConversione esito;
@@ -460,16 +480,6 @@ private:
             ErroreFile(ErroreAccessoFile, TestoAccessoFile, elenco_.fileName());
     }
 
-public:
-    void ScriviFine() {
-        if (esito.insertNonEspansi > 0) {
-            riga_ = std::string(TipoBlocchiNonEspansi) + '\t' +
-                    std::to_string(esito.insertNonEspansi);
-            Scrivi(riga_);
-        }
-    }
-
-private:
     QString Testo(string_view valore) const {
         const auto n = static_cast<qsizetype>(valore.size());
         return utf8_ ? QString::fromUtf8(valore.data(), n) : Da1252(QByteArray(valore.data(), n));

@@ -31,8 +31,8 @@ struct LayerDxf {
 };
 
 struct EsitoConversione {
-    std::vector<LayerDxf> layer;   // the LAYER table, every entry, in the drawing's order
-    int insertNonEspansi = 0;      // INSERT entities of the ENTITIES section passed over
+    std::vector<LayerDxf> layer; // the LAYER table, every entry, in the drawing's order
+    int insertNonEspansi = 0;    // INSERT entities of the ENTITIES section passed over
 };
 
 // Reads the drawing at `percorsoDxf` and writes the entity list at `percorsoElenco` (replacing

@@ -94,8 +94,8 @@ void ScriviDisegno(ScritturaTesto& canale, const StatoProgramma& stato,
 void ScriviPuntoConEtichetta(ScritturaTesto& canale, const ParametriEsportazione& p,
                              const PuntoDisegno& punto) {
     if (p.raggio != 0.0)
-        ScriviCerchioDXF(QStringLiteral("PT"), punto.est, punto.nord,
-                         static_cast<float>(p.raggio), {}, canale);
+        ScriviCerchioDXF(QStringLiteral("PT"), punto.est, punto.nord, static_cast<float>(p.raggio),
+                         {}, canale);
     ScriviTestoDXF(QStringLiteral("DS"), punto.est + p.distanza, punto.nord + p.altezza / 4,
                    static_cast<float>(p.altezza), punto.nome, LarghezzaEtichette, {}, {}, canale);
 }
@@ -140,8 +140,8 @@ std::vector<PuntoDisegno> RigheCoordinate(const StatoProgramma& stato) {
     rs.SetIndex(QString::fromLatin1(tabelle_lavoro::IndicePrimario));
     std::vector<PuntoDisegno> punti;
     for (; !rs.Eof(); rs.MoveNext())
-        punti.push_back({NomeRiga(rs), Coordinata(rs, "Coordinata_Y"),
-                         Coordinata(rs, "Coordinata_X")});
+        punti.push_back(
+            {NomeRiga(rs), Coordinata(rs, "Coordinata_Y"), Coordinata(rs, "Coordinata_X")});
     rs.Close();
     return punti;
 }
@@ -164,16 +164,16 @@ QString Formato(const QString& figura, double valore) {
 
 QString FiguraQuota(int decimali) {
     const int n = std::max(decimali, 0);
-    return n == 0 ? QStringLiteral("######0")
-                  : QStringLiteral("######0.") + QString(n, u'0');
+    return n == 0 ? QStringLiteral("######0") : QStringLiteral("######0.") + QString(n, u'0');
 }
 
 std::int32_t CentimetriIndice(double metri, const char* asse, const PuntoListato& punto,
                               const QString& indice) {
     const std::optional<std::int32_t> cm = Centimetri(metri);
     if (!cm)
-        throw Errore(ErroreOverflow, U(T::FuoriIndice).arg(U(asse), punto.etichetta,
-                                                          TestoNumero(metri), Nativo(indice)));
+        throw Errore(
+            ErroreOverflow,
+            U(T::FuoriIndice).arg(U(asse), punto.etichetta, TestoNumero(metri), Nativo(indice)));
     return *cm;
 }
 
@@ -207,8 +207,8 @@ void ScriviPuntoRilievo(ScritturaTesto& canale, const ParametriEsportazione& p,
     // The oblique angle follows the height text's own groups and so belongs to that TEXT.
     const double inclinazione = Val(p.inclinazione);
     if (inclinazione != 0.0)
-        ScriviCoppiaDXF(QStringLiteral(" 51"), Formato(QStringLiteral("######0.0000"), inclinazione),
-                        canale);
+        ScriviCoppiaDXF(QStringLiteral(" 51"),
+                        Formato(QStringLiteral("######0.0000"), inclinazione), canale);
 }
 
 std::vector<PuntoOrd> RecordIndice(const std::vector<PuntoRilievo>& punti) {

@@ -21,7 +21,8 @@ public:
         : righe_(righe), scelta_(scelta), nome_(nome) {}
 
     std::vector<PuntoListato> Esegui() {
-        const bool nonOrientata = Richiedi(0) == QString::fromUtf8(testi_non_orientata::MarcaListato);
+        const bool nonOrientata =
+            Richiedi(0) == QString::fromUtf8(testi_non_orientata::MarcaListato);
         const int inizio = nonOrientata ? 1 : StazioniOrientata();
         for (int i = inizio; i < Numero(); ++i) {
             const QString& riga = righe_[i];
@@ -69,8 +70,7 @@ private:
             ++i;
         for (++i; i < Numero() && righe_[i].mid(1, 11) != QLatin1String(" P.F. chius"); ++i) {
             const QString& r = righe_[i];
-            Aggiungi(Colonne(r, 1, 18), Colonne(r, 21, 31), Colonne(r, 33, 43),
-                     Colonne(r, 45, 55));
+            Aggiungi(Colonne(r, 1, 18), Colonne(r, 21, 31), Colonne(r, 33, 43), Colonne(r, 45, 55));
         }
         if (i >= Numero())
             return i;

@@ -86,7 +86,8 @@ void ExpoPT::CreaControlli() {
     }
     combo1_ = new QComboBox(cornice);
     combo1_->setObjectName(QStringLiteral("Combo1"));
-    combo1_->addItems({QStringLiteral("Solo codice punto"), QStringLiteral("Solo descrizione punto"),
+    combo1_->addItems({QStringLiteral("Solo codice punto"),
+                       QStringLiteral("Solo descrizione punto"),
                        QStringLiteral("Codice e descrizione punto")});
     auto* etichettaCombo = new QLabel(QStringLiteral(" Etichetta dei punti"), cornice);
     etichettaCombo->setBuddy(combo1_);
@@ -94,9 +95,8 @@ void ExpoPT::CreaControlli() {
     formatoDxf_->setObjectName(QStringLiteral("FormatoDXF"));
     auto* formato = new QHBoxLayout(formatoDxf_);
     for (int i = 0; i < 2; ++i) {
-        tipDxf_[i] = new QRadioButton(i == 0 ? QStringLiteral("2 dimensioni")
-                                             : QStringLiteral("3 dimensioni"),
-                                      formatoDxf_);
+        tipDxf_[i] = new QRadioButton(
+            i == 0 ? QStringLiteral("2 dimensioni") : QStringLiteral("3 dimensioni"), formatoDxf_);
         tipDxf_[i]->setObjectName(QStringLiteral("TipDXF%1").arg(i));
         formato->addWidget(tipDxf_[i]);
     }

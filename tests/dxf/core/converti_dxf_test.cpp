@@ -1,5 +1,6 @@
 #include "dxf/core/converti_dxf.h"
 
+#include "dxf/core/disegno_prova.h"
 #include "dxf/core/globali_dxf.h"
 #include "dxf/core/scrittori_dxf.h"
 #include "platform/errore.h"
@@ -7,7 +8,6 @@
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
 #include "support/strumento_ezdxf.h"
-#include "dxf/core/disegno_prova.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,39 +22,52 @@ QString U(const char* testo) {
     return QString::fromUtf8(testo);
 }
 
-// A drawing from its pairs, code and value alternating, each line ended by `fine`.
-QByteArray Disegno(const QList<QByteArray>& coppie, const QByteArray& fine = "\r\n") {
+// Pairs written one entity (or table entry) a line, code and value alternating and separated
+// by "|"; group codes with the blanks that writers put before them.
+using Coppie = QList<QByteArray>;
+
+Coppie Dividi(std::initializer_list<const char*> righe) {
+    Coppie coppie;
+    for (const char* riga : righe)
+        coppie += QByteArray(riga).split('|');
+    return coppie;
+}
+
+// A drawing from its pairs, each line ended by `fine`.
+QByteArray Disegno(const Coppie& coppie, const QByteArray& fine = "\r\n") {
     return coppie.join(fine) + fine;
 }
 
-const QList<QByteArray> TabellaLayer = {
-    "  0", "SECTION", "  2", "TABLES", "  0", "TABLE", "  2", "LAYER", " 70", "4",
-    "  0", "LAYER",   "  2", "SEZ",    " 70", "0",     " 62", "3",     "  0", "LAYER",
-    "  2", "sez",     " 70", "0",      " 62", "5",     "  0", "LAYER", "  2", "GEL",
-    " 70", "1",       " 62", "2",      "  0", "LAYER", "  2", "OFF",   " 70", "64",
-    " 62", "-4",      "  0", "ENDTAB", "  0", "ENDSEC"};
+const Coppie TabellaLayer = Dividi({
+    "  0|SECTION|  2|TABLES|  0|TABLE|  2|LAYER| 70|4",
+    "  0|LAYER|  2|SEZ| 70|0| 62|3",
+    "  0|LAYER|  2|sez| 70|0| 62|5",
+    "  0|LAYER|  2|GEL| 70|1| 62|2",
+    "  0|LAYER|  2|OFF| 70|64| 62|-4",
+    "  0|ENDTAB|  0|ENDSEC",
+});
 
 // The entities of the cases below: every kind, a point without z or colour, a TEXT whose
 // text has blanks at both ends and no rotation, a POLYLINE whose VERTEX entities carry a colour
 // and a layer of their own, an LWPOLYLINE, entities on the frozen, the off and a lower-case
 // layer, an entity without layer, an INSERT and an entity of a kind without reader.
-const QList<QByteArray> Entita = {
-    "  0", "SECTION", "  2", "ENTITIES", "  0", "POINT", "  8", "SEZ", " 10", "1.5", " 20", "2",
-    "  0", "LINE", "  8", "GEL", " 62", "1", " 10", "0", " 20", "0", " 30", "0", " 11", "1",
-    " 21", "2", " 31", "3",
-    "  0", "CIRCLE", "  8", "OFF", " 10", "5", " 20", "6", " 30", "0", " 40", "2.5",
-    "  0", "TEXT", "  8", "SEZ", " 10", "7", " 20", "8", " 40", "2", "  1", "  Punto 12  ",
-    "  0", "POLYLINE", "  8", "SEZ", " 62", "1", " 66", "1", " 10", "0", " 20", "0", " 30", "0",
-    "  0", "VERTEX", "  8", "ALTRO", " 62", "5", " 10", "1", " 20", "2", " 30", "3",
-    "  0", "VERTEX", "  8", "ALTRO", " 10", "4", " 20", "5", " 30", "6",
-    "  0", "SEQEND", "  8", "SEZ",
-    "  0", "LWPOLYLINE", "  8", "SEZ", " 62", "3", " 90", "2", " 70", "1", " 10", "1", " 20",
-    "2", " 10", "3", " 20", "4",
-    "  0", "POINT", "  8", "sez", " 10", "9", " 20", "9", " 30", "9",
-    "  0", "POINT", " 10", "0", " 20", "0", " 30", "0",
-    "  0", "INSERT", "  8", "SEZ", "  2", "BLOCCO", " 10", "0", " 20", "0",
-    "  0", "3DFACE", "  8", "SEZ", " 10", "0", " 20", "0",
-    "  0", "ENDSEC", "  0", "EOF"};
+const Coppie Entita = Dividi({
+    "  0|SECTION|  2|ENTITIES",
+    "  0|POINT|  8|SEZ| 10|1.5| 20|2",
+    "  0|LINE|  8|GEL| 62|1| 10|0| 20|0| 30|0| 11|1| 21|2| 31|3",
+    "  0|CIRCLE|  8|OFF| 10|5| 20|6| 30|0| 40|2.5",
+    "  0|TEXT|  8|SEZ| 10|7| 20|8| 40|2|  1|  Punto 12  ",
+    "  0|POLYLINE|  8|SEZ| 62|1| 66|1| 10|0| 20|0| 30|0",
+    "  0|VERTEX|  8|ALTRO| 62|5| 10|1| 20|2| 30|3",
+    "  0|VERTEX|  8|ALTRO| 10|4| 20|5| 30|6",
+    "  0|SEQEND|  8|SEZ",
+    "  0|LWPOLYLINE|  8|SEZ| 62|3| 90|2| 70|1| 10|1| 20|2| 10|3| 20|4",
+    "  0|POINT|  8|sez| 10|9| 20|9| 30|9",
+    "0|POINT|10|0|20|0|30|0",
+    "  0|INSERT|  8|SEZ|  2|BLOCCO| 10|0| 20|0",
+    "  0|3DFACE|  8|SEZ| 10|0| 20|0",
+    "  0|ENDSEC|  0|EOF",
+});
 
 const QByteArray RigaPunto = "punto\tSEZ\t\t1.5,2,";
 const QByteArray RigaLinea = "linea\tGEL\t1\t0,0,0\t1,2,3";
@@ -88,26 +101,31 @@ struct Caso {
 // INSERT is counted whatever the filters, the count holds the entity lines only.
 TEST(ConvertiDxfTest, FiltriDiTipoEDiLayer) {
     const Caso casi[] = {
-        {"nessun filtro: layer gelati e spenti compresi", true, "", "",
+        {"nessun filtro: layer gelati e spenti compresi",
+         true,
+         "",
+         "",
          {RigaPunto, RigaLinea, RigaCerchio, RigaTesto, RigaPolilinea, RigaLW, RigaMinuscolo,
           RigaSenzaLayer}},
-        {"solo LINE: la POLYLINE, i suoi VERTEX e SEQEND passati", true, ";LINE;", "",
-         {RigaLinea}},
+        {"solo LINE: la POLYLINE, i suoi VERTEX e SEQEND passati", true, ";LINE;", "", {RigaLinea}},
         {"POLYLINE non accoglie LWPOLYLINE", true, ";POLYLINE;", "", {RigaPolilinea}},
-        {"layer esatto, maiuscole comprese", true, "", ";SEZ;",
+        {"layer esatto, maiuscole comprese",
+         true,
+         "",
+         ";SEZ;",
          {RigaPunto, RigaTesto, RigaPolilinea, RigaLW, RigaSenzaLayer}},
-        {"gelato e spento esclusi anche se nella lista", true, "", ";GEL;OFF;sez;",
+        {"gelato e spento esclusi anche se nella lista",
+         true,
+         "",
+         ";GEL;OFF;sez;",
          {RigaMinuscolo, RigaSenzaLayer}},
-        {"senza tabella dei layer nessuna entita con layer", false, "", ";SEZ;",
-         {RigaSenzaLayer}},
-        {"tipo e layer insieme", true, ";POLYLINE;LWPOLYLINE;", ";SEZ;",
-         {RigaPolilinea, RigaLW}},
+        {"senza tabella dei layer nessuna entita con layer", false, "", ";SEZ;", {RigaSenzaLayer}},
+        {"tipo e layer insieme", true, ";POLYLINE;LWPOLYLINE;", ";SEZ;", {RigaPolilinea, RigaLW}},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
         CartellaProva cartella;
-        cartella.scrivi("d.dxf", Disegno((caso.conTabella ? TabellaLayer : QList<QByteArray>{}) +
-                                         Entita));
+        cartella.scrivi("d.dxf", Disegno((caso.conTabella ? TabellaLayer : Coppie{}) + Entita));
         std::int32_t contatore = 0;
         const EsitoConversione esito =
             ConvertiDXF(cartella.file("d.dxf"), cartella.file("e.tmp"), U(caso.tipi),
@@ -264,12 +282,11 @@ TEST(ConvertiDxfTest, IDisegniDelProgrammaTornanoIndietro) {
     });
     std::int32_t contatore = 0;
     ConvertiDXF(cartella.file("d.dxf"), cartella.file("e.tmp"), {}, {}, contatore);
-    const QList<QByteArray> attese = {
-        "punto\tPT\t\t1234.500000,987.250000,",
-        "punto\tPT\t1\t1.000000,2.000000,3.000000",
-        "cerchio\tPT\t\t1234.500000,987.250000,\t1.500000",
-        "linea\tPARAM\t3\t0.000000,0.000000,\t100.000000,200.000000,",
-        "testo\tDS\t\t1236.500000,987.750000,\t2\t45\tP 12"};
+    const QList<QByteArray> attese = {"punto\tPT\t\t1234.500000,987.250000,",
+                                      "punto\tPT\t1\t1.000000,2.000000,3.000000",
+                                      "cerchio\tPT\t\t1234.500000,987.250000,\t1.500000",
+                                      "linea\tPARAM\t3\t0.000000,0.000000,\t100.000000,200.000000,",
+                                      "testo\tDS\t\t1236.500000,987.750000,\t2\t45\tP 12"};
     EXPECT_EQ(RigheElenco(cartella, "e.tmp"), attese);
     EXPECT_EQ(contatore, 5);
 }

@@ -89,8 +89,8 @@ void AggiungiCoordinate(db::Database& lavoro, const QString& stazione, const QSt
 }
 
 // A radiated-point row of a listing at its fixed columns.
-QByteArray RigaPunto(const char* nome, const char* descrizione, const char* nord,
-                     const char* est, const char* quota) {
+QByteArray RigaPunto(const char* nome, const char* descrizione, const char* nord, const char* est,
+                     const char* quota) {
     return " " + QByteArray(nome).leftJustified(16, ' ') + "-" +
            QByteArray(descrizione).leftJustified(13, ' ') + QByteArray(20, ' ') +
            QByteArray(nord).rightJustified(11, ' ') + QByteArray(est).rightJustified(11, ' ') +
@@ -193,8 +193,9 @@ TEST_F(EsportaRilievoTest, DecimaliInclinazioneENomiConfusi) {
     p.inclinazione = QStringLiteral("-");
     p.etichetta = EtichettaPunto::Descrizione;
     ui.attendiMessaggio(Creato());
-    ui.attendiMessaggio(U(T::NomiConfusi).arg(QDir::toNativeSeparators(File(".ord")),
-                                              QStringLiteral("PUNTO0001 / PUNTO0002")));
+    ui.attendiMessaggio(
+        U(T::NomiConfusi)
+            .arg(QDir::toNativeSeparators(File(".ord")), QStringLiteral("PUNTO0001 / PUNTO0002")));
     EsportaRilievoDXF(lavoro.stato, p, ui);
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
     const QJsonObject d = LettoDaEzdxf(File(".dxf"));
@@ -234,9 +235,14 @@ TEST_F(EsportaRilievoTest, NienteDaDisegnareOFallimento) {
 // Centimetres of the index: halves to the even neighbour, the 32-bit range and no further.
 TEST(IndicePuntiTest, Centimetri) {
     const std::pair<double, std::optional<std::int32_t>> casi[] = {
-        {1234.567, 123457},     {0.125, 12},  {0.375, 38},  {-0.125, -12},
-        {21474836.47, 2147483647}, {-21474836.48, -2147483647 - 1},
-        {21474836.48, std::nullopt}, {-21474836.49, std::nullopt},
+        {1234.567, 123457},
+        {0.125, 12},
+        {0.375, 38},
+        {-0.125, -12},
+        {21474836.47, 2147483647},
+        {-21474836.48, -2147483647 - 1},
+        {21474836.48, std::nullopt},
+        {-21474836.49, std::nullopt},
     };
     for (const auto& [metri, cm] : casi)
         EXPECT_EQ(Centimetri(metri), cm) << metri;

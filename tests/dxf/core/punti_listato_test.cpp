@@ -75,8 +75,8 @@ TEST(PuntiListatoTest, PoligonaleNonOrientata) {
 // The label choices on a row without description, a line beginning with "V" that ends a run
 // even with "-" at character 18, and listings that end inside a block.
 TEST(PuntiListatoTest, EtichetteFineDelleSerieEListatiTroncati) {
-    const QString riga =
-        QStringLiteral(" 12              -                 10.00    10.0000   1000.000   2000.000  100.000");
+    const QString riga = QStringLiteral(
+        " 12              -                 10.00    10.0000   1000.000   2000.000  100.000");
     QString rigaV = riga;
     rigaV[0] = u'V';
     const QStringList listato = {QStringLiteral("POLIGONALE NON ORIENTATA"), QStringLiteral("---"),
@@ -90,8 +90,8 @@ TEST(PuntiListatoTest, EtichetteFineDelleSerieEListatiTroncati) {
     const QStringList troncati[] = {
         {},
         {QStringLiteral("POLIGONALE COMPENSATA"), QString(), QStringLiteral(" P.F. apert.")},
-        {QStringLiteral("POLIGONALE NON ORIENTATA"), QStringLiteral("VERTICE - S1 -"),
-         QString(), QString()},
+        {QStringLiteral("POLIGONALE NON ORIENTATA"), QStringLiteral("VERTICE - S1 -"), QString(),
+         QString()},
     };
     for (const QStringList& righe : troncati) {
         try {

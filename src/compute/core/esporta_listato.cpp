@@ -310,6 +310,10 @@ QStringList RigheFile(const QString& percorso) {
 
 } // namespace
 
+QString NomeStazioneIntestazione(const QString& riga) {
+    return NomeIntestazione(riga);
+}
+
 QStringList RigheGSI(const QStringList& listato, const QString& nomeListato) {
     const Listato l(listato, nomeListato);
     return EsportazioneGSI(l).esegui();

@@ -41,6 +41,10 @@ public:
     explicit RifiutoEsportazione(const QString& testo) : Errore(6, testo) {}
 };
 
+// The station a radiated-points heading names ("VERTICE - S1 -   PUNTI BATTUTI"): the first
+// word after "VERTICE - ". Every reader of the listing names its stations so.
+QString NomeStazioneIntestazione(const QString& riga);
+
 // The lines of the upload files made from the lines of a listing. `nomeListato` names the
 // listing in the messages. A listing that ends inside a block (Errore 62) or holds a text where a
 // number belongs (Errore 13) is refused naming its line; RifiutoEsportazione as above.

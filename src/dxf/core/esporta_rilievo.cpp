@@ -1,0 +1,285 @@
+#include "dxf/core/esporta_rilievo.h"
+
+#include "app/core/file_lavoro.h"
+#include "app/core/formatta_riga.h"
+#include "app/core/stato_programma.h"
+#include "app/core/testi_numerici.h"
+#include "compute/core/listato_poligonale.h"
+#include "compute/core/misure_rilievo.h"
+#include "compute/core/tabelle_lavoro.h"
+#include "dxf/core/cornice_dxf.h"
+#include "dxf/core/estensione_disegno.h"
+#include "dxf/core/indice_punti.h"
+#include "dxf/core/scrittori_dxf.h"
+#include "platform/db/database.h"
+#include "platform/errore.h"
+#include "platform/interazione/interazione.h"
+#include "platform/testo/file_testo.h"
+#include "platform/testo/numeri_runtime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cmath>
+#include <functional>
+
+namespace gravo {
+
+namespace {
+
+namespace T = testi_esporta_dxf;
+
+constexpr long ErroreOverflow = 6;
+constexpr long ErroreAccessoFile = 75;
+constexpr int LunghezzaNomeChiave = 16;
+const QString LarghezzaEtichette = QStringLiteral("0.8");
+
+QString U(const char* testo) {
+    return QString::fromUtf8(testo);
+}
+
+QString Nativo(const QString& percorso) {
+    return QDir::toNativeSeparators(percorso);
+}
+
+// A point of the drawing: east and north in metres, its label.
+struct PuntoDisegno {
+    QString nome;
+    double est = 0.0;
+    double nord = 0.0;
+};
+
+void ImpostaValoriDisegno(GlobaliDxf& globali, const ParametriEsportazione& p) {
+    globali.DxfAltezzaTesto = static_cast<float>(p.altezza);
+    globali.DxfDistanzaTesto = static_cast<float>(p.distanza);
+    globali.DxfScalaTipiLinea = 1.0f;
+}
+
+template <class Punti> void ImpostaEstensione(GlobaliDxf& globali, const Punti& punti) {
+    EstensioneDisegno estensione;
+    for (const auto& punto : punti)
+        estensione.Aggiungi(static_cast<float>(punto.est), static_cast<float>(punto.nord));
+    estensione.Imposta(globali);
+}
+
+// The old drawing, when there is one, is kept as <job>.dxf.bak before the new one replaces it;
+// a copy (not a rename) so that the drawing stays in place until the new one is complete.
+void ConfermaConRiserva(ScritturaTesto& canale, const QString& percorso) {
+    if (QFileInfo::exists(percorso)) {
+        const QString riserva = percorso + QStringLiteral(".bak");
+        QFile::remove(riserva);
+        if (!QFile::copy(percorso, riserva))
+            throw Errore(ErroreAccessoFile, U(T::RiservaImpossibile).arg(Nativo(riserva)));
+    }
+    canale.conferma();
+}
+
+// A whole survey drawing: header and tables, the entities of `entita`, the frame, the end.
+// Nothing is put in place here: the caller confirms the drawing once everything is written.
+void ScriviDisegno(ScritturaTesto& canale, const StatoProgramma& stato,
+                   const std::function<void(ScritturaTesto&)>& entita) {
+    ScriviIntestazioneDXF(stato.Dxf, canale);
+    ScriviTabellaTipiLinea(canale);
+    ScriviTabellaLayer(canale);
+    ScriviTabellaStili(stato.Font.NomeFontDxf, canale);
+    for (const char* riga : {"  0", "SECTION", "  2", "ENTITIES"})
+        canale.scriviRiga(U(riga));
+    entita(canale);
+    ScriviCorniceDXF(stato.Dxf, canale);
+    for (const char* riga : {"  0", "ENDSEC", "  0", "EOF"})
+        canale.scriviRiga(U(riga));
+}
+
+void ScriviPuntoConEtichetta(ScritturaTesto& canale, const ParametriEsportazione& p,
+                             const PuntoDisegno& punto) {
+    if (p.raggio != 0.0)
+        ScriviCerchioDXF(QStringLiteral("PT"), punto.est, punto.nord, static_cast<float>(p.raggio),
+                         {}, canale);
+    ScriviTestoDXF(QStringLiteral("DS"), punto.est + p.distanza, punto.nord + p.altezza / 4,
+                   static_cast<float>(p.altezza), punto.nome, LarghezzaEtichette, {}, {}, canale);
+}
+
+QString PercorsoDisegno(const StatoProgramma& stato) {
+    return FileCompagno(stato.PercorsoLavoro, QStringLiteral(".dxf"));
+}
+
+void Concluso(Interazione& interazione, const QString& disegno) {
+    interazione.beep();
+    interazione.messaggio(U(T::Creato) + Nativo(disegno));
+}
+
+// ---- the coordinates table ----
+
+QString TestoCampo(const db::Recordset& rs, const char* campo) {
+    const QVariant valore = rs.Fields(U(campo)).Value();
+    return valore.isNull() ? QString() : valore.toString();
+}
+
+// A coordinate of the table: Null reads 0.
+double Coordinata(const db::Recordset& rs, const char* campo) {
+    if (rs.Fields(U(campo)).Value().isNull())
+        return 0.0;
+    return Val(NormalizzaNumero(TestoCampo(rs, campo)));
+}
+
+// A station's own row is named by the station part of its key; a point row by its point,
+// or by the point part of its key when the point field was never written.
+QString NomeRiga(const db::Recordset& rs) {
+    const QString chiave = TestoCampo(rs, "Chiave");
+    const QString puntoChiave = chiave.mid(LunghezzaNomeChiave).trimmed();
+    if (puntoChiave.isEmpty())
+        return chiave.left(LunghezzaNomeChiave).trimmed();
+    const QVariant punto = rs.Fields(QStringLiteral("Punto")).Value();
+    return punto.isNull() ? puntoChiave : punto.toString().trimmed();
+}
+
+std::vector<PuntoDisegno> RigheCoordinate(const StatoProgramma& stato) {
+    db::Recordset rs =
+        stato.DbLavoro->OpenRecordset(QString::fromLatin1(tabelle_lavoro::CoordinatePunti));
+    rs.SetIndex(QString::fromLatin1(tabelle_lavoro::IndicePrimario));
+    std::vector<PuntoDisegno> punti;
+    for (; !rs.Eof(); rs.MoveNext())
+        punti.push_back(
+            {NomeRiga(rs), Coordinata(rs, "Coordinata_Y"), Coordinata(rs, "Coordinata_X")});
+    rs.Close();
+    return punti;
+}
+
+// ---- the result listing ----
+
+struct PuntoRilievo : PuntoDisegno {
+    double quota = 0.0;
+    QString testoQuota;
+    std::int32_t estCm = 0;
+    std::int32_t nordCm = 0;
+};
+
+QString Formato(const QString& figura, double valore) {
+    const EsitoRiga esito = FormattaRiga(figura, TestoNumero(valore), NumeroLargo::Intero);
+    if (esito.errore)
+        throw *esito.errore;
+    return esito.riga.trimmed();
+}
+
+QString FiguraQuota(int decimali) {
+    const int n = std::max(decimali, 0);
+    return n == 0 ? QStringLiteral("######0") : QStringLiteral("######0.") + QString(n, u'0');
+}
+
+std::int32_t CentimetriIndice(double metri, const char* asse, const PuntoListato& punto,
+                              const QString& indice) {
+    const std::optional<std::int32_t> cm = Centimetri(metri);
+    if (!cm)
+        throw Errore(
+            ErroreOverflow,
+            U(T::FuoriIndice).arg(U(asse), punto.etichetta, TestoNumero(metri), Nativo(indice)));
+    return *cm;
+}
+
+std::vector<PuntoRilievo> PuntiRilievo(const std::vector<PuntoListato>& letti,
+                                       const ParametriEsportazione& p, const QString& indice) {
+    std::vector<PuntoRilievo> punti;
+    for (const PuntoListato& letto : letti) {
+        PuntoRilievo punto;
+        punto.nome = letto.etichetta;
+        punto.est = Val(letto.est);
+        punto.nord = Val(letto.nord);
+        punto.quota = Val(letto.quota);
+        punto.testoQuota = Formato(FiguraQuota(p.decimali), punto.quota);
+        punto.estCm = CentimetriIndice(punto.est, "Est", letto, indice);
+        punto.nordCm = CentimetriIndice(punto.nord, "Nord", letto, indice);
+        punti.push_back(punto);
+    }
+    return punti;
+}
+
+void ScriviPuntoRilievo(ScritturaTesto& canale, const ParametriEsportazione& p,
+                        const PuntoRilievo& punto) {
+    if (p.treDimensioni)
+        ScriviPunto3DDXF(QStringLiteral("PT"), punto.est, punto.nord, punto.quota, {}, canale);
+    else
+        ScriviPuntoDXF(QStringLiteral("PT"), punto.est, punto.nord, {}, canale);
+    ScriviPuntoConEtichetta(canale, p, punto);
+    ScriviTestoDXF(QStringLiteral("QT"), punto.est + p.distanza,
+                   punto.nord - p.altezza / 4 - p.altezza, static_cast<float>(p.altezza),
+                   punto.testoQuota, LarghezzaEtichette, {}, {}, canale);
+    // The oblique angle follows the height text's own groups and so belongs to that TEXT.
+    const double inclinazione = Val(p.inclinazione);
+    if (inclinazione != 0.0)
+        ScriviCoppiaDXF(QStringLiteral(" 51"),
+                        Formato(QStringLiteral("######0.0000"), inclinazione), canale);
+}
+
+std::vector<PuntoOrd> RecordIndice(const std::vector<PuntoRilievo>& punti) {
+    std::vector<PuntoOrd> record;
+    for (const PuntoRilievo& punto : punti)
+        record.push_back({punto.nome, punto.estCm, punto.nordCm});
+    return record;
+}
+
+} // namespace
+
+void EsportaPuntiDXF(StatoProgramma& stato, const ParametriEsportazione& parametri,
+                     Interazione& interazione) {
+    ImpostaValoriDisegno(stato.Dxf, parametri);
+    const std::vector<PuntoDisegno> punti = RigheCoordinate(stato);
+    if (punti.empty()) {
+        interazione.beep();
+        interazione.messaggio(U(T::TabellaVuota));
+        return;
+    }
+    ImpostaEstensione(stato.Dxf, punti);
+    const QString disegno = PercorsoDisegno(stato);
+    ScritturaTesto canale(disegno);
+    ScriviDisegno(canale, stato, [&](ScritturaTesto& c) {
+        for (const PuntoDisegno& punto : punti) {
+            ScriviPuntoDXF(QStringLiteral("PT"), punto.est, punto.nord, {}, c);
+            ScriviPuntoConEtichetta(c, parametri, punto);
+        }
+    });
+    ConfermaConRiserva(canale, disegno);
+    Concluso(interazione, disegno);
+}
+
+void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& parametri,
+                       Interazione& interazione) {
+    ImpostaValoriDisegno(stato.Dxf, parametri);
+    const QString listato = PercorsoListato(stato);
+    if (!QFileInfo::exists(listato)) {
+        interazione.messaggio(U(T::ListatoMancante).arg(Nativo(listato)));
+        return;
+    }
+    QStringList righe;
+    for (const RigaTesto& riga : LeggiFileTesto(listato))
+        righe.append(riga.testo);
+    const QString percorsoIndice = FileCompagno(stato.PercorsoLavoro, QStringLiteral(".ord"));
+    const std::vector<PuntoRilievo> punti = PuntiRilievo(
+        LeggiPuntiListato(righe, parametri.etichetta, Nativo(listato)), parametri, percorsoIndice);
+    if (punti.empty()) {
+        interazione.beep();
+        interazione.messaggio(U(T::ListatoSenzaPunti).arg(Nativo(listato)));
+        return;
+    }
+    ImpostaEstensione(stato.Dxf, punti);
+    const QString disegno = PercorsoDisegno(stato);
+    ScritturaTesto canale(disegno);
+    ScriviDisegno(canale, stato, [&](ScritturaTesto& c) {
+        for (const PuntoRilievo& punto : punti)
+            ScriviPuntoRilievo(c, parametri, punto);
+    });
+    const std::vector<PuntoOrd> record = RecordIndice(punti);
+    QSaveFile indice(percorsoIndice);
+    const QByteArray byte = CodificaIndice(record);
+    if (!indice.open(QIODevice::WriteOnly) || indice.write(byte) != byte.size())
+        throw Errore(ErroreAccessoFile, U(TestoAccessoFile) + Nativo(percorsoIndice));
+    ConfermaConRiserva(canale, disegno);
+    if (!indice.commit())
+        throw Errore(ErroreAccessoFile, U(TestoAccessoFile) + Nativo(percorsoIndice));
+    Concluso(interazione, disegno);
+    const QStringList confusi = NomiConfusiNellIndice(record);
+    if (!confusi.isEmpty())
+        interazione.messaggio(U(T::NomiConfusi).arg(Nativo(percorsoIndice), confusi.join(u'\n')));
+}
+
+} // namespace gravo

@@ -1,0 +1,252 @@
+#include "dxf/core/esporta_rilievo.h"
+
+#include "app/core/schema_lavoro.h"
+#include "dxf/core/indice_punti.h"
+#include "platform/errore.h"
+#include "platform/interazione/interazione_scritta.h"
+#include "support/lavoro_prova.h"
+#include "support/strumento_ezdxf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+using namespace prova;
+namespace T = testi_esporta_dxf;
+
+QString U(const char* testo) {
+    return QString::fromUtf8(testo);
+}
+
+// What an independent reader finds in a drawing: the audit's errors, the entities by kind and
+// layer, the header's extents, the POINTs, the texts of two layers with their oblique angles.
+QJsonObject LettoDaEzdxf(const QString& percorso) {
+    const QString script = QStringLiteral(R"(
+import ezdxf, sys, json
+doc = ezdxf.readfile(sys.argv[1])
+audit = doc.audit()
+m = doc.modelspace()
+conta = {}
+for e in m:
+    chiave = e.dxftype() + "/" + e.dxf.layer
+    conta[chiave] = conta.get(chiave, 0) + 1
+testi = lambda layer: [[e.dxf.text, e.dxf.get("oblique", 0.0)] for e in m.query('TEXT[layer=="%s"]' % layer)]
+print(json.dumps({
+    "errori": len(audit.errors),
+    "conta": conta,
+    "estensione": list(doc.header["$EXTMIN"])[:2] + list(doc.header["$EXTMAX"])[:2],
+    "punti": [list(e.dxf.location) for e in m.query("POINT")],
+    "cerchi": [e.dxf.radius for e in m.query("CIRCLE")],
+    "ds": testi("DS"),
+    "qt": testi("QT"),
+}))
+)");
+    QString uscita;
+    EXPECT_TRUE(EseguiEzdxf(script, {percorso}, &uscita));
+    return QJsonDocument::fromJson(uscita.toUtf8()).object();
+}
+
+QJsonArray Array(std::initializer_list<double> valori) {
+    QJsonArray a;
+    for (const double v : valori)
+        a.append(v);
+    return a;
+}
+
+// Records of the point index decoded by Python's struct: name, east cm, north cm.
+QString IndiceDecodificato(const QString& percorso) {
+    const QString script = QStringLiteral(R"(
+import struct, sys
+dati = open(sys.argv[1], "rb").read()
+assert len(dati) % 16 == 0
+for i in range(0, len(dati), 16):
+    nome, est, nord = struct.unpack("<8sii", dati[i:i + 16])
+    print("%s|%d|%d" % (nome.decode("cp1252"), est, nord))
+)");
+    QString uscita;
+    EXPECT_TRUE(EseguiEzdxf(script, {percorso}, &uscita));
+    return uscita;
+}
+
+void AggiungiCoordinate(db::Database& lavoro, const QString& stazione, const QString& punto,
+                        const QVariant& nord, const QVariant& est) {
+    db::Recordset rs = lavoro.OpenRecordset(QStringLiteral("Coordinate_punti"));
+    rs.AddNew();
+    rs.Fields(0).SetValue(ChiavePunto(stazione, punto));
+    rs.Fields(1).SetValue(stazione);
+    rs.Fields(2).SetValue(punto.isEmpty() ? QVariant() : QVariant(punto));
+    rs.Fields(3).SetValue(nord);
+    rs.Fields(4).SetValue(est);
+    rs.Update();
+    rs.Close();
+}
+
+// A radiated-point row of a listing at its fixed columns.
+QByteArray RigaPunto(const char* nome, const char* descrizione, const char* nord, const char* est,
+                     const char* quota) {
+    return " " + QByteArray(nome).leftJustified(16, ' ') + "-" +
+           QByteArray(descrizione).leftJustified(13, ' ') + QByteArray(20, ' ') +
+           QByteArray(nord).rightJustified(11, ' ') + QByteArray(est).rightJustified(11, ' ') +
+           QByteArray(quota).rightJustified(9, ' ') + "\r\n";
+}
+
+class EsportaRilievoTest : public ::testing::Test {
+protected:
+    QString File(const char* estensione) const {
+        return lavoro.cartella.file(QStringLiteral("LAVORO") + U(estensione));
+    }
+    QString Creato() const { return U(T::Creato) + QDir::toNativeSeparators(File(".dxf")); }
+    void Listato(const QString& fixtureNome) const {
+        ASSERT_TRUE(QFile::copy(fixture(fixtureNome), File(".out")));
+    }
+
+    LavoroProva lavoro{QStringLiteral("I")};
+    InterazioneScritta ui;
+};
+
+// The coordinates table drawn: stations named by their key, points by their name, a Null
+// coordinate read as 0 and taking part in the extents; the old drawing kept as .bak; no index.
+TEST_F(EsportaRilievoTest, CoordinateDellaTabella) {
+    db::Database& db = *lavoro.stato.DbLavoro;
+    AggiungiCoordinate(db, "s1", {}, "987.6", "1234,5");
+    AggiungiCoordinate(db, "S1", "12", "1010", "1250");
+    AggiungiCoordinate(db, "S1", "13", QVariant(), "1299.9");
+    lavoro.cartella.scrivi("LAVORO.dxf", "vecchio\r\n");
+    ParametriEsportazione p;
+    p.raggio = 1.5;
+    p.treDimensioni = true; // not this export's choice: its points stay 2D
+    ui.attendiMessaggio(Creato());
+    EsportaPuntiDXF(lavoro.stato, p, ui);
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf.bak"), QByteArray("vecchio\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(File(".ord")));
+    EXPECT_EQ(lavoro.stato.Dxf.DxfAltezzaTesto, 2.0f);
+    EXPECT_EQ(lavoro.stato.Dxf.DxfScalaTipiLinea, 1.0f);
+
+    const QJsonObject d = LettoDaEzdxf(File(".dxf"));
+    EXPECT_EQ(d["errori"].toInt(), 0);
+    EXPECT_EQ(d["estensione"].toArray(), Array({1200, 0, 1300, 1100}));
+    EXPECT_EQ(d["conta"].toObject()["POINT/PT"].toInt(), 3);
+    EXPECT_EQ(d["conta"].toObject()["CIRCLE/PT"].toInt(), 3);
+    EXPECT_EQ(d["cerchi"].toArray().first().toDouble(), 1.5);
+    EXPECT_EQ(d["punti"].toArray().first().toArray(), Array({1234.5, 987.6, 0}));
+    EXPECT_EQ(d["punti"].toArray().last().toArray(), Array({1299.9, 0, 0}));
+    const QJsonArray ds = d["ds"].toArray();
+    ASSERT_EQ(ds.size(), 3);
+    EXPECT_EQ(ds[0].toArray()[0].toString(), QStringLiteral("S1"));
+    EXPECT_EQ(ds[1].toArray()[0].toString(), QStringLiteral("12"));
+}
+
+// The result listing drawn in 3D with circles off: POINTs carry the height, labels by name and
+// description, height texts with two decimals and the oblique angle; the header's extents and
+// the frame's; the index holds every point drawn, in order, in centimetres.
+TEST_F(EsportaRilievoTest, ListatoOrientatoEIndice) {
+    Listato(QStringLiteral("compute/poligonale.out"));
+    ParametriEsportazione p;
+    p.raggio = 0;
+    p.treDimensioni = true;
+    p.etichetta = EtichettaPunto::CodiceEDescrizione;
+    ui.attendiMessaggio(Creato());
+    EsportaRilievoDXF(lavoro.stato, p, ui);
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(File(".dxf.bak")));
+
+    const QJsonObject d = LettoDaEzdxf(File(".dxf"));
+    EXPECT_EQ(d["errori"].toInt(), 0);
+    EXPECT_EQ(d["estensione"].toArray(), Array({1900, 900, 2500, 1400}));
+    const QJsonObject conta = d["conta"].toObject();
+    EXPECT_EQ(conta["POINT/PT"].toInt(), 15);
+    EXPECT_EQ(conta["CIRCLE/PT"].toInt(), 0);
+    EXPECT_EQ(conta["TEXT/DS"].toInt(), 15);
+    EXPECT_EQ(conta["TEXT/QT"].toInt(), 15);
+    EXPECT_GT(conta["LINE/PARAM"].toInt(), 0);
+    EXPECT_EQ(d["punti"].toArray()[0].toArray(), Array({2000, 1000, 0}));
+    EXPECT_EQ(d["punti"].toArray()[2].toArray(), Array({2004.151, 1003.121, 99.997}));
+    EXPECT_EQ(d["ds"].toArray()[8].toArray()[0].toString(), QStringLiteral("1-SPIGOLO FABBR"));
+    EXPECT_EQ(d["ds"].toArray()[8].toArray()[1].toDouble(), 0.0);
+    EXPECT_EQ(d["qt"].toArray()[0].toArray(), (QJsonArray{QStringLiteral("0.00"), 10.0}));
+    EXPECT_EQ(d["qt"].toArray()[8].toArray(), (QJsonArray{QStringLiteral("100.79"), 10.0}));
+
+    const QStringList indice = IndiceDecodificato(File(".ord")).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(indice.size(), 15);
+    EXPECT_EQ(indice[0], QStringLiteral("PF01/001|200000|100000"));
+    EXPECT_EQ(indice[2], QStringLiteral("S1      |200415|100312"));
+    EXPECT_EQ(indice[14], QStringLiteral("8-MURO  |197550|126099"));
+}
+
+// Height texts by their decimals, no oblique angle when it reads 0, labels by description, an
+// unoriented listing; names that the index's 8 characters make equal are reported after it.
+TEST_F(EsportaRilievoTest, DecimaliInclinazioneENomiConfusi) {
+    lavoro.cartella.scrivi("LAVORO.out",
+                           "POLIGONALE NON ORIENTATA\r\n---\r\n" +
+                               RigaPunto("1", "PUNTO0001", "1000.125", "2000.000", "123.456") +
+                               RigaPunto("2", "PUNTO0002", "1000.375", "2000.000", "123.456"));
+    ParametriEsportazione p;
+    p.decimali = 0;
+    p.inclinazione = QStringLiteral("-");
+    p.etichetta = EtichettaPunto::Descrizione;
+    ui.attendiMessaggio(Creato());
+    ui.attendiMessaggio(
+        U(T::NomiConfusi)
+            .arg(QDir::toNativeSeparators(File(".ord")), QStringLiteral("PUNTO0001 / PUNTO0002")));
+    EsportaRilievoDXF(lavoro.stato, p, ui);
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    const QJsonObject d = LettoDaEzdxf(File(".dxf"));
+    EXPECT_EQ(d["qt"].toArray()[0].toArray(), (QJsonArray{QStringLiteral("123"), 0.0}));
+    EXPECT_EQ(d["cerchi"].toArray().size(), 2);
+    // Centimetres rounded to the nearest, a half to the even one.
+    EXPECT_EQ(IndiceDecodificato(File(".ord")),
+              QStringLiteral("PUNTO000|200000|100012\nPUNTO000|200000|100038\n"));
+}
+
+// Nothing to draw: a message and no file. A failure: the old drawing and index in place.
+TEST_F(EsportaRilievoTest, NienteDaDisegnareOFallimento) {
+    ui.attendiMessaggio(U(T::TabellaVuota));
+    EsportaPuntiDXF(lavoro.stato, {}, ui);
+    ui.attendiMessaggio(U(T::ListatoMancante).arg(QDir::toNativeSeparators(File(".out"))));
+    EsportaRilievoDXF(lavoro.stato, {}, ui);
+    lavoro.cartella.scrivi("LAVORO.out", "POLIGONALE NON ORIENTATA\r\n");
+    ui.attendiMessaggio(U(T::ListatoSenzaPunti).arg(QDir::toNativeSeparators(File(".out"))));
+    EsportaRilievoDXF(lavoro.stato, {}, ui);
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(File(".dxf")));
+    EXPECT_FALSE(QFileInfo::exists(File(".ord")));
+
+    // Points 100 km apart: the frame refuses extents that wide.
+    lavoro.cartella.scrivi("LAVORO.out",
+                           "POLIGONALE NON ORIENTATA\r\n---\r\n" +
+                               RigaPunto("1", "SPIGOLO", "1000.000", "2000.000", "100.000") +
+                               RigaPunto("2", "SPIGOLO", "101000.000", "2000.000", "100.000"));
+    lavoro.cartella.scrivi("LAVORO.dxf", "vecchio\r\n");
+    lavoro.cartella.scrivi("LAVORO.ord", "indice");
+    EXPECT_THROW(EsportaRilievoDXF(lavoro.stato, {}, ui), Errore);
+    EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf"), QByteArray("vecchio\r\n"));
+    EXPECT_EQ(lavoro.cartella.leggi("LAVORO.ord"), QByteArray("indice"));
+    EXPECT_FALSE(QFileInfo::exists(File(".dxf.bak")));
+}
+
+// Centimetres of the index: halves to the even neighbour, the 32-bit range and no further.
+TEST(IndicePuntiTest, Centimetri) {
+    const std::pair<double, std::optional<std::int32_t>> casi[] = {
+        {1234.567, 123457},
+        {0.125, 12},
+        {0.375, 38},
+        {-0.125, -12},
+        {21474836.47, 2147483647},
+        {-21474836.48, -2147483647 - 1},
+        {21474836.48, std::nullopt},
+        {-21474836.49, std::nullopt},
+    };
+    for (const auto& [metri, cm] : casi)
+        EXPECT_EQ(Centimetri(metri), cm) << metri;
+}
+
+} // namespace
+} // namespace gravo

@@ -40,6 +40,7 @@ TEST_F(MenuPrincipaleTest, OgniVoceConTitoloScorciatoiaEAbilitazione) {
     funzionanti.insert(funzionanti.end(),
                        {{Menu::Utilita, 6}, {Menu::Utilita, 7}, {Menu::Utilita, 8}});
     funzionanti.push_back({Menu::Grafica, 7});
+    funzionanti.insert(funzionanti.end(), {{Menu::Poligonale, 3}, {Menu::Poligonale, 4}});
     std::vector<IdVoce> lettori;
     for (int indice = 0; indice <= 13; ++indice)
         if (CodiceRegistratore(indice) != 0 && RegistratoreDisponibile(CodiceRegistratore(indice)))

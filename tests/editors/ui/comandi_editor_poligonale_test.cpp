@@ -36,8 +36,10 @@ TEST_F(ComandiEditorPoligonaleTest, FinestreFiglieChiuseAlCambioLavoro) {
     QTest::keyClick(polig->Lavori(), 'P');
     QTest::keyClick(polig->TxtEdit(), Qt::Key_Return);
     ASSERT_TRUE(polig->Modificato());
+    ui->attendiFile(secondo);
     ui->attendiDomanda("Confermi aggiornamento poligonale?", true);
-    apri(secondo);
+    scegli(Menu::File, 1);
+    EXPECT_EQ(stato().PercorsoLavoro, secondo);
     QCoreApplication::processEvents();
     EXPECT_TRUE(figli().isEmpty());
     EXPECT_EQ(prova::Sqlite3(primo, "SELECT Vertice FROM Poligonale;"), "P\n");

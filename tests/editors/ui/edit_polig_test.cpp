@@ -32,7 +32,7 @@ protected:
         lavoro.stato.Separatori = {u'.', u','};
     }
     void TearDown() override {
-        EXPECT_EQ(ui.errori(), QStringList());
+        EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
     }
     db::Database& db() { return *lavoro.stato.DbLavoro; }
     EditPolig& Apri() {
@@ -188,11 +188,13 @@ TEST_P(EditPoligModoTest, LatoFuoriTolleranzaNelMessaggio) {
     Cella(2, 1, "S2X");
     EXPECT_EQ(Mess().left(5), "ERROR") << "a name runs no check";
     Cella(2, 4, "100.05");
+    // In mode "I" the longer slope distance also raises the height difference.
     EXPECT_EQ(Mess(), QStringLiteral("ERRORE NEL DISLIVELLO - Letture tra le stazioni S1 e S2X - "
-                                     "differenza =0.1571\n"
-                                     "ERRORE NELLA DISTANZA - Letture tra le stazioni S1 e S2X - "
                                      "differenza =") +
-                          (modoI ? "0.0499" : "0.0500"));
+                          (modoI ? "0.1572" : "0.1571") +
+                          "\nERRORE NELLA DISTANZA - Letture tra le stazioni S1 e S2X - "
+                          "differenza =" + (modoI ? "0.0499" : "0.0500"))
+        << Mess().toStdString();
     EXPECT_EQ(ui.contaBeep(), 2);
 }
 INSTANTIATE_TEST_SUITE_P(Modi, EditPoligModoTest, ::testing::Values("I", "R"));
@@ -247,7 +249,7 @@ TEST_F(EditPoligTest, ChiusuraConDomandaESalvataggioFallito) {
     QTest::mouseClick(editor->OpStaz(0), Qt::LeftButton);
     Cella(3, 1, "ROTTO");
     ui.attendiDomanda("Confermi aggiornamento poligonale?", true);
-    ui.attendiMessaggio(TestoErrore(19, "rifiutato"));
+    ui.attendiMessaggio(TestoErrore(3000, "Errore del motore di database. (SQLite: rifiutato)"));
     QTest::mouseClick(editor->BtUscita(), Qt::LeftButton);
     EXPECT_TRUE(editor->isVisible()) << "the rows stay on screen";
     EXPECT_EQ(prova::Sqlite3(lavoro.stato.PercorsoLavoro, ".dump Poligonale"), prima);

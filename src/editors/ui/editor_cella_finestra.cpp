@@ -22,7 +22,6 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -70,11 +69,10 @@ void EditorCellaFinestra::CreaControlli() {
     }
     mess_ = new QPlainTextEdit(this);
     mess_->setReadOnly(true);
-    mess_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // Room for the two lines of a check that fails on both height and distance.
-    mess_->setFixedHeight(mess_->fontMetrics().lineSpacing() * 2 +
-                          2 * mess_->frameWidth() + 8 +
-                          mess_->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    // The check's texts are long: they wrap, with room for the two findings of a leg on a
+    // narrow window, and scroll beyond that.
+    mess_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    mess_->setFixedHeight(mess_->fontMetrics().lineSpacing() * 4 + 2 * mess_->frameWidth() + 8);
     mess_->setFocusPolicy(Qt::ClickFocus);
     alto->addWidget(mess_, 1);
     principale->addLayout(alto);

@@ -403,10 +403,6 @@ void EditorCellaFinestra::Chiudi() {
     chiusuraUtente_ = false;
 }
 
-void EditorCellaFinestra::ChiudiComunque() {
-    Cornice()->close();
-}
-
 QWidget* EditorCellaFinestra::Cornice() {
     if (auto* sotto = qobject_cast<QMdiSubWindow*>(parentWidget()))
         return sotto;

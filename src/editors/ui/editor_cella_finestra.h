@@ -51,10 +51,6 @@ public:
     bool Modificato() const { return modificato_ != 0; }
     bool InModifica() const { return inModifica_; }
 
-    // The closing of the job or of the program: the save question as at any closing, and the
-    // window closes even when the save fails.
-    void ChiudiComunque();
-
 protected:
     // What each window supplies.
     virtual QString Sezione() const = 0;

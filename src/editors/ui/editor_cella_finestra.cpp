@@ -459,7 +459,8 @@ void PortaAvanti(EditorCellaFinestra* editor) {
         if (sotto->mdiArea())
             sotto->mdiArea()->setActiveSubWindow(sotto);
     }
-    cornice->showNormal();
+    if (cornice->isMinimized())
+        cornice->showNormal();
     cornice->raise();
     cornice->activateWindow();
 }

@@ -2,6 +2,7 @@
 #include "compute/core/listato_poligonale.h"
 #include "editors/ui/edit_polig.h"
 #include "platform/griglia/griglia.h"
+#include "platform/ini/file_ini.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "platform/modello_griglia/modello_griglia.h"
 #include "app/core/mostra_errore.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -308,6 +310,31 @@ TEST_F(EditPoligTest, PoligonaleDigitataStessoListato) {
     editor->close();
     ASSERT_TRUE(ScriviListatoPoligonale(lavoro.stato, ui));
     EXPECT_EQ(lavoro.cartella.leggi("LAVORO.out"), listato);
+}
+
+// The window takes its state and column widths from its settings section; closed maximised it
+// writes the state and the widths but keeps the last normal size.
+TEST_F(EditPoligTest, GeometriaEColonneDalFileImpostazioni) {
+    const QString ini = lavoro.stato.FileIni();
+    ScriviIni("Poligonale", "Stato", ini, "2");
+    ScriviIni("Poligonale", "Altezza", ini, "5000");
+    ScriviIni("Poligonale", "Colonna1", ini, "2400");
+    ApriEditPolig(lavoro.stato, ui, nullptr);
+    auto* aperto = EditorAperto<EditPolig>(nullptr);
+    ASSERT_NE(aperto, nullptr);
+    EXPECT_TRUE(aperto->isMaximized());
+    EXPECT_EQ(aperto->Lavori()->modello().ColWidth(1), 2400);
+    ApriEditPolig(lavoro.stato, ui, nullptr); // brought to the front, not opened twice
+    EXPECT_EQ(EditorAperto<EditPolig>(nullptr), aperto);
+    EXPECT_TRUE(aperto->isMaximized()) << "and left maximised";
+    QPointer<EditPolig> finestra(aperto);
+    aperto->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(finestra.isNull()) << "the window goes when it closes";
+    EXPECT_EQ(LeggiIni("Poligonale", "Stato", ini), "2");
+    EXPECT_EQ(LeggiIni("Poligonale", "Altezza", ini), "5000");
+    EXPECT_EQ(LeggiIni("Poligonale", "Colonna1", ini), "2400");
+    EXPECT_TRUE(LeggiIni("Poligonale", "Colonna10", ini).has_value());
 }
 
 } // namespace

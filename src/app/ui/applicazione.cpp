@@ -19,6 +19,7 @@
 #include "compute/ui/comandi_calcolo.h"
 #include "dxf/core/carica_font.h"
 #include "dxf/ui/comandi_dxf.h"
+#include "editors/ui/comandi_editor_poligonale.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
 #include "platform/interazione/qt/interazione_qt.h"
@@ -117,6 +118,7 @@ void Applicazione::PreparaComandi() {
         [this](QWidget* sopra) { ApriVidArchLavoro(stato_, *interazione_, sopra); });
     RegistraComandiCalcolatori(comandi_, stato_, *interazione_, finestra_.get());
     RegistraComandiDxf(comandi_, stato_, *interazione_, finestra_.get());
+    RegistraComandiEditorPoligonale(*this);
     finestra_->menu().AggiornaComandi();
 }
 

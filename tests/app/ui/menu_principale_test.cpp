@@ -41,6 +41,7 @@ TEST_F(MenuPrincipaleTest, OgniVoceConTitoloScorciatoiaEAbilitazione) {
                        {{Menu::Utilita, 6}, {Menu::Utilita, 7}, {Menu::Utilita, 8}});
     funzionanti.push_back({Menu::Grafica, 7});
     funzionanti.insert(funzionanti.end(), {{Menu::Grafica, 0}, {Menu::Poligonale, 20}});
+    funzionanti.insert(funzionanti.end(), {{Menu::Poligonale, 3}, {Menu::Poligonale, 4}});
     std::vector<IdVoce> lettori;
     for (int indice = 0; indice <= 13; ++indice)
         if (CodiceRegistratore(indice) != 0 && RegistratoreDisponibile(CodiceRegistratore(indice)))
@@ -109,17 +110,17 @@ TEST_F(MenuPrincipaleTest, PulsantiDellaBarraComeLeVoci) {
         QAction* pulsante = barra->actions().at(n - 1);
         EXPECT_EQ(pulsante->isSeparator(), n == 5 || n == 11);
         EXPECT_EQ(pulsante->text(), QString::fromUtf8(testi[n - 1]));
-        EXPECT_EQ(pulsante->isEnabled(), n <= 4 || n == 5 || n == 11) << n;
+        EXPECT_EQ(pulsante->isEnabled(), n <= 5 || n == 7 || n == 8 || n == 11) << n;
     }
 
-    // Button 7 runs "Poligonale" item 3, prologue first: with no job the open dialog, and a
+    // Button 9 runs "Poligonale" item 5, prologue first: with no job the open dialog, and a
     // cancel ends it.
     int editori = 0;
-    app->comandi().Registra({Menu::Poligonale, 3}, [&] { ++editori; });
+    app->comandi().Registra({Menu::Poligonale, 5}, [&] { ++editori; });
     finestra().menu().AggiornaComandi();
-    ASSERT_TRUE(finestra().menu().Pulsante(7)->isEnabled());
+    ASSERT_TRUE(finestra().menu().Pulsante(9)->isEnabled());
     ui->attendiFile("");
-    finestra().menu().Pulsante(7)->trigger();
+    finestra().menu().Pulsante(9)->trigger();
     // The command waits for the button's click to end, so the button is drawn released while
     // the command's windows are open.
     EXPECT_TRUE(ui->richiesteFile().isEmpty());
@@ -134,7 +135,7 @@ TEST_F(MenuPrincipaleTest, PulsantiDellaBarraComeLeVoci) {
 TEST_F(MenuPrincipaleTest, VoceDiPoligonaleSenzaLavoroChiedeIlLavoro) {
     int chiamate = 0, clessidra = 0;
     QString nome;
-    app->comandi().Registra({Menu::Poligonale, 3}, [&] {
+    app->comandi().Registra({Menu::Poligonale, 5}, [&] {
         ++chiamate;
         clessidra = ui->attesePendenti();
         nome = stato().NomeLavoro;
@@ -142,20 +143,20 @@ TEST_F(MenuPrincipaleTest, VoceDiPoligonaleSenzaLavoroChiedeIlLavoro) {
     finestra().menu().AggiornaComandi();
 
     ui->attendiFile("");
-    scegli(Menu::Poligonale, 3);
+    scegli(Menu::Poligonale, 5);
     EXPECT_EQ(chiamate, 0);
     EXPECT_TRUE(stato().PercorsoLavoro.isEmpty());
     EXPECT_EQ(ui->contaBeep(), 0);
 
     const QString percorso = lavoro("Rilievo.2024.MDB");
     ui->attendiFile(percorso);
-    scegli(Menu::Poligonale, 3);
+    scegli(Menu::Poligonale, 5);
     EXPECT_EQ(chiamate, 1);
     EXPECT_EQ(clessidra, 1);
     EXPECT_EQ(nome, "Rilievo.2024");
     EXPECT_EQ(stato().PercorsoLavoro, percorso);
 
-    scegli(Menu::Poligonale, 3); // a job is open: no dialog
+    scegli(Menu::Poligonale, 5); // a job is open: no dialog
     EXPECT_EQ(chiamate, 2);
 }
 

@@ -1,0 +1,144 @@
+#include "editors/core/edit_polig_dati.h"
+
+#include "app/core/schema_lavoro.h"
+#include "app/core/testi_numerici.h"
+#include "compute/core/carica_poligonale.h"
+#include "compute/core/tabelle_lavoro.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/db/transazione.h"
+
+#include <algorithm>
+
+namespace gravo {
+
+namespace {
+
+namespace TL = tabelle_lavoro;
+
+// The reading fields 4 to 7 of `Punti_battuti` (H_Prisma, Distanza, Zh/Disl, Azimut) into
+// the cells from `prima`, each only when stored.
+void CopiaLettura(const db::Recordset& punti, QStringList& riga, int prima) {
+    for (int k = 0; k < 4; ++k) {
+        const QVariant valore = punti.Fields(4 + k).Value();
+        if (!valore.isNull())
+            riga[prima - 1 + k] = valore.toString();
+    }
+}
+
+bool Trova(db::Recordset& punti, const QString& stazione, const QString& punto) {
+    punti.Seek(QStringLiteral("="), ChiavePunto(stazione, punto));
+    return !punti.NoMatch();
+}
+
+StazionePoligonale Stazione(const QStringList& riga) {
+    const auto n = [&riga](int colonna) { return NormalizzaNumero(riga.value(colonna - 1)); };
+    StazionePoligonale s;
+    s.Vertice = riga.value(0);
+    s.H_Strum = n(2);
+    s.I_H_Prisma = n(3);
+    s.I_Distanza = n(4);
+    s.I_ZhDisl = n(5);
+    s.I_Azimut = n(6);
+    s.A_H_Prisma = n(7);
+    s.A_Distanza = n(8);
+    s.A_ZhDisl = n(9);
+    s.A_Azimut = n(10);
+    return s;
+}
+
+} // namespace
+
+QString IntestazioniPoligonale(const QString& modoCalcolo) {
+    if (modoCalcolo == QStringLiteral("I"))
+        return QStringLiteral("|Vertice|H.strum.|I_H.prisma|I_dist.incl|I_zenith|I_azimut|"
+                              "A_H.prisma|A_dist.incl|A_zenith|A_azimut|");
+    return QStringLiteral("|Vertice|H.strum.|I_H.prisma|I_dist.rid|I_disliv|I_azimut|"
+                          "A_H.prisma|A_dist.rid|A_disliv|A_azimut|");
+}
+
+TipoColonna ColonnaPoligonale(int colonna) {
+    return colonna == 1 ? TipoColonna::Testo : TipoColonna::Numero;
+}
+
+bool CellaChiusaPoligonale(int riga, int colonna, int righe) {
+    if (riga == 1 && colonna >= 3 && colonna <= 6)
+        return true;
+    return riga == righe - 1 && colonna >= 7 && colonna <= 10;
+}
+
+std::vector<QStringList> LeggiPoligonale(const db::Database& lavoro) {
+    return LeggiRigheTabella(lavoro, QString::fromLatin1(TL::Poligonale), CampiPoligonale);
+}
+
+void ConsultaPoligonale(const db::Database& lavoro, std::vector<QStringList>& righe) {
+    db::Recordset punti = lavoro.OpenRecordset(QString::fromLatin1(TL::PuntiBattuti));
+    punti.SetIndex(QString::fromLatin1(TL::IndicePrimario));
+    const auto n = righe.size();
+    for (size_t i = 0; i < n; ++i) {
+        QStringList& riga = righe[i];
+        while (riga.size() < CampiPoligonale)
+            riga.append(QString());
+        const QString stazione = riga[0];
+        if (Trova(punti, stazione, QString())) {
+            const QVariant altezza = punti.Fields(4).Value();
+            if (!altezza.isNull())
+                riga[1] = altezza.toString();
+        }
+        if (i + 1 < n && Trova(punti, stazione, righe[i + 1].value(0)))
+            CopiaLettura(punti, riga, 7);
+        if (i > 0 && Trova(punti, stazione, righe[i - 1].value(0)))
+            CopiaLettura(punti, riga, 3);
+    }
+    punti.Close();
+}
+
+void MemorizzaPoligonale(db::Database& lavoro, const std::vector<QStringList>& righe) {
+    db::Transazione transazione(lavoro);
+    db::Recordset rs = lavoro.OpenRecordset(QString::fromLatin1(TL::Poligonale));
+    rs.SetIndex(QString::fromLatin1(TL::IndicePrimario));
+    for (const QStringList& riga : righe) {
+        const bool nuovo = rs.Eof();
+        if (nuovo)
+            rs.AddNew();
+        else
+            rs.Edit();
+        for (int campo = 1; campo <= CampiPoligonale; ++campo)
+            rs.Fields(campo).SetValue(riga.value(campo - 1));
+        rs.Update();
+        if (!nuovo)
+            rs.MoveNext();
+    }
+    while (!rs.Eof()) {
+        rs.Delete();
+        rs.MoveNext();
+    }
+    rs.Close();
+    transazione.Commit();
+}
+
+std::optional<QString> VerificaStazione(const std::vector<QStringList>& righe, int riga,
+                                        const ImpostazioniControllo& impostazioni) {
+    const int numero = static_cast<int>(righe.size());
+    if (numero < 2)
+        return std::nullopt;
+    const int k = riga <= 1 ? 2 : std::min(riga, numero);
+    QString messaggio = ControllaLetture(Stazione(righe[static_cast<size_t>(k - 2)]),
+                                         Stazione(righe[static_cast<size_t>(k - 1)]),
+                                         impostazioni);
+    const QString limite = AvvisoLimite(numero, MassimoStazioni, "stazioni");
+    if (!limite.isEmpty())
+        messaggio += (messaggio.isEmpty() ? QString() : QStringLiteral("\r\n")) + limite;
+    return messaggio;
+}
+
+QString AvvisoLimite(int righe, int massimo, const char* cosa) {
+    if (righe <= massimo)
+        return {};
+    return QStringLiteral("Attenzione: %1 %2, il calcolo ne accetta al massimo %3")
+        .arg(righe)
+        .arg(QString::fromLatin1(cosa))
+        .arg(massimo);
+}
+
+} // namespace gravo

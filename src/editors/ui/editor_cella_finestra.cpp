@@ -1,0 +1,507 @@
+#include "editors/ui/editor_cella_finestra.h"
+
+#include "app/core/centra_finestra.h"
+#include "app/core/cursore_attesa.h"
+#include "app/core/geometria_finestra.h"
+#include "app/core/mostra_errore.h"
+#include "app/core/stato_programma.h"
+#include "app/ui/vid_arch.h"
+#include "platform/griglia/griglia.h"
+#include "platform/interazione/interazione.h"
+#include "platform/modello_griglia/modello_griglia.h"
+#include "platform/tastiera/codice_tasto.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace gravo {
+
+namespace {
+
+constexpr int LarghezzaProgetto = 9600; // twips
+constexpr int AltezzaProgetto = 6360;
+constexpr int TastoBackspace = 8;
+
+QFont CarattereGriglia() {
+    QFont carattere(QStringLiteral("Arial"));
+    carattere.setPointSizeF(11.25);
+    carattere.setBold(false);
+    return carattere;
+}
+
+// The character a key press types, as the grid's key press saw it; 0 for none.
+int CarattereTasto(const QKeyEvent* evento) {
+    const QString testo = evento->text();
+    if (testo.size() != 1)
+        return 0;
+    return testo.front().unicode();
+}
+
+} // namespace
+
+EditorCellaFinestra::EditorCellaFinestra(StatoProgramma& stato, Interazione& interazione,
+                                         QWidget* parent)
+    : QWidget(parent), stato_(stato), interazione_(interazione) {
+    CreaControlli();
+}
+
+void EditorCellaFinestra::CreaControlli() {
+    auto* principale = new QVBoxLayout(this);
+    auto* alto = new QHBoxLayout;
+    const char* titoli[] = {"Aggiungi", "Inserisci", "Elimina", "Memorizza"};
+    for (int i = 0; i < 4; ++i) {
+        auto* pulsante = new QPushButton(QString::fromLatin1(titoli[i]), this);
+        pulsante->setAutoDefault(false);
+        connect(pulsante, &QPushButton::clicked, this, [this, i] { ClicOperazione(i); });
+        opStaz_[static_cast<size_t>(i)] = pulsante;
+        alto->addWidget(pulsante);
+    }
+    mess_ = new QPlainTextEdit(this);
+    mess_->setReadOnly(true);
+    // The check's texts are long: they wrap, with room for the two findings of a leg on a
+    // narrow window, and scroll beyond that.
+    mess_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    mess_->setFixedHeight(mess_->fontMetrics().lineSpacing() * 4 + 2 * mess_->frameWidth() + 8);
+    mess_->setFocusPolicy(Qt::ClickFocus);
+    alto->addWidget(mess_, 1);
+    principale->addLayout(alto);
+
+    tabStrip_ = new QTabWidget(this);
+    auto* pagina = new QWidget(tabStrip_);
+    auto* layoutPagina = new QVBoxLayout(pagina);
+    lavori_ = new Griglia(pagina);
+    lavori_->setFont(CarattereGriglia());
+    layoutPagina->addWidget(lavori_);
+    tabStrip_->addTab(pagina, QString());
+    principale->addWidget(tabStrip_, 1);
+
+    auto* basso = new QHBoxLayout;
+    consultazione_ = new QPushButton(QStringLiteral("&Ricerca Letture"), this);
+    consultazione_->setAutoDefault(false);
+    connect(consultazione_, &QPushButton::clicked, this, [this] { ClicConsultazione(); });
+    btUscita_ = new QPushButton(QStringLiteral("&Chiudi"), this);
+    btUscita_->setAutoDefault(false);
+    connect(btUscita_, &QPushButton::clicked, this, [this] { Chiudi(); });
+    basso->addWidget(consultazione_);
+    basso->addStretch(1);
+    basso->addWidget(btUscita_);
+    principale->addLayout(basso);
+
+    txtEdit_ = new QLineEdit(lavori_);
+    txtEdit_->setFrame(false);
+    txtEdit_->setFont(CarattereGriglia());
+    txtEdit_->hide();
+    txtEdit_->installEventFilter(this);
+    lavori_->installEventFilter(this);
+
+    connect(lavori_, &Griglia::tastoPremuto, this,
+            [this](int codice, QKeyEvent* evento) { TastoGriglia(codice, evento); });
+    connect(lavori_, &Griglia::tastoRilasciato, this,
+            [this](int codice, QKeyEvent* evento) { TastoRilasciatoGriglia(codice, evento); });
+    connect(lavori_, &Griglia::doppioClic, this, [this] { IniziaModificaCella(32); });
+    // Another cell chosen while editing: the edit goes to the cell where it started.
+    connect(&lavori_->modello(), &ModelloGriglia::cellaCorrenteCambiata, this,
+            [this](int, int) { Conferma(); });
+    resize(PixelDaTwips(LarghezzaProgetto), PixelDaTwips(AltezzaProgetto));
+}
+
+bool EditorCellaFinestra::Carica() {
+    tabStrip_->setTabText(0, TitoloScheda());
+    CursoreAttesa(interazione_);
+    const bool riuscito = Protetto([this] {
+        const auto righe = LeggiRighe();
+        PreparaGriglia();
+        RiempiGriglia(lavori_->modello(), Intestazioni(), ColonneDati(), righe);
+        mess_->setPlainText(MessaggioCaricamento(static_cast<int>(righe.size())));
+    });
+    CursoreNormale(interazione_);
+    modificato_ = 0;
+    txtEdit_->clear();
+    txtEdit_->hide();
+    return riuscito;
+}
+
+void EditorCellaFinestra::PreparaGriglia() {
+    ModelloGriglia& griglia = lavori_->modello();
+    griglia.setFixedRows(0);
+    griglia.setFixedCols(0);
+    griglia.setRows(1);
+    griglia.setCols(ColonneDati() + 1);
+    const QStringList titoli = Intestazioni().split(u'|');
+    const QFontMetrics metrica(CarattereGriglia());
+    const auto larghezza = [&metrica](const QString& testo) {
+        return TwipsDaPixel(metrica.horizontalAdvance(testo) + 8);
+    };
+    griglia.setColWidth(0, larghezza(QStringLiteral(" 00 ")));
+    for (int c = 1; c <= ColonneDati(); ++c) {
+        // Room for the header and for a typical value of the column.
+        const QString esempio = Tipo(c) == TipoColonna::Testo ? QStringLiteral("XXXXXXXXXX")
+                                                              : QStringLiteral("0000.0000");
+        griglia.setColWidth(c, std::max(larghezza(titoli.value(c)), larghezza(esempio)));
+    }
+    for (int c = 0; c <= ColonneDati(); ++c)
+        Allinea(c);
+    LeggiLarghezzeColonne(griglia, stato_.FileIni(), Sezione());
+}
+
+std::vector<QStringList> EditorCellaFinestra::Righe() const {
+    return RigheDati(lavori_->modello());
+}
+
+void EditorCellaFinestra::MostraVerifica(const QString& messaggio) {
+    mess_->setPlainText(QString(messaggio).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    if (!messaggio.isEmpty())
+        interazione_.beep();
+}
+
+// ---- Editing ----
+
+void EditorCellaFinestra::TastoGriglia(int codice, QKeyEvent* evento) {
+    if (codice == TastoEsc) {
+        evento->accept();
+        Chiudi();
+        return;
+    }
+    const int carattere = CarattereTasto(evento);
+    if (carattere == 0 || (carattere < 32 && carattere != TastoInvio && carattere != TastoBackspace))
+        return; // arrows, page keys: the grid moves
+    evento->accept();
+    const ModelloGriglia& griglia = lavori_->modello();
+    if (CellaChiusa(griglia.Row(), griglia.Col()))
+        return;
+    if (carattere == TastoInvio) {
+        SpostaConInvio(lavori_->modello());
+        return;
+    }
+    txtEdit_->clear();
+    IniziaModificaCella(carattere);
+}
+
+void EditorCellaFinestra::TastoRilasciatoGriglia(int codice, QKeyEvent* evento) {
+    if (codice == TastoF2) {
+        evento->accept();
+        const ModelloGriglia& griglia = lavori_->modello();
+        if (!CellaChiusa(griglia.Row(), griglia.Col()))
+            IniziaModificaCella(0);
+    } else if (codice == TastoF3) {
+        evento->accept();
+        ApriVidArchLavoro(stato_, interazione_, this);
+    }
+}
+
+void EditorCellaFinestra::IniziaModificaCella(int tasto) {
+    const ModelloGriglia& griglia = lavori_->modello();
+    const int riga = griglia.Row();
+    const int colonna = griglia.Col();
+    if (griglia.fissa(riga, colonna))
+        return;
+    const TipoColonna tipo = Tipo(colonna);
+    const InizioModifica inizio = IniziaModifica(tipo, tasto, griglia.TextMatrix(riga, colonna));
+    const TagEditor tag = TagColonna(tipo);
+    txtEdit_->setProperty("Tag", tag.tag);
+    txtEdit_->setMaxLength(tag.maxLength);
+    txtEdit_->setText(inizio.testo);
+    txtEdit_->setCursorPosition(inizio.cursore);
+    rigaModifica_ = riga;
+    colonnaModifica_ = colonna;
+    inModifica_ = true;
+    lavori_->scrollTo(lavori_->modello().index(riga, colonna));
+    txtEdit_->setGeometry(lavori_->rettangoloCella(riga, colonna));
+    txtEdit_->show();
+    txtEdit_->raise();
+    txtEdit_->setFocus(Qt::OtherFocusReason);
+}
+
+bool EditorCellaFinestra::TastoEditor(QKeyEvent* evento) {
+    switch (CodiceTasto(evento->key())) {
+    case TastoEsc:
+        Annulla();
+        return true;
+    case TastoInvio:
+        Conferma();
+        lavori_->setFocus(Qt::OtherFocusReason);
+        return true;
+    case TastoSu:
+    case TastoGiu: {
+        const bool su = CodiceTasto(evento->key()) == TastoSu;
+        Conferma();
+        lavori_->setFocus(Qt::OtherFocusReason);
+        ModelloGriglia& griglia = lavori_->modello();
+        if (su && griglia.Row() > griglia.FixedRows())
+            griglia.setRow(griglia.Row() - 1);
+        else if (!su && griglia.Row() < griglia.Rows() - 1)
+            griglia.setRow(griglia.Row() + 1);
+        return true;
+    }
+    default:
+        break;
+    }
+    if (evento->key() == Qt::Key_Enter)
+        return true;
+    const QString testo = evento->text();
+    if (testo.size() != 1 || evento->key() == Qt::Key_Delete)
+        return false; // caret and other editing keys
+    switch (FiltraTastoCella(txtEdit_->property("Tag").toString(), testo.front(),
+                             txtEdit_->text())) {
+    case EsitoTasto::Accetta:
+        return false;
+    case EsitoTasto::Rifiuta:
+        interazione_.beep();
+        return true;
+    case EsitoTasto::CampoSuccessivo:
+        return true;
+    }
+    return true;
+}
+
+void EditorCellaFinestra::Conferma() {
+    if (!inModifica_)
+        return;
+    inModifica_ = false;
+    txtEdit_->hide();
+    ModelloGriglia& griglia = lavori_->modello();
+    if (rigaModifica_ >= griglia.Rows() || colonnaModifica_ >= griglia.Cols())
+        return;
+    const QString testo = txtEdit_->text();
+    if (testo == griglia.TextMatrix(rigaModifica_, colonnaModifica_))
+        return;
+    griglia.setTextMatrix(rigaModifica_, colonnaModifica_, testo);
+    modificato_ = 1;
+    if (colonnaModifica_ > 1) {
+        const int riga = rigaModifica_;
+        Protetto([this, riga] { Verifica(riga); });
+    }
+}
+
+void EditorCellaFinestra::Annulla() {
+    inModifica_ = false;
+    txtEdit_->hide();
+    lavori_->setFocus(Qt::OtherFocusReason);
+}
+
+bool EditorCellaFinestra::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == txtEdit_ && evento->type() == QEvent::KeyPress)
+        return TastoEditor(static_cast<QKeyEvent*>(evento));
+    if (oggetto == txtEdit_ && evento->type() == QEvent::ShortcutOverride) {
+        // Esc and Enter belong to the editor while it edits, not to the window's shortcuts.
+        const int codice = CodiceTasto(static_cast<QKeyEvent*>(evento)->key());
+        if (codice == TastoEsc || codice == TastoInvio)
+            evento->accept();
+    }
+    if (oggetto == lavori_ && evento->type() == QEvent::FocusIn)
+        Conferma();
+    return QWidget::eventFilter(oggetto, evento);
+}
+
+// ---- Window keys ----
+
+void EditorCellaFinestra::keyPressEvent(QKeyEvent* evento) {
+    if (CodiceTasto(evento->key()) == TastoEsc && !inModifica_) {
+        Chiudi();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}
+
+void EditorCellaFinestra::keyReleaseEvent(QKeyEvent* evento) {
+    if (CodiceTasto(evento->key()) == TastoF3) {
+        ApriVidArchLavoro(stato_, interazione_, this);
+        return;
+    }
+    QWidget::keyReleaseEvent(evento);
+}
+
+// ---- Row commands ----
+
+void EditorCellaFinestra::ClicOperazione(int indice) {
+    Conferma();
+    ModelloGriglia& griglia = lavori_->modello();
+    const int riga = griglia.Row();
+    const int colonna = griglia.Col();
+    Protetto([&] {
+        switch (indice) {
+        case 0:
+            AggiungiRiga(griglia);
+            modificato_ = 1;
+            break;
+        case 1:
+            InserisciRiga(griglia);
+            modificato_ = 1;
+            break;
+        case 2:
+            if (interazione_.domanda(
+                    QStringLiteral("Confermi eliminazione riga %1?").arg(std::max(riga, 1)))) {
+                EliminaRiga(griglia);
+                modificato_ = 1;
+            }
+            break;
+        default:
+            Memorizza();
+            griglia.setRow(std::min(riga, griglia.Rows() - 1));
+            griglia.setCol(colonna);
+            break;
+        }
+    });
+    lavori_->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorCellaFinestra::ClicConsultazione() {
+    Conferma();
+    if (!interazione_.domanda(QStringLiteral("Confermi ricerca letture stazioni?")))
+        return;
+    ModelloGriglia& griglia = lavori_->modello();
+    const int riga = griglia.Row();
+    const int colonna = griglia.Col();
+    CursoreAttesa(interazione_);
+    Protetto([&] {
+        auto righe = Righe();
+        Consulta(righe);
+        ScriviRigheDati(griglia, righe);
+        modificato_ = 1;
+    });
+    CursoreNormale(interazione_);
+    griglia.setRow(riga);
+    griglia.setCol(colonna);
+    lavori_->setFocus(Qt::OtherFocusReason);
+}
+
+bool EditorCellaFinestra::Memorizza() {
+    Conferma();
+    if (!interazione_.domanda(DomandaMemorizza()))
+        return true;
+    if (!stato_.DbLavoro) {
+        MostraFallimento(Errore(91, QStringLiteral("Nessun lavoro aperto")));
+        return false;
+    }
+    const bool riuscito = Protetto([this] { Scrivi(Righe()); });
+    if (riuscito)
+        modificato_ = 0;
+    return riuscito;
+}
+
+void EditorCellaFinestra::MostraFallimento(const Errore& errore) {
+    CursoreNormale(interazione_);
+    MostraErrore(interazione_, errore);
+}
+
+// ---- Closing ----
+
+void EditorCellaFinestra::Chiudi() {
+    chiusuraUtente_ = true;
+    Cornice()->close();
+    chiusuraUtente_ = false;
+}
+
+QWidget* EditorCellaFinestra::Cornice() {
+    if (auto* sotto = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return sotto;
+    return this;
+}
+
+void EditorCellaFinestra::closeEvent(QCloseEvent* evento) {
+    if (chiuso_) {
+        evento->accept();
+        return;
+    }
+    Conferma();
+    if (modificato_ != 0 && !Memorizza() && chiusuraUtente_) {
+        evento->ignore(); // the rows stay on screen, the error box has said why
+        return;
+    }
+    ScriviGeometria();
+    chiuso_ = true;
+    evento->accept();
+}
+
+void EditorCellaFinestra::ScriviGeometria() {
+    QWidget* cornice = Cornice();
+    GeometriaFinestra geometria;
+    geometria.stato = cornice->isMaximized()   ? StatoFinestra::Massimizzata
+                      : cornice->isMinimized() ? StatoFinestra::Minimizzata
+                                               : StatoFinestra::Normale;
+    geometria.altezza = TwipsDaPixel(cornice->height());
+    geometria.larghezza = TwipsDaPixel(cornice->width());
+    gravo::ScriviGeometria(stato_.FileIni(), Sezione(), geometria);
+    ScriviLarghezzeColonne(lavori_->modello(), stato_.FileIni(), Sezione());
+}
+
+// ---- Opening ----
+
+EditorCellaFinestra* CercaEditor(QMdiArea* area,
+                                 const std::function<bool(QWidget*)>& eDelTipo) {
+    if (area) {
+        for (QMdiSubWindow* sotto : area->subWindowList())
+            if (sotto->widget() && eDelTipo(sotto->widget()))
+                return static_cast<EditorCellaFinestra*>(sotto->widget());
+        return nullptr;
+    }
+    for (QWidget* finestra : QApplication::topLevelWidgets())
+        if (eDelTipo(finestra) && finestra->isVisible())
+            return static_cast<EditorCellaFinestra*>(finestra);
+    return nullptr;
+}
+
+void PortaAvanti(EditorCellaFinestra* editor) {
+    QWidget* cornice = editor;
+    if (auto* sotto = qobject_cast<QMdiSubWindow*>(editor->parentWidget())) {
+        cornice = sotto;
+        if (sotto->mdiArea())
+            sotto->mdiArea()->setActiveSubWindow(sotto);
+    }
+    if (cornice->isMinimized())
+        cornice->showNormal();
+    cornice->raise();
+    cornice->activateWindow();
+}
+
+void MostraEditor(EditorCellaFinestra* editor, QMdiArea* area, const QString& sezione,
+                  const QString& fileIni) {
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    const GeometriaFinestra geometria = LeggiGeometria(fileIni, sezione);
+    QWidget* cornice = editor;
+    if (area) {
+        QMdiSubWindow* sotto = area->addSubWindow(editor);
+        // No minimise button, as the editors never had one.
+        sotto->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+        cornice = sotto;
+    }
+    QSize dimensione = cornice->sizeHint().expandedTo(
+        QSize(PixelDaTwips(LarghezzaProgetto), PixelDaTwips(AltezzaProgetto)));
+    if (geometria.larghezza)
+        dimensione.setWidth(PixelDaTwips(*geometria.larghezza));
+    if (geometria.altezza)
+        dimensione.setHeight(PixelDaTwips(*geometria.altezza));
+    cornice->resize(dimensione);
+    if (area) {
+        // Centred in the frame's child area and kept inside it.
+        const QSize spazio = area->viewport()->size();
+        const QPoint angolo = DentroLimiti(
+            PosizioneCentrata(static_cast<float>(TwipsDaPixel(spazio.width())),
+                              static_cast<float>(TwipsDaPixel(spazio.height())),
+                              QSize(TwipsDaPixel(dimensione.width()),
+                                    TwipsDaPixel(dimensione.height()))),
+            static_cast<float>(TwipsDaPixel(spazio.width())),
+            static_cast<float>(TwipsDaPixel(spazio.height())),
+            QSize(TwipsDaPixel(dimensione.width()), TwipsDaPixel(dimensione.height())));
+        cornice->move(PixelDaTwips(angolo.x()), PixelDaTwips(angolo.y()));
+    }
+    if (geometria.stato == StatoFinestra::Massimizzata)
+        cornice->showMaximized();
+    else
+        cornice->show();
+    editor->Lavori()->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace gravo

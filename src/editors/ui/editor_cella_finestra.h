@@ -1,0 +1,146 @@
+// The frame of the survey grid editors: the grid `Lavori` edited in place through the floating
+// box `TxtEdit`, the row buttons "Aggiungi", "Inserisci", "Elimina", "Memorizza" with the
+// message box `Mess` beside them, "&Ricerca Letture" and "&Chiudi" below, the changed flag and
+// the window's geometry and column widths in its section of the settings file.
+//
+// Keys: on the grid a typed character starts an edit with that character, F2 and a double
+// click edit the cell's text, Enter moves to the next cell, Esc closes the window and F3 opens
+// the table browser. In the floating box Esc cancels the edit, Enter, Up and Down commit it;
+// it is committed as well when the grid gets the focus back or another cell is chosen, and
+// before a row command or a save reads the grid. A commit that changes the cell sets the
+// changed flag and, beyond the name column, runs the window's row check.
+//
+// Closing after a change asks the window's own save question. A save is one transaction: a
+// failure shows the error box and leaves the table as it was; closed by "&Chiudi" or Esc the
+// window then stays open, while the job or the program closing it closes it all the same.
+#pragma once
+
+#include "editors/core/editor_cella.h"
+#include "platform/errore.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QLineEdit;
+class QMdiArea;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace gravo {
+
+class Griglia;
+class Interazione;
+struct StatoProgramma;
+
+class EditorCellaFinestra : public QWidget {
+    Q_OBJECT
+public:
+    EditorCellaFinestra(StatoProgramma& stato, Interazione& interazione, QWidget* parent);
+
+    // Fills the grid from the job's table; a failure shows the error box and gives false.
+    bool Carica();
+
+    Griglia* Lavori() const { return lavori_; }
+    QLineEdit* TxtEdit() const { return txtEdit_; }
+    QPlainTextEdit* Mess() const { return mess_; }
+    QPushButton* OpStaz(int indice) const { return opStaz_.at(static_cast<size_t>(indice)); }
+    QPushButton* Consultazione() const { return consultazione_; }
+    QPushButton* BtUscita() const { return btUscita_; }
+    bool Modificato() const { return modificato_ != 0; }
+    bool InModifica() const { return inModifica_; }
+
+protected:
+    // What each window supplies.
+    virtual QString Sezione() const = 0;
+    virtual QString TitoloScheda() const = 0;
+    virtual QString Intestazioni() const = 0;
+    virtual int ColonneDati() const = 0;
+    virtual TipoColonna Tipo(int colonna) const = 0;
+    virtual bool CellaChiusa(int /*riga*/, int /*colonna*/) const { return false; }
+    virtual std::vector<QStringList> LeggiRighe() = 0;
+    virtual QString MessaggioCaricamento(int righe) const = 0;
+    virtual void Consulta(std::vector<QStringList>& righe) = 0;
+    virtual QString DomandaMemorizza() const = 0;
+    virtual void Scrivi(const std::vector<QStringList>& righe) = 0;
+    // The row check after a committed change of row `riga`, beyond the name column.
+    virtual void Verifica(int riga) = 0;
+    // The alignments of the data and header cells of column c.
+    virtual void Allinea(int colonna) = 0;
+
+    // The check's result in `Mess`, with a beep when there is something to say.
+    void MostraVerifica(const QString& messaggio);
+    std::vector<QStringList> Righe() const;
+
+    void closeEvent(QCloseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void keyReleaseEvent(QKeyEvent* evento) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+    StatoProgramma& stato_;
+    Interazione& interazione_;
+
+private:
+    void CreaControlli();
+    void PreparaGriglia();
+    void RipristinaGeometria();
+    void ScriviGeometria();
+    QWidget* Cornice();
+
+    void TastoGriglia(int codice, QKeyEvent* evento);
+    void TastoRilasciatoGriglia(int codice, QKeyEvent* evento);
+    void IniziaModificaCella(int tasto);
+    // True when the key was handled by the editor and must not reach the box.
+    bool TastoEditor(QKeyEvent* evento);
+    void Conferma();
+    void Annulla();
+
+    void ClicOperazione(int indice);
+    void ClicConsultazione();
+    // The save with its question; false when it failed.
+    bool Memorizza();
+    void Chiudi();
+
+    template <class Azione> bool Protetto(Azione&& azione) {
+        try {
+            azione();
+            return true;
+        } catch (const Errore& errore) {
+            MostraFallimento(errore);
+            return false;
+        }
+    }
+    void MostraFallimento(const Errore& errore);
+
+    Griglia* lavori_ = nullptr;
+    QLineEdit* txtEdit_ = nullptr;
+    QPlainTextEdit* mess_ = nullptr;
+    std::array<QPushButton*, 4> opStaz_{};
+    QPushButton* consultazione_ = nullptr;
+    QPushButton* btUscita_ = nullptr;
+    QTabWidget* tabStrip_ = nullptr;
+
+    int modificato_ = 0;
+    bool inModifica_ = false;
+    int rigaModifica_ = 0;
+    int colonnaModifica_ = 0;
+    bool chiusuraUtente_ = false;
+    bool chiuso_ = false;
+};
+
+// The open editor of type T among the area's children (or top-level windows without an area),
+// or null.
+EditorCellaFinestra* CercaEditor(QMdiArea* area, const std::function<bool(QWidget*)>& eDelTipo);
+template <class T> T* EditorAperto(QMdiArea* area) {
+    return static_cast<T*>(
+        CercaEditor(area, [](QWidget* w) { return qobject_cast<T*>(w) != nullptr; }));
+}
+// Brings an open editor to the front.
+void PortaAvanti(EditorCellaFinestra* editor);
+// Shows the window as a child of the area (top level without one), centred in it, sized from
+// its settings; the window is deleted when it closes.
+void MostraEditor(EditorCellaFinestra* editor, QMdiArea* area, const QString& sezione,
+                  const QString& fileIni);
+
+} // namespace gravo

@@ -16,7 +16,6 @@ class QPrinter;
 namespace gravo {
 
 class StampaPoligonale : public ModuloCampi {
-    Q_OBJECT
 public:
     StampaPoligonale(TipoStampaPoligonale tipo, StatoProgramma& stato, Interazione& interazione,
                      QPrinter& stampante, QWidget* parent);

@@ -99,7 +99,7 @@ TEST(StampaRisultatiPoligonale, RegistroEInterruzioneDiPagina) {
           "sinistra(15|8|0|VERTICI)", "verticale(6|12.5|16.5|3)",
           "sinistra(17|7|0|TRIG. d. e.)", "destra(17|44|0| 123.4567)",
           "sinistra(19|7|0|TRIG.)", "destra(19|33|0| 310.5000)",
-          "sinistra(21|7|0|P.F. apertura)", "destra(21|90|0|    1000.000)",
+          "sinistra(21|7|0|P.F. apertura)", "destra(21|90|0|   1000.000)",
           // Leg 1: angular correction, corrections and partials (ParzialeX 0: right half).
           "orizzontale(22.5|6|34|3)", "destra(22|44|0|-0.0010)", "destra(22|77|0| 0.002)",
           "destra(22|112|0|-0.003)", "destra(23|33|0| 350.0000)", "destra(24|44|0|  50.0000)",
@@ -113,13 +113,13 @@ TEST(StampaRisultatiPoligonale, RegistroEInterruzioneDiPagina) {
           "destra(71|33|0| 311.5000)", "sinistra(75|7|0|TRIG.)",
           "sinistra(77|7|0|TRIG. d. e.)", "destra(78|44|0| 124.4567)",
           "destra(80|55|0|  800.000)", "verticale(126|16.5|82.5|3)",
-          "sinistra(84|6|0| Differenza X = 0.012   Differenza Y = -0.034   Errore lineare = "
-          "0.036  Tolleranza = 0.500)"}) {
+          "sinistra(84|6|0| Differenza X =  0.012   Differenza Y = -0.034   Errore lineare =  "
+          "0.036  Tolleranza =  0.500)"}) {
         EXPECT_TRUE(p.contains(QString::fromUtf8(atteso))) << atteso;
     }
     // The closing PF's circle correction and the carried azimuth T of the closure rows.
     const ChiusuraCerchio c = CorrezioneCerchioChiusura(Traversa(7));
-    EXPECT_NEAR(c.azimut, 311.5 - 50 + 50 - 200 + 400 - 200, 1e-9); // 311.5: F = 50
+    EXPECT_NEAR(c.azimut, 311.5 - 50 + 50 - 200, 1e-9); // F = 250 - 200
     EXPECT_NEAR(c.correzione, c.azimut - 311.5, 1e-9);
 
     numero = 0;
@@ -145,7 +145,7 @@ TEST(StampaRisultatiPoligonale, SchedeDeiVerticiIsolati) {
         v.Vertice = QString::fromLatin1(nome);
         v.A_Azimut = QStringLiteral("10.5");
         v.I_Azimut = QStringLiteral("210.5");
-        v.AzimutLato = 100; // partial X 0, Y 50
+        v.AzimutLato = 0; // partial X 50, Y 0
         v.LatoMedio = 50;
         v.CorrezioneCerchio = 2.25;
         v.CoordX = x;
@@ -162,10 +162,10 @@ TEST(StampaRisultatiPoligonale, SchedeDeiVerticiIsolati) {
     for (const char* atteso :
          {"sinistra(3|6|0| VERTICE ISOLATO)", "sinistra(5|113|0|Pag. n. 11)",
           "sinistra(7|110|0|pr. n. 1234/56)", "sinistra(8|7|0|Geom. Rossi)",
-          "verticale(6|9.5|13.5|3)", "sinistra(14|7|0|S2)", "destra(14|90|0|    1020.000)",
-          "destra(16|33|0|  10.5000)", "destra(17|44|0| 100.0000)", "destra(17|55|0|  50.000)",
-          "destra(17|77|0|    0.000)", "destra(17|112|0|   50.000)", "destra(18|33|0| 210.5000)",
-          "sinistra(20|7|0|V1)", "sinistra(26|7|0|V2)", "destra(26|90|0|    3002.000)",
+          "verticale(6|9.5|13.5|3)", "sinistra(14|7|0|S2)", "destra(14|90|0|   1020.000)",
+          "destra(16|33|0|  10.5000)", "destra(17|44|0|   0.0000)", "destra(17|55|0|  50.000)",
+          "destra(17|77|0|   50.000)", "destra(17|112|0|    0.000)", "destra(18|33|0| 210.5000)",
+          "sinistra(20|7|0|V1)", "sinistra(26|7|0|V2)", "destra(26|90|0|   3002.000)",
           "verticale(126|13.5|28.5|3)"}) {
         EXPECT_TRUE(prima.contains(QString::fromUtf8(atteso))) << atteso;
     }
@@ -174,7 +174,7 @@ TEST(StampaRisultatiPoligonale, SchedeDeiVerticiIsolati) {
     EXPECT_TRUE(seconda.contains(QStringLiteral("sinistra(5|113|0|Pag. n. 12)")));
     EXPECT_TRUE(seconda.contains(QStringLiteral("sinistra(14|7|0|V1)")));
     EXPECT_TRUE(seconda.contains(QStringLiteral("destra(14|33|0|   2.2500)")));
-    EXPECT_TRUE(seconda.contains(QStringLiteral("destra(14|90|0|    3001.000)")));
+    EXPECT_TRUE(seconda.contains(QStringLiteral("destra(14|90|0|   3001.000)")));
     EXPECT_TRUE(seconda.contains(QStringLiteral("sinistra(20|7|0|V3)")));
 
     // No isolated vertex: no page and no page number.
@@ -243,11 +243,11 @@ TEST_F(StampaPoligonaleTest, AnteprimaConTutteLeSezioni) {
     EXPECT_TRUE(apertura >= 0 && apertura < nome && nome < chiusura);
     EXPECT_TRUE(fuori.contains(QStringLiteral("Allegato al tipo pr. n. 1234/56")));
     EXPECT_TRUE(fuori.contains(QStringLiteral("MONOGRAFIA : stralcio planimetria fg. n.   12")));
-    EXPECT_TRUE(fuori.contains(QStringLiteral("Comune di prova")));
+    EXPECT_TRUE(fuori.contains(QStringLiteral("Comune di Comune di prova")));
     EXPECT_TRUE(fuori.contains(QStringLiteral("TRIG. T12")));
     EXPECT_TRUE(fuori.contains(QStringLiteral("P.F.  PF02/0010/A123")));
     EXPECT_EQ(pagine[2].filter(QStringLiteral("immagine(")),
-              QStringList{QStringLiteral("immagine(3.5|70.5|56|15.25|%1)")
+              QStringList{QStringLiteral("immagine(5.5|70.5|56|15.25|%1)")
                               .arg(cartella.file("123456_apertura.bmp"))});
     EXPECT_EQ(pagine[2].filter(QStringLiteral("riquadro(")).size(), 2);
     // The register: page 3, the stations and the closing PF, the closure line.

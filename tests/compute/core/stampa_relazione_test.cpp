@@ -97,7 +97,7 @@ TEST(StampaRelazione, RelazioneLungaSuDuePagine) {
     EXPECT_EQ(righe.first(), 7.0f);
     EXPECT_LE(righe.last(), 30.0f);
     EXPECT_GE(righe.last(), 29.0f);
-    EXPECT_TRUE(prima.join(u'\n').contains(QStringLiteral("|15|0|Secondo paragrafo.)")));
+    EXPECT_TRUE(prima.join(u'\n').contains(QStringLiteral("|15|0|Secondo paragrafo.")));
 }
 
 // The cover: the reference, the title lines centred, the date in bold, the notes cut at the

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <tuple>
 
 namespace gravo {
 
@@ -540,10 +542,10 @@ public:
         IntestazionePagina(p.lavoro());
         int schede = 0;
         for (int k = 0; k < pol_.NumIsolati(); ++k) {
-            const LancioVertice lancio = k < static_cast<int>(pol_.Lanci.size())
-                                             ? pol_.Lanci[k]
-                                             : LancioVertice{false, 0};
-            const bool inCatena = lancio.daVertice && lancio.indice == k - 1;
+            const std::optional<LancioVertice> lancio =
+                k < static_cast<int>(pol_.Lanci.size()) ? std::optional(pol_.Lanci[k])
+                                                         : std::nullopt;
+            const bool inCatena = lancio && lancio->daVertice && lancio->indice == k - 1;
             if (!inCatena || p.R + 6 > 80) {
                 ++schede;
                 nuovaScheda(k, schede, lancio);
@@ -562,7 +564,7 @@ public:
     }
 
 private:
-    void nuovaScheda(int k, int schede, const LancioVertice& lancio) {
+    void nuovaScheda(int k, int schede, const std::optional<LancioVertice>& lancio) {
         Pagina& p = p_;
         if (k > 0) {
             p.avanza(1);
@@ -586,7 +588,11 @@ private:
         alto_ = Intestazioni(p, pagine_);
         p.avanza(1);
         p.L(7, Nome(pol_.Isolati[k].Lanciato_da));
-        const auto [correzione, x, y] = DatiLancio(lancio);
+        // A launching point the computation did not place shows its name alone.
+        if (!lancio) {
+            return;
+        }
+        const auto [correzione, x, y] = DatiLancio(*lancio);
         p.D(33, Numero("###0.0000", correzione));
         p.D(90, Numero("######0.000", x));
         p.D(125, Numero("######0.000", y));

@@ -40,8 +40,7 @@ void ProduciTraFuoriCentro(const StatoProgramma& stato, const ContestoCalcolo& c
     }
     StampaRelazione(lavoro, opzioni, generali, pagine, contesto.interazione);
     if (poligonale) {
-        StampaRisultatiPoligonale(*poligonale, opzioni, dati, lavoro, pagine,
-                                  contesto.interazione);
+        StampaRisultatiPoligonale(*poligonale, opzioni, dati, lavoro, pagine, contesto.interazione);
     }
 }
 
@@ -81,7 +80,7 @@ void ProduciStampaPoligonale(const StatoProgramma& stato, Interazione& interazio
                              LavoroStampa& lavoro, TipoStampaPoligonale tipo,
                              const QString& opzioni, int numPagina) {
     Q_ASSERT(stato.DbLavoro.has_value());
-    const ContestoCalcolo contesto{*stato.DbLavoro,           stato.ModoCalcolo, stato.Tolleranza,
+    const ContestoCalcolo contesto{*stato.DbLavoro, stato.ModoCalcolo, stato.Tolleranza,
                                    stato.Separatori.decimale, interazione};
     PagineRapporto pagine{stato.NomeLavoro, stato.NomeUtente[0], numPagina};
     if (tipo == TipoStampaPoligonale::TraFuoriCentro) {

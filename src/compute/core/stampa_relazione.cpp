@@ -115,7 +115,8 @@ void StampaRelazione(LavoroStampa& lavoro, const QString& opzioni, const DatiGen
     while (!testo.isEmpty()) {
         ImpostaDimensione(lavoro, 9);
         ++pagine.NumPagina;
-        StampaTestoSinistra(lavoro, 3, 55, 0, U("Pag. n.") + Str(static_cast<double>(pagine.NumPagina)));
+        StampaTestoSinistra(lavoro, 3, 55, 0,
+                            U("Pag. n.") + Str(static_cast<double>(pagine.NumPagina)));
         StampaTestoSinistra(lavoro, 3.7f, 55, 0, riferimento);
         ImpostaDimensione(lavoro, 10);
         float riga = 7;

@@ -54,11 +54,15 @@ public:
 
     void avanza(float passo) { Incrementa(R, passo); }
 
-    void L(float colonna, const QString& testo) { StampaTestoSinistra(lavoro_, R, colonna, 0, testo); }
+    void L(float colonna, const QString& testo) {
+        StampaTestoSinistra(lavoro_, R, colonna, 0, testo);
+    }
     void Lr(float riga, float colonna, const QString& testo) {
         StampaTestoSinistra(lavoro_, riga, colonna, 0, testo);
     }
-    void D(float colonna, const QString& testo) { StampaTestoDestra(lavoro_, R, colonna, 0, testo); }
+    void D(float colonna, const QString& testo) {
+        StampaTestoDestra(lavoro_, R, colonna, 0, testo);
+    }
     void C(float riga, float colonna, const QString& testo) {
         StampaTestoCentro(lavoro_, riga, colonna, 0, testo);
     }
@@ -542,9 +546,9 @@ public:
         IntestazionePagina(p.lavoro());
         int schede = 0;
         for (int k = 0; k < pol_.NumIsolati(); ++k) {
-            const std::optional<LancioVertice> lancio =
-                k < static_cast<int>(pol_.Lanci.size()) ? std::optional(pol_.Lanci[k])
-                                                         : std::nullopt;
+            const std::optional<LancioVertice> lancio = k < static_cast<int>(pol_.Lanci.size())
+                                                            ? std::optional(pol_.Lanci[k])
+                                                            : std::nullopt;
             const bool inCatena = lancio && lancio->daVertice && lancio->indice == k - 1;
             if (!inCatena || p.R + 6 > 80) {
                 ++schede;

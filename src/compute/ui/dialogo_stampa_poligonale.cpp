@@ -37,8 +37,7 @@ constexpr int PrimaPagina = 0;
 } // namespace
 
 StampaPoligonale::StampaPoligonale(TipoStampaPoligonale tipo, StatoProgramma& stato,
-                                   Interazione& interazione, QPrinter& stampante,
-                                   QWidget* parent)
+                                   Interazione& interazione, QPrinter& stampante, QWidget* parent)
     : ModuloCampi(stato, interazione, parent), tipo_(tipo), stampante_(stampante) {
     const bool nonOrientata = tipo == TipoStampaPoligonale::NonOrientata;
     setObjectName(nonOrientata ? U("StampaPoligonaleNonOr") : U("StampaPoligonale"));
@@ -62,9 +61,8 @@ StampaPoligonale::StampaPoligonale(TipoStampaPoligonale tipo, StatoProgramma& st
     auto* pagina = new QHBoxLayout;
     pagina->addWidget(Deslbl(PrimaPagina));
     pagina->addWidget(Dati(PrimaPagina));
-    Dati(PrimaPagina)->setMaximumWidth(Dati(PrimaPagina)->fontMetrics().horizontalAdvance(
-                                           U("00000")) +
-                                       12);
+    Dati(PrimaPagina)
+        ->setMaximumWidth(Dati(PrimaPagina)->fontMetrics().horizontalAdvance(U("00000")) + 12);
     pagina->addStretch();
     auto* gruppo = new QGroupBox(U("Opzioni di stampa"), cornice);
     auto* caselle = new QVBoxLayout(gruppo);
@@ -123,8 +121,8 @@ void StampaPoligonale::Registra() {
     StampanteQt stampante(stampante_);
     LavoroStampa lavoro(stampante, stato_.Separatori);
     CursoreAttesa(interazione_);
-    const bool registrata = RegistraStampaPoligonale(
-        stato_, interazione_, lavoro, tipo_, Opzioni(), NumPaginaIniziale(Testo(PrimaPagina)));
+    const bool registrata = RegistraStampaPoligonale(stato_, interazione_, lavoro, tipo_, Opzioni(),
+                                                     NumPaginaIniziale(Testo(PrimaPagina)));
     CursoreNormale(interazione_);
     MessaggioStato(interazione_, QString(), false);
     if (registrata) {

@@ -25,8 +25,8 @@ TEST(StampaPoligonale, OpzioniEPrimaPagina) {
     EXPECT_EQ(OpzioniStampa({false, false, true}), QStringLiteral("  X"));
     EXPECT_TRUE(NessunaScelta(QStringLiteral("      ")));
     EXPECT_FALSE(NessunaScelta(QStringLiteral("  X")));
-    const std::pair<const char*, int> casi[] = {{"1", 0}, {"", -1}, {"12", 11}, {"-5", -6},
-                                                {"7-", 6}, {"abc", -1}};
+    const std::pair<const char*, int> casi[] = {{"1", 0},   {"", -1},  {"12", 11},
+                                                {"-5", -6}, {"7-", 6}, {"abc", -1}};
     for (const auto& [testo, numero] : casi) {
         EXPECT_EQ(NumPaginaIniziale(QString::fromLatin1(testo)), numero) << testo;
     }
@@ -95,23 +95,21 @@ TEST(StampaRisultatiPoligonale, RegistroEInterruzioneDiPagina) {
           "sinistra(4|113|0|Pag. n. 5)", "sinistra(5|39|0|PF01/0010/A123)",
           "destra(5|90.5|0|   1000.000)", "sinistra(7|39|0|PF02/0010/A123)",
           "destra(9|90.5|0|   -500.000)", "sinistra(10|110|0|pr. n. 1234/56)",
-          "sinistra(11|7|0|Geom. Rossi)", "sinistra(13|8|0|NOME O)",
-          "sinistra(15|8|0|VERTICI)", "verticale(6|12.5|16.5|3)",
-          "sinistra(17|7|0|TRIG. d. e.)", "destra(17|44|0| 123.4567)",
-          "sinistra(19|7|0|TRIG.)", "destra(19|33|0| 310.5000)",
-          "sinistra(21|7|0|P.F. apertura)", "destra(21|90|0|   1000.000)",
+          "sinistra(11|7|0|Geom. Rossi)", "sinistra(13|8|0|NOME O)", "sinistra(15|8|0|VERTICI)",
+          "verticale(6|12.5|16.5|3)", "sinistra(17|7|0|TRIG. d. e.)", "destra(17|44|0| 123.4567)",
+          "sinistra(19|7|0|TRIG.)", "destra(19|33|0| 310.5000)", "sinistra(21|7|0|P.F. apertura)",
+          "destra(21|90|0|   1000.000)",
           // Leg 1: angular correction, corrections and partials (ParzialeX 0: right half).
           "orizzontale(22.5|6|34|3)", "destra(22|44|0|-0.0010)", "destra(22|77|0| 0.002)",
           "destra(22|112|0|-0.003)", "destra(23|33|0| 350.0000)", "destra(24|44|0|  50.0000)",
           "destra(24|55|0|  100.000)", "destra(24|77|0|    0.000)", "destra(24|112|0|    0.000)",
           "destra(25|33|0| 150.0000)", "sinistra(27|7|0|S1)", "destra(27|33|0|   1.5000)",
           // Leg 2: ParzialeX 70 on the plus side, ParzialeY -70 on the minus side.
-          "destra(30|77|0|   70.000)", "destra(30|101|0|   70.000)",
-          "destra(29|33|0|  11.0000)", "destra(31|33|0| 202.0000)",
+          "destra(30|77|0|   70.000)", "destra(30|101|0|   70.000)", "destra(29|33|0|  11.0000)",
+          "destra(31|33|0| 202.0000)",
           // Leg 8, the closing PF, then the closure rows and the closing line.
-          "sinistra(69|7|0| P.F. chiusura)", "destra(70|44|0|-0.0090)",
-          "destra(71|33|0| 311.5000)", "sinistra(75|7|0|TRIG.)",
-          "sinistra(77|7|0|TRIG. d. e.)", "destra(78|44|0| 124.4567)",
+          "sinistra(69|7|0| P.F. chiusura)", "destra(70|44|0|-0.0090)", "destra(71|33|0| 311.5000)",
+          "sinistra(75|7|0|TRIG.)", "sinistra(77|7|0|TRIG. d. e.)", "destra(78|44|0| 124.4567)",
           "destra(80|55|0|  800.000)", "verticale(126|16.5|82.5|3)",
           "sinistra(84|6|0| Differenza X =  0.012   Differenza Y = -0.034   Errore lineare =  "
           "0.036  Tolleranza =  0.500)"}) {
@@ -289,14 +287,14 @@ TEST_F(StampaPoligonaleTest, SoloCopertinaESenzaVertici) {
     const auto testi = Testi(n.pagine());
     ASSERT_EQ(testi.size(), 2u);
     EXPECT_TRUE(testi[1].contains(QStringLiteral("Pag. n. 12")));
-    EXPECT_FALSE(ui.stati().contains(QStringLiteral("Stampa vertici di poligonale, Prego attendere...")));
+    EXPECT_FALSE(
+        ui.stati().contains(QStringLiteral("Stampa vertici di poligonale, Prego attendere...")));
 }
 
 // Nothing chosen: nothing recorded, no preview.
 TEST_F(StampaPoligonaleTest, NessunaSceltaNessunaPagina) {
     PagineRegistrate r;
-    EXPECT_FALSE(RegistraStampaPoligonale(stato, ui, r.lavoro,
-                                          TipoStampaPoligonale::TraFuoriCentro,
+    EXPECT_FALSE(RegistraStampaPoligonale(stato, ui, r.lavoro, TipoStampaPoligonale::TraFuoriCentro,
                                           QStringLiteral("      "), 0));
     EXPECT_EQ(r.lavoro.FileSpool, 0);
     EXPECT_TRUE(QDir(r.lavoro.CartellaTemp()).entryList({"~GRV*.Tmp"}, QDir::Files).isEmpty());
@@ -306,8 +304,7 @@ TEST_F(StampaPoligonaleTest, NessunaSceltaNessunaPagina) {
 TEST_F(StampaPoligonaleTest, CalcoloFallitoNonStampaNulla) {
     ModificaCampo(*stato.DbLavoro, "Poligonale", 2, "I_Zh/Disl", "0");
     PagineRegistrate r;
-    EXPECT_FALSE(RegistraStampaPoligonale(stato, ui, r.lavoro,
-                                          TipoStampaPoligonale::TraFuoriCentro,
+    EXPECT_FALSE(RegistraStampaPoligonale(stato, ui, r.lavoro, TipoStampaPoligonale::TraFuoriCentro,
                                           QStringLiteral("XXXXXX"), 0));
     ASSERT_EQ(ui.errori().size(), 1);
     EXPECT_EQ(r.lavoro.FileSpool, 0);

@@ -32,16 +32,16 @@ DatiGenerali Dati(const QString& relazione) {
 
 struct Caso {
     const char* opzioni;
-    int pagine;        // pages recorded
-    bool copertina;    // the first page is the cover
-    int ultimaPagina;  // NumPagina afterwards, from 0
+    int pagine;       // pages recorded
+    bool copertina;   // the first page is the cover
+    int ultimaPagina; // NumPagina afterwards, from 0
 };
 
 // Position 1 lays out the cover (uncounted), position 2 the report pages (counted); an empty
 // report text gives no report page even when chosen.
 TEST(StampaRelazione, OpzioniCopertinaERelazione) {
-    for (const Caso caso : {Caso{"XX", 2, true, 1}, Caso{"X ", 1, true, 0},
-                            Caso{" X", 1, false, 1}, Caso{"  ", 0, false, 0}}) {
+    for (const Caso caso : {Caso{"XX", 2, true, 1}, Caso{"X ", 1, true, 0}, Caso{" X", 1, false, 1},
+                            Caso{"  ", 0, false, 0}}) {
         SCOPED_TRACE(caso.opzioni);
         PagineRegistrate r;
         InterazioneScritta ui;
@@ -73,7 +73,8 @@ TEST(StampaRelazione, RelazioneLungaSuDuePagine) {
     PagineRegistrate r;
     InterazioneScritta ui;
     PagineRapporto pagine{QStringLiteral("rilievo5"), QString(), 11};
-    const QString testo = Paragrafo(3) + QStringLiteral("\r\nSecondo paragrafo.\r\n") + Paragrafo(4);
+    const QString testo =
+        Paragrafo(3) + QStringLiteral("\r\nSecondo paragrafo.\r\n") + Paragrafo(4);
     StampaRelazione(r.lavoro, QStringLiteral(" X"), Dati(testo), pagine, ui);
     const auto registrate = r.fine();
     ASSERT_EQ(registrate.size(), 2u);

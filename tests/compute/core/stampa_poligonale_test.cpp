@@ -271,6 +271,15 @@ TEST_F(StampaPoligonaleTest, AnteprimaConTutteLeSezioni) {
     // The print rewrites PUNTI as the listing does.
     EXPECT_EQ(cartella.leggi("programma/PUNTI"), "2                960.3015      2071.3981\r\n"
                                                  "6               1195.4965      2101.2451\r\n");
+    QStringList sezioni;
+    for (const QString& s : ui.stati()) {
+        if (s.endsWith(QStringLiteral(", Prego attendere..."))) {
+            sezioni << s.chopped(20);
+        }
+    }
+    EXPECT_EQ(sezioni, (QStringList{"Stampa copertina", "Stampa relazione tecnica",
+                                    "Stampa apertura e chiusura a terra", "Stampa poligonale",
+                                    "Stampa vertici isolati", "Stampa punti battuti"}));
     EXPECT_EQ(ui.stati().last(), QStringLiteral("Pronto"));
 }
 
@@ -289,6 +298,30 @@ TEST_F(StampaPoligonaleTest, SoloCopertinaESenzaVertici) {
     EXPECT_TRUE(testi[1].contains(QStringLiteral("Pag. n. 12")));
     EXPECT_FALSE(
         ui.stati().contains(QStringLiteral("Stampa vertici di poligonale, Prego attendere...")));
+    // With its stations: the radiated points of the unoriented traverse, one page a station.
+    PagineRegistrate v;
+    ASSERT_TRUE(RegistraStampaPoligonale(stato, ui, v.lavoro, TipoStampaPoligonale::NonOrientata,
+                                         QStringLiteral("  X"), 0));
+    const auto vertici = Testi(v.pagine());
+    ASSERT_EQ(vertici.size(), 5u);
+    EXPECT_EQ(vertici[0].value(0), QStringLiteral("VERTICE - S1 -   PUNTI BATTUTI"));
+    EXPECT_EQ(vertici[0].value(1), QStringLiteral("Pag. n. 1"));
+    EXPECT_TRUE(
+        ui.stati().contains(QStringLiteral("Stampa vertici di poligonale, Prego attendere...")));
+}
+
+// A failure while printing straight on the printer leaves nothing printed: the document is
+// thrown away before anything was drawn.
+TEST_F(StampaPoligonaleTest, StampaDirettaFallitaNonStampaNulla) {
+    ModificaCampo(*stato.DbLavoro, "Poligonale", 2, "I_Zh/Disl", "0");
+    SuperficieFinta stampante;
+    LavoroStampa lavoro(stampante, stato.Separatori);
+    StampaDirettaPoligonale(stato, ui, lavoro, TipoStampaPoligonale::TraFuoriCentro,
+                            QStringLiteral("XXXXXX"), 0);
+    EXPECT_EQ(ui.errori().size(), 1);
+    EXPECT_EQ(stampante.testi(), QStringList());
+    EXPECT_EQ(stampante.chiamate.filter(QStringLiteral("fine")), QStringList());
+    EXPECT_EQ(ui.stati().last(), QStringLiteral("Pronto"));
 }
 
 // Nothing chosen: nothing recorded, no preview.

@@ -115,7 +115,7 @@ void Applicazione::PreparaComandi() {
     RegistraComandiModuli(*this);
     RegistraComandiCalcolo(
         comandi_, stato_, *interazione_, finestra_.get(),
-        [this](QWidget* sopra) { ApriVidArchLavoro(stato_, *interazione_, sopra); });
+        [this](QWidget* sopra) { ApriVidArchLavoro(stato_, *interazione_, sopra); }, *stampante_);
     RegistraComandiCalcolatori(comandi_, stato_, *interazione_, finestra_.get());
     RegistraComandiDxf(comandi_, stato_, *interazione_, finestra_.get());
     RegistraComandiEditorPoligonale(*this);

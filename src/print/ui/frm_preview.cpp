@@ -182,7 +182,9 @@ void frmPreview::Zoom() {
 
 void frmPreview::resizeEvent(QResizeEvent* evento) {
     QDialog::resizeEvent(evento);
-    Esegui([&] { Disponi(); });
+    // A window closed before its maximised size arrived has no page files left to show.
+    if (!chiuso_)
+        Esegui([&] { Disponi(); });
 }
 
 void frmPreview::keyReleaseEvent(QKeyEvent* evento) {

@@ -35,6 +35,7 @@ TEST_F(MenuPrincipaleTest, OgniVoceConTitoloScorciatoiaEAbilitazione) {
         {Menu::File, 16},      {Menu::Utilita, 0},    {Menu::Utilita, 1},  {Menu::Utilita, 3},
         {Menu::Utilita, 4},    {Menu::Utilita, 13},   {Menu::Utilita, 14}, {Menu::Guida, 3},
         {Menu::Poligonale, 0}, {Menu::Poligonale, 10}};
+    funzionanti.insert(funzionanti.end(), {{Menu::Poligonale, 11}, {Menu::Poligonale, 14}});
     funzionanti.insert(funzionanti.end(),
                        {{Menu::Poligonale, 13}, {Menu::Esporta, 0}, {Menu::Esporta, 1}});
     funzionanti.insert(funzionanti.end(),

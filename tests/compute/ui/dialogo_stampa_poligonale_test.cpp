@@ -1,0 +1,123 @@
+// The traverse print dialogs: their boxes and option string, "Anteprima" opening the preview
+// on the recorded report, "Stampa" printing the fixture job straight into a PDF, and
+// "Chiudi" doing nothing.
+#include "app/core/stato_programma.h"
+#include "compute/core/lavoro_poligonale_prova.h"
+#include "compute/ui/dialogo_stampa_poligonale.h"
+#include "platform/interazione/interazione_scritta.h"
+#include "print/ui/frm_preview.h"
+#include "support/cartella_prova.h"
+#include "support/finestra_modale.h"
+#include "support/lettore_pdf.h"
+#include "support/stampa_qt.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+using namespace prova;
+
+class DialogoStampaPoligonaleTest : public ::testing::Test {
+protected:
+    DialogoStampaPoligonaleTest() {
+        QDir().mkpath(cartella.cartellaProgramma());
+        stato.CartellaProgramma = cartella.cartellaProgramma();
+        stato.CartellaLavoro = cartella.percorso();
+        stato.NomeLavoro = QStringLiteral("123456");
+        stato.PercorsoLavoro = cartella.file("123456.mdb");
+        stato.DbLavoro = CreaLavoroProva(stato.PercorsoLavoro);
+        stato.ModoCalcolo = QStringLiteral("I");
+        stato.Tolleranza = 0.03f;
+        stato.Separatori = {u',', u'.'};
+        stato.NomeUtente[0] = QStringLiteral("Geom. Mario Rossi");
+        ScriviLavoroPoligonale(*stato.DbLavoro);
+        db::Recordset rs = stato.DbLavoro->OpenRecordset(QStringLiteral("Dati_generali"));
+        rs.Edit();
+        rs.Fields(QStringLiteral("Descrizione")).SetValue(QStringLiteral("Frazionamento"));
+        rs.Fields(QStringLiteral("Relazione")).SetValue(QStringLiteral("Relazione del rilievo."));
+        rs.Update();
+        rs.Close();
+        stampante.setOutputFormat(QPrinter::PdfFormat);
+        stampante.setOutputFileName(cartella.file("stampa.pdf"));
+        stampante.setPageSize(QPageSize(QPageSize::A4));
+    }
+
+    CartellaProva cartella;
+    StatoProgramma stato;
+    InterazioneScritta ui;
+    QPrinter stampante{QPrinter::HighResolution};
+};
+
+TEST_F(DialogoStampaPoligonaleTest, CaselleEOpzioni) {
+    StampaPoligonale dialogo(TipoStampaPoligonale::TraFuoriCentro, stato, ui, stampante, nullptr);
+    EXPECT_EQ(dialogo.windowTitle(), QStringLiteral("Stampa POLIGONALE"));
+    EXPECT_EQ(dialogo.Testo(0), QStringLiteral("1"));
+    EXPECT_EQ(dialogo.Opzioni(), QStringLiteral("XXXXXX"));
+    dialogo.OpzSta(0)->setChecked(false);
+    dialogo.OpzSta(2)->setChecked(false);
+    dialogo.OpzSta(5)->setCheckState(Qt::PartiallyChecked);
+    EXPECT_EQ(dialogo.Opzioni(), QStringLiteral(" X XX "));
+    StampaPoligonale nonOrientata(TipoStampaPoligonale::NonOrientata, stato, ui, stampante,
+                                  nullptr);
+    EXPECT_EQ(nonOrientata.windowTitle(), QStringLiteral("Stampa POLIGONALE NON ORIENTATA"));
+    EXPECT_EQ(nonOrientata.OpzSta(2)->text(), QStringLiteral("Vertici"));
+    EXPECT_EQ(nonOrientata.Opzioni(), QStringLiteral("XXX"));
+}
+
+// "Anteprima" records the report and shows it in the preview; the dialog then closes.
+TEST_F(DialogoStampaPoligonaleTest, AnteprimaMostraLeSezioni) {
+    StampaPoligonale dialogo(TipoStampaPoligonale::TraFuoriCentro, stato, ui, stampante, nullptr);
+    dialogo.show();
+    int pagine = 0;
+    const auto chiudi = QuandoModale<frmPreview>([&](frmPreview* anteprima) {
+        pagine = anteprima->contaPagine();
+        anteprima->reject();
+    });
+    dialogo.Anteprima()->click();
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    EXPECT_EQ(pagine, 10); // cover, report, tie-ins, register, vertices, five radiated pages
+    EXPECT_FALSE(dialogo.isVisible());
+    EXPECT_EQ(ui.ultimoStato(), QStringLiteral("Pronto"));
+}
+
+// "Stampa" prints straight into the PDF: the report's texts in order on their pages.
+TEST_F(DialogoStampaPoligonaleTest, StampaDirettaNelPdf) {
+    ASSERT_TRUE(LettorePdfPresente()) << LettorePdfAssente;
+    StampaPoligonale dialogo(TipoStampaPoligonale::TraFuoriCentro, stato, ui, stampante, nullptr);
+    dialogo.ImpostaTesto(0, QStringLiteral("7"));
+    dialogo.show();
+    dialogo.Stampa()->click();
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    const QString pdf = cartella.file("stampa.pdf");
+    EXPECT_EQ(PaginePdf(pdf), 10);
+    const QStringList pagine = TestoPdf(pdf).split(u'\f');
+    ASSERT_GE(pagine.size(), 10);
+    EXPECT_TRUE(pagine[0].contains(QStringLiteral("RILIEVO")));
+    EXPECT_TRUE(pagine[1].contains(QStringLiteral("RELAZIONE")));
+    EXPECT_TRUE(pagine[1].contains(QStringLiteral("Pag. n. 7")));
+    EXPECT_LT(pagine[2].indexOf(QStringLiteral("APERTURA A TERRA")),
+              pagine[2].indexOf(QStringLiteral("CHIUSURA A TERRA")));
+    EXPECT_TRUE(pagine[3].contains(QStringLiteral("POLIGONALE")));
+    EXPECT_TRUE(pagine[3].contains(QStringLiteral("Pag. n. 9")));
+    EXPECT_TRUE(pagine[4].contains(QStringLiteral("VERTICE ISOLATO")));
+    EXPECT_TRUE(pagine[5].contains(QStringLiteral("VERTICE - S1 -")));
+    EXPECT_TRUE(pagine[9].contains(QStringLiteral("VERTICE - V2 -")));
+    EXPECT_FALSE(dialogo.isVisible());
+}
+
+TEST_F(DialogoStampaPoligonaleTest, ChiudiNonStampa) {
+    StampaPoligonale dialogo(TipoStampaPoligonale::NonOrientata, stato, ui, stampante, nullptr);
+    dialogo.show();
+    dialogo.Chiudi()->click();
+    EXPECT_FALSE(dialogo.isVisible());
+    EXPECT_FALSE(QFile::exists(cartella.file("stampa.pdf")));
+}
+
+} // namespace
+} // namespace gravo

@@ -1,0 +1,39 @@
+#include "editors/core/fuori_centro_riduzione.h"
+
+#include "app/core/formatta_riga.h"
+#include "compute/core/fuori_centro.h"
+#include "compute/core/misure_rilievo.h"
+
+namespace gravo {
+
+namespace {
+
+QString TestoValore(double valore) {
+    return FormattaRiga(QStringLiteral("######0.0000"), TestoNumero(valore), NumeroLargo::Intero)
+        .riga;
+}
+
+} // namespace
+
+std::array<QString, NumeroValoriFuoriCentro> AggiornaFuoriCentro(EstremoFuoriCentro& e,
+                                                                 const CaselleFuoriCentro& caselle) {
+    e.XTrig = LeggiMisura(caselle[0]);
+    e.XPF = LeggiMisura(caselle[1]);
+    e.YTrig = LeggiMisura(caselle[2]);
+    e.YPF = LeggiMisura(caselle[3]);
+    e.HzPF = LeggiMisura(caselle[4]);
+    e.HzTrig = LeggiMisura(caselle[5]);
+    e.DistanzaPF = LeggiMisura(caselle[6]);
+    std::array<QString, NumeroValoriFuoriCentro> testi;
+    if (!RiduciFuoriCentro(e)) {
+        testi.fill(QString::fromLatin1(FuoriCentroNonCalcolabile));
+        return testi;
+    }
+    const double valori[] = {e.DeltaY,     e.DeltaX,         e.AzimutPFTrig, e.DistanzaPFTrig,
+                             e.DistanzaPF, e.AngoloStazione, e.Alfa,         e.CorrezioneOrientamento};
+    for (size_t i = 0; i < testi.size(); ++i)
+        testi[i] = TestoValore(valori[i]);
+    return testi;
+}
+
+} // namespace gravo

@@ -18,6 +18,7 @@
 #include "calculators/ui/comandi_calcolatori.h"
 #include "compute/ui/comandi_calcolo.h"
 #include "dxf/core/carica_font.h"
+#include "editors/ui/comandi_fuori_centro.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
 #include "platform/interazione/qt/interazione_qt.h"
@@ -115,6 +116,7 @@ void Applicazione::PreparaComandi() {
         comandi_, stato_, *interazione_, finestra_.get(),
         [this](QWidget* sopra) { ApriVidArchLavoro(stato_, *interazione_, sopra); });
     RegistraComandiCalcolatori(comandi_, stato_, *interazione_, finestra_.get());
+    RegistraComandiFuoriCentro(*this);
     finestra_->menu().AggiornaComandi();
 }
 

@@ -40,6 +40,7 @@ TEST_F(MenuPrincipaleTest, OgniVoceConTitoloScorciatoiaEAbilitazione) {
     funzionanti.insert(funzionanti.end(),
                        {{Menu::Utilita, 6}, {Menu::Utilita, 7}, {Menu::Utilita, 8}});
     funzionanti.push_back({Menu::Grafica, 7});
+    funzionanti.push_back({Menu::Poligonale, 2});
     std::vector<IdVoce> lettori;
     for (int indice = 0; indice <= 13; ++indice)
         if (CodiceRegistratore(indice) != 0 && RegistratoreDisponibile(CodiceRegistratore(indice)))
@@ -108,7 +109,7 @@ TEST_F(MenuPrincipaleTest, PulsantiDellaBarraComeLeVoci) {
         QAction* pulsante = barra->actions().at(n - 1);
         EXPECT_EQ(pulsante->isSeparator(), n == 5 || n == 11);
         EXPECT_EQ(pulsante->text(), QString::fromUtf8(testi[n - 1]));
-        EXPECT_EQ(pulsante->isEnabled(), n <= 4 || n == 5 || n == 11) << n;
+        EXPECT_EQ(pulsante->isEnabled(), n <= 4 || n == 5 || n == 6 || n == 11) << n;
     }
 
     // Button 7 runs "Poligonale" item 3, prologue first: with no job the open dialog, and a

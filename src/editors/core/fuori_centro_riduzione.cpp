@@ -25,13 +25,29 @@ std::array<QString, NumeroValoriFuoriCentro> AggiornaFuoriCentro(EstremoFuoriCen
     e.HzTrig = LeggiMisura(caselle[5]);
     e.DistanzaPF = LeggiMisura(caselle[6]);
     std::array<QString, NumeroValoriFuoriCentro> testi;
-    if (!RiduciFuoriCentro(e)) {
-        testi.fill(QString::fromLatin1(FuoriCentroNonCalcolabile));
+    if (RiduciFuoriCentro(e)) {
+        const double valori[] = {e.DeltaY,         e.DeltaX,     e.AzimutPFTrig,
+                                 e.DistanzaPFTrig, e.DistanzaPF, e.AngoloStazione,
+                                 e.Alfa,           e.CorrezioneOrientamento};
+        for (size_t i = 0; i < testi.size(); ++i)
+            testi[i] = TestoValore(valori[i]);
         return testi;
     }
-    const double valori[] = {e.DeltaY,     e.DeltaX,         e.AzimutPFTrig, e.DistanzaPFTrig,
-                             e.DistanzaPF, e.AngoloStazione, e.Alfa,         e.CorrezioneOrientamento};
-    for (size_t i = 0; i < testi.size(); ++i)
+    // The two points and the angle at the station do not depend on the eccentricity: reduced
+    // without it they still show, and tell the user which measure does not fit.
+    EstremoFuoriCentro geometria = e;
+    geometria.DistanzaPF = 0;
+    testi.fill(QString::fromLatin1(FuoriCentroNonCalcolabile));
+    if (!RiduciFuoriCentro(geometria))
+        return testi;
+    e.DeltaX = geometria.DeltaX;
+    e.DeltaY = geometria.DeltaY;
+    e.DifferenzaHz = geometria.DifferenzaHz;
+    e.AzimutPFTrig = geometria.AzimutPFTrig;
+    e.DistanzaPFTrig = geometria.DistanzaPFTrig;
+    const double valori[] = {e.DeltaY,         e.DeltaX,     e.AzimutPFTrig,
+                             e.DistanzaPFTrig, e.DistanzaPF, geometria.AngoloStazione};
+    for (size_t i = 0; i < std::size(valori); ++i)
         testi[i] = TestoValore(valori[i]);
     return testi;
 }

@@ -20,8 +20,9 @@ inline constexpr std::array<const char*, NumeroValoriFuoriCentro> DidascalieFuor
 
 // What every value label shows before the first reduction.
 inline constexpr auto ValoreFuoriCentroIniziale = "0.000";
-// What every value label shows when the readings do not fit the two points: eight zeros would
-// read as a valid tie-in without correction.
+// What the angle at the orientation point and the correction show when the eccentricity and
+// the angle at the station do not fit the distance between the two points: zeros would read as
+// a valid tie-in without correction.
 inline constexpr auto FuoriCentroNonCalcolabile = "non calcolabile";
 
 // The texts of the boxes X Trig, X PF, Y Trig, Y PF, Hz PF, Hz Trig and Distanza dal PF, in
@@ -33,8 +34,10 @@ using CaselleFuoriCentro = std::array<QString, 7>;
 // Y, DELTA X, azimuth and distance support point -> orientation point, eccentricity, angle at
 // the station, angle at the orientation point and orientation correction, each with four
 // decimals right-aligned in 12 characters ("." as decimal point, a wider number written whole).
-// A tie-in that cannot be reduced gives FuoriCentroNonCalcolabile in all eight and leaves the
-// derived values as they were.
+// A tie-in that cannot be reduced still shows the first six values, which do not depend on the
+// triangle closing, and gives FuoriCentroNonCalcolabile for the last two; of the derived values
+// the coordinate differences, the circle difference, the azimuth and the distance are written,
+// the others are left as they were.
 std::array<QString, NumeroValoriFuoriCentro> AggiornaFuoriCentro(EstremoFuoriCentro& estremo,
                                                                  const CaselleFuoriCentro& caselle);
 

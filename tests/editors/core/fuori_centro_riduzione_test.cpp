@@ -70,16 +70,21 @@ TEST(AggiornaFuoriCentro, ScriveLaVoceDellEstremo) {
 }
 
 // An eccentricity longer than the distance between the two points with a circle difference of
-// 100: the triangle does not close. No value is shown as if it were a valid zero correction.
+// 100: the triangle does not close. The correction is not shown as if it were a valid zero,
+// the two points' geometry still is.
 TEST(AggiornaFuoriCentro, GeometriaImpossibileNonCalcolabile) {
     EstremoFuoriCentro estremo;
     AggiornaFuoriCentro(estremo, {"2000", "1000", "2000", "1000", "120", "20", "10"});
     const double correzione = estremo.CorrezioneOrientamento;
     const auto testi =
         AggiornaFuoriCentro(estremo, {"1010", "1000", "1000", "1000", "100", "0", "20"});
+    QStringList valori;
     for (const QString& testo : testi)
-        EXPECT_EQ(testo, QString::fromLatin1(FuoriCentroNonCalcolabile));
+        valori.append(testo.trimmed());
+    EXPECT_EQ(valori, QStringList({"0.0000", "10.0000", "0.0000", "10.0000", "20.0000", "100.0000",
+                                   FuoriCentroNonCalcolabile, FuoriCentroNonCalcolabile}));
     EXPECT_DOUBLE_EQ(estremo.DistanzaPF, 20) << "the inputs are the boxes'";
+    EXPECT_DOUBLE_EQ(estremo.DistanzaPFTrig, 10);
     EXPECT_DOUBLE_EQ(estremo.CorrezioneOrientamento, correzione);
 }
 

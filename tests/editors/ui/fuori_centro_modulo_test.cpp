@@ -219,6 +219,27 @@ TEST_F(FuoriCentroTest, PoligonaleNonDefinita) {
     EXPECT_FALSE(modulo.isVisible());
 }
 
+// From the menu the window opens once, later calls bring it to the front; the job closing
+// closes it through its closing step, which asks before storing the tie-in being typed.
+TEST_F(FuoriCentroTest, ApertaUnaVoltaEChiusaConIlLavoro) {
+    QWidget principale;
+    principale.show();
+    ApriFuoriCentro(archivio.stato, interazione, &principale);
+    ApriFuoriCentro(archivio.stato, interazione, &principale);
+    const auto aperti = principale.findChildren<ModuloFuoriCentro*>();
+    ASSERT_EQ(aperti.size(), 1);
+    ModuloFuoriCentro* modulo = aperti.front();
+    prova::Riattiva(modulo);
+    modulo->Dati(10)->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(modulo->Dati(10), "5,25");
+    interazione.attendiDomanda(DomandaSalvaProva, true);
+    ChiudiFuoriCentro(&principale);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(principale.findChildren<ModuloFuoriCentro*>().isEmpty());
+    EXPECT_EQ(Campo(1, "Distanza dal PF"), "5.25");
+}
+
 QStringList RigheListato(const StatoProgramma& stato, Interazione& interazione) {
     const auto percorso = ScriviListatoPoligonale(stato, interazione);
     EXPECT_TRUE(percorso.has_value());

@@ -301,6 +301,14 @@ bool ModuloFuoriCentro::eventFilter(QObject* oggetto, QEvent* evento) {
     return ModuloRecord::eventFilter(oggetto, evento);
 }
 
+// A pasted number with a decimal comma, as Italian programs copy it, keeps its decimals. A text
+// that holds "." as well is left to the key filter, which drops the commas as thousands marks.
+QString ModuloFuoriCentro::TestoIncollato(int casella, const QString& appunti) const {
+    if (!Misura(casella) || appunti.contains(u'.'))
+        return appunti;
+    return QString(appunti).replace(u',', u'.');
+}
+
 int ModuloFuoriCentro::CasellaConFuoco() const {
     for (int i = 0; i <= UltimaCasellaFuoriCentro; ++i)
         if (Dati(i)->hasFocus())

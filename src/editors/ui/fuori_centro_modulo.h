@@ -54,6 +54,7 @@ protected:
     void ClicMemorizza() override;
     QPoint PosizioneIniziale(QSize dimensione) const override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    QString TestoIncollato(int casella, const QString& appunti) const override;
 
 private:
     void CreaCaselle();

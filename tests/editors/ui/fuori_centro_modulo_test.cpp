@@ -10,6 +10,8 @@
 #include "support/finestra_modale.h"
 #include "support/lavoro_prova.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -134,6 +136,28 @@ TEST_F(FuoriCentroTest, FoglioFuoriCampoTrattieneIlFuoco) {
     QTest::mouseClick(modulo.BtUscita(), Qt::LeftButton);
     EXPECT_FALSE(modulo.isVisible());
     EXPECT_EQ(Campo(1, "Foglio"), -12);
+}
+
+// A number pasted into a measure box takes its decimal comma as the point; one that also has a
+// "." keeps its point, the commas dropped with a beep as the key filter drops them.
+TEST_F(FuoriCentroTest, NumeroIncollatoConLaVirgola) {
+    ModuloFuoriCentro modulo(archivio.stato, interazione, nullptr);
+    Mostra(modulo);
+    const struct {
+        const char* appunti;
+        const char* atteso;
+    } casi[] = {{"1234,567", "1234.567"}, {"1,234.5", "1234.5"}};
+    for (const auto& c : casi) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.appunti));
+        modulo.Dati(5)->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        qobject_cast<QLineEdit*>(modulo.Dati(5))->selectAll();
+        QTest::keySequence(modulo.Dati(5), QKeySequence::Paste);
+        EXPECT_EQ(modulo.Testo(5), QString::fromLatin1(c.atteso));
+    }
+    QTest::keyClick(modulo.Dati(5), Qt::Key_Tab);
+    interazione.attendiDomanda(DomandaSalvaProva, false);
+    modulo.close();
 }
 
 // F6 on a point box: the catalogue point's description, X and Y; the reduction keeps its values

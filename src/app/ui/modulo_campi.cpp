@@ -363,7 +363,7 @@ bool ModuloCampi::TastoPremuto(int casella, QKeyEvent* evento) {
 }
 
 void ModuloCampi::Incolla(int casella) {
-    const QString appunti = QGuiApplication::clipboard()->text();
+    const QString appunti = TestoIncollato(casella, QGuiApplication::clipboard()->text());
     const QChar tipo = TagCampo(Tag(casella)).Tipo();
     const int massimo = MaxLength(casella);
     if (auto* riga = qobject_cast<QLineEdit*>(Dati(casella))) {

@@ -105,6 +105,9 @@ protected:
     virtual void ScaricaModulo() {}
     // Key boxes hold no record data: their changes are not changes of the record.
     virtual bool CasellaChiave(int) const { return false; }
+    // The clipboard's text as a paste into box i takes it, before the key filter: a form whose
+    // boxes take another character as one they allow (a decimal comma) turns it here.
+    virtual QString TestoIncollato(int, const QString& appunti) const { return appunti; }
 
     // Focus on box i without running the focus handlers.
     void SpostaFuoco(int casella);

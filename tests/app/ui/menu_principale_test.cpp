@@ -43,6 +43,7 @@ TEST_F(MenuPrincipaleTest, OgniVoceConTitoloScorciatoiaEAbilitazione) {
     funzionanti.push_back({Menu::Grafica, 7});
     funzionanti.insert(funzionanti.end(), {{Menu::Grafica, 0}, {Menu::Poligonale, 20}});
     funzionanti.insert(funzionanti.end(), {{Menu::Poligonale, 3}, {Menu::Poligonale, 4}});
+    funzionanti.push_back({Menu::Poligonale, 2});
     std::vector<IdVoce> lettori;
     for (int indice = 0; indice <= 13; ++indice)
         if (CodiceRegistratore(indice) != 0 && RegistratoreDisponibile(CodiceRegistratore(indice)))
@@ -111,7 +112,7 @@ TEST_F(MenuPrincipaleTest, PulsantiDellaBarraComeLeVoci) {
         QAction* pulsante = barra->actions().at(n - 1);
         EXPECT_EQ(pulsante->isSeparator(), n == 5 || n == 11);
         EXPECT_EQ(pulsante->text(), QString::fromUtf8(testi[n - 1]));
-        EXPECT_EQ(pulsante->isEnabled(), n <= 5 || n == 7 || n == 8 || n == 11) << n;
+        EXPECT_EQ(pulsante->isEnabled(), n <= 8 || n == 11) << n;
     }
 
     // Button 9 runs "Poligonale" item 5, prologue first: with no job the open dialog, and a

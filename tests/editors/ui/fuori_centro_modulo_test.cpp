@@ -1,0 +1,312 @@
+#include "app/core/stato_programma.h"
+#include "app/ui/f6.h"
+#include "compute/core/lavoro_poligonale_prova.h"
+#include "compute/core/listato_poligonale.h"
+#include "editors/ui/fuori_centro_modulo.h"
+#include "platform/interazione/interazione_scritta.h"
+#include "platform/testo/file_testo.h"
+#include "support/archivio_prova.h"
+#include "support/finestra_attiva.h"
+#include "support/finestra_modale.h"
+#include "support/lavoro_prova.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include "support/stampa_qt.h"
+
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+constexpr auto DomandaSalvaProva = "Vuoi salvare i cambiamenti?";
+constexpr auto DomandaRicercaProva = "Confermi ricerca letture fuori centro?";
+
+class FuoriCentroTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        archivio.ApriLavoro(0.03f, "I");
+        archivio.stato.ModoCalcolo = QStringLiteral("I");
+        archivio.stato.CartellaLavoro = archivio.cartella.percorso();
+        archivio.stato.NomeLavoro = QStringLiteral("Rilievo");
+    }
+    void TearDown() override {
+        EXPECT_FALSE(archivio.stato.Tabelle[1].has_value()) << "the slot closes with the form";
+        EXPECT_EQ(interazione.errori(), QStringList());
+    }
+    db::Database& Lavoro() { return *archivio.stato.DbLavoro; }
+    // Field `nome` of row `riga` of Fuori_centro.
+    QVariant Campo(int riga, const char* nome) {
+        db::Recordset rs = Lavoro().OpenRecordset("Fuori_centro");
+        rs.SetIndex("PrimaryKey");
+        rs.Seek("=", riga);
+        return rs.Fields(QString::fromLatin1(nome)).Value();
+    }
+    // Types in place of the box's text and leaves the box with Tab.
+    static void Scrivi(QWidget* casella, const QString& testo) {
+        casella->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        qobject_cast<QLineEdit*>(casella)->selectAll();
+        QTest::keyClick(casella, Qt::Key_Backspace);
+        QTest::keyClicks(casella, testo);
+        QTest::keyClick(casella, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    static void Scheda(ModuloFuoriCentro& modulo, int scheda) {
+        QTabBar* schede = modulo.TabStrip1();
+        QTest::mouseClick(schede, Qt::LeftButton, {}, schede->tabRect(scheda).center());
+        QCoreApplication::processEvents();
+    }
+    void Mostra(ModuloFuoriCentro& modulo) {
+        ASSERT_TRUE(modulo.Carica());
+        modulo.show();
+        prova::Riattiva(&modulo);
+    }
+    static QStringList Valori(const ModuloFuoriCentro& modulo) {
+        QStringList valori;
+        for (int i = 0; i < 8; ++i)
+            valori.append(modulo.Valore(i)->text().trimmed());
+        return valori;
+    }
+
+    prova::ArchivioProva archivio;
+    InterazioneScritta interazione;
+};
+
+// Leaving a changed tie-in for the other one asks and writes the row left; an emptied box
+// stores Null, a number typed with "," is stored with "."; a declined save at "Monografie"
+// leaves the edit on screen, no longer changed, and coming back neither asks nor reloads.
+TEST_F(FuoriCentroTest, CambioSchedaChiedeESalvaLaRigaLasciata) {
+    prova::ScriviFuoriCentro(Lavoro(), 1, "PF01", "T12",
+                             {"2000", "1000", "2000", "1000", "120", "20", "10"});
+    ModuloFuoriCentro modulo(archivio.stato, interazione, nullptr);
+    Mostra(modulo);
+    EXPECT_EQ(modulo.windowTitle(), "Fuori centro (apertura e chiusura a terra)");
+    EXPECT_EQ(modulo.Testo(0), "Comune di prova");
+    EXPECT_EQ(modulo.Testo(1), "12");
+    EXPECT_EQ(modulo.Testo(3), "PF01");
+    EXPECT_EQ(Valori(modulo), QStringList({"1000.0000", "1000.0000", "50.0000", "1414.2136",
+                                           "10.0000", "100.0000", "-0.4502", "30.4502"}));
+
+    Scrivi(modulo.Dati(0), "");
+    Scrivi(modulo.Dati(5), "1234,567");
+    EXPECT_EQ(modulo.Testo(5), "1234.567");
+    EXPECT_EQ(Valori(modulo)[1], "765.4330") << "a changed measure recomputes";
+    interazione.attendiDomanda(DomandaSalvaProva, true);
+    Scheda(modulo, 1);
+    EXPECT_TRUE(Campo(1, "Comune").isNull());
+    EXPECT_EQ(Campo(1, "X PF"), "1234.567");
+    EXPECT_EQ(Campo(1, "PF"), "PF01");
+    EXPECT_EQ(modulo.EstremoMostrato(), 1);
+    EXPECT_EQ(modulo.Testo(3), "") << "row 2 shown";
+
+    Scrivi(modulo.Dati(0), "Roma");
+    interazione.attendiDomanda(DomandaSalvaProva, false);
+    Scheda(modulo, 2);
+    EXPECT_FALSE(modulo.Frame1()->isVisible());
+    EXPECT_TRUE(modulo.Frame4()->isVisible());
+    Scheda(modulo, 1);
+    EXPECT_TRUE(modulo.Frame1()->isVisible());
+    EXPECT_EQ(modulo.Testo(0), "Roma") << "not reloaded";
+    QTest::keyClick(&modulo, Qt::Key_Escape);
+    EXPECT_FALSE(modulo.isVisible());
+    EXPECT_TRUE(Campo(2, "Comune").isNull());
+}
+
+// A sheet beyond the Integer field is refused where it is typed: the focus stays, the status
+// bar says what the box accepts, and a tab switch waits; the value put right is stored.
+TEST_F(FuoriCentroTest, FoglioFuoriCampoTrattieneIlFuoco) {
+    ModuloFuoriCentro modulo(archivio.stato, interazione, nullptr);
+    Mostra(modulo);
+    Scrivi(modulo.Dati(1), "40000");
+    EXPECT_TRUE(modulo.Dati(1)->hasFocus());
+    EXPECT_EQ(interazione.ultimoStato(),
+              "Valore non accettato: un numero intero da -32768 a 32767");
+    Scheda(modulo, 1);
+    EXPECT_EQ(modulo.TabStrip1()->currentIndex(), 0);
+    EXPECT_EQ(modulo.EstremoMostrato(), 0);
+    Scrivi(modulo.Dati(1), "-12");
+    interazione.attendiDomanda(DomandaSalvaProva, true);
+    QTest::mouseClick(modulo.BtUscita(), Qt::LeftButton);
+    EXPECT_FALSE(modulo.isVisible());
+    EXPECT_EQ(Campo(1, "Foglio"), -12);
+}
+
+// A number pasted into a measure box takes its decimal comma as the point; one that also has a
+// "." keeps its point, the commas dropped with a beep as the key filter drops them.
+TEST_F(FuoriCentroTest, NumeroIncollatoConLaVirgola) {
+    ModuloFuoriCentro modulo(archivio.stato, interazione, nullptr);
+    Mostra(modulo);
+    const struct {
+        const char* appunti;
+        const char* atteso;
+    } casi[] = {{"1234,567", "1234.567"}, {"1,234.5", "1234.5"}};
+    for (const auto& c : casi) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.appunti));
+        modulo.Dati(5)->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        qobject_cast<QLineEdit*>(modulo.Dati(5))->selectAll();
+        QTest::keySequence(modulo.Dati(5), QKeySequence::Paste);
+        EXPECT_EQ(modulo.Testo(5), QString::fromLatin1(c.atteso));
+    }
+    QTest::keyClick(modulo.Dati(5), Qt::Key_Tab);
+    interazione.attendiDomanda(DomandaSalvaProva, false);
+    modulo.close();
+}
+
+// F6 on a point box: the catalogue point's description, X and Y; the reduction keeps its values
+// until a measure is edited. A coordinate longer than its field copies nothing, with a message.
+TEST_F(FuoriCentroTest, F6RiempieNomeECoordinate) {
+    prova::AggiungiRiga(*archivio.stato.DbArchivio, "PuntiFiduciali",
+                        {"PF01      ", "PF01", "Chiesa di San Rocco", "5000.123", "3000.789"});
+    prova::AggiungiRiga(*archivio.stato.DbArchivio, "PuntiFiduciali",
+                        {"PF02      ", "PF02", "Campanile", "123456789012.34", "1000"});
+    ModuloFuoriCentro modulo(archivio.stato, interazione, nullptr);
+    Mostra(modulo);
+    const QStringList prima = Valori(modulo);
+    auto timer = prova::QuandoModale<F6>(
+        [](F6* picker) { QTest::keyClick(picker->Lista(), Qt::Key_Return); });
+    modulo.Dati(3)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(modulo.Dati(3), Qt::Key_F6);
+    prova::Riattiva(&modulo);
+    EXPECT_EQ(modulo.Testo(3), "Chiesa di San Rocco");
+    EXPECT_EQ(modulo.Testo(5), "5000.123");
+    EXPECT_EQ(modulo.Testo(7), "3000.789");
+    EXPECT_EQ(modulo.Testo(4), "");
+    EXPECT_EQ(Valori(modulo), prima);
+
+    timer = prova::QuandoModale<F6>([](F6* picker) {
+        picker->Lista()->setCurrentRow(1);
+        QTest::keyClick(picker->Lista(), Qt::Key_Return);
+    });
+    interazione.attendiMessaggio(
+        "Il punto fiduciale PF02 ha la coordinata X \"123456789012.34\", che non è un numero di "
+        "al più 14 caratteri (es. 1234.567): il punto non è stato copiato.");
+    QTest::mouseDClick(modulo.Dati(2), Qt::LeftButton);
+    prova::Riattiva(&modulo);
+    EXPECT_EQ(modulo.Testo(2), "");
+    EXPECT_EQ(modulo.Testo(4), "");
+
+    interazione.attendiDomanda(DomandaSalvaProva, true);
+    modulo.close();
+    EXPECT_EQ(Campo(1, "PF"), "Chiesa di San Rocco");
+    EXPECT_EQ(Campo(1, "Y PF"), "3000.789");
+}
+
+// "&Ricerca Letture" fills the readings' boxes from the first station in mode "I" (distance
+// reduced by the zenith) and from the last one in mode "R" (distance as stored).
+TEST_F(FuoriCentroTest, RicercaLettureNeiDueModi) {
+    prova::AggiungiStazione(Lavoro(), "S1", {"1.5"});
+    prova::AggiungiStazione(Lavoro(), "S2", {"1.5"});
+    prova::AggiungiLettura(Lavoro(), "S1", "10", "trig (OA)", {"1.3", "500", "100", "20.1"});
+    prova::AggiungiLettura(Lavoro(), "S1", "PF", "pf (aa)", {"1.3", "12.34", "90", "120.25"});
+    prova::AggiungiLettura(Lavoro(), "S2", "PF", "pf (ac) nord", {"1.3", "12.34", "90", "7"});
+    ModuloFuoriCentro modulo(archivio.stato, interazione, nullptr);
+    Mostra(modulo);
+    interazione.attendiDomanda(DomandaRicercaProva, true);
+    QTest::mouseClick(modulo.ConsCod(), Qt::LeftButton);
+    EXPECT_EQ(modulo.Testo(8), "120.25");
+    EXPECT_EQ(modulo.Testo(9), "20.1");
+    EXPECT_EQ(modulo.Testo(10), "12.188");
+
+    archivio.stato.ModoCalcolo = QStringLiteral("R");
+    interazione.attendiDomanda(DomandaSalvaProva, true);
+    Scheda(modulo, 1);
+    EXPECT_EQ(Campo(1, "Distanza dal PF"), "12.188");
+    interazione.attendiDomanda(DomandaRicercaProva, true);
+    QTest::mouseClick(modulo.ConsCod(), Qt::LeftButton);
+    EXPECT_EQ(modulo.Testo(8), "7");
+    EXPECT_EQ(modulo.Testo(9), "");
+    EXPECT_EQ(modulo.Testo(10), "12.34");
+    interazione.attendiDomanda(DomandaSalvaProva, false);
+    modulo.close();
+    EXPECT_TRUE(Campo(2, "Hz PF").isNull());
+}
+
+// Without traverse stations the search says so with a beep, and changes nothing: closing does
+// not ask.
+TEST_F(FuoriCentroTest, PoligonaleNonDefinita) {
+    ModuloFuoriCentro modulo(archivio.stato, interazione, nullptr);
+    Mostra(modulo);
+    interazione.attendiDomanda(DomandaRicercaProva, true);
+    interazione.attendiMessaggio("Poligonale non definita");
+    const int beep = interazione.contaBeep();
+    QTest::mouseClick(modulo.ConsCod(), Qt::LeftButton);
+    EXPECT_EQ(interazione.contaBeep(), beep + 1);
+    modulo.close();
+    EXPECT_FALSE(modulo.isVisible());
+}
+
+// From the menu the window opens once, later calls bring it to the front; the job closing
+// closes it through its closing step, which asks before storing the tie-in being typed.
+TEST_F(FuoriCentroTest, ApertaUnaVoltaEChiusaConIlLavoro) {
+    QWidget principale;
+    principale.show();
+    ApriFuoriCentro(archivio.stato, interazione, &principale);
+    ApriFuoriCentro(archivio.stato, interazione, &principale);
+    const auto aperti = principale.findChildren<ModuloFuoriCentro*>();
+    ASSERT_EQ(aperti.size(), 1);
+    ModuloFuoriCentro* modulo = aperti.front();
+    prova::Riattiva(modulo);
+    modulo->Dati(10)->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(modulo->Dati(10), "5,25");
+    interazione.attendiDomanda(DomandaSalvaProva, true);
+    ChiudiFuoriCentro(&principale);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(principale.findChildren<ModuloFuoriCentro*>().isEmpty());
+    EXPECT_EQ(Campo(1, "Distanza dal PF"), "5.25");
+}
+
+QStringList RigheListato(const StatoProgramma& stato, Interazione& interazione) {
+    const auto percorso = ScriviListatoPoligonale(stato, interazione);
+    EXPECT_TRUE(percorso.has_value());
+    QStringList righe;
+    for (const RigaTesto& r : LeggiFileTesto(PercorsoListato(stato)))
+        righe.append(r.testo);
+    return righe;
+}
+
+// The traverse listing computed from the tie-ins typed into the window (numbers partly with
+// ",") is the listing of the same rows written directly.
+TEST_F(FuoriCentroTest, ListatoComeDalleRigheScritteDirettamente) {
+    prova::ScriviLavoroPoligonale(Lavoro());
+    const QStringList attese = RigheListato(archivio.stato, interazione);
+    ASSERT_GT(attese.size(), 20);
+    {
+        db::Recordset rs = Lavoro().OpenRecordset("Fuori_centro");
+        for (; !rs.Eof(); rs.MoveNext()) {
+            rs.Edit();
+            for (int campo = 1; campo <= 11; ++campo)
+                rs.Fields(campo).SetValue(QVariant());
+            rs.Update();
+        }
+    }
+
+    ModuloFuoriCentro modulo(archivio.stato, interazione, nullptr);
+    Mostra(modulo);
+    const QStringList righe[] = {
+        {"Comune di prova", "12", "T12", "PF01/0010/A123", "1850,000", "1000.000", "2400.000",
+         "2000,000", "135,5029", "304.3787", "5,193"},
+        {"Comune di prova", "12", "T13", "PF02/0010/A123", "1500.000", "1301,200", "3400,000",
+         "2448.100", "83.4207", "236,6785", "4.887"}};
+    for (int estremo = 0; estremo < 2; ++estremo) {
+        for (int i = 0; i <= 10; ++i)
+            Scrivi(modulo.Dati(i), righe[estremo][i]);
+        interazione.attendiDomanda(DomandaSalvaProva, true);
+        if (estremo == 0)
+            Scheda(modulo, 1);
+        else
+            modulo.close();
+    }
+    EXPECT_EQ(RigheListato(archivio.stato, interazione), attese);
+}
+
+} // namespace
+} // namespace gravo

@@ -6,6 +6,7 @@
 #include "compute/core/misure_rilievo.h"
 #include "compute/core/tabelle_lavoro.h"
 #include "editors/core/edit_polig_dati.h"
+#include "editors/core/letture_editor.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transazione.h"
@@ -17,19 +18,6 @@ namespace gravo {
 namespace {
 
 namespace TL = tabelle_lavoro;
-
-void CopiaLettura(const db::Recordset& punti, QStringList& riga, int prima) {
-    for (int k = 0; k < 4; ++k) {
-        const QVariant valore = punti.Fields(4 + k).Value();
-        if (!valore.isNull())
-            riga[prima - 1 + k] = valore.toString();
-    }
-}
-
-bool Trova(db::Recordset& punti, const QString& stazione, const QString& punto) {
-    punti.Seek(QStringLiteral("="), ChiavePunto(stazione, punto));
-    return !punti.NoMatch();
-}
 
 VerticeIsolato Vertice(const QStringList& riga) {
     const auto n = [&riga](int colonna) { return NormalizzaNumero(riga.value(colonna - 1)); };
@@ -85,14 +73,14 @@ void ConsultaIsolati(const db::Database& lavoro, std::vector<QStringList>& righe
             riga.append(QString());
         const QString lancio = riga[0];
         const QString vertice = riga[5];
-        if (Trova(punti, lancio, vertice))
+        if (TrovaLettura(punti, lancio, vertice))
             CopiaLettura(punti, riga, 2);
-        if (Trova(punti, vertice, QString())) {
+        if (TrovaLettura(punti, vertice, QString())) {
             const QVariant altezza = punti.Fields(4).Value();
             if (!altezza.isNull())
                 riga[6] = altezza.toString();
         }
-        if (Trova(punti, vertice, lancio))
+        if (TrovaLettura(punti, vertice, lancio))
             CopiaLettura(punti, riga, 8);
     }
     punti.Close();

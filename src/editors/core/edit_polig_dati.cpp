@@ -4,6 +4,7 @@
 #include "app/core/testi_numerici.h"
 #include "compute/core/carica_poligonale.h"
 #include "compute/core/tabelle_lavoro.h"
+#include "editors/core/letture_editor.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transazione.h"
@@ -15,21 +16,6 @@ namespace gravo {
 namespace {
 
 namespace TL = tabelle_lavoro;
-
-// The reading fields 4 to 7 of `Punti_battuti` (H_Prisma, Distanza, Zh/Disl, Azimut) into
-// the cells from `prima`, each only when stored.
-void CopiaLettura(const db::Recordset& punti, QStringList& riga, int prima) {
-    for (int k = 0; k < 4; ++k) {
-        const QVariant valore = punti.Fields(4 + k).Value();
-        if (!valore.isNull())
-            riga[prima - 1 + k] = valore.toString();
-    }
-}
-
-bool Trova(db::Recordset& punti, const QString& stazione, const QString& punto) {
-    punti.Seek(QStringLiteral("="), ChiavePunto(stazione, punto));
-    return !punti.NoMatch();
-}
 
 StazionePoligonale Stazione(const QStringList& riga) {
     const auto n = [&riga](int colonna) { return NormalizzaNumero(riga.value(colonna - 1)); };
@@ -80,14 +66,14 @@ void ConsultaPoligonale(const db::Database& lavoro, std::vector<QStringList>& ri
         while (riga.size() < CampiPoligonale)
             riga.append(QString());
         const QString stazione = riga[0];
-        if (Trova(punti, stazione, QString())) {
+        if (TrovaLettura(punti, stazione, QString())) {
             const QVariant altezza = punti.Fields(4).Value();
             if (!altezza.isNull())
                 riga[1] = altezza.toString();
         }
-        if (i + 1 < n && Trova(punti, stazione, righe[i + 1].value(0)))
+        if (i + 1 < n && TrovaLettura(punti, stazione, righe[i + 1].value(0)))
             CopiaLettura(punti, riga, 7);
-        if (i > 0 && Trova(punti, stazione, righe[i - 1].value(0)))
+        if (i > 0 && TrovaLettura(punti, stazione, righe[i - 1].value(0)))
             CopiaLettura(punti, riga, 3);
     }
     punti.Close();

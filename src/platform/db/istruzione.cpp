@@ -139,6 +139,10 @@ void Istruzione::Lega(const QVariantList& valori) {
         LegaValore(db_, stmt_, i + 1, valori.at(i));
 }
 
+void Istruzione::Lega(int indice, const QVariant& valore) {
+    LegaValore(db_, stmt_, indice, valore);
+}
+
 bool Istruzione::Passo() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)

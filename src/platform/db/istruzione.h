@@ -23,6 +23,8 @@ public:
 
     // Binds the values to the parameters 1..n; ErroreDb 3061 when the count differs.
     void Lega(const QVariantList& valori);
+    // Binds one value to the parameter `indice` (from 1).
+    void Lega(int indice, const QVariant& valore);
     // One step: true with a row to read, false when done; ErroreDb on failure.
     bool Passo();
     // Runs to the end; ErroreDb 3065 when the statement yields rows.

@@ -8,6 +8,7 @@
 #include "platform/interazione/interazione.h"
 #include "transfer/core/lettori_registratore.h"
 
+#include <QElapsedTimer>
 #include <QTextStream>
 
 namespace gravo::bench {
@@ -47,13 +48,17 @@ int ImportaGsi(const QStringList& argomenti) {
     stato.ModoCalcolo = QStringLiteral("I");
     InterazioneConsole interazione;
     try {
+        QElapsedTimer tempo;
+        tempo.start();
         db::Database lavoro = db::CreateDatabase(argomenti.at(1));
         CreaTabelleBase(lavoro, stato.Tolleranza, stato.ModoCalcolo);
+        const qint64 creazione = tempo.restart();
         const auto conteggi =
             ImportaLetture(lavoro, stato.NomiTabelle[NumeroPuntiBattuti], Lettore(CodiceLeica),
                            argomenti.at(0), stato.ModoCalcolo, stato.PiGreco, interazione);
         QTextStream(stdout) << conteggi.stazioni << " stazioni, " << conteggi.letture
-                            << " letture\n";
+                            << " letture; lavoro nuovo " << creazione << " ms, importazione "
+                            << tempo.elapsed() << " ms\n";
     } catch (const Errore& errore) {
         QTextStream(stderr) << "Errore " << errore.numero() << ": " << errore.descrizione()
                             << '\n';

@@ -60,8 +60,7 @@ int ImportaGsi(const QStringList& argomenti) {
                             << " letture; lavoro nuovo " << creazione << " ms, importazione "
                             << tempo.elapsed() << " ms\n";
     } catch (const Errore& errore) {
-        QTextStream(stderr) << "Errore " << errore.numero() << ": " << errore.descrizione()
-                            << '\n';
+        QTextStream(stderr) << "Errore " << errore.numero() << ": " << errore.descrizione() << '\n';
         return 1;
     }
     return 0;

@@ -84,17 +84,20 @@ bool CursoreTabella::IndiceSenzaNull() const {
 // The shape names the kind of move ('P' first or last, 'K' beyond the current record's key,
 // 'S' a Seek), the index, the comparison, the direction and which key values are Null.
 const CursoreTabella::Preparata& CursoreTabella::Movimento(char tipo, const QVariantList* chiave,
-                                                          Confronto confronto, bool indietro) {
-    std::string forma{tipo, indietro ? 'D' : 'A', static_cast<char>('0' + static_cast<int>(confronto))};
+                                                           Confronto confronto, bool indietro) {
+    const char verso = indietro ? 'D' : 'A';
+    std::string forma{tipo, verso, static_cast<char>('0' + static_cast<int>(confronto))};
     forma += std::to_string(indice_);
-    std::vector<bool> nulli;
     if (chiave != nullptr) {
-        for (const QVariant& valore : *chiave) {
-            nulli.push_back(valore.isNull());
+        for (const QVariant& valore : *chiave)
             forma += valore.isNull() ? 'N' : 'V';
-        }
     }
     return Forma(forma, [&] {
+        std::vector<bool> nulli;
+        if (chiave != nullptr) {
+            for (const QVariant& valore : *chiave)
+                nulli.push_back(valore.isNull());
+        }
         QStringList ordine = ColonneOrdine();
         const QStringList colonne = ordine.mid(0, static_cast<qsizetype>(nulli.size()));
         if (indietro) {

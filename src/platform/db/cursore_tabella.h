@@ -69,12 +69,12 @@ private:
         QString sql;
         std::vector<int> valori;
     };
-    template <class Genera>
-    const Preparata& Forma(const std::string& forma, Genera genera);
+    template <class Genera> const Preparata& Forma(const std::string& forma, Genera genera);
     Istruzione Usa(const Preparata& preparata) const;
 
-    // The move query for the current index: the first row in its order (`chiave` null), or the
-    // first after, at or before `chiave` over `colonne` (SQL names, as many as the values).
+    // The move query on the current index: its first or last row (`chiave` null), or the first
+    // row that compares with `chiave` (values of the index's first fields; for 'K' every field
+    // and the row id) as asked.
     const Preparata& Movimento(char tipo, const QVariantList* chiave, Confronto confronto,
                                bool indietro);
     // Runs a move query; true when it found a row, which becomes the current record.

@@ -1,11 +1,13 @@
 // Gravo's entry: builds the program state and the services, shows the main window.
 #include "app/ui/applicazione.h"
+#include "app/ui/traduzioni_qt.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gravo"));
+    gravo::CaricaTraduzioniQt(app);
     gravo::Applicazione gravo(QCoreApplication::applicationDirPath());
     if (!gravo.Avvia())
         return 1;

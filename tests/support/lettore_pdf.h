@@ -1,20 +1,28 @@
 // Widget tests: what an independent reader (poppler's pdfinfo and pdftotext) finds in a PDF the
-// program printed. The tests skip when the readers are not installed.
+// program printed. The test set-up installs the readers, so a missing one is a broken set-up and
+// the test that needs it fails.
 #pragma once
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
+#include <gtest/gtest.h>
 
 namespace gravo::prova {
 
-inline bool LettorePdfPresente() {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
+inline constexpr auto LettorePdfAssente =
+    "pdfinfo o pdftotext assenti: installare il pacchetto poppler-utils (scripts/install-deps.sh)";
 
-inline constexpr auto LettorePdfAssente = "pdfinfo o pdftotext assenti (poppler-utils)";
+// True when both readers are there; otherwise a failure of the running test, naming the package.
+inline bool LettorePdfPresente() {
+    const bool presente =
+        !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() &&
+        !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+    if (!presente)
+        ADD_FAILURE() << LettorePdfAssente;
+    return presente;
+}
 
 inline QString Esegui(const QString& programma, const QStringList& argomenti) {
     QProcess processo;

@@ -1,23 +1,32 @@
-// Tests: the sqlite3 command-line tool as an independent reader of the database files. Without
-// the tool the check is skipped with a message (the CI set-up installs it).
+// Tests: the sqlite3 command-line tool as an independent reader of the database files. The test
+// set-up installs it, so a missing tool is a broken set-up: the check fails, naming the package.
 #pragma once
 
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <optional>
 
 namespace gravo::prova {
 
-// What sqlite3 writes on its standard output for `comandi` on the file; none without the tool.
-inline std::optional<QString> Sqlite3(const QString& file, const QString& comandi) {
+inline constexpr auto Sqlite3Assente =
+    "sqlite3 assente: installare il pacchetto sqlite3 (scripts/install-deps.sh)";
+
+// The tool's path; without the tool a failure of the running test and an empty text.
+inline QString ProgrammaSqlite3() {
     const QString programma = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (programma.isEmpty()) {
-        std::cout << "sqlite3 assente: controllo saltato\n";
+    if (programma.isEmpty())
+        ADD_FAILURE() << Sqlite3Assente;
+    return programma;
+}
+
+// What sqlite3 writes on its standard output for `comandi` on the file; none (and a failure of
+// the running test) without the tool.
+inline std::optional<QString> Sqlite3(const QString& file, const QString& comandi) {
+    const QString programma = ProgrammaSqlite3();
+    if (programma.isEmpty())
         return std::nullopt;
-    }
     QProcess processo;
     processo.start(programma, {QStringLiteral("-readonly"), file, comandi});
     EXPECT_TRUE(processo.waitForFinished(30000));

@@ -5,6 +5,7 @@
 #include "platform/db/errore_db.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace gravo {
 
@@ -98,6 +99,17 @@ bool CreaSeMancante(db::Database& archivio, const SchemaTabella& schema, int num
 
 QString PercorsoArchivio(const QString& cartellaProgramma) {
     return QDir(cartellaProgramma).filePath(QString::fromLatin1(NomeFileArchivio));
+}
+
+db::Database ApriArchivio(const QString& cartellaProgramma) {
+    const QString percorso = PercorsoArchivio(cartellaProgramma);
+    if (!QFileInfo::exists(percorso))
+        throw Errore(db::ErroreDb::FileNonTrovato,
+                     QStringLiteral("Nella cartella del programma \"%1\" manca l'archivio %2: "
+                                    "il programma non può partire senza.")
+                         .arg(QDir::toNativeSeparators(cartellaProgramma),
+                              QString::fromLatin1(NomeFileArchivio)));
+    return db::OpenDatabase(percorso);
 }
 
 void CreaArchivio(const QString& percorso) {

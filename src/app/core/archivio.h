@@ -24,6 +24,10 @@ inline constexpr auto TabellaStampa = "Stampa";
 
 QString PercorsoArchivio(const QString& cartellaProgramma);
 
+// Opens the archive of the program folder. A folder without it fails with 3024 and a message
+// that names the folder and says that the archive is missing.
+db::Database ApriArchivio(const QString& cartellaProgramma);
+
 // What an installer does: a new archive at `percorso` (which must not exist) holding every
 // table in its current layout.
 void CreaArchivio(const QString& percorso);

@@ -3,6 +3,7 @@
 #include "app/core/mostra_errore.h"
 #include "app/core/separatori_decimali.h"
 #include "app/core/strumenti_testo.h"
+#include "app/core/testo_data.h"
 #include "platform/db/recordset.h"
 #include "platform/errore.h"
 #include "platform/modello_griglia/modello_griglia.h"
@@ -28,12 +29,15 @@ QString TestoNumero(QString testo, const QLocale& locale) {
     return testo;
 }
 
-QString TestoData(const QDateTime& data, const QLocale& locale) {
-    QString testo = locale.toString(data.date(), QLocale::ShortFormat);
+// A date as the boxes show it, dd/mm/yyyy in every locale; a time of day only when there is one.
+QString TestoDataOra(const QDateTime& data) {
+    QString testo = TestoData(data.date());
     if (data.time() != QTime(0, 0))
         testo += QLatin1Char(' ') + data.time().toString(QStringLiteral("HH:mm:ss"));
     return testo;
 }
+
+constexpr int CaratteriData = 10;
 
 void ImpostaColonne(ModelloGriglia& griglia, const db::Recordset& rs, int colonne, double unita) {
     for (int i = 1; i < colonne; ++i) {
@@ -43,10 +47,13 @@ void ImpostaColonne(ModelloGriglia& griglia, const db::Recordset& rs, int colonn
             larghezza = unita * std::min(campo.Size(), 10);
         } else if (campo.Type() == db::dbMemo) {
             larghezza = unita * 10;
+        } else if (campo.Type() == db::dbDate) {
+            // Room for the ten characters of dd/mm/yyyy, as a text of ten letters has.
+            larghezza = unita * CaratteriData;
+            griglia.setColAlignment(i, Allineamento::SinistraBasso);
         } else {
             larghezza = unita * 0.6 * LarghezzaTipo(campo.Type());
-            griglia.setColAlignment(i, campo.Type() == db::dbDate ? Allineamento::SinistraBasso
-                                                                  : Allineamento::SinistraCentro);
+            griglia.setColAlignment(i, Allineamento::SinistraCentro);
         }
         griglia.setColWidth(i, qRound(larghezza));
     }
@@ -74,9 +81,9 @@ QString TestoDaValore(const QVariant& valore, const QLocale& locale) {
     case QMetaType::Double:
         return TestoNumero(Str(valore.toDouble()), locale);
     case QMetaType::QDateTime:
-        return TestoData(valore.toDateTime(), locale);
+        return TestoDataOra(valore.toDateTime());
     case QMetaType::QDate:
-        return TestoData(valore.toDate().startOfDay(), locale);
+        return TestoDataOra(valore.toDate().startOfDay());
     case QMetaType::QByteArray:
         return QString::fromLatin1(valore.toByteArray());
     default:

@@ -21,9 +21,10 @@ class Recordset;
 inline constexpr int CampiGrigliaMassimi = 15; // the row number and fields 1 to 14
 inline constexpr int LunghezzaMemoGriglia = 255;
 
-// The text a cell shows for a value: empty for Null, numbers and dates as the locale writes
-// them (numbers without grouping, at 7 significant digits for a Single and 15 for a Double),
-// True or False for a Boolean.
+// The text a cell shows for a value: empty for Null, numbers with the locale's decimal separator
+// (without grouping, at 7 significant digits for a Single and 15 for a Double), dates as
+// dd/mm/yyyy in every locale (with the time of day when there is one), True or False for a
+// Boolean.
 QString TestoDaValore(const QVariant& valore, const QLocale& locale);
 
 // A column's width in characters by the field's DAO type.

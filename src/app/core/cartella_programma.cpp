@@ -29,11 +29,18 @@ bool CopiaAlbero(const QString& origine, const QString& destinazione) {
     return true;
 }
 
+bool CartellaVuota(const QString& cartella) {
+    return QDir(cartella)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        .isEmpty();
+}
+
 } // namespace
 
 bool PreparaCartellaProgramma(const QString& cartella, const QString& cartellaDati,
                               const std::function<void(const QString&)>& installa) {
-    if (QFileInfo(cartella).isDir())
+    const bool esiste = QFileInfo(cartella).isDir();
+    if (esiste && !CartellaVuota(cartella))
         return true;
     // Built beside the final name and renamed, so that a failed copy never leaves a folder that
     // the next start would take for a complete one.
@@ -53,6 +60,12 @@ bool PreparaCartellaProgramma(const QString& cartella, const QString& cartellaDa
             QDir(provvisoria).removeRecursively();
             throw;
         }
+    }
+    // An empty folder gives way to the complete one; rmdir removes only an empty folder, so
+    // nothing put there meanwhile is lost.
+    if (esiste && !QDir().rmdir(cartella)) {
+        QDir(provvisoria).removeRecursively();
+        return false;
     }
     return QDir().rename(provvisoria, cartella);
 }

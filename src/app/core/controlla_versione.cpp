@@ -1,5 +1,6 @@
 #include "app/core/controlla_versione.h"
 
+#include "app/core/controllo_campo.h"
 #include "app/core/cursore_attesa.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/schema_lavoro.h"
@@ -38,9 +39,13 @@ void ImpostazioniLavoro(StatoProgramma& stato) {
     db::Recordset rs = db.OpenRecordset(datiGenerali.Nome());
     if (rs.Eof())
         return;
-    if (const QVariant tolleranza = rs.Fields(CampoTolleranza).Value(); !tolleranza.isNull())
+    // A value the general-data form would refuse (a tolerance that is no number above 0, a
+    // mode other than "I" and "R") counts as no value of the job's own.
+    if (const QVariant tolleranza = rs.Fields(CampoTolleranza).Value();
+        !tolleranza.isNull() && TolleranzaValida(tolleranza.toString()))
         stato.Tolleranza = tolleranza.toFloat();
-    if (const QVariant modo = rs.Fields(CampoModo).Value(); !modo.isNull())
+    if (const QVariant modo = rs.Fields(CampoModo).Value();
+        !modo.isNull() && ModoCalcoloValido(modo.toString()))
         stato.ModoCalcolo = modo.toString();
 }
 

@@ -91,4 +91,31 @@ bool TolleranzaValida(const QString& testo) {
     return numero && std::isfinite(valore) && valore > 0;
 }
 
+QString TestoAmmesso(const QString& tag) {
+    const TagCampo campo(tag);
+    switch (campo.Controllo().unicode()) {
+    case u'D':
+        return QStringLiteral("una data gg/mm/aaaa (es. 12/03/2020)");
+    case u'A':
+    case u'C':
+        return QStringLiteral("un codice dell'archivio (F6 per l'elenco)");
+    case u'R': {
+        QStringList caratteri;
+        for (const QChar c : campo.Ammessi())
+            caratteri.append(c);
+        return QStringLiteral("uno dei caratteri ") + caratteri.join(QStringLiteral(", "));
+    }
+    default:
+        return campo.Numerico() ? QStringLiteral("un numero") : QStringLiteral("un valore valido");
+    }
+}
+
+QString ValoreNonAccettato(const QString& ammesso) {
+    return QStringLiteral("Valore non accettato: ") + ammesso;
+}
+
+bool ModoCalcoloValido(const QString& modo) {
+    return modo == QLatin1String(ModoInclinata) || modo == QLatin1String(ModoRidotta);
+}
+
 } // namespace gravo

@@ -25,6 +25,15 @@ bool ControllaCampo(const StatoProgramma& stato, int casella, ModuloDati& modulo
 // dates of a record just loaded.
 void ControllaCampi(const StatoProgramma& stato, int ultimoCampo, ModuloDati& modulo);
 
+// What a box of this Tag accepts, in words, for the status bar when its check refuses a value
+// (a refusal's beep alone goes unheard on most desktops): a date, a code of the list, one of the
+// allowed characters.
+QString TestoAmmesso(const QString& tag);
+// What the tolerance boxes accept (their check adds TolleranzaValida to the Tag's).
+inline constexpr auto AmmessaTolleranza = "un numero maggiore di 0 (es. 0.03)";
+// The status text of a value refused by a box's check.
+QString ValoreNonAccettato(const QString& ammesso);
+
 // A tolerance of reciprocal readings as typed: a number ("," or "." as decimal point, blanks
 // ignored) above 0. An empty text, a text that is not a number and 0 are refused: a tolerance of
 // 0 would fail every reciprocal check.
@@ -34,5 +43,9 @@ bool TolleranzaValida(const QString& testo);
 // height difference.
 inline constexpr auto ModoInclinata = "I";
 inline constexpr auto ModoRidotta = "R";
+
+// Whether a mode read back (from the settings file or a job) is one of the two; any other text
+// is ignored where it is read, so the computations never run in neither mode.
+bool ModoCalcoloValido(const QString& modo);
 
 } // namespace gravo

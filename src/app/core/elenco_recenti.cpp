@@ -35,4 +35,10 @@ void ElencoRecenti::AggiornaRecent(const QString& percorsoLavoro) {
     percorsi_.front() = percorsoLavoro;
 }
 
+void ElencoRecenti::Togli(int posto) {
+    Q_ASSERT(posto >= 0 && posto < Posti);
+    std::move(percorsi_.begin() + posto + 1, percorsi_.end(), percorsi_.begin() + posto);
+    percorsi_.back().clear();
+}
+
 } // namespace gravo

@@ -23,6 +23,8 @@ public:
     // moves up, the others move down one place and the last one falls off. Paths are compared as the file
     // system compares them.
     void AggiornaRecent(const QString& percorsoLavoro);
+    // Takes a place off the list; the places below move up one.
+    void Togli(int posto);
 
 private:
     std::array<QString, Posti> percorsi_;

@@ -22,4 +22,27 @@ EsitoTasto FiltraTasto(QChar tipo, QChar tasto, const QString& testo) {
     return EsitoTasto::Accetta;
 }
 
+EsitoIncolla FiltraIncolla(QChar tipo, const QString& incollato, const QString& testo, int inizio,
+                           int lunghezza) {
+    QString righe = incollato;
+    righe.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    if (tipo.toUpper() != u'M')
+        righe = righe.section(u'\n', 0, 0);
+    const QString prima = testo.left(inizio);
+    const QString dopo = testo.mid(inizio + lunghezza);
+    EsitoIncolla esito;
+    QString attuale = testo;
+    for (const QChar c : righe) {
+        // A line end is the Enter that a multi-line box keeps.
+        const QChar tasto = c == u'\n' ? QChar(CarattereInvio) : c;
+        if (FiltraTasto(tipo, tasto, attuale) == EsitoTasto::Accetta) {
+            esito.accettato += c;
+            attuale = prima + esito.accettato + dopo;
+        } else {
+            esito.rifiutati = true;
+        }
+    }
+    return esito;
+}
+
 } // namespace gravo

@@ -24,4 +24,17 @@ inline constexpr char16_t CarattereBackspace = 8;
 // Backspace (the paste shortcut among them) are refused where only some characters pass.
 EsitoTasto FiltraTasto(QChar tipo, QChar tasto, const QString& testo);
 
+struct EsitoIncolla {
+    QString accettato;      // the characters that go in, in order
+    bool rifiutati = false; // some were refused: a beep
+};
+
+// A pasted text taken as if its characters were typed one by one over the selection (from
+// `inizio`, `lunghezza` characters of `testo`): each passes FiltraTasto against the box's text
+// as it reads by then, the first against the whole text, selection included. A one-line box
+// takes the first line only (a copied cell ends with its line end); a multi-line one takes
+// every line, with LF alone between lines as the box holds them.
+EsitoIncolla FiltraIncolla(QChar tipo, const QString& incollato, const QString& testo, int inizio,
+                           int lunghezza);
+
 } // namespace gravo

@@ -27,8 +27,8 @@ double LeggiNumero(const QString& valore) {
 
 class Riempimento {
 public:
-    Riempimento(const QString& figura, const QString& valori)
-        : riga_(figura + u' '), valori_(valori.split(u'\t')) {
+    Riempimento(const QString& figura, const QString& valori, NumeroLargo largo)
+        : riga_(figura + u' '), valori_(valori.split(u'\t')), largo_(largo) {
         if (valori_.size() > MassimoValori) {
             ErroreIndice();
         }
@@ -75,6 +75,10 @@ private:
         const qsizetype larghezza = j - k + 1;
         const int indice = campi_;
         QString resa = Format(LeggiNumero(prossimoValore()), riga_.mid(k, larghezza), u'.');
+        if (resa.size() > larghezza && largo_ == NumeroLargo::Intero) {
+            riga_.replace(k, larghezza, resa);
+            return k + resa.size() + 1;
+        }
         if (resa.size() > larghezza) {
             tagliati_.append(indice);
             resa = resa.right(larghezza);
@@ -97,25 +101,27 @@ private:
 
     QString riga_;
     QStringList valori_;
+    NumeroLargo largo_;
     int campi_ = 0;
     QList<int> tagliati_;
 };
 
 } // namespace
 
-EsitoRiga FormattaRiga(const QString& figura, const QString& valori) {
+EsitoRiga FormattaRiga(const QString& figura, const QString& valori, NumeroLargo largo) {
     if (figura.isEmpty()) {
         return EsitoRiga{};
     }
     try {
-        return Riempimento(figura, valori).componi();
+        return Riempimento(figura, valori, largo).componi();
     } catch (const Errore& errore) {
         return EsitoRiga{QString(), errore, {}};
     }
 }
 
-QString FormattaRiga(const QString& figura, const QString& valori, Interazione& interazione) {
-    EsitoRiga esito = FormattaRiga(figura, valori);
+QString FormattaRiga(const QString& figura, const QString& valori, Interazione& interazione,
+                     NumeroLargo largo) {
+    EsitoRiga esito = FormattaRiga(figura, valori, largo);
     if (esito.errore) {
         MostraErrore(interazione, *esito.errore);
         return QString();

@@ -6,7 +6,8 @@
 //    field: the value is read as a number ("," or "." as decimal point, 0 when it is not a
 //    number), written through the run as a digit pattern (Format) with "." as decimal point and
 //    right-aligned in the run; a number wider than its run loses its leftmost characters, sign
-//    included, as the files of earlier versions were written;
+//    included, as the files of earlier versions were written (or is written whole, see
+//    NumeroLargo);
 //  - a backslash opens a text field up to the next backslash (or to the end of the picture),
 //    both counting in its width: the value left-aligned, cut on the right;
 //  - "!" takes the value's first character (a blank for an empty value);
@@ -35,10 +36,17 @@ struct EsitoRiga {
     bool riuscita() const { return !errore.has_value(); }
 };
 
-EsitoRiga FormattaRiga(const QString& figura, const QString& valori);
+// What becomes of a number wider than its run: its leftmost characters go (lines read back by
+// column, and the files of earlier versions), or it is written whole and the rest of the line
+// moves right by as much (lines only read by people, where a cut number would be a wrong one).
+enum class NumeroLargo { Tagliato, Intero };
+
+EsitoRiga FormattaRiga(const QString& figura, const QString& valori,
+                       NumeroLargo largo = NumeroLargo::Tagliato);
 
 // The form the reports use: a failure shows the error box and gives the empty line, which the
 // caller writes before going on.
-QString FormattaRiga(const QString& figura, const QString& valori, Interazione& interazione);
+QString FormattaRiga(const QString& figura, const QString& valori, Interazione& interazione,
+                     NumeroLargo largo = NumeroLargo::Tagliato);
 
 } // namespace gravo

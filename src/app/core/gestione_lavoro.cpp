@@ -26,6 +26,18 @@ QString TestoLavoroNonCorretto(const QString& percorso) {
     return QStringLiteral("DATABASE \"") + percorso + QStringLiteral("\" NON CORRETTO");
 }
 
+QString TestoLavoroRecenteMancante(const QString& percorso) {
+    return QStringLiteral("Il lavoro \"") + percorso +
+           QStringLiteral("\" non esiste più: è stato spostato o eliminato. Viene tolto "
+                          "dall'elenco dei lavori recenti.");
+}
+
+QString TestoNuovoLavoroEsistente(const QString& percorso) {
+    return QStringLiteral("Il file \"") + percorso +
+           QStringLiteral("\" esiste già: il nuovo lavoro non può sostituirlo. Indicare un "
+                          "altro nome.");
+}
+
 GestioneLavoro::GestioneLavoro(StatoProgramma& stato, ElencoRecenti& recenti,
                                Interazione& interazione, FinestraLavoro& finestra,
                                AgganciLavoro agganci)
@@ -59,7 +71,15 @@ void GestioneLavoro::LeggiRecent(int indiceMenu) {
     const int posto = indiceMenu - 11;
     Q_ASSERT(posto >= 0 && posto < ElencoRecenti::Posti);
     const QString percorso = recenti_.percorso(posto);
-    if (percorso.isEmpty() || !VerificaLavoro(percorso))
+    if (percorso.isEmpty())
+        return;
+    if (!QFileInfo::exists(percorso)) {
+        interazione_.messaggio(TestoLavoroRecenteMancante(percorso));
+        recenti_.Togli(posto);
+        finestra_.MostraRecenti();
+        return;
+    }
+    if (!VerificaLavoro(percorso))
         return;
     SostituisciLavoro(percorso);
 }
@@ -141,6 +161,10 @@ bool GestioneLavoro::NuovoLavoro() {
     if (percorso.isEmpty())
         return false;
     percorso = ConEstensioneLavoro(percorso);
+    if (QFileInfo::exists(percorso) || QFileInfo(percorso).isSymLink()) {
+        interazione_.messaggio(TestoNuovoLavoroEsistente(percorso));
+        return false;
+    }
     CursoreAttesa(interazione_);
     MessaggioStato(interazione_, QStringLiteral("Creazione nuovo lavoro ") + percorso, true);
     ChiudiLavoro();

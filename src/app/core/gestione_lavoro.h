@@ -27,6 +27,10 @@ inline constexpr auto TitoloNuovoLavoro = "Indicare Nome del Nuovo Lavoro";
 
 // "DATABASE "<path>" NON CORRETTO": the job check's message.
 QString TestoLavoroNonCorretto(const QString& percorso);
+// A recent job whose file is gone.
+QString TestoLavoroRecenteMancante(const QString& percorso);
+// A new job given the name of a file that exists.
+QString TestoNuovoLavoroEsistente(const QString& percorso);
 
 class GestioneLavoro {
 public:
@@ -36,13 +40,15 @@ public:
     // The open command: the file chooser, the job check, then the chosen job replaces the
     // open one. A cancel or a file that fails the check changes nothing.
     void ApriLavoro();
-    // Opens the job of File item 11 to 14.
+    // Opens the job of File item 11 to 14. A job whose file is gone is named in a message and
+    // leaves the list; the open job stays open.
     void LeggiRecent(int indiceMenu);
     // True when the file opens as a database holding the table Gravo; otherwise a beep and the
     // message, and false. Changes nothing.
     bool VerificaLavoro(const QString& percorso);
     // The new-job command; true once the new database exists and is the open job. A database
-    // left half built by a failure is removed, and no job is open.
+    // left half built by a failure is removed, and no job is open. The name of a file that
+    // exists is refused with a message before anything changes: the open job stays open.
     bool NuovoLavoro();
     bool PuoCreareLavori() const { return static_cast<bool>(agganci_.CreaTabelleBase); }
     // Closes the job windows, then the job database; no job is open afterwards.

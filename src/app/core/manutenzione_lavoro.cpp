@@ -47,6 +47,27 @@ QString DomandaSostituzione(const QString& destinazione, const QStringList& file
            ElencoFile(file) + QStringLiteral("\r\n?");
 }
 
+QString TestoRighePerse(const QString& percorso, const QString& riserva,
+                        const std::vector<db::RighePerse>& perse) {
+    QStringList righe;
+    for (const db::RighePerse& p : perse) {
+        QString quante;
+        if (p.ignote)
+            quante = QStringLiteral("un numero non determinabile di righe");
+        else
+            quante = (p.alPiu ? QStringLiteral("al più ") : QString()) +
+                     (p.righe == 1 ? QStringLiteral("1 riga")
+                                   : QStringLiteral("%1 righe").arg(p.righe));
+        righe << QStringLiteral("- tabella \"%1\": %2").arg(p.tabella, quante);
+    }
+    return QStringLiteral("Il database ") + percorso +
+           QStringLiteral(" è stato ricostruito, ma alcune righe erano illeggibili e non sono "
+                          "state recuperate:\r\n") +
+           righe.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\n\r\nIl file com'era è conservato in ") + riserva +
+           QStringLiteral(".");
+}
+
 ManutenzioneLavoro::ManutenzioneLavoro(StatoProgramma& stato, Interazione& interazione,
                                        GestioneLavoro& lavoro)
     : stato_(stato), interazione_(interazione), lavoro_(lavoro) {}
@@ -147,12 +168,15 @@ void ManutenzioneLavoro::RiparaArchivio() {
     CursoreAttesa(interazione_);
     MessaggioStato(interazione_, QStringLiteral("Riparazione database - ") + percorso, true);
     ChiudiGiornale(percorso);
-    FileNuovo originale(percorso);
-    CopiaContenuto(percorso, originale);
-    db::RepairDatabase(percorso);
-    RinominaSostituendo(originale, FileCopiaRiserva(percorso));
+    FileNuovo riparato(percorso);
+    const std::vector<db::RighePerse> perse = db::RepairDatabase(percorso, riparato.percorso());
+    VerificaNonInUso(percorso);
+    const QString riserva = FileCopiaRiserva(percorso);
+    SostituisciConRiserva(percorso, riparato, riserva);
     MessaggioStato(interazione_, QString(), false);
     CursoreNormale(interazione_);
+    if (!perse.empty())
+        interazione_.messaggio(TestoRighePerse(percorso, riserva, perse));
 }
 
 } // namespace gravo

@@ -8,7 +8,10 @@
 // are thrown as Errore; the command's boundary shows them.
 #pragma once
 
+#include "platform/db/ricostruzione.h"
+
 #include <QString>
+#include <vector>
 
 namespace gravo {
 
@@ -24,13 +27,16 @@ inline constexpr auto FiltroDatabase = "File Databases (*.MDB)|*.mdb";
 
 // Error numbers of these commands, as the error box shows them.
 inline constexpr long ErroreFileNonTrovato = 53;
-inline constexpr long ErroreCopiaSuSeStesso = 58;
 inline constexpr long ErroreAccessoFile = 75;
 
 // The question before a delete: the chosen job and every file that will go.
 QString DomandaEliminazione(const QString& percorso, const QStringList& file);
 // The question before a duplicate replaces an existing job: the files that will be replaced.
 QString DomandaSostituzione(const QString& destinazione, const QStringList& file);
+// After a repair that could not read every row: what was lost, table by table, and where the
+// file as it was is kept.
+QString TestoRighePerse(const QString& percorso, const QString& riserva,
+                        const std::vector<db::RighePerse>& perse);
 
 class ManutenzioneLavoro {
 public:
@@ -46,7 +52,8 @@ public:
     // Compacts a chosen database into a new file, then puts it in place of the old one, which
     // stays as the backup ".BAK".
     void CompattaArchivio();
-    // Rebuilds a chosen database, keeping the file as it was as the backup ".BAK".
+    // Rebuilds a chosen database row by row from what can still be read, keeping the file as
+    // it was as the backup ".BAK"; a message says which rows of which table were lost.
     void RiparaArchivio();
 
 private:

@@ -168,7 +168,8 @@ std::vector<DefinizioneMenu> Costruisci() {
          QStringLiteral("Voce_export"),
          QStringLiteral("Esporta dati"),
          false,
-         {Voce(0, "Uscita verso &GEOSOFT"), Voce(1, "Leica TPS 1100")}},
+         {Voce(0, "Uscita verso &GEOSOFT", Lavoro | Clessidra),
+          Voce(1, "Leica TPS 1100", Lavoro | Clessidra)}},
     };
 }
 

@@ -1,5 +1,7 @@
 #include "app/core/parametri_programma.h"
 
+#include "app/core/comando_esterno.h"
+#include "app/core/controllo_campo.h"
 #include "app/core/testi_numerici.h"
 #include "app/core/stato_programma.h"
 #include "platform/ini/file_ini.h"
@@ -18,11 +20,18 @@ QString LeggiOppure(const StatoProgramma& stato, const QString& chiave, const QS
     return LeggiIni(SezioneParametri, chiave, stato.FileIni()).value_or(difetto);
 }
 
+// A stored tolerance that the settings dialog would refuse keeps the default.
 float LeggiTolleranza(const StatoProgramma& stato) {
     const auto testo = LeggiIni(SezioneParametri, QStringLiteral("Tolleranza"), stato.FileIni());
-    if (!testo)
+    if (!testo || !TolleranzaValida(*testo))
         return 0.03f;
     return static_cast<float>(Val(NormalizzaNumero(*testo)));
+}
+
+QString LeggiModo(const StatoProgramma& stato) {
+    const QString modo =
+        LeggiOppure(stato, QStringLiteral("TipoGRAVO"), QString::fromLatin1(ModoInclinata));
+    return ModoCalcoloValido(modo) ? modo : QString::fromLatin1(ModoInclinata);
 }
 
 bool EsisteArchivioPregeo(const QString& cartella) {
@@ -50,12 +59,12 @@ void InizializzaStato(StatoProgramma& stato) {
 }
 
 void LeggiParametri(StatoProgramma& stato) {
-    stato.ModoCalcolo = LeggiOppure(stato, QStringLiteral("TipoGRAVO"), QStringLiteral("I"));
+    stato.ModoCalcolo = LeggiModo(stato);
     stato.Tolleranza = LeggiTolleranza(stato);
-    stato.AttivaPREGEO =
-        LeggiOppure(stato, QStringLiteral("AttivaPREGEO"), QStringLiteral("PREGEO.PIF"));
+    stato.AttivaPREGEO = LeggiOppure(stato, QStringLiteral("AttivaPREGEO"),
+                                     QString::fromUtf8(ComandoPregeoPredefinito));
     stato.AttivaCAD =
-        LeggiOppure(stato, QStringLiteral("AttivaCAD"), QStringLiteral("C:\\ACLTWIN\\ACLT.EXE"));
+        LeggiOppure(stato, QStringLiteral("AttivaCAD"), QString::fromUtf8(ComandoCadPredefinito));
     stato.TipoCAD = LeggiOppure(stato, QStringLiteral("TipoCAD"), QStringLiteral("I"));
     for (size_t i = 0; i < stato.PercorsiPregeo.size(); ++i)
         stato.PercorsiPregeo[i] = LeggiOppure(stato, QStringLiteral("PREGEO%1").arg(i),

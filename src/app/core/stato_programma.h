@@ -3,6 +3,8 @@
 #pragma once
 
 #include "app/core/separatori_decimali.h"
+#include "dxf/core/globali_dxf.h"
+#include "dxf/core/tabelle_font.h"
 #include "platform/db/database.h"
 
 #include <QString>
@@ -59,6 +61,11 @@ struct StatoProgramma {
 
     QString FileGuida;
     int ModoGrafica = 0;
+
+    // The values every DXF producer sets before it writes, and the vector fonts loaded at
+    // start-up.
+    GlobaliDxf Dxf;
+    TabelleFont Font;
 
     QString FileIni() const;
 };

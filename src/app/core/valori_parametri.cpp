@@ -1,5 +1,6 @@
 #include "app/core/valori_parametri.h"
 
+#include "app/core/comando_esterno.h"
 #include "app/core/controllo_campo.h"
 #include "app/core/stato_programma.h"
 #include "app/core/testi_numerici.h"
@@ -35,10 +36,16 @@ bool LavoroAperto(const StatoProgramma& stato) {
 
 ValoriParametri CaricaParametri(StatoProgramma& stato) {
     ValoriParametri valori;
+    // Stored values the dialog would refuse are ignored: the defaults stand in for them.
     valori.modo = Leggi(stato, "TipoGRAVO", QString::fromLatin1(ModoInclinata));
+    if (!ModoCalcoloValido(valori.modo))
+        valori.modo = QString::fromLatin1(ModoInclinata);
     valori.tolleranza = Leggi(stato, "Tolleranza", QStringLiteral("0.03"));
-    valori.attivaPregeo = Leggi(stato, "AttivaPREGEO", QStringLiteral("PREGEO.PIF"));
-    valori.attivaCad = Leggi(stato, "AttivaCAD", QStringLiteral("C:\\ACLTWIN\\ACLT.EXE"));
+    if (!TolleranzaValida(valori.tolleranza))
+        valori.tolleranza = QStringLiteral("0.03");
+    valori.attivaPregeo =
+        Leggi(stato, "AttivaPREGEO", QString::fromUtf8(ComandoPregeoPredefinito));
+    valori.attivaCad = Leggi(stato, "AttivaCAD", QString::fromUtf8(ComandoCadPredefinito));
     valori.tipoCad = Leggi(stato, "TipoCAD", QStringLiteral("I"));
     stato.AttivaPREGEO = valori.attivaPregeo;
     stato.AttivaCAD = valori.attivaCad;

@@ -23,7 +23,7 @@ struct ValoriParametri {
 
 inline constexpr auto SezioneParametri = "Parametri";
 
-// Reads the section with its defaults ("I", "0.03", "PREGEO.PIF", "C:\ACLTWIN\ACLT.EXE", "I"),
+// Reads the section with its defaults ("I", "0.03", the platform's two commands, "I"),
 // gives the program the three command values and, with no job open, the mode and tolerance.
 ValoriParametri CaricaParametri(StatoProgramma& stato);
 

@@ -6,6 +6,7 @@
 #include "app/core/esecutore_comandi.h"
 #include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
+#include "app/core/messaggio_stato.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/parametri_programma.h"
 #include "app/core/schema_lavoro.h"
@@ -13,7 +14,10 @@
 #include "app/ui/comandi_moduli.h"
 #include "app/ui/finestra_principale.h"
 #include "app/ui/menu_finestra.h"
+#include "app/ui/vid_arch.h"
+#include "calculators/ui/comandi_calcolatori.h"
 #include "compute/ui/comandi_calcolo.h"
+#include "dxf/core/carica_font.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
 #include "platform/interazione/qt/interazione_qt.h"
@@ -77,7 +81,7 @@ bool Applicazione::PreparaCartella() {
 // The archive and its catalogue tables: without them the program cannot start.
 bool Applicazione::ApriArchivio() {
     try {
-        stato_.DbArchivio = db::OpenDatabase(PercorsoArchivio(stato_.CartellaProgramma));
+        stato_.DbArchivio = gravo::ApriArchivio(stato_.CartellaProgramma);
         AssicuraTabelleArchivio(*stato_.DbArchivio);
         return true;
     } catch (const Errore& e) {
@@ -107,13 +111,19 @@ void Applicazione::PreparaComandi() {
     RegistraComandiApplicazione(*this);
     RegistraComandiTrasferimento(comandi_, stato_, *interazione_);
     RegistraComandiModuli(*this);
-    RegistraComandiCalcolo(comandi_, stato_, *interazione_, finestra_.get());
+    RegistraComandiCalcolo(
+        comandi_, stato_, *interazione_, finestra_.get(),
+        [this](QWidget* sopra) { ApriVidArchLavoro(stato_, *interazione_, sopra); });
+    RegistraComandiCalcolatori(comandi_, stato_, *interazione_, finestra_.get());
     finestra_->menu().AggiornaComandi();
 }
 
 void Applicazione::Termina() {
     finestra_->close();
-    QCoreApplication::exit(1);
+    if (fineProgramma_)
+        fineProgramma_(1);
+    else
+        QCoreApplication::exit(1);
 }
 
 bool Applicazione::Avvia() {
@@ -131,6 +141,11 @@ bool Applicazione::Avvia() {
     finestra_->MostraRecenti();
     finestra_->Mostra();
     QCoreApplication::processEvents();
+    // A font file missing or short leaves its tables empty: said in the status bar, and the
+    // program works on without them.
+    const QString avvisoFont = AvvisoFont(CaricaFont(stato_.CartellaProgramma, stato_.Font));
+    if (!avvisoFont.isEmpty())
+        MessaggioStato(*interazione_, avvisoFont, false);
     try {
         AggFldPF(*stato_.DbArchivio);
     } catch (const Errore&) {

@@ -8,6 +8,7 @@
 #include "app/core/tabella_comandi.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -47,6 +48,10 @@ public:
     // Ends the program after a failure that leaves it unable to go on: the normal shutdown,
     // then the end of the event loop.
     void Termina();
+    // How Termina ends the event loop; the program's loop by default. A host that runs the
+    // program inside its own process (the widget tests) gives its own, since ending Qt's loop
+    // would end every modal loop that runs after it as well.
+    void ImpostaFineProgramma(std::function<void(int)> fine) { fineProgramma_ = std::move(fine); }
 
 private:
     bool PreparaCartella();
@@ -65,6 +70,7 @@ private:
     std::unique_ptr<ManutenzioneLavoro> manutenzione_;
     std::unique_ptr<EsecutoreComandi> esecutore_;
     std::unique_ptr<QPrinter> stampante_;
+    std::function<void(int)> fineProgramma_;
 };
 
 } // namespace gravo

@@ -2,7 +2,7 @@
 
 #include "app/core/archivio.h"
 #include "app/core/comando_esterno.h"
-#include "app/core/comando_versione3.h"
+#include "compute/core/comando_versione3.h"
 #include "app/core/fusione_archivio.h"
 #include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
@@ -66,10 +66,14 @@ void RegistraUtilita(Applicazione& app) {
     if (app.lavoro().PuoCreareLavori())
         t.Registra({Menu::Utilita, 4},
                    [&app] { ConvertiDatiVersione3(app.lavoro(), app.stato(), app.interazione()); });
-    t.Registra({Menu::Utilita, 13},
-               [&stato] { AvviaComandoEsterno(stato.AttivaCAD, stato.CartellaProgramma); });
-    t.Registra({Menu::Utilita, 14},
-               [&stato] { AvviaComandoEsterno(stato.AttivaPREGEO, stato.CartellaProgramma); });
+    t.Registra({Menu::Utilita, 13}, [&stato] {
+        AvviaComandoEsterno(stato.AttivaCAD, stato.CartellaProgramma,
+                            QString::fromUtf8(ImpostazioneComandoCad));
+    });
+    t.Registra({Menu::Utilita, 14}, [&stato] {
+        AvviaComandoEsterno(stato.AttivaPREGEO, stato.CartellaProgramma,
+                            QString::fromUtf8(ImpostazioneComandoPregeo));
+    });
 }
 
 void MostraAbout(Applicazione& app) {

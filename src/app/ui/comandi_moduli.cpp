@@ -20,11 +20,8 @@ void RegistraComandiModuli(Applicazione& app) {
     TabellaComandi& t = app.comandi();
     FinestraPrincipale& finestra = app.finestra();
     finestra.AggiungiChiusuraLavoro([&finestra] { ChiudiDatiGenerali(&finestra); });
-    // "&Visualizza Archivi" and F3: nothing at all while no job is open.
-    t.Registra({Menu::File, 9}, [&app] {
-        if (!app.stato().PercorsoLavoro.isEmpty())
-            ApriVidArch(app.stato(), app.interazione(), &app.finestra());
-    });
+    t.Registra({Menu::File, 9},
+               [&app] { ApriVidArchLavoro(app.stato(), app.interazione(), &app.finestra()); });
     t.Registra({Menu::Poligonale, 0},
                [&app] { ApriDatiGenerali(app.stato(), app.interazione(), &app.finestra()); });
     t.Registra({Menu::Utilita, 0},

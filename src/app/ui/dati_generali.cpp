@@ -12,7 +12,9 @@
 #include "platform/interazione/interazione.h"
 #include "platform/twips.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -20,6 +22,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace gravo {
 
@@ -29,11 +33,8 @@ constexpr int UltimaCasella = 7;
 constexpr int CasellaTolleranza = 6;
 constexpr int CasellaModo = 7;
 constexpr int SchedaParametri = 2;
-
-void Posiziona(QWidget* controllo, int sinistra, int alto, int larghezza, int altezza) {
-    controllo->setGeometry(PixelDaTwips(sinistra), PixelDaTwips(alto), PixelDaTwips(larghezza),
-                           PixelDaTwips(altezza));
-}
+// The design size, in twips: the form opens at least this large, larger when its texts need it.
+constexpr QSize DimensioneProgetto(7485, 6000);
 
 } // namespace
 
@@ -43,14 +44,16 @@ DatiGenerali::DatiGenerali(StatoProgramma& stato, Interazione& interazione, bool
       schede_(new QTabWidget(this)), paginaParametri_(paginaParametri) {
     setObjectName(QStringLiteral("DatiGenerali"));
     setWindowTitle(QStringLiteral("Dati Generali"));
-    setFixedSize(PixelDaTwips(7485), PixelDaTwips(6000));
     schede_->setObjectName(QStringLiteral("TabStrip1"));
-    Posiziona(schede_, 120, 120, 7215, 5295);
     CreaCaselle();
-    Posiziona(BtUscita(), 6120, 5520, 1215, 375);
-    Posiziona(BtMem(), 120, 5520, 1215, 375);
     BtMem()->hide();
     BtCanc()->hide();
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(schede_, 1);
+    colonna->addLayout(RigaPulsanti());
+    const QSize minima = sizeHint();
+    resize(std::max(minima.width(), PixelDaTwips(DimensioneProgetto.width())),
+           std::max(minima.height(), PixelDaTwips(DimensioneProgetto.height())));
 }
 
 QWidget* DatiGenerali::CreaPagina(const char* titolo) {
@@ -60,6 +63,8 @@ QWidget* DatiGenerali::CreaPagina(const char* titolo) {
     return pagina;
 }
 
+// The boxes in the rows of their tab, each caption sized to its text, so that the form grows
+// with its texts and follows its window.
 void DatiGenerali::CreaCaselle() {
     QWidget* riferimenti = CreaPagina("Riferimenti lavoro");
     QWidget* appunti = CreaPagina("Appunti di lavoro");
@@ -69,50 +74,65 @@ void DatiGenerali::CreaCaselle() {
         int maxLength;
         const char* didascalia;
         QWidget* pagina;
-        QRect posto;
     } caselle[] = {
-        {"AOL", 30, " Descrizione", riferimenti, {1200, 120, 5655, 285}},
-        {"AOL", 30, "", riferimenti, {1200, 480, 5655, 285}},
-        {"MOL", 400, " Note", riferimenti, {1200, 840, 5655, 855}},
-        {"TOLD+", 10, " Data", riferimenti, {1200, 1800, 1935, 285}},
-        {"MOLZ2702", 0, " Relazione", riferimenti, {1200, 2160, 5655, 2415}},
-        {"MOL", 0, "", appunti, {0, 0, 6975, 4725}},
-        {"DOL",
-         10,
-         " Tolleranza ribattuta per distanza e dislivello",
-         parametri,
-         {3840, 120, 855, 285}},
-        {"A--", 1, "", parametri, {0, 0, 0, 0}},
+        {"AOL", 30, " Descrizione", riferimenti},
+        {"AOL", 30, "", riferimenti},
+        {"MOL", 400, " Note", riferimenti},
+        {"TOLD+", 10, " Data", riferimenti},
+        {"MOLZ2702", 0, " Relazione", riferimenti},
+        {"MOL", 0, "", appunti},
+        {"DOL", 10, " Tolleranza ribattuta per distanza e dislivello", parametri},
+        {"A--", 1, "", parametri},
     };
-    for (const auto& c : caselle) {
-        const int i = AggiungiCasella(
-            {QString::fromLatin1(c.tag), c.maxLength, QString::fromUtf8(c.didascalia)}, c.pagina);
-        const QRect& p = c.posto;
-        Posiziona(Dati(i), p.x(), p.y(), p.width(), p.height());
-        if (QLabel* etichetta = Deslbl(i)) {
-            etichetta->setWordWrap(true);
-            const int larghezza = i == CasellaTolleranza ? 3600 : 1000;
-            Posiziona(etichetta, p.x() - larghezza - 120, p.y(), larghezza, i == 0 ? 645 : 285);
-        }
-    }
+    for (const auto& c : caselle)
+        AggiungiCasella({QString::fromLatin1(c.tag), c.maxLength, QString::fromUtf8(c.didascalia)},
+                        c.pagina);
     Dati(CasellaModo)->hide();
-    CreaOpzioniModo(parametri);
+
+    // One caption for the two description lines.
+    auto* righe = new QGridLayout(riferimenti);
+    righe->addWidget(Deslbl(0), 0, 0, 2, 1, Qt::AlignTop);
+    righe->addWidget(Dati(0), 0, 1);
+    righe->addWidget(Dati(1), 1, 1);
+    righe->addWidget(Deslbl(2), 2, 0, Qt::AlignTop);
+    righe->addWidget(Dati(2), 2, 1);
+    Dati(2)->setMinimumHeight(PixelDaTwips(855));
+    righe->addWidget(Deslbl(3), 3, 0);
+    righe->addWidget(Dati(3), 3, 1, Qt::AlignLeft);
+    Dati(3)->setMinimumWidth(PixelDaTwips(1935));
+    righe->addWidget(Deslbl(4), 4, 0, Qt::AlignTop);
+    righe->addWidget(Dati(4), 4, 1);
+    righe->setColumnStretch(1, 1);
+    righe->setRowStretch(4, 1);
+
+    auto* testoLibero = new QVBoxLayout(appunti);
+    testoLibero->addWidget(Dati(5));
+
+    auto* impostazioni = new QGridLayout(parametri);
+    impostazioni->addWidget(Deslbl(CasellaTolleranza), 0, 0);
+    impostazioni->addWidget(Dati(CasellaTolleranza), 0, 1, Qt::AlignLeft);
+    Dati(CasellaTolleranza)->setMinimumWidth(PixelDaTwips(855));
+    impostazioni->addWidget(CreaOpzioniModo(parametri), 1, 0, 1, 3);
+    impostazioni->setColumnStretch(2, 1);
+    impostazioni->setRowStretch(2, 1);
 }
 
 // The two readings settings; the hidden box `Dati`(7) holds the mode they stand for.
-void DatiGenerali::CreaOpzioniModo(QWidget* pagina) {
+QGroupBox* DatiGenerali::CreaOpzioniModo(QWidget* pagina) {
     auto* cornice = new QGroupBox(QStringLiteral("Impostazione letture"), pagina);
     cornice->setObjectName(QStringLiteral("Frame2"));
-    Posiziona(cornice, 240, 600, 6615, 855);
     ridotta_ = new QRadioButton(QStringLiteral("Distanza ridotta"), cornice);
     ridotta_->setObjectName(QStringLiteral("Ridotta"));
     inclinata_ = new QRadioButton(QStringLiteral("Distanza inclinata"), cornice);
     inclinata_->setObjectName(QStringLiteral("Inclinata"));
-    Posiziona(ridotta_, 240, 300, 3000, 285);
-    Posiziona(inclinata_, 3360, 300, 3000, 285);
+    auto* riga = new QHBoxLayout(cornice);
+    riga->addWidget(ridotta_);
+    riga->addWidget(inclinata_);
+    riga->addStretch();
     ridotta_->setChecked(true);
     connect(ridotta_, &QRadioButton::clicked, this, [this] { ClicModo(ModoRidotta); });
     connect(inclinata_, &QRadioButton::clicked, this, [this] { ClicModo(ModoInclinata); });
+    return cornice;
 }
 
 bool DatiGenerali::Carica() {
@@ -158,10 +178,9 @@ QPoint DatiGenerali::PosizioneIniziale(QSize dimensione) const {
     return DentroLimiti(angolo, stato_.LimiteDestro, stato_.LimiteBasso, dimensione);
 }
 
-// Numbers are edited with "." as decimal point; the text is not selected.
+// Numbers are edited with "." as decimal point.
 void DatiGenerali::EntrataCasella(int casella) {
-    valorePrecedente_ = Testo(casella);
-    campoCorrente_ = casella;
+    ModuloRecord::EntrataCasella(casella);
     if (TagCampo(Tag(casella)).Numerico())
         ImpostaTesto(casella, NormalizzaNumero(Testo(casella)));
 }
@@ -170,6 +189,11 @@ bool DatiGenerali::ControllaCasella(int casella) {
     if (!ModuloRecord::ControllaCasella(casella))
         return false;
     return casella != CasellaTolleranza || TolleranzaValida(Testo(casella));
+}
+
+QString DatiGenerali::TestoAmmesso(int casella) const {
+    return casella == CasellaTolleranza ? QString::fromUtf8(AmmessaTolleranza)
+                                        : ModuloRecord::TestoAmmesso(casella);
 }
 
 // A job is always open while this form is.
@@ -224,7 +248,7 @@ void ChiudiDatiGenerali(QWidget* parent) {
     if (!parent)
         return;
     for (auto* aperto : parent->findChildren<DatiGenerali*>(QString(), Qt::FindDirectChildrenOnly))
-        aperto->close();
+        aperto->ChiudiComunque();
 }
 
 } // namespace gravo

@@ -10,6 +10,7 @@
 
 #include "app/ui/modulo_record.h"
 
+class QGroupBox;
 class QRadioButton;
 class QTabWidget;
 
@@ -33,6 +34,7 @@ protected:
     QPoint PosizioneIniziale(QSize dimensione) const override;
     void EntrataCasella(int casella) override;
     bool ControllaCasella(int casella) override;
+    QString TestoAmmesso(int casella) const override;
     void TastoF3() override;
     void ClicMemorizza() override;
     QString LettereElenco() const override { return QStringLiteral("ABZ"); }
@@ -40,7 +42,7 @@ protected:
 private:
     QWidget* CreaPagina(const char* titolo);
     void CreaCaselle();
-    void CreaOpzioniModo(QWidget* pagina);
+    QGroupBox* CreaOpzioniModo(QWidget* pagina);
     void ClicModo(const char* modo);
 
     QTabWidget* schede_;

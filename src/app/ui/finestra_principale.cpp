@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QStatusBar>
+#include <QStyle>
+#include <algorithm>
 
 namespace gravo {
 
@@ -19,6 +22,46 @@ namespace {
 // Design size of the main window, in pixels, behind the maximised state.
 constexpr QSize DimensioneProgetto(800, 600);
 constexpr int LarghezzaPannelli[3] = {2000, 3000, 10000}; // twips
+
+// A status bar panel: its design width, and as wide as its text where the bar has room, so
+// that a status text is read whole. The job panel takes what the others leave: its path is
+// shortened in the middle, the file name kept, and shown whole as its tip.
+class Pannello : public QLabel {
+public:
+    Pannello(int larghezza, bool cedevole, QWidget* parent)
+        : QLabel(parent), larghezza_(larghezza), cedevole_(cedevole) {
+        if (cedevole_)
+            setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+    QSize sizeHint() const override {
+        QSize dimensione = QLabel::sizeHint();
+        dimensione.setWidth(std::max(dimensione.width(), larghezza_));
+        return dimensione;
+    }
+    QSize minimumSizeHint() const override {
+        return {cedevole_ ? 0 : larghezza_, QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent* evento) override {
+        if (!cedevole_) {
+            QLabel::paintEvent(evento);
+            return;
+        }
+        QPainter pittore(this);
+        drawFrame(&pittore);
+        const QRect area = contentsRect();
+        const QString testo = fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width());
+        style()->drawItemText(&pittore, area, alignment().toInt(), palette(), isEnabled(), testo,
+                              foregroundRole());
+        setToolTip(testo == text() ? QString() : text());
+    }
+
+private:
+    int larghezza_;
+    bool cedevole_;
+};
 } // namespace
 
 FinestraPrincipale::FinestraPrincipale(StatoProgramma& stato, ElencoRecenti& recenti,
@@ -32,10 +75,10 @@ FinestraPrincipale::FinestraPrincipale(StatoProgramma& stato, ElencoRecenti& rec
     setCentralWidget(area_);
     statusBar()->setObjectName(QStringLiteral("Stato"));
     for (int i = 0; i < 3; ++i) {
-        pannelli_[i] = new QLabel(this);
+        const bool lavoro = i == 2;
+        pannelli_[i] = new Pannello(PixelDaTwips(LarghezzaPannelli[i]), lavoro, this);
         pannelli_[i]->setObjectName(QStringLiteral("Pannello%1").arg(i + 1));
-        pannelli_[i]->setMinimumWidth(PixelDaTwips(LarghezzaPannelli[i]));
-        statusBar()->addWidget(pannelli_[i], i == 2 ? 1 : 0);
+        statusBar()->addWidget(pannelli_[i], lavoro ? 1 : 0);
     }
     menu_ = new MenuFinestra(*this, comandi);
     popup_ = new MenuPopup(stato_, this);

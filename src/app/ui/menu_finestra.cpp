@@ -7,11 +7,13 @@
 #include "platform/twips.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace gravo {
 
@@ -56,6 +58,14 @@ MenuFinestra::MenuFinestra(QMainWindow& finestra, const TabellaComandi& tabella)
             finestra.menuBar()->addMenu(CostruisciMenu(definizione, &finestra));
     CostruisciBarra(finestra);
     AggiornaComandi();
+    finestra.installEventFilter(this);
+}
+
+// Back from a command's windows, the main window is active again.
+bool MenuFinestra::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (evento->type() == QEvent::WindowActivate)
+        RilasciaPulsanti();
+    return QObject::eventFilter(oggetto, evento);
 }
 
 QMenu* MenuFinestra::CostruisciMenu(const DefinizioneMenu& definizione, QWidget* genitore) {
@@ -97,8 +107,24 @@ void MenuFinestra::CostruisciBarra(QMainWindow& finestra) {
             barra_->addAction(finestra.style()->standardIcon(Immagine(p.numero)), p.testo);
         azione->setObjectName(QStringLiteral("Toolbar2(%1)").arg(p.numero));
         const IdVoce id = *p.voce;
-        connect(azione, &QAction::triggered, this, [this, id] { Esegui(id); });
+        // The button ends its click, and is drawn released, before the command runs.
+        connect(
+            azione, &QAction::triggered, this, [this, id] { Esegui(id); }, Qt::QueuedConnection);
         pulsanti_[p.numero] = {azione, id};
+    }
+}
+
+// A command's windows (a menu over the toolbar, a dialog) take the pointer away without the
+// button under it seeing it leave: after a command, and whenever the main window is active
+// again, a button that the pointer is no longer on loses its raised look.
+void MenuFinestra::RilasciaPulsanti() {
+    if (!barra_)
+        return;
+    for (QToolButton* pulsante : barra_->findChildren<QToolButton*>()) {
+        if (!pulsante->rect().contains(pulsante->mapFromGlobal(QCursor::pos()))) {
+            pulsante->setAttribute(Qt::WA_UnderMouse, false);
+            pulsante->update();
+        }
     }
 }
 
@@ -109,6 +135,7 @@ void MenuFinestra::ImpostaEsecutore(std::function<void(IdVoce)> esecutore) {
 void MenuFinestra::Esegui(IdVoce voce) {
     if (esecutore_)
         esecutore_(voce);
+    RilasciaPulsanti();
 }
 
 void MenuFinestra::AggiornaComandi() {

@@ -43,6 +43,8 @@ private:
     QMenu* CostruisciMenu(const DefinizioneMenu& definizione, QWidget* genitore);
     void CostruisciBarra(QMainWindow& finestra);
     void Esegui(IdVoce voce);
+    void RilasciaPulsanti();
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
     const TabellaComandi& tabella_;
     std::function<void(IdVoce)> esecutore_;

@@ -3,6 +3,7 @@
 #include "app/core/centra_finestra.h"
 #include "app/core/controllo_campo.h"
 #include "app/core/filtro_tasti.h"
+#include "app/core/messaggio_stato.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/stato_programma.h"
 #include "app/core/tag_campo.h"
@@ -11,13 +12,19 @@
 #include "platform/interazione/interazione.h"
 #include "platform/twips.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTimer>
 
 namespace gravo {
@@ -65,9 +72,18 @@ QChar CarattereTasto(const QKeyEvent* evento) {
     default:
         break;
     }
-    if (evento->matches(QKeySequence::Paste))
-        return QChar(22); // the paste shortcut, a control character
     return evento->text().isEmpty() ? QChar() : evento->text()[0];
+}
+
+// The editing shortcuts that every box takes as the platform's boxes do: they type nothing.
+bool ScorciatoiaModifica(const QKeyEvent* evento) {
+    return evento->matches(QKeySequence::SelectAll) || evento->matches(QKeySequence::Copy) ||
+           evento->matches(QKeySequence::Cut);
+}
+
+// Length of a box's text as the program stores it, a line end as CR LF.
+int LunghezzaMemorizzata(const QString& testo) {
+    return static_cast<int>(testo.size() + testo.count(u'\n'));
 }
 
 } // namespace
@@ -94,6 +110,10 @@ int ModuloCampi::AggiungiCasella(const DefinizioneCasella& def, QWidget* conteni
             riga->setMaxLength(def.maxLength);
         dati = riga;
     }
+    // A text dropped with the mouse would pass no key filter: only free text boxes take one.
+    const QChar tipo = TagCampo(def.tag).Tipo();
+    if (tipo != u'A' && tipo != u'M')
+        dati->setAcceptDrops(false);
     dati->setObjectName(QStringLiteral("Dati%1").arg(indice));
     dati->setProperty(ProprietaTag, def.tag);
     QLabel* deslbl = nullptr;
@@ -173,15 +193,14 @@ void ModuloCampi::FuocoPrimaCasella() {
 void ModuloCampi::EntrataCasella(int casella) {
     valorePrecedente_ = Testo(casella);
     campoCorrente_ = casella;
+    entrato_ = true;
     if (auto* riga = qobject_cast<QLineEdit*>(Dati(casella)))
         QTimer::singleShot(0, riga, &QLineEdit::selectAll);
 }
 
 bool ModuloCampi::UscitaCasella(int casella) {
-    if (!ControllaCasella(casella)) {
-        RifiutaUscita(casella);
+    if (!ControllaUscita(casella))
         return false;
-    }
     if (Testo(casella) != valorePrecedente_)
         modificato_ = 1;
     return true;
@@ -195,6 +214,10 @@ bool ModuloCampi::F6Attivo(int) const {
 
 bool ModuloCampi::ControllaCasella(int casella) {
     return ControllaCampo(stato_, casella, *this);
+}
+
+QString ModuloCampi::TestoAmmesso(int casella) const {
+    return gravo::TestoAmmesso(Tag(casella));
 }
 
 void ModuloCampi::TastoF3() {
@@ -218,16 +241,62 @@ void ModuloCampi::SpostaFuoco(int casella) {
     fuocoSilenzioso_ = prima;
 }
 
+bool ModuloCampi::ControllaUscita(int casella) {
+    if (!ControllaCasella(casella)) {
+        RifiutaUscita(casella);
+        return false;
+    }
+    TogliRifiuto();
+    return true;
+}
+
+void ModuloCampi::TogliRifiuto() {
+    if (rifiutoMostrato_) {
+        rifiutoMostrato_ = false;
+        MessaggioStato(interazione_, QString(), false);
+    }
+}
+
 void ModuloCampi::RifiutaUscita(int casella) {
     interazione_.beep();
+    MessaggioStato(interazione_, ValoreNonAccettato(TestoAmmesso(casella)), false);
+    rifiutoMostrato_ = true;
     SpostaFuoco(casella);
 }
 
-void ModuloCampi::RegistraCambioInCorso() {
+int ModuloCampi::CasellaInCorso() const {
     const int casella = IndiceCasella(focusWidget());
-    if (casella >= 0 && casella == campoCorrente_ && !CasellaChiave(casella) &&
+    if (casella >= 0 && entrato_ && casella == campoCorrente_ && !CasellaChiave(casella) &&
         Testo(casella) != valorePrecedente_)
+        return casella;
+    return -1;
+}
+
+void ModuloCampi::RegistraCambioInCorso() {
+    if (CasellaInCorso() >= 0)
         modificato_ = 1;
+}
+
+bool ModuloCampi::ControllaPrimaDiChiudere() {
+    const int casella = SalvaInChiusura() ? CasellaInCorso() : -1;
+    if (casella < 0 || ControllaCasella(casella)) {
+        TogliRifiuto();
+        return true;
+    }
+    if (!chiusuraObbligata_) {
+        RifiutaUscita(casella);
+        return false;
+    }
+    interazione_.beep();
+    MessaggioStato(interazione_, ValoreNonAccettato(TestoAmmesso(casella)), false);
+    ImpostaTesto(casella, valorePrecedente_);
+    return true;
+}
+
+void ModuloCampi::ChiudiComunque() {
+    chiusuraObbligata_ = true;
+    close();
+    chiusuraObbligata_ = false;
 }
 
 void ModuloCampi::MostraFallimento(const Errore& errore) {
@@ -236,6 +305,10 @@ void ModuloCampi::MostraFallimento(const Errore& errore) {
 
 void ModuloCampi::reject() {
     if (!scaricato_) {
+        bool puoChiudere = true;
+        Protetto([this, &puoChiudere] { puoChiudere = ControllaPrimaDiChiudere(); });
+        if (!puoChiudere)
+            return;
         scaricato_ = true;
         Protetto([this] {
             RegistraCambioInCorso();
@@ -259,6 +332,12 @@ int ModuloCampi::IndiceCasella(QObject* oggetto) const {
 }
 
 bool ModuloCampi::TastoPremuto(int casella, QKeyEvent* evento) {
+    if (ScorciatoiaModifica(evento))
+        return false;
+    if (evento->matches(QKeySequence::Paste)) {
+        Incolla(casella);
+        return true;
+    }
     const QChar tasto = CarattereTasto(evento);
     if (tasto.isNull())
         return false;
@@ -283,6 +362,59 @@ bool ModuloCampi::TastoPremuto(int casella, QKeyEvent* evento) {
     return false;
 }
 
+void ModuloCampi::Incolla(int casella) {
+    const QString appunti = QGuiApplication::clipboard()->text();
+    const QChar tipo = TagCampo(Tag(casella)).Tipo();
+    const int massimo = MaxLength(casella);
+    if (auto* riga = qobject_cast<QLineEdit*>(Dati(casella))) {
+        const bool selezione = riga->hasSelectedText();
+        const int inizio = selezione ? riga->selectionStart() : riga->cursorPosition();
+        const int lunghezza = selezione ? static_cast<int>(riga->selectedText().size()) : 0;
+        const EsitoIncolla esito = FiltraIncolla(tipo, appunti, riga->text(), inizio, lunghezza);
+        const auto spazio =
+            massimo > 0 ? massimo - (riga->text().size() - lunghezza) : appunti.size();
+        riga->insert(esito.accettato.left(spazio));
+        if (esito.rifiutati || esito.accettato.size() > spazio)
+            interazione_.beep();
+        return;
+    }
+    auto* area = qobject_cast<QPlainTextEdit*>(Dati(casella));
+    QTextCursor cursore = area->textCursor();
+    const QString testo = area->toPlainText();
+    const int inizio = cursore.selectionStart();
+    const int lunghezza = cursore.selectionEnd() - inizio;
+    const EsitoIncolla esito = FiltraIncolla(tipo, appunti, testo, inizio, lunghezza);
+    QString accettato = esito.accettato;
+    bool tagliato = false;
+    if (massimo > 0) {
+        const int spazio = massimo - (LunghezzaMemorizzata(testo) -
+                                      LunghezzaMemorizzata(testo.mid(inizio, lunghezza)));
+        while (!accettato.isEmpty() && LunghezzaMemorizzata(accettato) > spazio) {
+            accettato.chop(1);
+            tagliato = true;
+        }
+    }
+    cursore.insertText(accettato);
+    area->setTextCursor(cursore);
+    if (esito.rifiutati || tagliato)
+        interazione_.beep();
+}
+
+// The box's own menu, with its "Incolla" through the key filter as Ctrl+V.
+void ModuloCampi::MenuCasella(int casella, QContextMenuEvent* evento) {
+    QMenu* menu = nullptr;
+    if (auto* riga = qobject_cast<QLineEdit*>(Dati(casella)))
+        menu = riga->createStandardContextMenu();
+    else
+        menu = qobject_cast<QPlainTextEdit*>(Dati(casella))->createStandardContextMenu();
+    if (auto* incolla = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        disconnect(incolla, &QAction::triggered, nullptr, nullptr);
+        connect(incolla, &QAction::triggered, this, [this, casella] { Incolla(casella); });
+    }
+    menu->exec(evento->globalPos());
+    delete menu;
+}
+
 bool ModuloCampi::TastoRilasciato(int casella, int tasto) {
     if (tasto == Qt::Key_F3) {
         Protetto([this] { TastoF3(); });
@@ -296,10 +428,15 @@ bool ModuloCampi::TastoRilasciato(int casella, int tasto) {
     return false;
 }
 
-// Focus moving between the fields of the form; true when the box keeps it.
+// Focus moving between the fields of the form; true when the box keeps it. Focus that comes
+// with the window enters only a box that the form has not entered yet: the first one, when the
+// form shows.
 bool ModuloCampi::CambioFuoco(QObject* oggetto, int casella, QEvent* evento) {
-    if (casella < 0 || oggetto != Dati(casella) || fuocoSilenzioso_ || scaricato_ ||
-        FuocoDellaFinestra(evento))
+    if (casella < 0 || oggetto != Dati(casella) || fuocoSilenzioso_ || scaricato_)
+        return false;
+    const bool entraConLaFinestra =
+        evento->type() == QEvent::FocusIn && (!entrato_ || casella != campoCorrente_);
+    if (FuocoDellaFinestra(evento) && !entraConLaFinestra)
         return false;
     if (evento->type() == QEvent::FocusIn) {
         Protetto([this, casella] { EntrataCasella(casella); });
@@ -327,6 +464,11 @@ bool ModuloCampi::eventFilter(QObject* oggetto, QEvent* evento) {
         if (casella >= 0)
             Protetto([this, casella] { DoppioClicCasella(casella); });
         return false;
+    case QEvent::ContextMenu:
+        if (casella < 0)
+            return false;
+        MenuCasella(casella, static_cast<QContextMenuEvent*>(evento));
+        return true;
     case QEvent::FocusIn:
     case QEvent::FocusOut:
         return CambioFuoco(oggetto, casella, evento);

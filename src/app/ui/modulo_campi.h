@@ -8,12 +8,16 @@
 //   that the box's type letter does not allow is refused with a beep;
 // - F6 and a double click open the box's picker;
 // - focus in remembers the text (ValorePrecedente) and the box (CampoCorrente) and selects the
-//   text; focus out checks the box (ControllaCampo), beeping and keeping the focus on failure,
-//   and sets Modificato when the text changed.
+//   text; focus out checks the box (ControllaCampo), beeping, saying in the status bar what the
+//   box accepts and keeping the focus on failure, and sets Modificato when the text changed;
+// - Ctrl+A, Ctrl+C and Ctrl+X edit as everywhere; a pasted text (Ctrl+V or the box's menu)
+//   passes the key filter character by character, as if typed.
 // Focus that leaves with the window (a modal box opening over it, another window activated) is
 // not a move between fields: no handler runs, as while a form is disabled under its modal
-// windows. The form is centred on the main window when it first shows. Closing it, by its close
-// button, Esc or the window's close box, runs its closing step once.
+// windows; only the box that has the focus when the form first shows is entered then. The form
+// is centred on the main window when it first shows. Closing it, by its close button, Esc or the
+// window's close box, runs its closing step once; a form whose closing step stores its values
+// first checks the focused box, and a box that fails keeps the form open.
 //
 // Record forms (ModuloRecord) add the table and the record buttons; processing dialogs use this
 // class as it is and add their own buttons.
@@ -25,6 +29,7 @@
 #include <QDialog>
 #include <vector>
 
+class QContextMenuEvent;
 class QLabel;
 class QPushButton;
 
@@ -65,6 +70,11 @@ public:
     int CampoCorrente() const { return campoCorrente_; }
     bool Modificato() const { return modificato_ != 0; }
 
+    // Closes the form for the job or the program, which cannot wait for it: a focused box whose
+    // changed text fails its check gets back the text it had on entering (the status bar says
+    // what it accepts), then the closing step runs as at any closing.
+    void ChiudiComunque();
+
 protected:
     // Adds the next box inside `contenitore`, with its caption and Ombra labels (placed by the
     // form); returns its index.
@@ -83,6 +93,12 @@ protected:
     virtual bool F6Attivo(int casella) const;
     // ControllaCampo, and any check of the form's own on top.
     virtual bool ControllaCasella(int casella);
+    // What box i accepts, in words, for the status bar when ControllaCasella refuses it; a form
+    // that adds a check of its own says so here too.
+    virtual QString TestoAmmesso(int casella) const;
+    // Whether the closing step stores the values of the boxes (a record form, a dialog that
+    // saves its settings): the focused box must then pass its check before the form closes.
+    virtual bool SalvaInChiusura() const { return false; }
     virtual void TastoF3();
     virtual void TastoEsc();
     // The closing step; runs once, whatever closes the form.
@@ -92,7 +108,10 @@ protected:
 
     // Focus on box i without running the focus handlers.
     void SpostaFuoco(int casella);
-    // A box that fails its check: beep and the focus back on it.
+    // The check of a box being left: a box that passes takes away an earlier refusal's status
+    // text; one that fails is refused (RifiutaUscita).
+    bool ControllaUscita(int casella);
+    // A box that fails its check: beep, what it accepts in the status bar, the focus back on it.
     void RifiutaUscita(int casella);
     // The changed text of the focused box, not yet left, counts as a change before the form
     // closes: typing into a box and closing at once must not lose the text without a question.
@@ -129,7 +148,16 @@ private:
         int maxLength;
     };
     int IndiceCasella(QObject* oggetto) const;
+    // The focused box when its text was changed and not yet left (key boxes excepted); -1 when
+    // there is none.
+    int CasellaInCorso() const;
+    // Before the closing step: the focused box's changed text passes its check, or the form
+    // stays open on it (or, for a closing that cannot wait, the box gets its old text back).
+    bool ControllaPrimaDiChiudere();
+    void TogliRifiuto();
     bool TastoPremuto(int casella, QKeyEvent* evento);
+    void Incolla(int casella);
+    void MenuCasella(int casella, QContextMenuEvent* evento);
     bool TastoRilasciato(int casella, int tasto);
     bool CambioFuoco(QObject* oggetto, int casella, QEvent* evento);
     void MostraFallimento(const Errore& errore);
@@ -140,6 +168,9 @@ private:
     bool fuocoSilenzioso_ = false;
     bool scaricato_ = false;
     bool centrato_ = false;
+    bool entrato_ = false;           // a box has been entered (CampoCorrente is one)
+    bool chiusuraObbligata_ = false; // ChiudiComunque is closing the form
+    bool rifiutoMostrato_ = false;   // the status bar shows what a refused box accepts
 };
 
 // The outlines of the boxes and labels whose Tag reads "OL" at positions 2-3: the platform's

@@ -77,10 +77,8 @@ void ModuloRecord::EntrataCasella(int casella) {
 }
 
 bool ModuloRecord::UscitaCasella(int casella) {
-    if (!ControllaCasella(casella)) {
-        RifiutaUscita(casella);
+    if (!ControllaUscita(casella))
         return false;
-    }
     if (casella > ultimoCampoChiave_) {
         if (Testo(casella) != valorePrecedente_)
             modificato_ = 1;

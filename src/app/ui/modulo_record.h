@@ -47,6 +47,8 @@ protected:
     bool F6Attivo(int casella) const override;
     void ScaricaModulo() override;
     bool CasellaChiave(int casella) const override { return casella <= ultimoCampoChiave_; }
+    // Closing a changed record asks to store it.
+    bool SalvaInChiusura() const override { return true; }
 
     // The click handlers of BtMem and BtCanc.
     virtual void ClicMemorizza();

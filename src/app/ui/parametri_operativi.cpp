@@ -1,5 +1,6 @@
 #include "app/ui/parametri_operativi.h"
 
+#include "app/core/comando_esterno.h"
 #include "app/core/controllo_campo.h"
 #include "app/core/scegli_file.h"
 #include "app/core/valori_parametri.h"
@@ -119,6 +120,11 @@ bool ParametriOperativi::ControllaCasella(int casella) {
     return casella != CasellaTolleranza || TolleranzaValida(Testo(casella));
 }
 
+QString ParametriOperativi::TestoAmmesso(int casella) const {
+    return casella == CasellaTolleranza ? QString::fromUtf8(AmmessaTolleranza)
+                                        : ModuloCampi::TestoAmmesso(casella);
+}
+
 void ParametriOperativi::DoppioClicCasella(int casella) {
     if (casella == 1 || casella == 2)
         ClicSfoglia();
@@ -134,9 +140,14 @@ void ParametriOperativi::ClicSfoglia() {
     }
     const QString percorso =
         ScegliFile(interazione_, QStringLiteral("Selezionare ") + Deslbl(casella)->text(),
-                   QStringLiteral("Programmi (*.EXE)|*.exe"), QString());
+                   QString::fromUtf8(FiltroProgrammi), QString());
     if (percorso.isEmpty())
         return;
+    if (!ProgrammaEseguibile(percorso)) {
+        interazione_.messaggio(TestoNonEseguibile(percorso));
+        Dati(casella)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     ImpostaTesto(casella, percorso);
     modificato_ = 1;
     Dati(casella)->setFocus(Qt::OtherFocusReason);

@@ -29,6 +29,9 @@ public:
 
 protected:
     bool ControllaCasella(int casella) override;
+    QString TestoAmmesso(int casella) const override;
+    // Closing after a change stores the settings.
+    bool SalvaInChiusura() const override { return true; }
     void DoppioClicCasella(int casella) override;
     void ScaricaModulo() override;
 

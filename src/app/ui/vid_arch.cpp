@@ -83,4 +83,9 @@ void ApriVidArch(StatoProgramma& stato, Interazione& interazione, QWidget* paren
     browser.exec();
 }
 
+void ApriVidArchLavoro(StatoProgramma& stato, Interazione& interazione, QWidget* parent) {
+    if (!stato.PercorsoLavoro.isEmpty())
+        ApriVidArch(stato, interazione, parent);
+}
+
 } // namespace gravo

@@ -35,5 +35,8 @@ private:
 
 // Shows the browser modal.
 void ApriVidArch(StatoProgramma& stato, Interazione& interazione, QWidget* parent);
+// The browser as the commands open it (the menu item and its F3, the text viewer's F3): nothing
+// at all while no job is open.
+void ApriVidArchLavoro(StatoProgramma& stato, Interazione& interazione, QWidget* parent);
 
 } // namespace gravo

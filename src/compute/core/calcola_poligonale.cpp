@@ -142,6 +142,16 @@ void CalcolaVerticiIsolati(StatoPoligonale& stato, const ContestoCalcolo& c) {
 
 } // namespace
 
+void RiduciPoligonale(StatoPoligonale& stato, const ContestoCalcolo& c) {
+    Q_ASSERT(stato.NumStazioni() >= 1);
+    CalcolaFuoriCentro(stato.FuoriCentro);
+    if (c.listato) {
+        ScriviIntestazione(stato, *c.listato);
+    }
+    CalcolaLati(stato, c);
+    CalcolaVerticiIsolati(stato, c);
+}
+
 std::optional<StatoPoligonale> CalcolaPoligonale(const ContestoCalcolo& c) {
     StatoPoligonale stato;
     stato.FuoriCentro = CaricaFuoriCentro(c.lavoro);
@@ -159,13 +169,7 @@ std::optional<StatoPoligonale> CalcolaPoligonale(const ContestoCalcolo& c) {
 }
 
 void CalcolaPoligonaleCaricata(StatoPoligonale& stato, const ContestoCalcolo& c) {
-    Q_ASSERT(stato.NumStazioni() >= 1);
-    CalcolaFuoriCentro(stato.FuoriCentro);
-    if (c.listato) {
-        ScriviIntestazione(stato, *c.listato);
-    }
-    CalcolaLati(stato, c);
-    CalcolaVerticiIsolati(stato, c);
+    RiduciPoligonale(stato, c);
     CercaCaposaldoQuota(stato, c);
     CompensaPoligonale(stato, c);
 }

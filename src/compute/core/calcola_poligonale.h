@@ -22,6 +22,10 @@ std::optional<StatoPoligonale> CalcolaPoligonale(const ContestoCalcolo& contesto
 // The computation on a loaded traverse (stations 1 to N, N >= 1): everything after the loaders.
 void CalcolaPoligonaleCaricata(StatoPoligonale& stato, const ContestoCalcolo& contesto);
 
+// The first steps of the computation on a loaded traverse: the tie-ins reduced, the legs and
+// the isolated vertices with their reciprocal readings; no benchmark, no closure.
+void RiduciPoligonale(StatoPoligonale& stato, const ContestoCalcolo& contesto);
+
 // Refers the relative elevations of the stations and isolated vertices to the benchmark: the
 // first reading whose description starts with "CQ" or "*CQ" (any case) followed by its known
 // elevation. Without one, station 1 gets elevation 100 after the message.

@@ -22,13 +22,15 @@ QString U(const char* testo) {
     return QString::fromUtf8(testo);
 }
 
+// The message of a closure beyond tolerance; a gross error is shown whole, never without its
+// leading digits.
 void FuoriTolleranza(const ContestoCalcolo& c, const char* titolo, const char* figura,
                      double tolleranza, double errore) {
     c.interazione.beep();
     c.interazione.messaggio(U(titolo) + QStringLiteral("\r\n") +
                             FormattaRiga(U(figura),
                                          TestoNumero(tolleranza) + u'\t' + TestoNumero(errore),
-                                         c.interazione));
+                                         c.interazione, NumeroLargo::Intero));
 }
 
 void ScriviLati(const StatoPoligonale& stato, ListatoRisultati& listato) {

@@ -40,19 +40,19 @@ QString PercorsoListato(const StatoProgramma& stato) {
     return QDir(stato.CartellaLavoro).filePath(stato.NomeLavoro + QStringLiteral(".out"));
 }
 
-std::optional<QString> ScriviListatoPoligonale(const StatoProgramma& stato,
-                                               Interazione& interazione) {
+std::optional<QString> ScriviListato(const StatoProgramma& stato, Interazione& interazione,
+                                     const CalcoloListato& calcolo) {
     Q_ASSERT(stato.DbLavoro.has_value());
     try {
         ListatoRisultati listato(PercorsoListato(stato));
         bool calcolata = false;
         std::optional<Errore> guasto;
         try {
-            calcolata = CalcolaNelListato(stato, interazione, listato);
+            calcolata = calcolo(stato, interazione, listato);
         } catch (const Errore& errore) {
             guasto = errore;
         }
-        // What was written stays, so that the file never holds an earlier job's result.
+        // What was written stays, so that the file never holds an earlier run's result.
         listato.conferma();
         if (guasto) {
             throw *guasto;
@@ -67,6 +67,11 @@ std::optional<QString> ScriviListatoPoligonale(const StatoProgramma& stato,
         MostraErrore(interazione, errore);
         return std::nullopt;
     }
+}
+
+std::optional<QString> ScriviListatoPoligonale(const StatoProgramma& stato,
+                                               Interazione& interazione) {
+    return ScriviListato(stato, interazione, CalcolaNelListato);
 }
 
 } // namespace gravo

@@ -3,15 +3,28 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace gravo {
 
 class Interazione;
+class ListatoRisultati;
 struct StatoProgramma;
 
 // The result listing's path for the open job.
 QString PercorsoListato(const StatoProgramma& stato);
+
+// What a listing command computes into the open listing; false when there was nothing to
+// compute. A failure is an Errore.
+using CalcoloListato = std::function<bool(const StatoProgramma&, Interazione&, ListatoRisultati&)>;
+
+// Runs `calcolo` into the open job's result listing and keeps what it wrote, also after a
+// failure (so the file never holds an earlier run's result). Returns the listing's path when
+// the computation is complete; nullopt when there was nothing to compute or when a failure
+// stopped it: the error box has been shown and the status is "Pronto".
+std::optional<QString> ScriviListato(const StatoProgramma& stato, Interazione& interazione,
+                                     const CalcoloListato& calcolo);
 
 // Computes the open job's traverse into its result listing, with the status texts of the
 // command. Returns the listing's path when it is complete and the viewer is to show it.

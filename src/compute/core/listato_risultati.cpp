@@ -38,4 +38,12 @@ QString RigaInColonna(const QString& figura, const QStringList& valori, const QS
     return esito.riga;
 }
 
+QString RigaCrescente(const QString& figura, const QStringList& valori) {
+    EsitoRiga esito = FormattaRiga(figura, valori.join(u'\t'), NumeroLargo::Intero);
+    if (esito.errore) {
+        throw *esito.errore;
+    }
+    return esito.riga;
+}
+
 } // namespace gravo

@@ -39,4 +39,9 @@ private:
 // The line a picture makes with its values, or Errore as ListatoRisultati::riga.
 QString RigaInColonna(const QString& figura, const QStringList& valori, const QStringList& nomi);
 
+// The line of a picture whose numbers no command reads back (the closure lines): a number
+// wider than its column is written whole and the rest of the line moves right, since a gross
+// error is exactly what the surveyor must read in full.
+QString RigaCrescente(const QString& figura, const QStringList& valori);
+
 } // namespace gravo

@@ -33,20 +33,18 @@ QString Lato(int numero, double azimut, double lunghezza) {
 }
 
 QString ChiusuraAngolare(double errore, double tolleranza) {
-    return RigaInColonna(L("  Errore Angolare ##0.0000  -  Tolleranza  ##0.0000"),
-                         {N(errore), N(tolleranza)},
-                         {L("errore angolare"), L("tolleranza angolare")});
+    return RigaCrescente(L("  Errore Angolare ##0.0000  -  Tolleranza  ##0.0000"),
+                         {N(errore), N(tolleranza)});
 }
 
 QString DifferenzeCoordinate(double erroreX, double erroreY) {
-    return RigaInColonna(L("  Differenza X  ####0.0000  -  Diff.  Y  ####0.0000"),
-                         {N(erroreX), N(erroreY)}, {L("differenza X"), L("differenza Y")});
+    return RigaCrescente(L("  Differenza X  ####0.0000  -  Diff.  Y  ####0.0000"),
+                         {N(erroreX), N(erroreY)});
 }
 
 QString ChiusuraLineare(double errore, double tolleranza) {
-    return RigaInColonna(L("  Errore Lineare  ##0.0000  -  Tolleranza  ##0.0000"),
-                         {N(errore), N(tolleranza)},
-                         {L("errore lineare"), L("tolleranza lineare")});
+    return RigaCrescente(L("  Errore Lineare  ##0.0000  -  Tolleranza  ##0.0000"),
+                         {N(errore), N(tolleranza)});
 }
 
 QString Stazione(const QString& nome, double x, double y, double quota) {

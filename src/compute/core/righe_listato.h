@@ -16,6 +16,7 @@ inline constexpr auto NomePFChiusura = " P.F. chiusura";
 QString PuntoFiduciale(bool apertura, const QString& nome, double x, double y);
 // Leg i: its azimuth before the angular compensation and its mean length.
 QString Lato(int numero, double azimut, double lunghezza);
+// The three closure lines: a gross error is written whole, the line growing past its column.
 QString ChiusuraAngolare(double errore, double tolleranza);
 QString DifferenzeCoordinate(double erroreX, double erroreY);
 QString ChiusuraLineare(double errore, double tolleranza);

@@ -2,15 +2,30 @@
 
 #include "app/core/id_voce.h"
 #include "app/core/tabella_comandi.h"
+#include "compute/core/esporta_listato.h"
+#include "compute/ui/recupero_letture_punti.h"
 #include "compute/ui/visualizza_poligonale.h"
+#include "compute/ui/visualizza_poligonale_non_orientata.h"
 
 namespace gravo {
 
 void RegistraComandiCalcolo(TabellaComandi& comandi, StatoProgramma& stato,
-                            Interazione& interazione, QWidget* finestra) {
+                            Interazione& interazione, QWidget* finestra,
+                            std::function<void(QWidget*)> apriTabelle) {
     // The item's prologue opens a job first; the hourglass is the menu's.
-    comandi.Registra({Menu::Poligonale, 10}, [&stato, &interazione, finestra] {
-        VisualizzaPoligonale(stato, interazione, finestra);
+    comandi.Registra({Menu::Poligonale, 10}, [&stato, &interazione, finestra, apriTabelle] {
+        VisualizzaPoligonale(stato, interazione, finestra, apriTabelle);
+    });
+    comandi.Registra({Menu::Poligonale, 13}, [&stato, &interazione, finestra, apriTabelle] {
+        VisualizzaPoligonaleNonOrientata(stato, interazione, finestra, apriTabelle);
+    });
+    for (const int voce : {0, 1}) {
+        comandi.Registra({Menu::Esporta, voce}, [&stato, &interazione, voce] {
+            EsportaListato(stato, interazione, voce);
+        });
+    }
+    comandi.Registra({Menu::Grafica, 7}, [&stato, &interazione, finestra] {
+        RecuperoLetturePunti(stato, interazione, finestra);
     });
 }
 

@@ -11,7 +11,7 @@
 namespace gravo {
 
 void VisualizzaPoligonale(const StatoProgramma& stato, Interazione& interazione, QWidget* finestra,
-                          std::function<void()> apriTabelle) {
+                          std::function<void(QWidget*)> apriTabelle) {
     QCoreApplication::processEvents();
     const auto percorso = ScriviListatoPoligonale(stato, interazione);
     if (!percorso) {

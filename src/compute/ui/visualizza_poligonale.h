@@ -17,6 +17,6 @@ struct StatoProgramma;
 // every failure ends in the error box with the status "Pronto". `apriTabelle` is the viewer's
 // F3 (the table browser), when the caller has one.
 void VisualizzaPoligonale(const StatoProgramma& stato, Interazione& interazione, QWidget* finestra,
-                          std::function<void()> apriTabelle = {});
+                          std::function<void(QWidget*)> apriTabelle = {});
 
 } // namespace gravo

@@ -3,6 +3,7 @@
 
 #include "platform/db/connessione.h"
 #include "platform/db/errore_db.h"
+#include "platform/db/ricostruzione.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -125,13 +126,16 @@ void CompactDatabase(const QString& origine, const QString& destinazione) {
     copia.tieni();
 }
 
-void RepairDatabase(const QString& percorso) {
-    VerificaFileDatabase(percorso);
-    FileTemporaneo copia(percorso);
+std::vector<RighePerse> RepairDatabase(const QString& origine, const QString& destinazione) {
+    VerificaFileDatabase(origine);
+    if (QFileInfo::exists(destinazione))
+        throw ErroreDb(ErroreDb::DatabaseEsistente, destinazione);
+    FileTemporaneo copia(destinazione);
+    RimuoviDatabase(copia.percorso()); // the new database is created under the free name
+    std::vector<RighePerse> perse;
     {
-        Connessione sorgente(percorso);
-        // Held until the connection closes: nobody else may read or write the file while it
-        // is rebuilt and replaced.
+        Connessione sorgente(origine);
+        // Held until the connection closes: nobody else may write the file while it is read.
         sqlite3_busy_timeout(sorgente.Handle(), 0);
         sorgente.PreparaUnica(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")).Passo();
         try {
@@ -139,18 +143,21 @@ void RepairDatabase(const QString& percorso) {
             sorgente.Esegui(QStringLiteral("COMMIT"));
         } catch (const ErroreDb& e) {
             if (e.numero() == ErroreDb::Bloccato)
-                throw ErroreDb(ErroreDb::FileInUso, percorso, e.testoSqlite());
+                throw ErroreDb(ErroreDb::FileInUso, origine, e.testoSqlite());
             throw;
         }
-        CopiaCompatta(sorgente, copia.percorso());
+        CreateDatabase(copia.percorso()).Close();
+        auto nuova = std::make_shared<Connessione>(copia.percorso());
+        perse = RicostruisciRigaPerRiga(sorgente, nuova);
     }
     VerificaIntegrita(copia.percorso());
     std::error_code errore;
-    std::filesystem::rename(Percorso(copia.percorso()), Percorso(percorso), errore);
+    std::filesystem::rename(Percorso(copia.percorso()), Percorso(destinazione), errore);
     if (errore)
-        throw ErroreDb(ErroreDb::FileNonApribile, percorso,
+        throw ErroreDb(ErroreDb::FileNonApribile, destinazione,
                        QString::fromLocal8Bit(errore.message().c_str()));
     copia.tieni();
+    return perse;
 }
 
 } // namespace gravo::db

@@ -8,20 +8,24 @@
 // - CompactDatabase writes a compact copy of `origine` (tables, rows, indexes, the counters'
 //   next values) as the new file `destinazione`, which must not exist (3204); `origine` is only
 //   read.
-// - RepairDatabase rebuilds the file in place: every table is read and written anew (indexes
-//   rebuilt from the rows), the copy is checked, and only then does it replace the file. The
-//   file must not be open elsewhere (3045).
+// - RepairDatabase rebuilds a damaged `origine` as the new file `destinazione` (which must not
+//   exist, 3204): every table is created anew and filled row by row with what can still be
+//   read, a row on a damaged page being skipped; the copy is checked. `origine` is only read
+//   and must not be open elsewhere (3045). It gives the rows lost, by table.
 // Both write to a temporary name beside the target and rename it into place only on success,
 // so a failure leaves no truncated file under the target's name.
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/ricostruzione.h"
+
+#include <vector>
 
 namespace gravo::db {
 
 Database OpenDatabase(const QString& percorso);
 Database CreateDatabase(const QString& percorso);
 void CompactDatabase(const QString& origine, const QString& destinazione);
-void RepairDatabase(const QString& percorso);
+std::vector<RighePerse> RepairDatabase(const QString& origine, const QString& destinazione);
 
 } // namespace gravo::db

@@ -32,10 +32,6 @@ void ImpostaSottolineato(LavoroStampa& lavoro, std::int16_t attivo) {
     ImpostaSuStampante(lavoro, [&](BersaglioStampa& b) { b.impostaSottolineato(attivo); });
 }
 
-void ImpostaCorsivo(LavoroStampa& lavoro, std::int16_t attivo) {
-    ImpostaSuStampante(lavoro, [&](BersaglioStampa& b) { b.impostaCorsivo(attivo); });
-}
-
 void ImpostaColori(LavoroStampa& lavoro, std::int32_t riempimento, std::int32_t primoPiano) {
     // Colours measure nothing: left on the printer by a recording they would colour the
     // replayed pages that draw before their own colour record.

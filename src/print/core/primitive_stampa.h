@@ -16,7 +16,6 @@ void ImpostaCarattere(LavoroStampa& lavoro, const QString& nome);
 void ImpostaDimensione(LavoroStampa& lavoro, float punti);
 void ImpostaGrassetto(LavoroStampa& lavoro, std::int16_t attivo);
 void ImpostaSottolineato(LavoroStampa& lavoro, std::int16_t attivo);
-void ImpostaCorsivo(LavoroStampa& lavoro, std::int16_t attivo);
 // Colour values with red in the low byte; the fore colour draws texts, lines and boxes.
 void ImpostaColori(LavoroStampa& lavoro, std::int32_t riempimento, std::int32_t primoPiano);
 

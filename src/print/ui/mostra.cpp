@@ -21,7 +21,7 @@ constexpr double PuntiTesto = 8.25;
 } // namespace
 
 Mostra::Mostra(const QString& FileDaMostrare, const QString& titolo, QWidget* parent,
-               std::function<void()> apriTabelle)
+               std::function<void(QWidget*)> apriTabelle)
     : QDialog(parent), pagine_(DividiInPagine(LeggiFileTesto(FileDaMostrare))),
       apriTabelle_(std::move(apriTabelle)) {
     setObjectName(QStringLiteral("Mostra"));
@@ -73,7 +73,7 @@ void Mostra::MostraPagina() {
 void Mostra::keyReleaseEvent(QKeyEvent* evento) {
     if (evento->key() == Qt::Key_F3 && !evento->isAutoRepeat()) {
         if (apriTabelle_)
-            apriTabelle_();
+            apriTabelle_(this);
         evento->accept();
         return;
     }

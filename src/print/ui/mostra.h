@@ -22,10 +22,10 @@ class Mostra : public QDialog {
     Q_OBJECT
 public:
     // FileDaMostrare: the file, written and closed by the caller; titolo: the listing's title.
-    // apriTabelle, when given, opens the table browser on F3. Throws Errore 53 or 75 when the
-    // file cannot be read, for the caller's command to report.
+    // apriTabelle, when given, opens the table browser on F3 over the viewer it is given.
+    // Throws Errore 53 or 75 when the file cannot be read, for the caller's command to report.
     Mostra(const QString& FileDaMostrare, const QString& titolo, QWidget* parent = nullptr,
-           std::function<void()> apriTabelle = {});
+           std::function<void(QWidget*)> apriTabelle = {});
 
     int contaPagine() const { return static_cast<int>(pagine_.size()); }
     int paginaMostrata() const { return corrente_; }
@@ -41,7 +41,7 @@ private:
     int corrente_ = 1;
     QPlainTextEdit* dati_;
     ScorriPagine* scorri_;
-    std::function<void()> apriTabelle_;
+    std::function<void(QWidget*)> apriTabelle_;
 };
 
 } // namespace gravo

@@ -23,6 +23,8 @@ public:
     // `piGreco` the program's pi.
     ArchivioLetture(TabellaPuntiBattuti& tabella, const QString& modoCalcolo, double piGreco);
 
+    // Both writes end the import (Errore) at a value that is not a number, naming it.
+    //
     // Adds the station's row, or replaces the instrument height of the row it has: the known
     // coordinates and circle correction that the user keeps on that row stay.
     void ScriviRigaStazione(const QString& stazione, const QString& altezzaStrumento) override;

@@ -3,6 +3,7 @@
 #include "platform/testo/codifica_1252.h"
 #include "platform/testo/numeri_runtime.h"
 #include "transfer/core/file_byte.h"
+#include "transfer/core/regole_letture.h"
 
 namespace gravo {
 
@@ -26,6 +27,8 @@ std::vector<Gettone> LeggiGettoni(const QString& percorso) {
 }
 
 QString NumeroGettone(const QString& intera, const QString& decimali) {
+    if (!CifreLeggibili(intera))
+        return intera.trimmed() + QStringLiteral(".") + decimali;
     const double valore = Val(intera);
     const QString parteIntera = valore == 0.0 ? QStringLiteral("0") : Str(valore).trimmed();
     return parteIntera + QStringLiteral(".") + decimali;

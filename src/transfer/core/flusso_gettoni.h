@@ -25,8 +25,9 @@ struct Gettone {
 std::vector<Gettone> LeggiGettoni(const QString& percorso);
 
 // A number of the measurement tokens: the integer part read as a number (leading zeros and
-// blanks dropped, 0 when empty or not a number, a "-" kept) and written without blanks, then
-// "." and the decimal part copied as it stands.
+// blanks dropped, 0 when empty, a "-" kept) and written without blanks, then "." and the
+// decimal part copied as it stands. An integer part that is not digits is copied as it
+// stands too, so that the store refuses the value as the file gives it rather than a 0.
 QString NumeroGettone(const QString& intera, const QString& decimali);
 
 } // namespace gravo

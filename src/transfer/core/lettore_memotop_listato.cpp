@@ -14,8 +14,12 @@ namespace {
 
 const RegoleLettore RegoleListato{};
 
-// Digits with `decimali` implied decimals: 1550 with three is 1.550, 523 is 0.523.
+// Digits with `decimali` implied decimals: 1550 with three is 1.550, 523 is 0.523. A value
+// that is not digits goes on as it stands: a number written with its point is read as it is,
+// and anything else is refused by the store under the value's name.
 QString NumeroImplicito(const QString& cifre, int decimali) {
+    if (!CifreLeggibili(cifre))
+        return cifre;
     if (cifre.size() < decimali)
         throw Errore(ErroreArgomento, QStringLiteral("il valore \"") + cifre +
                                           QStringLiteral("\" ha meno cifre dei suoi ") +

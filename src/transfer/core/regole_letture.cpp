@@ -2,6 +2,9 @@
 
 #include "app/core/testi_numerici.h"
 #include "platform/testo/numeri_runtime.h"
+#include "transfer/core/errori_importazione.h"
+
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -24,6 +27,25 @@ QString TogliZeri(const QString& testo) {
 
 QString NumeroDaArchiviare(const QString& testo) {
     return NormalizzaNumero(testo).left(LunghezzaNumero);
+}
+
+bool NumeroLeggibile(const QString& testo) {
+    static const QRegularExpression numero(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([EeDd][+-]?[0-9]+)?$"));
+    // Line ends and tabs around a value come from the way a recorder wraps its file.
+    const QString normalizzato = NormalizzaNumero(testo.trimmed());
+    return normalizzato.isEmpty() || numero.match(normalizzato).hasMatch();
+}
+
+bool CifreLeggibili(const QString& testo) {
+    static const QRegularExpression cifre(QStringLiteral("^[+-]?[0-9]*$"));
+    return cifre.match(testo.trimmed().remove(u' ')).hasMatch();
+}
+
+void ControllaNumero(const QString& testo, const QString& nome) {
+    if (!NumeroLeggibile(testo))
+        throw Errore(ErroreArgomento, nome + QStringLiteral(" \"") + testo.trimmed() +
+                                          QStringLiteral("\" non è un numero"));
 }
 
 double ValoreNumero(const QString& testo) {

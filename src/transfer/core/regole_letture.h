@@ -22,6 +22,22 @@ QString TogliZeri(const QString& testo);
 // first 14 characters. The text is not checked to be a number.
 QString NumeroDaArchiviare(const QString& testo);
 
+// Whether a survey number read from a file is one: once trimmed and normalised as above,
+// either empty (the file gives no value) or a number and nothing else: an optional sign,
+// digits with at most one ".", at least one digit, and an optional exponent introduced by E
+// or D. "12.5", "-.5", "7." and "1E3" are numbers; "ab.345", "50.1x340", "1.2.3", "-" and "."
+// are not.
+bool NumeroLeggibile(const QString& testo);
+
+// Whether a fixed-column field of digits is one: once trimmed and its blanks removed, digits
+// alone with an optional sign in front (the empty text included). An exponent letter is not a
+// digit here: "001e3" in a column of digits is a letter, not a thousand.
+bool CifreLeggibili(const QString& testo);
+
+// Ends the import (Errore ErroreArgomento) when `testo`, the value that `nome` names ("la
+// distanza"), is not a number: a letter in a numeric field is never stored nor read as 0.
+void ControllaNumero(const QString& testo, const QString& nome);
+
 // A stored or read survey number as a value: normalised as above, then its leading number
 // ("." the decimal point); 0 when the text does not begin with one.
 double ValoreNumero(const QString& testo);

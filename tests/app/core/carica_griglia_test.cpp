@@ -67,8 +67,9 @@ TEST_F(CaricaGrigliaTest, IntestazioneLarghezzeEAllineamentiDaiTipi) {
     ASSERT_EQ(griglia.Cols(), 7);
     ASSERT_EQ(griglia.Rows(), 2);
     const QStringList titoli{"", "NOME", "DESCRIZIONE", "NOTE", "FOGLIO", "DATA", "MISURA"};
-    // Text: its size up to 10 letters; Memo 10; the others 0.6 of LarghezzaTipo.
-    const int larghezze[] = {0, 600, 1500, 1500, 630, 720, 900};
+    // Text: its size up to 10 letters; Memo 10; Date the 10 characters of dd/mm/yyyy; the others
+    // 0.6 of LarghezzaTipo.
+    const int larghezze[] = {0, 600, 1500, 1500, 630, 1500, 900};
     const Allineamento allineamenti[] = {Allineamento::Generale,       Allineamento::Generale,
                                          Allineamento::Generale,       Allineamento::Generale,
                                          Allineamento::SinistraCentro, Allineamento::SinistraBasso,
@@ -96,13 +97,13 @@ TEST_F(CaricaGrigliaTest, TestiDelleCelleNelleDueConvenzioniDecimali) {
         Recordset rs = db.OpenRecordset(QStringLiteral("Elenco"));
         ASSERT_EQ(Carica(rs, 0, locale), 3);
         // Null shows empty; a Text keeps its characters; a long memo shows its first 255
-        // characters with CR and LF as blanks; numbers and dates as the locale writes them.
+        // characters with CR and LF as blanks; numbers with the locale's separator, dates as
+        // dd/mm/yyyy in either locale.
         EXPECT_EQ(griglia.TextMatrix(1, 1), "");
         EXPECT_EQ(griglia.TextMatrix(1, 2), "Città\r\nalta");
         EXPECT_EQ(griglia.TextMatrix(1, 3), QStringLiteral("Confine  nord ") + QString(241, u'x'));
         EXPECT_EQ(griglia.TextMatrix(1, 4), "12");
-        EXPECT_EQ(griglia.TextMatrix(1, 5),
-                  locale.toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+        EXPECT_EQ(griglia.TextMatrix(1, 5), "05/03/2024");
         EXPECT_EQ(griglia.TextMatrix(1, 6), "1" + virgola + "5");
         EXPECT_EQ(griglia.TextMatrix(2, 3), "a  b");
         EXPECT_EQ(griglia.TextMatrix(2, 4), "-3");
@@ -171,15 +172,18 @@ TEST(LarghezzaTipo, CaratteriPerTipo) {
 
 TEST(TestoDaValore, NumeriInteriVeriEFalsi) {
     const QLocale italiano(QLocale::Italian, QLocale::Italy);
-    const std::pair<QVariant, QString> casi[] = {{QVariant(), ""},
-                                                 {QVariant(0.5), "0,5"},
-                                                 {QVariant(-0.25), "-0,25"},
-                                                 {QVariant(1e20), "1E+20"},
-                                                 {QVariant(1234567.891), "1234567,891"},
-                                                 {QVariant(7), "7"},
-                                                 {QVariant(true), "True"},
-                                                 {QVariant(false), "False"},
-                                                 {QVariant(QStringLiteral("testo")), "testo"}};
+    const std::pair<QVariant, QString> casi[] = {
+        {QVariant(), ""},
+        {QVariant(0.5), "0,5"},
+        {QVariant(-0.25), "-0,25"},
+        {QVariant(1e20), "1E+20"},
+        {QVariant(1234567.891), "1234567,891"},
+        {QVariant(7), "7"},
+        {QVariant(true), "True"},
+        {QVariant(false), "False"},
+        {QVariant(QDate(2026, 2, 1)), "01/02/2026"},
+        {QVariant(QDateTime(QDate(1999, 12, 31), QTime(23, 5, 9))), "31/12/1999 23:05:09"},
+        {QVariant(QStringLiteral("testo")), "testo"}};
     for (const auto& [valore, testo] : casi)
         EXPECT_EQ(TestoDaValore(valore, italiano), testo) << valore.toString().toStdString();
 }

@@ -145,7 +145,9 @@ TEST_F(ControllaVersioneTest, ImpostazioniMancantiAggiunteConIValoriDelProgramma
     }
 }
 
-TEST_F(ControllaVersioneTest, ImpostazioniDelLavoroPassanoAlProgrammaSeNonNull) {
+// The job's values become the program's; a Null one, and one the general-data form would
+// refuse (a tolerance of 0 or below, a mode other than "I" and "R"), leave the program's.
+TEST_F(ControllaVersioneTest, ImpostazioniValideDelLavoroPassanoAlProgramma) {
     struct Caso {
         QVariant tolleranza, modo;
         float attesaTolleranza;
@@ -154,7 +156,9 @@ TEST_F(ControllaVersioneTest, ImpostazioniDelLavoroPassanoAlProgrammaSeNonNull) 
         {0.05f, "R", 0.05f, "R"},
         {QVariant(), "R", 0.03f, "R"},
         {0.05f, QVariant(), 0.05f, "I"},
-        {QVariant(), "", 0.03f, ""},
+        {QVariant(), "", 0.03f, "I"},
+        {0.0f, "X", 0.03f, "I"},
+        {-0.02f, "r", 0.03f, "I"},
     };
     Crea({QStringLiteral("6.01"), true});
     Apri();

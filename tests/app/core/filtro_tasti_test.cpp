@@ -27,5 +27,41 @@ TEST(FiltraTasto, CaratteriPerLetteraDiTipo) {
             << c.tipo << " " << static_cast<int>(c.tasto) << " " << c.testo;
 }
 
+// A paste is the typing of its characters over the selection: what a key would be refused is
+// dropped, and "-" and "." count once across the text as it grows.
+TEST(FiltraIncolla, ComeBattutoCarattereDopoCarattere) {
+    struct Caso {
+        char tipo;
+        const char* incollato;
+        const char* testo;
+        int inizio;
+        int lunghezza;
+        const char* accettato;
+        bool rifiutati;
+    };
+    const Caso casi[] = {
+        {'D', "12.5", "", 0, 0, "12.5", false},
+        {'D', "1.2.3", "", 0, 0, "1.23", true},
+        {'D', "-4.5", "0.1", 0, 3, "-4.5", false},
+        {'D', ".5", "0.1", 2, 1, "5", true}, // the "." of the text counts, as for a key
+        {'D', "0,03", "", 0, 0, "003", true},
+        {'I', "12.5", "", 0, 0, "125", true},
+        {'T', "12/03/2020", "", 0, 0, "12/03/2020", false},
+        {'T', "12-03-2020", "", 0, 0, "12032020", true},
+        {'D', "7.25\r\n", "", 0, 0, "7.25", false}, // a copied cell's line end
+        {'A', "riga uno\r\nriga due", "x", 1, 0, "riga uno", false},
+        {'M', "riga uno\r\nriga due", "", 0, 0, "riga uno\nriga due", false},
+        {'D', "abc", "1", 1, 0, "", true},
+    };
+    for (const Caso& c : casi) {
+        const EsitoIncolla esito =
+            FiltraIncolla(QChar(c.tipo), QString::fromLatin1(c.incollato),
+                          QString::fromLatin1(c.testo), c.inizio, c.lunghezza);
+        EXPECT_EQ(esito.accettato, QString::fromLatin1(c.accettato))
+            << c.tipo << " " << c.incollato;
+        EXPECT_EQ(esito.rifiutati, c.rifiutati) << c.tipo << " " << c.incollato;
+    }
+}
+
 } // namespace
 } // namespace gravo

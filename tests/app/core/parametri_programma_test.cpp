@@ -29,8 +29,14 @@ TEST(ParametriProgramma, PrimoAvvioSenzaFileDaIValoriPredefiniti) {
     LeggiParametri(f.stato);
     EXPECT_EQ(f.stato.ModoCalcolo, "I");
     EXPECT_FLOAT_EQ(f.stato.Tolleranza, 0.03f);
+#ifdef Q_OS_WIN
     EXPECT_EQ(f.stato.AttivaPREGEO, "PREGEO.PIF");
     EXPECT_EQ(f.stato.AttivaCAD, "C:\\ACLTWIN\\ACLT.EXE");
+#else
+    // The Windows paths would name nothing here: the commands wait for the user's settings.
+    EXPECT_EQ(f.stato.AttivaPREGEO, "");
+    EXPECT_EQ(f.stato.AttivaCAD, "");
+#endif
     EXPECT_EQ(f.stato.TipoCAD, "I");
     EXPECT_EQ(f.stato.PercorsiPregeo[0], "") << "PREGEO's archive is missing";
     for (size_t i = 1; i < 5; ++i)
@@ -44,16 +50,26 @@ TEST(ParametriProgramma, PrimoAvvioSenzaFileDaIValoriPredefiniti) {
     EXPECT_EQ(f.stato.ModoGrafica, -1);
 }
 
-TEST(ParametriProgramma, TolleranzaLettaComeNumero) {
+// A stored value that the settings dialog would refuse (a tolerance that is no number above 0,
+// a mode other than "I" and "R") is ignored: the default stays.
+TEST(ParametriProgramma, ValoriMemorizzatiControllatiConIlPredefinitoSeNonValidi) {
     const struct {
-        const char* testo;
+        const char* tolleranza;
         float attesa;
-    } casi[] = {{"0,05", 0.05f}, {"0 .05", 0.05f}, {"0.02", 0.02f}, {"abc", 0.0f}, {"", 0.03f}};
+        const char* modo;
+        const char* modoAtteso;
+    } casi[] = {{"0,05", 0.05f, "R", "R"}, {"0 .05", 0.05f, "I", "I"},
+                {"0.02", 0.02f, "", "I"},  {"", 0.03f, "X", "I"},
+                {"abc", 0.03f, "r", "I"},  {"0", 0.03f, "RR", "I"},
+                {"-", 0.03f, "i", "I"},   {".", 0.03f, "R", "R"},
+                {"-0.5", 0.03f, "I", "I"}, {"1e999", 0.03f, "I", "I"}};
     for (const auto& c : casi) {
         Fixture f;
-        f.imposta(QStringLiteral("Tolleranza"), QString::fromLatin1(c.testo));
+        f.imposta(QStringLiteral("Tolleranza"), QString::fromLatin1(c.tolleranza));
+        f.imposta(QStringLiteral("TipoGRAVO"), QString::fromLatin1(c.modo));
         LeggiParametri(f.stato);
-        EXPECT_FLOAT_EQ(f.stato.Tolleranza, c.attesa) << c.testo;
+        EXPECT_FLOAT_EQ(f.stato.Tolleranza, c.attesa) << c.tolleranza;
+        EXPECT_EQ(f.stato.ModoCalcolo, c.modoAtteso) << c.modo;
     }
 }
 

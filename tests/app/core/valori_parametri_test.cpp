@@ -17,7 +17,9 @@ TEST(CaricaParametri, SenzaLavoroIValoriDelFileDiventanoQuelliDelProgramma) {
     EXPECT_EQ(valori.tolleranza, "0,05");
     EXPECT_FLOAT_EQ(stato.Tolleranza, 0.05f);
     EXPECT_EQ(stato.ModoCalcolo, "R");
-    EXPECT_EQ(stato.AttivaCAD, "C:\\ACLTWIN\\ACLT.EXE");
+#ifndef Q_OS_WIN
+    EXPECT_EQ(stato.AttivaCAD, "") << "no Windows path as the default here";
+#endif
 
     archivio.ApriLavoro(0.02f, "R");
     stato.Tolleranza = 0.02f;
@@ -25,6 +27,23 @@ TEST(CaricaParametri, SenzaLavoroIValoriDelFileDiventanoQuelliDelProgramma) {
     CaricaParametri(stato);
     EXPECT_FLOAT_EQ(stato.Tolleranza, 0.02f) << "the open job's values stay";
     EXPECT_EQ(stato.ModoCalcolo, "R");
+}
+
+// Values the dialog would refuse, written into the file by hand: the dialog shows and the
+// program takes the defaults.
+TEST(CaricaParametri, ValoriNonValidiDelFileLascianoIPredefiniti) {
+    for (const char* tolleranza : {"0", "-", ".", "-0,5", "abc"}) {
+        prova::ArchivioProva archivio;
+        StatoProgramma& stato = archivio.stato;
+        stato.Tolleranza = 0.5f;
+        ScriviIni("Parametri", "Tolleranza", stato.FileIni(), tolleranza);
+        ScriviIni("Parametri", "TipoGRAVO", stato.FileIni(), "X");
+        const ValoriParametri valori = CaricaParametri(stato);
+        EXPECT_EQ(valori.tolleranza, "0.03") << tolleranza;
+        EXPECT_FLOAT_EQ(stato.Tolleranza, 0.03f) << tolleranza;
+        EXPECT_EQ(valori.modo, "I");
+        EXPECT_EQ(stato.ModoCalcolo, "I");
+    }
 }
 
 TEST(SalvaParametri, ValoriDelLavoroApertoSoloConUnLavoro) {

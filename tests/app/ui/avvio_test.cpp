@@ -1,5 +1,6 @@
 #include "app/ui/applicazione.h"
 #include "app/ui/finestra_principale.h"
+#include "dxf/core/carica_font.h"
 #include "platform/ini/file_ini.h"
 #include "support/cartella_prova.h"
 #include "support/finestra_modale.h"
@@ -87,9 +88,59 @@ TEST(Avvio, PrimoAvvioCreaLArchivioCheIlSecondoNonTocca) {
     EXPECT_EQ(cartella.leggi(archivio), prima);
 }
 
+// A folder the user made for the program (or a new GRAVO_HOME) is a first start too.
+TEST(Avvio, CartellaEsistenteMaVuotaEUnPrimoAvvio) {
+    prova::CartellaProva cartella;
+    ASSERT_TRUE(QDir().mkpath(cartella.cartellaProgramma()));
+    {
+        // The program beside the shipped data, as installed, so every file of data/ is copied.
+        Applicazione app(QFileInfo(QStringLiteral(GRAVO_DATA)).path());
+        ASSERT_TRUE(app.Avvia());
+        EXPECT_TRUE(app.finestra().isVisible());
+        EXPECT_EQ(app.stato().DbArchivio->TableDefs().Count(), 6);
+        app.finestra().close();
+    }
+    const QDir programma(cartella.cartellaProgramma());
+    EXPECT_TRUE(programma.exists("GRAVO.MDB"));
+    for (const QString& dato : QDir(QStringLiteral(GRAVO_DATA)).entryList(QDir::Files))
+        EXPECT_TRUE(programma.exists(dato)) << dato.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cartella.cartellaProgramma() + ".nuova"));
+}
+
+// The program as installed: the first start copies the shipped font files into the program
+// folder and loads them; a width of the DXF font and a screen glyph are there.
+TEST(Avvio, CaricaICaratteriVettoriali) {
+    prova::CartellaProva cartella;
+    Applicazione app(QFileInfo(QStringLiteral(GRAVO_DATA)).path());
+    ASSERT_TRUE(app.Avvia());
+    for (const char* nome : {FileFontDxf, FileFontBit, FileFontVideo})
+        EXPECT_TRUE(QFileInfo::exists(QDir(cartella.cartellaProgramma()).filePath(nome))) << nome;
+    const TabelleFont& font = app.stato().Font;
+    EXPECT_TRUE(font.NomeFontDxf.startsWith("ARIAL"));
+    EXPECT_GT(font.TabellaLarghezzeDxf['A'][1], 0.9f);
+    EXPECT_EQ(font.NumTrattiFontVideo['A'], 3);
+    EXPECT_EQ(font.TrattiFontVideo['A'][1][0], 100) << "the apex at the capitals' height";
+    EXPECT_EQ(app.finestra().pannello(1)->text(), "");
+}
+
+// A program folder without the font files starts all the same, and says what it lacks.
+TEST(Avvio, SenzaCaratteriVettorialiLoDiceNellaBarraDiStato) {
+    prova::CartellaProva cartella;
+    Applicazione app(cartella.percorso());
+    ASSERT_TRUE(app.Avvia());
+    EXPECT_TRUE(app.finestra().isVisible());
+    EXPECT_EQ(app.finestra().pannello(1)->text(),
+              "Caratteri vettoriali: manca fontdxf.def; manca fontbit.def (testi della "
+              "finestra grafica non caricati)");
+    EXPECT_EQ(app.stato().Font.NumTrattiFontVideo['A'], 0);
+}
+
+// A folder holding files of its own but no archive is not taken for an empty one: the error
+// names the folder and the missing archive, and nothing is added to the folder.
 TEST(Avvio, SenzaArchivioMostraLErroreEFinisce) {
     prova::CartellaProva cartella;
     ASSERT_TRUE(QDir().mkpath(cartella.cartellaProgramma()));
+    cartella.scrivi("programma/appunti.txt", "miei");
     Applicazione app(cartella.percorso());
     QString testo;
     auto timer = prova::QuandoModale<QMessageBox>([&](QMessageBox* box) {
@@ -99,6 +150,12 @@ TEST(Avvio, SenzaArchivioMostraLErroreEFinisce) {
     EXPECT_FALSE(app.Avvia());
     EXPECT_TRUE(testo.startsWith("The following Error occurred:")) << testo.toStdString();
     EXPECT_TRUE(testo.endsWith("Number: 3024")) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("Nella cartella del programma \"" +
+                               QDir::toNativeSeparators(cartella.cartellaProgramma()) +
+                               "\" manca l'archivio GRAVO.MDB"))
+        << testo.toStdString();
+    EXPECT_EQ(QDir(cartella.cartellaProgramma()).entryList(QDir::Files),
+              QStringList{"appunti.txt"});
     EXPECT_FALSE(app.finestra().isVisible());
     EXPECT_FALSE(QFileInfo::exists(app.stato().FileIni()));
     EXPECT_FALSE(QFileInfo::exists(QDir(cartella.cartellaProgramma()).filePath("GRAVO.MDB")));

@@ -6,6 +6,7 @@
 #include "support/finestra_modale.h"
 #include "support/stampa_qt.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -81,6 +82,77 @@ TEST_F(ComandiModuliTest, DatiGeneraliUnoSoloEChiusiConIlLavoro) {
     EXPECT_TRUE(moduliAperti().isEmpty());
     EXPECT_EQ(Campo(primo, "Modo calcolo"), "R");
     EXPECT_EQ(stato().ModoCalcolo, "I") << "the second job's own mode";
+}
+
+// Every way that closes the modeless form, with the job, with the program or by itself, asks
+// first whether to store the text being typed; a box that fails its check on a closing that
+// cannot wait gets back its old text and the rest is stored.
+TEST_F(ComandiModuliTest, OgniChiusuraChiedeDiSalvareIDatiGenerali) {
+    int altri = 0;
+    const auto nessunFile = [] {};
+    const struct {
+        const char* via;
+        bool puoAttendere;                // the form may stay open on a refused box
+        std::function<void()> sceltaFile; // announced before the question, which comes after
+        std::function<void()> chiudi;
+    } vie[] = {
+        {"Uscita", false, nessunFile, [&] { scegli(Menu::File, 16); }},
+        {"Ctrl+U", false, nessunFile,
+         [&] {
+             prova::Riattiva(&finestra());
+             QTest::keyClick(&finestra(), Qt::Key_U, Qt::ControlModifier);
+         }},
+        {"la casella di chiusura del programma", false, nessunFile, [&] { finestra().close(); }},
+        {"Apri", false,
+         [&] { ui->attendiFile(lavoro(QStringLiteral("altro%1.MDB").arg(++altri))); },
+         [&] { scegli(Menu::File, 1); }},
+        {"Nuovo", false,
+         [&] { ui->attendiFile(cartella.file(QStringLiteral("nuovo%1.MDB").arg(++altri))); },
+         [&] {
+             auto timer = QuandoModale<DatiGenerali>([](DatiGenerali* modulo) { modulo->close(); });
+             scegli(Menu::File, 0);
+         }},
+        {"la casella di chiusura del modulo", true, nessunFile,
+         [&] { moduliAperti().front()->close(); }},
+    };
+    for (const auto& v : vie) {
+        for (const bool valido : {true, false}) {
+            if (!valido && v.puoAttendere)
+                continue; // the form stays open: the form's own tests show it
+            SCOPED_TRACE(std::string(v.via) + (valido ? "" : ", tolleranza rifiutata"));
+            const QString percorso = lavoro("rilievo.MDB");
+            if (!finestra().isVisible())
+                finestra().Mostra();
+            apri(percorso);
+            scegli(Menu::Poligonale, 0);
+            ASSERT_EQ(moduliAperti().size(), 1);
+            DatiGenerali* modulo = moduliAperti().front();
+            prova::Riattiva(modulo);
+            auto* descrizione = qobject_cast<QLineEdit*>(modulo->Dati(0));
+            descrizione->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(descrizione, "Rilievo");
+            if (!valido) {
+                QTest::keyClick(descrizione, Qt::Key_Tab);
+                modulo->TabStrip1()->setCurrentIndex(2);
+                auto* tolleranza = qobject_cast<QLineEdit*>(modulo->Dati(6));
+                tolleranza->setFocus(Qt::MouseFocusReason);
+                tolleranza->selectAll();
+                QTest::keyClicks(tolleranza, "0");
+            }
+            v.sceltaFile();
+            ui->attendiDomanda("Vuoi salvare i cambiamenti?", true);
+            v.chiudi();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(moduliAperti().isEmpty());
+            EXPECT_TRUE(ui->errori().isEmpty()) << ui->errori().join('\n').toStdString();
+            if (stato().PercorsoLavoro == percorso)
+                stato().DbLavoro.reset();
+            EXPECT_EQ(Campo(percorso, "Descrizione"), "Rilievo");
+            EXPECT_FLOAT_EQ(Campo(percorso, "Tolleranza").toFloat(), 0.03f);
+            QFile::remove(percorso);
+            stato().PercorsoLavoro.clear();
+        }
+    }
 }
 
 } // namespace

@@ -6,11 +6,16 @@
 #include "support/finestra_attiva.h"
 #include "support/finestra_modale.h"
 #include "support/stampa_qt.h"
+#include "support/testi_tagliati.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -19,6 +24,8 @@ namespace gravo {
 namespace {
 
 using prova::QuandoModale;
+
+constexpr int CasellaTolleranzaProva = 6;
 
 class DatiGeneraliTest : public ::testing::Test {
 protected:
@@ -32,12 +39,23 @@ protected:
         return rs.Fields(QString::fromLatin1(nome)).Value();
     }
     static void Scrivi(QWidget* casella, const QString& testo) {
+        Digita(casella, testo);
+        QTest::keyClick(casella, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    // Types in place of the box's text and stays in the box.
+    static void Digita(QWidget* casella, const QString& testo) {
         casella->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         qobject_cast<QLineEdit*>(casella)->selectAll();
+        QTest::keyClick(casella, Qt::Key_Backspace);
         QTest::keyClicks(casella, testo);
-        QTest::keyClick(casella, Qt::Key_Tab);
-        QCoreApplication::processEvents();
+    }
+    // The form on screen and active, as the menu shows it.
+    void Mostra(DatiGenerali& modulo) {
+        ASSERT_TRUE(modulo.Carica());
+        modulo.show();
+        prova::Riattiva(&modulo);
     }
 
     prova::ArchivioProva archivio;
@@ -116,6 +134,121 @@ TEST_F(DatiGeneraliTest, LaRelazioneTestoDalCatalogoEDataCompletata) {
     modulo.close();
     EXPECT_EQ(Campo("Data").toDate(), QDate(2020, 3, 1));
     EXPECT_EQ(Campo("Relazione"), relazione);
+}
+
+// Esc and "&Chiudi" check the box being typed in before the question: a value the box refuses
+// keeps the form open on that box, with what it accepts in the status bar, and stores nothing;
+// the value put right, the form closes and stores every edit.
+TEST_F(DatiGeneraliTest, UnValoreRifiutatoTieneApertoIlModulo) {
+    const QString tolleranza = "Valore non accettato: un numero maggiore di 0 (es. 0.03)";
+    const QString data = "Valore non accettato: una data gg/mm/aaaa (es. 12/03/2020)";
+    const struct {
+        int casella;
+        const char* rifiutato;
+        const QString& stato;
+        const char* corretto;
+        bool conEsc;
+    } casi[] = {
+        {6, "0", tolleranza, "0.05", true},    {6, "-", tolleranza, "0.05", false},
+        {6, ".", tolleranza, "0.05", true},    {3, "31/02/2026", data, "12032020", false},
+        {3, "1203", data, "12/03/2020", true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.rifiutato);
+        DatiGenerali modulo(archivio.stato, interazione, false, nullptr);
+        Mostra(modulo);
+        Scrivi(modulo.Dati(0), "Rilievo");
+        modulo.TabStrip1()->setCurrentIndex(c.casella == 6 ? 2 : 0);
+        Digita(modulo.Dati(c.casella), c.rifiutato);
+        const int beep = interazione.contaBeep();
+        auto chiudi = [&] {
+            if (c.conEsc)
+                QTest::keyClick(modulo.Dati(c.casella), Qt::Key_Escape);
+            else
+                modulo.BtUscita()->click();
+            QCoreApplication::processEvents();
+        };
+        chiudi();
+        EXPECT_TRUE(modulo.isVisible());
+        EXPECT_TRUE(modulo.Dati(c.casella)->hasFocus());
+        EXPECT_EQ(modulo.Testo(0), "Rilievo") << "nothing else is lost";
+        EXPECT_EQ(interazione.ultimoStato(), c.stato);
+        EXPECT_EQ(interazione.contaBeep(), beep + 1);
+        EXPECT_TRUE(Campo("Descrizione").isNull()) << "nothing stored";
+
+        Digita(modulo.Dati(c.casella), c.corretto);
+        interazione.attendiDomanda("Vuoi salvare i cambiamenti?", true);
+        chiudi();
+        EXPECT_FALSE(modulo.isVisible());
+        EXPECT_EQ(interazione.ultimoStato(), "Pronto") << "the refusal's text goes";
+        EXPECT_EQ(Campo("Descrizione"), "Rilievo");
+        if (c.casella == 6)
+            EXPECT_FLOAT_EQ(Campo("Tolleranza").toFloat(), 0.05f);
+        else
+            EXPECT_EQ(Campo("Data").toDate(), QDate(2020, 3, 12));
+        archivio.stato.DbLavoro->Execute("UPDATE Dati_generali SET Descrizione = NULL");
+    }
+}
+
+// Every caption reads whole on every tab, whatever the font, and the form follows its window:
+// made larger, its boxes grow and its button stays inside.
+TEST_F(DatiGeneraliTest, LeDidascalieSiLeggonoIntere) {
+    DatiGenerali modulo(archivio.stato, interazione, false, nullptr);
+    Mostra(modulo);
+    for (const QSize dimensione : {modulo.size(), modulo.size() + QSize(300, 200)}) {
+        modulo.resize(dimensione);
+        for (int scheda = 0; scheda < modulo.TabStrip1()->count(); ++scheda) {
+            modulo.TabStrip1()->setCurrentIndex(scheda);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(prova::TestiTagliati(&modulo), QStringList()) << scheda;
+        }
+    }
+    EXPECT_GT(modulo.Dati(0)->width(), modulo.Deslbl(0)->width() * 3) << "the boxes grew";
+    EXPECT_EQ(modulo.Deslbl(CasellaTolleranzaProva)->text(),
+              " Tolleranza ribattuta per distanza e dislivello");
+    modulo.close();
+}
+
+// A box entered selects its whole text; the editing shortcuts work in a number box, and a paste
+// takes only what the box would take typed.
+TEST_F(DatiGeneraliTest, SelezioneEScorciatoieDiModifica) {
+    DatiGenerali modulo(archivio.stato, interazione, false, nullptr);
+    Mostra(modulo);
+    Scrivi(modulo.Dati(0), "Rilievo");
+    auto* descrizione = qobject_cast<QLineEdit*>(modulo.Dati(0));
+    auto* tolleranza = qobject_cast<QLineEdit*>(modulo.Dati(CasellaTolleranzaProva));
+    QTest::mouseClick(modulo.Dati(1), Qt::LeftButton);
+    QTest::mouseClick(descrizione, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(descrizione->selectedText(), "Rilievo") << "a click in the box selects it all";
+
+    modulo.TabStrip1()->setCurrentIndex(2);
+    modulo.TabStrip1()->tabBar()->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(tolleranza, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tolleranza->selectedText(), "0.03");
+    QClipboard* appunti = QGuiApplication::clipboard();
+    const int beep = interazione.contaBeep();
+    QTest::keyClick(tolleranza, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(appunti->text(), "0.03");
+    QTest::keyClick(tolleranza, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(tolleranza->text(), "");
+    appunti->setText("0,0x5\r\n");
+    QTest::keyClick(tolleranza, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(tolleranza->text(), "005") << "\",\" and \"x\" refused as if typed";
+    EXPECT_EQ(interazione.contaBeep(), beep + 1);
+    appunti->setText(".5-");
+    QTest::keyClick(tolleranza, Qt::Key_Home);
+    QTest::keyClick(tolleranza, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(tolleranza->text(), ".5-005") << "one \".\" and one \"-\"";
+    QTest::keyClick(tolleranza, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(tolleranza->selectedText(), ".5-005");
+    QTest::keyClicks(tolleranza, "0.04");
+    EXPECT_EQ(interazione.contaBeep(), beep + 1) << "no shortcut beeped";
+    interazione.attendiDomanda("Vuoi salvare i cambiamenti?", true);
+    QTest::keyClick(tolleranza, Qt::Key_Escape);
+    EXPECT_FLOAT_EQ(Campo("Tolleranza").toFloat(), 0.04f);
 }
 
 } // namespace

@@ -44,21 +44,38 @@ TEST_F(GestioneLavoroTest, NuovoCreaIlLavoroELoMostra) {
     EXPECT_TRUE(stato().DbLavoro->OpenRecordset("Punti_battuti").Eof());
 }
 
-// An existing file is not overwritten; a half-built job is removed. Either way no job is
-// open afterwards, the one open before included.
+// The name of an existing file (a job, the open one, any other file; typed with or without
+// the extension) is refused in plain words before anything changes: the file stays as it was
+// and the open job stays open.
+TEST_F(GestioneLavoroTest, NuovoSuUnFileEsistenteLoRifiutaETieneApertoIlLavoro) {
+    const QString aperto = lavoro("aperto.MDB", {{"S1", "stazione"}});
+    const QString altro = lavoro("altro.MDB");
+    cartella.scrivi("note.txt", "appunti");
+    apri(aperto);
+    const struct {
+        QString scelta;
+        QString file;
+    } casi[] = {{aperto, aperto},
+                {cartella.file("altro"), altro},
+                {cartella.file("note.txt"), cartella.file("note.txt")}};
+    for (const auto& caso : casi) {
+        const QByteArray prima = cartella.leggi(caso.file);
+        ui->attendiFile(caso.scelta);
+        ui->attendiMessaggio("Il file \"" + caso.file +
+                             "\" esiste già: il nuovo lavoro non può sostituirlo. Indicare un "
+                             "altro nome.");
+        scegli(Menu::File, 0);
+        EXPECT_EQ(stato().PercorsoLavoro, aperto) << caso.file.toStdString();
+        EXPECT_EQ(finestra().windowTitle(), "Gravo - " + aperto);
+        EXPECT_EQ(cartella.leggi(caso.file), prima) << caso.file.toStdString();
+    }
+    EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(), 1) << "the open job still works";
+    EXPECT_TRUE(datiGenerali.isEmpty());
+}
+
+// A half-built job is removed, and no job is open afterwards, the one open before included.
 TEST_F(GestioneLavoroTest, NuovoCheFallisceNonLasciaLavori) {
     const QString aperto = lavoro("aperto.MDB");
-    apri(aperto);
-    ui->attendiFile(aperto);
-    ui->attendiMessaggio(prova::TestoErroreAtteso(
-        3204, db::ErroreDb::Descrizione(db::ErroreDb::DatabaseEsistente, aperto)));
-    scegli(Menu::File, 0);
-    EXPECT_TRUE(stato().PercorsoLavoro.isEmpty());
-    EXPECT_FALSE(stato().DbLavoro.has_value());
-    EXPECT_EQ(finestra().windowTitle(), "Gravo");
-    EXPECT_EQ(pannello3(), "");
-    EXPECT_EQ(prova::LetturePunti(aperto).size(), 0) << "the existing job is intact";
-
     apri(aperto);
     schemaRotto = true;
     const QString rotto = cartella.file("rotto.MDB");
@@ -113,19 +130,34 @@ TEST_F(GestioneLavoroTest, ElencoRecentiTieneQuattroLavori) {
     EXPECT_EQ(recente(2), "&2 " + lavori.at(4));
     EXPECT_EQ(controlli.size(), 7) << "the format check runs at every open";
 
-    // A listed job that has gone gives the check's message and changes nothing.
+    // A listed job that has gone is named in a message and leaves the list; the open job
+    // stays open and the places below move up.
     QFile::remove(lavori.at(3));
-    ui->attendiMessaggio("DATABASE \"" + lavori.at(3) + "\" NON CORRETTO");
+    ui->attendiMessaggio("Il lavoro \"" + lavori.at(3) +
+                         "\" non esiste più: è stato spostato o eliminato. Viene tolto "
+                         "dall'elenco dei lavori recenti.");
     scegli(Menu::File, 13);
     EXPECT_EQ(stato().PercorsoLavoro, lavori.at(1));
-    EXPECT_EQ(recente(3), "&3 " + lavori.at(3));
+    EXPECT_EQ(recente(3), "&3 " + lavori.at(2));
+    EXPECT_FALSE(voce(Menu::File, 14)->isVisible());
+    EXPECT_EQ(ui->contaBeep(), 0);
+
+    // A listed file that is there but is no job keeps its place, with the check's message.
+    cartella.scrivi("lavoro3.MDB", "non un database");
+    apri(lavori.at(4));
+    ui->attendiMessaggio("DATABASE \"" + lavori.at(2) + "\" NON CORRETTO");
+    scegli(Menu::File, 13);
+    EXPECT_EQ(stato().PercorsoLavoro, lavori.at(4));
+    EXPECT_EQ(recente(3), "&3 " + lavori.at(2));
 
     // The list goes to the settings file at the end and comes back at the next start.
     finestra().close();
     ElencoRecenti riletto;
     riletto.Carica(stato().FileIni());
-    EXPECT_EQ(riletto.percorso(0), lavori.at(1));
-    EXPECT_EQ(riletto.percorso(3), lavori.at(2));
+    EXPECT_EQ(riletto.percorso(0), lavori.at(4));
+    EXPECT_EQ(riletto.percorso(1), lavori.at(1));
+    EXPECT_EQ(riletto.percorso(2), lavori.at(2));
+    EXPECT_EQ(riletto.percorso(3), "");
 }
 
 // Closing the job runs the job windows' closing steps before the database closes.

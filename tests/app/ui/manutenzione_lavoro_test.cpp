@@ -4,8 +4,11 @@
 #include "app/core/manutenzione_lavoro.h"
 #include "app/core/schema_lavoro.h"
 #include "programma_prova.h"
+#include "support/pagine_danneggiate.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace gravo {
 namespace {
@@ -172,6 +175,37 @@ TEST_F(ManutenzioneLavoroTest, RiparazioneEArchivioRiapertoAncheDopoUnErrore) {
     EXPECT_TRUE(finestra().isVisible());
 }
 
+// A job whose pages a failing disk overwrote: the repair rebuilds it from every row that can
+// still be read, says how many rows of which table are lost, and keeps the damaged file as the
+// backup.
+TEST_F(ManutenzioneLavoroTest, RiparazioneDiUnLavoroDanneggiatoDiceQualiRigheSonoPerse) {
+    QMap<QString, QString> letture;
+    for (int i = 0; i < 1500; ++i)
+        letture.insert(QString("S%1 P%2").arg(i / 100).arg(i), QString("punto battuto %1").arg(i));
+    const QString percorso = lavoro("rilievo.MDB", letture);
+    const prova::PaginaFoglia pagina = prova::TrovaPaginaFoglia(percorso, "Punti_battuti", 3);
+    ASSERT_GT(pagina.righe, 1);
+    prova::SovrascriviPagina(percorso, pagina.numero);
+    const QByteArray danneggiato = cartella.leggi("rilievo.MDB");
+    apri(percorso);
+
+    ui->attendiFile(percorso);
+    ui->attendiMessaggio("Il database " + percorso +
+                         " è stato ricostruito, ma alcune righe erano illeggibili e non sono "
+                         "state recuperate:\r\n- tabella \"Punti_battuti\": " +
+                         QString::number(pagina.righe) + " righe\r\n\r\nIl file com'era è "
+                         "conservato in " + cartella.file("rilievo.BAK") + ".");
+    scegli(Menu::File, 5);
+    EXPECT_TRUE(stato().PercorsoLavoro.isEmpty());
+    EXPECT_EQ(ui->ultimoStato(), "Pronto");
+    EXPECT_EQ(cartella.leggi("rilievo.BAK"), danneggiato);
+    EXPECT_EQ(prova::Sqlite3(percorso, "PRAGMA integrity_check;"), QString("ok\n"));
+    apri(percorso);
+    EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(), 1500 - pagina.righe);
+    EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).value("S9 P999"), "punto battuto 999");
+    ASSERT_TRUE(stato().DbArchivio.has_value());
+}
+
 // Without its archive the program cannot go on: the error box, then the normal end.
 TEST_F(ManutenzioneLavoroTest, ArchivioCheNonSiRiapreTerminaIlProgramma) {
     // Deleting the archive from the File menu, then compacting a job: the reopening fails.
@@ -185,6 +219,12 @@ TEST_F(ManutenzioneLavoroTest, ArchivioCheNonSiRiapreTerminaIlProgramma) {
     scegli(Menu::File, 6);
     EXPECT_FALSE(stato().DbArchivio.has_value());
     EXPECT_FALSE(finestra().isVisible());
+    EXPECT_EQ(codiceUscita, 1);
+    // The end reached the program's host only: an event loop started afterwards in the same
+    // process (the next test's modal dialog) still runs until it is told to end.
+    QEventLoop ciclo;
+    QTimer::singleShot(0, &ciclo, [&ciclo] { ciclo.exit(7); });
+    EXPECT_EQ(ciclo.exec(), 7);
 }
 
 TEST_F(ManutenzioneLavoroTest, FusioneDueVolteAggiungeUnaVoltaSola) {

@@ -29,12 +29,17 @@ class MenuPrincipaleTest : public ProgrammaProva {};
 // not built are disabled, those of the shell enabled.
 TEST_F(MenuPrincipaleTest, OgniVoceConTitoloScorciatoiaEAbilitazione) {
     std::vector<IdVoce> funzionanti = {
-        {Menu::File, 0},        {Menu::File, 1},    {Menu::File, 2},       {Menu::File, 3},
-        {Menu::File, 5},        {Menu::File, 6},    {Menu::File, 8},       {Menu::File, 9},
-        {Menu::File, 11},       {Menu::File, 12},   {Menu::File, 13},      {Menu::File, 14},
-        {Menu::File, 16},       {Menu::Utilita, 0}, {Menu::Utilita, 1},    {Menu::Utilita, 3},
-        {Menu::Utilita, 4},     {Menu::Utilita, 13}, {Menu::Utilita, 14},  {Menu::Guida, 3},
-        {Menu::Poligonale, 0},  {Menu::Poligonale, 10}};
+        {Menu::File, 0},       {Menu::File, 1},       {Menu::File, 2},     {Menu::File, 3},
+        {Menu::File, 5},       {Menu::File, 6},       {Menu::File, 8},     {Menu::File, 9},
+        {Menu::File, 11},      {Menu::File, 12},      {Menu::File, 13},    {Menu::File, 14},
+        {Menu::File, 16},      {Menu::Utilita, 0},    {Menu::Utilita, 1},  {Menu::Utilita, 3},
+        {Menu::Utilita, 4},    {Menu::Utilita, 13},   {Menu::Utilita, 14}, {Menu::Guida, 3},
+        {Menu::Poligonale, 0}, {Menu::Poligonale, 10}};
+    funzionanti.insert(funzionanti.end(),
+                       {{Menu::Poligonale, 13}, {Menu::Esporta, 0}, {Menu::Esporta, 1}});
+    funzionanti.insert(funzionanti.end(),
+                       {{Menu::Utilita, 6}, {Menu::Utilita, 7}, {Menu::Utilita, 8}});
+    funzionanti.push_back({Menu::Grafica, 7});
     std::vector<IdVoce> lettori;
     for (int indice = 0; indice <= 13; ++indice)
         if (CodiceRegistratore(indice) != 0 && RegistratoreDisponibile(CodiceRegistratore(indice)))
@@ -114,6 +119,10 @@ TEST_F(MenuPrincipaleTest, PulsantiDellaBarraComeLeVoci) {
     ASSERT_TRUE(finestra().menu().Pulsante(7)->isEnabled());
     ui->attendiFile("");
     finestra().menu().Pulsante(7)->trigger();
+    // The command waits for the button's click to end, so the button is drawn released while
+    // the command's windows are open.
+    EXPECT_TRUE(ui->richiesteFile().isEmpty());
+    QCoreApplication::processEvents();
     EXPECT_EQ(editori, 0);
     ASSERT_EQ(ui->richiesteFile().size(), 1);
     EXPECT_EQ(ui->richiesteFile().at(0).titolo, "Selezionare Lavoro da Aprire");
@@ -154,7 +163,7 @@ TEST_F(MenuPrincipaleTest, ComandoEsternoCheNonPartePortaAlBoxDiErrore) {
     // The system's own words vary by platform: the expected box is the one the same start gives.
     QString descrizione;
     try {
-        AvviaComandoEsterno(stato().AttivaPREGEO, stato().CartellaProgramma);
+        AvviaComandoEsterno(stato().AttivaPREGEO, stato().CartellaProgramma, "Attivazione PREGEO");
     } catch (const Errore& errore) {
         descrizione = errore.descrizione();
     }
@@ -164,6 +173,13 @@ TEST_F(MenuPrincipaleTest, ComandoEsternoCheNonPartePortaAlBoxDiErrore) {
     EXPECT_EQ(ui->ultimoStato(), "Pronto");
     EXPECT_EQ(ui->contaBeep(), 1);
     EXPECT_TRUE(finestra().isVisible()) << "the program goes on";
+
+    // A command left unset says which setting to fill.
+    stato().AttivaCAD.clear();
+    ui->attendiMessaggio(prova::TestoErroreAtteso(
+        ErroreComandoEsterno, "Il comando da avviare non è impostato: indicarlo nella casella "
+                              "\"Attivazione CAD\" di Utilità > Parametri Operativi."));
+    scegli(Menu::Utilita, 13);
 }
 
 TEST_F(MenuPrincipaleTest, AboutSenzaLavoroEConLavoro) {
@@ -257,6 +273,22 @@ TEST_F(MenuPrincipaleTest, UscitaChiudeLaFinestraComeIlSuoBottone) {
     scegli(Menu::File, 16);
     EXPECT_FALSE(finestra().isVisible());
     EXPECT_EQ(LeggiIni("Gravo", "Stato", stato().FileIni()).value_or(""), "2");
+}
+
+// A long status text reads whole in panel 1 also while panel 3 shows a long job path: the job
+// panel gives way, shortened in the middle.
+TEST_F(MenuPrincipaleTest, IlTestoDiStatoNonVieneTagliato) {
+    finestra().showNormal();
+    finestra().resize(800, 600);
+    const QString stato =
+        QStringLiteral("Creazione nuovo lavoro /home/geo/rilievo.MDB, Prego attendere...");
+    finestra().pannello(1)->setText(stato);
+    finestra().pannello(3)->setText(QStringLiteral("Codice lavoro: ") + QString(40, u'x') +
+                                    QStringLiteral("/rilievo.MDB"));
+    QCoreApplication::processEvents();
+    QLabel* pannello = finestra().pannello(1);
+    EXPECT_GE(pannello->contentsRect().width(), pannello->fontMetrics().horizontalAdvance(stato));
+    EXPECT_LE(finestra().pannello(3)->geometry().right(), finestra().width());
 }
 
 } // namespace

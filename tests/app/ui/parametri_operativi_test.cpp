@@ -4,7 +4,9 @@
 #include "support/archivio_prova.h"
 #include "support/finestra_attiva.h"
 #include "support/stampa_qt.h"
+#include "support/testi_tagliati.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,7 +49,7 @@ TEST_F(ParametriOperativiTest, ApertoEChiusoSenzaToccareNonScriveNulla) {
     EXPECT_EQ(dialogo->Testo(0), "0.03");
     EXPECT_TRUE(dialogo->Inclinata()->isChecked());
     EXPECT_TRUE(dialogo->CadIta()->isChecked());
-    Scrivi(1, "PREGEO.PIF");
+    Scrivi(0, "0.03");
     dialogo->Inclinata()->click();
     QTest::keyClick(dialogo->Dati(2), Qt::Key_Escape);
     EXPECT_FALSE(dialogo->isVisible());
@@ -69,23 +71,47 @@ TEST_F(ParametriOperativiTest, SalvatoScriveLeCinqueChiavi) {
     EXPECT_TRUE(dialogo->Ridotta()->isChecked());
     EXPECT_TRUE(dialogo->CadIng()->isChecked());
 
-    interazione.attendiFile("C:/Programmi/Cad/cad.exe");
+    // Every file is offered; one that cannot run is refused with its name and the box keeps
+    // its text; a program goes in by its path, blanks and all.
+    prova::CartellaProva& cartella = archivio.cartella;
+    cartella.scrivi("Programmi/Mio Cad/cad", "#!/bin/sh\n");
+    QFile::setPermissions(cartella.file("Programmi/Mio Cad/cad"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    cartella.scrivi("Programmi/leggimi.txt", "testo");
+    const QString leggimi = cartella.file("Programmi/leggimi.txt");
+    const QString cad = cartella.file("Programmi/Mio Cad/cad");
+    interazione.attendiFile(leggimi);
+    interazione.attendiMessaggio("Il file \"" + QDir::toNativeSeparators(leggimi) +
+                                 "\" non è un programma eseguibile: scegliere il file che "
+                                 "avvia il programma.");
     dialogo->Dati(2)->setFocus(Qt::TabFocusReason);
     QTest::mouseDClick(dialogo->Dati(2), Qt::LeftButton);
-    EXPECT_EQ(dialogo->Testo(2), "C:/Programmi/Cad/cad.exe");
-    ASSERT_EQ(interazione.richiesteFile().size(), 1);
+    EXPECT_EQ(dialogo->Testo(2), "");
+    interazione.attendiFile(cad);
+    QTest::mouseDClick(dialogo->Dati(2), Qt::LeftButton);
+    EXPECT_EQ(dialogo->Testo(2), cad);
+    ASSERT_EQ(interazione.richiesteFile().size(), 2);
     EXPECT_EQ(interazione.richiesteFile()[0].titolo, "Selezionare  Attivazione CAD");
+#ifndef Q_OS_WIN
+    EXPECT_EQ(interazione.richiesteFile()[0].filtro, "Programmi (*)|*");
+#endif
 
     interazione.attendiDomanda("Vuoi salvare i cambiamenti?", true);
     QTest::mouseClick(dialogo->Chiudi(), Qt::LeftButton);
     EXPECT_FALSE(dialogo->isVisible());
     EXPECT_EQ(Valore("TipoGRAVO"), "R");
     EXPECT_EQ(Valore("Tolleranza"), "0.05");
-    EXPECT_EQ(Valore("AttivaPREGEO"), "PREGEO.PIF");
-    EXPECT_EQ(Valore("AttivaCAD"), "C:/Programmi/Cad/cad.exe");
+    EXPECT_EQ(Valore("AttivaPREGEO"), "<assente>") << "no command: an empty value";
+    EXPECT_EQ(Valore("AttivaCAD"), cad);
     EXPECT_EQ(Valore("TipoCAD"), "E");
     EXPECT_EQ(archivio.stato.ModoCalcolo, "R") << "the open job works with the saved values";
     EXPECT_FLOAT_EQ(archivio.stato.Tolleranza, 0.05f);
+}
+
+TEST_F(ParametriOperativiTest, LeDidascalieSiLeggonoIntere) {
+    Apri();
+    EXPECT_EQ(prova::TestiTagliati(dialogo.get()), QStringList());
+    dialogo->close();
 }
 
 } // namespace

@@ -12,7 +12,10 @@
 #include "support/lavoro_prova.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace gravo::prova {
@@ -25,6 +28,11 @@ inline QString TestoErroreAtteso(long numero, const QString& descrizione) {
 class ProgrammaProva : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Installed as the user has it: the shipped vector fonts beside the program.
+        QDir(cartella.percorso()).mkdir(QStringLiteral("data"));
+        for (const char* nome : {"fontdxf.def", "fontbit.def", "fontscr.def"})
+            QFile::copy(QDir(QStringLiteral(GRAVO_DATA)).filePath(nome),
+                        cartella.file(QStringLiteral("data/") + nome));
         auto scritta = std::make_unique<InterazioneScritta>();
         ui = scritta.get();
         app = std::make_unique<Applicazione>(cartella.percorso(), std::move(scritta));
@@ -36,6 +44,7 @@ protected:
                 throw db::ErroreDb(db::ErroreDb::TabellaEsistente, QStringLiteral("Gravo"));
         };
         PreparaAgganci(app->agganciLavoro());
+        app->ImpostaFineProgramma([this](int codice) { codiceUscita = codice; });
         ASSERT_TRUE(app->Avvia());
     }
     void TearDown() override {
@@ -72,6 +81,7 @@ protected:
 
     CartellaProva cartella;
     bool schemaRotto = false; // the job tables fail half built
+    std::optional<int> codiceUscita; // the exit code, once the program has ended
     InterazioneScritta* ui = nullptr;
     std::unique_ptr<Applicazione> app;
 };

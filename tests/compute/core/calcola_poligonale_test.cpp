@@ -1,6 +1,7 @@
 #include "compute/core/calcola_poligonale.h"
-#include "compute/core/lavoro_prova.h"
+#include "support/lavoro_prova.h"
 #include "compute/core/poligonale_sintetica.h"
+#include "compute/core/punti_battuti.h"
 #include "compute/core/testi_poligonale.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione_scritta.h"
@@ -103,6 +104,56 @@ TEST_F(CalcolaPoligonaleTest, LettureEsatteDannoLePosizioniVere) {
             const double c =
                 p->Stazioni[i].CorrezioneCerchio - p->Stazioni[i].CorrezioneAngolareCumulata;
             EXPECT_NEAR(std::remainder(c - s.stazioni[i - 1].orientamento, 400.0), 0, 0.001);
+        }
+    }
+}
+
+// Radiated points below their station as well as above it, read from a traverse station and
+// from an isolated vertex: in mode "R" the stored height difference is negative for the lower
+// ones, and every point comes back at its true place and elevation in both modes.
+TEST_F(CalcolaPoligonaleTest, PuntiBattutiSottoESopraLaStazione) {
+    const Scena s;
+    const StazioneVera& s2 = s.stazioni[1];
+    const StazioneVera& v1 = s.isolati[0];
+    const struct {
+        const StazioneVera* da;
+        PuntoVero punto;
+        double prisma;
+    } letture[] = {
+        {&s2, {"BASSO", 1150.0, 2200.0, 95.25}, 1.3}, // 7 m below S2
+        {&s2, {"ALTO", 1090.0, 2120.0, 104.8}, 2.0},  // above
+        {&s2, {"PIEDE", 1125.0, 2148.0, 102.0}, 1.6}, // just below, less than the prism
+        {&v1, {"FOSSO", 1200.0, 2040.0, 96.1}, 1.3},  // below the vertex
+    };
+    for (bool modoI : {true, false}) {
+        SCOPED_TRACE(modoI ? "I" : "R");
+        CartellaProva altra;
+        lavoro = CreaLavoroProva(altra.file("lavoro.mdb"));
+        Scrivi(s, modoI);
+        for (const auto& l : letture) {
+            const QStringList numeri = Letture(*l.da, l.punto, l.prisma, modoI);
+            if (!modoI && l.punto.z + l.prisma < l.da->punto.z + l.da->altezza) {
+                ASSERT_TRUE(numeri[2].startsWith(u'-')) << numeri[2].toStdString();
+            }
+            AggiungiLettura(lavoro, l.da->punto.nome, l.punto.nome, "", numeri);
+        }
+        const auto p = Calcola(modoI);
+        ASSERT_TRUE(p.has_value());
+        NessunAltroMessaggio();
+        const ContestoCalcolo c{lavoro, modoI ? U("I") : U("R"), 0.03f, u',', ui};
+        std::map<QString, PuntoBattuto> calcolati;
+        for (const BloccoPuntiBattuti& blocco : RaccogliPuntiBattuti(*p, c)) {
+            for (const PuntoBattuto& punto : blocco.punti) {
+                calcolati[punto.Punto] = punto;
+            }
+        }
+        for (const auto& l : letture) {
+            SCOPED_TRACE(l.punto.nome.toStdString());
+            ASSERT_EQ(calcolati.count(l.punto.nome), 1u);
+            const PuntoBattuto& punto = calcolati.at(l.punto.nome);
+            EXPECT_NEAR(punto.x, l.punto.x, 0.003);
+            EXPECT_NEAR(punto.y, l.punto.y, 0.003);
+            EXPECT_NEAR(punto.quota, l.punto.z, 0.003);
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "compute/core/carica_poligonale.h"
 #include "compute/core/elenco_stazioni.h"
-#include "compute/core/lavoro_prova.h"
+#include "support/lavoro_prova.h"
 #include "platform/db/errore_db.h"
 #include "support/cartella_prova.h"
 

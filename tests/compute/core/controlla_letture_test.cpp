@@ -17,7 +17,8 @@ StazionePoligonale Stazione(const char* nome, const char* altezza) {
 
 // The editors' check of one traverse leg, with its exact texts in both locales: a height
 // difference off by 0.22, a sign error at one end (equal sizes), a distance off by 4 cm alone
-// (no line end after it), both at once, readings in agreement, and a zenith angle of 0.
+// (no line end after it), both at once, readings in agreement, differences exactly on the
+// tolerance and just past it, and a zenith angle of 0.
 TEST(ControllaLetture, LatoDellaPoligonale) {
     struct Caso {
         const char* nome;
@@ -34,6 +35,14 @@ TEST(ControllaLetture, LatoDellaPoligonale) {
         {"entrambi", "R", "2.000", "-2.180", "85.300", "85.340",
          "{H}S1 e S2 - differenza =0,2200\r\n{D}S1 e S2 - differenza =0,0400"},
         {"concordi", "R", "2.000", "-2.410", "85.300", "85.320", ""},
+        // Exactly on the tolerance: 0.03 in single precision is within, as is a distance
+        // whose double difference is a hair above 0.03; one millimetre more is beyond.
+        {"dislivello sul limite", "R", "-0.200", "-0.170", "85.300", "85.300", ""},
+        {"dislivello oltre il limite", "R", "-0.200", "-0.169", "85.300", "85.300",
+         "{H}S1 e S2 - differenza =0,0310\r\n"},
+        {"distanza sul limite", "R", "2.000", "-2.410", "85.300", "85.330", ""},
+        {"distanza oltre il limite", "R", "2.000", "-2.410", "85.300", "85.331",
+         "{D}S1 e S2 - differenza =0,0310"},
         {"zenitale nullo", "I", "98.5", "0", "85.300", "85.300", T::ZenitaleNullo},
     };
     for (QChar separatore : {QChar(u','), QChar(u'.')}) {

@@ -4,7 +4,7 @@
 // case in the traverse table, as the readings' keys hold it in upper case.
 #pragma once
 
-#include "compute/core/lavoro_prova.h"
+#include "support/lavoro_prova.h"
 
 namespace gravo::prova {
 

@@ -10,6 +10,7 @@
 #include "support/cartella_prova.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -73,12 +74,19 @@ TEST_F(ListatoPoligonaleTest, ListatoDelLavoroDiProva) {
                                                  "6               1195.4965      2101.2451\r\n");
 }
 
-// The golden listing read back at the columns the exports read, against an independent
-// computation of the same traverse.
-TEST_F(ListatoPoligonaleTest, ListatoDiProvaControllatoDaUnCalcoloIndipendente) {
-    ScriviLavoroPoligonale(*stato.DbLavoro);
-    const indipendente::Risultati r = indipendente::Calcola(*stato.DbLavoro);
-    const QStringList righe = Righe(fixture("compute/poligonale.out"));
+// The numbers of a closure line, wherever a gross value has pushed them.
+std::vector<double> NumeriDellaRiga(const QString& riga) {
+    static const QRegularExpression numero(QStringLiteral("-?[0-9]+\\.[0-9]+"));
+    std::vector<double> numeri;
+    for (const QRegularExpressionMatch& m : numero.globalMatch(riga)) {
+        numeri.push_back(m.captured().toDouble());
+    }
+    return numeri;
+}
+
+// A listing read back at the columns the exports read (the closure lines, which no export
+// reads, by their numbers), against an independent computation of the same traverse.
+void ControllaConCalcoloIndipendente(const QStringList& righe, const indipendente::Risultati& r) {
     const auto numero = [&](qsizetype riga, int da, int a) {
         return righe.value(riga).mid(da - 1, a - da + 1).trimmed().toDouble();
     };
@@ -98,13 +106,18 @@ TEST_F(ListatoPoligonaleTest, ListatoDiProvaControllatoDaUnCalcoloIndipendente) 
         vicino(numero(i, 17, 25), r.lunghezze[lato], 2, "lunghezza del lato");
     }
     i += 2;
-    vicino(numero(i, 19, 26), r.erroreAngolare, 4, "errore angolare");
-    vicino(numero(i, 44, 51), r.tolleranzaAngolare, 4, "tolleranza angolare");
+    const auto chiusura = [&](qsizetype riga, const char* etichetta, double primo, double secondo,
+                              const char* cosa) {
+        ASSERT_TRUE(righe.value(riga).startsWith(QString::fromUtf8(etichetta))) << cosa;
+        const std::vector<double> letti = NumeriDellaRiga(righe.value(riga));
+        ASSERT_EQ(letti.size(), 2u) << cosa;
+        vicino(letti[0], primo, 4, cosa);
+        vicino(letti[1], secondo, 4, cosa);
+    };
+    chiusura(i, "  Errore Angolare ", r.erroreAngolare, r.tolleranzaAngolare, "chiusura angolare");
     i += 3;
-    vicino(numero(i, 17, 26), r.erroreX, 4, "differenza X");
-    vicino(numero(i, 42, 51), r.erroreY, 4, "differenza Y");
-    vicino(numero(i + 1, 19, 26), r.erroreLineare, 4, "errore lineare");
-    vicino(numero(i + 1, 44, 51), r.tolleranzaLineare, 4, "tolleranza lineare");
+    chiusura(i, "  Differenza X ", r.erroreX, r.erroreY, "differenze X e Y");
+    chiusura(i + 1, "  Errore Lineare ", r.erroreLineare, r.tolleranzaLineare, "chiusura lineare");
     i = righe.indexOf(QString::fromUtf8(righe_listato::TitoloStazioni));
     ASSERT_GT(i, 0);
     for (const indipendente::StazioneCalcolata& s : r.stazioni) {
@@ -150,6 +163,91 @@ TEST_F(ListatoPoligonaleTest, ListatoDiProvaControllatoDaUnCalcoloIndipendente) 
     EXPECT_EQ(righe.mid(righe.size() - 2), (QStringList{"", ""}));
 }
 
+// The golden listing against the independent computation.
+TEST_F(ListatoPoligonaleTest, ListatoDiProvaControllatoDaUnCalcoloIndipendente) {
+    ScriviLavoroPoligonale(*stato.DbLavoro);
+    ControllaConCalcoloIndipendente(Righe(fixture("compute/poligonale.out")),
+                                    indipendente::Calcola(*stato.DbLavoro));
+}
+
+// Every message and beep, without a script: the digits of a gross closure come from the scene.
+struct Raccolta : Interazione {
+    QStringList messaggi;
+    int beepFatti = 0;
+    void messaggio(const QString& testo) override { messaggi << testo; }
+    bool domanda(const QString&) override { return false; }
+    void beep() override { ++beepFatti; }
+    void stato(const QString&) override {}
+    void cursoreAttesa() override {}
+    void cursoreNormale() override {}
+    QString scegliFile(const RichiestaFile&) override { return {}; }
+};
+
+// A gross closure never costs the listing: the closing tie-in read with the circle turned
+// (an angular error of about -150 gon) or its PF and trig taken from another sheet (linear
+// errors past 1000 m, X and Y differences below -10000). Both tolerance messages carry the
+// errors whole, the closure lines grow to hold them, and the whole listing still agrees with
+// the independent computation.
+TEST_F(ListatoPoligonaleTest, UnaChiusuraGrossolanaNonFermaIlListato) {
+    const struct {
+        const char* nome;
+        double giro;        // gon added to both circle readings of the closing tie-in
+        double spostamento; // metres added to the X and Y of the closing PF and trig
+    } scene[] = {
+        {"angolare e lineare", -150.0, 1500.0},
+        {"differenze oltre -10000", 0.0, 12000.0},
+    };
+    const auto angolo = [](double gon) {
+        return QString::number(std::fmod(gon + 400.0, 400.0), 'f', 4);
+    };
+    const auto metri = [](double m) { return QString::number(m, 'f', 3); };
+    for (const auto& scena : scene) {
+        SCOPED_TRACE(scena.nome);
+        CartellaProva altra;
+        stato.CartellaLavoro = altra.percorso();
+        stato.PercorsoLavoro = altra.file("rilievo.mdb");
+        stato.DbLavoro = CreaLavoroProva(stato.PercorsoLavoro);
+        ScriviLavoroPoligonale(*stato.DbLavoro);
+        const double d = scena.spostamento;
+        ScriviFuoriCentro(*stato.DbLavoro, 2, "PF02/0010/A123", "T13",
+                          {metri(1500.0 + d), metri(1301.2 + d), metri(3400.0 + d),
+                           metri(2448.1 + d), angolo(83.4207 + scena.giro),
+                           angolo(236.6785 + scena.giro), "4.887"});
+        const indipendente::Risultati r = indipendente::Calcola(*stato.DbLavoro);
+        ASSERT_GE(r.erroreLineare, 1000.0);
+        if (scena.giro != 0) {
+            ASSERT_LT(r.erroreAngolare, -100.0);
+        } else {
+            ASSERT_LE(std::max(r.erroreX, r.erroreY), -10000.0);
+        }
+
+        Raccolta raccolta;
+        const auto percorso = ScriviListatoPoligonale(stato, raccolta);
+        ASSERT_TRUE(percorso.has_value()) << raccolta.messaggi.join('\n').toStdString();
+        // The tolerance messages, each after its beep, with the error in full.
+        QStringList attesi;
+        std::vector<double> errori;
+        if (scena.giro != 0) {
+            attesi << QString::fromUtf8(T::FuoriTolleranzaAngolare);
+            errori.push_back(std::fabs(r.erroreAngolare));
+        }
+        attesi << QString::fromUtf8(T::FuoriTolleranzaLineare);
+        errori.push_back(r.erroreLineare);
+        ASSERT_EQ(raccolta.messaggi.size(), attesi.size())
+            << raccolta.messaggi.join('\n').toStdString();
+        EXPECT_EQ(raccolta.beepFatti, attesi.size());
+        for (qsizetype k = 0; k < attesi.size(); ++k) {
+            const QStringList parti = raccolta.messaggi[k].split(QStringLiteral("\r\n"));
+            ASSERT_EQ(parti.size(), 2);
+            EXPECT_EQ(parti[0], attesi[k]);
+            const std::vector<double> numeri = NumeriDellaRiga(parti[1]);
+            ASSERT_EQ(numeri.size(), 2u) << parti[1].toStdString();
+            EXPECT_NEAR(numeri[1], errori[k], 0.5e-4 + 1e-7) << parti[1].toStdString();
+        }
+        ControllaConCalcoloIndipendente(Righe(*percorso), r);
+    }
+}
+
 // Without readings there is no radiated-points block at all, and PUNTI is emptied.
 TEST_F(ListatoPoligonaleTest, SenzaLettureNessunBlocco) {
     ScriviLavoroPoligonale(*stato.DbLavoro);
@@ -189,6 +287,23 @@ TEST_F(ListatoPoligonaleTest, PuntoNonCalcolabileFermaIlComando) {
     ASSERT_FALSE(righe.isEmpty());
     EXPECT_EQ(righe.first(), QStringLiteral("POLIGONALE COMPENSATA"));
     EXPECT_FALSE(righe.join('\n').contains(QStringLiteral("PUNTI BATTUTI")));
+}
+
+// The closure lines hold a gross error whole: the line grows by what the number needs and the
+// rest of it moves right, where a value that fits keeps its column.
+TEST(RigheListato, ChiusureGrossolaneScritteIntere) {
+    namespace R = righe_listato;
+    const std::pair<QString, const char*> casi[] = {
+        {R::ChiusuraAngolare(-150.1234, 0.098),
+         "  Errore Angolare -150.1234  -  Tolleranza    0.0980"},
+        {R::ChiusuraAngolare(-99.5, 0.098), "  Errore Angolare -99.5000  -  Tolleranza    0.0980"},
+        {R::DifferenzeCoordinate(-12000.5, -11999.25),
+         "  Differenza X  -12000.5000  -  Diff.  Y  -11999.2500"},
+        {R::ChiusuraLineare(1500.25, 1.5), "  Errore Lineare  1500.2500  -  Tolleranza    1.5000"},
+    };
+    for (const auto& [riga, attesa] : casi) {
+        EXPECT_EQ(riga.toStdString(), attesa);
+    }
 }
 
 // A number keeps its place in the point line (a negative X ends in column 62); one too wide

@@ -4,7 +4,7 @@
 // Written from plane geometry alone (atan2 and hypot), apart from the program's code.
 #pragma once
 
-#include "compute/core/lavoro_prova.h"
+#include "support/lavoro_prova.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,12 +1,13 @@
 #include "platform/db/db_engine.h"
 #include "platform/db/transazione.h"
 #include "support/cartella_prova.h"
+#include "support/strumento_sqlite3.h"
 #include "tabelle_prova.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace gravo::db {
 namespace {
@@ -59,11 +60,9 @@ void CreaTabellaTipi(Database& db) {
 }
 
 void VerificaIntegritaConSqlite3(const QString& percorso) {
-    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (sqlite3.isEmpty()) {
-        std::cout << "sqlite3 assente: controllo d'integrità saltato\n";
+    const QString sqlite3 = prova::ProgrammaSqlite3();
+    if (sqlite3.isEmpty())
         return;
-    }
     QProcess processo;
     processo.start(sqlite3,
                    {percorso, QStringLiteral("PRAGMA integrity_check; PRAGMA journal_mode;")});
@@ -334,9 +333,10 @@ TEST(Database, LaCompattazioneTieneTabelleRigheEContatori) {
     EXPECT_EQ(QDir(cartella.percorso()).entryList(QDir::Files).size(), 2); // no scratch left
 }
 
-TEST(Database, LaRiparazioneRiscriveIlFileAlSuoPosto) {
+TEST(Database, LaRiparazioneScriveUnNuovoFileDaUnoNonInUso) {
     CartellaProva cartella;
     const QString percorso = cartella.file(QStringLiteral("GRAVO.MDB"));
+    const QString nuovo = cartella.file(QStringLiteral("nuovo.MDB"));
     {
         Database db = CreateDatabase(percorso);
         tabelle::CreaTabellaLetture(db, QStringLiteral("Punti_battuti"));
@@ -346,19 +346,21 @@ TEST(Database, LaRiparazioneRiscriveIlFileAlSuoPosto) {
     }
     {
         Database aperto = OpenDatabase(percorso);
-        EXPECT_EQ(NumeroErrore([&] { RepairDatabase(percorso); }), ErroreDb::FileInUso);
+        EXPECT_EQ(NumeroErrore([&] { RepairDatabase(percorso, nuovo); }), ErroreDb::FileInUso);
         EXPECT_EQ(aperto.OpenRecordset(QStringLiteral("Punti_battuti")).RecordCount(), 1);
     }
-    RepairDatabase(percorso);
-    VerificaIntegritaConSqlite3(percorso);
-    Database db = OpenDatabase(percorso);
+    EXPECT_FALSE(QFile::exists(nuovo));
+    EXPECT_TRUE(RepairDatabase(percorso, nuovo).empty());
+    VerificaIntegritaConSqlite3(nuovo);
+    Database db = OpenDatabase(nuovo);
     Recordset rs = db.OpenRecordset(QStringLiteral("Punti_battuti"));
     rs.SetIndex(QStringLiteral("PrimaryKey"));
     rs.Seek(QStringLiteral("="), tabelle::ChiavePunto(QStringLiteral("s1"), QStringLiteral("12")));
     ASSERT_FALSE(rs.NoMatch());
     EXPECT_EQ(rs.Fields(QStringLiteral("Descrizione")).Value(), QStringLiteral("x"));
     db.Close();
-    EXPECT_EQ(QDir(cartella.percorso()).entryList(QDir::Files).size(), 1); // no scratch left
+    EXPECT_EQ(QDir(cartella.percorso()).entryList(QDir::Files),
+              QStringList({"GRAVO.MDB", "nuovo.MDB"})); // no scratch left
 }
 
 TEST(Database, ChiusoFermaAncheISuoiRecordset) {

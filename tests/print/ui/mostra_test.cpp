@@ -26,8 +26,12 @@ TEST(Mostra, QuattrocentoUnaRigheInDuePagine) {
     CartellaProva cartella;
     cartella.scrivi("poligonale.out", Righe(401));
     int tabelle = 0;
+    QWidget* sopra = nullptr;
     Mostra mostra(cartella.file("poligonale.out"), "VISUALIZZAZIONE POLIGONALE", nullptr,
-                  [&] { ++tabelle; });
+                  [&](QWidget* finestra) {
+                      ++tabelle;
+                      sopra = finestra;
+                  });
     mostra.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&mostra));
     auto* scorri = mostra.findChild<ScorriPagine*>("ScorriPagine");
@@ -48,6 +52,7 @@ TEST(Mostra, QuattrocentoUnaRigheInDuePagine) {
     EXPECT_EQ(dati->toPlainText(), "riga 401\n");
     QTest::keyClick(dati, Qt::Key_F3);
     EXPECT_EQ(tabelle, 1);
+    EXPECT_EQ(sopra, &mostra) << "the browser opens over the viewer";
     QTest::keyClick(dati, Qt::Key_Escape);
     EXPECT_FALSE(mostra.isVisible());
 }

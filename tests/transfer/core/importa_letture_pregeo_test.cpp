@@ -2,7 +2,9 @@
 #include "transfer/core/importa_letture_pregeo.h"
 
 #include "app/core/mostra_errore.h"
-#include "lavoro_prova.h"
+#include "platform/interazione/interazione_scritta.h"
+#include "support/lavoro_prova.h"
+#include "tabella_punti_memoria.h"
 #include "lettura_prova.h"
 #include "platform/testo/file_testo.h"
 #include "transfer/core/leggi_registratore.h"

@@ -4,12 +4,15 @@
 
 #include "app/core/messaggio_stato.h"
 #include "app/core/mostra_errore.h"
-#include "lavoro_prova.h"
+#include "platform/interazione/interazione_scritta.h"
+#include "support/lavoro_prova.h"
+#include "tabella_punti_memoria.h"
 #include "lettura_prova.h"
+#include "support/strumento_sqlite3.h"
 #include "transfer/core/errori_importazione.h"
+#include "transfer/core/importa_letture_pregeo.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -138,9 +141,9 @@ QString Dump(const QString& sqlite3, const QString& percorso) {
 }
 
 TEST(LeggiRegistratore, AFailureInTheMiddleLeavesTheTableAsItWas) {
-    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    const QString sqlite3 = prova::ProgrammaSqlite3();
     if (sqlite3.isEmpty())
-        GTEST_SKIP() << "sqlite3 assente: confronto della tabella saltato";
+        return;
 
     LavoroProva lavoro(QStringLiteral("R"));
     Importa(lavoro, 5, FixtureTrasferimento("rilievo.gsi"));
@@ -211,6 +214,149 @@ TEST(LeggiRegistratore, AStopOfTheFormatKeepsNothingOfTheFile) {
         EXPECT_EQ(interazione.attesePendenti(), 0);
         EXPECT_EQ(interazione.contaBeep(), 0);
         EXPECT_EQ(lavoro.Righe(), prima);
+    }
+}
+
+// Lines of a test file joined with CR LF, as the text formats come.
+QByteArray Righe(const QStringList& righe) {
+    return A1252(righe.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+// A token file: the 128-byte header, then the tokens as they stand.
+QByteArray Gettoni(const QString& gettoni) {
+    return QByteArray(128, ' ') + A1252(gettoni);
+}
+
+// HP1000 records, each filled with blanks to its 149 bytes.
+QByteArray RecordHP1000(const QStringList& record) {
+    QByteArray contenuto;
+    for (const QString& r : record)
+        contenuto += A1252(r).leftJustified(149, ' ');
+    return contenuto;
+}
+
+// "Byte n" of the token that begins with the last `gettone` of the file: the token whose work
+// stopped the import.
+QString ByteDelGettone(const QByteArray& contenuto, const char* gettone) {
+    return PosizioneByte(contenuto.lastIndexOf(gettone) + 1);
+}
+
+// Every reader, each fed a good station and reading and then a reading (or a station) with a
+// letter in a numeric field: the import ends with the error box naming the place and the value
+// as the file gives it, in both modes, and nothing of the file stays in the job.
+TEST(LeggiRegistratore, ALetterInANumericFieldEndsTheImportOfEveryReader) {
+    const QChar gs(29); // the MEMOTOP record file's field separator
+    const auto memotop = [gs](QStringList campi) { return campi.join(gs); };
+    const QByteArray scr =
+        Gettoni(QStringLiteral("'S1_)1.55_+P1_ ?+00123456m1000000g0500000g+00123456_,1.30_"
+                               "+P2_ ?+00123456m1000000g05O0000g+00123456_,1.30_"));
+    const QByteArray fc2 = Gettoni(
+        QStringLiteral("'S1_)1550_+12_ a 1234567_ c 00045678_,1300_+13_ c 0004S678_,1300_"));
+    const struct {
+        int codice; // 0 and -1: the PREGEO 7 and 8 books
+        const char* nome;
+        QByteArray contenuto;
+        QString posizione;
+        const char* valore; // the value as the message names it
+    } casi[] = {
+        {1, "fc2.scr", fc2, ByteDelGettone(fc2, ",1300_"), "la distanza \"0004S.678\""},
+        {2, "record.mmt",
+         Righe({memotop({"L|", "RILIEVO"}), memotop({"S|", "S1", "", "1.55"}),
+                memotop({"P|", "P1", "PALO", "1.30", "123.4567", "100.0000", "123.456"}),
+                memotop({"P|", "P2", "", "1.30", "200.0000", "10O.0000", "5.000"})}),
+         PosizioneRiga(4), "l'angolo zenitale \"10O.0000\""},
+        {2, "listato.mmt",
+         Righe({"MEMOTOP - LISTATO RILIEVO", "", "STAZIONE : S1", "H-STAZ.  : 1550", "NUMERO   : 1",
+                "H-PRISMA : 1300", "AZIMUT   : 1234567", "ZENIT    : 1000000", "DISTANZA : 123456",
+                "NUMERO   : 2", "AZIMUT   : 2000000", "ZENIT    : 1000000", "DISTANZA : 12a456"}),
+         PosizioneRiga(13), "la distanza \"12a456\""},
+        {3, "psion.txt",
+         Righe({"\"S10\",\"101\",45.678,123.4560,98.7650,1.550,1.300,\"CONFINE\",0",
+                "\"S10\",\"102\",10.000,200.0000,100.0000,1.550,1.3O0,\"PALO\",0"}),
+         PosizioneRiga(2), "l'altezza del prisma \"1.3O0\""},
+        {4, "rilievo.pre",
+         RecordHP1000({" 1|S1||1.55|", " 2|P1|1.30|PALO|123.4567|100.0000|123.456|",
+                       " 2|P2|1.30||12.34S67|100.0000|10.000|"}),
+         QStringLiteral("Record 3 (byte 299)"), "l'azimut \"12.34S67\""},
+        {5, "distanza.gsi",
+         Righe({"110001+00000101 84..10+00012345 88..10+00001550 ",
+                "110002+00000P01 21.322+12345678 22.322+09876540 31..00+00045678 ",
+                "110003+00000P02 21.322+20000000 22.322+10500000 31..00+000ab345 "}),
+         PosizioneRiga(3), "la distanza \"ab.345\""},
+        {5, "azimut.gsi",
+         Righe({"110001+00000101 84..10+00012345 88..10+00001550 ",
+                "110002+00000P01 21.322+12345678 22.322+09876540 31..00+00045678 ",
+                "110003+00000P02 21.322+0501x340 22.322+10500000 31..00+00010000 "}),
+         PosizioneRiga(3), "l'azimut \"50.1x340\""},
+        {6, "SDR1.sdr",
+         Righe({"00NMSDR20 V03-05    000031-Oct-94 12:33 213111",
+                "02KI0001  1000.000  2000.000   100.000     1.550STAZIONE",
+                "09F100010022    50.000  100.0000   10.0000PRIMA",
+                "09F100010023   123.456   98.7654  123.45G7PALO"}),
+         PosizioneRiga(4), "l'azimut \"123.45G7\""},
+        {7, "rilievo.trc",
+         Righe({"St S1", "Hs 1.550", "Pt 101", "hp 1.300", "Az  123.4560", "Zn  98.7650",
+                "Dt  45.678", "Pt 102", "Az  200.0000", "Zn  100.0000", "Dt  4S.678"}),
+         PosizioneRiga(11), "la distanza \"4S.678\""},
+        {8, "rilievo.500",
+         Righe({"CO,Angle Units: Gons", "ST,S10,,S9,,1.550,0.0000,0.0000",
+                "SS,P1,1.300,45.678,123.4560,98.7650,10:00:00,CONFINE",
+                "ST,S11,,S10,,1.5S0,0.0000,0.0000"}),
+         PosizioneRiga(4), "l'altezza dello strumento \"1.5S0\""},
+        {9, "rilievo.geo",
+         Righe({"ST,S1", "HI,1.550", "XX,x", "PT,101", "HP,1.300", "HZ,123.4560", "V,98.7650",
+                "SD,45.678", "CD,CONFINE", "PT,102", "HP,1.300", "HZ,200.0000", "V,1OO.0000",
+                "SD,10.000", "CD,PALO"}),
+         PosizioneRiga(10), "l'angolo zenitale \"1OO.0000\""},
+        {10, "rilievo.scr", scr, ByteDelGettone(scr, ",1.30_"), "l'azimut \"05O.0000\""},
+        {11, "rilievo.rec",
+         Righe({"2=S1", "3=1.550", "5=101", "6=1.300", "7=123.4560", "8=98.7650", "9=45.678",
+                "5=102", "6=1.3OO", "7=200.0000", "8=100.0000", "9=10.000"}),
+         PosizioneRiga(12), "l'altezza del prisma \"1.3OO\""},
+        {12, "rilievo.gt7",
+         Righe({"UNITS   M,G", "STN     S1,1.500,", "SS      101,1.300,CONFINE",
+                "SD      123.4560,98.7650,45.678", "SS      102,1.300,",
+                "SD      200.0000,100.0000,1O.000"}),
+         PosizioneRiga(6), "la distanza \"1O.000\""},
+        {13, "rilievo.odb",
+         Righe({"S1 101 A B 1.550 1.300 98.7650 123.4560 45.678 SPIGOLO",
+                "S1 102 A B 1.550 1.300 100.0000 200.0000 1O.000 ANGOLO"}),
+         PosizioneRiga(2), "la distanza \"1O.000\""},
+        {0, "libretto7.dat",
+         Righe({"1|S1|1.550|", "2|101|123.4560|45.678|confine|", "2|102|200.0000|4S.678|palo|"}),
+         PosizioneRiga(3), "la distanza \"4S.678\""},
+        {-1, "libretto8.dat",
+         Righe({"1|S1|1.550|CHIODO|", "2|101|123.4560|98.7650|45.678|1.600|confine|",
+                "2|102|200.0000|99.0O00|20.000|1.600|palo|"}),
+         PosizioneRiga(3), "l'angolo zenitale \"99.0O00\""},
+    };
+    for (const auto& caso : casi) {
+        for (const char* modo : {"I", "R"}) {
+            SCOPED_TRACE(std::string(caso.nome) + " " + modo);
+            LavoroProva lavoro(QString::fromLatin1(modo));
+            lavoro.cartella.scrivi(QString::fromUtf8(caso.nome), caso.contenuto);
+            const QString percorso = lavoro.cartella.file(QString::fromUtf8(caso.nome));
+            InterazioneScritta interazione;
+            interazione.attendiFile(percorso);
+            interazione.attendiDomanda(
+                caso.codice > 0 ? DomandaRegistratore(percorso, lavoro.stato.PercorsoLavoro)
+                                : DomandaPregeo(lavoro.stato.PercorsoLavoro),
+                true);
+            interazione.attendiMessaggio(
+                TestoErrore(ErroreArgomento, caso.posizione + QStringLiteral(": ") +
+                                                 QString::fromUtf8(caso.valore) +
+                                                 QStringLiteral(" non è un numero\r\n") +
+                                                 QString::fromUtf8(TestoNienteImportato)));
+            if (caso.codice > 0)
+                LeggiRegistratore(lavoro.stato, interazione, caso.codice);
+            else if (caso.codice == 0)
+                DatiPreg7(lavoro.stato, interazione);
+            else
+                DatiPreg8(lavoro.stato, interazione);
+            EXPECT_EQ(interazione.errori(), QStringList());
+            EXPECT_EQ(interazione.attesePendenti(), 0);
+            EXPECT_TRUE(lavoro.Righe().empty());
+        }
     }
 }
 

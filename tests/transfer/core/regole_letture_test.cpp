@@ -47,6 +47,31 @@ TEST(NumeroDaArchiviare, CommaBecomesPointBlanksGoAndTheTextIsCutToFourteen) {
     EXPECT_DOUBLE_EQ(ValoreNumero(QStringLiteral("abc")), 0.0);
 }
 
+// What a reader may hand over as a number: a letter anywhere, a second point or a bare sign is
+// no number, where the leading-number rule would have read a prefix or 0.
+TEST(NumeroLeggibile, AWholeNumberOrNothing) {
+    const std::pair<const char*, bool> casi[] = {
+        {"123.456", true},   {" -2,180 ", true}, {"+.5", true},     {"7.", true},
+        {"1.5E-3", true},    {"2D3", true},      {"", true},        {"  ", true},
+        {"1.55\r\n", true},  {"1 234.5", true},  {"ab.345", false}, {"50.1x340", false},
+        {"10O.0000", false}, {"1.2.3", false},   {"-", false},      {".", false},
+        {"1E", false},       {"12m", false},     {"1.5\t2", false}, {"--1", false},
+    };
+    for (const auto& [testo, numero] : casi)
+        EXPECT_EQ(NumeroLeggibile(QString::fromUtf8(testo)), numero) << testo;
+}
+
+// Columns of digits with implied decimals: the exponent that a number may carry is a letter
+// there, as is a point.
+TEST(CifreLeggibili, DigitsWithASignAlone) {
+    const std::pair<const char*, bool> casi[] = {
+        {"00123", true},  {" 0 12", true},  {"-001", true}, {"", true},
+        {"001e3", false}, {"0004a", false}, {"1.5", false}, {"1-", false},
+    };
+    for (const auto& [testo, cifre] : casi)
+        EXPECT_EQ(CifreLeggibili(QString::fromUtf8(testo)), cifre) << testo;
+}
+
 TEST(RiduciMisura, HeightDifferenceComesFromTheHorizontalDistanceAsStored) {
     struct Caso {
         const char* distanza;

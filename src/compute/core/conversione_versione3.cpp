@@ -1,9 +1,9 @@
 // Writing a version-3 set into a job. Everything is read before the job is made, so a set
 // that cannot be read leaves nothing behind; the job is built under a temporary name so that
 // a failure while writing leaves nothing either.
-#include "app/core/conversione_versione3.h"
+#include "compute/core/conversione_versione3.h"
 
-#include "app/core/dati_versione3.h"
+#include "compute/core/dati_versione3.h"
 #include "app/core/file_lavoro.h"
 #include "app/core/schema_lavoro.h"
 #include "platform/db/database.h"

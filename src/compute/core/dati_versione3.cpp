@@ -1,6 +1,6 @@
 // Reading a version-3 job set. The files are Windows-1252; the readings and coordinates are
 // records of 120 characters, the others lines ending with CR LF.
-#include "app/core/dati_versione3.h"
+#include "compute/core/dati_versione3.h"
 
 #include "app/core/schema_lavoro.h"
 #include "platform/errore.h"

@@ -1,5 +1,5 @@
-#include "app/core/conversione_versione3.h"
-#include "app/core/dati_versione3.h"
+#include "compute/core/conversione_versione3.h"
+#include "compute/core/dati_versione3.h"
 #include "platform/errore.h"
 
 #include "support/cartella_prova.h"

@@ -1,8 +1,8 @@
 // The conversion command: the new job is created first, as for the new-job command; the set is
 // then converted beside it and replaces it only when the whole set was converted.
-#include "app/core/comando_versione3.h"
+#include "compute/core/comando_versione3.h"
 
-#include "app/core/conversione_versione3.h"
+#include "compute/core/conversione_versione3.h"
 #include "app/core/cursore_attesa.h"
 #include "app/core/gestione_lavoro.h"
 #include "app/core/messaggio_stato.h"

@@ -1,0 +1,31 @@
+// "Recupero Letture Punti": readings taken back from the job drawing. On layer "LN" of
+// <job>.dxf the surveyor draws lines from a station to new points and labels the station and
+// the points; each star of lines is carried onto its station as the traverse computes it
+// (stretched about the opening PF), oriented on a reading the station already has, and every
+// labelled line end becomes a polar reading. The report "stampa.out" and one reading file per
+// star go to the program folder; the readings join the job's "Punti_battuti" only when the
+// user confirms, in one transaction.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace gravo {
+
+class Interazione;
+struct StatoProgramma;
+
+// The report and the reading file of star `indice` (from 0), in the program folder.
+QString PercorsoRapportoLetture(const StatoProgramma& stato);
+QString PercorsoLettureStella(const StatoProgramma& stato, int indice);
+
+// Shows the written report to the user (the text viewer in the program).
+using MostraRapporto = std::function<void(const QString& percorso)>;
+
+// The command on the open job, with its status texts. Ends with a message when the job has no
+// readings, no drawing or no line on layer "LN". A failure shows the error box: before the
+// user's answer the job is untouched, and a failed update adds nothing.
+void RecuperaLetturePunti(StatoProgramma& stato, Interazione& interazione,
+                          const MostraRapporto& mostra);
+
+} // namespace gravo

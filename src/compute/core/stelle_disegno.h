@@ -1,0 +1,81 @@
+// The lines and labels drawn on layer "LN" of the job drawing, gathered into stars (lines that
+// leave one station), and the geometry that turns a drawn line into a polar reading from its
+// station: the stretch of a star onto the computed station, azimuth and distance, and the
+// circle reading on the station's orientation.
+//
+// Drawing axes as everywhere: x carries the survey Y (east), y the survey X (north). Points
+// are compared exactly in ten-thousandths, so a label names a point only when it agrees with
+// it to four decimals.
+#pragma once
+
+#include "compute/core/coppie_dxf.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace gravo {
+
+struct LineaDisegno {
+    PuntoDisegno inizio;
+    PuntoDisegno fine;
+};
+
+// Lines that meet at one point, the centre. Once oriented every line starts at the centre;
+// a star of one line keeps its drawn direction, its centre the line's start.
+struct Stella {
+    std::vector<LineaDisegno> linee;
+
+    PuntoDisegno centro() const { return linee.front().inizio; }
+};
+
+// A text: its insertion point and its text trimmed, upper case, blank-padded or cut to 14.
+struct Etichetta {
+    PuntoDisegno posizione;
+    QString testo;
+};
+
+struct DisegnoLetture {
+    std::vector<Stella> stelle;
+    std::vector<Etichetta> etichette;
+};
+
+inline constexpr auto LayerLetture = "LN";
+
+// The LINE and TEXT entities of layer "LN" as oriented stars and labels. A line joins the first
+// star whose line 0 shares an end with it, else it opens a new star; at a point already
+// labelled the later text is ignored.
+DisegnoLetture RaccogliStelle(const std::vector<EntitaDxf>& entita);
+
+// The first label at the point, or null.
+const Etichetta* EtichettaIn(const std::vector<Etichetta>& etichette, PuntoDisegno punto);
+
+// The stretch of a star about the opening PF, axis by axis, that carries its drawn centre onto
+// the computed station (xStazione north, yStazione east). nullopt when the centre lies on the
+// PF's x or y and leaves no divisor.
+struct ScalaStella {
+    double x = 1.0; // along the drawing's x (east)
+    double y = 1.0; // along the drawing's y (north)
+};
+std::optional<ScalaStella> CalcolaScala(PuntoDisegno centro, double xStazione, double yStazione,
+                                        double xPF, double yPF);
+
+// The line moved with the star: its start onto the station, its end stretched by the scale.
+LineaDisegno Riscala(const LineaDisegno& linea, ScalaStella scala, double xStazione,
+                     double yStazione);
+
+// Azimuth (gon, 0 to 400, 0 along +y) and horizontal distance of a line, start to end. A line
+// along x has 100 towards +x and 300 towards -x; a line of no length 300 and distance 0.
+struct LetturaPolare {
+    double azimut = 0.0;
+    double distanza = 0.0;
+};
+LetturaPolare LetturaLinea(const LineaDisegno& linea);
+
+// The circle reading of an azimuth on a station's circle correction, in ten-thousandths of a
+// gon: the azimuth rounded to four decimals plus the correction, brought into 0 to 400 (400
+// itself stays).
+std::int64_t LetturaCerchio(double azimut, std::int64_t correzione);
+
+} // namespace gravo

@@ -1,0 +1,45 @@
+// The texts of "Recupero Letture Punti": messages, status, the report's lines and pictures,
+// and the failures that stop the command. Kept here because the command and its tests quote
+// them.
+#pragma once
+
+namespace gravo::testi_recupero {
+
+// Message boxes that end the command (OK button only).
+inline constexpr auto ArchivioInconsistente = "Archivio punti inconsistente";
+inline constexpr auto DxfNonTrovato = "File DXF non trovato";
+inline constexpr auto NessunPunto = "Non sono stati rilevati punti da aggiornare";
+
+inline constexpr auto StatoRecupero = "Recupero letture punti";
+inline constexpr auto TitoloRecupero = "RECUPERO LETTURE PUNTI";
+inline constexpr auto DomandaAggiornamento = "Aggiornamento letture?";
+
+// The report, in the program folder, and its lines.
+inline constexpr auto FileRapporto = "stampa.out";
+inline constexpr auto RigaStazione = " Stazione ";
+inline constexpr auto RigaOrientamento = " Orientamento ";
+inline constexpr auto RigaCorrezione = " - Correzione ";
+inline constexpr auto RigaPunto = "Punto ";
+inline constexpr auto RigaPresente = " escluso perch\u00E8 gi\u00E0 presente";
+inline constexpr auto RigaNonTrovata = "Stazione non trovata per la coordinata ";
+// The stretch that carried the star onto its computed station, or why it was used as drawn.
+inline constexpr auto RigaScalaX = " Scala x";
+inline constexpr auto RigaScalaY = "- y";
+inline constexpr auto RigaComeDisegnata = "(stazione non calcolata: stella come disegnata)";
+
+inline constexpr auto FiguraAngolo = "######0.0000";
+inline constexpr auto FiguraDistanza = "######0.000";
+inline constexpr auto ZenitaleOrizzontale = "100"; // mode "I": a horizontal sight
+inline constexpr auto DislivelloNullo = "0";       // mode "R"
+
+// Failures that stop the command (error box), with the number the box shows.
+inline constexpr long NumeroNonRiscalabile = 11; // a division by zero in the old runtime
+inline constexpr auto CentroNonRiscalabile =
+    "La stella della stazione %1 (centro in x %2, y %3) non si pu\u00F2 riscalare: il centro ha "
+    "l'ascissa o l'ordinata del P.F. di apertura";
+inline constexpr long NumeroFuoriColonna = 6; // an overflow
+inline constexpr auto LetturaFuoriColonna =
+    "La lettura del punto %1 dalla stazione %2 (%3) non entra nella sua colonna";
+inline constexpr auto NienteAggiunto = "Nessuna lettura \u00E8 stata aggiunta.";
+
+} // namespace gravo::testi_recupero

@@ -1,0 +1,20 @@
+// The two number forms of the DXF files the program writes.
+#pragma once
+
+#include <QString>
+
+namespace gravo {
+
+// Coordinates, radii and widths: the value at its precision's digits (7 significant for a
+// single, 15 for a double), then six decimals, "." as decimal point, right-aligned in 14
+// characters ("   1234.500000", "      0.000000"). A value too wide for the 14 characters is
+// written whole and wider, sign and every digit kept: DXF readers take any width.
+QString FormaFissa(double valore);
+QString FormaFissa(float valore);
+template <typename T> QString FormaFissa(T) = delete;
+
+// Text heights and $LTSCALE: the shortest text at 7 significant digits, without blanks and
+// without a zero before the point (".8", "1", "2.5", "1E-05").
+QString FormaBreve(float valore);
+
+} // namespace gravo

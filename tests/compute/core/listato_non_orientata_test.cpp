@@ -1,0 +1,150 @@
+#include "app/core/stato_programma.h"
+#include "compute/core/listato_non_orientata.h"
+#include "compute/core/poligonale_non_orientata_prova.h"
+#include "compute/core/testi_non_orientata.h"
+#include "compute/core/testi_poligonale.h"
+#include "platform/interazione/interazione_scritta.h"
+#include "platform/testo/file_testo.h"
+#include "support/cartella_prova.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+using namespace prova;
+namespace T = testi_poligonale;
+namespace N = testi_non_orientata;
+
+QStringList Righe(const QString& percorso) {
+    QStringList righe;
+    for (const RigaTesto& r : LeggiFileTesto(percorso)) {
+        righe.append(r.testo);
+    }
+    return righe;
+}
+
+void Uguali(const QStringList& ottenute, const QStringList& attese) {
+    for (qsizetype i = 0; i < std::max(ottenute.size(), attese.size()); ++i) {
+        EXPECT_EQ(ottenute.value(i).toStdString(), attese.value(i).toStdString())
+            << "riga " << i + 1;
+    }
+}
+
+class ListatoNonOrientataTest : public ::testing::Test {
+protected:
+    ListatoNonOrientataTest() {
+        QDir().mkpath(cartella.cartellaProgramma());
+        stato.CartellaProgramma = cartella.cartellaProgramma();
+        stato.CartellaLavoro = cartella.percorso();
+        stato.NomeLavoro = QStringLiteral("rilievo");
+        stato.PercorsoLavoro = cartella.file("rilievo.mdb");
+        stato.DbLavoro = CreaLavoroProva(stato.PercorsoLavoro);
+        stato.ModoCalcolo = QStringLiteral("I");
+        stato.Tolleranza = 0.03f;
+        stato.Separatori = {u',', u'.'};
+    }
+
+    void NessunAltroMessaggio() {
+        EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    }
+
+    CartellaProva cartella;
+    StatoProgramma stato;
+    InterazioneScritta ui;
+};
+
+// The listing of the job built from a known geometry, read back at the columns its readers
+// use: every station, vertex and radiated point printed at its true position, to the printed
+// millimetre; and the whole file equal line by line to the golden listing.
+TEST_F(ListatoNonOrientataTest, ListatoDelLavoroDaGeometriaNota) {
+    const ScenaNonOrientata s;
+    ScriviLavoroNonOrientato(*stato.DbLavoro, s, true);
+    const auto percorso = ScriviListatoPoligonaleNonOrientata(stato, ui);
+    ASSERT_EQ(percorso, cartella.file("rilievo.out"));
+    NessunAltroMessaggio();
+    EXPECT_EQ(ui.stati(), (QStringList{"Elaborazione poligonale", "Pronto"}));
+    const QStringList righe = Righe(*percorso);
+    const auto numero = [&](qsizetype riga, int da, int a) {
+        return righe.value(riga).mid(da - 1, a - da + 1).trimmed().toDouble();
+    };
+    const auto alMillimetro = [](double stampato, double vero, const QString& cosa) {
+        EXPECT_NEAR(stampato, vero, 0.001) << cosa.toStdString();
+    };
+    ASSERT_GT(righe.size(), 12);
+    EXPECT_EQ(righe.mid(0, 3),
+              (QStringList{N::MarcaListato, "", "  COORDINATE CALCOLATE PER LE STAZIONI "}));
+    for (int i = 0; i < 4; ++i) {
+        const PuntoVero& p = s.stazioni[i].punto;
+        EXPECT_EQ(righe[3 + i].mid(1, 16).trimmed(), p.nome);
+        alMillimetro(numero(3 + i, 21, 31), p.x, p.nome + " X");
+        alMillimetro(numero(3 + i, 33, 43), p.y, p.nome + " Y");
+        alMillimetro(numero(3 + i, 45, 55), p.z, p.nome + " quota");
+    }
+    EXPECT_EQ(righe[7], QString());
+    for (int j = 0; j < 2; ++j) {
+        const PuntoVero& p = s.isolati[j].punto;
+        EXPECT_EQ(righe[8 + j].left(2), QStringLiteral("Da"));
+        EXPECT_EQ(righe[8 + j].mid(22, 16).trimmed(), p.nome);
+        alMillimetro(numero(8 + j, 41, 51), p.x, p.nome + " X");
+        alMillimetro(numero(8 + j, 53, 63), p.y, p.nome + " Y");
+        alMillimetro(numero(8 + j, 65, 75), p.z, p.nome + " quota");
+    }
+    // The radiated points, found by name in their point lines.
+    for (const PuntoVero& p : {s.caposaldo, s.spigolo, s.fiduciale, s.muro}) {
+        const auto riga = std::find_if(righe.begin(), righe.end(), [&](const QString& r) {
+            return r.mid(17, 1) == u'-' && r.mid(1, 16).trimmed() == p.nome;
+        });
+        ASSERT_NE(riga, righe.end()) << p.nome.toStdString();
+        const qsizetype i = riga - righe.begin();
+        alMillimetro(numero(i, 53, 62), p.x, p.nome + " X");
+        alMillimetro(numero(i, 64, 73), p.y, p.nome + " Y");
+        alMillimetro(numero(i, 75, 82), p.z, p.nome + " quota");
+    }
+    EXPECT_EQ(righe.filter(QStringLiteral("-   PUNTI BATTUTI")).size(), 6);
+    Uguali(righe, Righe(fixture("compute/poligonale_non_orientata.out")));
+    EXPECT_EQ(cartella.leggi("programma/PUNTI").left(1), "2");
+}
+
+// Two stations of the traverse carry a circle correction: the listing says which one oriented
+// it (the first in key order), before the block of station coordinates.
+TEST_F(ListatoNonOrientataTest, NotaDellaCorrezioneUsata) {
+    AggiungiStazione(*stato.DbLavoro, "S1", {"1.5", "", "", "", "", "1.5", "100", "100", "100"});
+    AggiungiStazione(*stato.DbLavoro, "S2", {"1.5", "1.5", "100", "100", "50", "", "", "", ""});
+    AggiungiLettura(*stato.DbLavoro, "S1", "", "", {"1.5", "", "", "10"});
+    AggiungiLettura(*stato.DbLavoro, "S2", "", "", {"1.5", "", "", "75"});
+    ui.attendiMessaggio(QString::fromUtf8(T::CaposaldoNonTrovato));
+    const auto percorso = ScriviListatoPoligonaleNonOrientata(stato, ui);
+    ASSERT_TRUE(percorso.has_value());
+    NessunAltroMessaggio();
+    const QStringList righe = Righe(*percorso);
+    EXPECT_EQ(righe.mid(0, 5), (QStringList{N::MarcaListato, "",
+                                            "  Orientamento dalla correzione angolare della "
+                                            "stazione S1",
+                                            "", "  COORDINATE CALCOLATE PER LE STAZIONI "}));
+}
+
+TEST_F(ListatoNonOrientataTest, SenzaStazioniMarcaETreRigheVuote) {
+    ui.attendiMessaggio(QString::fromUtf8(T::StazioniInsufficienti));
+    EXPECT_FALSE(ScriviListatoPoligonaleNonOrientata(stato, ui).has_value());
+    NessunAltroMessaggio();
+    EXPECT_EQ(cartella.leggi("rilievo.out"), "POLIGONALE NON ORIENTATA\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(ui.ultimoStato(), QStringLiteral("Pronto"));
+}
+
+// A leg that cannot be reduced stops the command with the error box: nothing is shown, the
+// listing holds the lines written before the failure, the status is back to "Pronto".
+TEST_F(ListatoNonOrientataTest, LatoNonCalcolabileFermaIlComando) {
+    ScriviLavoroNonOrientato(*stato.DbLavoro, ScenaNonOrientata{}, true);
+    ModificaCampo(*stato.DbLavoro, "Poligonale", 2, "I_Zh/Disl", "0");
+    ui.attendiMessaggio("The following Error occurred:\r\n\r\nPoligonale non calcolabile: angolo "
+                        "zenitale nullo nelle letture tra le stazioni S1 e S2\r\nNumber: 11");
+    EXPECT_FALSE(ScriviListatoPoligonaleNonOrientata(stato, ui).has_value());
+    NessunAltroMessaggio();
+    EXPECT_EQ(ui.ultimoStato(), QStringLiteral("Pronto"));
+    EXPECT_EQ(cartella.leggi("rilievo.out"), "POLIGONALE NON ORIENTATA\r\n\r\n");
+}
+
+} // namespace
+} // namespace gravo

@@ -1,0 +1,45 @@
+// "Recupero Letture Punti" chosen from the Grafica menu on a job opened through the File menu:
+// the report in the text viewer, then the question, and Yes adds the readings.
+#include "app/ui/programma_prova.h"
+#include "compute/core/disegno_recupero_prova.h"
+#include "compute/core/lavoro_recupero_prova.h"
+#include "print/ui/mostra.h"
+#include "support/finestra_modale.h"
+
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+using namespace prova;
+
+class RecuperoLetturePuntiTest : public ProgrammaProva {};
+
+TEST_F(RecuperoLetturePuntiTest, DalMenuRapportoEDomanda) {
+    const QString percorso = lavoro(QStringLiteral("rilievo.mdb"));
+    {
+        db::Database db = db::OpenDatabase(percorso);
+        ScriviLavoroRecupero(db);
+    }
+    ASSERT_TRUE(ScriviDisegnoRecupero(cartella.file(QStringLiteral("rilievo.dxf"))));
+    apri(percorso);
+    QString titolo;
+    QString testo;
+    const auto chiudi = QuandoModale<Mostra>([&](Mostra* mostra) {
+        titolo = mostra->windowTitle();
+        testo = mostra->findChild<QPlainTextEdit*>(QStringLiteral("Dati"))->toPlainText();
+        mostra->reject();
+    });
+    ui->attendiDomanda(QStringLiteral("Aggiornamento letture?"), true);
+    scegli(Menu::Grafica, 7);
+    EXPECT_EQ(titolo, QStringLiteral("RECUPERO LETTURE PUNTI"));
+    EXPECT_TRUE(testo.startsWith(QStringLiteral(" Stazione S             \n")))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("* P2      206.8900    56.923\n")));
+    EXPECT_EQ(stato().DbLavoro->OpenRecordset(QStringLiteral("Punti_battuti")).RecordCount(), 9);
+    EXPECT_EQ(ui->ultimoStato(), QStringLiteral("Pronto"));
+}
+
+} // namespace
+} // namespace gravo

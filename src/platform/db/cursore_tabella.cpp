@@ -116,10 +116,18 @@ const CursoreTabella::Preparata& CursoreTabella::Movimento(char tipo, const QVar
     });
 }
 
+void CursoreTabella::Lega(Istruzione& istruzione, const Preparata& preparata,
+                          const QVariantList& valori) {
+    const std::size_t quanti = preparata.valori.size();
+    if (appoggi_.size() < quanti)
+        appoggi_.resize(quanti);
+    for (std::size_t i = 0; i < quanti; ++i)
+        istruzione.Lega(static_cast<int>(i) + 1, valori.at(preparata.valori[i]), appoggi_[i]);
+}
+
 bool CursoreTabella::Vai(const Preparata& preparata, const QVariantList& valori) {
     Istruzione query = Usa(preparata);
-    for (int i = 0; i < static_cast<int>(preparata.valori.size()); ++i)
-        query.Lega(i + 1, valori.at(preparata.valori[static_cast<size_t>(i)]));
+    Lega(query, preparata, valori);
     if (!query.Passo())
         return false;
     rowid_ = query.Intero(0);
@@ -342,8 +350,7 @@ void CursoreTabella::Inserisci() {
         return istruzione;
     });
     Istruzione istruzione = Usa(inserimento);
-    for (int i = 0; i < static_cast<int>(inserimento.valori.size()); ++i)
-        istruzione.Lega(i + 1, buffer_.at(inserimento.valori[static_cast<size_t>(i)]));
+    Lega(istruzione, inserimento, buffer_);
     istruzione.Esegui();
 }
 
@@ -365,10 +372,8 @@ void CursoreTabella::Aggiorna() {
     });
     {
         Istruzione istruzione = Usa(aggiornamento);
-        const int assegnati = static_cast<int>(aggiornamento.valori.size());
-        for (int i = 0; i < assegnati; ++i)
-            istruzione.Lega(i + 1, buffer_.at(aggiornamento.valori[static_cast<size_t>(i)]));
-        istruzione.Lega(assegnati + 1, rowid_);
+        Lega(istruzione, aggiornamento, buffer_);
+        istruzione.Lega(static_cast<int>(aggiornamento.valori.size()) + 1, rowid_);
         istruzione.Esegui();
     }
     if (connessione_->RigheModificate() == 0) {

@@ -77,6 +77,9 @@ private:
     // and the row id) as asked.
     const Preparata& Movimento(char tipo, const QVariantList* chiave, Confronto confronto,
                                bool indietro);
+    // Binds the values at hand that fill the statement's "?", in order, from the first; texts
+    // through the recordset's own buffers.
+    void Lega(Istruzione& istruzione, const Preparata& preparata, const QVariantList& valori);
     // Runs a move query; true when it found a row, which becomes the current record.
     bool Vai(const Preparata& preparata, const QVariantList& valori);
     bool Primo(bool indietro);
@@ -99,6 +102,9 @@ private:
     QString selezione_;
     std::vector<int> campiPrimari_; // fields of the primary key, which take no Null
     std::unordered_map<std::string, Preparata> preparate_;
+    // The UTF-8 of the texts bound to a statement, one per "?", kept from row to row so that
+    // their memory is reused; a statement reads them until it is reset.
+    std::vector<QByteArray> appoggi_;
 
     int indice_ = -1; // position in tabella_.indici, -1: insertion order
     std::vector<int> campiIndice_;

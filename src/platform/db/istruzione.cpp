@@ -4,6 +4,7 @@
 #include "platform/db/errore_db.h"
 
 #include <QDateTime>
+#include <QStringEncoder>
 #include <sqlite3.h>
 #include <utility>
 
@@ -141,6 +142,23 @@ void Istruzione::Lega(const QVariantList& valori) {
 
 void Istruzione::Lega(int indice, const QVariant& valore) {
     LegaValore(db_, stmt_, indice, valore);
+}
+
+void Istruzione::Lega(int indice, const QVariant& valore, QByteArray& appoggio) {
+    if (valore.isNull() || valore.typeId() != QMetaType::QString) {
+        LegaValore(db_, stmt_, indice, valore);
+        return;
+    }
+    const auto* testo = static_cast<const QString*>(valore.constData());
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    appoggio.resize(utf8.requiredSpace(testo->size())); // within its capacity after a while
+    const char* fine = utf8.appendToBuffer(appoggio.data(), *testo);
+    appoggio.resize(fine - appoggio.constData());
+    const int rc = sqlite3_bind_text64(stmt_, indice, appoggio.constData(),
+                                       static_cast<sqlite3_uint64>(appoggio.size()), SQLITE_STATIC,
+                                       SQLITE_UTF8);
+    if (rc != SQLITE_OK)
+        LanciaErroreSqlite(db_, rc);
 }
 
 bool Istruzione::Passo() {

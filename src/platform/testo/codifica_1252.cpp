@@ -33,7 +33,7 @@ char ByteDi(char16_t c) {
 
 } // namespace
 
-QString Da1252(const QByteArray& byte) {
+QString Da1252(QByteArrayView byte) {
     QString testo(byte.size(), Qt::Uninitialized);
     QChar* uscita = testo.data();
     for (qsizetype i = 0; i < byte.size(); ++i)

@@ -39,6 +39,16 @@ QStringList DividiRighe(const QString& testo) {
 }
 
 std::vector<RigaTesto> LeggiFileTesto(const QString& percorso) {
+    std::vector<RigaTesto> righe;
+    PerOgniRigaTesto(percorso, [&righe](const RigaTesto& riga) { righe.push_back(riga); });
+    return righe;
+}
+
+// The line ends are ASCII bytes and every byte of the code page is one character, so the file
+// is cut into lines as bytes and only each line is decoded: a large file never lives twice in
+// memory as text.
+void PerOgniRigaTesto(const QString& percorso,
+                      const std::function<void(const RigaTesto&)>& funzione) {
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly)) {
         if (!QFileInfo::exists(percorso))
@@ -48,14 +58,28 @@ std::vector<RigaTesto> LeggiFileTesto(const QString& percorso) {
     const QByteArray contenuto = file.readAll();
     if (file.error() != QFileDevice::NoError)
         Lancia(ErroreAccessoFile, TestoAccessoFile, percorso);
+    file.close();
 
-    const QStringList righe = DividiRighe(Da1252(contenuto));
-    std::vector<RigaTesto> risultato;
-    risultato.reserve(righe.size());
-    int numero = 0;
-    for (const QString& riga : righe)
-        risultato.push_back({++numero, riga});
-    return risultato;
+    const char* const byte = contenuto.constData();
+    const qsizetype fine = contenuto.size();
+    RigaTesto riga;
+    qsizetype inizio = 0;
+    for (qsizetype i = 0; i < fine; ++i) {
+        const char c = byte[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        ++riga.numero;
+        riga.testo = Da1252(QByteArrayView(byte + inizio, i - inizio));
+        funzione(riga);
+        if (c == '\r' && i + 1 < fine && byte[i + 1] == '\n')
+            ++i;
+        inizio = i + 1;
+    }
+    if (inizio < fine) {
+        ++riga.numero;
+        riga.testo = Da1252(QByteArrayView(byte + inizio, fine - inizio));
+        funzione(riga);
+    }
 }
 
 ScritturaTesto::ScritturaTesto(const QString& percorso) : percorso_(percorso), file_(percorso) {

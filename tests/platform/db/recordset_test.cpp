@@ -342,6 +342,45 @@ TEST_F(RecordsetLetture, OgniScritturaToccaSoloICampiAssegnati) {
               ErroreDb::OggettoNonValido);
 }
 
+// A recordset binds the texts of each row through buffers it keeps from row to row: a shorter
+// text after a longer one, letters outside ASCII and the same key sought again must come back
+// as they were given, never with the bytes of the row before.
+TEST_F(RecordsetLetture, OgniRigaSalvaIPropriTesti) {
+    Recordset rs = Apri(QStringLiteral("PrimaryKey"));
+    const QStringList descrizioni{
+        QStringLiteral("una descrizione lunga quaranta caratteri"),
+        QStringLiteral("città"),
+        QString(""),
+        QStringLiteral("€ perché"),
+        QStringLiteral("x"),
+    };
+    for (int i = 0; i < descrizioni.size(); ++i) {
+        const QString chiave = ChiavePunto(QStringLiteral("T"), QString::number(i));
+        rs.Seek(QStringLiteral("="), chiave);
+        ASSERT_TRUE(rs.NoMatch());
+        rs.AddNew();
+        rs.Fields(0).SetValue(chiave);
+        rs.Fields(1).SetValue(QStringLiteral("T"));
+        rs.Fields(3).SetValue(descrizioni.at(i));
+        rs.Update();
+    }
+    for (int i = 0; i < descrizioni.size(); ++i) {
+        rs.Seek(QStringLiteral("="), ChiavePunto(QStringLiteral("t"), QString::number(i)));
+        ASSERT_FALSE(rs.NoMatch()) << i;
+        EXPECT_EQ(rs.Fields(3).Value().toString(), descrizioni.at(i));
+    }
+    Recordset snap = db_->OpenRecordset(
+        QStringLiteral("SELECT hex(Descrizione) FROM [Punti battuti] WHERE Vertice = 'T' "
+                       "ORDER BY Chiave"),
+        dbOpenSnapshot);
+    for (const QString& descrizione : descrizioni) {
+        ASSERT_FALSE(snap.Eof());
+        EXPECT_EQ(snap.Fields(0).Value().toString().toLatin1(),
+                  descrizione.toUtf8().toHex().toUpper());
+        snap.MoveNext();
+    }
+}
+
 TEST(Recordset, SnapshotDaiTipiDellaTabella) {
     gravo::prova::CartellaProva cartella;
     Database db = CreateDatabase(cartella.file(QStringLiteral("lavoro.mdb")));

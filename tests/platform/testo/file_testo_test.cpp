@@ -28,8 +28,16 @@ TEST(DividiRighe, OgniFineRiga) {
         {"\r\n", {""}},
         {"\n\nx", {"", "", "x"}},
     };
-    for (const Caso& c : casi)
+    CartellaProva cartella;
+    for (const Caso& c : casi) {
         EXPECT_EQ(DividiRighe(QString::fromLatin1(c.testo)), c.righe) << c.testo;
+        // A file cuts its lines the same way.
+        cartella.scrivi("righe.txt", c.testo);
+        QStringList lette;
+        PerOgniRigaTesto(cartella.file("righe.txt"),
+                         [&lette](const RigaTesto& riga) { lette << riga.testo; });
+        EXPECT_EQ(lette, c.righe) << c.testo;
+    }
 }
 
 TEST(LeggiFileTesto, RigheNumerateIn1252) {

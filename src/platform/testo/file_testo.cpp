@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 
 namespace gravo {
 namespace {
@@ -45,40 +46,56 @@ std::vector<RigaTesto> LeggiFileTesto(const QString& percorso) {
 }
 
 // The line ends are ASCII bytes and every byte of the code page is one character, so the file
-// is cut into lines as bytes and only each line is decoded: a large file never lives twice in
-// memory as text.
+// is cut into lines as bytes and only each line is decoded. It is read a block at a time into
+// one buffer used again and again: a large download never lives whole in memory, which costs
+// more to allocate and fill than to read.
 void PerOgniRigaTesto(const QString& percorso,
                       const std::function<void(const RigaTesto&)>& funzione) {
+    constexpr qsizetype Blocco = qsizetype{1} << 20;
     QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (!QFileInfo::exists(percorso))
             Lancia(ErroreFileNonTrovato, TestoFileNonTrovato, percorso);
         Lancia(ErroreAccessoFile, TestoAccessoFile, percorso);
     }
-    const QByteArray contenuto = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        Lancia(ErroreAccessoFile, TestoAccessoFile, percorso);
-    file.close();
-
-    const char* const byte = contenuto.constData();
-    const qsizetype fine = contenuto.size();
+    QByteArray byte;
+    qsizetype tenuti = 0; // the start of a line the block before left unfinished
     RigaTesto riga;
-    qsizetype inizio = 0;
-    for (qsizetype i = 0; i < fine; ++i) {
-        const char c = byte[i];
-        if (c != '\r' && c != '\n')
-            continue;
+    const auto consegna = [&](const char* inizio, qsizetype lunghezza) {
         ++riga.numero;
-        riga.testo = Da1252(QByteArrayView(byte + inizio, i - inizio));
+        riga.testo = Da1252(QByteArrayView(inizio, lunghezza));
         funzione(riga);
-        if (c == '\r' && i + 1 < fine && byte[i + 1] == '\n')
-            ++i;
-        inizio = i + 1;
-    }
-    if (inizio < fine) {
-        ++riga.numero;
-        riga.testo = Da1252(QByteArrayView(byte + inizio, fine - inizio));
-        funzione(riga);
+    };
+    for (;;) {
+        if (byte.size() < tenuti + Blocco)
+            byte.resize(tenuti + Blocco); // a line longer than a block makes room for itself
+        const qint64 letti = file.read(byte.data() + tenuti, byte.size() - tenuti);
+        if (letti < 0)
+            Lancia(ErroreAccessoFile, TestoAccessoFile, percorso);
+        const bool finito = letti == 0;
+        const char* const dati = byte.constData();
+        const qsizetype fine = tenuti + letti;
+        qsizetype inizio = 0;
+        for (qsizetype i = 0; i < fine; ++i) {
+            const char c = dati[i];
+            if (c != '\r' && c != '\n')
+                continue;
+            // A CR that ends the block waits for the next one to see whether an LF follows.
+            if (c == '\r' && i + 1 == fine && !finito)
+                break;
+            consegna(dati + inizio, i - inizio);
+            if (c == '\r' && i + 1 < fine && dati[i + 1] == '\n')
+                ++i;
+            inizio = i + 1;
+        }
+        tenuti = fine - inizio;
+        if (finito) {
+            if (tenuti > 0)
+                consegna(dati + inizio, tenuti);
+            return;
+        }
+        if (tenuti > 0)
+            std::memmove(byte.data(), byte.constData() + inizio, static_cast<size_t>(tenuti));
     }
 }
 

@@ -32,7 +32,8 @@ QStringList DividiRighe(const QString& testo);
 std::vector<RigaTesto> LeggiFileTesto(const QString& percorso);
 
 // The lines of a file handed one at a time to `riga`, none kept after its call: the way
-// through a large download. The errors of LeggiFileTesto, before the first line.
+// through a large download. The errors of LeggiFileTesto: 53 and 75 before the first line,
+// 75 too when reading fails partway.
 void PerOgniRigaTesto(const QString& percorso, const std::function<void(const RigaTesto&)>& riga);
 
 // Writes a file line by line. The lines go to a temporary file beside it that conferma()

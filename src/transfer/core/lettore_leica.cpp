@@ -17,11 +17,21 @@ constexpr int LunghezzaParola = 16;
 const RegoleLettore RegoleLeica{Ripetizioni::Sostituite, true, LunghezzaNome, 24,
                                 Riduzione::DaFile};
 
+bool Cifra(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
 // One word of a line, seen in place: the line outlives the work on its words.
 struct Parola {
     QStringView testo;
 
     QStringView codice() const { return testo.left(2); }
+    // The code as a number, -1 when its two characters are not both digits.
+    int numeroCodice() const {
+        if (testo.size() < 2 || !Cifra(testo[0]) || !Cifra(testo[1]))
+            return -1;
+        return (testo[0].unicode() - u'0') * 10 + (testo[1].unicode() - u'0');
+    }
     QChar unita() const { return testo.size() > 5 ? testo[5] : QChar(); }
     bool negativa() const { return testo.size() > 6 && testo[6] == u'-'; }
     QStringView dati() const { return testo.mid(7, 8); }
@@ -143,33 +153,44 @@ ValoriRiga LettoreLeica::Valori() {
     ValoriRiga valori;
     conPunto_ = false;
     for (auto parola = parole_.cbegin(); parola != parole_.cend(); ++parola) {
-        const QStringView codice = parola->codice();
-        if (codice == u"11") {
+        switch (parola->numeroCodice()) {
+        case 11:
             // Instruments put other words (the orientation, 25) between the station's
             // number and its coordinates: a later word 84 anywhere makes a station line.
             conPunto_ = true;
             rigaStazione_ = std::any_of(parola + 1, parole_.cend(),
-                                        [](const Parola& p) { return p.codice() == u"84"; });
+                                        [](const Parola& p) { return p.numeroCodice() == 84; });
             if (rigaStazione_)
                 stazione_ = SenzaZeri(parola->dati().trimmed()).toString();
             else
                 punto_ = SenzaZeri(parola->dati()).toString();
-        } else if (codice == u"21") {
+            break;
+        case 21:
             valori.angoloOrizzontale = Angolo(*parola);
-        } else if (codice == u"22") {
+            break;
+        case 22:
             valori.zenit = Angolo(*parola);
-        } else if (codice == u"31") {
+            break;
+        case 31:
             valori.distanza = Numero(*parola, 5);
-        } else if (codice == u"32") {
+            break;
+        case 32:
             valori.distanzaOrizzontale = Numero(*parola, 5);
-        } else if (codice == u"33") {
+            break;
+        case 33:
             valori.dislivello = Numero(*parola, 5);
-        } else if (codice == u"87") {
+            break;
+        case 87:
             valori.altezzaPrisma = Numero(*parola, 5);
-        } else if (codice == u"88") {
+            break;
+        case 88:
             valori.altezzaStrumento = Numero(*parola, 5);
-        } else if (codice == u"71") {
+            break;
+        case 71:
             valori.descrizione = SenzaZeri(parola->dati()).toString();
+            break;
+        default:
+            break;
         }
     }
     return valori;

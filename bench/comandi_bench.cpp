@@ -4,6 +4,7 @@
 #include "app/core/schema_lavoro.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
+#include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
 #include "transfer/core/lettori_registratore.h"
@@ -51,7 +52,11 @@ int ImportaGsi(const QStringList& argomenti) {
         QElapsedTimer tempo;
         tempo.start();
         db::Database lavoro = db::CreateDatabase(argomenti.at(1));
-        CreaTabelleBase(lavoro, stato.Tolleranza, stato.ModoCalcolo);
+        {
+            db::Transazione tabelle(lavoro); // as the new-job command makes them
+            CreaTabelleBase(lavoro, stato.Tolleranza, stato.ModoCalcolo);
+            tabelle.Commit();
+        }
         const qint64 creazione = tempo.restart();
         const auto conteggi =
             ImportaLetture(lavoro, stato.NomiTabelle[NumeroPuntiBattuti], Lettore(CodiceLeica),

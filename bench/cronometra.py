@@ -14,11 +14,17 @@ def main():
     if argomenti[:1] == ["--ingresso"]:
         ingresso = open(argomenti[1], "rb")
         argomenti = argomenti[2:]
+    # The interpreter may have run processes of its own before: only the command's share counts.
+    prima = processore_figli()
     inizio = time.perf_counter()
     subprocess.run(argomenti, stdin=ingresso, stdout=subprocess.DEVNULL, check=True)
     parete = time.perf_counter() - inizio
+    print(f"{parete:.3f} {processore_figli() - prima:.3f}")
+
+
+def processore_figli():
     uso = resource.getrusage(resource.RUSAGE_CHILDREN)
-    print(f"{parete:.3f} {uso.ru_utime + uso.ru_stime:.3f}")
+    return uso.ru_utime + uso.ru_stime
 
 
 if __name__ == "__main__":

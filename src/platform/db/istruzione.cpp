@@ -47,6 +47,26 @@ ErroreDb::Numero NumeroPerCodice(int esteso) {
     }
 }
 
+// The UTF-8 of `testo` into `uscita`, whose memory serves again (within its capacity after a
+// few rows). ASCII, nearly every text of a job, is copied a character to a byte.
+void Utf8In(const QString& testo, QByteArray& uscita) {
+    const qsizetype n = testo.size();
+    uscita.resize(n);
+    char* byte = uscita.data();
+    const QChar* caratteri = testo.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = caratteri[i].unicode();
+        if (c >= 0x80) {
+            QStringEncoder utf8(QStringEncoder::Utf8);
+            uscita.resize(utf8.requiredSpace(n));
+            const char* fine = utf8.appendToBuffer(uscita.data(), testo);
+            uscita.resize(fine - uscita.constData());
+            return;
+        }
+        byte[i] = static_cast<char>(c);
+    }
+}
+
 } // namespace
 
 void LanciaErroreSqlite(sqlite3* db, int codice, const QString& argomento) {
@@ -149,11 +169,7 @@ void Istruzione::Lega(int indice, const QVariant& valore, QByteArray& appoggio) 
         LegaValore(db_, stmt_, indice, valore);
         return;
     }
-    const auto* testo = static_cast<const QString*>(valore.constData());
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    appoggio.resize(utf8.requiredSpace(testo->size())); // within its capacity after a while
-    const char* fine = utf8.appendToBuffer(appoggio.data(), *testo);
-    appoggio.resize(fine - appoggio.constData());
+    Utf8In(*static_cast<const QString*>(valore.constData()), appoggio);
     const int rc = sqlite3_bind_text64(stmt_, indice, appoggio.constData(),
                                        static_cast<sqlite3_uint64>(appoggio.size()), SQLITE_STATIC,
                                        SQLITE_UTF8);

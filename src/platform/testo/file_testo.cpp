@@ -20,6 +20,17 @@ constexpr long ErrorePercorsoNonTrovato = 76;
     throw Errore(numero, QString::fromUtf8(testo) + QDir::toNativeSeparators(percorso));
 }
 
+// The place of the first CR or LF of dati[da, fine), `fine` when there is none; memchr looks
+// many bytes at a time.
+qsizetype FineRiga(const char* dati, qsizetype da, qsizetype fine) {
+    const auto* lf =
+        static_cast<const char*>(std::memchr(dati + da, '\n', static_cast<size_t>(fine - da)));
+    const qsizetype limite = lf != nullptr ? lf - dati : fine;
+    const auto* cr =
+        static_cast<const char*>(std::memchr(dati + da, '\r', static_cast<size_t>(limite - da)));
+    return cr != nullptr ? cr - dati : limite;
+}
+
 } // namespace
 
 QStringList DividiRighe(const QString& testo) {
@@ -76,17 +87,18 @@ void PerOgniRigaTesto(const QString& percorso,
         const char* const dati = byte.constData();
         const qsizetype fine = tenuti + letti;
         qsizetype inizio = 0;
-        for (qsizetype i = 0; i < fine; ++i) {
+        for (;;) {
+            const qsizetype i = FineRiga(dati, inizio, fine);
+            if (i == fine)
+                break;
             const char c = dati[i];
-            if (c != '\r' && c != '\n')
-                continue;
             // A CR that ends the block waits for the next one to see whether an LF follows.
             if (c == '\r' && i + 1 == fine && !finito)
                 break;
             consegna(dati + inizio, i - inizio);
-            if (c == '\r' && i + 1 < fine && dati[i + 1] == '\n')
-                ++i;
             inizio = i + 1;
+            if (c == '\r' && inizio < fine && dati[inizio] == '\n')
+                ++inizio;
         }
         tenuti = fine - inizio;
         if (finito) {

@@ -72,13 +72,13 @@ QString Numero(const Parola& parola, int intere) {
     const QStringView decimali = dati.mid(intere);
     const bool meno =
         parola.negativa() && (HaCifraSignificativa(interi) || HaCifraSignificativa(decimali));
-    QString valore;
-    valore.reserve(interi.size() + decimali.size() + 2);
+    QString valore((meno ? 1 : 0) + interi.size() + 1 + decimali.size(), Qt::Uninitialized);
+    QChar* scrivi = valore.data();
     if (meno)
-        valore += u'-';
-    valore += interi;
-    valore += u'.';
-    valore += decimali;
+        *scrivi++ = u'-';
+    scrivi = std::copy(interi.begin(), interi.end(), scrivi);
+    *scrivi++ = u'.';
+    std::copy(decimali.begin(), decimali.end(), scrivi);
     return valore;
 }
 

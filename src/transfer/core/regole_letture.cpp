@@ -69,7 +69,12 @@ bool FormaNumerica(QStringView testo) {
 
 bool NumeroLeggibile(const QString& testo) {
     // Line ends and tabs around a value come from the way a recorder wraps its file.
-    const QString normalizzato = NormalizzaNumero(testo.trimmed());
+    const QStringView spogliato = QStringView(testo).trimmed();
+    // Nearly every number comes without a comma or a blank, which are all that the
+    // normalisation changes: such a one is looked at in place.
+    if (!spogliato.contains(u',') && !spogliato.contains(u' '))
+        return spogliato.isEmpty() || FormaNumerica(spogliato);
+    const QString normalizzato = NormalizzaNumero(spogliato.toString());
     return normalizzato.isEmpty() || FormaNumerica(normalizzato);
 }
 
@@ -78,10 +83,10 @@ bool CifreLeggibili(const QString& testo) {
     return cifre.match(testo.trimmed().remove(u' ')).hasMatch();
 }
 
-void ControllaNumero(const QString& testo, const QString& nome) {
+void ControllaNumero(const QString& testo, const char* nome) {
     if (!NumeroLeggibile(testo))
-        throw Errore(ErroreArgomento, nome + QStringLiteral(" \"") + testo.trimmed() +
-                                          QStringLiteral("\" non è un numero"));
+        throw Errore(ErroreArgomento, QString::fromUtf8(nome) + QStringLiteral(" \"") +
+                                          testo.trimmed() + QStringLiteral("\" non è un numero"));
 }
 
 double ValoreNumero(const QString& testo) {

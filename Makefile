@@ -32,9 +32,11 @@ build-test: configure-test
 test: build-test
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
+# The benchmarks: an optimised build of the headless workloads (gravo-bench) and of the
+# database layer's measurements (gravo-benchmarks); scripts/bench.sh times them.
 bench: deps
 	cmake -S . -B build-bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DGRAVO_TESTS=OFF -DGRAVO_BENCH=ON
-	cmake --build build-bench -j $(JOBS)
+	cmake --build build-bench -j $(JOBS) --target gravo-bench gravo-benchmarks
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

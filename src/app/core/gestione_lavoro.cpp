@@ -8,6 +8,7 @@
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
+#include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
 #include "platform/percorso.h"
@@ -139,11 +140,14 @@ bool GestioneLavoro::LavoroAperto(const QString& percorso) const {
 }
 
 // The database with the tables of a job; a file that this command made and could not finish
-// is removed, so no half-built job is left behind.
+// is removed, so no half-built job is left behind. The tables are made in one transaction,
+// which writes the file to disk once rather than once per table.
 db::Database GestioneLavoro::CreaLavoro(const QString& percorso) {
     db::Database database = db::CreateDatabase(percorso);
     try {
+        db::Transazione transazione(database);
         agganci_.CreaTabelleBase(database);
+        transazione.Commit();
         return database;
     } catch (...) {
         database.Close();

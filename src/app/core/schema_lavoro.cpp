@@ -1,5 +1,6 @@
 #include "app/core/schema_lavoro.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -129,11 +130,37 @@ void CreaTabelleBase(db::Database& db, float tolleranza, const QString& modoCalc
     }
 }
 
+namespace {
+
+constexpr int LarghezzaParteChiave = 16;
+
+// Writes the name, trimmed and in upper case, into the key's 16 places from `posti` when it is
+// all ASCII, as nearly every name is; false, with nothing to rely on written, otherwise.
+bool ParteChiaveAscii(const QString& nome, QChar* posti) {
+    const QStringView parte = QStringView(nome).trimmed();
+    for (const QChar c : parte) {
+        if (c.unicode() >= 0x80)
+            return false;
+    }
+    const qsizetype n = std::min<qsizetype>(parte.size(), LarghezzaParteChiave);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = parte[i].unicode();
+        posti[i] = QChar(c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c);
+    }
+    return true;
+}
+
+} // namespace
+
 QString ChiavePunto(const QString& stazione, const QString& punto) {
-    constexpr int Larghezza = 16;
+    // One text made in place for the common case; Qt's own upper case for any other letter.
+    QString chiave(2 * LarghezzaParteChiave, u' ');
+    if (ParteChiaveAscii(stazione, chiave.data()) &&
+        ParteChiaveAscii(punto, chiave.data() + LarghezzaParteChiave))
+        return chiave;
     const QChar blank(u' ');
-    return stazione.trimmed().toUpper().leftJustified(Larghezza, blank, true) +
-           punto.trimmed().toUpper().leftJustified(Larghezza, blank, true);
+    return stazione.trimmed().toUpper().leftJustified(LarghezzaParteChiave, blank, true) +
+           punto.trimmed().toUpper().leftJustified(LarghezzaParteChiave, blank, true);
 }
 
 } // namespace gravo

@@ -3,9 +3,9 @@
 // a failure while writing leaves nothing either.
 #include "compute/core/conversione_versione3.h"
 
-#include "compute/core/dati_versione3.h"
 #include "app/core/file_lavoro.h"
 #include "app/core/schema_lavoro.h"
+#include "compute/core/dati_versione3.h"
 #include "platform/db/database.h"
 #include "platform/db/db_engine.h"
 #include "platform/db/transazione.h"
@@ -194,7 +194,11 @@ void ConvertiVersione3(const QString& percorsoBase, const QString& percorsoLavor
     RimuoviDatabase(provvisorio);
     try {
         db::Database db = db::CreateDatabase(provvisorio);
-        CreaTabelleBase(db, tolleranza, modoCalcolo);
+        {
+            db::Transazione tabelle(db); // one write to disk for all the tables
+            CreaTabelleBase(db, tolleranza, modoCalcolo);
+            tabelle.Commit();
+        }
         ScriviDati(db, dati, percorsoBase, stato);
         db.Close();
         if (QFile::exists(percorsoLavoro))

@@ -68,9 +68,13 @@ sqlite3* Connessione::Handle() const {
 }
 
 Istruzione Connessione::Prepara(const QString& sql) {
+    return Istruzione(Handle(), Preparata(sql), false);
+}
+
+sqlite3_stmt* Connessione::Preparata(const QString& sql) {
     sqlite3* db = Handle();
     if (const auto trovata = cache_.constFind(sql); trovata != cache_.constEnd())
-        return Istruzione(db, trovata.value(), false);
+        return trovata.value();
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v3(db, utf8.constData(), static_cast<int>(utf8.size()),
@@ -78,7 +82,7 @@ Istruzione Connessione::Prepara(const QString& sql) {
     if (rc != SQLITE_OK)
         LanciaErroreSqlite(db, rc);
     cache_.insert(sql, stmt);
-    return Istruzione(db, stmt, false);
+    return stmt;
 }
 
 Istruzione Connessione::PreparaUnica(const QString& sql) {

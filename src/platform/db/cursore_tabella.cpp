@@ -6,6 +6,7 @@
 #include "platform/db/metadati.h"
 #include "platform/db/nomi_sql.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace gravo::db {
@@ -22,55 +23,117 @@ std::shared_ptr<CursoreTabella> CursoreTabella::Apri(std::shared_ptr<Connessione
 
 CursoreTabella::CursoreTabella(Privato, std::shared_ptr<Connessione> connessione,
                                DefinizioneTabella tabella)
-    : connessione_(std::move(connessione)), tabella_(std::move(tabella)) {
-    QStringList colonne{QStringLiteral("rowid")};
+    : connessione_(std::move(connessione)), tabella_(std::move(tabella)),
+      tabellaSql_(NomeSql(tabella_.nome)) {
     for (const DefinizioneCampo& campo : tabella_.campi)
-        colonne << NomeSql(campo.nome);
-    selezione_ = QStringLiteral("SELECT %1 FROM %2")
-                     .arg(colonne.join(QStringLiteral(", ")), NomeSql(tabella_.nome));
+        colonneSql_ << NomeSql(campo.nome);
+    selezione_ = QStringLiteral("SELECT rowid, %1 FROM %2")
+                     .arg(colonneSql_.join(QStringLiteral(", ")), tabellaSql_);
+    for (const DefinizioneIndice& indice : tabella_.indici) {
+        if (!indice.primario)
+            continue;
+        for (const QString& nome : indice.campi) {
+            for (int i = 0; i < static_cast<int>(tabella_.campi.size()); ++i) {
+                if (tabella_.campi.at(i).nome.compare(nome, Qt::CaseInsensitive) == 0)
+                    campiPrimari_.push_back(i);
+            }
+        }
+    }
+    const auto campi = static_cast<qsizetype>(tabella_.campi.size());
+    grezzi_.resize(campi);
+    valori_.resize(campi);
+}
+
+template <class Genera>
+const CursoreTabella::Preparata& CursoreTabella::Forma(const std::string& forma, Genera genera) {
+    auto trovata = preparate_.find(forma);
+    if (trovata == preparate_.end()) {
+        TestoSql istruzione = genera();
+        trovata = preparate_
+                      .emplace(forma, Preparata{connessione_->Preparata(istruzione.sql),
+                                                std::move(istruzione.valori)})
+                      .first;
+    }
+    return trovata->second;
+}
+
+// The connection may have closed since the statement was prepared: Handle() then refuses.
+Istruzione CursoreTabella::Usa(const Preparata& preparata) const {
+    return Istruzione(connessione_->Handle(), preparata.stmt, false);
 }
 
 QStringList CursoreTabella::ColonneOrdine() const {
     QStringList colonne;
     for (int campo : campiIndice_)
-        colonne << NomeSql(tabella_.campi.at(campo).nome);
+        colonne << colonneSql_.at(campo);
     colonne << QStringLiteral("rowid");
     return colonne;
 }
 
-QVariantList CursoreTabella::ChiaveCorrente() const {
-    QVariantList chiave;
+void CursoreTabella::LeggiChiaveCorrente() {
+    chiave_.clear();
     for (int campo : campiIndice_)
-        chiave << grezzi_.at(campo);
-    chiave << rowid_;
-    return chiave;
+        chiave_ << grezzi_.at(campo);
+    chiave_ << rowid_;
 }
 
 bool CursoreTabella::IndiceSenzaNull() const {
     return indice_ < 0 || tabella_.indici.at(indice_).primario;
 }
 
-bool CursoreTabella::Vai(const QString& condizione, const QVariantList& parametri, bool indietro) {
-    QStringList ordine = ColonneOrdine();
-    if (indietro) {
-        for (QString& colonna : ordine)
-            colonna += QStringLiteral(" DESC");
+// The shape names the kind of move ('P' first or last, 'K' beyond the current record's key,
+// 'S' a Seek), the index, the comparison, the direction and which key values are Null.
+const CursoreTabella::Preparata& CursoreTabella::Movimento(char tipo, const QVariantList* chiave,
+                                                           Confronto confronto, bool indietro) {
+    const char verso = indietro ? 'D' : 'A';
+    std::string forma{tipo, verso, static_cast<char>('0' + static_cast<int>(confronto))};
+    forma += std::to_string(indice_);
+    if (chiave != nullptr) {
+        for (const QVariant& valore : *chiave)
+            forma += valore.isNull() ? 'N' : 'V';
     }
-    QString sql = selezione_;
-    if (!condizione.isEmpty())
-        sql += QStringLiteral(" WHERE ") + condizione;
-    sql += QStringLiteral(" ORDER BY ") + ordine.join(QStringLiteral(", ")) +
-           QStringLiteral(" LIMIT 1");
-    Istruzione query = connessione_->Prepara(sql);
-    query.Lega(parametri);
+    return Forma(forma, [&] {
+        std::vector<bool> nulli;
+        if (chiave != nullptr) {
+            for (const QVariant& valore : *chiave)
+                nulli.push_back(valore.isNull());
+        }
+        QStringList ordine = ColonneOrdine();
+        const QStringList colonne = ordine.mid(0, static_cast<qsizetype>(nulli.size()));
+        if (indietro) {
+            for (QString& colonna : ordine)
+                colonna += QStringLiteral(" DESC");
+        }
+        Condizione condizione;
+        if (!nulli.empty())
+            condizione = CondizioneChiave(colonne, nulli, confronto, IndiceSenzaNull());
+        QString sql = selezione_;
+        if (!condizione.sql.isEmpty())
+            sql += QStringLiteral(" WHERE ") + condizione.sql;
+        sql += QStringLiteral(" ORDER BY ") + ordine.join(QStringLiteral(", ")) +
+               QStringLiteral(" LIMIT 1");
+        return TestoSql{sql, std::move(condizione.valori)};
+    });
+}
+
+void CursoreTabella::Lega(Istruzione& istruzione, const Preparata& preparata,
+                          const QVariantList& valori) {
+    const std::size_t quanti = preparata.valori.size();
+    if (appoggi_.size() < quanti)
+        appoggi_.resize(quanti);
+    for (std::size_t i = 0; i < quanti; ++i)
+        istruzione.Lega(static_cast<int>(i) + 1, valori.at(preparata.valori[i]), appoggi_[i]);
+}
+
+bool CursoreTabella::Vai(const Preparata& preparata, const QVariantList& valori) {
+    Istruzione query = Usa(preparata);
+    Lega(query, preparata, valori);
     if (!query.Passo())
         return false;
     rowid_ = query.Intero(0);
-    grezzi_.clear();
-    valori_.clear();
     for (int i = 0; i < static_cast<int>(tabella_.campi.size()); ++i) {
-        grezzi_ << query.Colonna(i + 1);
-        valori_ << ValoreLetto(tabella_.campi.at(i).tipo, grezzi_.last());
+        grezzi_[i] = query.Colonna(i + 1);
+        valori_[i] = ValoreLetto(tabella_.campi[static_cast<size_t>(i)].tipo, grezzi_.at(i));
     }
     bof_ = false;
     eof_ = false;
@@ -85,10 +148,16 @@ void CursoreTabella::Vuoto() {
 
 bool CursoreTabella::Primo(bool indietro) {
     modifica_ = Modifica::Nessuna;
-    if (Vai({}, {}, indietro))
+    if (Vai(Movimento('P', nullptr, Confronto::Uguale, indietro), {}))
         return true;
     Vuoto();
     return false;
+}
+
+// The record after (or before) the current one in index order.
+bool CursoreTabella::Oltre(Confronto confronto, bool indietro) {
+    LeggiChiaveCorrente();
+    return Vai(Movimento('K', &chiave_, confronto, indietro), chiave_);
 }
 
 void CursoreTabella::MoveFirst() {
@@ -109,13 +178,10 @@ void CursoreTabella::MoveNext() {
         throw ErroreDb(ErroreDb::NessunRecordCorrente);
     modifica_ = Modifica::Nessuna;
     if (bof_) { // before the first record
-        eof_ = !Vai({}, {}, false);
+        eof_ = !Vai(Movimento('P', nullptr, Confronto::Uguale, false), {});
         return;
     }
-    QVariantList parametri;
-    const QString condizione = CondizioneChiave(ColonneOrdine(), ChiaveCorrente(),
-                                                Confronto::Maggiore, IndiceSenzaNull(), parametri);
-    if (!Vai(condizione, parametri, false))
+    if (!Oltre(Confronto::Maggiore, false))
         eof_ = true;
 }
 
@@ -125,13 +191,10 @@ void CursoreTabella::MovePrevious() {
         throw ErroreDb(ErroreDb::NessunRecordCorrente);
     modifica_ = Modifica::Nessuna;
     if (eof_) { // after the last record
-        bof_ = !Vai({}, {}, true);
+        bof_ = !Vai(Movimento('P', nullptr, Confronto::Uguale, true), {});
         return;
     }
-    QVariantList parametri;
-    const QString condizione = CondizioneChiave(ColonneOrdine(), ChiaveCorrente(),
-                                                Confronto::Minore, IndiceSenzaNull(), parametri);
-    if (!Vai(condizione, parametri, true))
+    if (!Oltre(Confronto::Minore, true))
         bof_ = true;
 }
 
@@ -147,8 +210,7 @@ bool CursoreTabella::Bof() const {
 
 long CursoreTabella::RecordCount() const {
     VerificaAperto();
-    Istruzione conta = connessione_->Prepara(
-        QStringLiteral("SELECT count(*) FROM %1").arg(NomeSql(tabella_.nome)));
+    Istruzione conta = connessione_->Prepara(QStringLiteral("SELECT count(*) FROM ") + tabellaSql_);
     conta.Passo();
     return static_cast<long>(conta.Intero(0));
 }
@@ -169,9 +231,13 @@ void CursoreTabella::ImpostaIndice(const QString& nome) {
         throw ErroreDb(ErroreDb::IndiceNonTrovato, nome);
     indice_ = trovato;
     campiIndice_.clear();
+    campiRicerca_.clear();
     if (indice_ >= 0) {
-        for (const QString& campo : tabella_.indici.at(indice_).campi)
+        for (const QString& campo : tabella_.indici.at(indice_).campi) {
             campiIndice_.push_back(Posizione(campo));
+            campiRicerca_.push_back(tabella_.campi.at(campiIndice_.back()));
+            campiRicerca_.back().dimensione = INT_MAX; // a key longer than the field is not found
+        }
     }
     Primo(false);
 }
@@ -190,19 +256,11 @@ void CursoreTabella::Seek(const QString& confronto, const QVariantList& chiave) 
     if (chiave.isEmpty() || chiave.size() > static_cast<qsizetype>(campiIndice_.size()))
         throw ErroreDb(ErroreDb::ArgomentoNonValido, QString::number(chiave.size()));
 
-    QStringList colonne;
-    QVariantList valori;
-    for (int i = 0; i < chiave.size(); ++i) {
-        DefinizioneCampo campo = tabella_.campi.at(campiIndice_.at(i));
-        campo.dimensione = INT_MAX; // a key longer than the field is simply not found
-        colonne << NomeSql(campo.nome);
-        valori << ConvertiValore(campo, chiave.at(i));
-    }
+    chiave_.clear();
+    for (int i = 0; i < chiave.size(); ++i)
+        chiave_ << ConvertiValore(campiRicerca_.at(static_cast<size_t>(i)), chiave.at(i));
     modifica_ = Modifica::Nessuna;
-    QVariantList parametri;
-    const QString condizione =
-        CondizioneChiave(colonne, valori, modo, IndiceSenzaNull(), parametri);
-    noMatch_ = !Vai(condizione, parametri, false);
+    noMatch_ = !Vai(Movimento('S', &chiave_, modo, false), chiave_);
     if (noMatch_) {
         bof_ = false;
         eof_ = true;
@@ -222,12 +280,15 @@ void CursoreTabella::RichiediCorrente() const {
 }
 
 bool CursoreTabella::RileggiCorrente() {
-    return Vai(QStringLiteral("rowid = ?"), {rowid_}, false);
+    const Preparata& rileggi = Forma("R", [this] {
+        return TestoSql{selezione_ + QStringLiteral(" WHERE rowid = ?"), {0}};
+    });
+    return Vai(rileggi, {rowid_});
 }
 
 void CursoreTabella::AddNew() {
     VerificaAperto();
-    buffer_ = QVariantList(static_cast<qsizetype>(tabella_.campi.size()));
+    buffer_.fill(QVariant(), static_cast<qsizetype>(tabella_.campi.size()));
     assegnati_.assign(tabella_.campi.size(), false);
     modifica_ = Modifica::Aggiunta;
 }
@@ -246,59 +307,75 @@ void CursoreTabella::Edit() {
 
 void CursoreTabella::VerificaModifica() const {
     for (int i = 0; i < static_cast<int>(tabella_.campi.size()); ++i) {
-        const DefinizioneCampo& campo = tabella_.campi.at(i);
+        const DefinizioneCampo& campo = tabella_.campi[static_cast<size_t>(i)];
+        if (!assegnati_[static_cast<size_t>(i)] || !campo.testuale() || campo.vuotoAmmesso)
+            continue;
         const QVariant& valore = buffer_.at(i);
-        if (assegnati_.at(i) && campo.testuale() && !campo.vuotoAmmesso && !valore.isNull() &&
-            valore.toString().isEmpty())
+        if (!valore.isNull() && valore.toString().isEmpty())
             throw ErroreDb(ErroreDb::StringaVuota, campo.nome);
     }
-    for (const DefinizioneIndice& indice : tabella_.indici) {
-        if (!indice.primario)
-            continue;
-        for (const QString& nome : indice.campi) {
-            const int i = Posizione(nome);
-            const bool controlla = modifica_ == Modifica::Aggiunta || assegnati_.at(i);
-            if (!tabella_.campi.at(i).contatore() && controlla && buffer_.at(i).isNull())
-                throw ErroreDb(ErroreDb::ChiaveNull);
-        }
+    for (int i : campiPrimari_) {
+        const bool controlla =
+            modifica_ == Modifica::Aggiunta || assegnati_[static_cast<size_t>(i)];
+        if (!tabella_.campi.at(i).contatore() && controlla && buffer_.at(i).isNull())
+            throw ErroreDb(ErroreDb::ChiaveNull);
     }
+}
+
+// The shape of a write: its kind and which fields it assigns.
+std::string CursoreTabella::Assegnati(char tipo) const {
+    std::string forma(1, tipo);
+    for (bool assegnato : assegnati_)
+        forma += assegnato ? '1' : '0';
+    return forma;
 }
 
 void CursoreTabella::Inserisci() {
-    QStringList colonne;
-    QStringList segnaposti;
-    QVariantList valori;
-    for (int i = 0; i < static_cast<int>(tabella_.campi.size()); ++i) {
-        if (!assegnati_.at(i))
-            continue;
-        colonne << NomeSql(tabella_.campi.at(i).nome);
-        segnaposti << QStringLiteral("?");
-        valori << buffer_.at(i);
-    }
-    const QString tabella = NomeSql(tabella_.nome);
-    connessione_->Esegui(colonne.isEmpty()
-                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabella)
+    const Preparata& inserimento = Forma(Assegnati('I'), [this] {
+        TestoSql istruzione;
+        QStringList colonne;
+        QStringList segnaposti;
+        for (int i = 0; i < static_cast<int>(tabella_.campi.size()); ++i) {
+            if (!assegnati_[static_cast<size_t>(i)])
+                continue;
+            colonne << colonneSql_.at(i);
+            segnaposti << QStringLiteral("?");
+            istruzione.valori.push_back(i);
+        }
+        istruzione.sql = colonne.isEmpty()
+                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabellaSql_)
                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(tabella, colonne.join(QStringLiteral(", ")),
-                                        segnaposti.join(QStringLiteral(", "))),
-                         valori);
+                                   .arg(tabellaSql_, colonne.join(QStringLiteral(", ")),
+                                        segnaposti.join(QStringLiteral(", ")));
+        return istruzione;
+    });
+    Istruzione istruzione = Usa(inserimento);
+    Lega(istruzione, inserimento, buffer_);
+    istruzione.Esegui();
 }
 
 void CursoreTabella::Aggiorna() {
-    QStringList assegnazioni;
-    QVariantList valori;
-    for (int i = 0; i < static_cast<int>(tabella_.campi.size()); ++i) {
-        if (!assegnati_.at(i))
-            continue;
-        assegnazioni << NomeSql(tabella_.campi.at(i).nome) + QStringLiteral(" = ?");
-        valori << buffer_.at(i);
-    }
-    if (assegnazioni.isEmpty())
+    if (std::find(assegnati_.begin(), assegnati_.end(), true) == assegnati_.end())
         return;
-    valori << rowid_;
-    connessione_->Esegui(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                             .arg(NomeSql(tabella_.nome), assegnazioni.join(QStringLiteral(", "))),
-                         valori);
+    const Preparata& aggiornamento = Forma(Assegnati('U'), [this] {
+        TestoSql istruzione;
+        QStringList assegnazioni;
+        for (int i = 0; i < static_cast<int>(tabella_.campi.size()); ++i) {
+            if (!assegnati_[static_cast<size_t>(i)])
+                continue;
+            assegnazioni << colonneSql_.at(i) + QStringLiteral(" = ?");
+            istruzione.valori.push_back(i);
+        }
+        istruzione.sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                             .arg(tabellaSql_, assegnazioni.join(QStringLiteral(", ")));
+        return istruzione;
+    });
+    {
+        Istruzione istruzione = Usa(aggiornamento);
+        Lega(istruzione, aggiornamento, buffer_);
+        istruzione.Lega(static_cast<int>(aggiornamento.valori.size()) + 1, rowid_);
+        istruzione.Esegui();
+    }
     if (connessione_->RigheModificate() == 0) {
         cancellato_ = true;
         throw ErroreDb(ErroreDb::RecordEliminato);
@@ -329,8 +406,14 @@ void CursoreTabella::Delete() {
     VerificaAperto();
     RichiediCorrente();
     modifica_ = Modifica::Nessuna;
-    connessione_->Esegui(
-        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(NomeSql(tabella_.nome)), {rowid_});
+    const Preparata& elimina = Forma("D", [this] {
+        return TestoSql{QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabellaSql_), {0}};
+    });
+    {
+        Istruzione istruzione = Usa(elimina);
+        istruzione.Lega(1, rowid_);
+        istruzione.Esegui();
+    }
     const bool eliminato = connessione_->RigheModificate() > 0;
     cancellato_ = true; // the position stays, so MoveNext goes on from here
     if (!eliminato)

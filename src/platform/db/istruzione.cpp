@@ -4,6 +4,7 @@
 #include "platform/db/errore_db.h"
 
 #include <QDateTime>
+#include <QStringEncoder>
 #include <sqlite3.h>
 #include <utility>
 
@@ -43,6 +44,26 @@ ErroreDb::Numero NumeroPerCodice(int esteso) {
         return ErroreDb::IstruzioneNonValida;
     default:
         return ErroreDb::ErroreMotore;
+    }
+}
+
+// The UTF-8 of `testo` into `uscita`, whose memory serves again (within its capacity after a
+// few rows). ASCII, nearly every text of a job, is copied a character to a byte.
+void Utf8In(const QString& testo, QByteArray& uscita) {
+    const qsizetype n = testo.size();
+    uscita.resize(n);
+    char* byte = uscita.data();
+    const QChar* caratteri = testo.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = caratteri[i].unicode();
+        if (c >= 0x80) {
+            QStringEncoder utf8(QStringEncoder::Utf8);
+            uscita.resize(utf8.requiredSpace(n));
+            const char* fine = utf8.appendToBuffer(uscita.data(), testo);
+            uscita.resize(fine - uscita.constData());
+            return;
+        }
+        byte[i] = static_cast<char>(c);
     }
 }
 
@@ -137,6 +158,23 @@ void Istruzione::Lega(const QVariantList& valori) {
         throw ErroreDb(ErroreDb::ParametriErrati, QString::number(attesi));
     for (int i = 0; i < attesi; ++i)
         LegaValore(db_, stmt_, i + 1, valori.at(i));
+}
+
+void Istruzione::Lega(int indice, const QVariant& valore) {
+    LegaValore(db_, stmt_, indice, valore);
+}
+
+void Istruzione::Lega(int indice, const QVariant& valore, QByteArray& appoggio) {
+    if (valore.isNull() || valore.typeId() != QMetaType::QString) {
+        LegaValore(db_, stmt_, indice, valore);
+        return;
+    }
+    Utf8In(*static_cast<const QString*>(valore.constData()), appoggio);
+    const int rc = sqlite3_bind_text64(stmt_, indice, appoggio.constData(),
+                                       static_cast<sqlite3_uint64>(appoggio.size()), SQLITE_STATIC,
+                                       SQLITE_UTF8);
+    if (rc != SQLITE_OK)
+        LanciaErroreSqlite(db_, rc);
 }
 
 bool Istruzione::Passo() {

@@ -23,6 +23,12 @@ public:
 
     // Binds the values to the parameters 1..n; ErroreDb 3061 when the count differs.
     void Lega(const QVariantList& valori);
+    // Binds one value to the parameter `indice` (from 1).
+    void Lega(int indice, const QVariant& valore);
+    // The same, a text going as UTF-8 through `appoggio`, which the statement then reads in
+    // place: it must stay as it is until the Istruzione ends. A caller that binds many rows
+    // keeps one `appoggio` per parameter, so no row allocates for its texts.
+    void Lega(int indice, const QVariant& valore, QByteArray& appoggio);
     // One step: true with a row to read, false when done; ErroreDb on failure.
     bool Passo();
     // Runs to the end; ErroreDb 3065 when the statement yields rows.

@@ -219,6 +219,13 @@ QVariant ConvertiValore(const DefinizioneCampo& campo, const QVariant& valore) {
     switch (campo.tipo) {
     case dbText:
     case dbMemo: {
+        // Text given as text, as the readers and forms give it, is kept as it came.
+        if (valore.typeId() == QMetaType::QString) {
+            const auto* testo = static_cast<const QString*>(valore.constData());
+            if (campo.tipo == dbText && testo->size() > campo.dimensione)
+                Rifiuta(ErroreDb::CampoTroppoPiccolo, campo);
+            return valore;
+        }
         if (!valore.canConvert<QString>())
             Rifiuta(ErroreDb::ConversioneTipo, campo);
         const QString testo = TestoDa(valore);

@@ -33,11 +33,15 @@ char ByteDi(char16_t c) {
 
 } // namespace
 
-QString Da1252(const QByteArray& byte) {
-    QString testo(byte.size(), Qt::Uninitialized);
-    QChar* uscita = testo.data();
-    for (qsizetype i = 0; i < byte.size(); ++i)
-        uscita[i] = QChar(CarattereDi(static_cast<unsigned char>(byte[i])));
+// Qt's Latin-1 decoding, many bytes at a time, gives all but bytes 0x80-0x9F their character;
+// those, rare in a text file, take the table afterwards.
+QString Da1252(QByteArrayView byte) {
+    QString testo = QString::fromLatin1(byte);
+    for (qsizetype i = 0; i < byte.size(); ++i) {
+        const auto b = static_cast<unsigned char>(byte[i]);
+        if (b >= 0x80 && b < 0xA0)
+            testo[i] = QChar(CarattereDi(b));
+    }
     return testo;
 }
 

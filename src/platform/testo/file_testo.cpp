@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 
 namespace gravo {
 namespace {
@@ -17,6 +18,17 @@ constexpr long ErrorePercorsoNonTrovato = 76;
 
 [[noreturn]] void Lancia(long numero, const char* testo, const QString& percorso) {
     throw Errore(numero, QString::fromUtf8(testo) + QDir::toNativeSeparators(percorso));
+}
+
+// The place of the first CR or LF of dati[da, fine), `fine` when there is none; memchr looks
+// many bytes at a time.
+qsizetype FineRiga(const char* dati, qsizetype da, qsizetype fine) {
+    const auto* lf =
+        static_cast<const char*>(std::memchr(dati + da, '\n', static_cast<size_t>(fine - da)));
+    const qsizetype limite = lf != nullptr ? lf - dati : fine;
+    const auto* cr =
+        static_cast<const char*>(std::memchr(dati + da, '\r', static_cast<size_t>(limite - da)));
+    return cr != nullptr ? cr - dati : limite;
 }
 
 } // namespace
@@ -39,23 +51,64 @@ QStringList DividiRighe(const QString& testo) {
 }
 
 std::vector<RigaTesto> LeggiFileTesto(const QString& percorso) {
+    std::vector<RigaTesto> righe;
+    PerOgniRigaTesto(percorso, [&righe](const RigaTesto& riga) { righe.push_back(riga); });
+    return righe;
+}
+
+// The line ends are ASCII bytes and every byte of the code page is one character, so the file
+// is cut into lines as bytes and only each line is decoded. It is read a block at a time into
+// one buffer used again and again: a large download never lives whole in memory, which costs
+// more to allocate and fill than to read.
+void PerOgniRigaTesto(const QString& percorso,
+                      const std::function<void(const RigaTesto&)>& funzione) {
+    constexpr qsizetype Blocco = qsizetype{1} << 20;
     QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (!QFileInfo::exists(percorso))
             Lancia(ErroreFileNonTrovato, TestoFileNonTrovato, percorso);
         Lancia(ErroreAccessoFile, TestoAccessoFile, percorso);
     }
-    const QByteArray contenuto = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        Lancia(ErroreAccessoFile, TestoAccessoFile, percorso);
-
-    const QStringList righe = DividiRighe(Da1252(contenuto));
-    std::vector<RigaTesto> risultato;
-    risultato.reserve(righe.size());
-    int numero = 0;
-    for (const QString& riga : righe)
-        risultato.push_back({++numero, riga});
-    return risultato;
+    QByteArray byte;
+    qsizetype tenuti = 0; // the start of a line the block before left unfinished
+    RigaTesto riga;
+    const auto consegna = [&](const char* inizio, qsizetype lunghezza) {
+        ++riga.numero;
+        riga.testo = Da1252(QByteArrayView(inizio, lunghezza));
+        funzione(riga);
+    };
+    for (;;) {
+        if (byte.size() < tenuti + Blocco)
+            byte.resize(tenuti + Blocco); // a line longer than a block makes room for itself
+        const qint64 letti = file.read(byte.data() + tenuti, byte.size() - tenuti);
+        if (letti < 0)
+            Lancia(ErroreAccessoFile, TestoAccessoFile, percorso);
+        const bool finito = letti == 0;
+        const char* const dati = byte.constData();
+        const qsizetype fine = tenuti + letti;
+        qsizetype inizio = 0;
+        for (;;) {
+            const qsizetype i = FineRiga(dati, inizio, fine);
+            if (i == fine)
+                break;
+            const char c = dati[i];
+            // A CR that ends the block waits for the next one to see whether an LF follows.
+            if (c == '\r' && i + 1 == fine && !finito)
+                break;
+            consegna(dati + inizio, i - inizio);
+            inizio = i + 1;
+            if (c == '\r' && inizio < fine && dati[inizio] == '\n')
+                ++inizio;
+        }
+        tenuti = fine - inizio;
+        if (finito) {
+            if (tenuti > 0)
+                consegna(dati + inizio, tenuti);
+            return;
+        }
+        if (tenuti > 0)
+            std::memmove(byte.data(), byte.constData() + inizio, static_cast<size_t>(tenuti));
+    }
 }
 
 ScritturaTesto::ScritturaTesto(const QString& percorso) : percorso_(percorso), file_(percorso) {

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace gravo {
@@ -29,6 +30,11 @@ QStringList DividiRighe(const QString& testo);
 // All the lines of a file. Throws Errore 53 when the file does not exist, 75 when it cannot
 // be opened or read.
 std::vector<RigaTesto> LeggiFileTesto(const QString& percorso);
+
+// The lines of a file handed one at a time to `riga`, none kept after its call: the way
+// through a large download. The errors of LeggiFileTesto: 53 and 75 before the first line,
+// 75 too when reading fails partway.
+void PerOgniRigaTesto(const QString& percorso, const std::function<void(const RigaTesto&)>& riga);
 
 // Writes a file line by line. The lines go to a temporary file beside it that conferma()
 // renames into place, so a failure (or a scrittura dropped without conferma) leaves the old

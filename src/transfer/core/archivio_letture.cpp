@@ -19,20 +19,16 @@ QString NomeDaArchiviare(const QString& nome, int lunghezza) {
                                     "\"*\" nei 16 caratteri del punto"));
 }
 
-QString L(const char* testo) {
-    return QString::fromUtf8(testo);
-}
-
 // Every number a reader hands over is checked, whether the job's mode stores it, reduces it or
 // leaves it aside: the same file is refused in either mode, before anything of the reading is
 // written.
 void ControllaNumeri(const LetturaStrumento& lettura) {
-    ControllaNumero(lettura.altezzaPrisma, L("l'altezza del prisma"));
-    ControllaNumero(lettura.distanza, L("la distanza"));
-    ControllaNumero(lettura.zenit, L("l'angolo zenitale"));
-    ControllaNumero(lettura.azimut, L("l'azimut"));
-    ControllaNumero(lettura.distanzaOrizzontale, L("la distanza orizzontale"));
-    ControllaNumero(lettura.dislivello, L("il dislivello"));
+    ControllaNumero(lettura.altezzaPrisma, "l'altezza del prisma");
+    ControllaNumero(lettura.distanza, "la distanza");
+    ControllaNumero(lettura.zenit, "l'angolo zenitale");
+    ControllaNumero(lettura.azimut, "l'azimut");
+    ControllaNumero(lettura.distanzaOrizzontale, "la distanza orizzontale");
+    ControllaNumero(lettura.dislivello, "il dislivello");
 }
 
 } // namespace
@@ -42,7 +38,7 @@ ArchivioLetture::ArchivioLetture(TabellaPuntiBattuti& tabella, const QString& mo
     : tabella_(tabella), ridurre_(modoCalcolo == QStringLiteral("R")), piGreco_(piGreco) {}
 
 void ArchivioLetture::ScriviRigaStazione(const QString& stazione, const QString& altezzaStrumento) {
-    ControllaNumero(altezzaStrumento, L("l'altezza dello strumento"));
+    ControllaNumero(altezzaStrumento, "l'altezza dello strumento");
     const QString chiave = ChiavePunto(stazione, QString());
     RigaPuntiBattuti riga = tabella_.Cerca(chiave).value_or(RigaPuntiBattuti{});
     riga.Chiave = chiave;

@@ -4,6 +4,7 @@
 #include "platform/errore.h"
 
 #include <QString>
+#include <utility>
 
 namespace gravo {
 
@@ -32,16 +33,27 @@ QString PosizioneRiga(long long numero);
 QString PosizioneByte(long long numero);
 
 // Runs the work of one line (token, record) of a file. An Errore thrown inside comes out with
-// the place in front of its description, so the error box tells where reading stopped.
+// the place in front of its description, so the error box tells where reading stopped; the
+// place is written by `posizione` only then, so a long file pays nothing for it.
 // A stop (ArrestoImportazione) names its line itself and comes out unchanged.
-template <typename Lavoro> void AllaPosizione(const QString& posizione, Lavoro&& lavoro) {
+template <typename Posizione, typename Lavoro>
+void AllaPosizioneDi(Posizione&& posizione, Lavoro&& lavoro) {
     try {
         lavoro();
     } catch (const ArrestoImportazione&) {
         throw;
     } catch (const Errore& errore) {
-        throw Errore(errore.numero(), posizione + QStringLiteral(": ") + errore.descrizione());
+        throw Errore(errore.numero(), posizione() + QStringLiteral(": ") + errore.descrizione());
     }
+}
+
+template <typename Lavoro> void AllaPosizione(const QString& posizione, Lavoro&& lavoro) {
+    AllaPosizioneDi([&posizione] { return posizione; }, std::forward<Lavoro>(lavoro));
+}
+
+// The same at line `numero` of a file.
+template <typename Lavoro> void AllaRiga(long long numero, Lavoro&& lavoro) {
+    AllaPosizioneDi([numero] { return PosizioneRiga(numero); }, std::forward<Lavoro>(lavoro));
 }
 
 } // namespace gravo

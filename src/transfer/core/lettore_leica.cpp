@@ -5,9 +5,9 @@
 #include "transfer/core/destinazione_letture.h"
 #include "transfer/core/errori_importazione.h"
 
-#include <QStringList>
+#include <QStringView>
 #include <algorithm>
-#include <map>
+#include <vector>
 
 namespace gravo {
 
@@ -17,13 +17,24 @@ constexpr int LunghezzaParola = 16;
 const RegoleLettore RegoleLeica{Ripetizioni::Sostituite, true, LunghezzaNome, 24,
                                 Riduzione::DaFile};
 
-struct Parola {
-    QString testo;
+bool Cifra(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
-    QString codice() const { return testo.left(2); }
+// One word of a line, seen in place: the line outlives the work on its words.
+struct Parola {
+    QStringView testo;
+
+    QStringView codice() const { return testo.left(2); }
+    // The code as a number, -1 when its two characters are not both digits.
+    int numeroCodice() const {
+        if (testo.size() < 2 || !Cifra(testo[0]) || !Cifra(testo[1]))
+            return -1;
+        return (testo[0].unicode() - u'0') * 10 + (testo[1].unicode() - u'0');
+    }
     QChar unita() const { return testo.size() > 5 ? testo[5] : QChar(); }
-    bool negativa() const { return testo.mid(6, 1) == QStringLiteral("-"); }
-    QString dati() const { return testo.mid(7, 8); }
+    bool negativa() const { return testo.size() > 6 && testo[6] == u'-'; }
+    QStringView dati() const { return testo.mid(7, 8); }
 };
 
 // Angle units the word may state in its sixth column; gon (2) and no unit at all are read.
@@ -40,44 +51,59 @@ QString UnitaAngolareRifiutata(QChar unita) {
     }
 }
 
-bool HaCifraSignificativa(const QString& valore) {
+bool HaCifraSignificativa(QStringView valore) {
     return std::any_of(valore.begin(), valore.end(),
                        [](QChar c) { return c >= u'1' && c <= u'9'; });
 }
 
+QStringView SenzaZeri(QStringView testo) {
+    qsizetype inizio = 0;
+    while (inizio < testo.size() && testo[inizio] == u'0')
+        ++inizio;
+    return testo.mid(inizio);
+}
+
 // A number with its point placed after `intere` data characters, its leading zeros removed
-// and the word's sign kept (a height difference can be negative).
+// and the word's sign kept (a height difference can be negative). The zeros to remove are
+// those of the integer part: the point stops them.
 QString Numero(const Parola& parola, int intere) {
-    const QString dati = parola.dati();
-    const QString valore = TogliZeri(dati.left(intere) + QStringLiteral(".") + dati.mid(intere));
-    return parola.negativa() && HaCifraSignificativa(valore) ? QStringLiteral("-") + valore
-                                                             : valore;
+    const QStringView dati = parola.dati();
+    const QStringView interi = SenzaZeri(dati.left(intere));
+    const QStringView decimali = dati.mid(intere);
+    const bool meno =
+        parola.negativa() && (HaCifraSignificativa(interi) || HaCifraSignificativa(decimali));
+    QString valore((meno ? 1 : 0) + interi.size() + 1 + decimali.size(), Qt::Uninitialized);
+    QChar* scrivi = valore.data();
+    if (meno)
+        *scrivi++ = u'-';
+    scrivi = std::copy(interi.begin(), interi.end(), scrivi);
+    *scrivi++ = u'.';
+    std::copy(decimali.begin(), decimali.end(), scrivi);
+    return valore;
 }
 
 QString Angolo(const Parola& parola) {
     const QString rifiutata = UnitaAngolareRifiutata(parola.unita());
     if (!rifiutata.isEmpty())
         throw Errore(ErroreFormatoRifiutato,
-                     QStringLiteral("la parola ") + parola.codice() +
+                     QStringLiteral("la parola ") + parola.codice().toString() +
                          QStringLiteral(" ha gli angoli in ") + rifiutata +
                          QStringLiteral(" (unità ") + parola.unita() +
                          QStringLiteral("); il programma legge solo angoli in gon"));
     return Numero(parola, 3);
 }
 
-std::vector<Parola> Parole(const QString& riga) {
-    std::vector<Parola> parole;
-    for (qsizetype inizio = 0; inizio < riga.size(); inizio += LunghezzaParola)
-        parole.push_back({riga.mid(inizio, LunghezzaParola)});
-    return parole;
-}
-
-bool ParolaNumerica(const QString& codice) {
-    static const QStringList codici{QStringLiteral("31"), QStringLiteral("32"),
-                                    QStringLiteral("33"), QStringLiteral("87"),
-                                    QStringLiteral("88")};
-    return codici.contains(codice);
-}
+// The values of a line's words that make a row; a word given twice counts the last time.
+struct ValoriRiga {
+    QString angoloOrizzontale;   // 21
+    QString zenit;               // 22
+    QString distanza;            // 31
+    QString distanzaOrizzontale; // 32
+    QString dislivello;          // 33
+    QString altezzaPrisma;       // 87
+    QString altezzaStrumento;    // 88
+    QString descrizione;         // 71
+};
 
 class LettoreLeica {
 public:
@@ -86,11 +112,13 @@ public:
     void Riga(const QString& riga);
 
 private:
-    // The values of the line's words by code; the names go to the reader's state.
-    std::map<QString, QString> Valori(const std::vector<Parola>& parole);
-    void ScriviLettura(std::map<QString, QString>& valori);
+    void Parole(const QString& riga);
+    // The values of the line's words; the names go to the reader's state.
+    ValoriRiga Valori();
+    void ScriviLettura(ValoriRiga& valori);
 
     DestinazioneLetture& destinazione_;
+    std::vector<Parola> parole_; // the words of the line at hand
     QString stazione_;
     QString punto_;
     bool conPunto_ = false;
@@ -104,53 +132,81 @@ void LettoreLeica::Riga(const QString& riga) {
                                     "che il programma non legge; scaricare i dati in GSI-8"));
     if (riga.size() <= LunghezzaParola)
         return;
-    auto valori = Valori(Parole(riga));
+    Parole(riga);
+    ValoriRiga valori = Valori();
     if (!conPunto_)
         return;
     if (rigaStazione_)
-        destinazione_.ScriviRigaStazione(stazione_, valori[QStringLiteral("88")]);
+        destinazione_.ScriviRigaStazione(stazione_, valori.altezzaStrumento);
     else
         ScriviLettura(valori);
 }
 
-std::map<QString, QString> LettoreLeica::Valori(const std::vector<Parola>& parole) {
-    std::map<QString, QString> valori;
+void LettoreLeica::Parole(const QString& riga) {
+    parole_.clear();
+    const QStringView testo(riga);
+    for (qsizetype inizio = 0; inizio < testo.size(); inizio += LunghezzaParola)
+        parole_.push_back({testo.mid(inizio, LunghezzaParola)});
+}
+
+ValoriRiga LettoreLeica::Valori() {
+    ValoriRiga valori;
     conPunto_ = false;
-    for (auto parola = parole.begin(); parola != parole.end(); ++parola) {
-        const QString codice = parola->codice();
-        if (codice == QStringLiteral("11")) {
+    for (auto parola = parole_.cbegin(); parola != parole_.cend(); ++parola) {
+        switch (parola->numeroCodice()) {
+        case 11:
             // Instruments put other words (the orientation, 25) between the station's
             // number and its coordinates: a later word 84 anywhere makes a station line.
             conPunto_ = true;
-            rigaStazione_ = std::any_of(parola + 1, parole.end(), [](const Parola& p) {
-                return p.codice() == QStringLiteral("84");
-            });
+            rigaStazione_ = std::any_of(parola + 1, parole_.cend(),
+                                        [](const Parola& p) { return p.numeroCodice() == 84; });
             if (rigaStazione_)
-                stazione_ = TogliZeri(parola->dati().trimmed());
+                stazione_ = SenzaZeri(parola->dati().trimmed()).toString();
             else
-                punto_ = TogliZeri(parola->dati());
-        } else if (codice == QStringLiteral("21") || codice == QStringLiteral("22")) {
-            valori[codice] = Angolo(*parola);
-        } else if (ParolaNumerica(codice)) {
-            valori[codice] = Numero(*parola, 5);
-        } else if (codice == QStringLiteral("71")) {
-            valori[codice] = TogliZeri(parola->dati());
+                punto_ = SenzaZeri(parola->dati()).toString();
+            break;
+        case 21:
+            valori.angoloOrizzontale = Angolo(*parola);
+            break;
+        case 22:
+            valori.zenit = Angolo(*parola);
+            break;
+        case 31:
+            valori.distanza = Numero(*parola, 5);
+            break;
+        case 32:
+            valori.distanzaOrizzontale = Numero(*parola, 5);
+            break;
+        case 33:
+            valori.dislivello = Numero(*parola, 5);
+            break;
+        case 87:
+            valori.altezzaPrisma = Numero(*parola, 5);
+            break;
+        case 88:
+            valori.altezzaStrumento = Numero(*parola, 5);
+            break;
+        case 71:
+            valori.descrizione = SenzaZeri(parola->dati()).toString();
+            break;
+        default:
+            break;
         }
     }
     return valori;
 }
 
-void LettoreLeica::ScriviLettura(std::map<QString, QString>& valori) {
+void LettoreLeica::ScriviLettura(ValoriRiga& valori) {
     LetturaStrumento lettura;
     lettura.stazione = stazione_;
     lettura.punto = punto_;
-    lettura.descrizione = valori[QStringLiteral("71")];
-    lettura.altezzaPrisma = valori[QStringLiteral("87")];
-    lettura.distanza = valori[QStringLiteral("31")];
-    lettura.zenit = valori[QStringLiteral("22")];
-    lettura.azimut = valori[QStringLiteral("21")];
-    lettura.distanzaOrizzontale = valori[QStringLiteral("32")];
-    lettura.dislivello = valori[QStringLiteral("33")];
+    lettura.descrizione = std::move(valori.descrizione);
+    lettura.altezzaPrisma = std::move(valori.altezzaPrisma);
+    lettura.distanza = std::move(valori.distanza);
+    lettura.zenit = std::move(valori.zenit);
+    lettura.azimut = std::move(valori.angoloOrizzontale);
+    lettura.distanzaOrizzontale = std::move(valori.distanzaOrizzontale);
+    lettura.dislivello = std::move(valori.dislivello);
     destinazione_.ScriviRigaLettura(lettura, RegoleLeica);
 }
 
@@ -158,8 +214,9 @@ void LettoreLeica::ScriviLettura(std::map<QString, QString>& valori) {
 
 void LeggiLeica(const QString& percorso, DestinazioneLetture& destinazione, Interazione&) {
     LettoreLeica lettore(destinazione);
-    for (const RigaTesto& riga : LeggiFileTesto(percorso))
-        AllaPosizione(PosizioneRiga(riga.numero), [&] { lettore.Riga(riga.testo); });
+    PerOgniRigaTesto(percorso, [&lettore](const RigaTesto& riga) {
+        AllaRiga(riga.numero, [&] { lettore.Riga(riga.testo); });
+    });
 }
 
 } // namespace gravo

@@ -29,12 +29,53 @@ QString NumeroDaArchiviare(const QString& testo) {
     return NormalizzaNumero(testo).left(LunghezzaNumero);
 }
 
+namespace {
+
+bool Cifra(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Sign, digits with at most one point and at least one digit, optional exponent: scanned by
+// hand rather than by a pattern, since every number of a large download passes here.
+bool FormaNumerica(QStringView testo) {
+    qsizetype i = 0;
+    const qsizetype n = testo.size();
+    const auto cifre = [&] {
+        const qsizetype inizio = i;
+        while (i < n && Cifra(testo[i]))
+            ++i;
+        return i - inizio;
+    };
+    if (i < n && (testo[i] == u'+' || testo[i] == u'-'))
+        ++i;
+    qsizetype contate = cifre();
+    if (i < n && testo[i] == u'.') {
+        ++i;
+        contate += cifre();
+    }
+    if (contate == 0)
+        return false;
+    if (i < n && (testo[i] == u'E' || testo[i] == u'e' || testo[i] == u'D' || testo[i] == u'd')) {
+        ++i;
+        if (i < n && (testo[i] == u'+' || testo[i] == u'-'))
+            ++i;
+        if (cifre() == 0)
+            return false;
+    }
+    return i == n;
+}
+
+} // namespace
+
 bool NumeroLeggibile(const QString& testo) {
-    static const QRegularExpression numero(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([EeDd][+-]?[0-9]+)?$"));
     // Line ends and tabs around a value come from the way a recorder wraps its file.
-    const QString normalizzato = NormalizzaNumero(testo.trimmed());
-    return normalizzato.isEmpty() || numero.match(normalizzato).hasMatch();
+    const QStringView spogliato = QStringView(testo).trimmed();
+    // Nearly every number comes without a comma or a blank, which are all that the
+    // normalisation changes: such a one is looked at in place.
+    if (!spogliato.contains(u',') && !spogliato.contains(u' '))
+        return spogliato.isEmpty() || FormaNumerica(spogliato);
+    const QString normalizzato = NormalizzaNumero(spogliato.toString());
+    return normalizzato.isEmpty() || FormaNumerica(normalizzato);
 }
 
 bool CifreLeggibili(const QString& testo) {
@@ -42,10 +83,10 @@ bool CifreLeggibili(const QString& testo) {
     return cifre.match(testo.trimmed().remove(u' ')).hasMatch();
 }
 
-void ControllaNumero(const QString& testo, const QString& nome) {
+void ControllaNumero(const QString& testo, const char* nome) {
     if (!NumeroLeggibile(testo))
-        throw Errore(ErroreArgomento, nome + QStringLiteral(" \"") + testo.trimmed() +
-                                          QStringLiteral("\" non è un numero"));
+        throw Errore(ErroreArgomento, QString::fromUtf8(nome) + QStringLiteral(" \"") +
+                                          testo.trimmed() + QStringLiteral("\" non è un numero"));
 }
 
 double ValoreNumero(const QString& testo) {

@@ -35,8 +35,8 @@ bool NumeroLeggibile(const QString& testo);
 bool CifreLeggibili(const QString& testo);
 
 // Ends the import (Errore ErroreArgomento) when `testo`, the value that `nome` names ("la
-// distanza"), is not a number: a letter in a numeric field is never stored nor read as 0.
-void ControllaNumero(const QString& testo, const QString& nome);
+// distanza", UTF-8), is not a number: a letter in a numeric field is never stored nor read as 0.
+void ControllaNumero(const QString& testo, const char* nome);
 
 // A stored or read survey number as a value: normalised as above, then its leading number
 // ("." the decimal point); 0 when the text does not begin with one.

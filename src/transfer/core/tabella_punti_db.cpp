@@ -1,6 +1,7 @@
 #include "transfer/core/tabella_punti_db.h"
 
 #include "platform/db/database.h"
+#include "platform/db/errore_db.h"
 
 namespace gravo {
 
@@ -21,17 +22,31 @@ std::optional<RigaPuntiBattuti> TabellaPuntiDb::Cerca(const QString& chiave) {
                             campo(4), campo(5), campo(6), campo(7)};
 }
 
+// Most rows of a download are new: the row is added, and only when its key is taken already
+// (3022) is that row sought and changed instead, which spares every new row a look-up.
 void TabellaPuntiDb::Scrivi(const RigaPuntiBattuti& riga) {
-    recordset_.Seek(QStringLiteral("="), riga.Chiave);
-    if (recordset_.NoMatch())
-        recordset_.AddNew();
-    else
-        recordset_.Edit();
+    recordset_.AddNew();
+    Assegna(riga);
+    try {
+        recordset_.Update();
+        return;
+    } catch (const db::ErroreDb& errore) {
+        if (errore.numero() != db::ErroreDb::ChiaveDuplicata)
+            throw;
+        recordset_.Seek(QStringLiteral("="), riga.Chiave);
+        if (recordset_.NoMatch())
+            throw; // another unique index refused it
+    }
+    recordset_.Edit();
+    Assegna(riga);
+    recordset_.Update();
+}
+
+void TabellaPuntiDb::Assegna(const RigaPuntiBattuti& riga) {
     const QString* valori[] = {&riga.Chiave,   &riga.Vertice,  &riga.Punto,   &riga.Descrizione,
                                &riga.H_Prisma, &riga.Distanza, &riga.Zh_Disl, &riga.Azimut};
     for (int posizione = 0; posizione < 8; ++posizione)
         recordset_.Fields(posizione).SetValue(*valori[posizione]);
-    recordset_.Update();
 }
 
 } // namespace gravo

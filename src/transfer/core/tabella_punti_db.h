@@ -21,6 +21,8 @@ public:
     void Scrivi(const RigaPuntiBattuti& riga) override;
 
 private:
+    void Assegna(const RigaPuntiBattuti& riga);
+
     db::Recordset recordset_;
 };
 

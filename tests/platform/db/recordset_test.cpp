@@ -3,6 +3,7 @@
 #include "tabelle_prova.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace gravo::db {
 namespace {
@@ -229,6 +230,155 @@ TEST_F(RecordsetLetture, SnapshotConValoriLegatiAncheConApici) {
                            dbOpenSnapshot, {QStringLiteral("x' OR '1'='1")});
     EXPECT_TRUE(nessuno.Eof() && nessuno.Bof());
     EXPECT_EQ(NumeroErrore([&] { nessuno.MoveFirst(); }), ErroreDb::NessunRecordCorrente);
+}
+
+// One recordset keeps a statement for each kind of move and seek it makes: whether the key
+// values are Null, how many are given and how they compare must each reach the right one.
+TEST_F(RecordsetLetture, UnRecordsetSeguelIndiceAncheConNullNellaChiave) {
+    Recordset rs = Apri(QStringLiteral("VP"));
+    const auto aggiungi = [&rs](const QString& chiave, const QVariant& vertice,
+                                const QVariant& punto, const QString& descrizione) {
+        rs.AddNew();
+        rs.Fields(0).SetValue(chiave);
+        rs.Fields(1).SetValue(vertice);
+        rs.Fields(2).SetValue(punto);
+        rs.Fields(3).SetValue(descrizione);
+        rs.Update();
+    };
+    aggiungi(QStringLiteral("N1"), QVariant(), QStringLiteral("1"), QStringLiteral("n1"));
+    aggiungi(QStringLiteral("N2"), QVariant(), QVariant(), QStringLiteral("n2"));
+    aggiungi(QStringLiteral("N3"), QStringLiteral("S1"), QVariant(), QStringLiteral("n3"));
+
+    // Null sorts first, then S1 ("s1" alike) with the blank point before "12".
+    const QStringList ordine{"n2", "n1", "n3", "a", "c", "d", "e", "b"};
+    for (int giro = 0; giro < 2; ++giro) {
+        EXPECT_EQ(Descrizioni(rs), ordine.join(QString()));
+        QStringList indietro = ordine;
+        std::reverse(indietro.begin(), indietro.end());
+        EXPECT_EQ(Descrizioni(rs, true), indietro.join(QString()));
+    }
+
+    struct Caso {
+        const char* confronto;
+        QVariantList chiave;
+        const char* trovato; // descrizione, "" = NoMatch
+    };
+    const Caso casi[] = {
+        {"=", {QVariant()}, "n2"},
+        {"=", {QStringLiteral("S1")}, "n3"},
+        {"=", {QVariant(), QStringLiteral("1")}, "n1"},
+        {"=", {QStringLiteral("s1"), QVariant()}, "n3"},
+        {">", {QVariant()}, "n3"},
+        {">=", {QStringLiteral("S1"), QVariant()}, "n3"},
+        {">", {QStringLiteral("S1"), QVariant()}, "a"},
+        {"=", {QStringLiteral("S1"), QStringLiteral("12")}, "c"},
+        {"=", {QVariant(), QVariant()}, "n2"},
+        {"=", {QStringLiteral("S1"), QStringLiteral("4")}, ""},
+        {">", {QStringLiteral("S2"), QStringLiteral("1")}, ""},
+    };
+    const auto cerca = [&rs](const Caso& caso) {
+        SCOPED_TRACE(std::string(caso.confronto) + " " + std::to_string(caso.chiave.size()) +
+                     " valori, atteso '" + caso.trovato + "'");
+        rs.Seek(QString::fromLatin1(caso.confronto), caso.chiave);
+        const QString atteso = QString::fromLatin1(caso.trovato);
+        EXPECT_EQ(rs.NoMatch(), atteso.isEmpty());
+        if (!atteso.isEmpty()) {
+            EXPECT_EQ(rs.Fields(3).Value().toString(), atteso);
+        }
+    };
+    for (const Caso& caso : casi)
+        cerca(caso);
+    for (auto caso = std::rbegin(casi); caso != std::rend(casi); ++caso)
+        cerca(*caso);
+}
+
+// Each write names only the fields it was given: the others keep Null on a new row and their
+// value on an edited one, whatever the recordset wrote before.
+TEST_F(RecordsetLetture, OgniScritturaToccaSoloICampiAssegnati) {
+    Recordset rs = Apri(QStringLiteral("PrimaryKey"));
+    struct Scrittura {
+        const char* chiave;
+        bool nuova;
+        std::vector<std::pair<int, QVariant>> campi;
+    };
+    const Scrittura scritture[] = {
+        {"K1", true, {{1, QStringLiteral("V1")}}},
+        {"K2", true, {{3, QStringLiteral("d2")}}},
+        {"K3", true, {{1, QStringLiteral("V3")}, {2, QString("")}, {3, QStringLiteral("d3")}}},
+        {"K1", false, {{2, QStringLiteral("p1")}}},
+        {"K2", false, {{1, QStringLiteral("v2")}}},
+        {"K3", false, {{3, QVariant()}}},
+    };
+    for (const Scrittura& scrittura : scritture) {
+        const QString chiave = QString::fromLatin1(scrittura.chiave);
+        if (scrittura.nuova) {
+            rs.AddNew();
+            rs.Fields(0).SetValue(chiave);
+        } else {
+            rs.Seek(QStringLiteral("="), chiave);
+            ASSERT_FALSE(rs.NoMatch());
+            rs.Edit();
+        }
+        for (const auto& [campo, valore] : scrittura.campi)
+            rs.Fields(campo).SetValue(valore);
+        rs.Update();
+    }
+
+    Recordset snap = db_->OpenRecordset(
+        QStringLiteral("SELECT quote(Vertice), quote(Punto), quote(Descrizione) FROM "
+                       "[Punti battuti] WHERE Chiave LIKE 'K_' ORDER BY Chiave"),
+        dbOpenSnapshot);
+    QStringList righe;
+    for (; !snap.Eof(); snap.MoveNext())
+        righe << snap.Fields(0).Value().toString() + QLatin1Char(' ') +
+                     snap.Fields(1).Value().toString() + QLatin1Char(' ') +
+                     snap.Fields(2).Value().toString();
+    EXPECT_EQ(righe, QStringList({"'V1' 'p1' NULL", "'v2' NULL 'd2'", "'V3' '' NULL"}));
+
+    // The statements the recordset kept end with the database.
+    db_->Close();
+    EXPECT_EQ(NumeroErrore([&] { rs.MoveFirst(); }), ErroreDb::OggettoNonValido);
+    EXPECT_EQ(NumeroErrore([&] { rs.Seek(QStringLiteral("="), QStringLiteral("K1")); }),
+              ErroreDb::OggettoNonValido);
+}
+
+// A recordset binds the texts of each row through buffers it keeps from row to row: a shorter
+// text after a longer one, letters outside ASCII and the same key sought again must come back
+// as they were given, never with the bytes of the row before.
+TEST_F(RecordsetLetture, OgniRigaSalvaIPropriTesti) {
+    Recordset rs = Apri(QStringLiteral("PrimaryKey"));
+    const QStringList descrizioni{
+        QStringLiteral("una descrizione lunga quaranta caratteri"),
+        QStringLiteral("città"),
+        QString(""),
+        QStringLiteral("€ perché"),
+        QStringLiteral("x"),
+    };
+    for (int i = 0; i < descrizioni.size(); ++i) {
+        const QString chiave = ChiavePunto(QStringLiteral("T"), QString::number(i));
+        rs.Seek(QStringLiteral("="), chiave);
+        ASSERT_TRUE(rs.NoMatch());
+        rs.AddNew();
+        rs.Fields(0).SetValue(chiave);
+        rs.Fields(1).SetValue(QStringLiteral("T"));
+        rs.Fields(3).SetValue(descrizioni.at(i));
+        rs.Update();
+    }
+    for (int i = 0; i < descrizioni.size(); ++i) {
+        rs.Seek(QStringLiteral("="), ChiavePunto(QStringLiteral("t"), QString::number(i)));
+        ASSERT_FALSE(rs.NoMatch()) << i;
+        EXPECT_EQ(rs.Fields(3).Value().toString(), descrizioni.at(i));
+    }
+    Recordset snap = db_->OpenRecordset(
+        QStringLiteral("SELECT hex(Descrizione) FROM [Punti battuti] WHERE Vertice = 'T' "
+                       "ORDER BY Chiave"),
+        dbOpenSnapshot);
+    for (const QString& descrizione : descrizioni) {
+        ASSERT_FALSE(snap.Eof());
+        EXPECT_EQ(snap.Fields(0).Value().toString().toLatin1(),
+                  descrizione.toUtf8().toHex().toUpper());
+        snap.MoveNext();
+    }
 }
 
 TEST(Recordset, SnapshotDaiTipiDellaTabella) {

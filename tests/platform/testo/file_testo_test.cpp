@@ -28,8 +28,16 @@ TEST(DividiRighe, OgniFineRiga) {
         {"\r\n", {""}},
         {"\n\nx", {"", "", "x"}},
     };
-    for (const Caso& c : casi)
+    CartellaProva cartella;
+    for (const Caso& c : casi) {
         EXPECT_EQ(DividiRighe(QString::fromLatin1(c.testo)), c.righe) << c.testo;
+        // A file cuts its lines the same way.
+        cartella.scrivi("righe.txt", c.testo);
+        QStringList lette;
+        PerOgniRigaTesto(cartella.file("righe.txt"),
+                         [&lette](const RigaTesto& riga) { lette << riga.testo; });
+        EXPECT_EQ(lette, c.righe) << c.testo;
+    }
 }
 
 TEST(LeggiFileTesto, RigheNumerateIn1252) {
@@ -43,6 +51,21 @@ TEST(LeggiFileTesto, RigheNumerateIn1252) {
         {5, "ultima"},
     };
     EXPECT_EQ(LeggiFileTesto(cartella.file("stazione.txt")), attese);
+}
+
+// A large file is read in blocks of 1 MiB: a CR LF cut by the end of a block is still one line
+// end, and a line longer than a block comes whole.
+TEST(LeggiFileTesto, RigheACavalloDeiBlocchi) {
+    constexpr qsizetype Blocco = qsizetype{1} << 20;
+    const QByteArray prima(Blocco - 1, 'a');
+    const QByteArray lunga(Blocco + Blocco / 2, 'b');
+    CartellaProva cartella;
+    cartella.scrivi("grande.txt", prima + "\r\n" + lunga + "\rc\r");
+    const std::vector<RigaTesto> righe = LeggiFileTesto(cartella.file("grande.txt"));
+    ASSERT_EQ(righe.size(), 3U);
+    EXPECT_EQ(righe[0].testo, QString::fromLatin1(prima));
+    EXPECT_EQ(righe[1].testo, QString::fromLatin1(lunga));
+    EXPECT_EQ(righe[2], (RigaTesto{3, "c"}));
 }
 
 TEST(LeggiFileTesto, ErroriConNumeroEPercorso) {

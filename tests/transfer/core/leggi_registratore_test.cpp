@@ -4,11 +4,11 @@
 
 #include "app/core/messaggio_stato.h"
 #include "app/core/mostra_errore.h"
+#include "lettura_prova.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "support/lavoro_prova.h"
-#include "tabella_punti_memoria.h"
-#include "lettura_prova.h"
 #include "support/strumento_sqlite3.h"
+#include "tabella_punti_memoria.h"
 #include "transfer/core/errori_importazione.h"
 #include "transfer/core/importa_letture_pregeo.h"
 
@@ -371,9 +371,12 @@ TEST(LeggiRegistratore, AFileWithNothingOfItsFormatIsReported) {
                     .contains(QStringLiteral("SDR1.CSV")));
 }
 
+// A second import of the same download finds every key taken: each row is written again in
+// place, and the station's row keeps what the user added to it.
 TEST(LeggiRegistratore, StationRowsKeepTheUsersKnownCoordinates) {
     LavoroProva lavoro(QStringLiteral("I"));
     Importa(lavoro, 5, FixtureTrasferimento("rilievo.gsi"));
+    auto prima = lavoro.Righe();
     {
         db::Recordset rs = lavoro.stato.DbLavoro->OpenRecordset(QStringLiteral("Punti_battuti"));
         rs.SetIndex(QStringLiteral("PrimaryKey"));
@@ -386,15 +389,21 @@ TEST(LeggiRegistratore, StationRowsKeepTheUsersKnownCoordinates) {
         rs.Update();
     }
     Importa(lavoro, 5, FixtureTrasferimento("rilievo.gsi"));
-    EXPECT_EQ(lavoro.Righe().at(ChiavePunto(QStringLiteral("101"), QString())),
-              (RigaPuntiBattuti{ChiavePunto(QStringLiteral("101"), QString()),
-                                QStringLiteral("101"),
-                                {},
-                                {},
-                                QStringLiteral("1.550"),
-                                QStringLiteral("1000.000"),
-                                QStringLiteral("2000.000"),
-                                QStringLiteral("12.3456")}));
+    auto dopo = lavoro.Righe();
+    const QString stazione = ChiavePunto(QStringLiteral("101"), QString());
+    EXPECT_EQ(dopo.size(), prima.size());
+    const RigaPuntiBattuti rigaStazione = dopo.at(stazione);
+    prima.erase(stazione);
+    dopo.erase(stazione);
+    EXPECT_EQ(dopo, prima);
+    EXPECT_EQ(rigaStazione, (RigaPuntiBattuti{ChiavePunto(QStringLiteral("101"), QString()),
+                                              QStringLiteral("101"),
+                                              {},
+                                              {},
+                                              QStringLiteral("1.550"),
+                                              QStringLiteral("1000.000"),
+                                              QStringLiteral("2000.000"),
+                                              QStringLiteral("12.3456")}));
 }
 
 } // namespace

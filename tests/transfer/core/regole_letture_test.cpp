@@ -19,6 +19,9 @@ TEST(ChiavePunto, StationAndPointEachTrimmedCutOrFilledToSixteenInUpperCase) {
         {"  S1  ", " p1 ", "S1              P1              "},
         {"", "P1", "                P1              "},
         {"ABCDEFGHIJKLMNOPQRS", "abcdefghijklmnopXYZ", "ABCDEFGHIJKLMNOPABCDEFGHIJKLMNOP"},
+        // Letters beyond ASCII take Qt's upper case, which may lengthen a name before the cut.
+        {"\tcittà", "p1", "CITTÀ           P1              "},
+        {"s1", "straße_lunghissimo", "S1              STRASSE_LUNGHISS"},
     };
     for (const Caso& caso : casi) {
         const QString chiave =

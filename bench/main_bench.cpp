@@ -1,0 +1,39 @@
+// gravo-bench: the program's workloads without a window, one sub-command each, for timing.
+#include "comandi_bench.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <map>
+
+namespace {
+
+using Comando = int (*)(const QStringList&);
+
+const std::map<QString, Comando>& Comandi() {
+    static const std::map<QString, Comando> comandi{
+        {QStringLiteral("import-gsi"), gravo::bench::ImportaGsi},
+    };
+    return comandi;
+}
+
+int Uso() {
+    QTextStream errori(stderr);
+    errori << "uso: gravo-bench COMANDO ARGOMENTI...\ncomandi:";
+    for (const auto& [nome, comando] : Comandi())
+        errori << ' ' << nome;
+    errori << '\n';
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication applicazione(argc, argv);
+    QStringList argomenti = QCoreApplication::arguments().mid(1);
+    if (argomenti.isEmpty())
+        return Uso();
+    const auto comando = Comandi().find(argomenti.takeFirst());
+    if (comando == Comandi().end())
+        return Uso();
+    return comando->second(argomenti);
+}

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Times the import of a large field download against SQLite's own insertion of the same rows.
+#
+#   scripts/bench.sh [ROUNDS]        (5 rounds unless told)
+#
+# Builds the benchmarks (make bench), writes a GSI-8 download of 100 000 readings in 1000
+# set-ups and the CSV of the rows a correct import stores, then runs, interleaved, our import
+# into a new job (build-bench/gravo-bench import-gsi) and the reference: the sqlite3 shell
+# creating the same readings table and .import-ing the CSV. It prints the median wall-clock
+# and processor times of each and their ratios, and compares the rows both stored: it fails
+# when they differ.
+set -euo pipefail
+
+radice="$(cd "$(dirname "$0")/.." && pwd)"
+giri="${1:-5}"
+cartella="$radice/build-bench/dati-bench"
+
+make -C "$radice" --no-print-directory bench >&2
+programma="$radice/build-bench/gravo-bench"
+cronometra="$radice/bench/cronometra.py"
+
+mkdir -p "$cartella"
+gsi="$cartella/letture.gsi"
+righe="$cartella/righe.csv"
+python3 "$radice/bench/genera_letture_gsi.py" "$gsi" "$righe" 1000 100
+lavoro="$cartella/LAVORO.mdb"
+riferimento="$cartella/riferimento.db"
+script_riferimento="$cartella/riferimento.sql"
+
+pulisci() { rm -f "$1" "$1-wal" "$1-shm" "$1-journal"; }
+
+# The reference's table is the job's own, as the job's schema gives it.
+pulisci "$lavoro"
+"$programma" import-gsi "$gsi" "$lavoro"
+{
+    echo "PRAGMA journal_mode=WAL;"
+    sqlite3 "$lavoro" ".schema Punti_battuti"
+    echo ".import --csv '$righe' Punti_battuti"
+} >"$script_riferimento"
+
+importa() {
+    pulisci "$lavoro"
+    python3 "$cronometra" "$programma" import-gsi "$gsi" "$lavoro"
+}
+
+riferimento() {
+    pulisci "$riferimento"
+    python3 "$cronometra" --ingresso "$script_riferimento" sqlite3 "$riferimento"
+}
+
+mediana() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+rapporto() { python3 -c "print(f'{$1 / $2:.2f}')"; }
+
+riferimento >/dev/null # warms the file cache for both
+pareti_nostre=() processori_nostri=() pareti_rif=() processori_rif=()
+for ((giro = 1; giro <= giri; giro++)); do
+    read -r parete processore < <(importa)
+    pareti_nostre+=("$parete") processori_nostri+=("$processore")
+    read -r parete_rif processore_rif < <(riferimento)
+    pareti_rif+=("$parete_rif") processori_rif+=("$processore_rif")
+    echo "giro $giro: import-gsi $parete s (cpu $processore s)," \
+        "sqlite3 .import $parete_rif s (cpu $processore_rif s)"
+done
+
+nostra=$(mediana "${pareti_nostre[@]}") sua=$(mediana "${pareti_rif[@]}")
+nostra_cpu=$(mediana "${processori_nostri[@]}") sua_cpu=$(mediana "${processori_rif[@]}")
+echo "mediana di $giri giri: import-gsi $nostra s, sqlite3 .import $sua s," \
+    "rapporto $(rapporto "$nostra" "$sua")"
+echo "tempo di processore: import-gsi $nostra_cpu s, sqlite3 .import $sua_cpu s," \
+    "rapporto $(rapporto "$nostra_cpu" "$sua_cpu")"
+
+# Every stored value as SQL quotes it, so that Null, the empty text and numbers stay apart.
+righe_salvate() {
+    sqlite3 "$1" "SELECT quote(Chiave), quote(Vertice), quote(Punto), quote(Descrizione),
+        quote(H_Prisma), quote(Distanza), quote(\"Zh/Disl\"), quote(Azimut)
+        FROM Punti_battuti ORDER BY Chiave"
+}
+if ! diff <(righe_salvate "$lavoro") <(righe_salvate "$riferimento") >"$cartella/differenze.txt"; then
+    echo "Le righe importate differiscono da quelle attese: vedere $cartella/differenze.txt" >&2
+    exit 1
+fi
+echo "righe uguali: $(sqlite3 "$lavoro" 'SELECT count(*) FROM Punti_battuti')"

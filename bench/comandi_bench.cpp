@@ -3,6 +3,7 @@
 #include "app/core/parametri_programma.h"
 #include "app/core/schema_lavoro.h"
 #include "app/core/stato_programma.h"
+#include "dxf/core/converti_dxf.h"
 #include "platform/db/db_engine.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
@@ -10,7 +11,10 @@
 #include "transfer/core/lettori_registratore.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextStream>
+#include <charconv>
+#include <string_view>
 
 namespace gravo::bench {
 
@@ -36,6 +40,39 @@ public:
 private:
     static void Scrivi(const QString& testo) { QTextStream(stderr) << testo << '\n'; }
 };
+
+void ScriviErrore(const Errore& errore) {
+    QTextStream(stderr) << "Errore " << errore.numero() << ": " << errore.descrizione() << '\n';
+}
+
+std::string_view SenzaSpazi(std::string_view testo) {
+    while (!testo.empty() && (testo.front() == ' ' || testo.front() == '\t'))
+        testo.remove_prefix(1);
+    while (!testo.empty() && (testo.back() == ' ' || testo.back() == '\t' || testo.back() == '\r'))
+        testo.remove_suffix(1);
+    return testo;
+}
+
+// The entities of a drawing in memory: every other line is a group code, and code 0 opens an
+// entity (or a section, a table entry: the count is for the work, not for the drawing).
+long ContaCoppie(std::string_view testo) {
+    long aperture = 0;
+    bool codice = true;
+    int ultimo = -1;
+    while (!testo.empty()) {
+        const auto fine = testo.find('\n');
+        const std::string_view riga =
+            SenzaSpazi(testo.substr(0, fine == std::string_view::npos ? testo.size() : fine));
+        testo.remove_prefix(fine == std::string_view::npos ? testo.size() : fine + 1);
+        if (codice) {
+            std::from_chars(riga.data(), riga.data() + riga.size(), ultimo);
+        } else if (ultimo == 0 && !riga.empty()) {
+            ++aperture;
+        }
+        codice = !codice;
+    }
+    return aperture;
+}
 
 } // namespace
 
@@ -65,9 +102,47 @@ int ImportaGsi(const QStringList& argomenti) {
                             << " letture; lavoro nuovo " << creazione << " ms, importazione "
                             << tempo.elapsed() << " ms\n";
     } catch (const Errore& errore) {
-        QTextStream(stderr) << "Errore " << errore.numero() << ": " << errore.descrizione() << '\n';
+        ScriviErrore(errore);
         return 1;
     }
+    return 0;
+}
+
+int ElencoDxf(const QStringList& argomenti) {
+    if (argomenti.size() != 2) {
+        QTextStream(stderr) << "uso: gravo-bench dxf-list DISEGNO ELENCO\n";
+        return 2;
+    }
+    try {
+        std::int32_t entita = 0;
+        ConvertiDXF(argomenti.at(0), argomenti.at(1), QString(), QString(), entita);
+        QTextStream(stdout) << entita << " entità\n";
+    } catch (const Errore& errore) {
+        ScriviErrore(errore);
+        return 1;
+    }
+    return 0;
+}
+
+int ScansioneDxf(const QStringList& argomenti) {
+    if (argomenti.size() != 1) {
+        QTextStream(stderr) << "uso: gravo-bench dxf-scan DISEGNO\n";
+        return 2;
+    }
+    QFile disegno(argomenti.at(0));
+    if (!disegno.open(QIODevice::ReadOnly)) {
+        QTextStream(stderr) << "impossibile leggere " << argomenti.at(0) << '\n';
+        return 1;
+    }
+    const qint64 dimensione = disegno.size();
+    const uchar* byte = dimensione > 0 ? disegno.map(0, dimensione) : nullptr;
+    if (dimensione > 0 && byte == nullptr) {
+        QTextStream(stderr) << "impossibile leggere " << argomenti.at(0) << '\n';
+        return 1;
+    }
+    const std::string_view testo(reinterpret_cast<const char*>(byte),
+                                 static_cast<std::size_t>(dimensione));
+    QTextStream(stdout) << ContaCoppie(testo) << " aperture\n";
     return 0;
 }
 

@@ -10,4 +10,12 @@ namespace gravo::bench {
 // Leica GSI reader's import of FILE into its readings table, as the reader command runs it.
 int ImportaGsi(const QStringList& argomenti);
 
+// dxf-list DRAWING LIST: the entity list of DRAWING, every kind and layer, written to LIST.
+int ElencoDxf(const QStringList& argomenti);
+
+// dxf-scan DRAWING: the least work any reader of the drawing must do, the reference of
+// dxf-list: the file read, cut into lines and paired as group code and value, the codes
+// parsed, the entities counted. Nothing is decoded or written.
+int ScansioneDxf(const QStringList& argomenti);
+
 } // namespace gravo::bench

@@ -12,6 +12,8 @@ using Comando = int (*)(const QStringList&);
 const std::map<QString, Comando>& Comandi() {
     static const std::map<QString, Comando> comandi{
         {QStringLiteral("import-gsi"), gravo::bench::ImportaGsi},
+        {QStringLiteral("dxf-list"), gravo::bench::ElencoDxf},
+        {QStringLiteral("dxf-scan"), gravo::bench::ScansioneDxf},
     };
     return comandi;
 }

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Times the import of a large field download against SQLite's own insertion of the same rows.
+# Times two workloads of the program against the least work their task needs:
+# - the import of a large field download against SQLite's own insertion of the same rows;
+# - the entity list of a large drawing against a bare scan of its group pairs.
 #
 #   scripts/bench.sh [ROUNDS]        (5 rounds unless told)
 #
@@ -8,7 +10,9 @@
 # into a new job (build-bench/gravo-bench import-gsi) and the reference: the sqlite3 shell
 # creating the same readings table and .import-ing the CSV. It prints the median wall-clock
 # and processor times of each and their ratios, and compares the rows both stored: it fails
-# when they differ.
+# when they differ. Then it writes an R12 drawing of about 50 MB (210 000 entities) and times,
+# interleaved in the same way, the entity list (gravo-bench dxf-list) against the bare scan of
+# the same file (gravo-bench dxf-scan).
 set -euo pipefail
 
 radice="$(cd "$(dirname "$0")/.." && pwd)"
@@ -51,23 +55,31 @@ riferimento() {
 mediana() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 rapporto() { python3 -c "print(f'{$1 / $2:.2f}')"; }
 
-riferimento >/dev/null # warms the file cache for both
-pareti_nostre=() processori_nostri=() pareti_rif=() processori_rif=()
-for ((giro = 1; giro <= giri; giro++)); do
-    read -r parete processore < <(importa)
-    pareti_nostre+=("$parete") processori_nostri+=("$processore")
-    read -r parete_rif processore_rif < <(riferimento)
-    pareti_rif+=("$parete_rif") processori_rif+=("$processore_rif")
-    echo "giro $giro: import-gsi $parete s (cpu $processore s)," \
-        "sqlite3 .import $parete_rif s (cpu $processore_rif s)"
-done
+# confronta NOSTRO FUNZIONE_NOSTRA RIFERIMENTO FUNZIONE_RIFERIMENTO: both functions, each
+# printing "wall cpu" of one run, interleaved for $giri rounds; then the medians and ratios.
+confronta() {
+    local nome="$1" nostra_funzione="$2" nome_rif="$3" sua_funzione="$4"
+    local pareti=() processori=() pareti_rif=() processori_rif=()
+    local giro parete processore parete_rif processore_rif
+    "$sua_funzione" >/dev/null # warms the file cache for both
+    for ((giro = 1; giro <= giri; giro++)); do
+        read -r parete processore < <("$nostra_funzione")
+        pareti+=("$parete") processori+=("$processore")
+        read -r parete_rif processore_rif < <("$sua_funzione")
+        pareti_rif+=("$parete_rif") processori_rif+=("$processore_rif")
+        echo "giro $giro: $nome $parete s (cpu $processore s)," \
+            "$nome_rif $parete_rif s (cpu $processore_rif s)"
+    done
+    local nostra sua nostra_cpu sua_cpu
+    nostra=$(mediana "${pareti[@]}") sua=$(mediana "${pareti_rif[@]}")
+    nostra_cpu=$(mediana "${processori[@]}") sua_cpu=$(mediana "${processori_rif[@]}")
+    echo "mediana di $giri giri: $nome $nostra s, $nome_rif $sua s," \
+        "rapporto $(rapporto "$nostra" "$sua")"
+    echo "tempo di processore: $nome $nostra_cpu s, $nome_rif $sua_cpu s," \
+        "rapporto $(rapporto "$nostra_cpu" "$sua_cpu")"
+}
 
-nostra=$(mediana "${pareti_nostre[@]}") sua=$(mediana "${pareti_rif[@]}")
-nostra_cpu=$(mediana "${processori_nostri[@]}") sua_cpu=$(mediana "${processori_rif[@]}")
-echo "mediana di $giri giri: import-gsi $nostra s, sqlite3 .import $sua s," \
-    "rapporto $(rapporto "$nostra" "$sua")"
-echo "tempo di processore: import-gsi $nostra_cpu s, sqlite3 .import $sua_cpu s," \
-    "rapporto $(rapporto "$nostra_cpu" "$sua_cpu")"
+confronta import-gsi importa "sqlite3 .import" riferimento
 
 # Every stored value as SQL quotes it, so that Null, the empty text and numbers stay apart.
 righe_salvate() {
@@ -80,3 +92,13 @@ if ! diff <(righe_salvate "$lavoro") <(righe_salvate "$riferimento") >"$cartella
     exit 1
 fi
 echo "righe uguali: $(sqlite3 "$lavoro" 'SELECT count(*) FROM Punti_battuti')"
+
+# The entity list of a large drawing against the least work of reading it.
+disegno="$cartella/disegno.dxf"
+elenco="$cartella/disegno.tab"
+python3 "$radice/bench/genera_disegno_dxf.py" "$disegno"
+elenca() { python3 "$cronometra" "$programma" dxf-list "$disegno" "$elenco"; }
+scandisci() { python3 "$cronometra" "$programma" dxf-scan "$disegno"; }
+echo
+confronta dxf-list elenca dxf-scan scandisci
+echo "entità elencate: $(grep -c . "$elenco")"

@@ -20,6 +20,7 @@
 #include "dxf/core/carica_font.h"
 #include "dxf/ui/comandi_dxf.h"
 #include "editors/ui/comandi_editor_poligonale.h"
+#include "editors/ui/comandi_editor_punti.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
 #include "platform/interazione/qt/interazione_qt.h"
@@ -119,6 +120,7 @@ void Applicazione::PreparaComandi() {
     RegistraComandiCalcolatori(comandi_, stato_, *interazione_, finestra_.get());
     RegistraComandiDxf(comandi_, stato_, *interazione_, finestra_.get());
     RegistraComandiEditorPoligonale(*this);
+    RegistraComandiEditorPunti(*this);
     finestra_->menu().AggiornaComandi();
 }
 

@@ -21,6 +21,7 @@
 #include "dxf/ui/comandi_dxf.h"
 #include "editors/ui/comandi_editor_poligonale.h"
 #include "editors/ui/comandi_fuori_centro.h"
+#include "editors/ui/comandi_editor_punti.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
 #include "platform/interazione/qt/interazione_qt.h"
@@ -121,6 +122,7 @@ void Applicazione::PreparaComandi() {
     RegistraComandiDxf(comandi_, stato_, *interazione_, finestra_.get());
     RegistraComandiEditorPoligonale(*this);
     RegistraComandiFuoriCentro(*this);
+    RegistraComandiEditorPunti(*this);
     finestra_->menu().AggiornaComandi();
 }
 

@@ -118,10 +118,14 @@ void EditorCellaFinestra::CreaControlli() {
 
 bool EditorCellaFinestra::Carica() {
     tabStrip_->setTabText(0, TitoloScheda());
+    PreparaGriglia();
+    return Ricarica();
+}
+
+bool EditorCellaFinestra::Ricarica() {
     CursoreAttesa(interazione_);
     const bool riuscito = Protetto([this] {
         const auto righe = LeggiRighe();
-        PreparaGriglia();
         RiempiGriglia(lavori_->modello(), Intestazioni(), ColonneDati(), righe);
         mess_->setPlainText(MessaggioCaricamento(static_cast<int>(righe.size())));
     });
@@ -181,7 +185,7 @@ void EditorCellaFinestra::TastoGriglia(int codice, QKeyEvent* evento) {
     if (CellaChiusa(griglia.Row(), griglia.Col()))
         return;
     if (carattere == TastoInvio) {
-        SpostaConInvio(lavori_->modello());
+        Invio();
         return;
     }
     txtEdit_->clear();
@@ -208,7 +212,7 @@ void EditorCellaFinestra::IniziaModificaCella(int tasto) {
         return;
     const TipoColonna tipo = Tipo(colonna);
     const InizioModifica inizio = IniziaModifica(tipo, tasto, griglia.TextMatrix(riga, colonna));
-    const TagEditor tag = TagColonna(tipo);
+    const TagEditor tag = TagCella(colonna);
     txtEdit_->setProperty("Tag", tag.tag);
     txtEdit_->setMaxLength(tag.maxLength);
     txtEdit_->setText(inizio.testo);
@@ -304,6 +308,19 @@ bool EditorCellaFinestra::eventFilter(QObject* oggetto, QEvent* evento) {
     return QWidget::eventFilter(oggetto, evento);
 }
 
+void EditorCellaFinestra::Invio() {
+    SpostaConInvio(lavori_->modello());
+}
+
+QString EditorCellaFinestra::DomandaConsultazione() const {
+    return QStringLiteral("Confermi ricerca letture stazioni?");
+}
+
+void EditorCellaFinestra::SostituisciMess(QWidget* controllo) {
+    delete mess_->parentWidget()->layout()->replaceWidget(mess_, controllo);
+    mess_->hide();
+}
+
 // ---- Window keys ----
 
 void EditorCellaFinestra::keyPressEvent(QKeyEvent* evento) {
@@ -358,7 +375,7 @@ void EditorCellaFinestra::ClicOperazione(int indice) {
 
 void EditorCellaFinestra::ClicConsultazione() {
     Conferma();
-    if (!interazione_.domanda(QStringLiteral("Confermi ricerca letture stazioni?")))
+    if (!interazione_.domanda(DomandaConsultazione()))
         return;
     ModelloGriglia& griglia = lavori_->modello();
     const int riga = griglia.Row();
@@ -384,7 +401,10 @@ bool EditorCellaFinestra::Memorizza() {
         MostraFallimento(Errore(91, QStringLiteral("Nessun lavoro aperto")));
         return false;
     }
-    const bool riuscito = Protetto([this] { Scrivi(Righe()); });
+    const auto righe = Righe();
+    if (!Accettabile(righe))
+        return false;
+    const bool riuscito = Protetto([this, &righe] { Scrivi(righe); });
     if (riuscito)
         modificato_ = 0;
     return riuscito;

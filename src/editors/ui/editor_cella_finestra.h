@@ -68,6 +68,23 @@ protected:
     virtual void Verifica(int riga) = 0;
     // The alignments of the data and header cells of column c.
     virtual void Allinea(int colonna) = 0;
+    // The editor box's kind and length for column c; by default those of its TipoColonna.
+    virtual TagEditor TagCella(int colonna) const { return TagColonna(Tipo(colonna)); }
+    // Enter on the grid outside an edit.
+    virtual void Invio();
+    // The question before "&Ricerca Letture" (or what the window's button does) runs.
+    virtual QString DomandaConsultazione() const;
+    // A last look at the rows before they are written: false refuses the save, the window
+    // having said why.
+    virtual bool Accettabile(const std::vector<QStringList>& /*righe*/) { return true; }
+
+    // Reads the table again into the grid, keeping its columns and their widths.
+    bool Ricarica();
+    // The save with its question; false when it failed or was refused.
+    bool Memorizza();
+    // Puts `controllo` where the message box `Mess` stands, which then stays hidden.
+    void SostituisciMess(QWidget* controllo);
+    void SegnaModificato() { modificato_ = 1; }
 
     // The check's result in `Mess`, with a beep when there is something to say.
     void MostraVerifica(const QString& messaggio);
@@ -98,8 +115,6 @@ private:
 
     void ClicOperazione(int indice);
     void ClicConsultazione();
-    // The save with its question; false when it failed.
-    bool Memorizza();
     void Chiudi();
 
     template <class Azione> bool Protetto(Azione&& azione) {

@@ -44,6 +44,8 @@ TEST_F(MenuPrincipaleTest, OgniVoceConTitoloScorciatoiaEAbilitazione) {
     funzionanti.insert(funzionanti.end(), {{Menu::Grafica, 0}, {Menu::Poligonale, 20}});
     funzionanti.insert(funzionanti.end(), {{Menu::Poligonale, 3}, {Menu::Poligonale, 4}});
     funzionanti.push_back({Menu::Poligonale, 2});
+    funzionanti.insert(funzionanti.end(), {{Menu::Poligonale, 5}, {Menu::Poligonale, 6},
+                                           {Menu::Poligonale, 16}, {Menu::Poligonale, 17}});
     std::vector<IdVoce> lettori;
     for (int indice = 0; indice <= 13; ++indice)
         if (CodiceRegistratore(indice) != 0 && RegistratoreDisponibile(CodiceRegistratore(indice)))
@@ -112,14 +114,11 @@ TEST_F(MenuPrincipaleTest, PulsantiDellaBarraComeLeVoci) {
         QAction* pulsante = barra->actions().at(n - 1);
         EXPECT_EQ(pulsante->isSeparator(), n == 5 || n == 11);
         EXPECT_EQ(pulsante->text(), QString::fromUtf8(testi[n - 1]));
-        EXPECT_EQ(pulsante->isEnabled(), n <= 8 || n == 11) << n;
+        EXPECT_TRUE(pulsante->isEnabled()) << n;
     }
 
     // Button 9 runs "Poligonale" item 5, prologue first: with no job the open dialog, and a
-    // cancel ends it.
-    int editori = 0;
-    app->comandi().Registra({Menu::Poligonale, 5}, [&] { ++editori; });
-    finestra().menu().AggiornaComandi();
+    // cancel ends it before any window opens.
     ASSERT_TRUE(finestra().menu().Pulsante(9)->isEnabled());
     ui->attendiFile("");
     finestra().menu().Pulsante(9)->trigger();
@@ -127,7 +126,7 @@ TEST_F(MenuPrincipaleTest, PulsantiDellaBarraComeLeVoci) {
     // the command's windows are open.
     EXPECT_TRUE(ui->richiesteFile().isEmpty());
     QCoreApplication::processEvents();
-    EXPECT_EQ(editori, 0);
+    EXPECT_TRUE(finestra().findChildren<QDialog*>().isEmpty());
     ASSERT_EQ(ui->richiesteFile().size(), 1);
     EXPECT_EQ(ui->richiesteFile().at(0).titolo, "Selezionare Lavoro da Aprire");
 }
@@ -137,7 +136,7 @@ TEST_F(MenuPrincipaleTest, PulsantiDellaBarraComeLeVoci) {
 TEST_F(MenuPrincipaleTest, VoceDiPoligonaleSenzaLavoroChiedeIlLavoro) {
     int chiamate = 0, clessidra = 0;
     QString nome;
-    app->comandi().Registra({Menu::Poligonale, 5}, [&] {
+    app->comandi().Registra({Menu::Poligonale, 8}, [&] {
         ++chiamate;
         clessidra = ui->attesePendenti();
         nome = stato().NomeLavoro;
@@ -145,20 +144,20 @@ TEST_F(MenuPrincipaleTest, VoceDiPoligonaleSenzaLavoroChiedeIlLavoro) {
     finestra().menu().AggiornaComandi();
 
     ui->attendiFile("");
-    scegli(Menu::Poligonale, 5);
+    scegli(Menu::Poligonale, 8);
     EXPECT_EQ(chiamate, 0);
     EXPECT_TRUE(stato().PercorsoLavoro.isEmpty());
     EXPECT_EQ(ui->contaBeep(), 0);
 
     const QString percorso = lavoro("Rilievo.2024.MDB");
     ui->attendiFile(percorso);
-    scegli(Menu::Poligonale, 5);
+    scegli(Menu::Poligonale, 8);
     EXPECT_EQ(chiamate, 1);
     EXPECT_EQ(clessidra, 1);
     EXPECT_EQ(nome, "Rilievo.2024");
     EXPECT_EQ(stato().PercorsoLavoro, percorso);
 
-    scegli(Menu::Poligonale, 5); // a job is open: no dialog
+    scegli(Menu::Poligonale, 8); // a job is open: no dialog
     EXPECT_EQ(chiamate, 2);
 }
 

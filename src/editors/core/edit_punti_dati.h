@@ -1,0 +1,62 @@
+// The points editor's data: the points measured from one station, as readings
+// (`Punti_battuti`) or as rectangular coordinates (`Coordinate_punti`), one grid row per point;
+// the station list, the load and save of a station's points, the marking of repeated names,
+// the renumbering of numeric names and the rows pasted from a spreadsheet.
+#pragma once
+
+#include "editors/core/editor_cella.h"
+
+#include <optional>
+
+namespace gravo {
+
+// The two tables the editor serves, by their table numbers.
+inline constexpr int TabellaLetture = 4;
+inline constexpr int TabellaCoordinate = 5;
+
+// The table's name; any number but 5 gives the readings.
+QString NomeTabellaPunti(int tabella);
+// Grid columns after the row number: point, description and the four readings, or point, X, Y.
+int ColonneDatiPunti(int tabella);
+QString IntestazioniPunti(int tabella, const QString& modoCalcolo);
+// The cell editor of a column: the name 16 characters, the readings' description 40, every
+// other column a number of 14.
+TagEditor TagColonnaPunti(int tabella, int colonna);
+TipoColonna TipoColonnaPunti(int tabella, int colonna);
+
+// The stations offered by the window, sorted without regard to case: for the readings the
+// traverse stations, the isolated vertices and the stations with a row of their own in
+// `Punti_battuti`; for the coordinates the stations with such a row in `Coordinate_punti`.
+QStringList StazioniPunti(const db::Database& lavoro, int tabella);
+
+// The station's points (rows whose point name is not blank) in key order, the station compared
+// trimmed and without regard to case.
+std::vector<QStringList> LeggiPuntiStazione(const db::Database& lavoro, int tabella,
+                                            const QString& stazione);
+
+// Repeated names get "*" once for each earlier occurrence: A, a, A become A, A*, A**. Names are
+// compared trimmed and in upper case; blank names are left alone.
+void MarcaRipetuti(std::vector<QStringList>& righe);
+
+// The first row (1-based) whose point key repeats an earlier row's, with a message naming both;
+// none when every stored name gives its own key.
+std::optional<QString> ConflittoChiavi(const std::vector<QStringList>& righe,
+                                       const QString& stazione);
+
+// Writes the rows as the station's points in one transaction: the station's point rows are
+// deleted and every named row written under its key; the station's own row stays. A key
+// already held by a row of another station is refused, and the table is left as it was.
+void MemorizzaPuntiStazione(db::Database& lavoro, int tabella, const QString& stazione,
+                            const std::vector<QStringList>& righe);
+
+// Renumbers the numeric names after the station's own number: a name that reads as a number
+// other than 0 and is not a station's name takes the next number. Other names keep theirs.
+void RinumeraPunti(std::vector<QStringList>& righe, const QString& stazione,
+                   const QStringList& stazioni);
+
+// The rows of a spreadsheet copy: lines at CR LF (the last one also without it), fields at TAB
+// when the first line holds one, else at ";". Fields 1 and 2 go unchanged, the later ones as
+// numbers with "." as decimal point; fields beyond `colonne` are dropped.
+std::vector<QStringList> RigheIncollate(const QString& testo, int colonne);
+
+} // namespace gravo

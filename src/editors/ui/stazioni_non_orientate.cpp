@@ -1,0 +1,169 @@
+#include "editors/ui/stazioni_non_orientate.h"
+
+#include "app/core/stato_programma.h"
+#include "app/ui/fcons_cod.h"
+#include "app/ui/vid_arch.h"
+#include "editors/core/edit_punti_dati.h"
+#include "editors/core/stazioni_non_orientate_dati.h"
+#include "platform/interazione/interazione.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace gravo {
+
+namespace {
+
+constexpr int CasellaStazione = 0;
+
+int TabellaDi(int tabellaSorgente) {
+    return tabellaSorgente == TabellaCoordinate ? TabellaCoordinate : TabellaLetture;
+}
+
+} // namespace
+
+StazioniNonOrientate::StazioniNonOrientate(StatoProgramma& stato, Interazione& interazione,
+                                           int tabella, QWidget* parent)
+    : ModuloRecord(stato, interazione, TabellaDi(tabella), CasellaStazione, parent),
+      consCod_(new QPushButton(QStringLiteral("C&onsultazione"), this)) {
+    setObjectName(QStringLiteral("StazioniNonOrientate"));
+    setWindowTitle(NumTabella() == TabellaCoordinate
+                       ? QStringLiteral("Coordinate Rettangolari Stazioni")
+                       : QStringLiteral("Stazioni Poligonale non Orientata"));
+    auto* schede = new QTabWidget(this);
+    schede->setObjectName(QStringLiteral("TabStrip1"));
+    auto* generale = new QWidget;
+    schede->addTab(generale, QStringLiteral("Generale"));
+    auto* pagina = new QVBoxLayout(generale);
+    auto* caselle = new QWidget(generale);
+    AggiungiCasella({QStringLiteral("AOL"), 16, QStringLiteral(" Stazione")}, caselle);
+    AggiungiCasella({QStringLiteral("DOL"), 14, QStringLiteral(" Coordinata X")}, caselle);
+    AggiungiCasella({QStringLiteral("DOL"), 14, QStringLiteral(" Coordinata Y")}, caselle);
+    AggiungiCasella({QStringLiteral("DOL"), 14, QStringLiteral(" Corr. angolare")}, caselle);
+    ImpaginaCaselle(caselle, 0, 3);
+    pagina->addWidget(caselle);
+    auto* spiegazione = new QLabel(
+        QStringLiteral("Le coordinate delle stazioni non orientate, e relativa correzione "
+                       "angolare, permettono di orientare il rilievo eseguito senza apertura e "
+                       "chiusura a terra. Queste vengono utilizzate dall'elaborazione della "
+                       "poligonale non orientata ricercando dalla prima stazione conosciuta. Il "
+                       "calcolo viene eseguito in maniera rigida quindi viene presa in esame "
+                       "solo una coppia di coordinate."),
+        generale);
+    spiegazione->setWordWrap(true);
+    pagina->addWidget(spiegazione);
+    consCod_->setObjectName(QStringLiteral("ConsCod"));
+    connect(consCod_, &QPushButton::clicked, this, [this] { Protetto([this] { ClicConsCod(); }); });
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(schede);
+    colonna->addLayout(RigaPulsanti({consCod_}));
+    colonna->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool StazioniNonOrientate::UscitaCasella(int casella) {
+    if (!ControllaUscita(casella))
+        return false;
+    if (casella != CasellaStazione) {
+        if (Testo(casella) != valorePrecedente_)
+            modificato_ = 1;
+        return true;
+    }
+    const QString nome = Testo(CasellaStazione);
+    if (nome.trimmed().isEmpty())
+        return true;
+    AbilitaMemorizza(true);
+    const auto valori = LeggiStazioneNonOrientata(*stato_.DbLavoro, NumTabella(), nome);
+    for (int i = 0; i < 3; ++i)
+        ImpostaTesto(i + 1, valori ? (*valori)[static_cast<size_t>(i)] : QString());
+    AbilitaElimina(valori.has_value());
+    return true;
+}
+
+void StazioniNonOrientate::ClicMemorizza() {
+    if (!interazione_.domanda(QString::fromUtf8(DomandaAggiorna)))
+        return;
+    const QString nome = Testo(CasellaStazione);
+    if (nome.trimmed().isEmpty()) {
+        interazione_.beep();
+        return;
+    }
+    MemorizzaStazioneNonOrientata(*stato_.DbLavoro, NumTabella(), nome,
+                                  {Testo(1), Testo(2), Testo(3)});
+    modificato_ = 0;
+    AbilitaElimina(true);
+    if (Dati(CasellaStazione)->isEnabled())
+        SpostaFuoco(CasellaStazione);
+}
+
+void StazioniNonOrientate::ClicElimina() {
+    if (!interazione_.domanda(QString::fromUtf8(DomandaElimina)))
+        return;
+    const bool conPunti = interazione_.domanda(QString::fromUtf8(DomandaEliminaPunti));
+    if (EliminaStazioneNonOrientata(*stato_.DbLavoro, NumTabella(), Testo(CasellaStazione),
+                                    conPunti) == 0 &&
+        !conPunti) {
+        interazione_.beep(); // the station row was not stored
+        return;
+    }
+    DopoEliminazione();
+}
+
+void StazioniNonOrientate::DopoEliminazione() {
+    for (int i = 0; i <= UltimoCampo(); ++i)
+        ImpostaTesto(i, QString());
+    AbilitaElimina(false);
+    modificato_ = 0;
+    if (Dati(CasellaStazione)->isEnabled())
+        SpostaFuoco(CasellaStazione);
+}
+
+void StazioniNonOrientate::TastoF3() {
+    ApriVidArch(stato_, interazione_, this);
+}
+
+void StazioniNonOrientate::ClicConsCod() {
+    const auto stazione =
+        ConsultaTabella(stato_, interazione_, NumTabella(),
+                        ElencoStazioniNonOrientate(NumTabella()), ModoConsultazione::Scelta, this);
+    if (!stazione)
+        return;
+    if (modificato_)
+        ClicMemorizza();
+    modificato_ = 0;
+    ImpostaTesto(CasellaStazione, stazione->trimmed());
+    if (isEnabled())
+        CaricaChiave();
+}
+
+void ApriStazioniNonOrientate(StatoProgramma& stato, Interazione& interazione, QWidget* parent) {
+    const int tabella = TabellaDi(stato.TabellaSorgente);
+    if (parent) {
+        for (auto* aperto : parent->findChildren<StazioniNonOrientate*>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            if (aperto->NumTabella() == tabella) {
+                aperto->raise();
+                aperto->activateWindow();
+                return;
+            }
+        }
+    }
+    auto* modulo = new StazioniNonOrientate(stato, interazione, tabella, parent);
+    modulo->setAttribute(Qt::WA_DeleteOnClose);
+    if (!modulo->Carica()) {
+        delete modulo;
+        return;
+    }
+    modulo->show();
+}
+
+void ChiudiStazioniNonOrientate(QWidget* parent) {
+    if (!parent)
+        return;
+    for (auto* aperto :
+         parent->findChildren<StazioniNonOrientate*>(QString(), Qt::FindDirectChildrenOnly))
+        aperto->ChiudiComunque();
+}
+
+} // namespace gravo

@@ -43,6 +43,8 @@ TEST_F(MenuPrincipaleTest, OgniVoceConTitoloScorciatoiaEAbilitazione) {
     funzionanti.push_back({Menu::Grafica, 7});
     funzionanti.insert(funzionanti.end(), {{Menu::Grafica, 0}, {Menu::Poligonale, 20}});
     funzionanti.insert(funzionanti.end(), {{Menu::Poligonale, 3}, {Menu::Poligonale, 4}});
+    funzionanti.insert(funzionanti.end(),
+                       {{Menu::Poligonale, 8}, {Menu::Poligonale, 18}, {Menu::Poligonale, 19}});
     std::vector<IdVoce> lettori;
     for (int indice = 0; indice <= 13; ++indice)
         if (CodiceRegistratore(indice) != 0 && RegistratoreDisponibile(CodiceRegistratore(indice)))

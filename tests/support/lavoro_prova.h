@@ -125,14 +125,16 @@ inline void AggiungiLettura(db::Database& lavoro, const QString& stazione, const
     rs.Close();
 }
 
-// A row of "Coordinate_punti" (an empty point: the station's own row).
+// A row of "Coordinate_punti" (an empty point: the station's own row), with Coordinata_X,
+// Coordinata_Y and Correzione from `valori` (those not given left Null).
 inline void AggiungiCoordinata(db::Database& lavoro, const QString& stazione,
-                               const QString& punto = {}) {
+                               const QString& punto = {}, const QStringList& valori = {}) {
     db::Recordset rs = lavoro.OpenRecordset(QStringLiteral("Coordinate_punti"));
     rs.AddNew();
     rs.Fields(0).SetValue(ChiavePunto(stazione, punto));
     rs.Fields(1).SetValue(stazione);
     rs.Fields(2).SetValue(punto);
+    dettaglio::Imposta(rs, 3, valori);
     rs.Update();
     rs.Close();
 }

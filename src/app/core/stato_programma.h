@@ -51,6 +51,10 @@ struct StatoProgramma {
 
     SeparatoriDecimali Separatori;
 
+    // The last page number of the report printed last in this run: a report started without a
+    // first-page box (the field book) numbers its pages on from it.
+    int NumPagina = 0;
+
     // Right and bottom edge of the main window in twips: dialogs centre within them.
     float LimiteDestro = 0.0f;
     float LimiteBasso = 0.0f;

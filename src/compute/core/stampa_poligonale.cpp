@@ -76,9 +76,9 @@ int NumPaginaIniziale(const QString& primaPagina) {
     return CInt(Val(primaPagina) - 1);
 }
 
-void ProduciStampaPoligonale(const StatoProgramma& stato, Interazione& interazione,
-                             LavoroStampa& lavoro, TipoStampaPoligonale tipo,
-                             const QString& opzioni, int numPagina) {
+int ProduciStampaPoligonale(const StatoProgramma& stato, Interazione& interazione,
+                            LavoroStampa& lavoro, TipoStampaPoligonale tipo, const QString& opzioni,
+                            int numPagina) {
     Q_ASSERT(stato.DbLavoro.has_value());
     const ContestoCalcolo contesto{*stato.DbLavoro, stato.ModoCalcolo, stato.Tolleranza,
                                    stato.Separatori.decimale, interazione};
@@ -88,17 +88,18 @@ void ProduciStampaPoligonale(const StatoProgramma& stato, Interazione& interazio
     } else {
         ProduciNonOrientata(stato, contesto, lavoro, opzioni, pagine);
     }
+    return pagine.NumPagina;
 }
 
-bool RegistraStampaPoligonale(const StatoProgramma& stato, Interazione& interazione,
-                              LavoroStampa& lavoro, TipoStampaPoligonale tipo,
-                              const QString& opzioni, int numPagina) {
+bool RegistraStampaPoligonale(StatoProgramma& stato, Interazione& interazione, LavoroStampa& lavoro,
+                              TipoStampaPoligonale tipo, const QString& opzioni, int numPagina) {
     try {
         lavoro.FileSpool = 1;
         IniziaStampa(lavoro);
         const bool scelta = !NessunaScelta(opzioni);
         if (scelta) {
-            ProduciStampaPoligonale(stato, interazione, lavoro, tipo, opzioni, numPagina);
+            stato.NumPagina =
+                ProduciStampaPoligonale(stato, interazione, lavoro, tipo, opzioni, numPagina);
         }
         FineStampa(lavoro);
         lavoro.FileSpool = 0;
@@ -117,17 +118,18 @@ bool RegistraStampaPoligonale(const StatoProgramma& stato, Interazione& interazi
     }
 }
 
-void StampaDirettaPoligonale(const StatoProgramma& stato, Interazione& interazione,
-                             LavoroStampa& lavoro, TipoStampaPoligonale tipo,
-                             const QString& opzioni, int numPagina) {
+void StampaDirettaPoligonale(StatoProgramma& stato, Interazione& interazione, LavoroStampa& lavoro,
+                             TipoStampaPoligonale tipo, const QString& opzioni, int numPagina) {
     lavoro.FileSpool = 0;
     if (NessunaScelta(opzioni)) {
         MessaggioStato(interazione, QString(), false);
         return;
     }
     try {
-        ProduciStampaPoligonale(stato, interazione, lavoro, tipo, opzioni, numPagina);
+        const int ultima =
+            ProduciStampaPoligonale(stato, interazione, lavoro, tipo, opzioni, numPagina);
         FineStampa(lavoro);
+        stato.NumPagina = ultima;
         MessaggioStato(interazione, QString(), false);
     } catch (const Errore& errore) {
         // Half a report must not stay open on the printer for the next job to add to.

@@ -26,23 +26,23 @@ int NumPaginaIniziale(const QString& primaPagina);
 // Computes the traverse and lays the chosen sections out on the print job the caller started.
 // The computation comes first, so that a failure (an Errore) leaves nothing laid out; a job
 // without traverse stations (after the computation's message) prints the cover and report
-// text alone. The radiated points rewrite the file PUNTI of the program folder.
-void ProduciStampaPoligonale(const StatoProgramma& stato, Interazione& interazione,
-                             LavoroStampa& lavoro, TipoStampaPoligonale tipo,
-                             const QString& opzioni, int numPagina);
+// text alone. The radiated points rewrite the file PUNTI of the program folder. Gives the last
+// page number used.
+int ProduciStampaPoligonale(const StatoProgramma& stato, Interazione& interazione,
+                            LavoroStampa& lavoro, TipoStampaPoligonale tipo, const QString& opzioni,
+                            int numPagina);
 
 // "Anteprima": the report recorded as pages for the preview. True when pages were recorded and
 // the preview is to show them; false when nothing was chosen (the recorded job is closed) or a
 // failure stopped the report: the error box has been shown, the status is "Pronto" and no page
-// file is left.
-bool RegistraStampaPoligonale(const StatoProgramma& stato, Interazione& interazione,
-                              LavoroStampa& lavoro, TipoStampaPoligonale tipo,
-                              const QString& opzioni, int numPagina);
+// file is left. A report laid out leaves its last page number in stato.NumPagina.
+bool RegistraStampaPoligonale(StatoProgramma& stato, Interazione& interazione, LavoroStampa& lavoro,
+                              TipoStampaPoligonale tipo, const QString& opzioni, int numPagina);
 
 // "Stampa": the report drawn straight on the printer and its document ended. A failure throws
-// the printer's document away and shows the error box; nothing chosen prints nothing.
-void StampaDirettaPoligonale(const StatoProgramma& stato, Interazione& interazione,
-                             LavoroStampa& lavoro, TipoStampaPoligonale tipo,
-                             const QString& opzioni, int numPagina);
+// the printer's document away and shows the error box; nothing chosen prints nothing. A report
+// printed leaves its last page number in stato.NumPagina.
+void StampaDirettaPoligonale(StatoProgramma& stato, Interazione& interazione, LavoroStampa& lavoro,
+                             TipoStampaPoligonale tipo, const QString& opzioni, int numPagina);
 
 } // namespace gravo

@@ -5,6 +5,7 @@
 #include "compute/core/esporta_listato.h"
 #include "compute/ui/dialogo_stampa_poligonale.h"
 #include "compute/ui/recupero_letture_punti.h"
+#include "compute/ui/stampe_dal_menu.h"
 #include "compute/ui/visualizza_poligonale.h"
 #include "compute/ui/visualizza_poligonale_non_orientata.h"
 
@@ -14,6 +15,15 @@ void RegistraComandiCalcolo(TabellaComandi& comandi, StatoProgramma& stato,
                             Interazione& interazione, QWidget* finestra,
                             std::function<void(QWidget*)> apriTabelle, QPrinter& stampante) {
     // The item's prologue opens a job first; the hourglass is the menu's.
+    comandi.Registra({Menu::Poligonale, 8}, [&stato, &interazione, &stampante, finestra] {
+        StampaLibrettoDalMenu(stato, interazione, stampante, finestra);
+    });
+    comandi.Registra({Menu::Poligonale, 18}, [&stato, &interazione, finestra, apriTabelle] {
+        VisualizzaPolari(stato, interazione, finestra, apriTabelle);
+    });
+    comandi.Registra({Menu::Poligonale, 19}, [&stato, &interazione, &stampante, finestra] {
+        StampaPolariDalMenu(stato, interazione, stampante, finestra);
+    });
     comandi.Registra({Menu::Poligonale, 10}, [&stato, &interazione, finestra, apriTabelle] {
         VisualizzaPoligonale(stato, interazione, finestra, apriTabelle);
     });

@@ -1,6 +1,7 @@
-// The menu commands of the survey computations that are built: "Visualizza Poligonale" and
-// "Visualizza Poligonale non Orientata", their two print dialogs, the two exports of the result
-// listing and "Recupero Letture Punti".
+// The menu commands of the survey computations that are built: "Stampa Libretto di Campagna",
+// "Visualizza Poligonale" and "Visualizza Poligonale non Orientata", their two print dialogs,
+// "Visualizza Rettangolari in Polari" and "Stampa Rettangolari in Polari", the two exports of
+// the result listing and "Recupero Letture Punti".
 #pragma once
 
 #include <functional>

@@ -46,6 +46,8 @@ TEST_F(MenuPrincipaleTest, OgniVoceConTitoloScorciatoiaEAbilitazione) {
     funzionanti.push_back({Menu::Poligonale, 2});
     funzionanti.insert(funzionanti.end(), {{Menu::Poligonale, 5}, {Menu::Poligonale, 6},
                                            {Menu::Poligonale, 16}, {Menu::Poligonale, 17}});
+    funzionanti.insert(funzionanti.end(),
+                       {{Menu::Poligonale, 8}, {Menu::Poligonale, 18}, {Menu::Poligonale, 19}});
     std::vector<IdVoce> lettori;
     for (int indice = 0; indice <= 13; ++indice)
         if (CodiceRegistratore(indice) != 0 && RegistratoreDisponibile(CodiceRegistratore(indice)))
@@ -136,6 +138,9 @@ TEST_F(MenuPrincipaleTest, PulsantiDellaBarraComeLeVoci) {
 TEST_F(MenuPrincipaleTest, VoceDiPoligonaleSenzaLavoroChiedeIlLavoro) {
     int chiamate = 0, clessidra = 0;
     QString nome;
+    // Every item of the menu has its own command by now: a table of its own gives the item a
+    // stand-in, while the prologue under test is the menu's.
+    app->comandi() = TabellaComandi();
     app->comandi().Registra({Menu::Poligonale, 8}, [&] {
         ++chiamate;
         clessidra = ui->attesePendenti();

@@ -8,7 +8,11 @@
 #include "print/core/riproduci_pagina.h"
 #include "print/core/superficie_finta.h"
 
+#include "support/cartella_prova.h"
+
+#include <QFile>
 #include <QStringList>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace gravo::prova {
@@ -50,6 +54,34 @@ inline QStringList TestiPagina(const QStringList& chiamate) {
         }
     }
     return testi;
+}
+
+// Every page's calls, one a line, each page under a line "== pagina n ==" (from 1).
+inline QStringList TrascrizionePagine(const std::vector<QStringList>& pagine) {
+    QStringList righe;
+    for (size_t i = 0; i < pagine.size(); ++i) {
+        righe << QStringLiteral("== pagina %1 ==").arg(i + 1) << pagine[i];
+    }
+    return righe;
+}
+
+// Compares lines with the expected file of tests/fixtures (UTF-8, LF), naming the first line
+// that differs. With GRAVO_SCRIVI_ATTESI set the file is written from the lines instead, to
+// be reviewed by hand before it is committed.
+inline void ConfrontaConAtteso(const QStringList& righe, const QString& nomeFixture) {
+    QFile file(fixture(nomeFixture));
+    if (qEnvironmentVariableIsSet("GRAVO_SCRIVI_ATTESI")) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((righe.join(u'\n') + u'\n').toUtf8());
+        return;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << nomeFixture.toStdString();
+    const QStringList attese = QString::fromUtf8(file.readAll()).split(u'\n');
+    const qsizetype n = std::min(righe.size(), attese.size() - 1);
+    for (qsizetype i = 0; i < n; ++i) {
+        ASSERT_EQ(righe[i], attese[i]) << nomeFixture.toStdString() << ", riga " << i + 1;
+    }
+    EXPECT_EQ(righe.size(), attese.size() - 1) << nomeFixture.toStdString();
 }
 
 } // namespace gravo::prova

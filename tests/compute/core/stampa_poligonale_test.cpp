@@ -296,6 +296,7 @@ TEST_F(StampaPoligonaleTest, SoloCopertinaESenzaVertici) {
     const auto testi = Testi(n.pagine());
     ASSERT_EQ(testi.size(), 2u);
     EXPECT_TRUE(testi[1].contains(QStringLiteral("Pag. n. 12")));
+    EXPECT_EQ(stato.NumPagina, 12) << "the field book numbers on from the last page printed";
     EXPECT_FALSE(
         ui.stati().contains(QStringLiteral("Stampa vertici di poligonale, Prego attendere...")));
     // With its stations: the radiated points of the unoriented traverse, one page a station.

@@ -1,11 +1,13 @@
 // The survey computations' menu items on a job opened through the File menu: "Visualizza
-// Poligonale", "Visualizza Poligonale non Orientata" and the two exports of "Esporta dati".
+// Poligonale", "Visualizza Poligonale non Orientata", the two exports of "Esporta dati", the
+// field book and the polar readings.
 #include "app/ui/programma_prova.h"
 #include "app/ui/vid_arch.h"
 #include "compute/core/esporta_listato.h"
 #include "compute/core/lavoro_poligonale_prova.h"
 #include "compute/core/poligonale_non_orientata_prova.h"
 #include "platform/testo/file_testo.h"
+#include "print/ui/frm_preview.h"
 #include "print/ui/mostra.h"
 #include "support/finestra_modale.h"
 
@@ -45,6 +47,49 @@ TEST_F(ComandiCalcoloTest, VisualizzaPoligonaleDalMenuMostraIlListato) {
     EXPECT_EQ(titolo, QStringLiteral("VISUALIZZAZIONE POLIGONALE"));
     EXPECT_TRUE(browserSulListato) << "F3 in the listing opens the table browser over it";
     EXPECT_GT(QFileInfo(cartella.file(QStringLiteral("rilievo.out"))).size(), 1000);
+}
+
+// The field book and the polar readings from their menu items: the previews with their pages,
+// the viewer with the listing; the field book's pages numbered on after the polar pages.
+TEST_F(ComandiCalcoloTest, LibrettoEPolariDalMenu) {
+    const QString percorso = lavoro(QStringLiteral("rilievo.mdb"));
+    {
+        db::Database db = db::OpenDatabase(percorso);
+        ScriviLavoroPoligonale(db);
+        AggiungiCoordinata(db, "S1", {}, {"1000", "2000", "10"});
+        AggiungiCoordinata(db, "S1", "1", {"1010", "2010"});
+    }
+    apri(percorso);
+    int pagine = 0;
+    auto anteprima = [&pagine] {
+        return QuandoModale<frmPreview>([&pagine](frmPreview* finestra) {
+            pagine = finestra->contaPagine();
+            finestra->reject();
+        });
+    };
+    {
+        const auto chiudi = anteprima();
+        scegli(Menu::Poligonale, 19);
+    }
+    EXPECT_EQ(pagine, 1);
+    {
+        const auto chiudi = anteprima();
+        scegli(Menu::Poligonale, 8);
+    }
+    EXPECT_EQ(pagine, 7); // cover, tie-ins, five stations and vertices with readings
+    EXPECT_EQ(stato().NumPagina, 1 + 6);
+    QString titolo;
+    QString testo;
+    const auto chiudi = QuandoModale<Mostra>([&](Mostra* mostra) {
+        titolo = mostra->windowTitle();
+        testo = mostra->findChild<QPlainTextEdit*>(QStringLiteral("Dati"))->toPlainText();
+        mostra->reject();
+    });
+    scegli(Menu::Poligonale, 18);
+    EXPECT_EQ(titolo, QStringLiteral("VISUALIZZAZIONE LETTURE POLARI"));
+    EXPECT_TRUE(testo.contains(QStringLiteral(" VERTICE - S1 -   PUNTI BATTUTI")))
+        << testo.toStdString();
+    EXPECT_EQ(ui->ultimoStato(), QStringLiteral("Pronto"));
 }
 
 // The unoriented traverse from its menu item, then both exports of its listing from the

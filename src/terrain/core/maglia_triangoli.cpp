@@ -384,7 +384,9 @@ std::vector<IncrocioFisso> MagliaTriangoli::ControllaIntersezioni() {
         const bool riferimentoFisso = riferimento.stato == StatoLato::Fisso;
         const bool altroFisso = lati_[k].stato == StatoLato::Fisso;
         if (riferimentoFisso && altroFisso) {
-            incrociFissi.push_back({riferimento, lati_[k]});
+            // Each of the two finds the other: the pair is told once.
+            if (k > j)
+                incrociFissi.push_back({riferimento, lati_[k]});
             ++j;
         } else if (altroFisso) {
             // The mesh edge gives way to the fixed one; the next edge takes its place at j.

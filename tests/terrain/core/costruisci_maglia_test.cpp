@@ -20,6 +20,8 @@ using namespace prova;
 const char* const ScriptDisegno = R"(
 import sys, ezdxf
 d = ezdxf.new(sys.argv[2])
+for nome in ("PT", "QT", "CONTORNO", "ISOLE", "LINEE_FISSE", "TRI"):
+    d.layers.add(nome)
 m = d.modelspace()
 for i in range(4):
     for j in range(3):
@@ -123,6 +125,8 @@ TEST(CostruisciMaglia, SenzaPuntiNienteScritto) {
     ASSERT_TRUE(EseguiEzdxf(R"(
 import sys, ezdxf
 d = ezdxf.new("R12")
+d.layers.add("PT")
+d.layers.add("QT")
 d.modelspace().add_point((1, 2, 3), dxfattribs={"layer": "QT"})
 d.saveas(sys.argv[1])
 )",

@@ -89,8 +89,9 @@ void ConfermaConRiserva(ScritturaTesto& canale, const QString& percorso) {
         const QString riserva = percorso + QStringLiteral(".bak");
         QFile::remove(riserva);
         if (!QFile::copy(percorso, riserva))
-            throw Errore(ErroreAccessoFile, QString::fromUtf8(T::RiservaImpossibile)
-                                                .arg(QDir::toNativeSeparators(riserva)));
+            throw Errore(
+                ErroreAccessoFile,
+                QString::fromUtf8(T::RiservaImpossibile).arg(QDir::toNativeSeparators(riserva)));
     }
     canale.conferma();
 }
@@ -117,8 +118,7 @@ QString ColoreLato(StatoLato stato) {
 }
 
 void ScriviLineeDXF(const std::vector<LatoMaglia>& lati, const std::vector<PuntoMaglia>& punti,
-                    const QString& percorso, GlobaliDxf& globali,
-                    AvanzamentoMaglia* avanzamento) {
+                    const QString& percorso, GlobaliDxf& globali, AvanzamentoMaglia* avanzamento) {
     Segnala(avanzamento, 6, "Scrittura risultati");
     ImpostaEstensione(lati, punti, globali);
     ScritturaTesto canale(percorso);
@@ -162,8 +162,9 @@ EsitoMaglia CostruisciMaglia(const QString& percorsoDisegno, const QString& cart
     AcquisisciLineeFisse(maglia, LeggiElenco(elenco, "linea"));
 
     esito.incrociFissi = maglia.Costruisci();
-    ScriviLineeDXF(maglia.Lati(), maglia.Punti(), QDir(cartellaLavoro).filePath(QString::fromLatin1(T::NomeLinee)),
-                   globali, avanzamento);
+    ScriviLineeDXF(maglia.Lati(), maglia.Punti(),
+                   QDir(cartellaLavoro).filePath(QString::fromLatin1(T::NomeLinee)), globali,
+                   avanzamento);
     esito.punti = maglia.Punti().size();
     esito.lati = maglia.Lati().size();
     return esito;

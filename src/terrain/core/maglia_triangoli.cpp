@@ -34,8 +34,8 @@ bool SegniOpposti(double a, double b) {
 
 // A side from an end of the visited edge to a candidate point, in the end order; the edge's
 // end stays first when the keys are equal.
-LatoMaglia LatoOrdinato(const PosizioneMaglia& a, const QString& chiaveA,
-                        const PosizioneMaglia& b, const QString& chiaveB, StatoLato stato) {
+LatoMaglia LatoOrdinato(const PosizioneMaglia& a, const QString& chiaveA, const PosizioneMaglia& b,
+                        const QString& chiaveB, StatoLato stato) {
     LatoMaglia lato;
     lato.estremo = {a, b};
     lato.chiave = {chiaveA, chiaveB};
@@ -97,8 +97,7 @@ MagliaTriangoli::MagliaTriangoli(const ParametriMaglia& parametri, AvanzamentoMa
     : parametri_(parametri), avanzamento_(avanzamento) {}
 
 // Distances are compared in single precision, as the snap itself is held.
-bool MagliaTriangoli::PiuVicinoDelloSnap(const PosizioneMaglia& a,
-                                         const PosizioneMaglia& b) const {
+bool MagliaTriangoli::PiuVicinoDelloSnap(const PosizioneMaglia& a, const PosizioneMaglia& b) const {
     return static_cast<float>(Distanza(a, b)) < parametri_.DistanzaSnap;
 }
 
@@ -123,9 +122,8 @@ void MagliaTriangoli::AggiungiPunto(const PosizioneMaglia& punto) {
 
 void MagliaTriangoli::AggiungiLineaFissa(const PosizioneMaglia& inizio,
                                          const PosizioneMaglia& fine) {
-    const LatoMaglia lato =
-        LatoOrdinato(inizio, ChiaveEstremo(inizio.X, inizio.Y), fine,
-                     ChiaveEstremo(fine.X, fine.Y), StatoLato::Fisso);
+    const LatoMaglia lato = LatoOrdinato(inizio, ChiaveEstremo(inizio.X, inizio.Y), fine,
+                                         ChiaveEstremo(fine.X, fine.Y), StatoLato::Fisso);
     std::array<PuntoMaglia*, 2> sotto = {nullptr, nullptr};
     for (int e = 0; e < 2; ++e) {
         for (PuntoMaglia& punto : punti_)
@@ -146,8 +144,7 @@ void MagliaTriangoli::AggiungiLineaFissa(const PosizioneMaglia& inizio,
 
 void MagliaTriangoli::AggiungiLato(const PosizioneMaglia& a, const PosizioneMaglia& b,
                                    StatoLato stato) {
-    lati_.push_back(
-        LatoOrdinato(a, ChiaveEstremo(a.X, a.Y), b, ChiaveEstremo(b.X, b.Y), stato));
+    lati_.push_back(LatoOrdinato(a, ChiaveEstremo(a.X, a.Y), b, ChiaveEstremo(b.X, b.Y), stato));
 }
 
 std::vector<IncrocioFisso> MagliaTriangoli::Costruisci() {
@@ -372,8 +369,8 @@ std::vector<IncrocioFisso> MagliaTriangoli::ControllaIntersezioni() {
         for (; k < lati_.size(); ++k) {
             if (k == j)
                 continue;
-            incrocio = Incrocia(riferimento.estremo[0], riferimento.estremo[1],
-                                lati_[k].estremo[0], lati_[k].estremo[1]);
+            incrocio = Incrocia(riferimento.estremo[0], riferimento.estremo[1], lati_[k].estremo[0],
+                                lati_[k].estremo[1]);
             if (incrocio.incrocia)
                 break;
         }
@@ -391,8 +388,7 @@ std::vector<IncrocioFisso> MagliaTriangoli::ControllaIntersezioni() {
         } else if (altroFisso) {
             // The mesh edge gives way to the fixed one; the next edge takes its place at j.
             Rimuovi(j);
-        } else if (riferimentoFisso ||
-                   incrocio.lunghezzaSecondo < incrocio.lunghezzaPrimo) {
+        } else if (riferimentoFisso || incrocio.lunghezzaSecondo < incrocio.lunghezzaPrimo) {
             Rimuovi(k);
             ++j;
         } else {

@@ -30,11 +30,11 @@ struct PosizioneMaglia {
 
 // The state of an edge.
 enum class StatoLato : std::int16_t {
-    Fisso = 0,            // a line of the drawing
-    Collegamento = 1,     // link between a point and its nearest neighbour
-    Incompleto = 2,       // fewer than two triangles
-    Completo = 3,         // two triangles or more
-    Sottotriangoli = -1,  // more than two triangles, to be mended by hand
+    Fisso = 0,           // a line of the drawing
+    Collegamento = 1,    // link between a point and its nearest neighbour
+    Incompleto = 2,      // fewer than two triangles
+    Completo = 3,        // two triangles or more
+    Sottotriangoli = -1, // more than two triangles, to be mended by hand
 };
 
 struct PuntoMaglia {

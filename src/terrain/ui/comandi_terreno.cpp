@@ -9,8 +9,9 @@ namespace gravo {
 void RegistraComandiTerreno(TabellaComandi& comandi, StatoProgramma& stato,
                             Interazione& interazione, QWidget* finestra) {
     // The item's prologue opens a job first.
-    comandi.Registra({Menu::Grafica, 1},
-                     [&stato, &interazione, finestra] { ApriTriangoli(stato, interazione, finestra); });
+    comandi.Registra({Menu::Grafica, 1}, [&stato, &interazione, finestra] {
+        ApriTriangoli(stato, interazione, finestra);
+    });
 }
 
 } // namespace gravo

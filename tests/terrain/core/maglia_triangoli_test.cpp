@@ -99,9 +99,9 @@ TEST(Acquisizione, PuntiCoincidentiELineeFisse) {
     EXPECT_EQ(vicini.Punti()[1].posizione, P(0.01, 0));
 
     MagliaTriangoli maglia = ConPunti({P(0, 0), P(10, 0), P(5, 4), P(20, 20)});
-    maglia.AggiungiLineaFissa(P(10.004, 0), P(0, 0));  // ends on points within the snap
-    maglia.AggiungiLineaFissa(P(0, 0), P(10.004, 0));  // the same line the other way
-    maglia.AggiungiLineaFissa(P(5, 4), P(20.02, 20));  // one end on no point
+    maglia.AggiungiLineaFissa(P(10.004, 0), P(0, 0));    // ends on points within the snap
+    maglia.AggiungiLineaFissa(P(0, 0), P(10.004, 0));    // the same line the other way
+    maglia.AggiungiLineaFissa(P(5, 4), P(20.02, 20));    // one end on no point
     maglia.AggiungiLineaFissa(P(20, 20), P(20.003, 20)); // shorter than the snap
     VerificaLati(maglia, {{P(0, 0), P(10.004, 0), S::Fisso}, {P(20, 20), P(20.003, 20), S::Fisso}});
     const auto& p = maglia.Punti();

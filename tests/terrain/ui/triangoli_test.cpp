@@ -58,11 +58,11 @@ TEST_F(TriangoliTest, PredefinitiEdElaborazioneFinoALineeDxf) {
         const QStringList predefiniti = {"5000", "1.02", "10", "0.01", "2"};
         for (int i = 0; i < predefiniti.size(); ++i)
             EXPECT_EQ(t->Testo(i), predefiniti[i]) << i;
-        EXPECT_TRUE(t->findChild<QLabel*>(QStringLiteral("Label1"))
-                        ->text()
-                        .endsWith(QStringLiteral(
-                            "(n.b.=le linee rosse rappresentano triangoli da gestire "
-                            "manualmente).")));
+        EXPECT_TRUE(
+            t->findChild<QLabel*>(QStringLiteral("Label1"))
+                ->text()
+                .endsWith(QStringLiteral("(n.b.=le linee rosse rappresentano triangoli da gestire "
+                                         "manualmente).")));
         t->Stampa()->click();
         EXPECT_FALSE(t->isVisible());
     });
@@ -86,8 +86,8 @@ TEST_F(TriangoliTest, SenzaPuntiSulLayerPT) {
 TEST_F(TriangoliTest, EscInterrompeSenzaScrivere) {
     Disegno(true);
     Apri([&](Triangoli* t) {
-        QApplication::postEvent(t->Dati(0), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape,
-                                                          Qt::NoModifier));
+        QApplication::postEvent(t->Dati(0),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         ui->attendiMessaggio(QStringLiteral(
             "Costruzione dei triangoli interrotta: il file linee.dxf non \u00E8 stato scritto."));
         t->Stampa()->click();

@@ -25,6 +25,7 @@
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
 #include "platform/interazione/qt/interazione_qt.h"
+#include "terrain/ui/comandi_terreno.h"
 #include "transfer/core/comandi_trasferimento.h"
 
 #include <QCoreApplication>
@@ -120,6 +121,7 @@ void Applicazione::PreparaComandi() {
         [this](QWidget* sopra) { ApriVidArchLavoro(stato_, *interazione_, sopra); }, *stampante_);
     RegistraComandiCalcolatori(comandi_, stato_, *interazione_, finestra_.get());
     RegistraComandiDxf(comandi_, stato_, *interazione_, finestra_.get());
+    RegistraComandiTerreno(comandi_, stato_, *interazione_, finestra_.get());
     RegistraComandiEditorPoligonale(*this);
     RegistraComandiFuoriCentro(*this);
     RegistraComandiEditorPunti(*this);

@@ -1,0 +1,152 @@
+// The triangle mesh builder: the surveyed points and the fixed lines of the job drawing grown
+// into a network of triangle edges. The growth is greedy and fully ordered: every search runs
+// over the points or the edges in number order and the first best element wins, so the same
+// drawing always gives the same edges in the same order.
+//
+// Coordinates are drawing units (metres) as read from the drawing; every distance of the
+// builder is planar, from X and Y alone. Z travels with the points and is never tested.
+// Points and edges are numbered here from 0 (their position in the lists); an edge's number is
+// its current position, since removals move every later edge down one.
+//
+// The builder needs no window: a caller fills the points and the fixed lines, then runs the
+// stages (or Costruisci for all of them), optionally following them through
+// AvanzamentoMaglia, which may also stop the run.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace gravo {
+
+struct PosizioneMaglia {
+    double X = 0.0;
+    double Y = 0.0;
+    double Z = 0.0;
+
+    bool operator==(const PosizioneMaglia&) const = default;
+};
+
+// The state of an edge.
+enum class StatoLato : std::int16_t {
+    Fisso = 0,           // a line of the drawing
+    Collegamento = 1,    // link between a point and its nearest neighbour
+    Incompleto = 2,      // fewer than two triangles
+    Completo = 3,        // two triangles or more
+    Sottotriangoli = -1, // more than two triangles, to be mended by hand
+};
+
+struct PuntoMaglia {
+    PosizioneMaglia posizione;
+    bool suLatoFisso = false; // an end of a fixed edge lies on the point
+    int vicino = -1;          // the nearest neighbour found by CollegaPunti, -1 for none
+    QString chiave;           // ChiaveEstremo of the point
+};
+
+// An edge: its two ends in the end order (end 0 has the smaller ChiaveEstremo).
+struct LatoMaglia {
+    std::array<PosizioneMaglia, 2> estremo;
+    std::array<QString, 2> chiave;
+    StatoLato stato = StatoLato::Fisso;
+};
+
+struct ParametriMaglia {
+    double DistanzaMassima = 5000.0; // upper limit of a link and of a candidate's distance
+    float RapportoLimite = 1.02f;    // lower limit of (shortest + middle side) / longest side
+    int NumeroTentativi = 10;        // rejected candidates an edge tolerates
+    float DistanzaSnap = 0.01f;      // distance under which two positions count as one
+    int NumeroPassaggi = 2;          // passes of each completion phase
+};
+
+// The five fields of the window, as typed: each read from its leading number after
+// NormalizzaNumero, the whole numbers rounded halves to even; a value of exactly 0 (an empty
+// field too) takes its stand-in 5000, 1.0, 10, 0.000001, 2. Negative values are used as typed.
+ParametriMaglia LeggiParametriMaglia(const std::array<QString, 5>& campi);
+
+// The key that orders the two ends of an edge: X and Y in two runs of 15 characters with six
+// decimals, compared as text by character code.
+QString ChiaveEstremo(double x, double y);
+// The key of the links: X, Y and Z likewise.
+QString ChiaveEstremo3D(double x, double y, double z);
+
+// Whether two segments cross at a point inside both, and their planar lengths. Segments that
+// touch, meet at an end, share an end or lie on one line do not cross; any direction, those
+// parallel to an axis included, is treated alike.
+struct EsitoIncrocio {
+    bool incrocia = false;
+    double lunghezzaPrimo = 0.0;
+    double lunghezzaSecondo = 0.0;
+};
+EsitoIncrocio Incrocia(const PosizioneMaglia& p1, const PosizioneMaglia& p2,
+                       const PosizioneMaglia& q1, const PosizioneMaglia& q2);
+
+// Followed by the window: each stage's status text, with the stage (0 to 6, in the order
+// AcquisisciPunti, AcquisisciLineeFisse, CollegaPunti, ComponiTriangoli,
+// ControllaIntersezioni, EvidenziaSottotriangoli, ScriviLineeDXF) and the part of it done
+// (0 to 1). Returning false stops the run: the builder throws MagliaAnnullata.
+class AvanzamentoMaglia {
+public:
+    virtual ~AvanzamentoMaglia() = default;
+    virtual bool Segnala(int tappa, double frazione, const QString& testo) = 0;
+};
+inline constexpr int TappeMaglia = 7;
+struct MagliaAnnullata {};
+
+// Two fixed edges that cross each other: both are kept, and the caller tells the user.
+struct IncrocioFisso {
+    LatoMaglia primo;
+    LatoMaglia secondo;
+};
+
+class MagliaTriangoli {
+public:
+    explicit MagliaTriangoli(const ParametriMaglia& parametri,
+                             AvanzamentoMaglia* avanzamento = nullptr);
+
+    // One POINT of the drawing, in drawing order: dropped when an accepted point is closer
+    // than the snap, so the first of a group of coinciding points stays.
+    void AggiungiPunto(const PosizioneMaglia& punto);
+    // One fixed LINE: kept when both ends lie on points (closer than the snap) and no fixed
+    // edge has the same six coordinates; its ends keep the drawing's coordinates.
+    void AggiungiLineaFissa(const PosizioneMaglia& inizio, const PosizioneMaglia& fine);
+    // An edge appended as it comes (put in the end order); for callers that hold a mesh.
+    void AggiungiLato(const PosizioneMaglia& a, const PosizioneMaglia& b, StatoLato stato);
+
+    // Every stage after the points and the fixed lines, in order; the crossings of fixed edges.
+    std::vector<IncrocioFisso> Costruisci();
+
+    void CollegaPunti();
+    void ComponiTriangoli();
+    void VerificaLineeComplete();
+    // Removes the edges that still cross. A fixed edge is never removed: a mesh edge that
+    // crosses one goes, whatever its length, and two fixed edges that cross are both kept and
+    // given back.
+    std::vector<IncrocioFisso> ControllaIntersezioni();
+    void EvidenziaSottotriangoli();
+
+    // The triangles that edge k closes (2 for an edge with a triangle on either side).
+    int ContaTriangoli(std::size_t k) const;
+
+    const std::vector<PuntoMaglia>& Punti() const { return punti_; }
+    const std::vector<LatoMaglia>& Lati() const { return lati_; }
+    const ParametriMaglia& Parametri() const { return parametri_; }
+
+private:
+    bool PiuVicinoDelloSnap(const PosizioneMaglia& a, const PosizioneMaglia& b) const;
+    bool EntroLoSnap(const PosizioneMaglia& a, const PosizioneMaglia& b) const;
+    bool EsisteLato(const LatoMaglia& lato) const;
+    void VisitaLato(std::size_t p);
+    bool ProvaCandidato(std::size_t p, int candidato, std::vector<std::size_t>& coda) const;
+    void AccettaCandidato(std::size_t p, int candidato, std::vector<std::size_t>& coda);
+    void Rimuovi(std::size_t k);
+    void Segnala(int tappa, double frazione, const QString& testo) const;
+    bool Segue() const { return avanzamento_ != nullptr; }
+
+    ParametriMaglia parametri_;
+    AvanzamentoMaglia* avanzamento_;
+    std::vector<PuntoMaglia> punti_;
+    std::vector<LatoMaglia> lati_;
+};
+
+} // namespace gravo

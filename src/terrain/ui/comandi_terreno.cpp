@@ -1,0 +1,17 @@
+#include "terrain/ui/comandi_terreno.h"
+
+#include "app/core/id_voce.h"
+#include "app/core/tabella_comandi.h"
+#include "terrain/ui/triangoli.h"
+
+namespace gravo {
+
+void RegistraComandiTerreno(TabellaComandi& comandi, StatoProgramma& stato,
+                            Interazione& interazione, QWidget* finestra) {
+    // The item's prologue opens a job first.
+    comandi.Registra({Menu::Grafica, 1}, [&stato, &interazione, finestra] {
+        ApriTriangoli(stato, interazione, finestra);
+    });
+}
+
+} // namespace gravo

@@ -1,0 +1,183 @@
+#include "terrain/core/costruisci_maglia.h"
+
+#include "dxf/core/globali_dxf.h"
+#include "platform/errore.h"
+#include "support/cartella_prova.h"
+#include "support/strumento_ezdxf.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace gravo {
+namespace {
+
+using namespace prova;
+
+// A job drawing written by ezdxf: a 4 x 3 grid of points on PT (one repeated 0.004 away),
+// points on other layers, a fixed line on each of CONTORNO, ISOLE and LINEE_FISSE (one drawn
+// twice in opposite directions), lines on layers 0 and TRI that are not read.
+const char* const ScriptDisegno = R"(
+import sys, ezdxf
+d = ezdxf.new(sys.argv[2])
+for nome in ("PT", "QT", "CONTORNO", "ISOLE", "LINEE_FISSE", "TRI"):
+    d.layers.add(nome)
+m = d.modelspace()
+for i in range(4):
+    for j in range(3):
+        m.add_point((1000 + 10 * i, 2000 + 10 * j, 50 + i), dxfattribs={"layer": "PT"})
+m.add_point((1000.004, 2000, 99), dxfattribs={"layer": "PT"})
+m.add_point((1005, 2005, 1), dxfattribs={"layer": "QT"})
+m.add_line((1000, 2000), (1030, 2000), dxfattribs={"layer": "CONTORNO"})
+m.add_line((1000, 2000), (1000, 2020), dxfattribs={"layer": "ISOLE"})
+m.add_line((1030, 2020), (1030, 2000), dxfattribs={"layer": "LINEE_FISSE"})
+m.add_line((1030, 2000), (1030, 2020), dxfattribs={"layer": "LINEE_FISSE"})
+m.add_line((1000, 2000), (1030, 2020), dxfattribs={"layer": "0"})
+m.add_line((1000, 2020), (1030, 2000), dxfattribs={"layer": "TRI"})
+d.saveas(sys.argv[1])
+)";
+
+// Reads linee.dxf back: audit, then the count of LINEs on TRI by colour ("" when none is set).
+const char* const ScriptConteggio = R"(
+import sys, ezdxf
+from collections import Counter
+d = ezdxf.readfile(sys.argv[1])
+a = d.audit()
+assert not a.has_errors, a.errors
+c = Counter()
+for e in d.modelspace():
+    assert e.dxftype() == "LINE" and e.dxf.layer == "TRI"
+    c[str(e.dxf.color) if e.dxf.hasattr("color") else ""] += 1
+print(" ".join("%s=%d" % (k or "-", v) for k, v in sorted(c.items())))
+print(d.header["$EXTMIN"][0], d.header["$EXTMIN"][1], d.header["$EXTMAX"][0], d.header["$EXTMAX"][1])
+)";
+
+QString ConteggioAtteso(const std::vector<LatoMaglia>& lati) {
+    std::map<QString, int> colori;
+    for (const LatoMaglia& lato : lati)
+        ++colori[ColoreLato(lato.stato)];
+    QStringList parti;
+    for (const auto& [colore, numero] : colori)
+        parti << (colore.isEmpty() ? QStringLiteral("-") : colore) + QLatin1Char('=') +
+                     QString::number(numero);
+    return parti.join(QLatin1Char(' '));
+}
+
+// The same drawing built directly, to compare the edges the run wrote.
+MagliaTriangoli MagliaDiRiferimento() {
+    MagliaTriangoli maglia{ParametriMaglia{}};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 3; ++j)
+            maglia.AggiungiPunto({1000.0 + 10 * i, 2000.0 + 10 * j, 50.0 + i});
+    maglia.AggiungiLineaFissa({1000, 2000, 0}, {1030, 2000, 0});
+    maglia.AggiungiLineaFissa({1000, 2000, 0}, {1000, 2020, 0});
+    maglia.AggiungiLineaFissa({1030, 2020, 0}, {1030, 2000, 0});
+    maglia.Costruisci();
+    return maglia;
+}
+
+class Registro : public AvanzamentoMaglia {
+public:
+    explicit Registro(int fermaA = TappeMaglia) : fermaA_(fermaA) {}
+    bool Segnala(int tappa, double, const QString& testo) override {
+        if (testi.isEmpty() || testi.back() != testo)
+            testi << testo;
+        return tappa < fermaA_;
+    }
+    QStringList testi;
+
+private:
+    int fermaA_;
+};
+
+TEST(CostruisciMaglia, DisegnoR12eR2000FinoALineeDxf) {
+    const MagliaTriangoli riferimento = MagliaDiRiferimento();
+    for (const char* versione : {"R12", "R2000"}) {
+        SCOPED_TRACE(versione);
+        CartellaProva cartella;
+        const QString disegno = cartella.file("lavoro.dxf");
+        ASSERT_TRUE(EseguiEzdxf(ScriptDisegno, {disegno, versione}));
+        GlobaliDxf globali;
+        globali.DxfScalaTipiLinea = 1.0f;
+        Registro registro;
+        const EsitoMaglia esito = CostruisciMaglia(disegno, cartella.percorso(),
+                                                   cartella.percorso(), {}, globali, &registro);
+        EXPECT_FALSE(esito.nessunPunto);
+        EXPECT_EQ(esito.punti, 12u);
+        ASSERT_EQ(esito.lati, riferimento.Lati().size());
+        EXPECT_EQ(registro.testi.mid(0, 4),
+                  QStringList({"Acquisizione punti", "Acquisizione linee fisse",
+                               "Ricerca collegamento punti", "0-1-Composizione triangoli"}));
+        EXPECT_EQ(registro.testi.back(), QStringLiteral("Scrittura risultati"));
+
+        QString uscita;
+        ASSERT_TRUE(EseguiEzdxf(ScriptConteggio, {cartella.file("linee.dxf")}, &uscita));
+        const QStringList righe = uscita.trimmed().split(QLatin1Char('\n'));
+        EXPECT_EQ(righe.value(0), ConteggioAtteso(riferimento.Lati()));
+        EXPECT_EQ(righe.value(1), QStringLiteral("1000.0 2000.0 1030.0 2020.0"));
+        EXPECT_TRUE(righe.value(0).contains(QStringLiteral("5=3")));
+    }
+}
+
+TEST(CostruisciMaglia, SenzaPuntiNienteScritto) {
+    CartellaProva cartella;
+    const QString disegno = cartella.file("lavoro.dxf");
+    ASSERT_TRUE(EseguiEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.new("R12")
+d.layers.add("PT")
+d.layers.add("QT")
+d.modelspace().add_point((1, 2, 3), dxfattribs={"layer": "QT"})
+d.saveas(sys.argv[1])
+)",
+                            {disegno}));
+    cartella.scrivi("linee.dxf", "vecchio");
+    GlobaliDxf globali;
+    const EsitoMaglia esito =
+        CostruisciMaglia(disegno, cartella.percorso(), cartella.percorso(), {}, globali);
+    EXPECT_TRUE(esito.nessunPunto);
+    EXPECT_EQ(cartella.leggi("linee.dxf"), QByteArray("vecchio"));
+    EXPECT_THROW(CostruisciMaglia(cartella.file("manca.dxf"), cartella.percorso(),
+                                  cartella.percorso(), {}, globali),
+                 Errore);
+    EXPECT_EQ(cartella.leggi("linee.dxf"), QByteArray("vecchio"));
+}
+
+// A second run keeps the first file as linee.dxf.bak; a run stopped at any stage, the writing
+// included, leaves both files as they were.
+TEST(CostruisciMaglia, RiservaEInterruzione) {
+    CartellaProva cartella;
+    const QString disegno = cartella.file("lavoro.dxf");
+    ASSERT_TRUE(EseguiEzdxf(ScriptDisegno, {disegno, "R2000"}));
+    cartella.scrivi("linee.dxf", "primo");
+    GlobaliDxf globali;
+    CostruisciMaglia(disegno, cartella.percorso(), cartella.percorso(), {}, globali);
+    EXPECT_EQ(cartella.leggi("linee.dxf.bak"), QByteArray("primo"));
+    const QByteArray completo = cartella.leggi("linee.dxf");
+    EXPECT_TRUE(completo.endsWith("EOF\r\n"));
+    for (int tappa = 0; tappa < TappeMaglia; ++tappa) {
+        SCOPED_TRACE(tappa);
+        Registro ferma(tappa);
+        EXPECT_THROW(CostruisciMaglia(disegno, cartella.percorso(), cartella.percorso(), {},
+                                      globali, &ferma),
+                     MagliaAnnullata);
+        EXPECT_EQ(cartella.leggi("linee.dxf"), completo);
+        EXPECT_EQ(cartella.leggi("linee.dxf.bak"), QByteArray("primo"));
+    }
+}
+
+TEST(ScriviLineeDXF, UnPuntoSoloEstensioneDalPuntoNessunaLinea) {
+    CartellaProva cartella;
+    GlobaliDxf globali;
+    PuntoMaglia punto;
+    punto.posizione = {5000000.5, 1500000.25, 7};
+    ScriviLineeDXF({}, {punto}, cartella.file("linee.dxf"), globali);
+    EXPECT_FLOAT_EQ(globali.DxfXMin, 5000000.5f);
+    EXPECT_FLOAT_EQ(globali.DxfYMax, 1500000.25f);
+    const QByteArray testo = cartella.leggi("linee.dxf");
+    EXPECT_TRUE(testo.contains("ENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
+    EXPECT_FALSE(testo.contains("TABLES"));
+}
+
+} // namespace
+} // namespace gravo

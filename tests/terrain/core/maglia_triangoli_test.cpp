@@ -1,0 +1,275 @@
+#include "terrain/core/maglia_triangoli.h"
+
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+using S = StatoLato;
+
+PosizioneMaglia P(double x, double y, double z = 0.0) {
+    return {x, y, z};
+}
+
+struct LatoAtteso {
+    PosizioneMaglia a;
+    PosizioneMaglia b;
+    StatoLato stato;
+};
+
+void VerificaLati(const MagliaTriangoli& maglia, const std::vector<LatoAtteso>& attesi) {
+    ASSERT_EQ(maglia.Lati().size(), attesi.size());
+    for (std::size_t i = 0; i < attesi.size(); ++i) {
+        SCOPED_TRACE(i);
+        const LatoMaglia& lato = maglia.Lati()[i];
+        EXPECT_EQ(lato.estremo[0], attesi[i].a);
+        EXPECT_EQ(lato.estremo[1], attesi[i].b);
+        EXPECT_EQ(lato.stato, attesi[i].stato);
+    }
+}
+
+MagliaTriangoli ConPunti(std::initializer_list<PosizioneMaglia> punti,
+                         const ParametriMaglia& parametri = {}) {
+    MagliaTriangoli maglia(parametri);
+    for (const auto& p : punti)
+        maglia.AggiungiPunto(p);
+    return maglia;
+}
+
+TEST(Incrocia, SoloUnPuntoInternoAEntrambiISegmenti) {
+    struct Caso {
+        const char* nome;
+        PosizioneMaglia p1, p2, q1, q2;
+        bool incrocia;
+    };
+    const Caso casi[] = {
+        {"obliqui", P(0, 0), P(4, 4), P(0, 4), P(4, 0), true},
+        {"orizzontale e verticale", P(0, 2), P(4, 2), P(2, 0), P(2, 4), true},
+        {"orizzontale e obliquo", P(0, 2), P(4, 2), P(1, 0), P(3, 4), true},
+        {"verticale e obliquo", P(2, 0), P(2, 4), P(0, 1), P(4, 3), true},
+        {"estremo comune", P(0, 0), P(4, 4), P(4, 4), P(8, 0), false},
+        {"tocca a T", P(0, 0), P(4, 0), P(2, 0), P(2, 3), false},
+        {"si fermano prima", P(0, 0), P(1, 1), P(0, 4), P(4, 0), false},
+        {"paralleli", P(0, 0), P(4, 0), P(0, 1), P(4, 1), false},
+        {"sulla stessa retta, sovrapposti", P(0, 0), P(4, 4), P(2, 2), P(6, 6), false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(Incrocia(c.p1, c.p2, c.q1, c.q2).incrocia, c.incrocia);
+        EXPECT_EQ(Incrocia(c.q1, c.q2, c.p1, c.p2).incrocia, c.incrocia);
+    }
+    const EsitoIncrocio lunghezze = Incrocia(P(0, 0), P(3, 4), P(0, 0), P(10, 0));
+    EXPECT_DOUBLE_EQ(lunghezze.lunghezzaPrimo, 5.0);
+    EXPECT_DOUBLE_EQ(lunghezze.lunghezzaSecondo, 10.0);
+}
+
+TEST(LeggiParametriMaglia, ValoriComeScrittiZeroSostituito) {
+    struct Caso {
+        std::array<QString, 5> campi;
+        ParametriMaglia atteso;
+    };
+    const Caso casi[] = {
+        {{"5000", "1.02", "10", "0.01", "2"}, {5000.0, 1.02f, 10, 0.01f, 2}},
+        {{"", "0", "", "0", "abc"}, {5000.0, 1.0f, 10, 0.000001f, 2}},
+        {{"1 200,5", "1,1", "-1", "0,005", "-1"}, {1200.5, 1.1f, -1, 0.005f, -1}},
+        {{"-3", "0.9", "2.5", "1", "3.5"}, {-3.0, 0.9f, 2, 1.0f, 4}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.campi[0].toStdString());
+        const ParametriMaglia p = LeggiParametriMaglia(c.campi);
+        EXPECT_EQ(p.DistanzaMassima, c.atteso.DistanzaMassima);
+        EXPECT_EQ(p.RapportoLimite, c.atteso.RapportoLimite);
+        EXPECT_EQ(p.NumeroTentativi, c.atteso.NumeroTentativi);
+        EXPECT_EQ(p.DistanzaSnap, c.atteso.DistanzaSnap);
+        EXPECT_EQ(p.NumeroPassaggi, c.atteso.NumeroPassaggi);
+    }
+}
+
+TEST(ChiaveEstremo, OrdinaComeTestoDeiNumeri) {
+    EXPECT_EQ(ChiaveEstremo(12.5, -3.25), ChiaveEstremo(12.5000000001, -3.25));
+    EXPECT_LT(ChiaveEstremo(5, 0), ChiaveEstremo(10, 0));
+    EXPECT_LT(ChiaveEstremo(5, 0), ChiaveEstremo(5, 1));
+    // Right-aligned text: a positive number has a blank where a negative one has its sign.
+    EXPECT_LT(ChiaveEstremo(5, 0), ChiaveEstremo(-5, 0));
+}
+
+TEST(Acquisizione, PuntiCoincidentiELineeFisse) {
+    MagliaTriangoli vicini = ConPunti({P(0, 0), P(0.005, 0), P(0.01, 0)});
+    ASSERT_EQ(vicini.Punti().size(), 2u) << "0.005 fa un punto solo, 0.01 due";
+    EXPECT_EQ(vicini.Punti()[1].posizione, P(0.01, 0));
+
+    MagliaTriangoli maglia = ConPunti({P(0, 0), P(10, 0), P(5, 4), P(20, 20)});
+    maglia.AggiungiLineaFissa(P(10.004, 0), P(0, 0));    // ends on points within the snap
+    maglia.AggiungiLineaFissa(P(0, 0), P(10.004, 0));    // the same line the other way
+    maglia.AggiungiLineaFissa(P(5, 4), P(20.02, 20));    // one end on no point
+    maglia.AggiungiLineaFissa(P(20, 20), P(20.003, 20)); // shorter than the snap
+    VerificaLati(maglia, {{P(0, 0), P(10.004, 0), S::Fisso}, {P(20, 20), P(20.003, 20), S::Fisso}});
+    const auto& p = maglia.Punti();
+    EXPECT_TRUE(p[0].suLatoFisso && p[1].suLatoFisso && p[3].suLatoFisso);
+    EXPECT_FALSE(p[2].suLatoFisso);
+}
+
+TEST(CollegaPunti, VicinoPiuProssimoNumeroMinoreUnCollegamentoPerCoppia) {
+    ParametriMaglia parametri;
+    parametri.DistanzaMassima = 50;
+    // Point 2 is as far from 0 as from 1 and links to 0; 0 and 1 are each other's nearest
+    // and make one link; 3 is farther than the limit from everything; 4 lies on a fixed edge.
+    MagliaTriangoli maglia =
+        ConPunti({P(0, 0), P(10, 0), P(5, 12), P(500, 500), P(40, 0), P(41, 0)}, parametri);
+    maglia.AggiungiLineaFissa(P(40, 0), P(41, 0));
+    maglia.CollegaPunti();
+    const auto& p = maglia.Punti();
+    EXPECT_EQ(p[0].vicino, 1);
+    EXPECT_EQ(p[1].vicino, 0);
+    EXPECT_EQ(p[2].vicino, 0);
+    EXPECT_EQ(p[3].vicino, -1);
+    EXPECT_EQ(p[4].vicino, -1);
+    VerificaLati(maglia, {{P(40, 0), P(41, 0), S::Fisso},
+                          {P(0, 0), P(10, 0), S::Collegamento},
+                          {P(0, 0), P(5, 12), S::Collegamento}});
+}
+
+// A fixed edge AB and a point C: C links to A, phase 0 completes the triangle on AB.
+TEST(ComponiTriangoli, TriangoloSuUnLatoFisso) {
+    MagliaTriangoli maglia = ConPunti({P(0, 0), P(10, 0), P(5, 4)});
+    maglia.AggiungiLineaFissa(P(0, 0), P(10, 0));
+    maglia.CollegaPunti();
+    VerificaLati(maglia, {{P(0, 0), P(10, 0), S::Fisso}, {P(0, 0), P(5, 4), S::Collegamento}});
+    maglia.ComponiTriangoli();
+    VerificaLati(maglia, {{P(0, 0), P(10, 0), S::Fisso},
+                          {P(0, 0), P(5, 4), S::Incompleto},
+                          {P(5, 4), P(10, 0), S::Incompleto}});
+    EXPECT_EQ(maglia.ContaTriangoli(0), 1);
+}
+
+TEST(ComponiTriangoli, TriangoloTroppoPiattoRespinto) {
+    struct Caso {
+        const char* nome;
+        PosizioneMaglia c;
+        float rapporto;
+        std::size_t lati;
+    };
+    // Ratio (4.0002 + 5.001) / 10 = 1.0002 for C at (5, 0.1).
+    const Caso casi[] = {{"piatto", P(5, 0.1), 1.02f, 2},
+                         {"ammesso da un limite minore", P(5, 0.1), 1.0001f, 3},
+                         {"regolare", P(5, 4), 1.02f, 3}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ParametriMaglia parametri;
+        parametri.RapportoLimite = c.rapporto;
+        MagliaTriangoli maglia = ConPunti({P(0, 0), P(10, 0), c.c}, parametri);
+        maglia.AggiungiLineaFissa(P(0, 0), P(10, 0));
+        maglia.CollegaPunti();
+        maglia.ComponiTriangoli();
+        EXPECT_EQ(maglia.Lati().size(), c.lati);
+    }
+}
+
+// Without fixed edges the links grow triangles in phase 2: no link is left in state 1 and
+// every edge's state agrees with its triangles.
+TEST(ComponiTriangoli, SenzaLineeFisseCresconoICollegamenti) {
+    MagliaTriangoli maglia = ConPunti({P(0, 0), P(10, 0), P(11, 9), P(0, 8), P(5, 14)});
+    maglia.CollegaPunti();
+    ASSERT_EQ(maglia.Lati().size(), 4u);
+    maglia.ComponiTriangoli();
+    EXPECT_GT(maglia.Lati().size(), 4u);
+    int completi = 0;
+    for (std::size_t k = 0; k < maglia.Lati().size(); ++k) {
+        SCOPED_TRACE(k);
+        const StatoLato stato = maglia.Lati()[k].stato;
+        EXPECT_EQ(stato, maglia.ContaTriangoli(k) >= 2 ? S::Completo : S::Incompleto);
+        completi += stato == S::Completo;
+    }
+    EXPECT_GT(completi, 0);
+}
+
+TEST(ComponiTriangoli, PassaggiNegativiSoloVerifica) {
+    ParametriMaglia parametri;
+    parametri.NumeroPassaggi = -1;
+    MagliaTriangoli maglia = ConPunti({P(0, 0), P(10, 0), P(5, 4)}, parametri);
+    maglia.CollegaPunti();
+    maglia.ComponiTriangoli();
+    VerificaLati(maglia, {{P(0, 0), P(5, 4), S::Incompleto}, {P(5, 4), P(10, 0), S::Incompleto}});
+}
+
+// Two mesh edges (state 2) that cross: the shorter goes whichever comes first; equal lengths
+// both stay. A fixed edge always holds against a mesh edge; two fixed edges that cross are
+// both kept and reported.
+TEST(ControllaIntersezioni, IlPiuCortoCedeLeLineeFisseRestano) {
+    struct Caso {
+        const char* nome;
+        LatoAtteso primo, secondo;
+        std::size_t resta; // index of the edge left, 2 for both
+        std::size_t incrociFissi;
+    };
+    const LatoAtteso lungo{P(0, 0), P(10, 10), S::Incompleto};
+    const LatoAtteso corto{P(4, 6), P(6, 4), S::Incompleto};
+    const LatoAtteso lungoFisso{P(0, 0), P(10, 10), S::Fisso};
+    const LatoAtteso cortoFisso{P(4, 6), P(6, 4), S::Fisso};
+    const LatoAtteso orizzontale{P(0, 5), P(10, 5), S::Completo};
+    const LatoAtteso verticale{P(5, 0), P(5, 10), S::Completo};
+    const Caso casi[] = {
+        {"lungo prima", lungo, corto, 0, 0},
+        {"corto prima", corto, lungo, 1, 0},
+        {"lunghi uguali, paralleli agli assi", orizzontale, verticale, 2, 0},
+        {"fisso corto contro lato lungo", cortoFisso, lungo, 0, 0},
+        {"fisso lungo contro lato corto", lungoFisso, corto, 0, 0},
+        {"lato lungo prima del fisso", lungo, cortoFisso, 1, 0},
+        {"due fissi", lungoFisso, cortoFisso, 2, 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        MagliaTriangoli maglia{ParametriMaglia{}};
+        maglia.AggiungiLato(c.primo.a, c.primo.b, c.primo.stato);
+        maglia.AggiungiLato(c.secondo.a, c.secondo.b, c.secondo.stato);
+        const auto incroci = maglia.ControllaIntersezioni();
+        EXPECT_EQ(incroci.size(), c.incrociFissi);
+        if (c.resta == 2) {
+            EXPECT_EQ(maglia.Lati().size(), 2u);
+        } else {
+            const LatoAtteso& resta = c.resta == 0 ? c.primo : c.secondo;
+            VerificaLati(maglia, {resta});
+        }
+    }
+}
+
+// An edge AB with a third point on one side and two on the other lies in three triangles.
+TEST(EvidenziaSottotriangoli, PiuDiDueTriangoliInRossoMaiIFissi) {
+    for (StatoLato base : {S::Completo, S::Fisso}) {
+        MagliaTriangoli maglia{ParametriMaglia{}};
+        const PosizioneMaglia a = P(0, 0), b = P(10, 0);
+        maglia.AggiungiLato(a, b, base);
+        for (const PosizioneMaglia& c : {P(5, 5), P(5, -5), P(5, -2)}) {
+            maglia.AggiungiLato(a, c, S::Completo);
+            maglia.AggiungiLato(b, c, S::Completo);
+        }
+        EXPECT_EQ(maglia.ContaTriangoli(0), 3);
+        maglia.EvidenziaSottotriangoli();
+        EXPECT_EQ(maglia.Lati()[0].stato, base == S::Fisso ? S::Fisso : S::Sottotriangoli);
+        EXPECT_EQ(maglia.Lati()[1].stato, S::Completo);
+    }
+}
+
+// A survey on a square grid: every side is parallel to an axis and every diagonal at 45
+// degrees; the finished mesh has no two edges that cross.
+TEST(Costruisci, RilievoAGrigliaSenzaTriangoliIncrociati) {
+    MagliaTriangoli maglia{ParametriMaglia{}};
+    constexpr int lato = 6;
+    for (int i = 0; i < lato; ++i)
+        for (int j = 0; j < lato; ++j)
+            maglia.AggiungiPunto(P(100.0 + 5 * i, 200.0 + 5 * j, i + j));
+    maglia.AggiungiLineaFissa(P(100, 200), P(100, 205));
+    maglia.AggiungiLineaFissa(P(110, 210), P(115, 210));
+    EXPECT_TRUE(maglia.Costruisci().empty());
+    const auto& lati = maglia.Lati();
+    for (std::size_t i = 0; i < lati.size(); ++i)
+        for (std::size_t j = i + 1; j < lati.size(); ++j)
+            EXPECT_FALSE(Incrocia(lati[i].estremo[0], lati[i].estremo[1], lati[j].estremo[0],
+                                  lati[j].estremo[1])
+                             .incrocia)
+                << i << " " << j;
+    EXPECT_GE(lati.size(), 2u * (lato - 1) * lato);
+}
+
+} // namespace
+} // namespace gravo

@@ -55,6 +55,9 @@ void ImpostaColonne(ModelloGriglia& griglia, const db::Recordset& rs, int colonn
             larghezza = unita * 0.6 * LarghezzaTipo(campo.Type());
             griglia.setColAlignment(i, Allineamento::SinistraCentro);
         }
+        // A column is never narrower than its header: a cut field name leaves the user guessing
+        // which field the column shows. One more letter's width covers the cell's margins.
+        larghezza = std::max(larghezza, unita * (campo.Name().size() + 1));
         griglia.setColWidth(i, qRound(larghezza));
     }
 }

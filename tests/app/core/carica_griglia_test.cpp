@@ -68,8 +68,9 @@ TEST_F(CaricaGrigliaTest, IntestazioneLarghezzeEAllineamentiDaiTipi) {
     ASSERT_EQ(griglia.Rows(), 2);
     const QStringList titoli{"", "NOME", "DESCRIZIONE", "NOTE", "FOGLIO", "DATA", "MISURA"};
     // Text: its size up to 10 letters; Memo 10; Date the 10 characters of dd/mm/yyyy; the others
-    // 0.6 of LarghezzaTipo.
-    const int larghezze[] = {0, 600, 1500, 1500, 630, 1500, 900};
+    // 0.6 of LarghezzaTipo; never narrower than the header and one letter more (NOME, DESCRIZIONE,
+    // FOGLIO and MISURA widen).
+    const int larghezze[] = {0, 750, 1800, 1500, 1050, 1500, 1050};
     const Allineamento allineamenti[] = {Allineamento::Generale,       Allineamento::Generale,
                                          Allineamento::Generale,       Allineamento::Generale,
                                          Allineamento::SinistraCentro, Allineamento::SinistraBasso,

@@ -1,6 +1,6 @@
 #include "editors/core/monografia.h"
 
-#include <QDir>
+#include "app/core/file_lavoro.h"
 
 namespace gravo {
 
@@ -14,9 +14,8 @@ GenereSchizzo GenereSchizzoFile(const QString& percorso) {
     return GenereSchizzo::Shapefile;
 }
 
-QString FileMonografia(const QString& cartellaLavoro, const QString& nomeLavoro,
-                       const QString& quale) {
-    return QDir(cartellaLavoro).filePath(nomeLavoro + u'_' + quale + QStringLiteral(".bmp"));
+QString FileMonografia(const QString& percorsoLavoro, const QString& quale) {
+    return FileCompagno(percorsoLavoro, u'_' + quale + QStringLiteral(".bmp"));
 }
 
 } // namespace gravo

@@ -1,6 +1,6 @@
 // The monograph sketches of the two support points: a picture, drawing or shapefile shown on
-// the tie-in editor's tab "Monografie" and kept as a bitmap beside the job,
-// <job folder>/<job name>_apertura.bmp and _chiusura.bmp, which the tie-in prints print.
+// the tie-in editor's tab "Monografie" and kept as a bitmap beside the job, the job's companion
+// files <base>_apertura.bmp and _chiusura.bmp, which the tie-in prints print.
 #pragma once
 
 #include <QString>
@@ -22,8 +22,8 @@ enum class GenereSchizzo { Disegno, Immagine, Shapefile };
 // ".jpg" a picture; anything else a shapefile.
 GenereSchizzo GenereSchizzoFile(const QString& percorso);
 
-// The stored bitmap of the sketch `quale` ("apertura" or "chiusura").
-QString FileMonografia(const QString& cartellaLavoro, const QString& nomeLavoro,
-                       const QString& quale);
+// The stored bitmap of the sketch `quale` ("apertura" or "chiusura") of the job at
+// `percorsoLavoro`.
+QString FileMonografia(const QString& percorsoLavoro, const QString& quale);
 
 } // namespace gravo

@@ -213,7 +213,7 @@ QWidget* ModuloFuoriCentro::CreaMonografie() {
 
 QString ModuloFuoriCentro::FileSchizzo(int estremo) const {
     return FileMonografia(
-        stato_.CartellaLavoro, stato_.NomeLavoro,
+        stato_.PercorsoLavoro,
         QString::fromLatin1(estremo == 0 ? MonografiaApertura : MonografiaChiusura));
 }
 

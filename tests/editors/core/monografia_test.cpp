@@ -20,8 +20,8 @@ TEST(Monografia, GenereDelFileEFileMemorizzato) {
                 {"confini.shp", GenereSchizzo::Shapefile}};
     for (const auto& c : casi)
         EXPECT_EQ(GenereSchizzoFile(QString::fromLatin1(c.file)), c.genere) << c.file;
-    EXPECT_EQ(FileMonografia("/lavori", "MURO", MonografiaChiusura),
-              QDir("/lavori").filePath("MURO_chiusura.bmp"));
+    EXPECT_EQ(FileMonografia("/lavori/MURO.mdb", MonografiaChiusura),
+              QDir::toNativeSeparators("/lavori/MURO_chiusura.bmp"));
 }
 
 } // namespace

@@ -7,11 +7,11 @@ PACKAGES=(
   # build
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
-  libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libshp-dev libgtest-dev libgmock-dev libbenchmark-dev
   # run
-  qt6-qpa-plugins fonts-liberation2 qt6-translations-l10n
+  qt6-qpa-plugins qt6-image-formats-plugins fonts-liberation2 qt6-translations-l10n
   # test tools: independent readers of our outputs and a display for manual runs
-  sqlite3 poppler-utils python3-ezdxf shapelib gdal-bin proj-bin xvfb xdotool xauth
+  sqlite3 poppler-utils python3-ezdxf shapelib gdal-bin proj-bin imagemagick xvfb xdotool xauth
   # the stroke glyphs that scripts/genera_font.sh turns into data/fontscr.def
   hershey-fonts-data
 )

@@ -2,17 +2,23 @@
 
 #include "app/core/centra_finestra.h"
 #include "app/core/mostra_errore.h"
+#include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
 #include "app/core/tabelle_modulo.h"
 #include "app/core/testi_numerici.h"
 #include "app/ui/f6.h"
+#include "app/ui/menu_popup.h"
 #include "editors/core/fuori_centro_letture.h"
 #include "editors/core/fuori_centro_numeri.h"
 #include "editors/core/fuori_centro_riduzione.h"
+#include "editors/core/monografia.h"
+#include "editors/ui/monografia.h"
 #include "platform/db/database.h"
 #include "platform/interazione/interazione.h"
+#include "platform/mappa/mappa.h"
 #include "platform/twips.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -82,8 +88,8 @@ QLabel* Etichetta(const QString& testo, const QString& nome, QWidget* padre) {
 } // namespace
 
 ModuloFuoriCentro::ModuloFuoriCentro(StatoProgramma& stato, Interazione& interazione,
-                                     QWidget* parent)
-    : ModuloRecord(stato, interazione, TabellaFuoriCentro, -1, parent),
+                                     QWidget* parent, MenuPopup* popup)
+    : ModuloRecord(stato, interazione, TabellaFuoriCentro, -1, parent), popup_(popup),
       schede_(new QTabBar(this)), frame1_(new QWidget(this)), frame4_(CreaMonografie()),
       consCod_(new QPushButton(QStringLiteral("&Ricerca Letture"), frame1_)) {
     setObjectName(QStringLiteral("FuoriCentro"));
@@ -130,9 +136,9 @@ void ModuloFuoriCentro::CreaCaselle() {
     }
     griglia->setColumnStretch(1, 1);
     griglia->setColumnStretch(3, 1);
-    auto* legenda = Etichetta(QString::fromUtf8(LegendaRicerca).replace(QStringLiteral("\r\n"),
-                                                                        QStringLiteral("\n")),
-                              QStringLiteral("Label1"), frame1_);
+    auto* legenda = Etichetta(
+        QString::fromUtf8(LegendaRicerca).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+        QStringLiteral("Label1"), frame1_);
     legenda->setWordWrap(true);
     auto* ricerca = new QVBoxLayout;
     ricerca->addWidget(consCod_, 0, Qt::AlignLeft);
@@ -150,12 +156,12 @@ QWidget* ModuloFuoriCentro::CreaValori() {
     cornice->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     auto* griglia = new QGridLayout(cornice);
     for (int i = 0; i < NumeroValoriFuoriCentro; ++i) {
-        auto* didascalia = Etichetta(QString::fromUtf8(DidascalieFuoriCentro.at(
-                                         static_cast<size_t>(i))),
-                                     QStringLiteral("Valori%1").arg(i), cornice);
-        auto* valore = Etichetta(QString::fromLatin1(ValoreFuoriCentroIniziale),
-                                 QStringLiteral("Valori%1").arg(i + NumeroValoriFuoriCentro),
-                                 cornice);
+        auto* didascalia =
+            Etichetta(QString::fromUtf8(DidascalieFuoriCentro.at(static_cast<size_t>(i))),
+                      QStringLiteral("Valori%1").arg(i), cornice);
+        auto* valore =
+            Etichetta(QString::fromLatin1(ValoreFuoriCentroIniziale),
+                      QStringLiteral("Valori%1").arg(i + NumeroValoriFuoriCentro), cornice);
         didascalia->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         valore->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         valore->setMinimumWidth(valore->fontMetrics().horizontalAdvance(QString(16, u'0')));
@@ -166,7 +172,8 @@ QWidget* ModuloFuoriCentro::CreaValori() {
     return cornice;
 }
 
-// The two sketch areas under their titles; they stay empty until the map control is there.
+// The two sketches' maps under their titles. A double click on a map imports a sketch, the
+// right button offers its removal.
 QWidget* ModuloFuoriCentro::CreaMonografie() {
     auto* cornice = new QWidget(this);
     cornice->setObjectName(QStringLiteral("Frame4"));
@@ -177,21 +184,61 @@ QWidget* ModuloFuoriCentro::CreaMonografie() {
         const char* mappa;
     } monografie[] = {{"Monografia appoggio apertura", "Label2", "Apertura"},
                       {"Monografia appoggio chiusura", "Label3", "Chiusura"}};
-    int colonna = 0;
+    int estremo = 0;
     for (const auto& m : monografie) {
-        griglia->addWidget(Etichetta(QString::fromLatin1(m.titolo),
-                                     QString::fromLatin1(m.etichetta), cornice),
-                           0, colonna);
-        auto* mappa = new QFrame(cornice);
+        griglia->addWidget(
+            Etichetta(QString::fromLatin1(m.titolo), QString::fromLatin1(m.etichetta), cornice), 0,
+            estremo);
+        auto* mappa = new Mappa(cornice);
         mappa->setObjectName(QString::fromLatin1(m.mappa));
-        mappa->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        mappa->setToolTip(QStringLiteral("Doppio clic: importa lo schizzo; tasto destro: "
+                                         "elimina la monografia"));
         mappa->setMinimumSize(PixelDaTwips(DimensioneMonografia.width()),
                               PixelDaTwips(DimensioneMonografia.height()));
-        griglia->addWidget(mappa, 1, colonna);
-        ++colonna;
+        mappa->setMaximumSize(mappa->minimumSize());
+        griglia->addWidget(mappa, 1, estremo);
+        connect(mappa, &Mappa::DoppioClic, this,
+                [this, estremo] { Protetto([this, estremo] { ImportaSchizzo(estremo); }); });
+        connect(mappa, &Mappa::MouseDown, this,
+                [this, estremo](int pulsante, int, double x, double y) {
+                    if (pulsante == 2)
+                        Protetto([this, estremo, x, y] { MenuSchizzo(estremo, x, y); });
+                });
+        mappe_.at(static_cast<size_t>(estremo)) = mappa;
+        ++estremo;
     }
     griglia->setRowStretch(2, 1);
     return cornice;
+}
+
+QString ModuloFuoriCentro::FileSchizzo(int estremo) const {
+    return FileMonografia(
+        stato_.PercorsoLavoro,
+        QString::fromLatin1(estremo == 0 ? MonografiaApertura : MonografiaChiusura));
+}
+
+void ModuloFuoriCentro::ImportaSchizzo(int estremo) {
+    const QString scelto = ScegliFile(interazione_, QString::fromLatin1(TitoloSchizzo),
+                                      QString::fromLatin1(FiltroSchizzo), stato_.CartellaLavoro);
+    if (scelto.isEmpty())
+        return;
+    ImportaMonografia(*mappe_.at(static_cast<size_t>(estremo)), scelto, FileSchizzo(estremo),
+                      interazione_);
+}
+
+void ModuloFuoriCentro::MenuSchizzo(int estremo, double x, double y) {
+    if (!popup_)
+        return;
+    Mappa* mappa = mappe_.at(static_cast<size_t>(estremo));
+    AzzeraMenuPopup(*popup_);
+    popup_->Zzpregeo(0)->setText(QString::fromLatin1(VoceEliminaMonografia));
+    stato_.ValoreScambio.clear();
+    popup_->Mostra(mappa->mapToGlobal(QPoint(static_cast<int>(x), static_cast<int>(y))));
+    if (stato_.ValoreScambio != QStringLiteral("0"))
+        return;
+    if (!interazione_.domanda(QString::fromUtf8(DomandaEliminaMonografia)))
+        return;
+    EliminaMonografia(*mappa, FileSchizzo(estremo), interazione_);
 }
 
 bool ModuloFuoriCentro::Carica() {
@@ -205,6 +252,8 @@ bool ModuloFuoriCentro::Carica() {
     }
     AggiornaFuoriCentro();
     modificato_ = 0;
+    for (int estremo = 0; estremo < 2; ++estremo)
+        CaricaMonografia(*mappe_.at(static_cast<size_t>(estremo)), FileSchizzo(estremo));
     Dati(0)->setFocus();
     return true;
 }
@@ -213,11 +262,11 @@ void ModuloFuoriCentro::CaricaRiga(int riga) {
     db::Recordset& rs = TabellaModulo(stato_, TabellaFuoriCentro);
     rs.Seek(QStringLiteral("="), riga);
     if (rs.NoMatch())
-        throw Errore(3021, QStringLiteral("Nella tabella Fuori_centro del lavoro manca la riga "
-                                          "della %1 (chiave %2).")
-                               .arg(riga == 1 ? QStringLiteral("apertura")
-                                              : QStringLiteral("chiusura"))
-                               .arg(riga));
+        throw Errore(3021,
+                     QStringLiteral("Nella tabella Fuori_centro del lavoro manca la riga "
+                                    "della %1 (chiave %2).")
+                         .arg(riga == 1 ? QStringLiteral("apertura") : QStringLiteral("chiusura"))
+                         .arg(riga));
     for (int i = 0; i <= UltimaCasellaFuoriCentro; ++i)
         ImpostaTesto(i, TestoDaCampoFuoriCentro(i, rs.Fields(i + 1).Value()));
     rigaMostrata_ = riga;
@@ -466,7 +515,8 @@ void ModuloFuoriCentro::ClicRicercaLetture() {
         interazione_.messaggio(letture.scartate.join(u'\n'));
 }
 
-void ApriFuoriCentro(StatoProgramma& stato, Interazione& interazione, QWidget* parent) {
+void ApriFuoriCentro(StatoProgramma& stato, Interazione& interazione, QWidget* parent,
+                     MenuPopup* popup) {
     if (parent) {
         if (auto* aperto =
                 parent->findChild<ModuloFuoriCentro*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -475,7 +525,7 @@ void ApriFuoriCentro(StatoProgramma& stato, Interazione& interazione, QWidget* p
             return;
         }
     }
-    auto* modulo = new ModuloFuoriCentro(stato, interazione, parent);
+    auto* modulo = new ModuloFuoriCentro(stato, interazione, parent, popup);
     modulo->setAttribute(Qt::WA_DeleteOnClose);
     if (!modulo->Carica()) {
         delete modulo;

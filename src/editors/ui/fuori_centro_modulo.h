@@ -27,10 +27,15 @@ class QTabBar;
 
 namespace gravo {
 
+class Mappa;
+class MenuPopup;
+
 class ModuloFuoriCentro : public ModuloRecord {
     Q_OBJECT
 public:
-    ModuloFuoriCentro(StatoProgramma& stato, Interazione& interazione, QWidget* parent);
+    // `popup` is the main window's shared popup menu, which offers the removal of a sketch.
+    ModuloFuoriCentro(StatoProgramma& stato, Interazione& interazione, QWidget* parent,
+                      MenuPopup* popup = nullptr);
 
     // Opens `Fuori_centro` and shows the opening tie-in. A failure shows the error box and gives
     // false: the window is not shown.
@@ -40,6 +45,8 @@ public:
     QPushButton* ConsCod() const { return consCod_; }
     QWidget* Frame1() const { return frame1_; }
     QWidget* Frame4() const { return frame4_; }
+    // The sketches' maps: 0 `Apertura`, 1 `Chiusura`.
+    Mappa* MappaMonografia(int estremo) const { return mappe_.at(static_cast<size_t>(estremo)); }
     // The value labels Valori(8) to Valori(15).
     QLabel* Valore(int indice) const { return valori_.at(static_cast<size_t>(indice)); }
     // 0 opening, 1 closing: the tie-in whose row the boxes show.
@@ -60,6 +67,9 @@ private:
     void CreaCaselle();
     QWidget* CreaValori();
     QWidget* CreaMonografie();
+    QString FileSchizzo(int estremo) const;
+    void ImportaSchizzo(int estremo);
+    void MenuSchizzo(int estremo, double x, double y);
     void ClicScheda(int scheda);
     // The box that still has the focus at a tab switch is left first; false when it refuses its
     // text.
@@ -72,6 +82,9 @@ private:
     void ClicRicercaLetture();
     int CasellaConFuoco() const;
 
+    // Made by CreaMonografie while frame4_ is initialised, so declared before it.
+    MenuPopup* popup_;
+    std::array<Mappa*, 2> mappe_{};
     QTabBar* schede_;
     QWidget* frame1_;
     QWidget* frame4_;
@@ -84,7 +97,8 @@ private:
 
 // From the menu and the toolbar: the editor modeless over the main window, or the open one
 // brought to the front.
-void ApriFuoriCentro(StatoProgramma& stato, Interazione& interazione, QWidget* parent);
+void ApriFuoriCentro(StatoProgramma& stato, Interazione& interazione, QWidget* parent,
+                     MenuPopup* popup);
 // Before the job is closed or replaced, and at the program's end: the open editor closes through
 // its closing step (a changed tie-in is stored after the question).
 void ChiudiFuoriCentro(QWidget* parent);

@@ -1,16 +1,22 @@
 #include "app/core/stato_programma.h"
 #include "app/ui/f6.h"
+#include "app/ui/menu_popup.h"
 #include "compute/core/lavoro_poligonale_prova.h"
 #include "compute/core/listato_poligonale.h"
 #include "editors/ui/fuori_centro_modulo.h"
 #include "platform/interazione/interazione_scritta.h"
+#include "platform/mappa/mappa.h"
 #include "platform/testo/file_testo.h"
 #include "support/archivio_prova.h"
 #include "support/finestra_attiva.h"
 #include "support/finestra_modale.h"
 #include "support/lavoro_prova.h"
 
+#include "support/stampa_qt.h"
+#include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +24,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-#include "support/stampa_qt.h"
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -248,8 +254,8 @@ TEST_F(FuoriCentroTest, PoligonaleNonDefinita) {
 TEST_F(FuoriCentroTest, ApertaUnaVoltaEChiusaConIlLavoro) {
     QWidget principale;
     principale.show();
-    ApriFuoriCentro(archivio.stato, interazione, &principale);
-    ApriFuoriCentro(archivio.stato, interazione, &principale);
+    ApriFuoriCentro(archivio.stato, interazione, &principale, nullptr);
+    ApriFuoriCentro(archivio.stato, interazione, &principale, nullptr);
     const auto aperti = principale.findChildren<ModuloFuoriCentro*>();
     ASSERT_EQ(aperti.size(), 1);
     ModuloFuoriCentro* modulo = aperti.front();
@@ -306,6 +312,97 @@ TEST_F(FuoriCentroTest, ListatoComeDalleRigheScritteDirettamente) {
             modulo.close();
     }
     EXPECT_EQ(RigheListato(archivio.stato, interazione), attese);
+}
+
+// The sketches: a double click on a map asks for the file; a JPG picture and a DXF drawing
+// (its lines in black, its texts shown) are stored as <job>_apertura.bmp and _chiusura.bmp;
+// a cancelled choice and a DWG drawing (said in a message) change nothing; reopening shows
+// the stored bitmaps; "Elimina monografia", confirmed, deletes only its own file, and a menu
+// closed without a choice deletes nothing.
+TEST_F(FuoriCentroTest, MonografieImportateRiaperteEdEliminate) {
+    const QString cartella = archivio.stato.CartellaLavoro;
+    const QString apertura = QDir(cartella).filePath("Rilievo_apertura.bmp");
+    const QString chiusura = QDir(cartella).filePath("Rilievo_chiusura.bmp");
+    QImage foto(40, 30, QImage::Format_RGB32);
+    foto.fill(Qt::red);
+    ASSERT_TRUE(foto.save(QDir(cartella).filePath("SCHIZZO.JPG"), "JPG"));
+    ScriviFileTesto(QDir(cartella).filePath("muro.dxf"),
+                    {"0",  "SECTION", "2",  "ENTITIES", "0",  "LINE",   "8",  "0",
+                     "10", "0",       "20", "0",        "11", "100",    "21", "0",
+                     "0",  "TEXT",    "8",  "0",        "10", "10",     "20", "10",
+                     "40", "10",      "1",  "MURO",     "0",  "ENDSEC", "0",  "EOF"});
+    QWidget principale;
+    MenuPopup popup(archivio.stato, &principale);
+    {
+        ModuloFuoriCentro modulo(archivio.stato, interazione, nullptr, &popup);
+        Mostra(modulo);
+        Scheda(modulo, 2);
+        Mappa* mappe[] = {modulo.MappaMonografia(0), modulo.MappaMonografia(1)};
+        EXPECT_EQ(mappe[0]->objectName(), "Apertura");
+
+        interazione.attendiFile("");
+        QTest::mouseDClick(mappe[0], Qt::LeftButton, {}, {20, 20});
+        EXPECT_FALSE(QFileInfo::exists(apertura));
+
+        interazione.attendiFile(QDir(cartella).filePath("SCHIZZO.JPG"));
+        QTest::mouseDClick(mappe[0], Qt::LeftButton, {}, {20, 20});
+        const QImage stampata(apertura);
+        ASSERT_FALSE(stampata.isNull());
+        EXPECT_EQ(stampata.size(), mappe[0]->size() * 4);
+        EXPECT_GT(stampata.pixelColor(stampata.rect().center()).red(), 200);
+
+        interazione.attendiFile(QDir(cartella).filePath("muro.dxf"));
+        QTest::mouseDClick(mappe[1], Qt::LeftButton, {}, {20, 20});
+        ASSERT_EQ(mappe[1]->NumeroLayer(), 2);
+        EXPECT_EQ(mappe[1]->Layer(0)->Name, "muro.dxf[CADText]");
+        EXPECT_EQ(mappe[1]->Layer(1)->Name, "muro.dxf[CADLine]");
+        EXPECT_TRUE(QFileInfo::exists(chiusura));
+        const QImage disegno = QImage(chiusura);
+        int neri = 0;
+        for (int x = 0; x < disegno.width(); ++x)
+            for (int y = 0; y < disegno.height(); ++y)
+                neri += disegno.pixelColor(x, y).lightness() < 60;
+        EXPECT_GT(neri, 100) << "the line and the text in black";
+
+        const QString dwg = QDir(cartella).filePath("vecchio.dwg");
+        archivio.cartella.scrivi("vecchio.dwg", "AC1015");
+        interazione.attendiFile(dwg);
+        interazione.attendiMessaggio(
+            QStringLiteral("Il file %1 non si può leggere come tema della mappa: i disegni DWG "
+                           "non si possono leggere; salvare il disegno in formato DXF e "
+                           "scegliere il file DXF.\nLa monografia non è stata cambiata.")
+                .arg(QDir::toNativeSeparators(dwg)));
+        QTest::mouseDClick(mappe[1], Qt::LeftButton, {}, {20, 20});
+        EXPECT_EQ(mappe[1]->NumeroLayer(), 2);
+        modulo.close();
+    }
+
+    ModuloFuoriCentro riaperto(archivio.stato, interazione, nullptr, &popup);
+    Mostra(riaperto);
+    Scheda(riaperto, 2);
+    for (int estremo = 0; estremo < 2; ++estremo)
+        EXPECT_EQ(riaperto.MappaMonografia(estremo)->NumeroLayer(), 1) << estremo;
+
+    const auto menu = [&](Qt::Key tasto) {
+        QTimer::singleShot(50, [tasto] {
+            QWidget* aperto = QApplication::activePopupWidget();
+            ASSERT_NE(aperto, nullptr);
+            if (tasto == Qt::Key_Return)
+                QTest::keyClick(aperto, Qt::Key_Down);
+            QTest::keyClick(aperto, tasto);
+        });
+        QTest::mousePress(riaperto.MappaMonografia(1), Qt::RightButton, {}, {30, 30});
+    };
+    menu(Qt::Key_Escape);
+    EXPECT_TRUE(QFileInfo::exists(chiusura));
+    EXPECT_EQ(popup.Zzpregeo(0)->text(), "Elimina monografia");
+    interazione.attendiDomanda("Confermi l'eliminazione della monografia?", true);
+    menu(Qt::Key_Return);
+    EXPECT_FALSE(QFileInfo::exists(chiusura));
+    EXPECT_TRUE(QFileInfo::exists(apertura));
+    EXPECT_EQ(riaperto.MappaMonografia(1)->NumeroLayer(), 0);
+    EXPECT_EQ(riaperto.MappaMonografia(0)->NumeroLayer(), 1);
+    riaperto.close();
 }
 
 } // namespace

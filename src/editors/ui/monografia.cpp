@@ -1,0 +1,114 @@
+#include "editors/ui/monografia.h"
+
+#include "editors/core/monografia.h"
+#include "map/core/sorgente_layer.h"
+#include "platform/errore.h"
+#include "platform/interazione/interazione.h"
+#include "platform/mappa/mappa.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace gravo {
+
+namespace {
+
+constexpr double MargineSchizzo = 1.05;
+
+std::unique_ptr<LayerVettoriale> LayerNero(const QString& file) {
+    auto layer = std::make_unique<LayerVettoriale>();
+    if (layer->ImpostaFile(file))
+        layer->Symbol.Color = 0;
+    return layer;
+}
+
+// The layers of the chosen file, in the order they are added; none, with the reason, when the
+// file cannot be shown.
+std::vector<std::unique_ptr<LayerMappa>> LayerSchizzo(const QString& scelto, QString& errore) {
+    std::vector<std::unique_ptr<LayerMappa>> layer;
+    switch (GenereSchizzoFile(scelto)) {
+    case GenereSchizzo::Disegno: {
+        auto linee = LayerNero(scelto + QString::fromLatin1(SuffissoLineeDisegno));
+        auto testi = LayerNero(scelto + QString::fromLatin1(SuffissoTestiDisegno));
+        if (!linee->Valido() || !testi->Valido()) {
+            errore = !linee->Valido() ? linee->ErroreApertura() : testi->ErroreApertura();
+            return {};
+        }
+        RenditoreTestiDisegno renditore;
+        renditore.Attivo = true;
+        renditore.TestoAttivo = true;
+        testi->Renderer = renditore;
+        layer.push_back(std::move(linee));
+        layer.push_back(std::move(testi));
+        break;
+    }
+    case GenereSchizzo::Immagine: {
+        auto immagine = std::make_unique<LayerImmagine>();
+        if (!immagine->ImpostaFile(scelto)) {
+            errore = immagine->ErroreApertura();
+            return {};
+        }
+        layer.push_back(std::move(immagine));
+        break;
+    }
+    case GenereSchizzo::Shapefile: {
+        auto forme = LayerNero(scelto);
+        if (!forme->Valido()) {
+            errore = forme->ErroreApertura();
+            return {};
+        }
+        layer.push_back(std::move(forme));
+        break;
+    }
+    }
+    return layer;
+}
+
+} // namespace
+
+void CaricaMonografia(Mappa& mappa, const QString& fileMonografia) {
+    if (!QFileInfo::exists(fileMonografia))
+        return;
+    auto immagine = std::make_unique<LayerImmagine>();
+    if (!immagine->ImpostaFile(fileMonografia))
+        return;
+    mappa.AggiungiLayer(std::move(immagine));
+    mappa.ImpostaEstensione(mappa.Layer(0)->Extent());
+}
+
+bool ImportaMonografia(Mappa& mappa, const QString& scelto, const QString& fileMonografia,
+                       Interazione& interazione) {
+    QString errore;
+    auto layer = LayerSchizzo(scelto, errore);
+    if (layer.empty()) {
+        interazione.messaggio(errore + QStringLiteral("\nLa monografia non è stata cambiata."));
+        return false;
+    }
+    mappa.RimuoviTutti();
+    for (auto& l : layer)
+        mappa.AggiungiLayer(std::move(l));
+    // A drawing is framed on its lines and texts together (the texts' insertion points alone
+    // would cut its lines off), with a margin so that the lines on its edge show whole.
+    Rettangolo estensione = mappa.EstensioneCompleta();
+    if (GenereSchizzoFile(scelto) != GenereSchizzo::Immagine)
+        estensione.ScalaRettangolo(MargineSchizzo);
+    mappa.ImpostaEstensione(estensione);
+    try {
+        mappa.Esporta(EsportaBitmap, fileMonografia, FattoreMonografia);
+    } catch (const Errore& e) {
+        interazione.messaggio(e.descrizione() +
+                              QStringLiteral("\nLa monografia è mostrata ma non è stata salvata."));
+        return false;
+    }
+    return true;
+}
+
+void EliminaMonografia(Mappa& mappa, const QString& fileMonografia, Interazione& interazione) {
+    mappa.RimuoviTutti();
+    if (QFileInfo::exists(fileMonografia) && !QFile::remove(fileMonografia))
+        interazione.messaggio(QStringLiteral("Il file %1 non si può eliminare.")
+                                  .arg(QDir::toNativeSeparators(fileMonografia)));
+}
+
+} // namespace gravo

@@ -1,0 +1,261 @@
+#include "map/core/scrittore_shp.h"
+
+#include "platform/errore.h"
+#include "platform/testo/codifica_1252.h"
+#include "platform/testo/file_testo.h"
+#include "platform/testo/numeri_runtime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+#include <shapefil.h>
+#include <span>
+
+namespace gravo {
+
+namespace {
+
+constexpr int LarghezzaTesto = 254; // the widest character field of a dBASE table
+const char* const Estensioni[] = {".shp", ".shx", ".dbf", ".cpg"};
+
+struct ChiudiShp {
+    void operator()(SHPInfo* h) const { SHPClose(h); }
+};
+struct ChiudiDbf {
+    void operator()(DBFInfo* h) const { DBFClose(h); }
+};
+struct DistruggiOggetto {
+    void operator()(SHPObject* o) const { SHPDestroyObject(o); }
+};
+
+[[noreturn]] void NonScrivibile(const QString& percorso) {
+    throw Errore(75, QString::fromUtf8(TestoAccessoFile) + QDir::toNativeSeparators(percorso));
+}
+
+// A number without the blank that the runtime puts before a positive one.
+QString NumeroGenerale(double valore) {
+    return Str(valore).trimmed();
+}
+QString NumeroGenerale(float valore) {
+    return Str(valore).trimmed();
+}
+
+struct CampoTabella {
+    const char* nome;
+    DBFFieldType tipo;
+    int larghezza;
+    int decimali;
+};
+
+constexpr CampoTabella CampiPunti[] = {
+    {"Numero", FTInteger, 9, 0}, {"Punto", FTString, LarghezzaTesto, 0},
+    {"Valore", FTDouble, 20, 6}, {"Quota", FTString, 40, 0},
+    {"H_Txt", FTDouble, 16, 4},  {"R_Txt", FTDouble, 16, 4},
+    {"Colore", FTInteger, 9, 0}, {"Tipo", FTString, 40, 0},
+};
+constexpr CampoTabella CampiLinee[] = {
+    {"Numero", FTInteger, 9, 0},
+    {"Colore", FTString, 40, 0},
+    {"Stile", FTString, 40, 0},
+};
+
+// One shapefile being written under a temporary name, then put in place.
+class ScritturaShp {
+public:
+    ScritturaShp(const QString& cartella, const QString& base, int tipo,
+                 std::span<const CampoTabella> campi)
+        : cartella_(cartella), base_(base),
+          temporanea_(QDir(cartella).filePath(QStringLiteral(".scrittura-XXXXXX"))) {
+        if (!temporanea_.isValid())
+            NonScrivibile(QDir(cartella).filePath(base));
+        const QByteArray nome = QFile::encodeName(temporanea_.filePath(base));
+        shp_.reset(SHPCreate(nome.constData(), tipo));
+        dbf_.reset(DBFCreateEx(nome.constData(), "1252"));
+        if (!shp_ || !dbf_)
+            NonScrivibile(temporanea_.filePath(base));
+        for (const CampoTabella& c : campi)
+            if (DBFAddField(dbf_.get(), c.nome, c.tipo, c.larghezza, c.decimali) < 0)
+                NonScrivibile(temporanea_.filePath(base + QStringLiteral(".dbf")));
+    }
+
+    // Writes the shape and returns its record number, from 0.
+    int Forma(SHPObject* oggetto) {
+        std::unique_ptr<SHPObject, DistruggiOggetto> o(oggetto);
+        const int record = SHPWriteObject(shp_.get(), -1, o.get());
+        if (record < 0)
+            NonScrivibile(temporanea_.filePath(base_ + QStringLiteral(".shp")));
+        return record;
+    }
+    void Intero(int record, int campo, int valore) {
+        Verifica(DBFWriteIntegerAttribute(dbf_.get(), record, campo, valore));
+    }
+    void Numero(int record, int campo, double valore) {
+        Verifica(DBFWriteDoubleAttribute(dbf_.get(), record, campo, valore));
+    }
+    void Testo(int record, int campo, const QString& valore) {
+        Verifica(DBFWriteStringAttribute(dbf_.get(), record, campo, A1252(valore).constData()));
+    }
+    void Nullo(int record, int campo) {
+        Verifica(DBFWriteNULLAttribute(dbf_.get(), record, campo));
+    }
+
+    // Closes the files and puts them in place of the earlier ones.
+    void Conferma() {
+        shp_.reset();
+        dbf_.reset();
+        for (const char* estensione : Estensioni) {
+            const QString nome = base_ + QString::fromLatin1(estensione);
+            const QString finale = QDir(cartella_).filePath(nome);
+            if (QFileInfo::exists(finale) && !QFile::remove(finale))
+                NonScrivibile(finale);
+            if (!QFile::rename(temporanea_.filePath(nome), finale))
+                NonScrivibile(finale);
+        }
+    }
+
+private:
+    void Verifica(int riuscito) const {
+        if (!riuscito)
+            NonScrivibile(temporanea_.filePath(base_ + QStringLiteral(".dbf")));
+    }
+
+    QString cartella_;
+    QString base_;
+    QTemporaryDir temporanea_;
+    std::unique_ptr<SHPInfo, ChiudiShp> shp_;
+    std::unique_ptr<DBFInfo, ChiudiDbf> dbf_;
+};
+
+void ControllaCampi(const QString& percorso, const RigaTesto& riga, int campi, int massimo,
+                    const char* genere) {
+    if (campi > massimo)
+        throw Errore(5, QStringLiteral("File %1, riga %2: la riga ha %3 campi, più dei %4 che "
+                                       "un tema di %5 ammette.")
+                            .arg(QDir::toNativeSeparators(percorso))
+                            .arg(riga.numero)
+                            .arg(campi)
+                            .arg(massimo)
+                            .arg(QString::fromLatin1(genere)));
+}
+
+void ControllaLunghezza(const QString& percorso, const RigaTesto& riga, const QString& testo,
+                        int larghezza) {
+    if (A1252(testo).size() > larghezza)
+        throw Errore(5, QStringLiteral("File %1, riga %2: il testo \"%3\" è più lungo dei %4 "
+                                       "caratteri che il tema può tenere.")
+                            .arg(QDir::toNativeSeparators(percorso))
+                            .arg(riga.numero)
+                            .arg(testo)
+                            .arg(larghezza));
+}
+
+double NumeroCampo(const QStringList& campi, int indice) {
+    return indice < campi.size() ? NumeroCampoTema(campi[indice]) : 0;
+}
+
+void ScriviPunto(ScritturaShp& shp, const QString& percorso, const RigaTesto& riga) {
+    const QStringList campi = riga.testo.split(u'\t');
+    ControllaCampi(percorso, riga, static_cast<int>(campi.size()), CampiMassimiPunto, "punti");
+    ControllaLunghezza(percorso, riga, campi[0], LarghezzaTesto);
+    for (int i : {3, 7})
+        ControllaLunghezza(percorso, riga, campi.value(i), 40);
+    double x = NumeroCampo(campi, 1);
+    double y = NumeroCampo(campi, 2);
+    const int r = shp.Forma(SHPCreateSimpleObject(SHPT_POINT, 1, &x, &y, nullptr));
+    shp.Intero(r, 0, r + 1);
+    shp.Testo(r, 1, campi[0]);
+    shp.Numero(r, 2, NumeroCampo(campi, 3));
+    shp.Testo(r, 3, campi.value(3));
+    shp.Numero(r, 4, static_cast<float>(NumeroCampo(campi, 4)));
+    shp.Numero(r, 5, static_cast<float>(NumeroCampo(campi, 5)));
+    shp.Intero(r, 6, static_cast<int>(NumeroCampo(campi, 6)));
+    if (campi.size() > 7)
+        shp.Testo(r, 7, campi[7]);
+    else
+        shp.Nullo(r, 7);
+}
+
+void ScriviLinea(ScritturaShp& shp, const QString& percorso, const RigaTesto& riga) {
+    const QStringList campi = riga.testo.split(u'\t');
+    const int numeroCampi = static_cast<int>(campi.size());
+    ControllaCampi(percorso, riga, numeroCampi, CampiMassimiLinea, "linee");
+    ControllaLunghezza(percorso, riga, campi[0], 40);
+    ControllaLunghezza(percorso, riga, campi.value(1), 40);
+    // An incomplete last triple is left out.
+    const int vertici = std::max(0, (numeroCampi - 2) / 3);
+    std::vector<double> x(static_cast<size_t>(vertici));
+    std::vector<double> y(static_cast<size_t>(vertici));
+    for (int i = 0; i < vertici; ++i) {
+        x[static_cast<size_t>(i)] = NumeroCampo(campi, 3 * i + 2);
+        y[static_cast<size_t>(i)] = NumeroCampo(campi, 3 * i + 3);
+    }
+    const int r = shp.Forma(
+        vertici > 0 ? SHPCreateSimpleObject(SHPT_ARC, vertici, x.data(), y.data(), nullptr)
+                    : SHPCreateSimpleObject(SHPT_NULL, 0, nullptr, nullptr, nullptr));
+    shp.Intero(r, 0, r + 1);
+    shp.Testo(r, 1, campi.value(1));
+    shp.Testo(r, 2, campi[0]);
+}
+
+template <class Scrivi>
+void ScriviShp(const QString& cartella, const QString& fileTesto, const QString& base, int tipo,
+               std::span<const CampoTabella> campi, Scrivi scrivi) {
+    const QString percorso = QDir(cartella).filePath(fileTesto);
+    ScritturaShp shp(cartella, base, tipo, campi);
+    PerOgniRigaTesto(percorso, [&](const RigaTesto& riga) { scrivi(shp, percorso, riga); });
+    shp.Conferma();
+}
+
+} // namespace
+
+QString CartellaShape(const QString& cartellaProgramma) {
+    const QString cartella = QDir(cartellaProgramma).filePath(QStringLiteral("shape"));
+    if (!QDir().mkpath(cartella))
+        throw Errore(76, QString::fromUtf8(TestoPercorsoNonTrovato) +
+                             QDir::toNativeSeparators(cartella));
+    return cartella;
+}
+
+void ScriviRigaPunto(ScritturaTesto& canale, const QString& nome, double x, double y, double valore,
+                     float altezza, float rotazione, std::int32_t colore, const QString& tipo) {
+    canale.scriviRiga(QStringList{nome, NumeroGenerale(x), NumeroGenerale(y),
+                                  NumeroGenerale(valore), NumeroGenerale(altezza),
+                                  NumeroGenerale(rotazione), QString::number(colore), tipo}
+                          .join(u'\t'));
+}
+
+double NumeroCampoTema(QStringView campo) {
+    qsizetype i = 0;
+    while (i < campo.size() && (campo[i] == u' ' || campo[i] == u'\t'))
+        ++i;
+    const qsizetype inizio = i;
+    if (i < campo.size() && (campo[i] == u'-' || campo[i] == u'+'))
+        ++i;
+    bool cifre = false;
+    while (i < campo.size() && campo[i].isDigit() && campo[i].unicode() < 128) {
+        ++i;
+        cifre = true;
+    }
+    if (i < campo.size() && campo[i] == u'.') {
+        ++i;
+        while (i < campo.size() && campo[i].isDigit() && campo[i].unicode() < 128) {
+            ++i;
+            cifre = true;
+        }
+    }
+    if (!cifre)
+        return 0;
+    return campo.mid(inizio, i - inizio).toString().toDouble();
+}
+
+void ScriviShpPunti(const QString& cartella, const QString& fileTesto, const QString& base) {
+    ScriviShp(cartella, fileTesto, base, SHPT_POINT, CampiPunti, ScriviPunto);
+}
+
+void ScriviShpLinee(const QString& cartella, const QString& fileTesto, const QString& base) {
+    ScriviShp(cartella, fileTesto, base, SHPT_ARC, CampiLinee, ScriviLinea);
+}
+
+} // namespace gravo

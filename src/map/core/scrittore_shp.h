@@ -1,0 +1,49 @@
+// The themes the program draws itself reach the map as shapefiles of the folder `shape` of the
+// program folder. A producer writes a TAB text per theme (ScriviRigaPunto for point and label
+// lines), then ScriviShpPunti or ScriviShpLinee turns it into <base>.shp, .shx and .dbf (with
+// a .cpg naming the tables' code page, 1252).
+//
+// Point and label lines: name, horizontal (east), vertical (north), value, label height, label
+// rotation, colour, kind. Attribute table, by position: Numero (record number), Punto (field 0),
+// Valore (number of field 3), Quota (field 3 as text), H_Txt, R_Txt, Colore (numbers of fields
+// 4 to 6), Tipo (field 7; Null when the line lacks it).
+//
+// Polyline lines: style, colour, then X, Y, Z per vertex (Z is read and not stored). Attribute
+// table: Numero, Colore (field 1 as text), Stile (field 0 as text).
+//
+// Numbers in the texts have "." as decimal point whatever the locale; a field that does not
+// begin with a number, or that the line lacks, reads 0.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace gravo {
+
+class ScritturaTesto;
+
+// The most fields a point line and a polyline line may have (99 vertices).
+inline constexpr int CampiMassimiPunto = 101;
+inline constexpr int CampiMassimiLinea = 301;
+
+// The folder `shape` of the program folder, made when missing. Throws Errore 76 when it cannot
+// be made.
+QString CartellaShape(const QString& cartellaProgramma);
+
+// Appends one point or label line to a theme text.
+void ScriviRigaPunto(ScritturaTesto& canale, const QString& nome, double x, double y, double valore,
+                     float altezza, float rotazione, std::int32_t colore, const QString& tipo);
+
+// The number a theme text's field begins with: leading blanks skipped, "." as the point; 0 when
+// it does not begin with a number.
+double NumeroCampoTema(QStringView campo);
+
+// Write <cartella>/<base>.shp, .shx, .dbf, .cpg from <cartella>/<fileTesto>. The files are
+// written under temporary names and put in place at the end: on any failure the earlier
+// shapefile stays as it was. Throws Errore: 53 when the text is missing, 5 for a line with
+// more fields than its kind allows or a name too long for its field (the file and the line
+// named), 75 when a file cannot be written.
+void ScriviShpPunti(const QString& cartella, const QString& fileTesto, const QString& base);
+void ScriviShpLinee(const QString& cartella, const QString& fileTesto, const QString& base);
+
+} // namespace gravo

@@ -1,0 +1,259 @@
+#include "map/core/sorgente_layer.h"
+
+#include "dxf/core/converti_dxf.h"
+#include "platform/errore.h"
+#include "platform/testo/codifica_1252.h"
+#include "platform/testo/file_testo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cmath>
+#include <memory>
+#include <shapefil.h>
+
+namespace gravo {
+
+namespace {
+
+constexpr int LatiCerchio = 72;
+constexpr double PiGreco = 3.141592654;
+
+[[noreturn]] void NonLeggibile(const QString& percorso, const QString& motivo) {
+    throw Errore(75, QStringLiteral("Il file %1 non si può leggere come tema della mappa: %2")
+                         .arg(QDir::toNativeSeparators(percorso), motivo));
+}
+
+struct ChiudiShp {
+    void operator()(SHPInfo* h) const { SHPClose(h); }
+};
+struct ChiudiDbf {
+    void operator()(DBFInfo* h) const { DBFClose(h); }
+};
+struct DistruggiOggetto {
+    void operator()(SHPObject* o) const { SHPDestroyObject(o); }
+};
+
+TipoForma TipoDaShapelib(int tipo, const QString& percorso) {
+    switch (tipo) {
+    case SHPT_POINT:
+    case SHPT_POINTZ:
+    case SHPT_POINTM:
+    case SHPT_MULTIPOINT:
+    case SHPT_MULTIPOINTZ:
+    case SHPT_MULTIPOINTM:
+        return TipoForma::Punto;
+    case SHPT_ARC:
+    case SHPT_ARCZ:
+    case SHPT_ARCM:
+        return TipoForma::Linea;
+    case SHPT_POLYGON:
+    case SHPT_POLYGONZ:
+    case SHPT_POLYGONM:
+        return TipoForma::Poligono;
+    default:
+        NonLeggibile(percorso, QStringLiteral("il tipo di forma %1 non è un tipo che la mappa "
+                                              "disegna (punti, linee, poligoni).")
+                                   .arg(tipo));
+    }
+}
+
+std::vector<std::vector<QPointF>> PartiOggetto(const SHPObject& o, TipoForma tipo) {
+    std::vector<std::vector<QPointF>> parti;
+    if (tipo == TipoForma::Punto) {
+        for (int i = 0; i < o.nVertices; ++i)
+            parti.push_back({QPointF(o.padfX[i], o.padfY[i])});
+        return parti;
+    }
+    const int numeroParti = std::max(o.nParts, o.nVertices > 0 ? 1 : 0);
+    for (int p = 0; p < numeroParti; ++p) {
+        const int inizio = o.nParts > 0 ? o.panPartStart[p] : 0;
+        const int fine = p + 1 < o.nParts ? o.panPartStart[p + 1] : o.nVertices;
+        std::vector<QPointF> parte;
+        for (int i = std::max(inizio, 0); i < std::min(fine, o.nVertices); ++i)
+            parte.emplace_back(o.padfX[i], o.padfY[i]);
+        parti.push_back(std::move(parte));
+    }
+    return parti;
+}
+
+// The table's text values are Windows-1252 unless its code page says UTF-8.
+bool TabellaUtf8(DBFHandle dbf) {
+    const char* pagina = DBFGetCodePage(dbf);
+    const QByteArray testo = QByteArray(pagina ? pagina : "").toUpper();
+    return testo.contains("UTF-8") || testo.contains("UTF8") || testo == "LDID/0";
+}
+
+QVariantList Attributi(DBFHandle dbf, int record, bool utf8) {
+    QVariantList valori;
+    if (!dbf || record >= DBFGetRecordCount(dbf))
+        return valori;
+    for (int c = 0; c < DBFGetFieldCount(dbf); ++c) {
+        if (DBFIsAttributeNULL(dbf, record, c)) {
+            valori.append(QVariant());
+            continue;
+        }
+        switch (DBFGetFieldInfo(dbf, c, nullptr, nullptr, nullptr)) {
+        case FTInteger:
+            valori.append(DBFReadIntegerAttribute(dbf, record, c));
+            break;
+        case FTDouble:
+            valori.append(DBFReadDoubleAttribute(dbf, record, c));
+            break;
+        default: {
+            const QByteArray byte(DBFReadStringAttribute(dbf, record, c));
+            valori.append((utf8 ? QString::fromUtf8(byte) : Da1252(byte)).trimmed());
+        }
+        }
+    }
+    return valori;
+}
+
+QStringList CampiTabella(DBFHandle dbf) {
+    QStringList campi;
+    if (!dbf)
+        return campi;
+    for (int c = 0; c < DBFGetFieldCount(dbf); ++c) {
+        char nome[XBASE_FLDNAME_LEN_READ + 1] = {};
+        DBFGetFieldInfo(dbf, c, nome, nullptr, nullptr);
+        campi.append(QString::fromLatin1(nome));
+    }
+    return campi;
+}
+
+// The entity list of a drawing's kinds, read back into its TAB-separated fields.
+std::vector<QStringList> ElencoDisegno(const QString& percorsoDxf, const QString& tipi) {
+    if (!QFileInfo::exists(percorsoDxf))
+        NonLeggibile(percorsoDxf, QStringLiteral("il file non esiste."));
+    if (QFileInfo(percorsoDxf).suffix().compare(QStringLiteral("dwg"), Qt::CaseInsensitive) == 0)
+        NonLeggibile(percorsoDxf, QStringLiteral("i disegni DWG non si possono leggere; salvare "
+                                                 "il disegno in formato DXF e scegliere il file "
+                                                 "DXF."));
+    QTemporaryFile elenco(QDir(CartellaTemporanea()).filePath(QStringLiteral("mappa-XXXXXX.txt")));
+    if (!elenco.open())
+        throw Errore(75, QStringLiteral("Errore di accesso al file: %1").arg(elenco.fileName()));
+    elenco.close();
+    std::int32_t contatore = 0;
+    try {
+        ConvertiDXF(percorsoDxf, elenco.fileName(), tipi, QString(), contatore);
+    } catch (const Errore& errore) {
+        NonLeggibile(percorsoDxf, errore.descrizione());
+    }
+    std::vector<QStringList> righe;
+    PerOgniRigaTesto(elenco.fileName(),
+                     [&righe](const RigaTesto& riga) { righe.push_back(riga.testo.split(u'\t')); });
+    return righe;
+}
+
+QPointF PuntoElenco(const QString& gruppo) {
+    const QStringList xyz = gruppo.split(u',');
+    return {xyz.value(0).toDouble(), xyz.value(1).toDouble()};
+}
+
+std::vector<QPointF> Cerchio(QPointF centro, double raggio) {
+    std::vector<QPointF> anello;
+    for (int i = 0; i < LatiCerchio; ++i) {
+        const double a = 2 * PiGreco * i / LatiCerchio;
+        anello.emplace_back(centro.x() + raggio * std::cos(a), centro.y() + raggio * std::sin(a));
+    }
+    anello.push_back(anello.front()); // closed exactly
+    return anello;
+}
+
+} // namespace
+
+SorgenteLayer InterpretaSorgente(const QString& file) {
+    for (const auto& [suffisso, genere] :
+         {std::pair{SuffissoLineeDisegno, GenereSorgente::LineeDisegno},
+          std::pair{SuffissoTestiDisegno, GenereSorgente::TestiDisegno}}) {
+        const QString s = QString::fromLatin1(suffisso);
+        if (file.endsWith(s, Qt::CaseInsensitive)) {
+            const QString disegno = file.left(file.size() - s.size());
+            return {genere, disegno, QFileInfo(disegno).fileName() + s};
+        }
+    }
+    QString percorso = file;
+    if (QFileInfo(file).suffix().isEmpty())
+        percorso += QStringLiteral(".shp");
+    return {GenereSorgente::Shapefile, percorso, QFileInfo(percorso).completeBaseName()};
+}
+
+DatiLayer LeggiSorgente(const SorgenteLayer& sorgente) {
+    switch (sorgente.genere) {
+    case GenereSorgente::LineeDisegno:
+        return LeggiLineeDisegno(sorgente.percorso);
+    case GenereSorgente::TestiDisegno:
+        return LeggiTestiDisegno(sorgente.percorso);
+    case GenereSorgente::Shapefile:
+        break;
+    }
+    return LeggiShapefile(sorgente.percorso);
+}
+
+DatiLayer LeggiShapefile(const QString& percorsoShp) {
+    if (!QFileInfo::exists(percorsoShp))
+        NonLeggibile(percorsoShp, QStringLiteral("il file non esiste."));
+    const QByteArray nome = QFile::encodeName(percorsoShp);
+    std::unique_ptr<SHPInfo, ChiudiShp> shp(SHPOpen(nome.constData(), "rb"));
+    if (!shp)
+        NonLeggibile(percorsoShp, QStringLiteral("non è uno shapefile, o manca il suo indice "
+                                                 ".shx."));
+    int numero = 0;
+    int tipoShp = 0;
+    SHPGetInfo(shp.get(), &numero, &tipoShp, nullptr, nullptr);
+    const TipoForma tipo = TipoDaShapelib(tipoShp, percorsoShp);
+    // The attribute table is optional: without it the features have no attributes.
+    std::unique_ptr<DBFInfo, ChiudiDbf> dbf(DBFOpen(nome.constData(), "rb"));
+    const bool utf8 = dbf && TabellaUtf8(dbf.get());
+    DatiLayer dati(tipo, CampiTabella(dbf.get()));
+    for (int i = 0; i < numero; ++i) {
+        std::unique_ptr<SHPObject, DistruggiOggetto> oggetto(SHPReadObject(shp.get(), i));
+        ElementoMappa elemento;
+        if (oggetto && oggetto->nSHPType != SHPT_NULL)
+            elemento.parti = PartiOggetto(*oggetto, tipo);
+        elemento.attributi = Attributi(dbf.get(), i, utf8);
+        dati.Aggiungi(std::move(elemento));
+    }
+    return dati;
+}
+
+DatiLayer LeggiLineeDisegno(const QString& percorsoDxf) {
+    DatiLayer dati(TipoForma::Linea, {QStringLiteral("Layer"), QStringLiteral("Color")});
+    for (const QStringList& campi :
+         ElencoDisegno(percorsoDxf, QStringLiteral(";LINE;POLYLINE;LWPOLYLINE;CIRCLE;"))) {
+        if (campi.size() < 4)
+            continue;
+        ElementoMappa elemento;
+        elemento.attributi = {campi[1], campi[2]};
+        if (campi[0] == QLatin1String("cerchio")) {
+            elemento.parti.push_back(Cerchio(PuntoElenco(campi[3]), campi.value(4).toDouble()));
+        } else {
+            std::vector<QPointF> parte;
+            for (int i = 3; i < campi.size(); ++i)
+                parte.push_back(PuntoElenco(campi[i]));
+            elemento.parti.push_back(std::move(parte));
+        }
+        dati.Aggiungi(std::move(elemento));
+    }
+    return dati;
+}
+
+DatiLayer LeggiTestiDisegno(const QString& percorsoDxf) {
+    DatiLayer dati(TipoForma::Punto,
+                   {QStringLiteral("Layer"), QStringLiteral("Color"), QStringLiteral("Text"),
+                    QStringLiteral("Height"), QStringLiteral("Rotation")});
+    for (const QStringList& campi : ElencoDisegno(percorsoDxf, QStringLiteral(";TEXT;"))) {
+        if (campi.size() < 7)
+            continue;
+        ElementoMappa elemento;
+        elemento.parti.push_back({PuntoElenco(campi[3])});
+        // A text holding TAB characters was cut at them by the list: put it back together.
+        const QString testo = campi.mid(6).join(u'\t');
+        elemento.attributi = {campi[1], campi[2], testo, campi[4].toDouble(), campi[5].toDouble()};
+        dati.Aggiungi(std::move(elemento));
+    }
+    return dati;
+}
+
+} // namespace gravo

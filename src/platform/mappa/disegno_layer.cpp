@@ -1,0 +1,264 @@
+#include "platform/mappa/disegno_layer.h"
+
+#include "platform/mappa/layer_mappa.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace gravo {
+
+namespace {
+
+constexpr Qt::PenStyle StiliLinea[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                       Qt::DashDotDotLine};
+constexpr Qt::BrushStyle StiliRiempimento[] = {
+    Qt::SolidPattern,  Qt::NoBrush,       Qt::HorPattern,   Qt::VerPattern,
+    Qt::FDiagPattern,  Qt::BDiagPattern,  Qt::CrossPattern, Qt::DiagCrossPattern,
+    Qt::Dense6Pattern, Qt::Dense4Pattern, Qt::Dense2Pattern};
+
+template <class T, size_t N> T Codice(const T (&tabella)[N], int codice) {
+    return tabella[codice >= 0 && static_cast<size_t>(codice) < N ? static_cast<size_t>(codice)
+                                                                  : 0];
+}
+
+QString TestoAttributo(const QVariant& valore) {
+    if (valore.isNull())
+        return QString();
+    if (valore.typeId() == QMetaType::Double)
+        return QString::number(valore.toDouble(), 'g', 15);
+    return valore.toString().trimmed();
+}
+
+QPen PennaLinea(const Simbolo& s, double fattore) {
+    QPen penna(ColoreDaWindows(s.Color));
+    penna.setWidthF(std::max(1.0, s.Size) * fattore);
+    penna.setStyle(Codice(StiliLinea, s.Style));
+    penna.setCapStyle(Qt::FlatCap);
+    return penna;
+}
+
+QPolygonF Schermo(const std::vector<QPointF>& parte, const Vista& vista) {
+    QPolygonF poligono;
+    poligono.reserve(static_cast<qsizetype>(parte.size()));
+    for (const QPointF& p : parte)
+        poligono.append(vista.Schermo(p));
+    return poligono;
+}
+
+void DisegnaMarcatore(QPainter& p, QPointF centro, const Simbolo& s, double fattore) {
+    const double r = std::max(1.0, s.Size) * fattore / 2;
+    const QColor colore = ColoreDaWindows(s.Color);
+    const QPen bordo = s.Outline ? QPen(ColoreDaWindows(s.OutlineColor), fattore) : QPen(colore);
+    switch (s.Style) {
+    case 1:
+        p.setPen(bordo);
+        p.setBrush(colore);
+        p.drawRect(QRectF(centro.x() - r, centro.y() - r, 2 * r, 2 * r));
+        break;
+    case 2: {
+        p.setPen(bordo);
+        p.setBrush(colore);
+        const QPolygonF triangolo{{centro.x(), centro.y() - r},
+                                  {centro.x() + r, centro.y() + r},
+                                  {centro.x() - r, centro.y() + r}};
+        p.drawPolygon(triangolo);
+        break;
+    }
+    case 3: // an upright cross
+        p.setPen(QPen(colore, std::max(1.0, fattore)));
+        p.drawLine(QPointF(centro.x() - r, centro.y()), QPointF(centro.x() + r, centro.y()));
+        p.drawLine(QPointF(centro.x(), centro.y() - r), QPointF(centro.x(), centro.y() + r));
+        break;
+    case 4: // a diagonal cross
+        p.setPen(QPen(colore, std::max(1.0, fattore)));
+        p.drawLine(QPointF(centro.x() - r, centro.y() - r),
+                   QPointF(centro.x() + r, centro.y() + r));
+        p.drawLine(QPointF(centro.x() - r, centro.y() + r),
+                   QPointF(centro.x() + r, centro.y() - r));
+        break;
+    default:
+        p.setPen(bordo);
+        p.setBrush(colore);
+        p.drawEllipse(centro, r, r);
+    }
+}
+
+void DisegnaElemento(QPainter& p, const ElementoMappa& e, TipoForma tipo, const Simbolo& s,
+                     const Vista& vista) {
+    switch (tipo) {
+    case TipoForma::Punto:
+        for (const auto& parte : e.parti)
+            if (!parte.empty())
+                DisegnaMarcatore(p, vista.Schermo(parte.front()), s, vista.fattore);
+        break;
+    case TipoForma::Linea:
+        p.setPen(PennaLinea(s, vista.fattore));
+        p.setBrush(Qt::NoBrush);
+        for (const auto& parte : e.parti)
+            p.drawPolyline(Schermo(parte, vista));
+        break;
+    case TipoForma::Poligono: {
+        QPainterPath percorso;
+        percorso.setFillRule(Qt::OddEvenFill);
+        for (const auto& parte : e.parti)
+            percorso.addPolygon(Schermo(parte, vista));
+        p.setPen(s.Outline ? QPen(ColoreDaWindows(s.OutlineColor), vista.fattore)
+                           : QPen(Qt::NoPen));
+        p.setBrush(QBrush(ColoreDaWindows(s.Color), Codice(StiliRiempimento, s.Style)));
+        p.drawPath(percorso);
+        break;
+    }
+    }
+}
+
+// A text of `altezza` pixels whose anchor is placed on `punto` by the alignment codes, turned
+// by `rotazione` degrees counter-clockwise about it.
+void DisegnaTesto(QPainter& p, const QString& testo, QPointF punto, double altezza,
+                  double rotazione, const SimboloTesto& simbolo, const QColor& colore) {
+    if (testo.isEmpty() || altezza < 1)
+        return;
+    QFont carattere(simbolo.Font.isEmpty() ? QStringLiteral("Arial") : simbolo.Font);
+    carattere.setPixelSize(std::max(1, static_cast<int>(std::lround(altezza))));
+    const QFontMetricsF misure(carattere);
+    const double larghezza = misure.horizontalAdvance(testo);
+    double dx = 0;
+    if (simbolo.AllineamentoOrizzontale == AllineaCentro)
+        dx = -larghezza / 2;
+    else if (simbolo.AllineamentoOrizzontale == AllineaDestra)
+        dx = -larghezza;
+    double dy = -misure.descent(); // the bottom of the text on the point
+    if (simbolo.AllineamentoVerticale == AllineaAlto)
+        dy = misure.ascent();
+    else if (simbolo.AllineamentoVerticale != AllineaBasso)
+        dy = (misure.ascent() - misure.descent()) / 2;
+    p.save();
+    p.translate(punto);
+    p.rotate(-rotazione);
+    p.setFont(carattere);
+    p.setPen(colore);
+    p.drawText(QPointF(dx, dy), testo);
+    p.restore();
+}
+
+const Simbolo& SimboloElemento(const LayerVettoriale& layer, const ElementoMappa& e,
+                               int campoValori) {
+    const auto* valori = std::get_if<RenditoreValori>(&layer.Renderer);
+    if (!valori || campoValori < 0)
+        return layer.Symbol;
+    const QString testo = TestoAttributo(e.attributi.value(campoValori));
+    for (const auto& [valore, simbolo] : valori->Valori)
+        if (valore == testo)
+            return simbolo;
+    return valori->Predefinito;
+}
+
+void DisegnaEtichette(QPainter& p, const LayerVettoriale& layer, const std::vector<int>& visibili,
+                      const Vista& vista) {
+    const DatiLayer& dati = *layer.Dati();
+    const auto* etichette = std::get_if<RenditoreEtichette>(&layer.Renderer);
+    const auto* testi = std::get_if<RenditoreTestiDisegno>(&layer.Renderer);
+    SimboloTesto simbolo;
+    QString campo;
+    QString campoAltezza;
+    QString campoRotazione;
+    QColor colore;
+    if (etichette && etichette->Attivo && !etichette->Campo.isEmpty()) {
+        simbolo = etichette->Testo;
+        campo = etichette->Campo;
+        campoAltezza = etichette->CampoAltezza;
+        campoRotazione = etichette->CampoRotazione;
+        colore = ColoreDaWindows(simbolo.Color);
+    } else if (testi && testi->Attivo && testi->TestoAttivo) {
+        campo = testi->Campo;
+        campoAltezza = QStringLiteral("Height");
+        campoRotazione = QStringLiteral("Rotation");
+        colore = ColoreDaWindows(layer.Symbol.Color);
+    } else {
+        return;
+    }
+    const int iTesto = dati.PosizioneCampo(campo);
+    const int iAltezza = campoAltezza.isEmpty() ? -1 : dati.PosizioneCampo(campoAltezza);
+    const int iRotazione = campoRotazione.isEmpty() ? -1 : dati.PosizioneCampo(campoRotazione);
+    if (iTesto < 0)
+        return;
+    for (int i : visibili) {
+        const ElementoMappa& e = dati.Elementi()[static_cast<size_t>(i)];
+        if (e.parti.empty() || e.parti.front().empty())
+            continue;
+        const double altezza = iAltezza >= 0
+                                   ? e.attributi.value(iAltezza).toDouble() * vista.PixelPerMetro()
+                                   : simbolo.Altezza * vista.fattore;
+        const double rotazione = iRotazione >= 0 ? e.attributi.value(iRotazione).toDouble() : 0;
+        DisegnaTesto(p, TestoAttributo(e.attributi.value(iTesto)),
+                     vista.Schermo(e.parti.front().front()), altezza, rotazione, simbolo, colore);
+    }
+}
+
+void DisegnaVettoriale(QPainter& p, const LayerVettoriale& layer, const Vista& vista) {
+    const DatiLayer* dati = layer.Dati();
+    if (!dati)
+        return;
+    // Markers and wide lines reach past their features' boxes.
+    const double margine = 32 * vista.fattore / std::max(vista.PixelPerMetro(), 1e-12);
+    const std::vector<int> visibili = dati->ElementiIn(vista.estensione.Espanso(margine));
+    const auto* valori = std::get_if<RenditoreValori>(&layer.Renderer);
+    const int campoValori = valori ? dati->PosizioneCampo(valori->Campo) : -1;
+    const bool soloTesti = [&] {
+        const auto* testi = std::get_if<RenditoreTestiDisegno>(&layer.Renderer);
+        return testi && testi->Attivo && testi->TestoAttivo;
+    }();
+    if (!soloTesti)
+        for (int i : visibili) {
+            const ElementoMappa& e = dati->Elementi()[static_cast<size_t>(i)];
+            DisegnaElemento(p, e, dati->Tipo(), SimboloElemento(layer, e, campoValori), vista);
+        }
+    DisegnaEtichette(p, layer, visibili, vista);
+}
+
+void DisegnaImmagine(QPainter& p, const LayerImmagine& layer, const Vista& vista) {
+    const double s = vista.PixelPerMetro();
+    const QTransform mappaASchermo(s, 0, 0, -s, -vista.estensione.xMin * s,
+                                   vista.estensione.yMax * s);
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setTransform(layer.PixelAMappa() * mappaASchermo, true);
+    p.drawImage(QPointF(0, 0), layer.Immagine());
+    p.restore();
+}
+
+} // namespace
+
+double Vista::PixelPerMetro() const {
+    return estensione.Larghezza() > 0 ? pixel.width() / estensione.Larghezza() : 1;
+}
+
+QPointF Vista::Schermo(QPointF mappa) const {
+    const double s = PixelPerMetro();
+    return {(mappa.x() - estensione.xMin) * s, (estensione.yMax - mappa.y()) * s};
+}
+
+QPointF Vista::Mappa(QPointF schermo) const {
+    const double s = PixelPerMetro();
+    return {estensione.xMin + schermo.x() / s, estensione.yMax - schermo.y() / s};
+}
+
+void DisegnaLayer(QPainter& pittore, const LayerMappa& layer, const Vista& vista) {
+    if (!layer.Visible || !layer.Valido())
+        return;
+    if (const auto* vettoriale = dynamic_cast<const LayerVettoriale*>(&layer))
+        DisegnaVettoriale(pittore, *vettoriale, vista);
+    else if (const auto* immagine = dynamic_cast<const LayerImmagine*>(&layer))
+        DisegnaImmagine(pittore, *immagine, vista);
+}
+
+void DisegnaLineaSimbolo(QPainter& pittore, const std::vector<QPointF>& linea,
+                         const Simbolo& simbolo, const Vista& vista) {
+    pittore.setPen(PennaLinea(simbolo, vista.fattore));
+    pittore.setBrush(Qt::NoBrush);
+    pittore.drawPolyline(Schermo(linea, vista));
+}
+
+} // namespace gravo

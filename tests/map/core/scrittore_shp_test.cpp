@@ -1,0 +1,182 @@
+#include "map/core/scrittore_shp.h"
+
+#include "map/core/sorgente_layer.h"
+#include "platform/errore.h"
+#include "platform/testo/file_testo.h"
+#include "support/cartella_prova.h"
+#include "support/strumento_esterno.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+using namespace prova;
+
+class ScrittoreShpTest : public ::testing::Test {
+protected:
+    QString Shape() const { return CartellaShape(cartella.cartellaProgramma()); }
+    QString File(const QString& nome) const { return QDir(Shape()).filePath(nome); }
+    void Testo(const QString& nome, const QStringList& righe) const {
+        ScriviFileTesto(File(nome), righe);
+    }
+    QByteArray Byte(const QString& nome) const {
+        QFile f(File(nome));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+        return f.readAll();
+    }
+    static qint32 GrandeFine(const QByteArray& b, qsizetype posizione) {
+        return qFromBigEndian<qint32>(b.constData() + posizione);
+    }
+    static qint32 PiccolaFine(const QByteArray& b, qsizetype posizione) {
+        return qFromLittleEndian<qint32>(b.constData() + posizione);
+    }
+
+    CartellaProva cartella;
+};
+
+// The file sizes and the index of the Part's cases: an empty theme, three points, a polyline
+// of two vertices (content 24 + 8 × 2 = 40 words), a line with no vertex.
+TEST_F(ScrittoreShpTest, DimensioniEIndice) {
+    Testo("vuoto.txt", {});
+    ScriviShpPunti(Shape(), "vuoto.txt", "vuoto");
+    EXPECT_EQ(Byte("vuoto.shp").size(), 100);
+    EXPECT_EQ(Byte("vuoto.shx").size(), 100);
+    EXPECT_EQ(GrandeFine(Byte("vuoto.shp"), 24), 50);
+
+    Testo("punti.txt", {"A\t1\t2\t0", "B\t3\t4\t0", "C\t5\t6\t0"});
+    ScriviShpPunti(Shape(), "punti.txt", "punti");
+    const QByteArray shp = Byte("punti.shp");
+    const QByteArray shx = Byte("punti.shx");
+    ASSERT_EQ(shp.size(), 184);
+    EXPECT_EQ(GrandeFine(shp, 24), 92);
+    EXPECT_EQ(PiccolaFine(shp, 32), 1) << "shape type Point";
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(GrandeFine(shp, 100 + 28 * n), n + 1) << "record number";
+        EXPECT_EQ(GrandeFine(shx, 100 + 8 * n), 50 + 14 * n) << "offset in words";
+        EXPECT_EQ(GrandeFine(shx, 104 + 8 * n), 10) << "content length";
+    }
+
+    Testo("linee.txt", {"0\t255\t10\t20\t0\t30\t40\t0", "0\t0\t1"});
+    ScriviShpLinee(Shape(), "linee.txt", "linee");
+    const QByteArray linee = Byte("linee.shp");
+    EXPECT_EQ(PiccolaFine(linee, 32), 3) << "shape type PolyLine";
+    EXPECT_EQ(GrandeFine(linee, 104), 40);
+    EXPECT_EQ(PiccolaFine(linee, 108 + 36), 1) << "NumParts";
+    EXPECT_EQ(PiccolaFine(linee, 108 + 40), 2) << "NumPoints";
+    EXPECT_EQ(PiccolaFine(linee, 108 + 44), 0) << "part index";
+    const DatiLayer letto = LeggiShapefile(File("linee.shp"));
+    ASSERT_EQ(letto.Elementi().size(), 2u) << "the line without vertices keeps its record";
+    EXPECT_TRUE(letto.Elementi()[1].parti.empty());
+    EXPECT_EQ(letto.Estensione(), Rettangolo::Da(10, 20, 30, 40));
+    EXPECT_EQ(letto.Elementi()[1].attributi, QVariantList({2, "0", "0"}));
+}
+
+// Point lines as ScriviRigaPunto writes them, read by shpdump, dbfdump and ogrinfo: the
+// coordinates to the last digit under an Italian locale, the Windows-1252 name, a line of four
+// fields (as letture.txt) giving 0 heights and no kind.
+TEST_F(ScrittoreShpTest, LettoriIndipendentiLeggonoIPunti) {
+    const QLocale prima;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    {
+        ScritturaTesto canale(File("testi.txt"));
+        ScriviRigaPunto(canale, QString::fromUtf8("Città/12/3"), 1234567.125, 4987654.5, 12.25,
+                        2.5f, 90.0f, 16711680, "Testo");
+        canale.scriviRiga("P2\t-10.5\t 20\t7.125");
+        canale.conferma();
+    }
+    QLocale::setDefault(prima);
+    EXPECT_EQ(
+        LeggiFileTesto(File("testi.txt")).front().testo,
+        QString::fromUtf8("Città/12/3\t1234567.125\t4987654.5\t12.25\t2.5\t90\t16711680\tTesto"));
+    ScriviShpPunti(Shape(), "testi.txt", "testi");
+
+    const auto shp = EseguiStrumento("shpdump", "shapelib", {File("testi.shp")});
+    ASSERT_TRUE(shp);
+    EXPECT_TRUE(shp->testo.contains("1234567.125")) << shp->testo.toStdString();
+    EXPECT_TRUE(shp->testo.contains("4987654.5")) << shp->testo.toStdString();
+
+    const auto dbf = EseguiStrumento("dbfdump", "shapelib", {"-m", File("testi.dbf")});
+    ASSERT_TRUE(dbf);
+    EXPECT_TRUE(dbf->testo.contains("H_Txt")) << dbf->testo.toStdString();
+
+    const auto ogr = EseguiStrumento("ogrinfo", "gdal-bin", {"-al", "-q", File("testi.shp")});
+    ASSERT_TRUE(ogr);
+    const QString t = ogr->testo;
+    for (const char* atteso :
+         {"Punto (String) = Città/12/3", "Valore (Real) = 12.250000", "Quota (String) = 12.25",
+          "H_Txt (Real) = 2.5000", "R_Txt (Real) = 90.0000", "Colore (Integer) = 16711680",
+          "Tipo (String) = Testo", "POINT (1234567.125 4987654.5)", "Punto (String) = P2",
+          "POINT (-10.5 20.0)", "H_Txt (Real) = 0.0000", "Tipo (String) = (null)"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(atteso))) << atteso << "\n" << t.toStdString();
+}
+
+// Lines read by ogrinfo with their colour and style as texts.
+TEST_F(ScrittoreShpTest, LettoriIndipendentiLeggonoLeLinee) {
+    Testo("linee.txt", {"1\t4210816\t 100\t 200\t 0\t 300\t 200\t 0\t 300\t 400\t 0"});
+    ScriviShpLinee(Shape(), "linee.txt", "linee");
+    const auto ogr = EseguiStrumento("ogrinfo", "gdal-bin", {"-al", "-q", File("linee.shp")});
+    ASSERT_TRUE(ogr);
+    for (const char* atteso : {"Colore (String) = 4210816", "Stile (String) = 1",
+                               "LINESTRING (100 200,300 200,300 400)"})
+        EXPECT_TRUE(ogr->testo.contains(QString::fromLatin1(atteso))) << atteso << "\n"
+                                                                      << ogr->testo.toStdString();
+}
+
+// A second writing replaces the first; an over-long line is refused naming the file and the
+// line, and the shapefile written before stays whole.
+TEST_F(ScrittoreShpTest, RiscritturaERigheTroppoLunghe) {
+    Testo("punti.txt", {"A\t1\t2", "B\t3\t4"});
+    ScriviShpPunti(Shape(), "punti.txt", "punti");
+    Testo("punti.txt", {"C\t5\t6"});
+    ScriviShpPunti(Shape(), "punti.txt", "punti");
+    EXPECT_EQ(LeggiShapefile(File("punti.shp")).Elementi().size(), 1u);
+
+    QStringList campi(CampiMassimiPunto + 1, "0");
+    campi[0] = "D";
+    Testo("punti.txt", {"C\t5\t6", campi.join('\t')});
+    try {
+        ScriviShpPunti(Shape(), "punti.txt", "punti");
+        FAIL() << "an over-long line must be refused";
+    } catch (const Errore& errore) {
+        EXPECT_TRUE(errore.descrizione().contains("punti.txt, riga 2: la riga ha 102 campi"))
+            << errore.descrizione().toStdString();
+    }
+    const DatiLayer rimasto = LeggiShapefile(File("punti.shp"));
+    ASSERT_EQ(rimasto.Elementi().size(), 1u);
+    EXPECT_EQ(rimasto.Elementi()[0].attributi.value(1), "C");
+    EXPECT_EQ(QDir(Shape())
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                  .filter(".scrittura")
+                  .size(),
+              0)
+        << "no temporary folder left behind";
+
+    QStringList linea(CampiMassimiLinea + 1, "0");
+    Testo("linee.txt", {linea.join('\t')});
+    EXPECT_THROW(ScriviShpLinee(Shape(), "linee.txt", "linee"), Errore);
+    EXPECT_FALSE(QFileInfo::exists(File("linee.shp")));
+}
+
+TEST(NumeroCampoTema, NumeroIniziale) {
+    const struct {
+        const char* campo;
+        double valore;
+    } casi[] = {{" 1234567.125", 1234567.125},
+                {"-0.5m", -0.5},
+                {".25", 0.25},
+                {"abc", 0},
+                {"", 0},
+                {"12,5", 12},
+                {"+7", 7},
+                {"-", 0}};
+    for (const auto& c : casi)
+        EXPECT_DOUBLE_EQ(NumeroCampoTema(QString::fromLatin1(c.campo)), c.valore) << c.campo;
+}
+
+} // namespace
+} // namespace gravo

@@ -1,0 +1,135 @@
+#include "map/core/sorgente_layer.h"
+
+#include "platform/errore.h"
+#include "platform/testo/file_testo.h"
+#include "support/cartella_prova.h"
+#include "support/strumento_esterno.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+using namespace prova;
+
+// A small R12 drawing: a line, a circle of radius 2 about (50, 50), a polyline and a text of
+// height 2.5 turned by 90 degrees.
+const QStringList DisegnoProva = {
+    "0",  "SECTION", "2",  "ENTITIES", "0",  "LINE", "8",  "STRADE", "62", "1",
+    "10", "0",       "20", "0",        "11", "100",  "21", "0",      "0",  "CIRCLE",
+    "8",  "0",       "10", "50",       "20", "50",   "40", "2",      "0",  "LWPOLYLINE",
+    "8",  "0",       "90", "3",        "10", "0",    "20", "10",     "10", "10",
+    "20", "10",      "10", "20",       "20", "20",   "0",  "TEXT",   "8",  "NOMI",
+    "10", "40",      "20", "60",       "40", "2.5",  "50", "90",     "1",  "Via Roma",
+    "0",  "ENDSEC",  "0",  "EOF"};
+
+TEST(SorgenteLayer, InterpretaIlFile) {
+    const struct {
+        const char* file;
+        GenereSorgente genere;
+        const char* percorso;
+        const char* nome;
+    } casi[] = {
+        {"/a/punti", GenereSorgente::Shapefile, "/a/punti.shp", "punti"},
+        {"/a/Fondo.SHP", GenereSorgente::Shapefile, "/a/Fondo.SHP", "Fondo"},
+        {"/a/muro.dxf[CADLine]", GenereSorgente::LineeDisegno, "/a/muro.dxf", "muro.dxf[CADLine]"},
+        {"/a/muro.dxf[CADText]", GenereSorgente::TestiDisegno, "/a/muro.dxf", "muro.dxf[CADText]"},
+    };
+    for (const auto& c : casi) {
+        const SorgenteLayer s = InterpretaSorgente(QString::fromLatin1(c.file));
+        EXPECT_EQ(s.genere, c.genere) << c.file;
+        EXPECT_EQ(s.percorso, c.percorso) << c.file;
+        EXPECT_EQ(s.nome, c.nome) << c.file;
+    }
+}
+
+// A drawing's lines (a circle as a closed ring) and its texts with height and rotation; a
+// DWG drawing and a missing file are refused with a message naming them.
+TEST(SorgenteLayer, DisegnoDxfEDwg) {
+    CartellaProva cartella;
+    const QString dxf = cartella.file("muro.dxf");
+    ScriviFileTesto(dxf, DisegnoProva);
+    const DatiLayer linee = LeggiLineeDisegno(dxf);
+    EXPECT_EQ(linee.Tipo(), TipoForma::Linea);
+    ASSERT_EQ(linee.Elementi().size(), 3u);
+    EXPECT_EQ(linee.Elementi()[0].attributi, QVariantList({"STRADE", "1"}));
+    const auto& cerchio = linee.Elementi()[1];
+    EXPECT_NEAR(cerchio.box.xMin, 48, 1e-9);
+    EXPECT_NEAR(cerchio.box.yMax, 52, 1e-9);
+    EXPECT_EQ(cerchio.parti[0].front(), cerchio.parti[0].back());
+    EXPECT_EQ(linee.Elementi()[2].parti[0].size(), 3u);
+    EXPECT_EQ(linee.Estensione(), Rettangolo::Da(0, 0, 100, 52));
+
+    const DatiLayer testi = LeggiTestiDisegno(dxf);
+    ASSERT_EQ(testi.Elementi().size(), 1u);
+    EXPECT_EQ(testi.Elementi()[0].parti[0][0], QPointF(40, 60));
+    EXPECT_EQ(testi.Elementi()[0].attributi.value(testi.PosizioneCampo("Text")), "Via Roma");
+    EXPECT_EQ(testi.Elementi()[0].attributi.value(testi.PosizioneCampo("Height")), 2.5);
+    EXPECT_EQ(testi.Elementi()[0].attributi.value(testi.PosizioneCampo("Rotation")), 90.0);
+
+    const QString dwg = cartella.file("muro.dwg");
+    cartella.scrivi("muro.dwg", "AC1015");
+    for (const QString& file : {dwg + "[CADLine]", cartella.file("manca.shp")}) {
+        try {
+            LeggiSorgente(InterpretaSorgente(file));
+            FAIL() << file.toStdString();
+        } catch (const Errore& errore) {
+            EXPECT_TRUE(errore.descrizione().contains(
+                QDir::toNativeSeparators(InterpretaSorgente(file).percorso)))
+                << errore.descrizione().toStdString();
+        }
+    }
+    try {
+        LeggiLineeDisegno(dwg);
+    } catch (const Errore& errore) {
+        EXPECT_TRUE(errore.descrizione().contains("DWG")) << errore.descrizione().toStdString();
+    }
+}
+
+// A polygon with a hole made by ogr2ogr: two rings, its attribute, and identify inside the
+// ring but not in the hole.
+TEST(SorgenteLayer, PoligoniDiOgr2ogr) {
+    CartellaProva cartella;
+    cartella.scrivi("zone.csv", "WKT,nome\n\"POLYGON ((0 0,10 0,10 10,0 10,0 0),"
+                                "(2 2,4 2,4 4,2 4,2 2))\",Cortile\n");
+    const auto esito =
+        EseguiStrumento("ogr2ogr", "gdal-bin",
+                        {"-f", "ESRI Shapefile", cartella.file("zone.shp"),
+                         cartella.file("zone.csv"), "-oo", "GEOM_POSSIBLE_NAMES=WKT"});
+    ASSERT_TRUE(esito);
+    ASSERT_EQ(esito->codice, 0) << esito->testo.toStdString();
+    const DatiLayer zone = LeggiShapefile(cartella.file("zone.shp"));
+    EXPECT_EQ(zone.Tipo(), TipoForma::Poligono);
+    ASSERT_EQ(zone.Elementi().size(), 1u);
+    EXPECT_EQ(zone.Elementi()[0].parti.size(), 2u);
+    EXPECT_EQ(zone.Elementi()[0].attributi.value(zone.PosizioneCampo("NOME")), "Cortile");
+    EXPECT_EQ(zone.Identifica({8, 8}, 0.1), std::vector<int>({0}));
+    EXPECT_TRUE(zone.Identifica({3, 3}, 0.1).empty()) << "inside the hole";
+    EXPECT_EQ(zone.Identifica({3, 3}, 1.5), std::vector<int>({0})) << "the hole's edge is near";
+}
+
+// The grid index finds what a scan of every feature finds, over random boxes and areas.
+TEST(DatiLayer, IndiceComeScansione) {
+    QRandomGenerator caso(23);
+    DatiLayer dati(TipoForma::Linea, {});
+    for (int i = 0; i < 5000; ++i) {
+        const QPointF a(caso.bounded(1000.0), caso.bounded(1000.0));
+        dati.Aggiungi({{{a, a + QPointF(caso.bounded(30.0), caso.bounded(30.0))}}, {}, {}});
+    }
+    for (int prova = 0; prova < 200; ++prova) {
+        const double x = caso.bounded(1100.0) - 50;
+        const double y = caso.bounded(1100.0) - 50;
+        const Rettangolo area =
+            Rettangolo::Da(x, y, x + caso.bounded(200.0), y + caso.bounded(200.0));
+        std::vector<int> attesi;
+        for (int i = 0; i < static_cast<int>(dati.Elementi().size()); ++i)
+            if (dati.Elementi()[static_cast<size_t>(i)].box.Interseca(area))
+                attesi.push_back(i);
+        ASSERT_EQ(dati.ElementiIn(area), attesi) << prova;
+    }
+}
+
+} // namespace
+} // namespace gravo

@@ -20,18 +20,18 @@ struct Colonna {
 };
 
 constexpr Colonna ColonneCatalogo[ColonneLavori] = {
-    {"Comune", 800},       {"Foglio", 700},    {"Numero", 800},   {"Sigla", 1200},
-    {"Descrizione", 3000}, {"Coord.X", 1300},  {"Coord.Y", 1300}, {"Att", 500},
-    {"Num.1", 700},        {"Num.2", 800},     {"Data", 900},     {"Note", 1500},
-    {"Descr_Quota", 2000}, {"Att_Quota", 900}, {"Quota", 1000},
+    {"Comune", 1050},      {"Foglio", 800},     {"Numero", 1050},  {"Sigla", 1300},
+    {"Descrizione", 3600}, {"Coord.X", 1400},   {"Coord.Y", 1400}, {"Att", 600},
+    {"Num.1", 900},        {"Num.2", 1050},     {"Data", 1200},    {"Note", 1500},
+    {"Descr_Quota", 2700}, {"Att_Quota", 1200}, {"Quota", 1200},
 };
 constexpr auto AllineamentiCatalogo = "077007777740047";
 constexpr auto AllineamentiIntestazioneCatalogo = "044444444444444";
 
 constexpr Colonna ColonneMisure[ColonneMisurate] = {
-    {"", 500},     {"Com_1", 700},     {"Sez_1", 600},     {"Fg_1", 600},   {"All_1", 600},
-    {"PF_1", 600}, {"Com_2", 700},     {"Sez_2", 600},     {"Fg_2", 600},   {"All_2", 600},
-    {"PF_2", 600}, {"Prot/Uff", 1500}, {"Misurata", 1100}, {"Scarto", 900},
+    {"", 600},     {"Com_1", 900},     {"Sez_1", 900},     {"Fg_1", 750},    {"All_1", 900},
+    {"PF_1", 750}, {"Com_2", 900},     {"Sez_2", 900},     {"Fg_2", 750},    {"All_2", 900},
+    {"PF_2", 750}, {"Prot/Uff", 1650}, {"Misurata", 1200}, {"Scarto", 1050},
 };
 constexpr auto AllineamentiMisure = "74474744747077";
 constexpr auto AllineamentiIntestazioneMisure = "74444444444444";

@@ -228,6 +228,9 @@ QFrame* ElencoPF::CreaFrameMisurate() {
             const int casella = prima + i;
             Deslbl(casella)->setParent(cornice);
             Dati(casella)->setParent(cornice);
+            // Room for the few characters the box takes.
+            Dati(casella)->setMaximumWidth(Dati(casella)->fontMetrics().horizontalAdvance(
+                QString(MaxLength(casella) + 4, u'0')));
             campi->addWidget(Deslbl(casella), r, 2 + 2 * i);
             campi->addWidget(Dati(casella), r, 3 + 2 * i);
         }

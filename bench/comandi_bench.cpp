@@ -1,9 +1,11 @@
 #include "comandi_bench.h"
 
+#include "app/core/archivio.h"
 #include "app/core/parametri_programma.h"
 #include "app/core/schema_lavoro.h"
 #include "app/core/stato_programma.h"
 #include "dxf/core/converti_dxf.h"
+#include "fiducial/core/importa_catasto.h"
 #include "platform/db/db_engine.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
@@ -74,6 +76,14 @@ long ContaCoppie(std::string_view testo) {
     return aperture;
 }
 
+// The catalogue import runs to its end: no bar to show, no one to stop it.
+class AvanzamentoConsole : public AvanzamentoCatasto {
+public:
+    void Inizia() override {}
+    bool Segnala(int) override { return true; }
+    void Termina() override {}
+};
+
 } // namespace
 
 int ImportaGsi(const QStringList& argomenti) {
@@ -143,6 +153,30 @@ int ScansioneDxf(const QStringList& argomenti) {
     const std::string_view testo(reinterpret_cast<const char*>(byte),
                                  static_cast<std::size_t>(dimensione));
     QTextStream(stdout) << ContaCoppie(testo) << " aperture\n";
+    return 0;
+}
+
+int ImportaCatalogoTaf(const QStringList& argomenti) {
+    if (argomenti.size() != 2) {
+        QTextStream(stderr) << "uso: gravo-bench import-taf FILE ARCHIVIO\n";
+        return 2;
+    }
+    InterazioneConsole interazione;
+    AvanzamentoConsole avanzamento;
+    try {
+        QElapsedTimer tempo;
+        tempo.start();
+        CreaArchivio(argomenti.at(1));
+        db::Database archivio = db::OpenDatabase(argomenti.at(1));
+        const qint64 creazione = tempo.restart();
+        const long righe = ImportaFileCatasto(archivio, TipoCatasto::PFCatasto, {argomenti.at(0)},
+                                              interazione, avanzamento);
+        QTextStream(stdout) << righe << " punti; archivio nuovo " << creazione
+                            << " ms, importazione " << tempo.elapsed() << " ms\n";
+    } catch (const Errore& errore) {
+        ScriviErrore(errore);
+        return 1;
+    }
     return 0;
 }
 

@@ -14,6 +14,7 @@ const std::map<QString, Comando>& Comandi() {
         {QStringLiteral("import-gsi"), gravo::bench::ImportaGsi},
         {QStringLiteral("dxf-list"), gravo::bench::ElencoDxf},
         {QStringLiteral("dxf-scan"), gravo::bench::ScansioneDxf},
+        {QStringLiteral("import-taf"), gravo::bench::ImportaCatalogoTaf},
     };
     return comandi;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Times two workloads of the program against the least work their task needs:
+# Times workloads of the program against the least work their task needs:
 # - the import of a large field download against SQLite's own insertion of the same rows;
-# - the entity list of a large drawing against a bare scan of its group pairs.
+# - the entity list of a large drawing against a bare scan of its group pairs;
+# - the import of a catalogue of fiducial points against SQLite's own insertion of its rows.
 #
 #   scripts/bench.sh [ROUNDS]        (5 rounds unless told)
 #
@@ -102,3 +103,44 @@ scandisci() { python3 "$cronometra" "$programma" dxf-scan "$disegno"; }
 echo
 confronta dxf-list elenca dxf-scan scandisci
 echo "entità elencate: $(grep -c . "$elenco")"
+
+# The import of a national-size catalogue of fiducial points (200 000 lines) into a new
+# archive, against the sqlite3 shell creating the same table (with its indexes) and
+# .import-ing the rows a correct import stores; then both tables compared.
+confronta_catalogo() {
+    local taf="$cartella/catalogo.taf" righe_taf="$cartella/catalogo.csv"
+    local archivio="$cartella/GRAVO.MDB" rif_catalogo="$cartella/riferimento-catalogo.db"
+    local script_catalogo="$cartella/riferimento-catalogo.sql"
+    python3 "$radice/bench/genera_catalogo_taf.py" "$taf" "$righe_taf" 200000
+    pulisci "$archivio"
+    "$programma" import-taf "$taf" "$archivio"
+    {
+        echo "PRAGMA journal_mode=WAL;"
+        sqlite3 "$archivio" ".schema PF_Catasto"
+        echo ".import --csv '$righe_taf' PF_Catasto"
+    } >"$script_catalogo"
+    importa_catalogo() {
+        pulisci "$archivio"
+        python3 "$cronometra" "$programma" import-taf "$taf" "$archivio"
+    }
+    riferimento_catalogo() {
+        pulisci "$rif_catalogo"
+        python3 "$cronometra" --ingresso "$script_catalogo" sqlite3 "$rif_catalogo"
+    }
+    echo
+    confronta import-taf importa_catalogo "sqlite3 .import" riferimento_catalogo
+    punti_salvati() {
+        sqlite3 "$1" "SELECT quote(Chiave), quote(Comune), quote(Foglio), quote(Punto),
+            quote(Sigla), quote(Descrizione), quote(X), quote(Y), quote(Att), quote(\"Num 1\"),
+            quote(\"Num 2\"), quote(Data), quote(Note), quote(Descr_Quota), quote(Att_Quota),
+            quote(Quota) FROM PF_Catasto ORDER BY Chiave"
+    }
+    if ! diff <(punti_salvati "$archivio") <(punti_salvati "$rif_catalogo") \
+        >"$cartella/differenze-catalogo.txt"; then
+        echo "I punti importati differiscono da quelli attesi: vedere" \
+            "$cartella/differenze-catalogo.txt" >&2
+        exit 1
+    fi
+    echo "punti uguali: $(sqlite3 "$archivio" 'SELECT count(*) FROM PF_Catasto')"
+}
+confronta_catalogo

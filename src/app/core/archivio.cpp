@@ -95,6 +95,22 @@ bool CreaSeMancante(db::Database& archivio, const SchemaTabella& schema, int num
     return false;
 }
 
+// The browse of the catalogue by municipality and sheet.
+void AssicuraIndiceComuneFoglio(db::Database& archivio) {
+    if (!HaCampo(archivio, PFCatasto.Nome(), QStringLiteral("Comune")) ||
+        !HaCampo(archivio, PFCatasto.Nome(), QStringLiteral("Foglio")))
+        return; // not the catalogue's layout: the browse will tell
+    db::TableDef tabella = archivio.TableDefs().Item(PFCatasto.Nome());
+    const QString nome = QString::fromLatin1(IndiceComuneFoglio);
+    for (int i = 0; i < tabella.Indexes().Count(); ++i)
+        if (tabella.Indexes().Item(i).Name().compare(nome, Qt::CaseInsensitive) == 0)
+            return;
+    db::Index indice = tabella.CreateIndex(nome);
+    indice.Fields().Append(indice.CreateField(QStringLiteral("Comune")));
+    indice.Fields().Append(indice.CreateField(QStringLiteral("Foglio")));
+    tabella.Indexes().Append(indice);
+}
+
 } // namespace
 
 QString PercorsoArchivio(const QString& cartellaProgramma) {
@@ -127,6 +143,7 @@ void CreaTabellaPFCatasto(db::Database& archivio) {
     if (CreaSeMancante(archivio, PFCatasto) &&
         !HaCampo(archivio, PFCatasto.Nome(), QStringLiteral("Descr_Quota")))
         AggiungiCampiSchema(archivio, PFCatasto, PrimoCampoQuota);
+    AssicuraIndiceComuneFoglio(archivio);
 }
 
 void CreaTabellaRelazioni(db::Database& archivio) {

@@ -32,8 +32,12 @@ db::Database ApriArchivio(const QString& cartellaProgramma);
 // table in its current layout.
 void CreaArchivio(const QString& percorso);
 
+inline constexpr auto IndiceComuneFoglio = "ComuneFoglio";
+
 // Each creates its table when missing. An existing `PF_Catasto` without `Descr_Quota` gains the
-// three elevation fields at its end.
+// three elevation fields at its end, and one without the index "ComuneFoglio" (on `Comune` and
+// `Foglio`, which keeps a sheet's points and a municipality's sheets quick to find in a
+// national catalogue) gains it.
 void CreaTabellaCodiciComuni(db::Database& archivio);
 void CreaTabellaPFCatasto(db::Database& archivio);
 void CreaTabellaRelazioni(db::Database& archivio);

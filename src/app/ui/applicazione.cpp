@@ -22,6 +22,7 @@
 #include "editors/ui/comandi_editor_poligonale.h"
 #include "editors/ui/comandi_fuori_centro.h"
 #include "editors/ui/comandi_editor_punti.h"
+#include "fiducial/ui/comandi_fiduciali.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
 #include "platform/interazione/qt/interazione_qt.h"
@@ -122,6 +123,7 @@ void Applicazione::PreparaComandi() {
     RegistraComandiCalcolatori(comandi_, stato_, *interazione_, finestra_.get());
     RegistraComandiDxf(comandi_, stato_, *interazione_, finestra_.get());
     RegistraComandiTerreno(comandi_, stato_, *interazione_, finestra_.get());
+    RegistraComandiFiduciali(comandi_, stato_, *interazione_, finestra_.get());
     RegistraComandiEditorPoligonale(*this);
     RegistraComandiFuoriCentro(*this);
     RegistraComandiEditorPunti(*this);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace gravo {
 
@@ -30,6 +31,13 @@ public:
     virtual void cursoreNormale() = 0;
     // The chosen path exactly as chosen, or the empty text when the user cancels.
     virtual QString scegliFile(const RichiestaFile& richiesta) = 0;
+    // Several existing files chosen together, each path exactly as chosen (names with blanks
+    // whole), in the order the chooser gives them; empty when the user cancels. Without a
+    // chooser of its own an implementation offers one file.
+    virtual QStringList scegliFiles(const RichiestaFile& richiesta) {
+        const QString scelto = scegliFile(richiesta);
+        return scelto.isEmpty() ? QStringList() : QStringList{scelto};
+    }
 };
 
 } // namespace gravo

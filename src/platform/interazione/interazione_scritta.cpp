@@ -10,15 +10,19 @@ QString nomeTipo(int tipo) {
 } // namespace
 
 void InterazioneScritta::attendiMessaggio(const QString& testo) {
-    attesi_.push_back({Tipo::Messaggio, testo});
+    attesi_.push_back({Tipo::Messaggio, testo, false, {}});
 }
 
 void InterazioneScritta::attendiDomanda(const QString& testo, bool risposta) {
-    attesi_.push_back({Tipo::Domanda, testo, risposta});
+    attesi_.push_back({Tipo::Domanda, testo, risposta, {}});
 }
 
 void InterazioneScritta::attendiFile(const QString& percorso) {
-    attesi_.push_back({Tipo::File, percorso});
+    attesi_.push_back({Tipo::File, percorso, false, {}});
+}
+
+void InterazioneScritta::attendiFiles(const QStringList& percorsi) {
+    attesi_.push_back({Tipo::File, percorsi.join(QLatin1Char('|')), false, percorsi});
 }
 
 const InterazioneScritta::Atteso* InterazioneScritta::prossimo(Tipo tipo, const QString& testo) {
@@ -51,6 +55,15 @@ QString InterazioneScritta::scegliFile(const RichiestaFile& richiesta) {
     richieste_.append(richiesta);
     const Atteso* atteso = prossimo(Tipo::File, richiesta.titolo);
     return atteso != nullptr ? atteso->testo : QString();
+}
+
+QStringList InterazioneScritta::scegliFiles(const RichiestaFile& richiesta) {
+    richieste_.append(richiesta);
+    const Atteso* atteso = prossimo(Tipo::File, richiesta.titolo);
+    if (atteso == nullptr)
+        return {};
+    return atteso->percorsi.isEmpty() && !atteso->testo.isEmpty() ? QStringList{atteso->testo}
+                                                                   : atteso->percorsi;
 }
 
 QStringList InterazioneScritta::errori() const {

@@ -14,7 +14,8 @@ public:
     // Announcements, consumed in order.
     void attendiMessaggio(const QString& testo);
     void attendiDomanda(const QString& testo, bool risposta);
-    void attendiFile(const QString& percorso); // "" = the user cancels
+    void attendiFile(const QString& percorso);      // "" = the user cancels
+    void attendiFiles(const QStringList& percorsi); // empty = the user cancels
 
     void messaggio(const QString& testo) override;
     bool domanda(const QString& testo) override;
@@ -23,6 +24,7 @@ public:
     void cursoreAttesa() override { ++attese_; }
     void cursoreNormale() override { --attese_; }
     QString scegliFile(const RichiestaFile& richiesta) override;
+    QStringList scegliFiles(const RichiestaFile& richiesta) override;
 
     int contaBeep() const { return beep_; }
     const QStringList& stati() const { return stati_; }
@@ -40,6 +42,7 @@ private:
         Tipo tipo;
         QString testo;
         bool risposta = false;
+        QStringList percorsi;
     };
     const Atteso* prossimo(Tipo tipo, const QString& testo);
 

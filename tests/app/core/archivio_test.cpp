@@ -106,7 +106,15 @@ void VerificaArchivioCorrente(Database& archivio) {
             const bool testuale = c.tipo == dbText || c.tipo == dbMemo;
             EXPECT_EQ(f.AllowZeroLength(), testuale && f.Name() != "Chiave") << c.nome;
         }
-        EXPECT_EQ(tabella.Indexes().Count(), attesa.chiave ? 1 : 0);
+        const bool catalogo = tabella.Name() == "PF_Catasto";
+        EXPECT_EQ(tabella.Indexes().Count(), (attesa.chiave ? 1 : 0) + (catalogo ? 1 : 0));
+        if (catalogo) {
+            Index indice = tabella.Indexes().Item(QStringLiteral("ComuneFoglio"));
+            EXPECT_FALSE(indice.Unique());
+            ASSERT_EQ(indice.Fields().Count(), 2);
+            EXPECT_EQ(indice.Fields().Item(0).Name(), "Comune");
+            EXPECT_EQ(indice.Fields().Item(1).Name(), "Foglio");
+        }
         if (attesa.chiave) {
             EXPECT_TRUE(tabella.Indexes().Item(QStringLiteral("PrimaryKey")).Primary());
         }
@@ -172,6 +180,20 @@ TEST_F(ArchivioTest, PFCatastoSenzaQuotaRiceveITreCampiInFondoETieneLeRighe) {
     rs = archivio.OpenRecordset(QStringLiteral("PF_Catasto"));
     EXPECT_EQ(rs.Fields(1).Value(), "A001");
     EXPECT_TRUE(rs.Fields(QStringLiteral("Quota")).Value().isNull());
+}
+
+TEST_F(ArchivioTest, PFCatastoSenzaIndiceComuneFoglioLoRiceve) {
+    Database archivio = CreateDatabase(percorso);
+    TableDef vecchia = archivio.CreateTableDef(QStringLiteral("PF_Catasto"));
+    for (const char* nome : {"Chiave", "Comune", "Foglio", "Descr_Quota"})
+        vecchia.Fields().Append(vecchia.CreateField(QString::fromLatin1(nome), dbText, 16));
+    archivio.TableDefs().Append(vecchia);
+
+    CreaTabellaPFCatasto(archivio);
+    CreaTabellaPFCatasto(archivio); // a second start-up finds it there
+    TableDef tabella = archivio.TableDefs().Item(QStringLiteral("PF_Catasto"));
+    ASSERT_EQ(tabella.Indexes().Count(), 1);
+    EXPECT_EQ(tabella.Indexes().Item(0).Name(), "ComuneFoglio");
 }
 
 TEST_F(ArchivioTest, CodiciComuniSoloProvinciaDecide) {

@@ -95,4 +95,23 @@ QString InterazioneQt::scegliFile(const RichiestaFile& richiesta) {
     return QDir::toNativeSeparators(scelto);
 }
 
+QStringList InterazioneQt::scegliFiles(const RichiestaFile& richiesta) {
+    const QString cartella = richiesta.cartella.isEmpty() ? ultimaCartella_ : richiesta.cartella;
+    QFileDialog dialogo(proprietario(), richiesta.titolo, cartella);
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setFileMode(QFileDialog::ExistingFiles);
+    dialogo.setFilter(dialogo.filter() & ~QDir::CaseSensitive);
+    const QStringList filtri = FiltriDialogo(richiesta.filtro);
+    if (!filtri.isEmpty())
+        dialogo.setNameFilters(filtri);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return {};
+    QStringList scelti;
+    for (const QString& scelto : dialogo.selectedFiles())
+        scelti.append(QDir::toNativeSeparators(scelto));
+    ultimaCartella_ = QFileInfo(dialogo.selectedFiles().constFirst()).absolutePath();
+    return scelti;
+}
+
 } // namespace gravo

@@ -29,6 +29,8 @@ public:
     // as the users' files expect (*.gsi finds RILIEVO.GSI). Without a folder it opens where the
     // previous choice was made. A file that does not exist yet may be chosen.
     QString scegliFile(const RichiestaFile& richiesta) override;
+    // The same dialog for several files that must exist.
+    QStringList scegliFiles(const RichiestaFile& richiesta) override;
 
 private:
     QWidget* proprietario() const;

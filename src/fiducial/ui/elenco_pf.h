@@ -1,0 +1,131 @@
+// The fiducial-points window "Elenco Punti Fiduciali Catasto": the cadastral office's
+// catalogue of fiducial points browsed by municipality and sheet, the measured distances, the
+// imports of the office's files, the grids' copy to the clipboard and, on the tab "Grafica",
+// the map of the points listed. It works on the archive only and needs no job.
+//
+// Five tabs: "Generale" (the municipality and sheet lists over the catalogue grid `Lavori`),
+// "Grafica" (the map), "Ricerca PF" (the distance search's fields), "Misurate" (the measured
+// distances' filter and their grid `Flex1`), "Impostazioni" (the height of the map's labels).
+// The lists of municipalities are built once, at opening; a click of a municipality loads its
+// sheets and the first sheet's points, a click of a sheet loads its points. The window keeps
+// its size, the grids' column widths and the last municipality and sheet in section
+// "PF Catasto" of GRAVO.INI.
+#pragma once
+
+#include "app/ui/modulo_campi.h"
+#include "fiducial/core/importa_catasto.h"
+
+#include <QStringList>
+
+class QComboBox;
+class QFrame;
+class QProgressBar;
+class QTabBar;
+class QToolBar;
+class QAction;
+class QVBoxLayout;
+
+namespace gravo {
+
+class Griglia;
+
+class ElencoPF : public ModuloCampi, private AvanzamentoCatasto {
+    Q_OBJECT
+public:
+    // The input boxes, by their numbers in the window (`Dati(20)` is the label height).
+    enum Casella {
+        CoordinataX,
+        CoordinataY,
+        Distanza,
+        CodiceComune,
+        Sezione1,
+        Foglio1,
+        Allegato1,
+        PF1,
+        Sezione2,
+        Foglio2,
+        Allegato2,
+        PF2,
+        AltezzaTesti,
+    };
+    enum Scheda { Generale, Grafica, RicercaPF, Misurate, Impostazioni };
+
+    ElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent);
+
+    QTabBar* TabStrip() const { return tabStrip_; }
+    QComboBox* Comune() const { return comune_; }
+    QComboBox* Foglio() const { return foglio_; }
+    QComboBox* Combo1() const { return combo1_; }
+    QComboBox* Combo2() const { return combo2_; }
+    Griglia* Lavori() const { return lavori_; }
+    Griglia* Flex1() const { return flex1_; }
+    QToolBar* Toolbar2() const { return toolbar2_; }
+    QAction* Pulsante(const QString& chiave) const; // "Comuni", "Apri", "Copia", "Cerca", "Stampa"
+    QProgressBar* ProgrBar() const { return progrBar_; }
+    QPushButton* Chiudi() const { return chiudi_; }
+    QWidget* AreaMappa() const { return areaMappa_; }
+    // The municipality code of a list entry, by its item data.
+    QString CodiceCatastale(int voce) const;
+
+protected:
+    void TastoEsc() override;
+    void reject() override;
+    void ScaricaModulo() override;
+
+private:
+    void CreaControlli();
+    QFrame* CreaFrameGenerale();
+    QFrame* CreaFrameGrafica();
+    QFrame* CreaFrameRicerca();
+    QFrame* CreaFrameMisurate();
+    QFrame* CreaFrameImpostazioni();
+    void CreaToolbar();
+    void Carica();
+    void CaricaComuni();
+    void RipristinaUltimi();
+
+    // The browse.
+    void CaricaFogli();
+    void CaricaPFFoglio();
+    QString CodiceScelto() const;
+    void ClicComune();
+    void ClicFoglio();
+
+    void ApplicaScheda();
+    void ClicPulsante(const QString& chiave);
+    void Importa();
+
+    // The progress of an import: the bar, the window's other controls off, Esc to stop.
+    void Inizia() override;
+    bool Segnala(int percento) override;
+    void Termina() override;
+
+    QTabBar* tabStrip_ = nullptr;
+    QFrame* frame_[5] = {};
+    QComboBox* comune_ = nullptr;
+    QComboBox* foglio_ = nullptr;
+    QComboBox* combo1_ = nullptr;
+    QComboBox* combo2_ = nullptr;
+    Griglia* lavori_ = nullptr;
+    Griglia* flex1_ = nullptr;
+    QToolBar* toolbar2_ = nullptr;
+    QVBoxLayout* colonna_ = nullptr;         // the window's layout
+    QVBoxLayout* colonnaMisurate_ = nullptr; // the layout of the "Misurate" frame
+    QProgressBar* progrBar_ = nullptr;
+    QPushButton* chiudi_ = nullptr;
+    // The map control of the tab "Grafica" takes this place; until it comes the area is empty.
+    QWidget* areaMappa_ = nullptr;
+
+    QStringList codiciCatastali_; // CodiciCatastali: codes by the lists' item data
+    bool inCaricamento_ = false;
+    QString comuneCaricato_;
+    QString foglioCaricato_;
+    bool importazioneInCorso_ = false;
+    bool annullaImportazione_ = false;
+    qint64 ultimoAggiornamento_ = -1;
+};
+
+// Opens the window modally over `parent`; needs the archive only.
+void ApriElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent);
+
+} // namespace gravo

@@ -1,0 +1,307 @@
+// The fiducial-points window over a seeded archive and GRAVO.INI: what it restores at
+// opening, the browse by municipality and sheet, the toolbar and what it writes on closing.
+#include "fiducial/ui/elenco_pf.h"
+
+#include "app/core/messaggio_stato.h"
+#include "app/core/schema_tabella.h"
+#include "fiducial/core/elenco_pf_dati.h"
+#include "map/core/verifica_db_pf.h"
+#include "platform/griglia/griglia.h"
+#include "platform/ini/file_ini.h"
+#include "platform/interazione/interazione_scritta.h"
+#include "support/archivio_prova.h"
+#include "support/finestra_attiva.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+const QString Sezione = QString::fromLatin1(SezionePFCatasto);
+
+class ElencoPFTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Comune("A001", "ABANO TERME", "A001");
+        Comune("H501", "ROMA", "h501"); // codes are compared in upper case
+        Comune("M100", "MONTE", "M100");
+        Punto("A001", "2", 7, "Vertice");
+        Punto("A001", "10", 1, "Campanile");
+        Punto("A001", "1", 3, "Spigolo");
+        Punto("H501", "5", 12, "Cippo");
+        Punto("H501", "5", 4, "Palo");
+        Punto("H501", "1", 1, "Croce");
+    }
+    void TearDown() override {
+        if (finestra && finestra->isVisible())
+            finestra->close();
+        finestra.reset();
+        EXPECT_EQ(interazione.errori(), QStringList());
+    }
+
+    void Comune(const char* chiave, const char* nome, const char* codice) {
+        prova::AggiungiRiga(*archivio.stato.DbArchivio, "Codici Comuni",
+                            {chiave, chiave, nome, "XX", codice});
+    }
+    void Punto(const char* comune, const char* foglio, int numero, const char* descrizione) {
+        const QString chiave = QString::fromLatin1(comune) +
+                               QString::fromLatin1(foglio).rightJustified(7) +
+                               QString::number(numero).rightJustified(5);
+        prova::AggiungiRiga(*archivio.stato.DbArchivio, "PF_Catasto",
+                            {chiave, comune, foglio, numero, "PF", descrizione, "5012345.67",
+                             "1523456.78", "1", 12, 123456, "24/03/05", "", "", "", "123.4"});
+    }
+    void Ini(const char* chiave, const QString& valore) {
+        ScriviIni(Sezione, QString::fromLatin1(chiave), archivio.stato.FileIni(), valore);
+    }
+    QString LettoIni(const char* chiave) {
+        return LeggiIni(Sezione, QString::fromLatin1(chiave), archivio.stato.FileIni())
+            .value_or(QStringLiteral("<assente>"));
+    }
+
+    void Apri() {
+        finestra = std::make_unique<ElencoPF>(archivio.stato, interazione, nullptr);
+        finestra->show();
+        prova::Riattiva(finestra.get());
+    }
+    // A user's choice in a drop-down list.
+    static void Scegli(QComboBox* elenco, const QString& testo) {
+        const int voce = elenco->findText(testo);
+        ASSERT_GE(voce, 0) << testo.toStdString();
+        elenco->setCurrentIndex(voce);
+        emit elenco->activated(voce);
+        QCoreApplication::processEvents();
+    }
+    static QStringList Voci(const QComboBox* elenco) {
+        QStringList voci;
+        for (int i = 0; i < elenco->count(); ++i)
+            voci.append(elenco->itemText(i));
+        return voci;
+    }
+    // Column `colonna` of the grid's rows below the header.
+    QStringList Colonna(int colonna) const {
+        const ModelloGriglia& m = finestra->Lavori()->modello();
+        QStringList celle;
+        for (int r = 1; r < m.Rows(); ++r)
+            celle.append(m.TextMatrix(r, colonna));
+        return celle;
+    }
+
+    prova::ArchivioProva archivio;
+    InterazioneScritta interazione;
+    std::unique_ptr<ElencoPF> finestra;
+};
+
+TEST_F(ElencoPFTest, OpensOnTheLastMunicipalityAndSheetWithTheGridsAsLeft) {
+    Ini("UltimoComune", QStringLiteral("ROMA"));
+    Ini("UltimoFoglio", QStringLiteral("5"));
+    Ini("Colonna4", QStringLiteral("2505"));
+    Ini("Col_mis11", QStringLiteral("1695"));
+    Apri();
+    EXPECT_EQ(finestra->windowTitle(), "Elenco Punti Fiduciali Catasto");
+    EXPECT_EQ(Voci(finestra->Comune()), QStringList({"ABANO TERME", "MONTE", "ROMA"}));
+    EXPECT_EQ(Voci(finestra->Combo1()), Voci(finestra->Comune()));
+    EXPECT_EQ(finestra->Combo1()->currentIndex(), -1);
+    EXPECT_EQ(finestra->Comune()->currentText(), "ROMA");
+    EXPECT_EQ(finestra->CodiceCatastale(finestra->Comune()->currentData().toInt()), "H501");
+    EXPECT_EQ(Voci(finestra->Foglio()), QStringList({"1", "5"}));
+    EXPECT_EQ(finestra->Foglio()->currentText(), "5");
+    const ModelloGriglia& lavori = finestra->Lavori()->modello();
+    ASSERT_EQ(lavori.Rows(), 3);
+    EXPECT_EQ(lavori.FixedRows(), 1);
+    EXPECT_EQ(lavori.FixedCols(), 0);
+    EXPECT_EQ(lavori.TextMatrix(0, 2), "Numero");
+    EXPECT_EQ(Colonna(2), QStringList({"4", "12"})) << "in key order";
+    EXPECT_EQ(Colonna(4), QStringList({"Palo", "Cippo"}));
+    EXPECT_EQ(Colonna(9), QStringList({"123456", "123456"}));
+    EXPECT_EQ(lavori.Row(), 1);
+    EXPECT_EQ(lavori.Col(), 0);
+    EXPECT_EQ(lavori.ColWidth(4), 2505);
+    EXPECT_EQ(finestra->Flex1()->modello().ColWidth(11), 1695);
+    EXPECT_EQ(finestra->Flex1()->modello().TextMatrix(0, 12), "Misurata");
+    EXPECT_EQ(finestra->Testo(ElencoPF::AltezzaTesti), "10");
+    EXPECT_FALSE(finestra->ProgrBar()->isVisible());
+    // The layer-style table of the map is there from the first opening.
+    EXPECT_TRUE(HaTabella(*archivio.stato.DbArchivio, QString::fromLatin1(TabellaPFLayer)));
+}
+
+TEST_F(ElencoPFTest, OpeningWithoutOrWithAStaleLastMunicipalityOrSheet) {
+    const struct {
+        const char* comune; // nullptr: absent
+        const char* foglio;
+        const char* comuneMostrato;
+        QStringList fogli;
+        QStringList punti;
+    } casi[] = {
+        {nullptr, nullptr, "ABANO TERME", {"1", "2", "10"}, {"3"}},
+        {"PARIGI", "5", "ABANO TERME", {}, {}},
+        {"ROMA", "99", "ROMA", {"1", "5"}, {"1"}},
+        {"ROMA", nullptr, "ROMA", {"1", "5"}, {"1"}},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.comune ? caso.comune : "assente");
+        Ini("UltimoComune", caso.comune ? QString::fromLatin1(caso.comune) : QString());
+        Ini("UltimoFoglio", caso.foglio ? QString::fromLatin1(caso.foglio) : QString());
+        Apri();
+        EXPECT_EQ(finestra->Comune()->currentText(), caso.comuneMostrato);
+        EXPECT_EQ(Voci(finestra->Foglio()), caso.fogli);
+        // No municipality matched: the grid holds only its header.
+        EXPECT_EQ(Colonna(2), caso.punti);
+        finestra->close();
+        finestra.reset();
+    }
+}
+
+TEST_F(ElencoPFTest, ListClicksLoadOnlyWhatChanged) {
+    Ini("UltimoComune", QStringLiteral("ROMA"));
+    Ini("UltimoFoglio", QStringLiteral("5"));
+    Apri();
+    ModelloGriglia& lavori = finestra->Lavori()->modello();
+    // The sheet shown: a click on it loads nothing (the mark in the grid stays).
+    lavori.setTextMatrix(1, 4, QStringLiteral("segno"));
+    Scegli(finestra->Foglio(), QStringLiteral("5"));
+    EXPECT_EQ(lavori.TextMatrix(1, 4), "segno");
+    Scegli(finestra->Foglio(), QStringLiteral("1"));
+    EXPECT_EQ(Colonna(4), QStringList({"Croce"}));
+
+    // A municipality: its sheets in numeric order and the first sheet's points.
+    Scegli(finestra->Comune(), QStringLiteral("ABANO TERME"));
+    EXPECT_EQ(Voci(finestra->Foglio()), QStringList({"1", "2", "10"}));
+    EXPECT_EQ(Colonna(4), QStringList({"Spigolo"}));
+    lavori.setTextMatrix(1, 4, QStringLiteral("segno"));
+    Scegli(finestra->Comune(), QStringLiteral("ABANO TERME"));
+    EXPECT_EQ(lavori.TextMatrix(1, 4), "segno") << "the municipality just loaded";
+
+    // Back to ROMA, whose first sheet "1" has the name of the sheet shown before.
+    Scegli(finestra->Foglio(), QStringLiteral("10"));
+    Scegli(finestra->Comune(), QStringLiteral("ROMA"));
+    EXPECT_EQ(Colonna(4), QStringList({"Croce"}));
+    Scegli(finestra->Foglio(), QStringLiteral("5"));
+    EXPECT_EQ(Colonna(4), QStringList({"Palo", "Cippo"}));
+
+    // A municipality without points: no sheet, the header and one empty row.
+    Scegli(finestra->Comune(), QStringLiteral("MONTE"));
+    EXPECT_EQ(finestra->Foglio()->count(), 0);
+    EXPECT_EQ(lavori.Rows(), 2);
+    EXPECT_EQ(Colonna(4), QStringList({""}));
+}
+
+TEST_F(ElencoPFTest, CopyPutsTheWholeGridOnTheClipboard) {
+    Ini("UltimoComune", QStringLiteral("ROMA"));
+    Ini("UltimoFoglio", QStringLiteral("1"));
+    Apri();
+    finestra->Pulsante(QStringLiteral("Copia"))->trigger();
+    const QString intestazione = QStringLiteral(
+        "Comune\tFoglio\tNumero\tSigla\tDescrizione\tCoord.X\tCoord.Y\tAtt\tNum.1\tNum.2\tData\t"
+        "Note\tDescr_Quota\tAtt_Quota\tQuota\r\n");
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              intestazione + QStringLiteral("H501\t1\t1\tPF\tCroce\t5012345.67\t1523456.78\t1\t"
+                                            "12\t123456\t24/03/05\t\t\t\t123.4\r\n"));
+    Scegli(finestra->Comune(), QStringLiteral("MONTE"));
+    finestra->Pulsante(QStringLiteral("Copia"))->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), intestazione + QString(14, u'\t') + "\r\n");
+    // On "Misurate" the measured distances' grid.
+    finestra->TabStrip()->setCurrentIndex(ElencoPF::Misurate);
+    finestra->Pulsante(QStringLiteral("Copia"))->trigger();
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(
+        QStringLiteral("\tCom_1\tSez_1\tFg_1\tAll_1\tPF_1\tCom_2\t")));
+}
+
+TEST_F(ElencoPFTest, TabsShowTheirFramesAndToolbar) {
+    Apri();
+    const struct {
+        ElencoPF::Scheda scheda;
+        bool lavori;
+        bool toolbar;
+        bool cerca;
+    } casi[] = {
+        {ElencoPF::Generale, true, true, false},      {ElencoPF::Grafica, false, false, true},
+        {ElencoPF::RicercaPF, true, true, true},      {ElencoPF::Misurate, false, true, true},
+        {ElencoPF::Impostazioni, false, false, true},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.scheda);
+        finestra->TabStrip()->setCurrentIndex(caso.scheda);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(finestra->Lavori()->isVisible(), caso.lavori);
+        EXPECT_EQ(finestra->Toolbar2()->isVisible(), caso.toolbar);
+        EXPECT_EQ(finestra->Pulsante(QStringLiteral("Cerca"))->isVisible(), caso.cerca);
+        EXPECT_EQ(finestra->AreaMappa()->isVisible(), caso.scheda == ElencoPF::Grafica);
+        EXPECT_EQ(finestra->Flex1()->isVisible(), caso.scheda == ElencoPF::Misurate);
+        EXPECT_EQ(finestra->Comune()->isVisible(),
+                  caso.scheda == ElencoPF::Generale || caso.scheda == ElencoPF::Grafica);
+    }
+    // Searches and printouts come later: their buttons are there but off.
+    EXPECT_FALSE(finestra->Pulsante(QStringLiteral("Cerca"))->isEnabled());
+    EXPECT_FALSE(finestra->Pulsante(QStringLiteral("Stampa"))->isEnabled());
+    EXPECT_EQ(finestra->Pulsante(QStringLiteral("Comuni"))->toolTip(), "Archivio Codici Comuni");
+}
+
+TEST_F(ElencoPFTest, ApriImportsCataloguesOrMeasuredDistancesByTab) {
+    Apri();
+    interazione.attendiFiles({});
+    finestra->Pulsante(QStringLiteral("Apri"))->trigger();
+    finestra->TabStrip()->setCurrentIndex(ElencoPF::Misurate);
+    interazione.attendiFiles({});
+    finestra->Pulsante(QStringLiteral("Apri"))->trigger();
+    ASSERT_EQ(interazione.richiesteFile().size(), 2);
+    EXPECT_EQ(interazione.richiesteFile()[0].filtro, QString::fromUtf8(FiltroPFCatasto));
+    EXPECT_EQ(interazione.richiesteFile()[1].filtro, QString::fromUtf8(FiltroMisurate));
+
+    // A file imported on "Misurate": the bar is hidden again and the window usable.
+    const prova::CartellaProva& dati = archivio.cartella;
+    dati.scrivi(QStringLiteral("m.dis"),
+                "A001 A  12     34 A001    13 B   35 2005/123456        123.456        0.012\r\n");
+    interazione.attendiFiles({dati.file(QStringLiteral("m.dis"))});
+    finestra->Pulsante(QStringLiteral("Apri"))->trigger();
+    EXPECT_FALSE(finestra->ProgrBar()->isVisible());
+    EXPECT_TRUE(finestra->Chiudi()->isEnabled());
+    EXPECT_EQ(archivio.stato.DbArchivio->OpenRecordset(QStringLiteral("Misurate")).RecordCount(),
+              1);
+}
+
+TEST_F(ElencoPFTest, ClosingWritesTheSettings) {
+    Ini("UltimoComune", QStringLiteral("ROMA"));
+    Apri();
+    Scegli(finestra->Foglio(), QStringLiteral("5"));
+    finestra->Lavori()->modello().setColWidth(3, 1995);
+    finestra->resize(900, 600);
+    QTest::keyClick(finestra.get(), Qt::Key_Escape);
+    EXPECT_FALSE(finestra->isVisible());
+    EXPECT_EQ(LettoIni("UltimoComune"), "ROMA");
+    EXPECT_EQ(LettoIni("UltimoFoglio"), "5");
+    EXPECT_EQ(LettoIni("Stato"), "0");
+    EXPECT_EQ(LettoIni("Larghezza"), "13500");
+    EXPECT_EQ(LettoIni("Altezza"), "9000");
+    EXPECT_EQ(LettoIni("Colonna3"), "1995");
+    EXPECT_NE(LettoIni("Colonna14"), "<assente>");
+    EXPECT_NE(LettoIni("Col_mis13"), "<assente>");
+    // A municipality without sheets leaves the sheet empty.
+    Apri();
+    Scegli(finestra->Comune(), QStringLiteral("MONTE"));
+    finestra->Chiudi()->click();
+    EXPECT_EQ(LettoIni("UltimoComune"), "MONTE");
+    EXPECT_EQ(LettoIni("UltimoFoglio"), "<assente>");
+}
+
+TEST_F(ElencoPFTest, AnEmptyMunicipalityTableOpensEmptyWithANote) {
+    archivio.stato.DbArchivio->Execute(QStringLiteral("DELETE FROM \"Codici Comuni\""));
+    Apri();
+    EXPECT_EQ(finestra->Comune()->count(), 0);
+    EXPECT_EQ(finestra->Foglio()->count(), 0);
+    EXPECT_EQ(finestra->Lavori()->modello().Rows(), 2);
+    EXPECT_TRUE(interazione.ultimoStato().contains(QStringLiteral("Codici Comuni")));
+}
+
+} // namespace
+} // namespace gravo

@@ -8,6 +8,7 @@
 #include "map/core/verifica_db_pf.h"
 #include "platform/griglia/griglia.h"
 #include "platform/interazione/interazione.h"
+#include "platform/mappa/mappa.h"
 #include "platform/twips.h"
 
 #include <QAction>
@@ -191,8 +192,8 @@ QFrame* ElencoPF::CreaFrameGenerale() {
 
 QFrame* ElencoPF::CreaFrameGrafica() {
     QFrame* cornice = Cornice(1, this);
-    // The map control, with its toolbar and status bar, takes the place of this area.
-    areaMappa_ = new QWidget(cornice);
+    // The fiducial-point map; its themes and tools come with the map build.
+    areaMappa_ = new Mappa(cornice);
     areaMappa_->setObjectName(QStringLiteral("Map1"));
     areaMappa_->setMinimumSize(200, 150);
     areaMappa_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -28,6 +28,7 @@ class QVBoxLayout;
 namespace gravo {
 
 class Griglia;
+class Mappa;
 
 class ElencoPF : public ModuloCampi, private AvanzamentoCatasto {
     Q_OBJECT
@@ -63,7 +64,7 @@ public:
     QAction* Pulsante(const QString& chiave) const; // "Comuni", "Apri", "Copia", "Cerca", "Stampa"
     QProgressBar* ProgrBar() const { return progrBar_; }
     QPushButton* Chiudi() const { return chiudi_; }
-    QWidget* AreaMappa() const { return areaMappa_; }
+    Mappa* AreaMappa() const { return areaMappa_; }
     // The municipality code of a list entry, by its item data.
     QString CodiceCatastale(int voce) const;
 
@@ -113,8 +114,8 @@ private:
     QVBoxLayout* colonnaMisurate_ = nullptr; // the layout of the "Misurate" frame
     QProgressBar* progrBar_ = nullptr;
     QPushButton* chiudi_ = nullptr;
-    // The map control of the tab "Grafica" takes this place; until it comes the area is empty.
-    QWidget* areaMappa_ = nullptr;
+    // The map of the tab "Grafica".
+    Mappa* areaMappa_ = nullptr;
 
     QStringList codiciCatastali_; // CodiciCatastali: codes by the lists' item data
     bool inCaricamento_ = false;

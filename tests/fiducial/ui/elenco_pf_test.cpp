@@ -9,6 +9,7 @@
 #include "platform/griglia/griglia.h"
 #include "platform/ini/file_ini.h"
 #include "platform/interazione/interazione_scritta.h"
+#include "platform/mappa/mappa.h"
 #include "support/archivio_prova.h"
 #include "support/finestra_attiva.h"
 

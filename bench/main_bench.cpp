@@ -1,5 +1,6 @@
 // gravo-bench: the program's workloads without a window, one sub-command each, for timing.
 #include "comandi_bench.h"
+#include "maglia_bench.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -14,6 +15,7 @@ const std::map<QString, Comando>& Comandi() {
         {QStringLiteral("import-gsi"), gravo::bench::ImportaGsi},
         {QStringLiteral("dxf-list"), gravo::bench::ElencoDxf},
         {QStringLiteral("dxf-scan"), gravo::bench::ScansioneDxf},
+        {QStringLiteral("mesh"), gravo::bench::MagliaTerreno},
     };
     return comandi;
 }

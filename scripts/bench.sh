@@ -12,7 +12,10 @@
 # and processor times of each and their ratios, and compares the rows both stored: it fails
 # when they differ. Then it writes an R12 drawing of about 50 MB (210 000 entities) and times,
 # interleaved in the same way, the entity list (gravo-bench dxf-list) against the bare scan of
-# the same file (gravo-bench dxf-scan).
+# the same file (gravo-bench dxf-scan). Last, it writes terrains of 10 000, 32 000 and 100 000
+# points with breaklines and times, interleaved, the mesh builder (gravo-bench mesh) against
+# CGAL's constrained Delaunay triangulation of the same points and lines (gravo-bench-cgal),
+# both counting the mesh work alone.
 set -euo pipefail
 
 radice="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,6 +24,7 @@ cartella="$radice/build-bench/dati-bench"
 
 make -C "$radice" --no-print-directory bench >&2
 programma="$radice/build-bench/gravo-bench"
+programma_cgal="$radice/build-bench/gravo-bench-cgal"
 cronometra="$radice/bench/cronometra.py"
 
 mkdir -p "$cartella"
@@ -102,3 +106,24 @@ scandisci() { python3 "$cronometra" "$programma" dxf-scan "$disegno"; }
 echo
 confronta dxf-list elenca dxf-scan scandisci
 echo "entità elencate: $(grep -c . "$elenco")"
+
+# The mesh of generated terrains against a constrained Delaunay triangulation of the same
+# points and lines: the seconds each program gives for its mesh work alone, reading excluded.
+# tempo_maglia OUTPUT PROGRAM ARGUMENTS...: the program's output kept in OUTPUT, its times printed.
+tempo_maglia() {
+    local uscita="$1"
+    shift
+    "$@" >"$uscita"
+    awk '$1 == "maglia" {print $2, $3}' "$uscita"
+}
+for punti in 10000 32000 100000; do
+    terreno="$cartella/terreno-$punti.txt"
+    python3 "$radice/bench/genera_terreno.py" "$terreno" "$punti"
+    maglia() { tempo_maglia "$cartella/maglia.txt" "$programma" mesh "$terreno"; }
+    maglia_cgal() { tempo_maglia "$cartella/maglia-cgal.txt" "$programma_cgal" "$terreno"; }
+    echo
+    echo "terreno di $punti punti, $(grep -c '^L' "$terreno") linee fisse"
+    confronta "mesh $punti" maglia CGAL maglia_cgal
+    echo "maglia: $(head -1 "$cartella/maglia.txt")"
+    echo "CGAL: $(head -1 "$cartella/maglia-cgal.txt")"
+done

@@ -1,11 +1,13 @@
 #include "terrain/core/maglia_triangoli.h"
 
 #include "app/core/formatta_riga.h"
+#include "terrain/core/griglie_maglia.h"
 #include "app/core/testi_numerici.h"
 #include "platform/testo/numeri_runtime.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace gravo {
 
@@ -51,6 +53,49 @@ QString TestoTappa(int numero, const char* testo) {
     return QString::number(numero) + QString::fromLatin1(testo);
 }
 
+// The radius within which every snap test may hold: the snap widened past the rounding of a
+// single-precision distance.
+double RaggioSnap(float snap) {
+    return static_cast<double>(snap) * (1.0 + 1e-6);
+}
+
+// The triangle count of an edge, fed with the other edges in number order.
+class ContatoreTriangoli {
+public:
+    ContatoreTriangoli(const LatoMaglia& lato, const MagliaTriangoli& maglia)
+        : lato_(lato), snap_(maglia.Parametri().DistanzaSnap) {}
+
+    void Considera(const std::array<PosizioneMaglia, 2>& altro) {
+        for (const PosizioneMaglia& e : lato_.estremo) {
+            const PosizioneMaglia* lontano = nullptr;
+            if (PiuVicino(e, altro[0]))
+                lontano = &altro[1];
+            else if (PiuVicino(e, altro[1]))
+                lontano = &altro[0];
+            else
+                continue;
+            const bool chiude =
+                std::any_of(lontani_.begin(), lontani_.end(),
+                            [&](const PosizioneMaglia& f) { return PiuVicino(*lontano, f); });
+            if (chiude)
+                ++conteggio_;
+            else
+                lontani_.push_back(*lontano);
+        }
+    }
+    int Conteggio() const { return conteggio_; }
+
+private:
+    bool PiuVicino(const PosizioneMaglia& a, const PosizioneMaglia& b) const {
+        return static_cast<float>(Distanza(a, b)) < snap_;
+    }
+
+    const LatoMaglia& lato_;
+    float snap_;
+    std::vector<PosizioneMaglia> lontani_;
+    int conteggio_ = 0;
+};
+
 } // namespace
 
 ParametriMaglia LeggiParametriMaglia(const std::array<QString, 5>& campi) {
@@ -93,8 +138,16 @@ EsitoIncrocio Incrocia(const PosizioneMaglia& p1, const PosizioneMaglia& p2,
     return esito;
 }
 
-MagliaTriangoli::MagliaTriangoli(const ParametriMaglia& parametri, AvanzamentoMaglia* avanzamento)
-    : parametri_(parametri), avanzamento_(avanzamento) {}
+MagliaTriangoli::MagliaTriangoli(const ParametriMaglia& parametri, AvanzamentoMaglia* avanzamento,
+                                 RicercheMaglia ricerche)
+    : parametri_(parametri), avanzamento_(avanzamento) {
+    if (ricerche == RicercheMaglia::Indicizzate)
+        indici_ = std::make_unique<IndiciMaglia>(RaggioSnap(parametri_.DistanzaSnap));
+}
+
+MagliaTriangoli::~MagliaTriangoli() = default;
+MagliaTriangoli::MagliaTriangoli(MagliaTriangoli&&) noexcept = default;
+MagliaTriangoli& MagliaTriangoli::operator=(MagliaTriangoli&&) noexcept = default;
 
 // Distances are compared in single precision, as the snap itself is held.
 bool MagliaTriangoli::PiuVicinoDelloSnap(const PosizioneMaglia& a, const PosizioneMaglia& b) const {
@@ -110,13 +163,29 @@ void MagliaTriangoli::Segnala(int tappa, double frazione, const QString& testo) 
         throw MagliaAnnullata{};
 }
 
+int MagliaTriangoli::PrimoPuntoPiuVicinoDelloSnap(const PosizioneMaglia& p) const {
+    if (!indici_) {
+        for (std::size_t i = 0; i < punti_.size(); ++i)
+            if (PiuVicinoDelloSnap(punti_[i].posizione, p))
+                return static_cast<int>(i);
+        return -1;
+    }
+    int primo = -1;
+    indici_->puntiVicini.PerOgniVicino(p, [&](std::uint32_t i) {
+        if ((primo < 0 || static_cast<int>(i) < primo) && PiuVicinoDelloSnap(punti_[i].posizione, p))
+            primo = static_cast<int>(i);
+    });
+    return primo;
+}
+
 void MagliaTriangoli::AggiungiPunto(const PosizioneMaglia& punto) {
-    for (const PuntoMaglia& accettato : punti_)
-        if (PiuVicinoDelloSnap(accettato.posizione, punto))
-            return;
+    if (PrimoPuntoPiuVicinoDelloSnap(punto) >= 0)
+        return;
     PuntoMaglia nuovo;
     nuovo.posizione = punto;
     nuovo.chiave = ChiaveEstremo(punto.X, punto.Y);
+    if (indici_)
+        indici_->puntiVicini.Aggiungi(punto, static_cast<std::uint32_t>(punti_.size()));
     punti_.push_back(std::move(nuovo));
 }
 
@@ -124,27 +193,111 @@ void MagliaTriangoli::AggiungiLineaFissa(const PosizioneMaglia& inizio,
                                          const PosizioneMaglia& fine) {
     const LatoMaglia lato = LatoOrdinato(inizio, ChiaveEstremo(inizio.X, inizio.Y), fine,
                                          ChiaveEstremo(fine.X, fine.Y), StatoLato::Fisso);
-    std::array<PuntoMaglia*, 2> sotto = {nullptr, nullptr};
+    std::array<int, 2> sotto = {-1, -1};
     for (int e = 0; e < 2; ++e) {
-        for (PuntoMaglia& punto : punti_)
-            if (PiuVicinoDelloSnap(punto.posizione, lato.estremo[e])) {
-                sotto[e] = &punto;
-                break;
-            }
-        if (!sotto[e])
+        sotto[e] = PrimoPuntoPiuVicinoDelloSnap(lato.estremo[e]);
+        if (sotto[e] < 0)
             return;
     }
-    for (const LatoMaglia& esistente : lati_)
-        if (esistente.estremo == lato.estremo)
-            return;
-    lati_.push_back(lato);
-    sotto[0]->suLatoFisso = true;
-    sotto[1]->suLatoFisso = true;
+    if (EsisteLatoIdentico(lato))
+        return;
+    Accoda(lato);
+    for (int punto : sotto)
+        punti_[static_cast<std::size_t>(punto)].suLatoFisso = true;
+}
+
+bool MagliaTriangoli::EsisteLatoIdentico(const LatoMaglia& lato) const {
+    if (!indici_)
+        return std::any_of(lati_.begin(), lati_.end(),
+                           [&](const LatoMaglia& l) { return l.estremo == lato.estremo; });
+    // Equal positions fall in one cell whatever the snap.
+    bool trovato = false;
+    indici_->estremiLati.PerOgniVicino(lato.estremo[0], [&](std::uint32_t v) {
+        trovato = trovato || (v % 2 == 0 && indici_->estremiPerId[v / 2] == lato.estremo);
+    });
+    return trovato;
 }
 
 void MagliaTriangoli::AggiungiLato(const PosizioneMaglia& a, const PosizioneMaglia& b,
                                    StatoLato stato) {
-    lati_.push_back(LatoOrdinato(a, ChiaveEstremo(a.X, a.Y), b, ChiaveEstremo(b.X, b.Y), stato));
+    Accoda(LatoOrdinato(a, ChiaveEstremo(a.X, a.Y), b, ChiaveEstremo(b.X, b.Y), stato));
+}
+
+void MagliaTriangoli::Accoda(LatoMaglia lato) {
+    if (indici_) {
+        IndiciMaglia& x = *indici_;
+        const std::uint32_t id = x.prossimoId++;
+        x.idLati.push_back(id);
+        x.estremiPerId.push_back(lato.estremo);
+        x.estremiLati.Aggiungi(lato.estremo[0], 2 * id);
+        x.estremiLati.Aggiungi(lato.estremo[1], 2 * id + 1);
+        if (x.segmenti.Pronto())
+            x.segmenti.Aggiungi(id, lato.estremo);
+    }
+    lati_.push_back(std::move(lato));
+}
+
+void MagliaTriangoli::Sostituisci(std::size_t k, LatoMaglia lato) {
+    if (indici_) {
+        IndiciMaglia& x = *indici_;
+        const std::uint32_t id = x.idLati[k];
+        auto& estremi = x.estremiPerId[id];
+        x.estremiLati.Togli(estremi[0], 2 * id);
+        x.estremiLati.Togli(estremi[1], 2 * id + 1);
+        if (x.segmenti.Pronto())
+            x.segmenti.Togli(id, estremi);
+        estremi = lato.estremo;
+        x.estremiLati.Aggiungi(estremi[0], 2 * id);
+        x.estremiLati.Aggiungi(estremi[1], 2 * id + 1);
+        if (x.segmenti.Pronto())
+            x.segmenti.Aggiungi(id, estremi);
+    }
+    lati_[k] = std::move(lato);
+}
+
+void MagliaTriangoli::Rimuovi(std::size_t k) {
+    if (indici_) {
+        IndiciMaglia& x = *indici_;
+        const std::uint32_t id = x.idLati[k];
+        const auto& estremi = x.estremiPerId[id];
+        x.estremiLati.Togli(estremi[0], 2 * id);
+        x.estremiLati.Togli(estremi[1], 2 * id + 1);
+        if (x.segmenti.Pronto())
+            x.segmenti.Togli(id, estremi);
+        x.idLati.erase(x.idLati.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    lati_.erase(lati_.begin() + static_cast<std::ptrdiff_t>(k));
+}
+
+// The point index is made once the points are all in; the segment index over the box of the
+// points and the edges, which later edges do not leave (they join points).
+void MagliaTriangoli::PreparaIndici() {
+    if (!indici_)
+        return;
+    IndiciMaglia& x = *indici_;
+    if (!x.punti.Pronto(punti_.size()))
+        x.punti.Prepara(punti_);
+    if (x.segmenti.Pronto())
+        return;
+    double xMin = std::numeric_limits<double>::infinity(), yMin = xMin;
+    double xMax = -xMin, yMax = -xMin;
+    auto includi = [&](const PosizioneMaglia& p) {
+        if (std::isfinite(p.X) && std::isfinite(p.Y)) {
+            xMin = std::min(xMin, p.X);
+            xMax = std::max(xMax, p.X);
+            yMin = std::min(yMin, p.Y);
+            yMax = std::max(yMax, p.Y);
+        }
+    };
+    for (const PuntoMaglia& p : punti_)
+        includi(p.posizione);
+    for (const LatoMaglia& l : lati_) {
+        includi(l.estremo[0]);
+        includi(l.estremo[1]);
+    }
+    x.segmenti.Prepara(xMin, yMin, xMax, yMax, std::max(punti_.size(), lati_.size() / 3));
+    for (std::size_t k = 0; k < lati_.size(); ++k)
+        x.segmenti.Aggiungi(x.idLati[k], lati_[k].estremo);
 }
 
 std::vector<IncrocioFisso> MagliaTriangoli::Costruisci() {
@@ -155,23 +308,32 @@ std::vector<IncrocioFisso> MagliaTriangoli::Costruisci() {
     return incroci;
 }
 
-void MagliaTriangoli::CollegaPunti() {
-    Segnala(2, 0.0, QStringLiteral("Ricerca collegamento punti"));
-    // Every neighbour is found before any link is made.
-    for (std::size_t i = 0; i < punti_.size(); ++i) {
-        if (punti_[i].suLatoFisso)
+int MagliaTriangoli::VicinoPiuProssimo(std::size_t i) const {
+    const PosizioneMaglia& p = punti_[i].posizione;
+    if (indici_)
+        return indici_->punti.PiuVicino(punti_, p, -1.0, parametri_.DistanzaMassima,
+                                        [&](std::uint32_t j) { return j == i; });
+    int vicino = -1;
+    double migliore = parametri_.DistanzaMassima;
+    for (std::size_t j = 0; j < punti_.size(); ++j) {
+        if (j == i)
             continue;
-        double migliore = parametri_.DistanzaMassima;
-        for (std::size_t j = 0; j < punti_.size(); ++j) {
-            if (j == i)
-                continue;
-            const double d = Distanza(punti_[i].posizione, punti_[j].posizione);
-            if (d < migliore) {
-                migliore = d;
-                punti_[i].vicino = static_cast<int>(j);
-            }
+        const double d = Distanza(p, punti_[j].posizione);
+        if (d < migliore) {
+            migliore = d;
+            vicino = static_cast<int>(j);
         }
     }
+    return vicino;
+}
+
+void MagliaTriangoli::CollegaPunti() {
+    Segnala(2, 0.0, QStringLiteral("Ricerca collegamento punti"));
+    PreparaIndici();
+    // Every neighbour is found before any link is made.
+    for (std::size_t i = 0; i < punti_.size(); ++i)
+        if (!punti_[i].suLatoFisso)
+            punti_[i].vicino = VicinoPiuProssimo(i);
     for (const PuntoMaglia& punto : punti_) {
         if (punto.suLatoFisso || punto.vicino < 0)
             continue;
@@ -180,26 +342,77 @@ void MagliaTriangoli::CollegaPunti() {
         const auto& q = vicino.posizione;
         LatoMaglia link = LatoOrdinato(p, ChiaveEstremo3D(p.X, p.Y, p.Z), q,
                                        ChiaveEstremo3D(q.X, q.Y, q.Z), StatoLato::Collegamento);
-        const bool esiste = std::any_of(lati_.begin(), lati_.end(), [&](const LatoMaglia& l) {
-            return PiuVicinoDelloSnap(l.estremo[0], link.estremo[0]) &&
-                   PiuVicinoDelloSnap(l.estremo[1], link.estremo[1]);
-        });
-        if (esiste)
+        if (EsisteCollegamento(link))
             continue;
         link.chiave = {ChiaveEstremo(link.estremo[0].X, link.estremo[0].Y),
                        ChiaveEstremo(link.estremo[1].X, link.estremo[1].Y)};
-        lati_.push_back(std::move(link));
+        Accoda(std::move(link));
     }
 }
 
-bool MagliaTriangoli::EsisteLato(const LatoMaglia& lato) const {
-    return std::any_of(lati_.begin(), lati_.end(), [&](const LatoMaglia& l) {
-        return EntroLoSnap(l.estremo[0], lato.estremo[0]) &&
-               EntroLoSnap(l.estremo[1], lato.estremo[1]);
+bool MagliaTriangoli::EsisteCollegamento(const LatoMaglia& link) const {
+    auto uguale = [&](const std::array<PosizioneMaglia, 2>& estremi) {
+        return PiuVicinoDelloSnap(estremi[0], link.estremo[0]) &&
+               PiuVicinoDelloSnap(estremi[1], link.estremo[1]);
+    };
+    if (!indici_)
+        return std::any_of(lati_.begin(), lati_.end(),
+                           [&](const LatoMaglia& l) { return uguale(l.estremo); });
+    bool trovato = false;
+    indici_->estremiLati.PerOgniVicino(link.estremo[0], [&](std::uint32_t v) {
+        trovato = trovato || (v % 2 == 0 && uguale(indici_->estremiPerId[v / 2]));
     });
+    return trovato;
+}
+
+bool MagliaTriangoli::EsisteLato(const LatoMaglia& lato) const {
+    auto uguale = [&](const std::array<PosizioneMaglia, 2>& estremi) {
+        return EntroLoSnap(estremi[0], lato.estremo[0]) && EntroLoSnap(estremi[1], lato.estremo[1]);
+    };
+    if (!indici_)
+        return std::any_of(lati_.begin(), lati_.end(),
+                           [&](const LatoMaglia& l) { return uguale(l.estremo); });
+    bool trovato = false;
+    indici_->estremiLati.PerOgniVicino(lato.estremo[0], [&](std::uint32_t v) {
+        trovato = trovato || (v % 2 == 0 && uguale(indici_->estremiPerId[v / 2]));
+    });
+    return trovato;
+}
+
+std::size_t MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia& a, const PosizioneMaglia& b,
+                                           std::size_t salta, EsitoIncrocio& incrocio) const {
+    if (!indici_) {
+        for (std::size_t k = 0; k < lati_.size(); ++k) {
+            if (k == salta)
+                continue;
+            incrocio = Incrocia(a, b, lati_[k].estremo[0], lati_[k].estremo[1]);
+            if (incrocio.incrocia)
+                return k;
+        }
+        return lati_.size();
+    }
+    const IndiciMaglia& x = *indici_;
+    const std::uint32_t idSaltato =
+        salta < x.idLati.size() ? x.idLati[salta] : std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t primo = std::numeric_limits<std::uint32_t>::max();
+    x.segmenti.PerOgniCandidato(a, b, [&](std::uint32_t id) {
+        if (id >= primo || id == idSaltato)
+            return;
+        const auto& estremi = x.estremiPerId[id];
+        const EsitoIncrocio esito = Incrocia(a, b, estremi[0], estremi[1]);
+        if (esito.incrocia) {
+            primo = id;
+            incrocio = esito;
+        }
+    });
+    if (primo == std::numeric_limits<std::uint32_t>::max())
+        return lati_.size();
+    return static_cast<std::size_t>(
+        std::lower_bound(x.idLati.begin(), x.idLati.end(), primo) - x.idLati.begin());
 }
 
 void MagliaTriangoli::ComponiTriangoli() {
+    PreparaIndici();
     const int passaggi = std::max(parametri_.NumeroPassaggi, 0);
     for (int fase = 0; fase <= 2; ++fase) {
         for (int passo = 1; passo <= passaggi; ++passo) {
@@ -228,18 +441,7 @@ void MagliaTriangoli::VisitaLato(std::size_t p) {
         const LatoMaglia& lato = lati_[p];
         const PosizioneMaglia medio{(lato.estremo[0].X + lato.estremo[1].X) / 2,
                                     (lato.estremo[0].Y + lato.estremo[1].Y) / 2, 0.0};
-        int candidato = -1;
-        double migliore = parametri_.DistanzaMassima;
-        for (std::size_t i = 0; i < punti_.size(); ++i) {
-            const auto& pos = punti_[i].posizione;
-            if (EntroLoSnap(pos, lato.estremo[0]) || EntroLoSnap(pos, lato.estremo[1]))
-                continue;
-            const double d = Distanza(medio, pos);
-            if (d < migliore && d > respinto) {
-                migliore = d;
-                candidato = static_cast<int>(i);
-            }
-        }
+        const int candidato = CandidatoPiuVicino(medio, lato, respinto);
         if (candidato < 0)
             return;
         coda.clear();
@@ -247,10 +449,32 @@ void MagliaTriangoli::VisitaLato(std::size_t p) {
             AccettaCandidato(p, candidato, coda);
             return;
         }
-        respinto = migliore;
+        respinto = Distanza(medio, punti_[static_cast<std::size_t>(candidato)].posizione);
         if (++tentativi > parametri_.NumeroTentativi)
             return;
     }
+}
+
+int MagliaTriangoli::CandidatoPiuVicino(const PosizioneMaglia& medio, const LatoMaglia& lato,
+                                        double respinto) const {
+    auto salta = [&](std::size_t i) {
+        const auto& pos = punti_[i].posizione;
+        return EntroLoSnap(pos, lato.estremo[0]) || EntroLoSnap(pos, lato.estremo[1]);
+    };
+    if (indici_)
+        return indici_->punti.PiuVicino(punti_, medio, respinto, parametri_.DistanzaMassima, salta);
+    int candidato = -1;
+    double migliore = parametri_.DistanzaMassima;
+    for (std::size_t i = 0; i < punti_.size(); ++i) {
+        if (salta(i))
+            continue;
+        const double d = Distanza(medio, punti_[i].posizione);
+        if (d < migliore && d > respinto) {
+            migliore = d;
+            candidato = static_cast<int>(i);
+        }
+    }
+    return candidato;
 }
 
 // The shape test, the existing sides and the crossing test of a candidate; fills the queue of
@@ -272,19 +496,16 @@ bool MagliaTriangoli::ProvaCandidato(std::size_t p, int candidato,
     if (!(rapporto > parametri_.RapportoLimite && esistenti < 2))
         return false;
     for (int e = 0; e < 2; ++e) {
-        for (std::size_t k = 0; k < lati_.size(); ++k) {
-            const auto incrocio =
-                Incrocia(lato.estremo[e], c.posizione, lati_[k].estremo[0], lati_[k].estremo[1]);
-            if (!incrocio.incrocia)
-                continue;
-            const bool cede = static_cast<int>(lati_[k].stato) >= 2 &&
-                              incrocio.lunghezzaSecondo >= incrocio.lunghezzaPrimo;
-            if (!cede)
-                return false;
-            if (std::find(coda.begin(), coda.end(), k) == coda.end())
-                coda.push_back(k);
-            break;
-        }
+        EsitoIncrocio incrocio;
+        const std::size_t k = PrimoIncrocio(lato.estremo[e], c.posizione, lati_.size(), incrocio);
+        if (k == lati_.size())
+            continue;
+        const bool cede = static_cast<int>(lati_[k].stato) >= 2 &&
+                          incrocio.lunghezzaSecondo >= incrocio.lunghezzaPrimo;
+        if (!cede)
+            return false;
+        if (std::find(coda.begin(), coda.end(), k) == coda.end())
+            coda.push_back(k);
     }
     return true;
 }
@@ -299,9 +520,9 @@ void MagliaTriangoli::AccettaCandidato(std::size_t p, int candidato,
         if (EsisteLato(nuovo))
             continue;
         if (coda.empty()) {
-            lati_.push_back(std::move(nuovo));
+            Accoda(std::move(nuovo));
         } else {
-            lati_[coda.front()] = std::move(nuovo);
+            Sostituisci(coda.front(), std::move(nuovo));
             coda.erase(coda.begin());
         }
     }
@@ -310,10 +531,6 @@ void MagliaTriangoli::AccettaCandidato(std::size_t p, int candidato,
     std::sort(coda.rbegin(), coda.rend());
     for (std::size_t k : coda)
         Rimuovi(k);
-}
-
-void MagliaTriangoli::Rimuovi(std::size_t k) {
-    lati_.erase(lati_.begin() + static_cast<std::ptrdiff_t>(k));
 }
 
 void MagliaTriangoli::VerificaLineeComplete() {
@@ -327,35 +544,33 @@ void MagliaTriangoli::VerificaLineeComplete() {
 }
 
 int MagliaTriangoli::ContaTriangoli(std::size_t k) const {
-    std::vector<PosizioneMaglia> lontani;
-    int conteggio = 0;
-    const LatoMaglia& lato = lati_[k];
-    for (std::size_t l = 0; l < lati_.size(); ++l) {
-        if (l == k)
-            continue;
-        const LatoMaglia& altro = lati_[l];
-        for (const PosizioneMaglia& e : lato.estremo) {
-            const PosizioneMaglia* lontano = nullptr;
-            if (PiuVicinoDelloSnap(e, altro.estremo[0]))
-                lontano = &altro.estremo[1];
-            else if (PiuVicinoDelloSnap(e, altro.estremo[1]))
-                lontano = &altro.estremo[0];
-            else
-                continue;
-            const bool chiude =
-                std::any_of(lontani.begin(), lontani.end(), [&](const PosizioneMaglia& f) {
-                    return PiuVicinoDelloSnap(*lontano, f);
-                });
-            if (chiude)
-                ++conteggio;
-            else
-                lontani.push_back(*lontano);
-        }
+    ContatoreTriangoli contatore(lati_[k], *this);
+    if (!indici_) {
+        for (std::size_t l = 0; l < lati_.size(); ++l)
+            if (l != k)
+                contatore.Considera(lati_[l].estremo);
+        return contatore.Conteggio();
     }
-    return conteggio;
+    // Only the edges with an end near one of this edge's ends give anything: those, in
+    // number order.
+    const IndiciMaglia& x = *indici_;
+    const std::uint32_t id = x.idLati[k];
+    thread_local std::vector<std::uint32_t> altri;
+    altri.clear();
+    for (const PosizioneMaglia& e : lati_[k].estremo)
+        x.estremiLati.PerOgniVicino(e, [&](std::uint32_t v) {
+            if (v / 2 != id)
+                altri.push_back(v / 2);
+        });
+    std::sort(altri.begin(), altri.end());
+    altri.erase(std::unique(altri.begin(), altri.end()), altri.end());
+    for (std::uint32_t altro : altri)
+        contatore.Considera(x.estremiPerId[altro]);
+    return contatore.Conteggio();
 }
 
 std::vector<IncrocioFisso> MagliaTriangoli::ControllaIntersezioni() {
+    PreparaIndici();
     std::vector<IncrocioFisso> incrociFissi;
     const std::size_t n0 = lati_.size();
     std::size_t j = 0;
@@ -364,16 +579,8 @@ std::vector<IncrocioFisso> MagliaTriangoli::ControllaIntersezioni() {
             Segnala(4, static_cast<double>(j) / static_cast<double>(n0),
                     TestoTappa(static_cast<int>(j + 1), "-Controllo intersezione linee"));
         const LatoMaglia riferimento = lati_[j];
-        std::size_t k = 0;
         EsitoIncrocio incrocio;
-        for (; k < lati_.size(); ++k) {
-            if (k == j)
-                continue;
-            incrocio = Incrocia(riferimento.estremo[0], riferimento.estremo[1], lati_[k].estremo[0],
-                                lati_[k].estremo[1]);
-            if (incrocio.incrocia)
-                break;
-        }
+        const std::size_t k = PrimoIncrocio(riferimento.estremo[0], riferimento.estremo[1], j, incrocio);
         if (k == lati_.size()) {
             ++j;
             continue;

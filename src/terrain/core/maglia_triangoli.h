@@ -16,6 +16,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace gravo {
@@ -99,10 +100,20 @@ struct IncrocioFisso {
     LatoMaglia secondo;
 };
 
+// How the builder searches: through its spatial indexes, or by the plain scans in number order
+// that define every answer (slow on large drawings; the same edges either way).
+enum class RicercheMaglia { Indicizzate, Lineari };
+
+struct IndiciMaglia;
+
 class MagliaTriangoli {
 public:
     explicit MagliaTriangoli(const ParametriMaglia& parametri,
-                             AvanzamentoMaglia* avanzamento = nullptr);
+                             AvanzamentoMaglia* avanzamento = nullptr,
+                             RicercheMaglia ricerche = RicercheMaglia::Indicizzate);
+    ~MagliaTriangoli();
+    MagliaTriangoli(MagliaTriangoli&&) noexcept;
+    MagliaTriangoli& operator=(MagliaTriangoli&&) noexcept;
 
     // One POINT of the drawing, in drawing order: dropped when an accepted point is closer
     // than the snap, so the first of a group of coinciding points stays.
@@ -135,11 +146,29 @@ public:
 private:
     bool PiuVicinoDelloSnap(const PosizioneMaglia& a, const PosizioneMaglia& b) const;
     bool EntroLoSnap(const PosizioneMaglia& a, const PosizioneMaglia& b) const;
+
+    // The searches, each the scan in number order or the index giving the same answer.
+    int PrimoPuntoPiuVicinoDelloSnap(const PosizioneMaglia& p) const;
+    int VicinoPiuProssimo(std::size_t i) const;
+    int CandidatoPiuVicino(const PosizioneMaglia& medio, const LatoMaglia& lato,
+                           double respinto) const;
+    bool EsisteLatoIdentico(const LatoMaglia& lato) const;
+    bool EsisteCollegamento(const LatoMaglia& link) const;
     bool EsisteLato(const LatoMaglia& lato) const;
+    // The first edge in number order that the segment a-b crosses, skipping the edge at
+    // `salta`; the edges' count when none does.
+    std::size_t PrimoIncrocio(const PosizioneMaglia& a, const PosizioneMaglia& b,
+                              std::size_t salta, EsitoIncrocio& incrocio) const;
+
+    // Every change of the edge list goes through these, which keep the indexes in step.
+    void Accoda(LatoMaglia lato);
+    void Sostituisci(std::size_t k, LatoMaglia lato);
+    void Rimuovi(std::size_t k);
+    void PreparaIndici();
+
     void VisitaLato(std::size_t p);
     bool ProvaCandidato(std::size_t p, int candidato, std::vector<std::size_t>& coda) const;
     void AccettaCandidato(std::size_t p, int candidato, std::vector<std::size_t>& coda);
-    void Rimuovi(std::size_t k);
     void Segnala(int tappa, double frazione, const QString& testo) const;
     bool Segue() const { return avanzamento_ != nullptr; }
 
@@ -147,6 +176,7 @@ private:
     AvanzamentoMaglia* avanzamento_;
     std::vector<PuntoMaglia> punti_;
     std::vector<LatoMaglia> lati_;
+    std::unique_ptr<IndiciMaglia> indici_; // none for the plain scans
 };
 
 } // namespace gravo

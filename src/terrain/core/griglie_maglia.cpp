@@ -31,14 +31,8 @@ double MargineArrotondamento(double grandezza) {
 }
 
 GrigliaVicinanza::GrigliaVicinanza(double raggio)
-    : raggio_(std::isfinite(raggio) && raggio > 0.0 ? raggio : 0.0),
-      lato_(raggio_ > 1e-9 ? 4.0 * raggio_ : 4e-9) {}
-
-std::uint64_t GrigliaVicinanza::Chiave(std::int64_t i, std::int64_t j) {
-    const auto a = static_cast<std::uint64_t>(i);
-    const auto b = static_cast<std::uint64_t>(j);
-    return a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2));
-}
+    : raggio_(raggio > 0.0 ? raggio : 0.0), // an endless radius makes every search visit all
+      lato_(raggio_ > 1e-9 ? 4.0 * raggio_ : 4e-9), secchi_(1024) {}
 
 bool GrigliaVicinanza::Cella(const PosizioneMaglia& p, std::int64_t& i, std::int64_t& j) const {
     if (!Finita(p))
@@ -68,10 +62,21 @@ bool GrigliaVicinanza::Intervalli(const PosizioneMaglia& p, Intervallo& ix, Inte
 
 void GrigliaVicinanza::Aggiungi(const PosizioneMaglia& p, std::uint32_t valore) {
     std::int64_t i = 0, j = 0;
-    if (Cella(p, i, j))
-        celle_[Chiave(i, j)].push_back(valore);
-    else
+    if (!Cella(p, i, j)) {
         fuori_.push_back(valore);
+        return;
+    }
+    if (++voci_ > secchi_.size())
+        Ingrandisci();
+    secchi_[Secchio(i, j)].push_back({i, j, valore});
+}
+
+void GrigliaVicinanza::Ingrandisci() {
+    std::vector<std::vector<Voce>> vecchi(secchi_.size() * 4);
+    vecchi.swap(secchi_);
+    for (const auto& secchio : vecchi)
+        for (const Voce& voce : secchio)
+            secchi_[Secchio(voce.i, voce.j)].push_back(voce);
 }
 
 void GrigliaVicinanza::Togli(const PosizioneMaglia& p, std::uint32_t valore) {
@@ -80,9 +85,15 @@ void GrigliaVicinanza::Togli(const PosizioneMaglia& p, std::uint32_t valore) {
         ToglieValore(fuori_, valore);
         return;
     }
-    const auto cella = celle_.find(Chiave(i, j));
-    if (cella != celle_.end())
-        ToglieValore(cella->second, valore);
+    auto& secchio = secchi_[Secchio(i, j)];
+    const auto trovata = std::find_if(secchio.begin(), secchio.end(), [&](const Voce& voce) {
+        return voce.i == i && voce.j == j && voce.valore == valore;
+    });
+    if (trovata != secchio.end()) {
+        *trovata = secchio.back();
+        secchio.pop_back();
+        --voci_;
+    }
 }
 
 int GrigliaUniforme::Limita(double indice, int quanti) {

@@ -7,9 +7,9 @@
 
 #include "terrain/core/maglia_triangoli.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace gravo {
@@ -34,18 +34,16 @@ public:
             f(v);
         Intervallo ix, iy;
         if (!Intervalli(p, ix, iy)) {
-            for (const auto& [chiave, valori] : celle_)
-                for (std::uint32_t v : valori)
-                    f(v);
+            for (const auto& secchio : secchi_)
+                for (const Voce& voce : secchio)
+                    f(voce.valore);
             return;
         }
         for (std::int64_t i = ix.da; i <= ix.a; ++i)
-            for (std::int64_t j = iy.da; j <= iy.a; ++j) {
-                const auto cella = celle_.find(Chiave(i, j));
-                if (cella != celle_.end())
-                    for (std::uint32_t v : cella->second)
-                        f(v);
-            }
+            for (std::int64_t j = iy.da; j <= iy.a; ++j)
+                for (const Voce& voce : secchi_[Secchio(i, j)])
+                    if (voce.i == i && voce.j == j)
+                        f(voce.valore);
     }
 
 private:
@@ -53,13 +51,25 @@ private:
         std::int64_t da = 0;
         std::int64_t a = -1;
     };
+    struct Voce {
+        std::int64_t i;
+        std::int64_t j;
+        std::uint32_t valore;
+    };
     bool Cella(const PosizioneMaglia& p, std::int64_t& i, std::int64_t& j) const;
     bool Intervalli(const PosizioneMaglia& p, Intervallo& ix, Intervallo& iy) const;
-    static std::uint64_t Chiave(std::int64_t i, std::int64_t j);
+    std::size_t Secchio(std::int64_t i, std::int64_t j) const {
+        const auto chiave = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull ^
+                            static_cast<std::uint64_t>(j) * 0xC2B2AE3D27D4EB4Full;
+        return static_cast<std::size_t>((chiave ^ (chiave >> 29)) & (secchi_.size() - 1));
+    }
+    void Ingrandisci();
 
     double raggio_;
     double lato_;
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> celle_;
+    // Open hashing on the cell: a bucket holds the values of the cells that share it.
+    std::vector<std::vector<Voce>> secchi_;
+    std::size_t voci_ = 0;
     // Positions out of reach of a cell number (not finite, or astronomically far): every
     // search looks at them.
     std::vector<std::uint32_t> fuori_;
@@ -115,7 +125,19 @@ public:
     // number order keeping the first strictly nearer one finds. -1 when there is none.
     template <class Salta>
     int PiuVicino(const std::vector<PuntoMaglia>& punti, const PosizioneMaglia& centro,
-                  double sopra, double limite, Salta&& salta) const;
+                  double sopra, double limite, Salta&& salta) const {
+        std::vector<int> uno;
+        PiuVicini(punti, centro, sopra, limite, 1, salta, uno);
+        return uno.empty() ? -1 : uno.front();
+    }
+
+    // The first `quanti` answers of PiuVicino asked again and again, each time above the
+    // distance of the answer before: the nearest points by distance, one per distance (the
+    // lower number), in that order.
+    template <class Salta>
+    void PiuVicini(const std::vector<PuntoMaglia>& punti, const PosizioneMaglia& centro,
+                   double sopra, double limite, std::size_t quanti, Salta&& salta,
+                   std::vector<int>& trovati) const;
 
 private:
     GrigliaUniforme griglia_;
@@ -177,24 +199,49 @@ struct IndiciMaglia {
 };
 
 template <class Salta>
-int IndicePunti::PiuVicino(const std::vector<PuntoMaglia>& punti, const PosizioneMaglia& centro,
-                           double sopra, double limite, Salta&& salta) const {
-    int migliore = -1;
-    double distanzaMigliore = limite;
+void IndicePunti::PiuVicini(const std::vector<PuntoMaglia>& punti, const PosizioneMaglia& centro,
+                            double sopra, double limite, std::size_t quanti, Salta&& salta,
+                            std::vector<int>& trovati) const {
+    trovati.clear();
+    if (quanti == 0 || !std::isfinite(centro.X) || !std::isfinite(centro.Y))
+        return;
+    // The best so far, by distance then number, one per distance, at most `quanti`; the last
+    // one's distance bounds the search once they are that many.
+    struct Trovato {
+        double d;
+        std::uint32_t n;
+    };
+    std::vector<Trovato> migliori;
+    migliori.reserve(quanti + 1);
+    auto soglia = [&] { return migliori.size() == quanti ? migliori.back().d : limite; };
     auto prova = [&](std::uint32_t n) {
+        const double dx = centro.X - punti[n].posizione.X;
+        const double dy = centro.Y - punti[n].posizione.Y;
+        // The distance is the one of the scans (hypot, correctly rounded); its plain square root
+        // is within a few units of the last place of it, enough to leave out the points that are
+        // plainly too near or too far without working out the exact value.
+        const double circa = std::sqrt(dx * dx + dy * dy);
+        if (circa > 1e-150 && circa < 1e150) {
+            if (circa > soglia() * (1.0 + 1e-12) || circa < sopra * (1.0 - 1e-12))
+                return;
+        }
         if (salta(n))
             return;
-        const double d = std::hypot(centro.X - punti[n].posizione.X, centro.Y - punti[n].posizione.Y);
-        if (!(d > sopra))
+        const double d = std::hypot(dx, dy);
+        if (!(d > sopra && d < limite))
             return;
-        if (d < distanzaMigliore ||
-            (d == distanzaMigliore && migliore >= 0 && n < static_cast<std::uint32_t>(migliore))) {
-            distanzaMigliore = d;
-            migliore = static_cast<int>(n);
+        auto posto = std::lower_bound(migliori.begin(), migliori.end(), d,
+                                      [](const Trovato& t, double v) { return t.d < v; });
+        if (posto != migliori.end() && posto->d == d) {
+            posto->n = std::min(posto->n, n);
+            return;
         }
+        if (migliori.size() == quanti && posto == migliori.end())
+            return;
+        migliori.insert(posto, {d, n});
+        if (migliori.size() > quanti)
+            migliori.pop_back();
     };
-    if (!std::isfinite(centro.X) || !std::isfinite(centro.Y))
-        return -1;
     const GrigliaUniforme& g = griglia_;
     const int ci = g.Colonna(centro.X);
     const int cj = g.Riga(centro.Y);
@@ -209,7 +256,7 @@ int IndicePunti::PiuVicino(const std::vector<PuntoMaglia>& punti, const Posizion
             const double sotto = centro.Y - (g.YMin() + (cj - anello + 1) * lato);
             const double sopraBlocco = g.YMin() + (cj + anello) * lato - centro.Y;
             const double minimo = std::min({sinistra, destra, sotto, sopraBlocco});
-            if (minimo - g.Margine() > distanzaMigliore)
+            if (minimo - g.Margine() > soglia())
                 break;
         }
         for (int j = cj - anello; j <= cj + anello; ++j) {
@@ -225,7 +272,8 @@ int IndicePunti::PiuVicino(const std::vector<PuntoMaglia>& punti, const Posizion
             }
         }
     }
-    return migliore;
+    for (const Trovato& t : migliori)
+        trovati.push_back(static_cast<int>(t.n));
 }
 
 template <class Funzione>

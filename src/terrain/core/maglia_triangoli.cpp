@@ -34,6 +34,14 @@ bool SegniOpposti(double a, double b) {
     return (a > 0 && b < 0) || (a < 0 && b > 0);
 }
 
+// Each segment's ends lie strictly on opposite sides of the other's line: a crossing inside
+// both. An end on the other line (a touch, a shared end, one line) gives a zero turn.
+bool SiIncrociano(const PosizioneMaglia& p1, const PosizioneMaglia& p2, const PosizioneMaglia& q1,
+                  const PosizioneMaglia& q2) {
+    return SegniOpposti(Orientamento(p1, p2, q1), Orientamento(p1, p2, q2)) &&
+           SegniOpposti(Orientamento(q1, q2, p1), Orientamento(q1, q2, p2));
+}
+
 // A side from an end of the visited edge to a candidate point, in the end order; the edge's
 // end stays first when the keys are equal.
 LatoMaglia LatoOrdinato(const PosizioneMaglia& a, const QString& chiaveA, const PosizioneMaglia& b,
@@ -62,8 +70,8 @@ double RaggioSnap(float snap) {
 // The triangle count of an edge, fed with the other edges in number order.
 class ContatoreTriangoli {
 public:
-    ContatoreTriangoli(const LatoMaglia& lato, const MagliaTriangoli& maglia)
-        : lato_(lato), snap_(maglia.Parametri().DistanzaSnap) {}
+    ContatoreTriangoli(const LatoMaglia& lato, float snap)
+        : lato_(lato), snap_(snap), raggio_(RaggioSnap(snap)) {}
 
     void Considera(const std::array<PosizioneMaglia, 2>& altro) {
         for (const PosizioneMaglia& e : lato_.estremo) {
@@ -87,11 +95,14 @@ public:
 
 private:
     bool PiuVicino(const PosizioneMaglia& a, const PosizioneMaglia& b) const {
+        if (std::abs(a.X - b.X) > raggio_ || std::abs(a.Y - b.Y) > raggio_)
+            return false;
         return static_cast<float>(Distanza(a, b)) < snap_;
     }
 
     const LatoMaglia& lato_;
     float snap_;
+    double raggio_;
     std::vector<PosizioneMaglia> lontani_;
     int conteggio_ = 0;
 };
@@ -131,30 +142,33 @@ EsitoIncrocio Incrocia(const PosizioneMaglia& p1, const PosizioneMaglia& p2,
     EsitoIncrocio esito;
     esito.lunghezzaPrimo = Distanza(p1, p2);
     esito.lunghezzaSecondo = Distanza(q1, q2);
-    // Each segment's ends lie strictly on opposite sides of the other's line: a crossing inside
-    // both. An end on the other line (a touch, a shared end, one line) gives a zero turn.
-    esito.incrocia = SegniOpposti(Orientamento(p1, p2, q1), Orientamento(p1, p2, q2)) &&
-                     SegniOpposti(Orientamento(q1, q2, p1), Orientamento(q1, q2, p2));
+    esito.incrocia = SiIncrociano(p1, p2, q1, q2);
     return esito;
 }
 
 MagliaTriangoli::MagliaTriangoli(const ParametriMaglia& parametri, AvanzamentoMaglia* avanzamento,
                                  RicercheMaglia ricerche)
-    : parametri_(parametri), avanzamento_(avanzamento) {
+    : parametri_(parametri), avanzamento_(avanzamento),
+      raggioSnap_(RaggioSnap(parametri_.DistanzaSnap)) {
     if (ricerche == RicercheMaglia::Indicizzate)
-        indici_ = std::make_unique<IndiciMaglia>(RaggioSnap(parametri_.DistanzaSnap));
+        indici_ = std::make_unique<IndiciMaglia>(raggioSnap_);
 }
 
 MagliaTriangoli::~MagliaTriangoli() = default;
 MagliaTriangoli::MagliaTriangoli(MagliaTriangoli&&) noexcept = default;
 MagliaTriangoli& MagliaTriangoli::operator=(MagliaTriangoli&&) noexcept = default;
 
-// Distances are compared in single precision, as the snap itself is held.
+// Distances are compared in single precision, as the snap itself is held. Positions apart by
+// more than the snap's radius along an axis are told apart before the distance is worked out.
 bool MagliaTriangoli::PiuVicinoDelloSnap(const PosizioneMaglia& a, const PosizioneMaglia& b) const {
+    if (std::abs(a.X - b.X) > raggioSnap_ || std::abs(a.Y - b.Y) > raggioSnap_)
+        return false;
     return static_cast<float>(Distanza(a, b)) < parametri_.DistanzaSnap;
 }
 
 bool MagliaTriangoli::EntroLoSnap(const PosizioneMaglia& a, const PosizioneMaglia& b) const {
+    if (std::abs(a.X - b.X) > raggioSnap_ || std::abs(a.Y - b.Y) > raggioSnap_)
+        return false;
     return static_cast<float>(Distanza(a, b)) <= parametri_.DistanzaSnap;
 }
 
@@ -308,6 +322,27 @@ std::vector<IncrocioFisso> MagliaTriangoli::Costruisci() {
     return incroci;
 }
 
+// A link is put in the end order by the keys of X, Y and Z. Those keys begin with the keys of
+// X and Y, all of one length, so the points' own keys decide unless they are equal; the ends
+// keep the keys of X and Y, which are the points' own.
+LatoMaglia MagliaTriangoli::OrdinaCollegamento(const PuntoMaglia& p, const PuntoMaglia& q) {
+    LatoMaglia link;
+    link.estremo = {p.posizione, q.posizione};
+    link.chiave = {p.chiave, q.chiave};
+    link.stato = StatoLato::Collegamento;
+    bool scambia = q.chiave < p.chiave;
+    if (q.chiave == p.chiave) {
+        const auto& a = p.posizione;
+        const auto& b = q.posizione;
+        scambia = ChiaveEstremo3D(b.X, b.Y, b.Z) < ChiaveEstremo3D(a.X, a.Y, a.Z);
+    }
+    if (scambia) {
+        std::swap(link.estremo[0], link.estremo[1]);
+        std::swap(link.chiave[0], link.chiave[1]);
+    }
+    return link;
+}
+
 int MagliaTriangoli::VicinoPiuProssimo(std::size_t i) const {
     const PosizioneMaglia& p = punti_[i].posizione;
     if (indici_)
@@ -338,14 +373,9 @@ void MagliaTriangoli::CollegaPunti() {
         if (punto.suLatoFisso || punto.vicino < 0)
             continue;
         const PuntoMaglia& vicino = punti_[static_cast<std::size_t>(punto.vicino)];
-        const auto& p = punto.posizione;
-        const auto& q = vicino.posizione;
-        LatoMaglia link = LatoOrdinato(p, ChiaveEstremo3D(p.X, p.Y, p.Z), q,
-                                       ChiaveEstremo3D(q.X, q.Y, q.Z), StatoLato::Collegamento);
+        LatoMaglia link = OrdinaCollegamento(punto, vicino);
         if (EsisteCollegamento(link))
             continue;
-        link.chiave = {ChiaveEstremo(link.estremo[0].X, link.estremo[0].Y),
-                       ChiaveEstremo(link.estremo[1].X, link.estremo[1].Y)};
         Accoda(std::move(link));
     }
 }
@@ -383,11 +413,10 @@ std::size_t MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia& a, const Posiz
                                            std::size_t salta, EsitoIncrocio& incrocio) const {
     if (!indici_) {
         for (std::size_t k = 0; k < lati_.size(); ++k) {
-            if (k == salta)
-                continue;
-            incrocio = Incrocia(a, b, lati_[k].estremo[0], lati_[k].estremo[1]);
-            if (incrocio.incrocia)
+            if (k != salta && SiIncrociano(a, b, lati_[k].estremo[0], lati_[k].estremo[1])) {
+                incrocio = Incrocia(a, b, lati_[k].estremo[0], lati_[k].estremo[1]);
                 return k;
+            }
         }
         return lati_.size();
     }
@@ -399,14 +428,12 @@ std::size_t MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia& a, const Posiz
         if (id >= primo || id == idSaltato)
             return;
         const auto& estremi = x.estremiPerId[id];
-        const EsitoIncrocio esito = Incrocia(a, b, estremi[0], estremi[1]);
-        if (esito.incrocia) {
+        if (SiIncrociano(a, b, estremi[0], estremi[1]))
             primo = id;
-            incrocio = esito;
-        }
     });
     if (primo == std::numeric_limits<std::uint32_t>::max())
         return lati_.size();
+    incrocio = Incrocia(a, b, x.estremiPerId[primo][0], x.estremiPerId[primo][1]);
     return static_cast<std::size_t>(
         std::lower_bound(x.idLati.begin(), x.idLati.end(), primo) - x.idLati.begin());
 }
@@ -434,47 +461,55 @@ void MagliaTriangoli::ComponiTriangoli() {
 // midpoint beyond the last rejected distance, until one is accepted, none is left or the edge
 // has used up its attempts.
 void MagliaTriangoli::VisitaLato(std::size_t p) {
-    double respinto = 0.0;
-    int tentativi = 0;
+    // A rejection leaves the edges as they were, so the candidates of every attempt are known
+    // from the start: one more than the rejections the edge tolerates.
+    const std::size_t tentativi =
+        static_cast<std::size_t>(std::clamp(parametri_.NumeroTentativi, 0, 1 << 20)) + 1;
+    std::vector<int> candidati;
+    CandidatiPiuVicini(lati_[p], tentativi, candidati);
     std::vector<std::size_t> coda;
-    while (true) {
-        const LatoMaglia& lato = lati_[p];
-        const PosizioneMaglia medio{(lato.estremo[0].X + lato.estremo[1].X) / 2,
-                                    (lato.estremo[0].Y + lato.estremo[1].Y) / 2, 0.0};
-        const int candidato = CandidatoPiuVicino(medio, lato, respinto);
-        if (candidato < 0)
-            return;
+    for (int candidato : candidati) {
         coda.clear();
         if (ProvaCandidato(p, candidato, coda)) {
             AccettaCandidato(p, candidato, coda);
             return;
         }
-        respinto = Distanza(medio, punti_[static_cast<std::size_t>(candidato)].posizione);
-        if (++tentativi > parametri_.NumeroTentativi)
-            return;
     }
 }
 
-int MagliaTriangoli::CandidatoPiuVicino(const PosizioneMaglia& medio, const LatoMaglia& lato,
-                                        double respinto) const {
+void MagliaTriangoli::CandidatiPiuVicini(const LatoMaglia& lato, std::size_t quanti,
+                                         std::vector<int>& candidati) const {
+    const PosizioneMaglia medio{(lato.estremo[0].X + lato.estremo[1].X) / 2,
+                                (lato.estremo[0].Y + lato.estremo[1].Y) / 2, 0.0};
     auto salta = [&](std::size_t i) {
         const auto& pos = punti_[i].posizione;
         return EntroLoSnap(pos, lato.estremo[0]) || EntroLoSnap(pos, lato.estremo[1]);
     };
-    if (indici_)
-        return indici_->punti.PiuVicino(punti_, medio, respinto, parametri_.DistanzaMassima, salta);
-    int candidato = -1;
-    double migliore = parametri_.DistanzaMassima;
-    for (std::size_t i = 0; i < punti_.size(); ++i) {
-        if (salta(i))
-            continue;
-        const double d = Distanza(medio, punti_[i].posizione);
-        if (d < migliore && d > respinto) {
-            migliore = d;
-            candidato = static_cast<int>(i);
-        }
+    if (indici_) {
+        indici_->punti.PiuVicini(punti_, medio, 0.0, parametri_.DistanzaMassima, quanti, salta,
+                                 candidati);
+        return;
     }
-    return candidato;
+    // Each candidate is the point nearest the midpoint beyond the distance of the one before.
+    candidati.clear();
+    double respinto = 0.0;
+    while (candidati.size() < quanti) {
+        int candidato = -1;
+        double migliore = parametri_.DistanzaMassima;
+        for (std::size_t i = 0; i < punti_.size(); ++i) {
+            if (salta(i))
+                continue;
+            const double d = Distanza(medio, punti_[i].posizione);
+            if (d < migliore && d > respinto) {
+                migliore = d;
+                candidato = static_cast<int>(i);
+            }
+        }
+        if (candidato < 0)
+            return;
+        candidati.push_back(candidato);
+        respinto = migliore;
+    }
 }
 
 // The shape test, the existing sides and the crossing test of a candidate; fills the queue of
@@ -544,7 +579,7 @@ void MagliaTriangoli::VerificaLineeComplete() {
 }
 
 int MagliaTriangoli::ContaTriangoli(std::size_t k) const {
-    ContatoreTriangoli contatore(lati_[k], *this);
+    ContatoreTriangoli contatore(lati_[k], parametri_.DistanzaSnap);
     if (!indici_) {
         for (std::size_t l = 0; l < lati_.size(); ++l)
             if (l != k)

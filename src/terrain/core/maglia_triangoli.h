@@ -146,12 +146,15 @@ public:
 private:
     bool PiuVicinoDelloSnap(const PosizioneMaglia& a, const PosizioneMaglia& b) const;
     bool EntroLoSnap(const PosizioneMaglia& a, const PosizioneMaglia& b) const;
+    static LatoMaglia OrdinaCollegamento(const PuntoMaglia& p, const PuntoMaglia& q);
 
     // The searches, each the scan in number order or the index giving the same answer.
     int PrimoPuntoPiuVicinoDelloSnap(const PosizioneMaglia& p) const;
     int VicinoPiuProssimo(std::size_t i) const;
-    int CandidatoPiuVicino(const PosizioneMaglia& medio, const LatoMaglia& lato,
-                           double respinto) const;
+    // The candidates of an edge's attempts in their order: the point nearest the midpoint,
+    // then the nearest beyond its distance, and so on, at most `quanti`.
+    void CandidatiPiuVicini(const LatoMaglia& lato, std::size_t quanti,
+                            std::vector<int>& candidati) const;
     bool EsisteLatoIdentico(const LatoMaglia& lato) const;
     bool EsisteCollegamento(const LatoMaglia& link) const;
     bool EsisteLato(const LatoMaglia& lato) const;
@@ -174,6 +177,7 @@ private:
 
     ParametriMaglia parametri_;
     AvanzamentoMaglia* avanzamento_;
+    double raggioSnap_; // beyond it along an axis, two positions are never within the snap
     std::vector<PuntoMaglia> punti_;
     std::vector<LatoMaglia> lati_;
     std::unique_ptr<IndiciMaglia> indici_; // none for the plain scans

@@ -140,9 +140,14 @@ public:
                    std::vector<int>& trovati) const;
 
 private:
+    struct Trovato {
+        double d;
+        std::uint32_t n;
+    };
     GrigliaUniforme griglia_;
     bool pronto_ = false;
     std::size_t quanti_ = 0;
+    mutable std::vector<Trovato> migliori_; // scratch list of PiuVicini
 };
 
 // The edges by the cells their segments pass through, for the crossing searches. Edges are
@@ -207,12 +212,8 @@ void IndicePunti::PiuVicini(const std::vector<PuntoMaglia>& punti, const Posizio
         return;
     // The best so far, by distance then number, one per distance, at most `quanti`; the last
     // one's distance bounds the search once they are that many.
-    struct Trovato {
-        double d;
-        std::uint32_t n;
-    };
-    std::vector<Trovato> migliori;
-    migliori.reserve(quanti + 1);
+    std::vector<Trovato>& migliori = migliori_;
+    migliori.clear();
     auto soglia = [&] { return migliori.size() == quanti ? migliori.back().d : limite; };
     auto prova = [&](std::uint32_t n) {
         const double dx = centro.X - punti[n].posizione.X;

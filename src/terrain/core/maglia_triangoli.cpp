@@ -70,8 +70,11 @@ double RaggioSnap(float snap) {
 // The triangle count of an edge, fed with the other edges in number order.
 class ContatoreTriangoli {
 public:
-    ContatoreTriangoli(const LatoMaglia& lato, float snap)
-        : lato_(lato), snap_(snap), raggio_(RaggioSnap(snap)) {}
+    // `lontani` is a scratch list the counter empties.
+    ContatoreTriangoli(const LatoMaglia& lato, float snap, std::vector<PosizioneMaglia>& lontani)
+        : lato_(lato), snap_(snap), raggio_(RaggioSnap(snap)), lontani_(lontani) {
+        lontani_.clear();
+    }
 
     void Considera(const std::array<PosizioneMaglia, 2>& altro) {
         for (const PosizioneMaglia& e : lato_.estremo) {
@@ -103,7 +106,7 @@ private:
     const LatoMaglia& lato_;
     float snap_;
     double raggio_;
-    std::vector<PosizioneMaglia> lontani_;
+    std::vector<PosizioneMaglia>& lontani_;
     int conteggio_ = 0;
 };
 
@@ -310,6 +313,10 @@ void MagliaTriangoli::PreparaIndici() {
         includi(l.estremo[1]);
     }
     x.segmenti.Prepara(xMin, yMin, xMax, yMax, std::max(punti_.size(), lati_.size() / 3));
+    // A mesh has about three edges a point.
+    lati_.reserve(std::max(lati_.size(), 3 * punti_.size()));
+    x.idLati.reserve(lati_.capacity());
+    x.estremiPerId.reserve(lati_.capacity());
     for (std::size_t k = 0; k < lati_.size(); ++k)
         x.segmenti.Aggiungi(x.idLati[k], lati_[k].estremo);
 }
@@ -465,9 +472,9 @@ void MagliaTriangoli::VisitaLato(std::size_t p) {
     // from the start: one more than the rejections the edge tolerates.
     const std::size_t tentativi =
         static_cast<std::size_t>(std::clamp(parametri_.NumeroTentativi, 0, 1 << 20)) + 1;
-    std::vector<int> candidati;
+    std::vector<int>& candidati = candidati_;
     CandidatiPiuVicini(lati_[p], tentativi, candidati);
-    std::vector<std::size_t> coda;
+    std::vector<std::size_t>& coda = coda_;
     for (int candidato : candidati) {
         coda.clear();
         if (ProvaCandidato(p, candidato, coda)) {
@@ -579,7 +586,7 @@ void MagliaTriangoli::VerificaLineeComplete() {
 }
 
 int MagliaTriangoli::ContaTriangoli(std::size_t k) const {
-    ContatoreTriangoli contatore(lati_[k], parametri_.DistanzaSnap);
+    ContatoreTriangoli contatore(lati_[k], parametri_.DistanzaSnap, lontani_);
     if (!indici_) {
         for (std::size_t l = 0; l < lati_.size(); ++l)
             if (l != k)
@@ -590,7 +597,7 @@ int MagliaTriangoli::ContaTriangoli(std::size_t k) const {
     // number order.
     const IndiciMaglia& x = *indici_;
     const std::uint32_t id = x.idLati[k];
-    thread_local std::vector<std::uint32_t> altri;
+    std::vector<std::uint32_t>& altri = altri_;
     altri.clear();
     for (const PosizioneMaglia& e : lati_[k].estremo)
         x.estremiLati.PerOgniVicino(e, [&](std::uint32_t v) {

@@ -181,6 +181,11 @@ private:
     std::vector<PuntoMaglia> punti_;
     std::vector<LatoMaglia> lati_;
     std::unique_ptr<IndiciMaglia> indici_; // none for the plain scans
+    // Scratch lists, kept to spare an allocation at every visit and every count.
+    std::vector<int> candidati_;
+    std::vector<std::size_t> coda_;
+    mutable std::vector<PosizioneMaglia> lontani_;
+    mutable std::vector<std::uint32_t> altri_;
 };
 
 } // namespace gravo

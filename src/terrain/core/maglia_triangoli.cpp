@@ -42,6 +42,14 @@ bool SiIncrociano(const PosizioneMaglia& p1, const PosizioneMaglia& p2, const Po
            SegniOpposti(Orientamento(q1, q2, p1), Orientamento(q1, q2, p2));
 }
 
+// The two ends of a side in the end order, as LatoOrdinato puts them.
+std::array<PosizioneMaglia, 2> EstremiOrdinati(const PosizioneMaglia& a, const QString& chiaveA,
+                                               const PosizioneMaglia& b, const QString& chiaveB) {
+    if (chiaveB < chiaveA)
+        return {b, a};
+    return {a, b};
+}
+
 // A side from an end of the visited edge to a candidate point, in the end order; the edge's
 // end stays first when the keys are equal.
 LatoMaglia LatoOrdinato(const PosizioneMaglia& a, const QString& chiaveA, const PosizioneMaglia& b,
@@ -274,14 +282,8 @@ void MagliaTriangoli::Sostituisci(std::size_t k, LatoMaglia lato) {
 
 void MagliaTriangoli::Rimuovi(std::size_t k) {
     if (indici_) {
-        IndiciMaglia& x = *indici_;
-        const std::uint32_t id = x.idLati[k];
-        const auto& estremi = x.estremiPerId[id];
-        x.estremiLati.Togli(estremi[0], 2 * id);
-        x.estremiLati.Togli(estremi[1], 2 * id + 1);
-        if (x.segmenti.Pronto())
-            x.segmenti.Togli(id, estremi);
-        x.idLati.erase(x.idLati.begin() + static_cast<std::ptrdiff_t>(k));
+        TogliDagliIndici(k);
+        indici_->idLati.erase(indici_->idLati.begin() + static_cast<std::ptrdiff_t>(k));
     }
     lati_.erase(lati_.begin() + static_cast<std::ptrdiff_t>(k));
 }
@@ -402,15 +404,15 @@ bool MagliaTriangoli::EsisteCollegamento(const LatoMaglia& link) const {
     return trovato;
 }
 
-bool MagliaTriangoli::EsisteLato(const LatoMaglia& lato) const {
+bool MagliaTriangoli::EsisteLato(const std::array<PosizioneMaglia, 2>& lato) const {
     auto uguale = [&](const std::array<PosizioneMaglia, 2>& estremi) {
-        return EntroLoSnap(estremi[0], lato.estremo[0]) && EntroLoSnap(estremi[1], lato.estremo[1]);
+        return EntroLoSnap(estremi[0], lato[0]) && EntroLoSnap(estremi[1], lato[1]);
     };
     if (!indici_)
         return std::any_of(lati_.begin(), lati_.end(),
                            [&](const LatoMaglia& l) { return uguale(l.estremo); });
     bool trovato = false;
-    indici_->estremiLati.PerOgniVicino(lato.estremo[0], [&](std::uint32_t v) {
+    indici_->estremiLati.PerOgniVicino(lato[0], [&](std::uint32_t v) {
         trovato = trovato || (v % 2 == 0 && uguale(indici_->estremiPerId[v / 2]));
     });
     return trovato;
@@ -530,12 +532,14 @@ bool MagliaTriangoli::ProvaCandidato(std::size_t p, int candidato,
                                   Distanza(lato.estremo[0], lato.estremo[1])};
     std::sort(lati.begin(), lati.end());
     const auto rapporto = static_cast<float>((lati[0] + lati[1]) / lati[2]);
+    // The tests have no side effects: the cheaper one first.
+    if (!(rapporto > parametri_.RapportoLimite))
+        return false;
     int esistenti = 0;
     for (int e = 0; e < 2; ++e)
-        if (EsisteLato(LatoOrdinato(lato.estremo[e], lato.chiave[e], c.posizione, c.chiave,
-                                    StatoLato::Incompleto)))
+        if (EsisteLato(EstremiOrdinati(lato.estremo[e], lato.chiave[e], c.posizione, c.chiave)))
             ++esistenti;
-    if (!(rapporto > parametri_.RapportoLimite && esistenti < 2))
+    if (esistenti == 2)
         return false;
     for (int e = 0; e < 2; ++e) {
         EsitoIncrocio incrocio;
@@ -559,7 +563,7 @@ void MagliaTriangoli::AccettaCandidato(std::size_t p, int candidato,
     for (int e = 0; e < 2; ++e) {
         LatoMaglia nuovo = LatoOrdinato(lato.estremo[e], lato.chiave[e], c.posizione, c.chiave,
                                         StatoLato::Incompleto);
-        if (EsisteLato(nuovo))
+        if (EsisteLato(nuovo.estremo))
             continue;
         if (coda.empty()) {
             Accoda(std::move(nuovo));
@@ -611,40 +615,137 @@ int MagliaTriangoli::ContaTriangoli(std::size_t k) const {
     return contatore.Conteggio();
 }
 
+namespace {
+
+// The numbers of the edges while ControllaIntersezioni removes them. An edge's number is its
+// place among the edges left; with the indexes a removed edge only leaves the indexes and is
+// counted out here (a Fenwick tree over the list's places), and the list is closed up once at
+// the end instead of shifting every later edge at each removal.
+class PostiLati {
+public:
+    explicit PostiLati(std::size_t quanti) : albero_(quanti + 1, 0), vivi_(quanti) {
+        for (std::size_t i = 1; i <= quanti; ++i) {
+            albero_[i] += 1;
+            const std::size_t su = i + (i & (~i + 1));
+            if (su <= quanti)
+                albero_[su] += albero_[i];
+        }
+    }
+    std::size_t Vivi() const { return vivi_; }
+    void Togli(std::size_t posto) {
+        for (std::size_t i = posto + 1; i < albero_.size(); i += i & (~i + 1))
+            --albero_[i];
+        --vivi_;
+    }
+    // The edge's number: the edges left before its place.
+    std::size_t Numero(std::size_t posto) const {
+        std::size_t n = 0;
+        for (std::size_t i = posto; i > 0; i -= i & (~i + 1))
+            n += albero_[i];
+        return n;
+    }
+    // The place of the edge numbered `numero` (below Vivi()).
+    std::size_t Posto(std::size_t numero) const {
+        std::size_t posto = 0;
+        std::size_t passo = 1;
+        while (passo * 2 < albero_.size())
+            passo *= 2;
+        for (; passo > 0; passo /= 2)
+            if (posto + passo < albero_.size() && albero_[posto + passo] <= numero) {
+                posto += passo;
+                numero -= albero_[posto];
+            }
+        return posto;
+    }
+
+private:
+    std::vector<std::size_t> albero_;
+    std::size_t vivi_;
+};
+
+} // namespace
+
 std::vector<IncrocioFisso> MagliaTriangoli::ControllaIntersezioni() {
     PreparaIndici();
     std::vector<IncrocioFisso> incrociFissi;
     const std::size_t n0 = lati_.size();
+    // Without indexes every place is an edge's number and a removal shifts the list.
+    PostiLati posti(indici_ ? n0 : 0);
+    std::vector<bool> tolti(indici_ ? n0 : 0, false);
+    auto vivi = [&] { return indici_ ? posti.Vivi() : lati_.size(); };
+    auto posto = [&](std::size_t numero) { return indici_ ? posti.Posto(numero) : numero; };
+    auto numero = [&](std::size_t p) { return indici_ ? posti.Numero(p) : p; };
+    auto togli = [&](std::size_t p) {
+        if (!indici_) {
+            Rimuovi(p);
+            return;
+        }
+        TogliDagliIndici(p);
+        posti.Togli(p);
+        tolti[p] = true;
+    };
     std::size_t j = 0;
-    while (j < n0 && j < lati_.size()) {
+    while (j < n0 && j < vivi()) {
         if (Segue())
             Segnala(4, static_cast<double>(j) / static_cast<double>(n0),
                     TestoTappa(static_cast<int>(j + 1), "-Controllo intersezione linee"));
-        const LatoMaglia riferimento = lati_[j];
+        const std::size_t pj = posto(j);
+        const LatoMaglia riferimento = lati_[pj];
         EsitoIncrocio incrocio;
-        const std::size_t k = PrimoIncrocio(riferimento.estremo[0], riferimento.estremo[1], j, incrocio);
-        if (k == lati_.size()) {
+        const std::size_t pk =
+            PrimoIncrocio(riferimento.estremo[0], riferimento.estremo[1], pj, incrocio);
+        if (pk == lati_.size()) {
             ++j;
             continue;
         }
         const bool riferimentoFisso = riferimento.stato == StatoLato::Fisso;
-        const bool altroFisso = lati_[k].stato == StatoLato::Fisso;
+        const bool altroFisso = lati_[pk].stato == StatoLato::Fisso;
         if (riferimentoFisso && altroFisso) {
             // Each of the two finds the other: the pair is told once.
-            if (k > j)
-                incrociFissi.push_back({riferimento, lati_[k]});
+            if (numero(pk) > j)
+                incrociFissi.push_back({riferimento, lati_[pk]});
             ++j;
         } else if (altroFisso) {
             // The mesh edge gives way to the fixed one; the next edge takes its place at j.
-            Rimuovi(j);
+            togli(pj);
         } else if (riferimentoFisso || incrocio.lunghezzaSecondo < incrocio.lunghezzaPrimo) {
-            Rimuovi(k);
+            togli(pk);
             ++j;
         } else {
             ++j;
         }
     }
+    if (indici_)
+        ChiudiLista(tolti);
     return incrociFissi;
+}
+
+// Takes the edge at place p out of the indexes, where no search finds it any more.
+void MagliaTriangoli::TogliDagliIndici(std::size_t p) {
+    IndiciMaglia& x = *indici_;
+    const std::uint32_t id = x.idLati[p];
+    const auto& estremi = x.estremiPerId[id];
+    x.estremiLati.Togli(estremi[0], 2 * id);
+    x.estremiLati.Togli(estremi[1], 2 * id + 1);
+    if (x.segmenti.Pronto())
+        x.segmenti.Togli(id, estremi);
+}
+
+// Drops from the list, in one pass, the edges already out of the indexes.
+void MagliaTriangoli::ChiudiLista(const std::vector<bool>& tolti) {
+    IndiciMaglia& x = *indici_;
+    std::size_t scritto = 0;
+    for (std::size_t p = 0; p < lati_.size(); ++p) {
+        if (p < tolti.size() && tolti[p])
+            continue;
+        if (scritto != p) {
+            lati_[scritto] = std::move(lati_[p]);
+            x.idLati[scritto] = x.idLati[p];
+        }
+        ++scritto;
+    }
+    lati_.resize(scritto);
+    x.idLati.resize(scritto);
 }
 
 void MagliaTriangoli::EvidenziaSottotriangoli() {

@@ -157,7 +157,7 @@ private:
                             std::vector<int>& candidati) const;
     bool EsisteLatoIdentico(const LatoMaglia& lato) const;
     bool EsisteCollegamento(const LatoMaglia& link) const;
-    bool EsisteLato(const LatoMaglia& lato) const;
+    bool EsisteLato(const std::array<PosizioneMaglia, 2>& lato) const;
     // The first edge in number order that the segment a-b crosses, skipping the edge at
     // `salta`; the edges' count when none does.
     std::size_t PrimoIncrocio(const PosizioneMaglia& a, const PosizioneMaglia& b,
@@ -167,6 +167,8 @@ private:
     void Accoda(LatoMaglia lato);
     void Sostituisci(std::size_t k, LatoMaglia lato);
     void Rimuovi(std::size_t k);
+    void TogliDagliIndici(std::size_t p);
+    void ChiudiLista(const std::vector<bool>& tolti);
     void PreparaIndici();
 
     void VisitaLato(std::size_t p);

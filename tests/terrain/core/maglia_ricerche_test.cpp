@@ -195,6 +195,8 @@ void VerificaUguali(const MagliaTriangoli& attesa, const MagliaTriangoli& maglia
 // the scans made before the indexes existed.
 TEST(MagliaCasuale, IndiciDannoGliStessiLatiDelleScansioni) {
     ASSERT_EQ(std::size(Casi), std::size(Attesi));
+    // The cases must reach the removals of the crossing check and crossing fixed lines.
+    std::size_t rimossi = 0, incrociFissi = 0;
     for (std::size_t n = 0; n < std::size(Casi); ++n) {
         const CasoCasuale& c = Casi[n];
         SCOPED_TRACE(c.nome);
@@ -217,9 +219,12 @@ TEST(MagliaCasuale, IndiciDannoGliStessiLatiDelleScansioni) {
             SCOPED_TRACE("composizione");
             VerificaUguali(scansioni, indici);
         }
+        const std::size_t prima = indici.Lati().size();
         const auto incrociScansioni = scansioni.ControllaIntersezioni();
         const auto incrociIndici = indici.ControllaIntersezioni();
         EXPECT_EQ(incrociIndici.size(), incrociScansioni.size());
+        rimossi += prima - indici.Lati().size();
+        incrociFissi += incrociIndici.size();
         {
             SCOPED_TRACE("intersezioni");
             VerificaUguali(scansioni, indici);
@@ -233,6 +238,8 @@ TEST(MagliaCasuale, IndiciDannoGliStessiLatiDelleScansioni) {
         EXPECT_EQ(indici.Lati().size(), Attesi[n].lati);
         EXPECT_EQ(Impronta(indici, incrociIndici.size()), Attesi[n].impronta);
     }
+    EXPECT_GT(rimossi, 0u);
+    EXPECT_GT(incrociFissi, 0u);
 }
 
 } // namespace

@@ -67,12 +67,21 @@ void GrigliaVicinanza::Aggiungi(const PosizioneMaglia& p, std::uint32_t valore) 
         return;
     }
     if (++voci_ > secchi_.size())
-        Ingrandisci();
+        Ridistribuisci(secchi_.size() * 4);
     secchi_[Secchio(i, j)].push_back({i, j, valore});
 }
 
-void GrigliaVicinanza::Ingrandisci() {
-    std::vector<std::vector<Voce>> vecchi(secchi_.size() * 4);
+void GrigliaVicinanza::Riserva(std::size_t quanti) {
+    std::size_t secchi = secchi_.size();
+    while (secchi < quanti)
+        secchi *= 2;
+    if (secchi != secchi_.size())
+        Ridistribuisci(secchi);
+}
+
+// The bucket count stays a power of two.
+void GrigliaVicinanza::Ridistribuisci(std::size_t secchi) {
+    std::vector<std::vector<Voce>> vecchi(secchi);
     vecchi.swap(secchi_);
     for (const auto& secchio : vecchi)
         for (const Voce& voce : secchio)
@@ -125,8 +134,8 @@ void GrigliaUniforme::Prepara(double xMin, double yMin, double xMax, double yMax
     lato_ = lato;
     colonne_ = static_cast<int>(std::floor(larghezza / lato)) + 1;
     righe_ = static_cast<int>(std::floor(altezza / lato)) + 1;
-    margine_ = MargineArrotondamento(std::max({std::abs(xMin), std::abs(yMin), std::abs(xMax),
-                                               std::abs(yMax)})) *
+    margine_ = MargineArrotondamento(
+                   std::max({std::abs(xMin), std::abs(yMin), std::abs(xMax), std::abs(yMax)})) *
                    1e3 +
                1e-9 * lato;
     celle_.assign(static_cast<std::size_t>(colonne_) * static_cast<std::size_t>(righe_), {});

@@ -26,10 +26,11 @@ public:
 
     void Aggiungi(const PosizioneMaglia& p, std::uint32_t valore);
     void Togli(const PosizioneMaglia& p, std::uint32_t valore);
+    // Room for `quanti` values without growing the table again.
+    void Riserva(std::size_t quanti);
 
     // Every value whose position may lie within the radius of `p` (and more).
-    template <class Funzione>
-    void PerOgniVicino(const PosizioneMaglia& p, Funzione&& f) const {
+    template <class Funzione> void PerOgniVicino(const PosizioneMaglia& p, Funzione&& f) const {
         for (std::uint32_t v : fuori_)
             f(v);
         Intervallo ix, iy;
@@ -63,7 +64,7 @@ private:
                             static_cast<std::uint64_t>(j) * 0xC2B2AE3D27D4EB4Full;
         return static_cast<std::size_t>((chiave ^ (chiave >> 29)) & (secchi_.size() - 1));
     }
-    void Ingrandisci();
+    void Ridistribuisci(std::size_t secchi);
 
     double raggio_;
     double lato_;

@@ -1,9 +1,9 @@
 #include "terrain/core/maglia_triangoli.h"
 
 #include "app/core/formatta_riga.h"
-#include "terrain/core/griglie_maglia.h"
 #include "app/core/testi_numerici.h"
 #include "platform/testo/numeri_runtime.h"
+#include "terrain/core/griglie_maglia.h"
 
 #include <algorithm>
 #include <cmath>
@@ -197,7 +197,8 @@ int MagliaTriangoli::PrimoPuntoPiuVicinoDelloSnap(const PosizioneMaglia& p) cons
     }
     int primo = -1;
     indici_->puntiVicini.PerOgniVicino(p, [&](std::uint32_t i) {
-        if ((primo < 0 || static_cast<int>(i) < primo) && PiuVicinoDelloSnap(punti_[i].posizione, p))
+        if ((primo < 0 || static_cast<int>(i) < primo) &&
+            PiuVicinoDelloSnap(punti_[i].posizione, p))
             primo = static_cast<int>(i);
     });
     return primo;
@@ -216,14 +217,18 @@ void MagliaTriangoli::AggiungiPunto(const PosizioneMaglia& punto) {
 
 void MagliaTriangoli::AggiungiLineaFissa(const PosizioneMaglia& inizio,
                                          const PosizioneMaglia& fine) {
-    const LatoMaglia lato = LatoOrdinato(inizio, ChiaveEstremo(inizio.X, inizio.Y), fine,
-                                         ChiaveEstremo(fine.X, fine.Y), StatoLato::Fisso);
-    std::array<int, 2> sotto = {-1, -1};
-    for (int e = 0; e < 2; ++e) {
-        sotto[e] = PrimoPuntoPiuVicinoDelloSnap(lato.estremo[e]);
-        if (sotto[e] < 0)
-            return;
-    }
+    // Both ends must lie on points, in whichever order they come.
+    const std::array<int, 2> sotto = {PrimoPuntoPiuVicinoDelloSnap(inizio),
+                                      PrimoPuntoPiuVicinoDelloSnap(fine)};
+    if (sotto[0] < 0 || sotto[1] < 0)
+        return;
+    // An end drawn exactly on its point has the point's key.
+    auto chiave = [&](const PosizioneMaglia& e, int punto) {
+        const PuntoMaglia& p = punti_[static_cast<std::size_t>(punto)];
+        return p.posizione.X == e.X && p.posizione.Y == e.Y ? p.chiave : ChiaveEstremo(e.X, e.Y);
+    };
+    const LatoMaglia lato = LatoOrdinato(inizio, chiave(inizio, sotto[0]), fine,
+                                         chiave(fine, sotto[1]), StatoLato::Fisso);
     if (EsisteLatoIdentico(lato))
         return;
     Accoda(lato);
@@ -315,8 +320,9 @@ void MagliaTriangoli::PreparaIndici() {
         includi(l.estremo[1]);
     }
     x.segmenti.Prepara(xMin, yMin, xMax, yMax, std::max(punti_.size(), lati_.size() / 3));
-    // A mesh has about three edges a point.
+    // A mesh has about three edges a point, six edge ends.
     lati_.reserve(std::max(lati_.size(), 3 * punti_.size()));
+    x.estremiLati.Riserva(2 * lati_.capacity());
     x.idLati.reserve(lati_.capacity());
     x.estremiPerId.reserve(lati_.capacity());
     for (std::size_t k = 0; k < lati_.size(); ++k)
@@ -443,8 +449,8 @@ std::size_t MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia& a, const Posiz
     if (primo == std::numeric_limits<std::uint32_t>::max())
         return lati_.size();
     incrocio = Incrocia(a, b, x.estremiPerId[primo][0], x.estremiPerId[primo][1]);
-    return static_cast<std::size_t>(
-        std::lower_bound(x.idLati.begin(), x.idLati.end(), primo) - x.idLati.begin());
+    return static_cast<std::size_t>(std::lower_bound(x.idLati.begin(), x.idLati.end(), primo) -
+                                    x.idLati.begin());
 }
 
 void MagliaTriangoli::ComponiTriangoli() {

@@ -160,8 +160,8 @@ private:
     bool EsisteLato(const std::array<PosizioneMaglia, 2>& lato) const;
     // The first edge in number order that the segment a-b crosses, skipping the edge at
     // `salta`; the edges' count when none does.
-    std::size_t PrimoIncrocio(const PosizioneMaglia& a, const PosizioneMaglia& b,
-                              std::size_t salta, EsitoIncrocio& incrocio) const;
+    std::size_t PrimoIncrocio(const PosizioneMaglia& a, const PosizioneMaglia& b, std::size_t salta,
+                              EsitoIncrocio& incrocio) const;
 
     // Every change of the edge list goes through these, which keep the indexes in step.
     void Accoda(LatoMaglia lato);

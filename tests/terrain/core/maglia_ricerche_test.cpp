@@ -2,9 +2,9 @@
 // chain points, cross each other or end nowhere, under several parameter sets.
 #include "terrain/core/maglia_triangoli.h"
 
-#include <gtest/gtest.h>
 #include <cstdint>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 
@@ -184,10 +184,9 @@ void VerificaUguali(const MagliaTriangoli& attesa, const MagliaTriangoli& maglia
         const LatoMaglia& l = maglia.Lati()[k];
         ASSERT_TRUE(l.estremo == a.estremo && l.stato == a.stato && l.chiave == a.chiave)
             << "lato " << k << ": (" << l.estremo[0].X << ", " << l.estremo[0].Y << ") - ("
-            << l.estremo[1].X << ", " << l.estremo[1].Y << ") stato "
-            << static_cast<int>(l.stato) << " invece di (" << a.estremo[0].X << ", "
-            << a.estremo[0].Y << ") - (" << a.estremo[1].X << ", " << a.estremo[1].Y
-            << ") stato " << static_cast<int>(a.stato);
+            << l.estremo[1].X << ", " << l.estremo[1].Y << ") stato " << static_cast<int>(l.stato)
+            << " invece di (" << a.estremo[0].X << ", " << a.estremo[0].Y << ") - ("
+            << a.estremo[1].X << ", " << a.estremo[1].Y << ") stato " << static_cast<int>(a.stato);
     }
 }
 

@@ -96,8 +96,8 @@ TEST(ChiaveEstremo, OrdinaComeTestoDeiNumeri) {
 // Links are ordered by their three-value keys through the points' two-value keys, which
 // must therefore begin them, at one length, whatever the numbers.
 TEST(ChiaveEstremo, LaChiaveATreValoriIniziaConQuellaADue) {
-    const double valori[] = {0.0, 5.0, -5.0, 12.5000004, 1'523'456.789123, -0.0000004,
-                             99'999'999.5, 1e12, -1e12, 5'030'000.25};
+    const double valori[] = {0.0,        5.0,          -5.0, 12.5000004, 1'523'456.789123,
+                             -0.0000004, 99'999'999.5, 1e12, -1e12,      5'030'000.25};
     const QString riferimento = ChiaveEstremo(1, 1);
     for (double x : valori)
         for (double y : valori) {

@@ -32,7 +32,7 @@ double MargineArrotondamento(double grandezza) {
 
 GrigliaVicinanza::GrigliaVicinanza(double raggio)
     : raggio_(raggio > 0.0 ? raggio : 0.0), // an endless radius makes every search visit all
-      lato_(raggio_ > 1e-9 ? 4.0 * raggio_ : 4e-9), secchi_(1024) {}
+      lato_(raggio_ > 1e-9 ? 4.0 * raggio_ : 4e-9), teste_(1024, Nessuno) {}
 
 bool GrigliaVicinanza::Cella(const PosizioneMaglia& p, std::int64_t& i, std::int64_t& j) const {
     if (!Finita(p))
@@ -66,26 +66,41 @@ void GrigliaVicinanza::Aggiungi(const PosizioneMaglia& p, std::uint32_t valore) 
         fuori_.push_back(valore);
         return;
     }
-    if (++voci_ > secchi_.size())
-        Ridistribuisci(secchi_.size() * 4);
-    secchi_[Secchio(i, j)].push_back({i, j, valore});
+    if (++quante_ > teste_.size())
+        Ridistribuisci(teste_.size() * 4);
+    std::uint32_t n = libere_;
+    if (n != Nessuno) {
+        libere_ = voci_[n].seguente;
+    } else {
+        n = static_cast<std::uint32_t>(voci_.size());
+        voci_.push_back({});
+    }
+    std::uint32_t& testa = teste_[Secchio(i, j)];
+    voci_[n] = {i, j, valore, testa};
+    testa = n;
 }
 
 void GrigliaVicinanza::Riserva(std::size_t quanti) {
-    std::size_t secchi = secchi_.size();
+    std::size_t secchi = teste_.size();
     while (secchi < quanti)
         secchi *= 2;
-    if (secchi != secchi_.size())
+    if (secchi != teste_.size())
         Ridistribuisci(secchi);
+    voci_.reserve(quanti);
 }
 
 // The bucket count stays a power of two.
 void GrigliaVicinanza::Ridistribuisci(std::size_t secchi) {
-    std::vector<std::vector<Voce>> vecchi(secchi);
-    vecchi.swap(secchi_);
-    for (const auto& secchio : vecchi)
-        for (const Voce& voce : secchio)
-            secchi_[Secchio(voce.i, voce.j)].push_back(voce);
+    std::vector<std::uint32_t> vecchie(secchi, Nessuno);
+    vecchie.swap(teste_);
+    for (std::uint32_t testa : vecchie)
+        for (std::uint32_t n = testa; n != Nessuno;) {
+            const std::uint32_t seguente = voci_[n].seguente;
+            std::uint32_t& nuova = teste_[Secchio(voci_[n].i, voci_[n].j)];
+            voci_[n].seguente = nuova;
+            nuova = n;
+            n = seguente;
+        }
 }
 
 void GrigliaVicinanza::Togli(const PosizioneMaglia& p, std::uint32_t valore) {
@@ -94,14 +109,16 @@ void GrigliaVicinanza::Togli(const PosizioneMaglia& p, std::uint32_t valore) {
         ToglieValore(fuori_, valore);
         return;
     }
-    auto& secchio = secchi_[Secchio(i, j)];
-    const auto trovata = std::find_if(secchio.begin(), secchio.end(), [&](const Voce& voce) {
-        return voce.i == i && voce.j == j && voce.valore == valore;
-    });
-    if (trovata != secchio.end()) {
-        *trovata = secchio.back();
-        secchio.pop_back();
-        --voci_;
+    for (std::uint32_t* n = &teste_[Secchio(i, j)]; *n != Nessuno; n = &voci_[*n].seguente) {
+        Voce& voce = voci_[*n];
+        if (voce.i == i && voce.j == j && voce.valore == valore) {
+            const std::uint32_t tolta = *n;
+            *n = voce.seguente;
+            voce.seguente = libere_;
+            libere_ = tolta;
+            --quante_;
+            return;
+        }
     }
 }
 
@@ -115,7 +132,9 @@ int GrigliaUniforme::Limita(double indice, int quanti) {
 
 void GrigliaUniforme::Prepara(double xMin, double yMin, double xMax, double yMax,
                               std::size_t quanti, double perCella) {
-    if (!(xMin <= xMax && yMin <= yMax)) // no finite position at all
+    // No finite position at all, or a box beyond a double's range: one cell holds everything.
+    if (!(xMin <= xMax && yMin <= yMax) || !std::isfinite(xMax - xMin) ||
+        !std::isfinite(yMax - yMin))
         xMin = yMin = xMax = yMax = 0.0;
     const double larghezza = xMax - xMin;
     const double altezza = yMax - yMin;

@@ -35,42 +35,48 @@ public:
             f(v);
         Intervallo ix, iy;
         if (!Intervalli(p, ix, iy)) {
-            for (const auto& secchio : secchi_)
-                for (const Voce& voce : secchio)
-                    f(voce.valore);
+            for (std::uint32_t testa : teste_)
+                for (std::uint32_t n = testa; n != Nessuno; n = voci_[n].seguente)
+                    f(voci_[n].valore);
             return;
         }
         for (std::int64_t i = ix.da; i <= ix.a; ++i)
             for (std::int64_t j = iy.da; j <= iy.a; ++j)
-                for (const Voce& voce : secchi_[Secchio(i, j)])
-                    if (voce.i == i && voce.j == j)
-                        f(voce.valore);
+                for (std::uint32_t n = teste_[Secchio(i, j)]; n != Nessuno; n = voci_[n].seguente)
+                    if (voci_[n].i == i && voci_[n].j == j)
+                        f(voci_[n].valore);
     }
 
 private:
+    static constexpr std::uint32_t Nessuno = 0xFFFFFFFFu;
     struct Intervallo {
         std::int64_t da = 0;
         std::int64_t a = -1;
     };
+    // A value in its cell, linked to the next one of its bucket.
     struct Voce {
         std::int64_t i;
         std::int64_t j;
         std::uint32_t valore;
+        std::uint32_t seguente;
     };
     bool Cella(const PosizioneMaglia& p, std::int64_t& i, std::int64_t& j) const;
     bool Intervalli(const PosizioneMaglia& p, Intervallo& ix, Intervallo& iy) const;
     std::size_t Secchio(std::int64_t i, std::int64_t j) const {
         const auto chiave = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull ^
                             static_cast<std::uint64_t>(j) * 0xC2B2AE3D27D4EB4Full;
-        return static_cast<std::size_t>((chiave ^ (chiave >> 29)) & (secchi_.size() - 1));
+        return static_cast<std::size_t>((chiave ^ (chiave >> 29)) & (teste_.size() - 1));
     }
     void Ridistribuisci(std::size_t secchi);
 
     double raggio_;
     double lato_;
-    // Open hashing on the cell: a bucket holds the values of the cells that share it.
-    std::vector<std::vector<Voce>> secchi_;
-    std::size_t voci_ = 0;
+    // Open hashing on the cell: each bucket a chain through one pool of entries, so that
+    // adding a value allocates nothing but, now and then, a larger pool.
+    std::vector<std::uint32_t> teste_;
+    std::vector<Voce> voci_;
+    std::uint32_t libere_ = Nessuno; // chain of the pool's free entries
+    std::size_t quante_ = 0;
     // Positions out of reach of a cell number (not finite, or astronomically far): every
     // search looks at them.
     std::vector<std::uint32_t> fuori_;

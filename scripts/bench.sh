@@ -125,5 +125,6 @@ for punti in 10000 32000 100000; do
     echo "terreno di $punti punti, $(grep -c '^L' "$terreno") linee fisse"
     confronta "mesh $punti" maglia CGAL maglia_cgal
     echo "maglia: $(head -1 "$cartella/maglia.txt")"
+    echo "maglia, $(sed -n 2p "$cartella/maglia.txt")"
     echo "CGAL: $(head -1 "$cartella/maglia-cgal.txt")"
 done

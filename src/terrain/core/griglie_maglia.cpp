@@ -189,6 +189,11 @@ void IndicePunti::Prepara(const std::vector<PuntoMaglia>& punti) {
 void IndiceSegmenti::Prepara(double xMin, double yMin, double xMax, double yMax,
                              std::size_t punti) {
     griglia_.Prepara(xMin, yMin, xMax, yMax, punti, 2.0);
+    // About two points a cell, each with three edges, and as many passing through: room for
+    // them at once rather than growing every cell a step at a time.
+    for (int j = 0; j < griglia_.Righe(); ++j)
+        for (int i = 0; i < griglia_.Colonne(); ++i)
+            griglia_.Cella(i, j).reserve(16);
     pronto_ = true;
 }
 

@@ -1,7 +1,10 @@
 // The triangle mesh builder: the surveyed points and the fixed lines of the job drawing grown
-// into a network of triangle edges. The growth is greedy and fully ordered: every search runs
-// over the points or the edges in number order and the first best element wins, so the same
-// drawing always gives the same edges in the same order.
+// into a network of triangle edges. The growth is greedy and fully ordered: every search is
+// defined as a scan of the points or the edges in number order in which the first best element
+// wins, so the same drawing always gives the same edges in the same order. The searches run on
+// spatial indexes (griglie_maglia.h) that hand back exactly what those scans find; the scans
+// themselves are kept (RicercheMaglia::Lineari) as the reference the indexes are checked
+// against.
 //
 // Coordinates are drawing units (metres) as read from the drawing; every distance of the
 // builder is planar, from X and Y alone. Z travels with the points and is never tested.

@@ -33,10 +33,12 @@ test: build-test
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # The benchmarks: an optimised build of the headless workloads (gravo-bench) and of the
-# database layer's measurements (gravo-benchmarks); scripts/bench.sh times them.
-bench: deps
+# database layer's measurements (gravo-benchmarks); scripts/bench.sh times them. The
+# references they are timed against (gravo-bench-cgal) need packages of their own.
+bench:
+	bash scripts/install-deps.sh --bench
 	cmake -S . -B build-bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DGRAVO_TESTS=OFF -DGRAVO_BENCH=ON
-	cmake --build build-bench -j $(JOBS) --target gravo-bench gravo-benchmarks
+	cmake --build build-bench -j $(JOBS) --target gravo-bench gravo-benchmarks gravo-bench-cgal
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

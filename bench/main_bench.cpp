@@ -1,5 +1,6 @@
 // gravo-bench: the program's workloads without a window, one sub-command each, for timing.
 #include "comandi_bench.h"
+#include "maglia_bench.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -15,6 +16,7 @@ const std::map<QString, Comando>& Comandi() {
         {QStringLiteral("dxf-list"), gravo::bench::ElencoDxf},
         {QStringLiteral("dxf-scan"), gravo::bench::ScansioneDxf},
         {QStringLiteral("import-taf"), gravo::bench::ImportaCatalogoTaf},
+        {QStringLiteral("mesh"), gravo::bench::MagliaTerreno},
     };
     return comandi;
 }

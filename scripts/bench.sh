@@ -2,7 +2,8 @@
 # Times workloads of the program against the least work their task needs:
 # - the import of a large field download against SQLite's own insertion of the same rows;
 # - the entity list of a large drawing against a bare scan of its group pairs;
-# - the import of a catalogue of fiducial points against SQLite's own insertion of its rows.
+# - the import of a catalogue of fiducial points against SQLite's own insertion of its rows;
+# - the mesh of generated terrains against a constrained Delaunay triangulation.
 #
 #   scripts/bench.sh [ROUNDS]        (5 rounds unless told)
 #
@@ -13,7 +14,11 @@
 # and processor times of each and their ratios, and compares the rows both stored: it fails
 # when they differ. Then it writes an R12 drawing of about 50 MB (210 000 entities) and times,
 # interleaved in the same way, the entity list (gravo-bench dxf-list) against the bare scan of
-# the same file (gravo-bench dxf-scan).
+# the same file (gravo-bench dxf-scan), and the catalogue import (gravo-bench import-taf) against
+# the sqlite3 shell's .import of the same points. Last, it writes terrains of 10 000, 32 000 and 100 000
+# points with breaklines and times, interleaved, the mesh builder (gravo-bench mesh) against
+# CGAL's constrained Delaunay triangulation of the same points and lines (gravo-bench-cgal),
+# both counting the mesh work alone.
 set -euo pipefail
 
 radice="$(cd "$(dirname "$0")/.." && pwd)"
@@ -22,6 +27,7 @@ cartella="$radice/build-bench/dati-bench"
 
 make -C "$radice" --no-print-directory bench >&2
 programma="$radice/build-bench/gravo-bench"
+programma_cgal="$radice/build-bench/gravo-bench-cgal"
 cronometra="$radice/bench/cronometra.py"
 
 mkdir -p "$cartella"
@@ -144,3 +150,24 @@ confronta_catalogo() {
     echo "punti uguali: $(sqlite3 "$archivio" 'SELECT count(*) FROM PF_Catasto')"
 }
 confronta_catalogo
+# The mesh of generated terrains against a constrained Delaunay triangulation of the same
+# points and lines: the seconds each program gives for its mesh work alone, reading excluded.
+# tempo_maglia OUTPUT PROGRAM ARGUMENTS...: the program's output kept in OUTPUT, its times printed.
+tempo_maglia() {
+    local uscita="$1"
+    shift
+    "$@" >"$uscita"
+    awk '$1 == "maglia" {print $2, $3}' "$uscita"
+}
+for punti in 10000 32000 100000; do
+    terreno="$cartella/terreno-$punti.txt"
+    python3 "$radice/bench/genera_terreno.py" "$terreno" "$punti"
+    maglia() { tempo_maglia "$cartella/maglia.txt" "$programma" mesh "$terreno"; }
+    maglia_cgal() { tempo_maglia "$cartella/maglia-cgal.txt" "$programma_cgal" "$terreno"; }
+    echo
+    echo "terreno di $punti punti, $(grep -c '^L' "$terreno") linee fisse"
+    confronta "mesh $punti" maglia CGAL maglia_cgal
+    echo "maglia: $(head -1 "$cartella/maglia.txt")"
+    echo "maglia, $(sed -n 2p "$cartella/maglia.txt")"
+    echo "CGAL: $(head -1 "$cartella/maglia-cgal.txt")"
+done

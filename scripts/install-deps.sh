@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs from Debian's packages what the build, the program and its tests need.
+# Installs from Debian's packages what the build, the program and its tests need; with
+# --bench, also what only the benchmarks' references need (make bench).
 # Idempotent: packages already present are not asked for again.
 set -euo pipefail
 
@@ -15,6 +16,11 @@ PACKAGES=(
   # the stroke glyphs that scripts/genera_font.sh turns into data/fontscr.def
   hershey-fonts-data
 )
+
+# The benchmarks' references: the constrained Delaunay triangulation the mesh builder is
+# timed against. Neither the program nor its tests use it.
+BENCH_PACKAGES=(libcgal-dev)
+[ "${1:-}" = "--bench" ] && PACKAGES+=("${BENCH_PACKAGES[@]}")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

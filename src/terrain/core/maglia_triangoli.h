@@ -1,7 +1,10 @@
 // The triangle mesh builder: the surveyed points and the fixed lines of the job drawing grown
-// into a network of triangle edges. The growth is greedy and fully ordered: every search runs
-// over the points or the edges in number order and the first best element wins, so the same
-// drawing always gives the same edges in the same order.
+// into a network of triangle edges. The growth is greedy and fully ordered: every search is
+// defined as a scan of the points or the edges in number order in which the first best element
+// wins, so the same drawing always gives the same edges in the same order. The searches run on
+// spatial indexes (griglie_maglia.h) that hand back exactly what those scans find; the scans
+// themselves are kept (RicercheMaglia::Lineari) as the reference the indexes are checked
+// against.
 //
 // Coordinates are drawing units (metres) as read from the drawing; every distance of the
 // builder is planar, from X and Y alone. Z travels with the points and is never tested.
@@ -16,6 +19,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace gravo {
@@ -99,10 +103,20 @@ struct IncrocioFisso {
     LatoMaglia secondo;
 };
 
+// How the builder searches: through its spatial indexes, or by the plain scans in number order
+// that define every answer (slow on large drawings; the same edges either way).
+enum class RicercheMaglia { Indicizzate, Lineari };
+
+struct IndiciMaglia;
+
 class MagliaTriangoli {
 public:
     explicit MagliaTriangoli(const ParametriMaglia& parametri,
-                             AvanzamentoMaglia* avanzamento = nullptr);
+                             AvanzamentoMaglia* avanzamento = nullptr,
+                             RicercheMaglia ricerche = RicercheMaglia::Indicizzate);
+    ~MagliaTriangoli();
+    MagliaTriangoli(MagliaTriangoli&&) noexcept;
+    MagliaTriangoli& operator=(MagliaTriangoli&&) noexcept;
 
     // One POINT of the drawing, in drawing order: dropped when an accepted point is closer
     // than the snap, so the first of a group of coinciding points stays.
@@ -135,18 +149,48 @@ public:
 private:
     bool PiuVicinoDelloSnap(const PosizioneMaglia& a, const PosizioneMaglia& b) const;
     bool EntroLoSnap(const PosizioneMaglia& a, const PosizioneMaglia& b) const;
-    bool EsisteLato(const LatoMaglia& lato) const;
+    static LatoMaglia OrdinaCollegamento(const PuntoMaglia& p, const PuntoMaglia& q);
+
+    // The searches, each the scan in number order or the index giving the same answer.
+    int PrimoPuntoPiuVicinoDelloSnap(const PosizioneMaglia& p) const;
+    int VicinoPiuProssimo(std::size_t i) const;
+    // The candidates of an edge's attempts in their order: the point nearest the midpoint,
+    // then the nearest beyond its distance, and so on, at most `quanti`.
+    void CandidatiPiuVicini(const LatoMaglia& lato, std::size_t quanti,
+                            std::vector<int>& candidati) const;
+    bool EsisteLatoIdentico(const LatoMaglia& lato) const;
+    bool EsisteCollegamento(const LatoMaglia& link) const;
+    bool EsisteLato(const std::array<PosizioneMaglia, 2>& lato) const;
+    // The first edge in number order that the segment a-b crosses, skipping the edge at
+    // `salta`; the edges' count when none does.
+    std::size_t PrimoIncrocio(const PosizioneMaglia& a, const PosizioneMaglia& b, std::size_t salta,
+                              EsitoIncrocio& incrocio) const;
+
+    // Every change of the edge list goes through these, which keep the indexes in step.
+    void Accoda(LatoMaglia lato);
+    void Sostituisci(std::size_t k, LatoMaglia lato);
+    void Rimuovi(std::size_t k);
+    void TogliDagliIndici(std::size_t p);
+    void ChiudiLista(const std::vector<bool>& tolti);
+    void PreparaIndici();
+
     void VisitaLato(std::size_t p);
     bool ProvaCandidato(std::size_t p, int candidato, std::vector<std::size_t>& coda) const;
     void AccettaCandidato(std::size_t p, int candidato, std::vector<std::size_t>& coda);
-    void Rimuovi(std::size_t k);
     void Segnala(int tappa, double frazione, const QString& testo) const;
     bool Segue() const { return avanzamento_ != nullptr; }
 
     ParametriMaglia parametri_;
     AvanzamentoMaglia* avanzamento_;
+    double raggioSnap_; // beyond it along an axis, two positions are never within the snap
     std::vector<PuntoMaglia> punti_;
     std::vector<LatoMaglia> lati_;
+    std::unique_ptr<IndiciMaglia> indici_; // none for the plain scans
+    // Scratch lists, kept to spare an allocation at every visit and every count.
+    std::vector<int> candidati_;
+    std::vector<std::size_t> coda_;
+    mutable std::vector<PosizioneMaglia> lontani_;
+    mutable std::vector<std::uint32_t> altri_;
 };
 
 } // namespace gravo

@@ -93,6 +93,20 @@ TEST(ChiaveEstremo, OrdinaComeTestoDeiNumeri) {
     EXPECT_LT(ChiaveEstremo(5, 0), ChiaveEstremo(-5, 0));
 }
 
+// Links are ordered by their three-value keys through the points' two-value keys, which
+// must therefore begin them, at one length, whatever the numbers.
+TEST(ChiaveEstremo, LaChiaveATreValoriIniziaConQuellaADue) {
+    const double valori[] = {0.0,        5.0,          -5.0, 12.5000004, 1'523'456.789123,
+                             -0.0000004, 99'999'999.5, 1e12, -1e12,      5'030'000.25};
+    const QString riferimento = ChiaveEstremo(1, 1);
+    for (double x : valori)
+        for (double y : valori) {
+            const QString chiave = ChiaveEstremo(x, y);
+            EXPECT_EQ(chiave.size(), riferimento.size()) << x << " " << y;
+            EXPECT_TRUE(ChiaveEstremo3D(x, y, -7.25).startsWith(chiave)) << x << " " << y;
+        }
+}
+
 TEST(Acquisizione, PuntiCoincidentiELineeFisse) {
     MagliaTriangoli vicini = ConPunti({P(0, 0), P(0.005, 0), P(0.01, 0)});
     ASSERT_EQ(vicini.Punti().size(), 2u) << "0.005 fa un punto solo, 0.01 due";

@@ -1,0 +1,317 @@
+// The spatial indexes of the mesh builder. Each one only narrows the set of elements a search
+// looks at: the builder still runs its own tests on every element handed back, and picks among
+// them by number, so an index changes how fast an answer comes, never which answer it is.
+// Every index therefore errs on the side of handing back too much: cell bounds are widened by
+// a margin far above the rounding of the coordinates.
+#pragma once
+
+#include "terrain/core/maglia_triangoli.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace gravo {
+
+// A margin above the rounding of arithmetic on coordinates of this size.
+double MargineArrotondamento(double grandezza);
+
+// Values kept by position in square cells of a hash table, for searches within a short,
+// fixed radius (the snap): it grows with every value and needs no extent in advance. The cells
+// are a few radii wide, so a search visits one cell, at most four.
+class GrigliaVicinanza {
+public:
+    explicit GrigliaVicinanza(double raggio);
+
+    void Aggiungi(const PosizioneMaglia& p, std::uint32_t valore);
+    void Togli(const PosizioneMaglia& p, std::uint32_t valore);
+    // Room for `quanti` values without growing the table again.
+    void Riserva(std::size_t quanti);
+
+    // Every value whose position may lie within the radius of `p` (and more).
+    template <class Funzione> void PerOgniVicino(const PosizioneMaglia& p, Funzione&& f) const {
+        for (std::uint32_t v : fuori_)
+            f(v);
+        Intervallo ix, iy;
+        if (!Intervalli(p, ix, iy)) {
+            for (std::uint32_t testa : teste_)
+                for (std::uint32_t n = testa; n != Nessuno; n = voci_[n].seguente)
+                    f(voci_[n].valore);
+            return;
+        }
+        for (std::int64_t i = ix.da; i <= ix.a; ++i)
+            for (std::int64_t j = iy.da; j <= iy.a; ++j)
+                for (std::uint32_t n = teste_[Secchio(i, j)]; n != Nessuno; n = voci_[n].seguente)
+                    if (voci_[n].i == i && voci_[n].j == j)
+                        f(voci_[n].valore);
+    }
+
+private:
+    static constexpr std::uint32_t Nessuno = 0xFFFFFFFFu;
+    struct Intervallo {
+        std::int64_t da = 0;
+        std::int64_t a = -1;
+    };
+    // A value in its cell, linked to the next one of its bucket.
+    struct Voce {
+        std::int64_t i;
+        std::int64_t j;
+        std::uint32_t valore;
+        std::uint32_t seguente;
+    };
+    bool Cella(const PosizioneMaglia& p, std::int64_t& i, std::int64_t& j) const;
+    bool Intervalli(const PosizioneMaglia& p, Intervallo& ix, Intervallo& iy) const;
+    std::size_t Secchio(std::int64_t i, std::int64_t j) const {
+        const auto chiave = static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull ^
+                            static_cast<std::uint64_t>(j) * 0xC2B2AE3D27D4EB4Full;
+        return static_cast<std::size_t>((chiave ^ (chiave >> 29)) & (teste_.size() - 1));
+    }
+    void Ridistribuisci(std::size_t secchi);
+
+    double raggio_;
+    double lato_;
+    // Open hashing on the cell: each bucket a chain through one pool of entries, so that
+    // adding a value allocates nothing but, now and then, a larger pool.
+    std::vector<std::uint32_t> teste_;
+    std::vector<Voce> voci_;
+    std::uint32_t libere_ = Nessuno; // chain of the pool's free entries
+    std::size_t quante_ = 0;
+    // Positions out of reach of a cell number (not finite, or astronomically far): every
+    // search looks at them.
+    std::vector<std::uint32_t> fuori_;
+};
+
+// A uniform grid of cells over a box, each cell a list of values; a position outside the box
+// belongs to the border cell nearest it.
+class GrigliaUniforme {
+public:
+    // A box with about `perCella` of `quanti` evenly spread elements in each cell.
+    void Prepara(double xMin, double yMin, double xMax, double yMax, std::size_t quanti,
+                 double perCella);
+
+    int Colonne() const { return colonne_; }
+    int Righe() const { return righe_; }
+    double Lato() const { return lato_; }
+    double XMin() const { return xMin_; }
+    double YMin() const { return yMin_; }
+    double Margine() const { return margine_; }
+    int Colonna(double x) const { return Limita(std::floor((x - xMin_) / lato_), colonne_); }
+    int Riga(double y) const { return Limita(std::floor((y - yMin_) / lato_), righe_); }
+
+    std::vector<std::uint32_t>& Cella(int i, int j) {
+        return celle_[static_cast<std::size_t>(j) * static_cast<std::size_t>(colonne_) +
+                      static_cast<std::size_t>(i)];
+    }
+    const std::vector<std::uint32_t>& Cella(int i, int j) const {
+        return celle_[static_cast<std::size_t>(j) * static_cast<std::size_t>(colonne_) +
+                      static_cast<std::size_t>(i)];
+    }
+    void Togli(int i, int j, std::uint32_t valore);
+
+private:
+    static int Limita(double indice, int quanti);
+
+    double xMin_ = 0.0;
+    double yMin_ = 0.0;
+    double lato_ = 1.0;
+    double margine_ = 0.0;
+    int colonne_ = 1;
+    int righe_ = 1;
+    std::vector<std::vector<std::uint32_t>> celle_;
+};
+
+// The points by number, for the nearest-point searches.
+class IndicePunti {
+public:
+    void Prepara(const std::vector<PuntoMaglia>& punti);
+    bool Pronto(std::size_t quanti) const { return pronto_ && quanti_ == quanti; }
+
+    // The point nearest `centro` at a distance d with sopra < d < limite, skipping those that
+    // `salta` refuses; between equal distances the lower number: what a scan of the points in
+    // number order keeping the first strictly nearer one finds. -1 when there is none.
+    template <class Salta>
+    int PiuVicino(const std::vector<PuntoMaglia>& punti, const PosizioneMaglia& centro,
+                  double sopra, double limite, Salta&& salta) const {
+        std::vector<int> uno;
+        PiuVicini(punti, centro, sopra, limite, 1, salta, uno);
+        return uno.empty() ? -1 : uno.front();
+    }
+
+    // The first `quanti` answers of PiuVicino asked again and again, each time above the
+    // distance of the answer before: the nearest points by distance, one per distance (the
+    // lower number), in that order.
+    template <class Salta>
+    void PiuVicini(const std::vector<PuntoMaglia>& punti, const PosizioneMaglia& centro,
+                   double sopra, double limite, std::size_t quanti, Salta&& salta,
+                   std::vector<int>& trovati) const;
+
+private:
+    struct Trovato {
+        double d;
+        std::uint32_t n;
+    };
+    GrigliaUniforme griglia_;
+    bool pronto_ = false;
+    std::size_t quanti_ = 0;
+    mutable std::vector<Trovato> migliori_; // scratch list of PiuVicini
+};
+
+// The edges by the cells their segments pass through, for the crossing searches. Edges are
+// known here by a number that grows with their place in the edge list and never changes.
+class IndiceSegmenti {
+public:
+    void Prepara(double xMin, double yMin, double xMax, double yMax, std::size_t punti);
+    bool Pronto() const { return pronto_; }
+    void Aggiungi(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi);
+    void Togli(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi);
+
+    // Every edge that may cross the segment a-b (and more), each once.
+    template <class Funzione>
+    void PerOgniCandidato(const PosizioneMaglia& a, const PosizioneMaglia& b, Funzione&& f) const {
+        ++giro_;
+        PerOgniCella(a, b, [&](int i, int j) {
+            for (std::uint32_t id : griglia_.Cella(i, j)) {
+                if (id >= visto_.size())
+                    visto_.resize(id + 1, 0);
+                if (visto_[id] == giro_)
+                    continue;
+                visto_[id] = giro_;
+                f(id);
+            }
+        });
+    }
+
+private:
+    // The cells a segment passes through, widened by the grid's margin; none for a segment
+    // without finite ends, which crosses nothing.
+    template <class Funzione>
+    void PerOgniCella(const PosizioneMaglia& a, const PosizioneMaglia& b, Funzione&& f) const;
+
+    GrigliaUniforme griglia_;
+    bool pronto_ = false;
+    mutable std::vector<std::uint32_t> visto_;
+    mutable std::uint32_t giro_ = 0;
+};
+
+// The indexes of one builder.
+struct IndiciMaglia {
+    explicit IndiciMaglia(double raggioSnap) : puntiVicini(raggioSnap), estremiLati(raggioSnap) {}
+
+    GrigliaVicinanza puntiVicini; // point numbers, by position
+    GrigliaVicinanza estremiLati; // 2 x edge id + end (0 or 1), by the end's position
+    // The lasting id of the edge at each place of the list: ids are handed out in growing order
+    // to appended edges and kept by an edge written over another, so they ascend with the places
+    // and the lowest id is the lowest edge number.
+    std::vector<std::uint32_t> idLati;
+    std::vector<std::array<PosizioneMaglia, 2>> estremiPerId;
+    std::uint32_t prossimoId = 0;
+    IndicePunti punti;
+    IndiceSegmenti segmenti;
+};
+
+template <class Salta>
+void IndicePunti::PiuVicini(const std::vector<PuntoMaglia>& punti, const PosizioneMaglia& centro,
+                            double sopra, double limite, std::size_t quanti, Salta&& salta,
+                            std::vector<int>& trovati) const {
+    trovati.clear();
+    if (quanti == 0 || !std::isfinite(centro.X) || !std::isfinite(centro.Y))
+        return;
+    // The best so far, by distance then number, one per distance, at most `quanti`; the last
+    // one's distance bounds the search once they are that many.
+    std::vector<Trovato>& migliori = migliori_;
+    migliori.clear();
+    auto soglia = [&] { return migliori.size() == quanti ? migliori.back().d : limite; };
+    auto prova = [&](std::uint32_t n) {
+        const double dx = centro.X - punti[n].posizione.X;
+        const double dy = centro.Y - punti[n].posizione.Y;
+        // The distance is the one of the scans (hypot, correctly rounded); its plain square root
+        // is within a few units of the last place of it, enough to leave out the points that are
+        // plainly too near or too far without working out the exact value.
+        const double circa = std::sqrt(dx * dx + dy * dy);
+        if (circa > 1e-150 && circa < 1e150) {
+            if (circa > soglia() * (1.0 + 1e-12) || circa < sopra * (1.0 - 1e-12))
+                return;
+        }
+        if (salta(n))
+            return;
+        const double d = std::hypot(dx, dy);
+        if (!(d > sopra && d < limite))
+            return;
+        auto posto = std::lower_bound(migliori.begin(), migliori.end(), d,
+                                      [](const Trovato& t, double v) { return t.d < v; });
+        if (posto != migliori.end() && posto->d == d) {
+            posto->n = std::min(posto->n, n);
+            return;
+        }
+        if (migliori.size() == quanti && posto == migliori.end())
+            return;
+        migliori.insert(posto, {d, n});
+        if (migliori.size() > quanti)
+            migliori.pop_back();
+    };
+    const GrigliaUniforme& g = griglia_;
+    const int ci = g.Colonna(centro.X);
+    const int cj = g.Riga(centro.Y);
+    const int ultimoAnello = std::max({ci, g.Colonne() - 1 - ci, cj, g.Righe() - 1 - cj});
+    const double lato = g.Lato();
+    for (int anello = 0; anello <= ultimoAnello; ++anello) {
+        if (anello > 0) {
+            // Every point of this ring and beyond lies outside the block of the rings before,
+            // so no nearer than the block's nearest side.
+            const double sinistra = centro.X - (g.XMin() + (ci - anello + 1) * lato);
+            const double destra = g.XMin() + (ci + anello) * lato - centro.X;
+            const double sotto = centro.Y - (g.YMin() + (cj - anello + 1) * lato);
+            const double sopraBlocco = g.YMin() + (cj + anello) * lato - centro.Y;
+            const double minimo = std::min({sinistra, destra, sotto, sopraBlocco});
+            if (minimo - g.Margine() > soglia())
+                break;
+        }
+        for (int j = cj - anello; j <= cj + anello; ++j) {
+            if (j < 0 || j >= g.Righe())
+                continue;
+            const bool bordo = j == cj - anello || j == cj + anello;
+            for (int i = ci - anello; i <= ci + anello; i += bordo ? 1 : 2 * anello) {
+                if (i >= 0 && i < g.Colonne())
+                    for (std::uint32_t n : g.Cella(i, j))
+                        prova(n);
+                if (anello == 0)
+                    break;
+            }
+        }
+    }
+    for (const Trovato& t : migliori)
+        trovati.push_back(static_cast<int>(t.n));
+}
+
+template <class Funzione>
+void IndiceSegmenti::PerOgniCella(const PosizioneMaglia& a, const PosizioneMaglia& b,
+                                  Funzione&& f) const {
+    if (!std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(b.X) || !std::isfinite(b.Y))
+        return;
+    const GrigliaUniforme& g = griglia_;
+    const double m = g.Margine();
+    const double xDa = std::min(a.X, b.X), xA = std::max(a.X, b.X);
+    const int iDa = g.Colonna(xDa - m), iA = g.Colonna(xA + m);
+    for (int i = iDa; i <= iA; ++i) {
+        // The part of the segment over this column (widened), as a range of Y.
+        double x0 = xDa, x1 = xA;
+        if (i > 0)
+            x0 = std::max(x0, g.XMin() + i * g.Lato() - m);
+        if (i < g.Colonne() - 1)
+            x1 = std::min(x1, g.XMin() + (i + 1) * g.Lato() + m);
+        double y0 = a.Y, y1 = b.Y;
+        if (a.X != b.X) {
+            const double pendenza = (b.Y - a.Y) / (b.X - a.X);
+            y0 = a.Y + (x0 - a.X) * pendenza;
+            y1 = a.Y + (x1 - a.X) * pendenza;
+        }
+        const double yDa = std::max(std::min(y0, y1), std::min(a.Y, b.Y));
+        const double yA = std::min(std::max(y0, y1), std::max(a.Y, b.Y));
+        const int jDa = g.Riga(yDa - m), jA = g.Riga(yA + m);
+        for (int j = jDa; j <= jA; ++j)
+            f(i, j);
+    }
+}
+
+} // namespace gravo

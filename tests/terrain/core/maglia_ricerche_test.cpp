@@ -1,0 +1,245 @@
+// The mesh on random drawings: scattered, grid-aligned and clustered points, fixed lines that
+// chain points, cross each other or end nowhere, under several parameter sets.
+#include "terrain/core/maglia_triangoli.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+namespace gravo {
+namespace {
+
+enum class Forma { Sparsi, Griglia, Gruppi };
+
+struct CasoCasuale {
+    const char* nome;
+    std::uint64_t seme;
+    Forma forma;
+    int punti;
+    int linee;
+    ParametriMaglia parametri;
+};
+
+struct Disegno {
+    std::vector<PosizioneMaglia> punti;
+    std::vector<std::array<PosizioneMaglia, 2>> linee;
+};
+
+// Numbers from the generator's raw output only, so that the drawing is the same with every
+// standard library.
+class Caso {
+public:
+    explicit Caso(std::uint64_t seme) : motore_(seme) {}
+    double Uniforme(double da, double a) {
+        return da + (a - da) * static_cast<double>(motore_() >> 11) * 0x1.0p-53;
+    }
+    int Intero(int n) { return static_cast<int>(motore_() % static_cast<std::uint64_t>(n)); }
+
+private:
+    std::mt19937_64 motore_;
+};
+
+Disegno GeneraDisegno(const CasoCasuale& c) {
+    Caso caso(c.seme);
+    Disegno d;
+    const double x0 = 1'500'000.0, y0 = 5'000'000.0;
+    const double ampiezza = 10.0 * std::sqrt(static_cast<double>(c.punti));
+    auto quota = [&](double x, double y) { return 100.0 + 0.01 * (x - x0) + 0.02 * (y - y0); };
+    switch (c.forma) {
+    case Forma::Sparsi:
+        for (int i = 0; i < c.punti; ++i) {
+            const double x = x0 + caso.Uniforme(0, ampiezza), y = y0 + caso.Uniforme(0, ampiezza);
+            d.punti.push_back({x, y, quota(x, y)});
+        }
+        break;
+    case Forma::Griglia: {
+        // A square grid of 10 m with some nodes missing, some doubled within the snap.
+        const int lato = static_cast<int>(std::sqrt(static_cast<double>(c.punti)));
+        for (int i = 0; i < lato; ++i)
+            for (int j = 0; j < lato; ++j) {
+                if (caso.Intero(10) == 0)
+                    continue;
+                const double x = x0 + 10.0 * i, y = y0 + 10.0 * j;
+                d.punti.push_back({x, y, quota(x, y)});
+                if (caso.Intero(20) == 0)
+                    d.punti.push_back({x + 0.004, y, quota(x, y) + 1});
+            }
+        break;
+    }
+    case Forma::Gruppi:
+        // Dense clusters in a sparse field: the cells of any grid hold very different counts.
+        for (int i = 0; i < c.punti; ++i) {
+            double x, y;
+            if (i % 4 == 0) {
+                x = x0 + caso.Uniforme(0, ampiezza * 4);
+                y = y0 + caso.Uniforme(0, ampiezza * 4);
+            } else {
+                const int gruppo = caso.Intero(3);
+                x = x0 + 7.0 * ampiezza * gruppo / 3.0 + caso.Uniforme(0, 3) + caso.Uniforme(0, 3);
+                y = y0 + 5.0 * ampiezza * gruppo / 3.0 + caso.Uniforme(0, 3) * caso.Uniforme(0, 2);
+            }
+            d.punti.push_back({x, y, quota(x, y)});
+        }
+        break;
+    }
+    const int n = static_cast<int>(d.punti.size());
+    for (int l = 0; l < c.linee && n > 1; ++l) {
+        const PosizioneMaglia a = d.punti[static_cast<std::size_t>(caso.Intero(n))];
+        PosizioneMaglia b = d.punti[static_cast<std::size_t>(caso.Intero(n))];
+        switch (caso.Intero(6)) {
+        case 0: // an end on no point
+            b.X += 0.5;
+            break;
+        case 1: // an end within the snap of a point, at another height
+            b.X += 0.003;
+            b.Z += 2;
+            break;
+        default: // a chain from point to nearby point in drawing order
+            b = d.punti[static_cast<std::size_t>(std::min(n - 1, (l * 7919) % n + 1))];
+            break;
+        }
+        d.linee.push_back({a, b});
+    }
+    return d;
+}
+
+MagliaTriangoli Acquisisci(const Disegno& d, const ParametriMaglia& p, RicercheMaglia ricerche) {
+    MagliaTriangoli maglia(p, nullptr, ricerche);
+    for (const auto& punto : d.punti)
+        maglia.AggiungiPunto(punto);
+    for (const auto& linea : d.linee)
+        maglia.AggiungiLineaFissa(linea[0], linea[1]);
+    return maglia;
+}
+
+// Every edge's six coordinates, bit for bit, and state, in order.
+std::uint64_t Impronta(const MagliaTriangoli& maglia, std::size_t incroci) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto aggiungi = [&](const std::string& testo) {
+        for (unsigned char car : testo)
+            h = (h ^ car) * 1099511628211ull;
+    };
+    char riga[200];
+    for (const LatoMaglia& l : maglia.Lati()) {
+        std::snprintf(riga, sizeof riga, "%a %a %a %a %a %a %d\n", l.estremo[0].X, l.estremo[0].Y,
+                      l.estremo[0].Z, l.estremo[1].X, l.estremo[1].Y, l.estremo[1].Z,
+                      static_cast<int>(l.stato));
+        aggiungi(riga);
+    }
+    aggiungi(std::to_string(incroci));
+    return h;
+}
+
+ParametriMaglia Parametri(double distanza, float snap, int tentativi, float rapporto = 1.02f) {
+    ParametriMaglia p;
+    p.DistanzaMassima = distanza;
+    p.DistanzaSnap = snap;
+    p.NumeroTentativi = tentativi;
+    p.RapportoLimite = rapporto;
+    return p;
+}
+
+const CasoCasuale Casi[] = {
+    {"sparsi", 1, Forma::Sparsi, 150, 20, Parametri(5000, 0.01f, 10)},
+    {"sparsi, molte linee", 2, Forma::Sparsi, 300, 120, Parametri(5000, 0.01f, 10)},
+    {"sparsi, distanza corta", 3, Forma::Sparsi, 250, 30, Parametri(12, 0.01f, 10)},
+    {"sparsi, un tentativo", 4, Forma::Sparsi, 200, 30, Parametri(5000, 0.01f, -1)},
+    {"sparsi, snap largo", 5, Forma::Sparsi, 200, 30, Parametri(5000, 3.0f, 10, 1.1f)},
+    {"griglia", 6, Forma::Griglia, 400, 40, Parametri(5000, 0.01f, 10)},
+    {"griglia, diagonali al limite", 7, Forma::Griglia, 225, 20, Parametri(14.2, 0.01f, 10)},
+    {"gruppi", 8, Forma::Gruppi, 300, 40, Parametri(5000, 0.01f, 10)},
+    {"gruppi, distanza corta", 9, Forma::Gruppi, 400, 60, Parametri(25, 0.01f, 5)},
+};
+
+// The edges of every case as the plain scans in number order made them before the indexes
+// came: their count and the fingerprint of their coordinates and states, in order.
+struct Atteso {
+    const char* nome;
+    std::size_t lati;
+    std::uint64_t impronta;
+};
+const Atteso Attesi[] = {
+    {"sparsi", 280, 0x0a6501e87301dd00ull},
+    {"sparsi, molte linee", 341, 0x72bdc61371b8f0d2ull},
+    {"sparsi, distanza corta", 327, 0x192a380c8e969a7bull},
+    {"sparsi, un tentativo", 179, 0x3e1fcfb4378ee242ull},
+    {"sparsi, snap largo", 253, 0xceca86952bb6a44eull},
+    {"griglia", 483, 0x55b5c82a9537f18eull},
+    {"griglia, diagonali al limite", 381, 0x9e8192da760a23e8ull},
+    {"gruppi", 531, 0x44b35b7209110eb6ull},
+    {"gruppi, distanza corta", 447, 0x9a944b6a85ee1190ull},
+};
+
+void VerificaUguali(const MagliaTriangoli& attesa, const MagliaTriangoli& maglia) {
+    ASSERT_EQ(maglia.Punti().size(), attesa.Punti().size());
+    for (std::size_t i = 0; i < attesa.Punti().size(); ++i) {
+        ASSERT_EQ(maglia.Punti()[i].vicino, attesa.Punti()[i].vicino) << "punto " << i;
+        ASSERT_EQ(maglia.Punti()[i].suLatoFisso, attesa.Punti()[i].suLatoFisso) << "punto " << i;
+    }
+    ASSERT_EQ(maglia.Lati().size(), attesa.Lati().size());
+    for (std::size_t k = 0; k < attesa.Lati().size(); ++k) {
+        const LatoMaglia& a = attesa.Lati()[k];
+        const LatoMaglia& l = maglia.Lati()[k];
+        ASSERT_TRUE(l.estremo == a.estremo && l.stato == a.stato && l.chiave == a.chiave)
+            << "lato " << k << ": (" << l.estremo[0].X << ", " << l.estremo[0].Y << ") - ("
+            << l.estremo[1].X << ", " << l.estremo[1].Y << ") stato " << static_cast<int>(l.stato)
+            << " invece di (" << a.estremo[0].X << ", " << a.estremo[0].Y << ") - ("
+            << a.estremo[1].X << ", " << a.estremo[1].Y << ") stato " << static_cast<int>(a.stato);
+    }
+}
+
+// The indexed searches against the plain scans, stage by stage, and both against the edges
+// the scans made before the indexes existed.
+TEST(MagliaCasuale, IndiciDannoGliStessiLatiDelleScansioni) {
+    ASSERT_EQ(std::size(Casi), std::size(Attesi));
+    // The cases must reach the removals of the crossing check and crossing fixed lines.
+    std::size_t rimossi = 0, incrociFissi = 0;
+    for (std::size_t n = 0; n < std::size(Casi); ++n) {
+        const CasoCasuale& c = Casi[n];
+        SCOPED_TRACE(c.nome);
+        const Disegno d = GeneraDisegno(c);
+        MagliaTriangoli scansioni = Acquisisci(d, c.parametri, RicercheMaglia::Lineari);
+        MagliaTriangoli indici = Acquisisci(d, c.parametri, RicercheMaglia::Indicizzate);
+        {
+            SCOPED_TRACE("acquisizione");
+            VerificaUguali(scansioni, indici);
+        }
+        scansioni.CollegaPunti();
+        indici.CollegaPunti();
+        {
+            SCOPED_TRACE("collegamento");
+            VerificaUguali(scansioni, indici);
+        }
+        scansioni.ComponiTriangoli();
+        indici.ComponiTriangoli();
+        {
+            SCOPED_TRACE("composizione");
+            VerificaUguali(scansioni, indici);
+        }
+        const std::size_t prima = indici.Lati().size();
+        const auto incrociScansioni = scansioni.ControllaIntersezioni();
+        const auto incrociIndici = indici.ControllaIntersezioni();
+        EXPECT_EQ(incrociIndici.size(), incrociScansioni.size());
+        rimossi += prima - indici.Lati().size();
+        incrociFissi += incrociIndici.size();
+        {
+            SCOPED_TRACE("intersezioni");
+            VerificaUguali(scansioni, indici);
+        }
+        scansioni.EvidenziaSottotriangoli();
+        indici.EvidenziaSottotriangoli();
+        {
+            SCOPED_TRACE("sottotriangoli");
+            VerificaUguali(scansioni, indici);
+        }
+        EXPECT_EQ(indici.Lati().size(), Attesi[n].lati);
+        EXPECT_EQ(Impronta(indici, incrociIndici.size()), Attesi[n].impronta);
+    }
+    EXPECT_GT(rimossi, 0u);
+    EXPECT_GT(incrociFissi, 0u);
+}
+
+} // namespace
+} // namespace gravo

@@ -121,7 +121,7 @@ void Applicazione::PreparaComandi() {
         [this](QWidget* sopra) { ApriVidArchLavoro(stato_, *interazione_, sopra); }, *stampante_);
     RegistraComandiCalcolatori(comandi_, stato_, *interazione_, finestra_.get());
     RegistraComandiDxf(comandi_, stato_, *interazione_, finestra_.get());
-    RegistraComandiTerreno(comandi_, stato_, *interazione_, finestra_.get());
+    RegistraComandiTerreno(comandi_, stato_, *interazione_, finestra_.get(), *stampante_);
     RegistraComandiEditorPoligonale(*this);
     RegistraComandiFuoriCentro(*this);
     RegistraComandiEditorPunti(*this);

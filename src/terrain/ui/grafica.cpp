@@ -185,6 +185,7 @@ void Grafica::showEvent(QShowEvent* evento) {
         move(PixelDaTwips(angolo.x()), PixelDaTwips(angolo.y()));
         dipinto_ = false;
         fileAperto_.clear();
+        coord_->setText(QStringLiteral(" 0 ; 0"));
         PrimoDisegno();
     }
 }

@@ -7,7 +7,9 @@
 #include "print/ui/frm_preview.h"
 #include "support/finestra_modale.h"
 #include "support/strumento_ezdxf.h"
+#include "platform/testo/file_testo.h"
 #include "terrain/core/calcolo_volumi.h"
+#include "terrain/core/sovrapposizioni_triangoli.h"
 #include "terrain/ui/grafica.h"
 
 #include <QApplication>
@@ -28,20 +30,27 @@ protected:
         QObject::connect(&osservatore, &QTimer::timeout, [this] {
             if (auto* g = qobject_cast<Grafica*>(QApplication::activeModalWidget())) {
                 titoli << g->windowTitle();
+                if (alTriangoli)
+                    alTriangoli();
                 g->Chiudi()->trigger();
             }
         });
         osservatore.start(10);
     }
     // The job drawing: a square pyramid on TRI (base 10 x 10 at 0, apex 6 high), one line on
-    // TRI, or nothing on TRI.
-    enum class Tri { Piramide, UnaLinea, Niente };
+    // TRI, nothing on TRI, or a triangle with a point inside joined to its corners.
+    enum class Tri { Piramide, UnaLinea, Niente, Ventaglio };
+    static constexpr const char* Codici[] = {"1", "2", "0", "3"};
     void Disegno(Tri tri) {
         ASSERT_TRUE(prova::EseguiEzdxf(R"(
 import sys, ezdxf
 d = ezdxf.new("R12")
 d.layers.add("TRI")
 m = d.modelspace()
+if sys.argv[2] == "3":
+    a, b, c, e = (0, 0, 0), (10, 0, 0), (5, 9, 0), (5, 3, 2)
+    for p, q in ((a, b), (b, c), (c, a), (a, e), (b, e), (c, e)):
+        m.add_line(p, q, dxfattribs={"layer": "TRI"})
 if sys.argv[2] == "2":
     m.add_line((0, 0, 0), (10, 0, 0), dxfattribs={"layer": "TRI"})
 if sys.argv[2] == "1":
@@ -53,7 +62,7 @@ m.add_line((0, 0), (50, 50))
 d.saveas(sys.argv[1])
 )",
                                        {cartella.file("LAVORO.dxf"),
-                                        tri == Tri::Piramide ? "1" : (tri == Tri::UnaLinea ? "2" : "0")}));
+                                        Codici[static_cast<int>(tri)]}));
     }
     void Elabora(const QString& quota, bool restaAperta = false) {
         bool aperta = false;
@@ -72,6 +81,7 @@ d.saveas(sys.argv[1])
 
     QTimer osservatore;
     QStringList titoli;
+    std::function<void()> alTriangoli; // runs at every showing, TRIANG written at the second
 };
 
 TEST_F(VolumiTest, TotaliSenzaStampa) {
@@ -99,6 +109,26 @@ TEST_F(VolumiTest, ProspettoNellAnteprima) {
     Elabora(QStringLiteral("3.5"));
     EXPECT_EQ(pagine, 1);
     EXPECT_TRUE(QFileInfo::exists(cartella.file(QStringLiteral("VOLUME.DXF"))));
+}
+
+// A triangle drawn around a fan of three: the user is told before the question.
+TEST_F(VolumiTest, TriangoliSovrappostiSegnalati) {
+    Disegno(Tri::Ventaglio);
+    alTriangoli = [this] {
+        if (titoli.size() != 2)
+            return;
+        std::vector<QString> triangoli;
+        for (const RigaTesto& riga : LeggiFileTesto(cartella.file(QStringLiteral("TRIANG"))))
+            triangoli.push_back(riga.testo);
+        ASSERT_EQ(triangoli.size(), 4u);
+        const auto coppie = TrovaSovrapposizioni(triangoli);
+        EXPECT_EQ(coppie.size(), 3u);
+        ui->attendiMessaggio(DescriviSovrapposizioni(coppie));
+        ui->attendiDomanda(QString::fromUtf8(testi_volumi::DomandaStampa), false);
+        // The outer triangle's area is counted with the three inside it.
+        ui->attendiMessaggio(TestoTotaliVolumi({90, 30, 30, 0}));
+    };
+    Elabora(QStringLiteral("0"));
 }
 
 // An empty level beeps and keeps the window; a drawing without TRI lines says so, shows no

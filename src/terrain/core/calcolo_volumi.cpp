@@ -71,8 +71,9 @@ void IniziaPagina(const CalcoloVolumi& calcolo, LavoroStampa& lavoro, int& pagin
     }
     ++pagina;
     ImpostaGrassetto(lavoro, -1);
-    StampaTestoSinistra(lavoro, 4, 5, 0,
-                        Riga("CALCOLO VOLUME        Q. rif. = #####0.0000", {Numero(calcolo.quota)}));
+    StampaTestoSinistra(
+        lavoro, 4, 5, 0,
+        Riga("CALCOLO VOLUME        Q. rif. = #####0.0000", {Numero(calcolo.quota)}));
     StampaTestoDestra(lavoro, 4, 64, 0, Riga("Pag. n. ##", {QString::number(pagina)}));
     StampaLineaOrizzontale(lavoro, 5.5f, 4, 65, 3);
     StampaTestoSinistra(lavoro, 6, 5, 0, QStringLiteral("N.TRIANGOLO"));

@@ -16,8 +16,7 @@ namespace {
 constexpr int LunghezzaPuntoSezione = 30;
 constexpr int CampoSezione = 10;
 
-void Segmento(DisegnoGrafica& d, double x1, double y1, double x2, double y2,
-              std::uint32_t colore) {
+void Segmento(DisegnoGrafica& d, double x1, double y1, double x2, double y2, std::uint32_t colore) {
     d.elementi.push_back({x1, y1, x2, y2, colore, false});
 }
 
@@ -54,7 +53,8 @@ void DisegnaSezioniDi(DisegnoGrafica& d, const QString& percorso, std::uint32_t 
 } // namespace
 
 void DisegnaLinee(DisegnoGrafica& d, const QString& cartellaLavoro) {
-    const QString percorso = FileScambio(cartellaLavoro, QString::fromLatin1(testi_modello::NomeLinee));
+    const QString percorso =
+        FileScambio(cartellaLavoro, QString::fromLatin1(testi_modello::NomeLinee));
     for (const RigaTesto& riga : LeggiFileTesto(percorso)) {
         const QString& k = riga.testo;
         Segmento(d, CoordinataChiave(k, 0, 0), CoordinataChiave(k, 0, 1), CoordinataChiave(k, 1, 0),

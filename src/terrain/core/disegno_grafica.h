@@ -17,9 +17,9 @@ namespace gravo {
 struct GlobaliDxf;
 
 // Colours as 0xRRGGBB.
-inline constexpr std::uint32_t ColoreLinee = 0x000080;   // edges and triangles
-inline constexpr std::uint32_t ColoreCatene = 0xFF0000;  // contour chains and sections
-inline constexpr std::uint32_t ColoreProfili = 0x00FF00; // survey profiles
+inline constexpr std::uint32_t ColoreLinee = 0x000080;     // edges and triangles
+inline constexpr std::uint32_t ColoreCatene = 0xFF0000;    // contour chains and sections
+inline constexpr std::uint32_t ColoreProfili = 0x00FF00;   // survey profiles
 inline constexpr std::uint32_t ColoreSfondoDxf = 0xA0A0A0; // a drawing opened under the model
 
 // A segment from (x1, y1) to (x2, y2), or a dot at (x1, y1).

@@ -82,7 +82,8 @@ public:
     }
 
     // The ends of edges other than `escluso` that touch `punto`.
-    void Vicini(const PuntoPiano& punto, std::size_t escluso, std::vector<EstremoLato>& esito) const {
+    void Vicini(const PuntoPiano& punto, std::size_t escluso,
+                std::vector<EstremoLato>& esito) const {
         const Cella c = CellaDi(punto);
         for (std::int64_t dx = -1; dx <= 1; ++dx)
             for (std::int64_t dy = -1; dy <= 1; ++dy) {
@@ -172,8 +173,8 @@ QString ChiaveVertice(double x, double y, double z) {
 }
 
 double CoordinataChiave(const QString& chiave, int vertice, int coordinata) {
-    const qsizetype inizio =
-        static_cast<qsizetype>(vertice) * LunghezzaChiaveVertice + coordinata * LunghezzaCampoChiave;
+    const qsizetype inizio = static_cast<qsizetype>(vertice) * LunghezzaChiaveVertice +
+                             coordinata * LunghezzaCampoChiave;
     return Val(chiave.mid(inizio, LunghezzaCampoChiave));
 }
 
@@ -206,8 +207,8 @@ std::vector<QString> LatiDaElenco(const std::vector<QString>& righeElenco,
         if (!presenti.insert(chiave).second)
             continue;
         lati.push_back(std::move(chiave));
-        MessaggioStato(interazione, QStringLiteral("Linea n.") + Str(static_cast<double>(lati.size())),
-                       true);
+        MessaggioStato(interazione,
+                       QStringLiteral("Linea n.") + Str(static_cast<double>(lati.size())), true);
     }
     return lati;
 }

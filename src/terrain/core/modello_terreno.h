@@ -59,7 +59,8 @@ public:
 // The unique edges of the entity list's LINE lines (TAB-separated: kind, layer, colour,
 // "x,y,z" start, "x,y,z" end), in the order they first occur. A line drawn twice, or once in
 // each direction, is one edge. The status bar counts the new edges ("Linea n. 12").
-std::vector<QString> LatiDaElenco(const std::vector<QString>& righeElenco, Interazione& interazione);
+std::vector<QString> LatiDaElenco(const std::vector<QString>& righeElenco,
+                                  Interazione& interazione);
 
 // Every triangle closed by three edges, numbered in the order found: for each edge, any two
 // edges that touch its ends (ends closer than 1 mm in plan, heights aside) and whose far ends
@@ -68,9 +69,9 @@ std::vector<QString> LatiDaElenco(const std::vector<QString>& righeElenco, Inter
 std::vector<QString> CercaTriangoli(const std::vector<QString>& lati, Interazione& interazione);
 
 struct ModelloTerreno {
-    std::int32_t lineeTRI = 0;       // LINE entities read from layer TRI
-    std::vector<QString> lati;       // as written to LINEE
-    std::vector<QString> triangoli;  // as written to TRIANG: triangle k is entry k - 1
+    std::int32_t lineeTRI = 0;      // LINE entities read from layer TRI
+    std::vector<QString> lati;      // as written to LINEE
+    std::vector<QString> triangoli; // as written to TRIANG: triangle k is entry k - 1
     std::vector<SovrapposizioneTriangoli> sovrapposizioni;
 };
 

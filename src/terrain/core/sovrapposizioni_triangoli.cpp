@@ -95,8 +95,8 @@ std::vector<SovrapposizioneTriangoli> TrovaSovrapposizioni(const std::vector<QSt
             if (std::abs(Doppia(piani[b])) <= Tolleranza * Tolleranza ||
                 !SiSovrappongono(piani[a], piani[b]))
                 continue;
-            esito.push_back({static_cast<int>(std::min(a, b)) + 1,
-                             static_cast<int>(std::max(a, b)) + 1});
+            esito.push_back(
+                {static_cast<int>(std::min(a, b)) + 1, static_cast<int>(std::max(a, b)) + 1});
         }
     }
     std::sort(esito.begin(), esito.end(), [](const auto& p, const auto& q) {

@@ -69,8 +69,7 @@ bool Ritaglia(QPointF& a, QPointF& b, const QRectF& r) {
     double t0 = 0.0, t1 = 1.0;
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(),
-                         r.bottom() - a.y()};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0.0) {
             if (q[i] < 0)
@@ -231,9 +230,8 @@ void Grafica::PrimoDisegno() {
     DisegnaImmagine();
     if (disegno_.errore) {
         // Once the window is up, so that the box shows over what could be drawn.
-        QTimer::singleShot(0, this, [this, errore = *disegno_.errore] {
-            MostraErrore(interazione_, errore);
-        });
+        QTimer::singleShot(
+            0, this, [this, errore = *disegno_.errore] { MostraErrore(interazione_, errore); });
     }
 }
 
@@ -276,9 +274,9 @@ void Grafica::VistaCompletaTornata() {
 }
 
 void Grafica::ApriNuovoFile() {
-    const QString scelto = ScegliFile(interazione_, QStringLiteral("Selezionare file da visualizzare"),
-                                      QStringLiteral("Formato DXF (*.DXF)|*.dxf"),
-                                      stato_.CartellaLavoro);
+    const QString scelto =
+        ScegliFile(interazione_, QStringLiteral("Selezionare file da visualizzare"),
+                   QStringLiteral("Formato DXF (*.DXF)|*.dxf"), stato_.CartellaLavoro);
     if (scelto.isEmpty())
         return;
     fileAperto_ = scelto;
@@ -310,8 +308,7 @@ void Grafica::Mosso(QMouseEvent* evento) {
         return;
     angolo2_ = punto;
     if (evento->modifiers() & Qt::ShiftModifier) {
-        const auto [x, y] =
-            AngoloQuadrato(angolo1_.x(), angolo1_.y(), angolo2_.x(), angolo2_.y());
+        const auto [x, y] = AngoloQuadrato(angolo1_.x(), angolo1_.y(), angolo2_.x(), angolo2_.y());
         angolo2_ = {x, y};
     }
     area_->update();

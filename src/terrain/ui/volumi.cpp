@@ -66,8 +66,8 @@ void Volumi::CreaControlli() {
     aiuto->setMinimumWidth(aiuto->fontMetrics().horizontalAdvance(QString(50, u'n')));
     auto* griglia = new QGridLayout(cornice);
     griglia->addWidget(aiuto, 0, 0, 1, 2);
-    const int quota = AggiungiCasella({QStringLiteral("SOL"), 10, U(" Quota di riferimento")},
-                                      cornice);
+    const int quota =
+        AggiungiCasella({QStringLiteral("SOL"), 10, U(" Quota di riferimento")}, cornice);
     if (auto* casella = qobject_cast<QLineEdit*>(Dati(quota)))
         casella->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     griglia->addWidget(Deslbl(quota), 1, 0);
@@ -123,7 +123,8 @@ bool Volumi::Calcola(double quota) {
     const QString disegno = FileCompagno(stato_.PercorsoLavoro, QStringLiteral(".dxf"));
     const QString cartellaElenco = CartellaTemporanea();
     std::int32_t linee = 0;
-    ConvertiDXF(disegno, QDir(cartellaElenco).filePath(QString::fromLatin1(testi_modello::NomeElenco)),
+    ConvertiDXF(disegno,
+                QDir(cartellaElenco).filePath(QString::fromLatin1(testi_modello::NomeElenco)),
                 QStringLiteral(";LINE;"), QStringLiteral(";TRI;"), linee);
     if (linee == 0) {
         interazione_.beep();
@@ -144,7 +145,8 @@ bool Volumi::Calcola(double quota) {
 
     const bool prospetto = interazione_.domanda(U(T::DomandaStampa));
     const CalcoloVolumi calcolo = CalcolaVolumi(modello.triangoli, quota);
-    ScriviVolumeDXF(calcolo, QDir(stato_.CartellaLavoro).filePath(QString::fromLatin1(T::NomeVolume)),
+    ScriviVolumeDXF(calcolo,
+                    QDir(stato_.CartellaLavoro).filePath(QString::fromLatin1(T::NomeVolume)),
                     stato_.Dxf, stato_.Font.NomeFontDxf);
     if (prospetto)
         StampaProspetto(calcolo);

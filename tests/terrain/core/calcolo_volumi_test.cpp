@@ -45,7 +45,10 @@ TEST(CalcolaVolumi, PiramideEPrismaDiVolumeNoto) {
         // Far from the origin the millimetres stay: a single would have lost them.
         {"piramide in Gauss-Boaga", Piramide(1500000.125, 5000000.125), 0, {100, 200, 200, 0}},
         // A prism of a right triangle 3 × 4 (area 6), 2.5 above the reference and 1 below it.
-        {"prisma sopra", {Chiave({{{0, 0, 12.5}, {3, 0, 12.5}, {0, 4, 12.5}}})}, 10, {6, 15, 15, 0}},
+        {"prisma sopra",
+         {Chiave({{{0, 0, 12.5}, {3, 0, 12.5}, {0, 4, 12.5}}})},
+         10,
+         {6, 15, 15, 0}},
         {"prisma sotto", {Chiave({{{0, 0, 9}, {0, 4, 9}, {3, 0, 9}}})}, 10, {6, -6, 0, -6}},
         {"vertici allineati", {Chiave({{{0, 0, 5}, {5, 5, 5}, {10, 10, 5}}})}, 0, {0, 0, 0, 0}},
     };
@@ -147,12 +150,10 @@ TEST(StampaVolumi, CinquantaTriangoliAPagina) {
     const QStringList seconda = TestiPagina(pagine[1]);
     EXPECT_EQ(seconda.mid(0, 2),
               QStringList({"CALCOLO VOLUME        Q. rif. =     -0.5000", "Pag. n.  2"}));
-    EXPECT_EQ(seconda.mid(6), QStringList({"51", "1.0000", "1.5000", "1.5000", "TOTALI",
-                                           "51.0000", "76.5000",
-                                           "di cui sopra la quota di riferimento (sterro)",
-                                           "76.5000",
-                                           "di cui sotto la quota di riferimento (riporto)",
-                                           "0.0000"}));
+    EXPECT_EQ(seconda.mid(6),
+              QStringList({"51", "1.0000", "1.5000", "1.5000", "TOTALI", "51.0000", "76.5000",
+                           "di cui sopra la quota di riferimento (sterro)", "76.5000",
+                           "di cui sotto la quota di riferimento (riporto)", "0.0000"}));
 }
 
 TEST(TestoTotaliVolumi, QuattroRighe) {

@@ -51,10 +51,10 @@ TEST(LatiDaElenco, LatiUniciNellOrdineDelDisegno) {
     InterazioneScritta ui;
     const std::vector<QString> elenco = {
         Linea(0, 0, 1, 10, 0, 2),
-        Linea(10, 0, 2, 0, 0, 1),           // reversed
-        Linea(0, 0, 1, 10, 0, 2),           // repeated
+        Linea(10, 0, 2, 0, 0, 1),             // reversed
+        Linea(0, 0, 1, 10, 0, 2),             // repeated
         Linea(0.00001, 0, 1, 10, 0, 2.00004), // rounds to the first
-        Linea(0, 0, 1, 10, 0, 2.5),         // another height: another edge
+        Linea(0, 0, 1, 10, 0, 2.5),           // another height: another edge
         QStringLiteral("punto\tTRI\t\t5,5,5"),
         Linea(5, 5, 0, 0, 0, 1),
         QStringLiteral("blocchi_non_espansi\t2"),
@@ -65,9 +65,9 @@ TEST(LatiDaElenco, LatiUniciNellOrdineDelDisegno) {
     EXPECT_EQ(lati[1], V(0, 0, 1) + V(10, 0, 2.5));
     // The lower key first: "    " < "   5" since a blank comes before digits.
     EXPECT_EQ(lati[2], V(0, 0, 1) + V(5, 5, 0));
-    EXPECT_EQ(ui.stati(), QStringList({"Linea n. 1, Prego attendere...",
-                                       "Linea n. 2, Prego attendere...",
-                                       "Linea n. 3, Prego attendere..."}));
+    EXPECT_EQ(ui.stati(),
+              QStringList({"Linea n. 1, Prego attendere...", "Linea n. 2, Prego attendere...",
+                           "Linea n. 3, Prego attendere..."}));
 }
 
 std::vector<QString> Lati(const std::vector<std::array<std::array<double, 3>, 2>>& linee) {
@@ -134,8 +134,7 @@ TEST(CercaTriangoli, NumerazioneEStato) {
     ASSERT_EQ(triangoli.size(), 2u);
     EXPECT_EQ(triangoli[0], Triangolo(V(10, 0, 0), V(5, 8, 0), V(15, 8, 0)));
     EXPECT_EQ(triangoli[1], Triangolo(V(0, 0, 0), V(10, 0, 0), V(5, 8, 0)));
-    EXPECT_EQ(ui.stati().last(),
-              QStringLiteral("Triangolo logico n.     2, Prego attendere..."));
+    EXPECT_EQ(ui.stati().last(), QStringLiteral("Triangolo logico n.     2, Prego attendere..."));
 }
 
 TEST(TrovaSovrapposizioni, VentaglioChiusoEIncroci) {

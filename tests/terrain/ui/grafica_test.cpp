@@ -209,7 +209,8 @@ TEST_F(GraficaTest, TriangoliConPuntoAlBaricentro) {
         int punti = 0;
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
-                punti += (g.Immagine().pixel(baricentro + QPoint(dx, dy)) & 0xFFFFFF) == ColoreLinee;
+                punti +=
+                    (g.Immagine().pixel(baricentro + QPoint(dx, dy)) & 0xFFFFFF) == ColoreLinee;
         EXPECT_EQ(punti, 1);
         EXPECT_TRUE(Colorato(g, {15, 15}, ColoreLinee));
     });
@@ -221,10 +222,12 @@ TEST_F(GraficaTest, CateneESezioniSopraLeLinee) {
     // One chain of two points, one of a single point; a section and a profile.
     ScriviFileTesto(cartella.file(QStringLiteral("CATENA")),
                     {Chiave(0, 10) + Chiave(100, 10), Chiave(5, 5) + QStringLiteral("xx")});
-    ScriviFileTesto(cartella.file(QStringLiteral("SEZIONI")),
-                    {QStringLiteral("    200000    300000         0    800000    300000         0")});
-    ScriviFileTesto(cartella.file(QStringLiteral("PROFILI")),
-                    {QStringLiteral("    200000    400000         0    800000    400000         0")});
+    ScriviFileTesto(
+        cartella.file(QStringLiteral("SEZIONI")),
+        {QStringLiteral("    200000    300000         0    800000    300000         0")});
+    ScriviFileTesto(
+        cartella.file(QStringLiteral("PROFILI")),
+        {QStringLiteral("    200000    400000         0    800000    400000         0")});
     stato.Dxf = {0, 100, 0, 50};
     Mostra(2, [&](Grafica& g) {
         EXPECT_EQ(g.windowTitle(), QStringLiteral(" - CURVE DI LIVELLO - "));

@@ -4,10 +4,10 @@
 
 #include "app/core/stato_programma.h"
 #include "app/ui/programma_prova.h"
+#include "platform/testo/file_testo.h"
 #include "print/ui/frm_preview.h"
 #include "support/finestra_modale.h"
 #include "support/strumento_ezdxf.h"
-#include "platform/testo/file_testo.h"
 #include "terrain/core/calcolo_volumi.h"
 #include "terrain/core/sovrapposizioni_triangoli.h"
 #include "terrain/ui/grafica.h"
@@ -42,7 +42,8 @@ protected:
     enum class Tri { Piramide, UnaLinea, Niente, Ventaglio };
     static constexpr const char* Codici[] = {"1", "2", "0", "3"};
     void Disegno(Tri tri) {
-        ASSERT_TRUE(prova::EseguiEzdxf(R"(
+        ASSERT_TRUE(
+            prova::EseguiEzdxf(R"(
 import sys, ezdxf
 d = ezdxf.new("R12")
 d.layers.add("TRI")
@@ -61,8 +62,7 @@ if sys.argv[2] == "1":
 m.add_line((0, 0), (50, 50))
 d.saveas(sys.argv[1])
 )",
-                                       {cartella.file("LAVORO.dxf"),
-                                        Codici[static_cast<int>(tri)]}));
+                               {cartella.file("LAVORO.dxf"), Codici[static_cast<int>(tri)]}));
     }
     void Elabora(const QString& quota, bool restaAperta = false) {
         bool aperta = false;

@@ -122,7 +122,7 @@ void Applicazione::PreparaComandi() {
         [this](QWidget* sopra) { ApriVidArchLavoro(stato_, *interazione_, sopra); }, *stampante_);
     RegistraComandiCalcolatori(comandi_, stato_, *interazione_, finestra_.get());
     RegistraComandiDxf(comandi_, stato_, *interazione_, finestra_.get());
-    RegistraComandiTerreno(comandi_, stato_, *interazione_, finestra_.get());
+    RegistraComandiTerreno(comandi_, stato_, *interazione_, finestra_.get(), *stampante_);
     RegistraComandiFiduciali(comandi_, stato_, *interazione_, finestra_.get());
     RegistraComandiEditorPoligonale(*this);
     RegistraComandiFuoriCentro(*this);

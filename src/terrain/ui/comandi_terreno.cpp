@@ -3,14 +3,18 @@
 #include "app/core/id_voce.h"
 #include "app/core/tabella_comandi.h"
 #include "terrain/ui/triangoli.h"
+#include "terrain/ui/volumi.h"
 
 namespace gravo {
 
 void RegistraComandiTerreno(TabellaComandi& comandi, StatoProgramma& stato,
-                            Interazione& interazione, QWidget* finestra) {
-    // The item's prologue opens a job first.
+                            Interazione& interazione, QWidget* finestra, QPrinter& stampante) {
+    // The items' prologue opens a job first.
     comandi.Registra({Menu::Grafica, 1}, [&stato, &interazione, finestra] {
         ApriTriangoli(stato, interazione, finestra);
+    });
+    comandi.Registra({Menu::Grafica, 5}, [&stato, &interazione, &stampante, finestra] {
+        ApriVolumi(stato, interazione, stampante, finestra);
     });
 }
 

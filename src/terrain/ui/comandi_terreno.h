@@ -1,6 +1,7 @@
 // The terrain model's items of the main window's menus.
 #pragma once
 
+class QPrinter;
 class QWidget;
 
 namespace gravo {
@@ -9,8 +10,8 @@ class Interazione;
 class TabellaComandi;
 struct StatoProgramma;
 
-// Grafica "Costruzione &Triangoli".
+// Grafica "Costruzione &Triangoli" and "Calcolo &Volumi".
 void RegistraComandiTerreno(TabellaComandi& comandi, StatoProgramma& stato,
-                            Interazione& interazione, QWidget* finestra);
+                            Interazione& interazione, QWidget* finestra, QPrinter& stampante);
 
 } // namespace gravo

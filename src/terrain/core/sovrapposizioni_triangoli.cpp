@@ -1,0 +1,123 @@
+#include "terrain/core/sovrapposizioni_triangoli.h"
+
+#include "terrain/core/modello_terreno.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+
+namespace gravo {
+
+namespace {
+
+// Below this distance (metres) two triangles touch rather than overlap: the corners hold four
+// decimals, so a real overlap is far wider.
+constexpr double Tolleranza = 1e-6;
+constexpr std::size_t CoppieDescritte = 20;
+
+struct Piano {
+    double x;
+    double y;
+};
+using TriangoloPiano = std::array<Piano, 3>;
+
+double Doppia(const TriangoloPiano& t) {
+    return (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y);
+}
+
+// Whether the side from a to b of one triangle is a line that leaves the two triangles on its
+// two sides (touching allowed).
+bool Separa(const Piano& a, const Piano& b, const TriangoloPiano& t, const TriangoloPiano& u) {
+    const double nx = -(b.y - a.y);
+    const double ny = b.x - a.x;
+    const double margine = Tolleranza * std::hypot(nx, ny);
+    auto proiezioni = [&](const TriangoloPiano& v) {
+        double minimo = INFINITY, massimo = -INFINITY;
+        for (const Piano& p : v) {
+            const double d = (p.x - a.x) * nx + (p.y - a.y) * ny;
+            minimo = std::min(minimo, d);
+            massimo = std::max(massimo, d);
+        }
+        return std::pair{minimo, massimo};
+    };
+    const auto [tMin, tMax] = proiezioni(t);
+    const auto [uMin, uMax] = proiezioni(u);
+    return tMax <= uMin + margine || uMax <= tMin + margine;
+}
+
+// Two convex figures overlap unless a side of one of them separates them.
+bool SiSovrappongono(const TriangoloPiano& t, const TriangoloPiano& u) {
+    for (const TriangoloPiano* v : {&t, &u})
+        for (int s = 0; s < 3; ++s)
+            if (Separa((*v)[s], (*v)[(s + 1) % 3], t, u))
+                return false;
+    return true;
+}
+
+} // namespace
+
+std::vector<SovrapposizioneTriangoli> TrovaSovrapposizioni(const std::vector<QString>& triangoli) {
+    if (triangoli.empty())
+        return {};
+    // Differences from one corner keep the millimetres of large survey coordinates.
+    const double x0 = CoordinataChiave(triangoli.front(), 0, 0);
+    const double y0 = CoordinataChiave(triangoli.front(), 0, 1);
+    std::vector<TriangoloPiano> piani;
+    piani.reserve(triangoli.size());
+    for (const QString& chiave : triangoli) {
+        TriangoloPiano t;
+        for (int v = 0; v < 3; ++v)
+            t[static_cast<std::size_t>(v)] = {CoordinataChiave(chiave, v, 0) - x0,
+                                              CoordinataChiave(chiave, v, 1) - y0};
+        piani.push_back(t);
+    }
+    auto xMin = [&](std::size_t k) {
+        return std::min({piani[k][0].x, piani[k][1].x, piani[k][2].x});
+    };
+    auto xMax = [&](std::size_t k) {
+        return std::max({piani[k][0].x, piani[k][1].x, piani[k][2].x});
+    };
+    std::vector<std::size_t> ordine(piani.size());
+    std::iota(ordine.begin(), ordine.end(), 0);
+    std::sort(ordine.begin(), ordine.end(),
+              [&](std::size_t a, std::size_t b) { return xMin(a) < xMin(b); });
+
+    std::vector<SovrapposizioneTriangoli> esito;
+    for (std::size_t i = 0; i < ordine.size(); ++i) {
+        const std::size_t a = ordine[i];
+        if (std::abs(Doppia(piani[a])) <= Tolleranza * Tolleranza)
+            continue;
+        const double limite = xMax(a) - Tolleranza;
+        for (std::size_t k = i + 1; k < ordine.size() && xMin(ordine[k]) < limite; ++k) {
+            const std::size_t b = ordine[k];
+            if (std::abs(Doppia(piani[b])) <= Tolleranza * Tolleranza ||
+                !SiSovrappongono(piani[a], piani[b]))
+                continue;
+            esito.push_back(
+                {static_cast<int>(std::min(a, b)) + 1, static_cast<int>(std::max(a, b)) + 1});
+        }
+    }
+    std::sort(esito.begin(), esito.end(), [](const auto& p, const auto& q) {
+        return std::pair(p.primo, p.secondo) < std::pair(q.primo, q.secondo);
+    });
+    return esito;
+}
+
+QString DescriviSovrapposizioni(const std::vector<SovrapposizioneTriangoli>& sovrapposizioni) {
+    QStringList righe;
+    righe << QStringLiteral("Alcuni triangoli del layer TRI si sovrappongono: la loro superficie "
+                            "viene contata due volte.");
+    for (std::size_t k = 0; k < std::min(sovrapposizioni.size(), CoppieDescritte); ++k)
+        righe << QStringLiteral("Triangolo n. %1 con triangolo n. %2")
+                     .arg(sovrapposizioni[k].primo)
+                     .arg(sovrapposizioni[k].secondo);
+    if (sovrapposizioni.size() > CoppieDescritte)
+        righe << QStringLiteral("... e altre %1 coppie")
+                     .arg(sovrapposizioni.size() - CoppieDescritte);
+    righe << QStringLiteral("Correggere i triangoli nel disegno.");
+    return righe.join(QLatin1Char('\n'));
+}
+
+} // namespace gravo

@@ -1,0 +1,25 @@
+// Triangles of the terrain model that cover the same ground: a triangle drawn around others
+// (three lines joining the outer corners of a fan) or two triangles that cross. Volumes and
+// contours count such ground twice, so the model reports them with its triangles.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace gravo {
+
+// Two triangles (numbers from 1, primo < secondo) whose areas overlap in plan. Triangles that
+// only share a side or a corner, and triangles of no area, do not overlap.
+struct SovrapposizioneTriangoli {
+    int primo = 0;
+    int secondo = 0;
+    bool operator==(const SovrapposizioneTriangoli&) const = default;
+};
+
+// The overlapping pairs of a triangle list (ChiaveTriangolo texts), in number order.
+std::vector<SovrapposizioneTriangoli> TrovaSovrapposizioni(const std::vector<QString>& triangoli);
+
+// The message that names them (the first 20 pairs, then how many more).
+QString DescriviSovrapposizioni(const std::vector<SovrapposizioneTriangoli>& sovrapposizioni);
+
+} // namespace gravo

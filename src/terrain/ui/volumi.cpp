@@ -1,0 +1,189 @@
+#include "terrain/ui/volumi.h"
+
+#include "app/core/cursore_attesa.h"
+#include "app/core/file_lavoro.h"
+#include "app/core/messaggio_stato.h"
+#include "app/core/mostra_errore.h"
+#include "app/core/stato_programma.h"
+#include "app/core/testi_numerici.h"
+#include "dxf/core/converti_dxf.h"
+#include "platform/interazione/interazione.h"
+#include "platform/stampante/stampante_qt.h"
+#include "platform/testo/numeri_runtime.h"
+#include "print/core/controllo_stampa.h"
+#include "print/core/lavoro_stampa.h"
+#include "print/ui/frm_preview.h"
+#include "terrain/core/calcolo_volumi.h"
+#include "terrain/core/modello_terreno.h"
+#include "terrain/ui/grafica.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace gravo {
+
+namespace {
+
+namespace T = testi_volumi;
+
+const char* const TestoAiuto = "Per l'elaborazione del calcolo del volume vanno prima "
+                               "predisposti i triangoli sul layer TRI.";
+
+QString U(const char* testo) {
+    return QString::fromUtf8(testo);
+}
+
+} // namespace
+
+Volumi::Volumi(StatoProgramma& stato, Interazione& interazione, QPrinter& stampante,
+               QWidget* parent)
+    : ModuloCampi(stato, interazione, parent), stampante_(stampante) {
+    setObjectName(QStringLiteral("Volumi"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Calcolo Volumi"));
+    CreaControlli();
+}
+
+void Volumi::CreaControlli() {
+    auto* schede = new QTabBar(this);
+    schede->setObjectName(QStringLiteral("TabStrip1"));
+    schede->addTab(QStringLiteral("Generale"));
+    schede->setExpanding(false);
+    auto* cornice = new QFrame(this);
+    cornice->setObjectName(QStringLiteral("Frame1"));
+    cornice->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    auto* aiuto = new QLabel(U(TestoAiuto), cornice);
+    aiuto->setObjectName(QStringLiteral("Label1"));
+    aiuto->setWordWrap(true);
+    aiuto->setMinimumWidth(aiuto->fontMetrics().horizontalAdvance(QString(50, u'n')));
+    auto* griglia = new QGridLayout(cornice);
+    griglia->addWidget(aiuto, 0, 0, 1, 2);
+    const int quota =
+        AggiungiCasella({QStringLiteral("SOL"), 10, U(" Quota di riferimento")}, cornice);
+    if (auto* casella = qobject_cast<QLineEdit*>(Dati(quota)))
+        casella->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    griglia->addWidget(Deslbl(quota), 1, 0);
+    griglia->addWidget(Dati(quota), 1, 1);
+
+    stampa_ = new QPushButton(QStringLiteral("&Elabora"), this);
+    stampa_->setObjectName(QStringLiteral("Stampa"));
+    chiudi_ = new QPushButton(QStringLiteral("&Chiudi"), this);
+    chiudi_->setObjectName(QStringLiteral("Chiudi"));
+    ImpostaPulsanteChiudi(chiudi_);
+    connect(chiudi_, &QPushButton::clicked, this, &QWidget::close);
+    connect(stampa_, &QPushButton::clicked, this, [this] { Elabora(); });
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(stampa_);
+    pulsanti->addStretch();
+    pulsanti->addWidget(chiudi_);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->setSpacing(0);
+    colonna->addWidget(schede);
+    colonna->addWidget(cornice);
+    colonna->addSpacing(8);
+    colonna->addLayout(pulsanti);
+    colonna->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void Volumi::Elabora() {
+    if (Testo(0).trimmed().isEmpty()) {
+        interazione_.beep();
+        SpostaFuoco(0);
+        return;
+    }
+    if (!ControllaCasella(0)) {
+        RifiutaUscita(0);
+        return;
+    }
+    const double quota = Val(NormalizzaNumero(Testo(0)));
+    CursoreAttesa(interazione_);
+    MessaggioStato(interazione_, U(T::StatoCalcolo), true);
+    bool chiudi = false;
+    try {
+        chiudi = Calcola(quota);
+    } catch (const Errore& errore) {
+        ConcludiConErrore(interazione_, errore);
+        return;
+    }
+    MessaggioStato(interazione_, {}, false);
+    CursoreNormale(interazione_);
+    if (chiudi)
+        close();
+}
+
+bool Volumi::Calcola(double quota) {
+    const QString disegno = FileCompagno(stato_.PercorsoLavoro, QStringLiteral(".dxf"));
+    const QString cartellaElenco = CartellaTemporanea();
+    std::int32_t linee = 0;
+    ConvertiDXF(disegno,
+                QDir(cartellaElenco).filePath(QString::fromLatin1(testi_modello::NomeElenco)),
+                QStringLiteral(";LINE;"), QStringLiteral(";TRI;"), linee);
+    if (linee == 0) {
+        interazione_.beep();
+        interazione_.messaggio(U(T::LineeInsufficienti));
+        return true;
+    }
+
+    Grafica grafica(stato_, interazione_, this);
+    const ModelloTerreno modello = CostruisciModelloTerreno(
+        disegno, stato_.CartellaLavoro, cartellaElenco, stato_.Dxf, interazione_, grafica);
+    if (modello.triangoli.empty()) {
+        interazione_.beep();
+        interazione_.messaggio(U(T::TriangoliInsufficienti));
+        return true;
+    }
+    if (!modello.sovrapposizioni.empty())
+        interazione_.messaggio(DescriviSovrapposizioni(modello.sovrapposizioni));
+
+    const bool prospetto = interazione_.domanda(U(T::DomandaStampa));
+    const CalcoloVolumi calcolo = CalcolaVolumi(modello.triangoli, quota);
+    ScriviVolumeDXF(calcolo,
+                    QDir(stato_.CartellaLavoro).filePath(QString::fromLatin1(T::NomeVolume)),
+                    stato_.Dxf, stato_.Font.NomeFontDxf);
+    if (prospetto)
+        StampaProspetto(calcolo);
+    else
+        interazione_.messaggio(TestoTotaliVolumi(calcolo.totali));
+    return true;
+}
+
+void Volumi::StampaProspetto(const CalcoloVolumi& calcolo) {
+    StampanteQt stampante(stampante_);
+    LavoroStampa lavoro(stampante, stato_.Separatori);
+    try {
+        lavoro.FileSpool = 1;
+        IniziaStampa(lavoro);
+        StampaVolumi(calcolo, lavoro);
+        FineStampa(lavoro);
+        lavoro.FileSpool = 0;
+    } catch (const Errore&) {
+        if (lavoro.FileSpool != 0) {
+            lavoro.registratore().abbandona();
+            lavoro.FileSpool = 0;
+            EliminaPagine(lavoro);
+        }
+        throw;
+    }
+    // The hourglass was for the work; the preview waits for the user.
+    CursoreNormale(interazione_);
+    MostraAnteprima(lavoro, stampante, interazione_, this);
+    lavoro.FattoreZoom = 0;
+    CursoreAttesa(interazione_);
+}
+
+void ApriVolumi(StatoProgramma& stato, Interazione& interazione, QPrinter& stampante,
+                QWidget* parent) {
+    interazione.cursoreNormale();
+    Volumi finestra(stato, interazione, stampante, parent);
+    finestra.exec();
+}
+
+} // namespace gravo

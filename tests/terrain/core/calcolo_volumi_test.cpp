@@ -1,0 +1,168 @@
+#include "terrain/core/calcolo_volumi.h"
+
+#include "compute/core/pagine_registrate.h"
+#include "dxf/core/globali_dxf.h"
+#include "support/cartella_prova.h"
+#include "support/strumento_ezdxf.h"
+#include "terrain/core/modello_terreno.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace gravo {
+namespace {
+
+using namespace prova;
+using Vertici = std::array<std::array<double, 3>, 3>;
+
+QString Chiave(const Vertici& v) {
+    return ChiaveVertice(v[0][0], v[0][1], v[0][2]) + ChiaveVertice(v[1][0], v[1][1], v[1][2]) +
+           ChiaveVertice(v[2][0], v[2][1], v[2][2]);
+}
+
+// A square pyramid: base 10 x 10 at height 0 around (5, 5), apex 6 high, as its four faces.
+std::vector<QString> Piramide(double x0 = 0, double y0 = 0) {
+    const std::array<double, 3> apice{x0 + 5, y0 + 5, 6};
+    const std::array<std::array<double, 3>, 4> base = {
+        {{x0, y0, 0}, {x0 + 10, y0, 0}, {x0 + 10, y0 + 10, 0}, {x0, y0 + 10, 0}}};
+    std::vector<QString> facce;
+    for (std::size_t k = 0; k < 4; ++k)
+        facce.push_back(Chiave({base[k], base[(k + 1) % 4], apice}));
+    return facce;
+}
+
+TEST(CalcolaVolumi, PiramideEPrismaDiVolumeNoto) {
+    struct Caso {
+        const char* nome;
+        std::vector<QString> triangoli;
+        double quota;
+        TotaliVolumi attesi;
+    } casi[] = {
+        // V = base × height / 3 = 100 × 6 / 3.
+        {"piramide", Piramide(), 0, {100, 200, 200, 0}},
+        // The pyramid's top above level 3 is a pyramid of half the size: 200 / 8.
+        {"piramide tagliata", Piramide(), 3, {100, -100, 25, -125}},
+        // Far from the origin the millimetres stay: a single would have lost them.
+        {"piramide in Gauss-Boaga", Piramide(1500000.125, 5000000.125), 0, {100, 200, 200, 0}},
+        // A prism of a right triangle 3 × 4 (area 6), 2.5 above the reference and 1 below it.
+        {"prisma sopra",
+         {Chiave({{{0, 0, 12.5}, {3, 0, 12.5}, {0, 4, 12.5}}})},
+         10,
+         {6, 15, 15, 0}},
+        {"prisma sotto", {Chiave({{{0, 0, 9}, {0, 4, 9}, {3, 0, 9}}})}, 10, {6, -6, 0, -6}},
+        {"vertici allineati", {Chiave({{{0, 0, 5}, {5, 5, 5}, {10, 10, 5}}})}, 0, {0, 0, 0, 0}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const CalcoloVolumi calcolo = CalcolaVolumi(caso.triangoli, caso.quota);
+        EXPECT_NEAR(calcolo.totali.area, caso.attesi.area, 1e-9);
+        EXPECT_NEAR(calcolo.totali.volume, caso.attesi.volume, 1e-9);
+        EXPECT_NEAR(calcolo.totali.sterro, caso.attesi.sterro, 1e-9);
+        EXPECT_NEAR(calcolo.totali.riporto, caso.attesi.riporto, 1e-9);
+    }
+    const CalcoloVolumi piramide = CalcolaVolumi(Piramide(), 0);
+    EXPECT_DOUBLE_EQ(piramide.triangoli[0].altezza, 2.0);
+    EXPECT_DOUBLE_EQ(piramide.triangoli[0].cx, 5.0);
+    EXPECT_DOUBLE_EQ(piramide.triangoli[0].cy, 5.0 / 3.0);
+}
+
+// Cut and fill of triangles that the plane crosses, against a fine subdivision of each.
+TEST(VolumeDiTriangolo, SterroERiportoControSuddivisione) {
+    std::mt19937 caso(7);
+    std::uniform_real_distribution<double> piano(-20, 20), quota(-5, 5);
+    for (int prova = 0; prova < 20; ++prova) {
+        Vertici v;
+        for (auto& p : v)
+            p = {piano(caso), piano(caso), quota(caso)};
+        const VolumeTriangolo t = VolumeDiTriangolo(v, 0.0);
+        // The triangle split into n² small ones, each taken at its centroid.
+        constexpr int n = 300;
+        double sopra = 0;
+        auto punto = [&](double i, double j, int c) {
+            return v[0][c] + (v[1][c] - v[0][c]) * i / n + (v[2][c] - v[0][c]) * j / n;
+        };
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; i + j < n; ++j) {
+                sopra += std::max(punto(i + 1.0 / 3, j + 1.0 / 3, 2), 0.0);
+                if (i + j + 1 < n)
+                    sopra += std::max(punto(i + 2.0 / 3, j + 2.0 / 3, 2), 0.0);
+            }
+        sopra *= t.area / (static_cast<double>(n) * n);
+        EXPECT_NEAR(t.sterro, sopra, 1e-3 * (1 + t.area)) << prova;
+        EXPECT_NEAR(t.sterro + t.riporto, t.volume, 1e-9 * (1 + t.area));
+        EXPECT_GE(t.sterro, 0);
+        EXPECT_LE(t.riporto, 0);
+    }
+}
+
+// VOLUME.DXF read back by ezdxf: audit, the sides and the numbers at the centroids.
+TEST(ScriviVolumeDXF, LettoDaEzdxf) {
+    CartellaProva cartella;
+    GlobaliDxf globali;
+    globali.DxfXMax = 10;
+    globali.DxfYMax = 10;
+    globali.DxfScalaTipiLinea = 1;
+    const QString percorso = cartella.file(QStringLiteral("VOLUME.DXF"));
+    ScriviVolumeDXF(CalcolaVolumi(Piramide(1500000, 5000000), 0), percorso, globali,
+                    QStringLiteral("romans"));
+    QString uscita;
+    ASSERT_TRUE(EseguiEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+a = d.audit()
+assert not a.has_errors, a.errors
+m = d.modelspace()
+linee = m.query("LINE")
+print(len(linee), all(e.dxf.layer == "0" for e in linee))
+p = linee[0]
+print("%.3f %.3f %.3f %.3f" % (p.dxf.start.x, p.dxf.start.y, p.dxf.end.x, p.dxf.end.y))
+for t in m.query("TEXT"):
+    print(t.dxf.text, "%.4f %.4f" % (t.dxf.insert.x, t.dxf.insert.y), t.dxf.height, t.dxf.style)
+print(d.header["$EXTMAX"][0])
+)",
+                            {percorso}, &uscita));
+    EXPECT_EQ(uscita.trimmed().split(QLatin1Char('\n')),
+              QStringList({"12 True", "1500000.000 5000000.000 1500010.000 5000000.000",
+                           "1 1500005.0000 5000001.6667 3.0 TESTO",
+                           "2 1500008.3333 5000005.0000 3.0 TESTO",
+                           "3 1500005.0000 5000008.3333 3.0 TESTO",
+                           "4 1500001.6667 5000005.0000 3.0 TESTO", "10.0"}));
+}
+
+TEST(StampaVolumi, CinquantaTriangoliAPagina) {
+    std::vector<QString> triangoli;
+    for (int k = 0; k < 51; ++k)
+        triangoli.push_back(Chiave({{{0, 10.0 * k, 1}, {2, 10.0 * k, 1}, {0, 10.0 * k + 1, 1}}}));
+    PagineRegistrate registrate;
+    StampaVolumi(CalcolaVolumi(triangoli, -0.5), registrate.lavoro);
+    const std::vector<QStringList> pagine = registrate.fine();
+    ASSERT_EQ(pagine.size(), 2u);
+    const QStringList prima = TestiPagina(pagine[0]);
+    EXPECT_EQ(prima.mid(0, 6),
+              QStringList({"CALCOLO VOLUME        Q. rif. =     -0.5000", "Pag. n.  1",
+                           "N.TRIANGOLO", "SUPERFICIE", "H. MEDIA", "VOLUME"}));
+    EXPECT_EQ(prima.mid(6, 4), QStringList({"1", "1.0000", "1.5000", "1.5000"}));
+    EXPECT_EQ(prima.size(), 6 + 50 * 4);
+    // The first triangle row is row 8, the fiftieth row 57; the page closes with a rule.
+    EXPECT_TRUE(pagine[0].filter(QStringLiteral("destra(8|9|")).size() == 1);
+    EXPECT_TRUE(pagine[0].filter(QStringLiteral("destra(57|9|")).size() == 1);
+    EXPECT_TRUE(pagine[0].last().startsWith(QStringLiteral("orizzontale(58.5|4|65|")));
+    const QStringList seconda = TestiPagina(pagine[1]);
+    EXPECT_EQ(seconda.mid(0, 2),
+              QStringList({"CALCOLO VOLUME        Q. rif. =     -0.5000", "Pag. n.  2"}));
+    EXPECT_EQ(seconda.mid(6),
+              QStringList({"51", "1.0000", "1.5000", "1.5000", "TOTALI", "51.0000", "76.5000",
+                           "di cui sopra la quota di riferimento (sterro)", "76.5000",
+                           "di cui sotto la quota di riferimento (riporto)", "0.0000"}));
+}
+
+TEST(TestoTotaliVolumi, QuattroRighe) {
+    EXPECT_EQ(TestoTotaliVolumi({100, -100, 25, -125}),
+              QStringLiteral("Superf. calcolata ...:      100.0000\r\n"
+                             "Volume calcolato ....:     -100.0000\r\n"
+                             "di cui sterro .......:       25.0000\r\n"
+                             "di cui riporto ......:     -125.0000"));
+}
+
+} // namespace
+} // namespace gravo

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages what the build, the program and its tests need.
-# Idempotent: packages already present are not asked for again.
+# Idempotent: packages already present are not asked for again. With the argument "fuzz" it
+# installs instead what `make fuzz` needs (clang and its libFuzzer and sanitizer runtimes), which
+# the ordinary build and the tests do not.
 set -euo pipefail
 
 PACKAGES=(
@@ -15,6 +17,9 @@ PACKAGES=(
   # the stroke glyphs that scripts/genera_font.sh turns into data/fontscr.def
   hershey-fonts-data
 )
+if [ "${1:-}" = fuzz ]; then
+  PACKAGES=(clang-14 libclang-rt-14-dev cmake ninja-build ccache qt6-base-dev libsqlite3-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

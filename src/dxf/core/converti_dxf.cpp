@@ -511,7 +511,9 @@ private:
         Valore(v[2]);
     }
     // A value as the list holds it, in Windows-1252; the drawing's own bytes when they are.
+    // A TAB inside a text or a layer name becomes a blank, since TAB separates the list's fields.
     void Valore(string_view valore) {
+        const size_t inizio = riga_.size();
         if (utf8_ && !Ascii(valore)) {
             const QByteArray byte =
                 A1252(QString::fromUtf8(valore.data(), static_cast<qsizetype>(valore.size())));
@@ -519,6 +521,8 @@ private:
         } else {
             riga_.append(valore);
         }
+        for (size_t i = riga_.find('\t', inizio); i != std::string::npos; i = riga_.find('\t', i))
+            riga_[i] = ' ';
     }
     static bool Ascii(string_view valore) {
         for (const char c : valore)

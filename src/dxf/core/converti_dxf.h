@@ -10,10 +10,11 @@
 //   testo      TEXT         x,y,z  height (40)  rotation (50)  text (1)
 //   polilinea  POLYLINE with its VERTEX entities, or LWPOLYLINE: one x,y,z per vertex
 // Every value is the drawing's text copied unchanged, trimmed of blanks at both ends (the
-// numbers checked to be numbers, see below); a value the entity does not carry is empty (a
-// point without z gives "x,y,"). Entities inside blocks are not expanded: when the ENTITIES
-// section holds INSERTs, the list ends with the line "blocchi_non_espansi", TAB, their
-// number, which the entity count does not include.
+// numbers checked to be numbers, see below; a TAB inside a text or a layer name becomes a
+// blank); a value the entity does not carry is empty (a point without z gives "x,y,").
+// Entities inside blocks are not expanded: when the ENTITIES section holds INSERTs, the list
+// ends with the line "blocchi_non_espansi", TAB, their number, which the entity count does
+// not include.
 #pragma once
 
 #include <QString>

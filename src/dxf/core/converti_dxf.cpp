@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -170,6 +171,12 @@ private:
     size_t posizione_ = 0;
     int numero_ = 0;
 };
+
+// Whether the whole part of a flag value is odd. Taken on the double itself, since a drawing may
+// hold a value no integer type can (an infinite one counts as even).
+bool Dispari(double valore) {
+    return std::isfinite(valore) && std::fmod(std::trunc(valore), 2.0) != 0;
+}
 
 bool InLista(const QString& lista, const QString& nome) {
     return lista.isEmpty() || lista.contains(u';' + nome + u';');
@@ -332,7 +339,7 @@ private:
         layerAmmessi_.clear();
         for (size_t i = 0; i < esito.layer.size(); ++i) {
             const LayerDxf& voce = esito.layer[i];
-            const bool gelato = static_cast<long long>(Val(voce.flag)) % 2 != 0;
+            const bool gelato = Dispari(Val(voce.flag));
             const bool spento = Val(voce.colore) < 0;
             const bool ammesso = !gelato && !spento && InLista(filtroLayer_, voce.nome);
             layerAmmessi_.emplace(nomiLayer_[i], ammesso);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages what the build, the program and its tests need; with
-# --bench, also what only the benchmarks' references need (make bench).
+# --bench also the benchmarks' references (make bench), with fuzz also clang with its libFuzzer
+# and sanitizer runtimes (make fuzz). Neither the program nor its tests use those.
 # Idempotent: packages already present are not asked for again.
 set -euo pipefail
 
@@ -16,11 +17,11 @@ PACKAGES=(
   # the stroke glyphs that scripts/genera_font.sh turns into data/fontscr.def
   hershey-fonts-data
 )
-
-# The benchmarks' references: the constrained Delaunay triangulation the mesh builder is
-# timed against. Neither the program nor its tests use it.
-BENCH_PACKAGES=(libcgal-dev)
-[ "${1:-}" = "--bench" ] && PACKAGES+=("${BENCH_PACKAGES[@]}")
+case "${1:-}" in
+  # the constrained Delaunay triangulation the mesh builder is timed against
+  --bench) PACKAGES+=(libcgal-dev) ;;
+  fuzz) PACKAGES+=(clang-14 libclang-rt-14-dev) ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

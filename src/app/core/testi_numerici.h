@@ -13,6 +13,13 @@ namespace gravo {
 // point.
 QString NormalizzaNumero(const QString& testo);
 
+// Whether a survey number read from a file is one: once trimmed and normalised as above,
+// either empty (the file gives no value) or a number and nothing else: an optional sign,
+// digits with at most one ".", at least one digit, and an optional exponent introduced by E
+// or D. "12.5", "-.5", "7." and "1E3" are numbers; "ab.345", "50.1x340", "1.2.3", "-" and "."
+// are not.
+bool NumeroLeggibile(const QString& testo);
+
 // The first alternative separator becomes the locale's one and every blank is removed; "0" is
 // put in front of a leading decimal separator (".5" gives "0,5" in an Italian locale).
 QString NumeroLocale(const QString& testo, const SeparatoriDecimali& separatori);

@@ -3,6 +3,7 @@
 #include "compute/core/dati_versione3.h"
 
 #include "app/core/schema_lavoro.h"
+#include "app/core/testi_numerici.h"
 #include "platform/errore.h"
 #include "platform/testo/codifica_1252.h"
 #include "platform/testo/file_testo.h"
@@ -58,6 +59,13 @@ QString Adatta(const QString& valore, int larghezza, const QString& file, const 
     return valore;
 }
 
+// A value of a numeric field must be a number (or empty): a letter never reaches the job.
+QString Numero(const QString& valore, const QString& file, const QString& pos) {
+    if (!NumeroLeggibile(valore))
+        Fallisci(file, pos, QStringLiteral("\"%1\" non \u00E8 un numero").arg(valore));
+    return valore;
+}
+
 // Records 4 to the count, the count being the length over 120 rounded half to even. A last
 // record that the file holds only in part is completed with blanks.
 template <typename Riga> std::vector<RigaPuntoV3> LeggiRecord(const QByteArray& byte, Riga riga) {
@@ -94,15 +102,18 @@ std::vector<RigaPuntoV3> LeggiLetture(const QByteArray& byte, const QString& fil
                   << Colonne(rec, 93, 102) << Colonne(rec, 103, 112);
         for (int i = 2; i < campi.size(); ++i)
             campi[i] = Adatta(Trim(campi[i]), i == 2 ? 40 : 14, file, pos);
+        for (int i = 3; i < campi.size(); ++i) // H_Prisma, Distanza, Zh/Disl, Azimut
+            Numero(campi[i], file, pos);
         return campi;
     });
 }
 
-std::vector<RigaPuntoV3> LeggiCoordinate(const QByteArray& byte) {
-    return LeggiRecord(byte, [](const QString& rec, const QString&) {
+std::vector<RigaPuntoV3> LeggiCoordinate(const QByteArray& byte, const QString& file) {
+    return LeggiRecord(byte, [&file](const QString& rec, const QString& pos) {
         return QStringList{Colonne(rec, 1, 16).toUpper(), Colonne(rec, 17, 22).toUpper(),
-                           Trim(Colonne(rec, 45, 58)), Trim(Colonne(rec, 59, 72)),
-                           Trim(Colonne(rec, 73, 82))};
+                           Numero(Trim(Colonne(rec, 45, 58)), file, pos),
+                           Numero(Trim(Colonne(rec, 59, 72)), file, pos),
+                           Numero(Trim(Colonne(rec, 73, 82)), file, pos)};
     });
 }
 
@@ -215,7 +226,7 @@ DatiVersione3 LeggiDatiVersione3(const QString& percorsoBase) {
     if (auto f = trova(".lib"); auto b = LeggiByte(f))
         dati.relazionePregeo = TestoRelazioneV3(righe(*b), nome(f), 1);
     if (auto f = trova(".rtd"); auto b = LeggiByte(f))
-        dati.coordinate = LeggiCoordinate(*b);
+        dati.coordinate = LeggiCoordinate(*b, nome(f));
     if (auto f = trova(".rtf"); auto b = LeggiByte(f))
         dati.verifica = LeggiVerifica(righe(*b), nome(f));
     return dati;

@@ -43,7 +43,8 @@ struct DatiVersione3 {
     std::optional<VerificaSuperficiV3> verifica;        // ".rtf"
 };
 
-// Number of the failures of a set's content (a line too long or too short, a bad scale).
+// Number of the failures of a set's content (a line too long or too short, a bad scale, a
+// letter in a numeric field of the readings or the coordinates).
 inline constexpr long ErroreDatoV3 = 13;
 
 // The set whose files are `percorsoBase` followed by the six extensions; a missing file leaves

@@ -2,6 +2,7 @@
 // everything else, in one fixed order.
 #include "compute/core/lavoro_v3.h"
 
+#include "app/core/testi_numerici.h"
 #include "compute/core/carica_poligonale.h"
 #include "platform/errore.h"
 #include "platform/testo/codifica_1252.h"
@@ -62,6 +63,19 @@ public:
         return letto;
     }
 
+    // A value that the job stores as a number: empty or a number, else the reading stops at
+    // its line, so that no letter reaches a numeric field of the job.
+    QString numero() {
+        const int riga = riga_;
+        QString letto = dato();
+        if (!NumeroLeggibile(letto))
+            throw Errore(ErroreNumeroV3, QStringLiteral("%1, riga %2: \"%3\" non \u00E8 un numero")
+                                             .arg(nome_)
+                                             .arg(riga)
+                                             .arg(letto.trimmed()));
+        return letto;
+    }
+
     int numeroRiga() const { return riga_; }
     const QString& nome() const { return nome_; }
 
@@ -117,27 +131,27 @@ void LeggiEstremo(LettoreV3& l, EstremoFuoriCentro& e) {
     e.Foglio = l.riga();
     e.Trig = l.riga();
     e.PF = l.riga();
-    e.TestoXTrig = l.dato();
-    e.TestoXPF = l.dato();
-    e.TestoYTrig = l.dato();
-    e.TestoYPF = l.dato();
-    e.TestoHzPF = l.dato();
-    e.TestoHzTrig = l.dato();
-    e.TestoDistanzaPF = l.dato();
+    e.TestoXTrig = l.numero();
+    e.TestoXPF = l.numero();
+    e.TestoYTrig = l.numero();
+    e.TestoYPF = l.numero();
+    e.TestoHzPF = l.numero();
+    e.TestoHzTrig = l.numero();
+    e.TestoDistanzaPF = l.numero();
 }
 
 template <typename T> void LeggiIndietro(LettoreV3& l, T& s) {
-    s.I_Azimut = l.dato();
-    s.I_Distanza = l.dato();
-    s.I_ZhDisl = l.dato();
-    s.I_H_Prisma = l.dato();
+    s.I_Azimut = l.numero();
+    s.I_Distanza = l.numero();
+    s.I_ZhDisl = l.numero();
+    s.I_H_Prisma = l.numero();
 }
 
 template <typename T> void LeggiAvanti(LettoreV3& l, T& s) {
-    s.A_Azimut = l.dato();
-    s.A_Distanza = l.dato();
-    s.A_ZhDisl = l.dato();
-    s.A_H_Prisma = l.dato();
+    s.A_Azimut = l.numero();
+    s.A_Distanza = l.numero();
+    s.A_ZhDisl = l.numero();
+    s.A_H_Prisma = l.numero();
 }
 
 void LeggiStazioni(LettoreV3& l, LavoroV3& lavoro) {
@@ -145,7 +159,7 @@ void LeggiStazioni(LettoreV3& l, LavoroV3& lavoro) {
     lavoro.NumStazioni = n;
     StazionePoligonale prima;
     prima.Vertice = l.dato();
-    prima.H_Strum = l.dato();
+    prima.H_Strum = l.numero();
     if (n > 1)
         LeggiAvanti(l, prima);
     if (n >= 1)
@@ -153,7 +167,7 @@ void LeggiStazioni(LettoreV3& l, LavoroV3& lavoro) {
     for (int i = 2; i <= n; ++i) {
         StazionePoligonale s;
         s.Vertice = l.dato();
-        s.H_Strum = l.dato();
+        s.H_Strum = l.numero();
         LeggiIndietro(l, s);
         if (i < n)
             LeggiAvanti(l, s);
@@ -168,7 +182,7 @@ void LeggiIsolati(LettoreV3& l, LavoroV3& lavoro) {
         VerticeIsolato iso;
         iso.Lanciato_da = l.dato();
         iso.Vertice = l.dato();
-        iso.H_Strum = l.dato();
+        iso.H_Strum = l.numero();
         LeggiIndietro(l, iso);
         LeggiAvanti(l, iso);
         lavoro.Isolati.push_back(iso);

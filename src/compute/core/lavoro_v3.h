@@ -12,6 +12,8 @@ namespace gravo {
 
 // Number of the failure raised when the file ends before its last value.
 inline constexpr long ErroreFineFileV3 = 62;
+// Number of the failure raised by a value of a numeric field that is not a number.
+inline constexpr long ErroreNumeroV3 = 13;
 
 struct LavoroV3 {
     std::array<EstremoFuoriCentro, 2> FuoriCentro; // 0 opening, 1 closing
@@ -31,9 +33,10 @@ void LeggiFuoriCentroRiga(EstremoFuoriCentro& estremo, const QString& riga);
 
 // Reads the job text file `percorso` (Windows-1252). A file that cannot be opened gives blank
 // tie-ins (as from a record of 200 blanks) and no stations or vertices. A file that ends
-// before its last value, or a count above 205 stations or 204 vertices, throws Errore naming
-// the file and the line where reading stopped. Readings the file does not hold (station 1's
-// backward ones, the last station's forward ones) are empty.
+// before its last value, a count above 205 stations or 204 vertices, or a value of a numeric
+// field (the tie-in numbers, heights and readings) that is not a number (`NumeroLeggibile`)
+// throws Errore naming the file and the line where reading stopped. Readings the file does
+// not hold (station 1's backward ones, the last station's forward ones) are empty.
 LavoroV3 LeggiFileLavoroV3(const QString& percorso);
 
 } // namespace gravo

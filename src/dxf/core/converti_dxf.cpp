@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,11 +38,52 @@ QString U(const char* testo) {
     throw Errore(numero, U(testo) + QDir::toNativeSeparators(percorso));
 }
 
+[[noreturn]] void ErroreDisegno(const QString& percorso, int riga, const QString& testo) {
+    throw Errore(
+        ErroreFineFile,
+        U("File DXF %1, riga %2: %3").arg(QDir::toNativeSeparators(percorso)).arg(riga).arg(testo));
+}
+
 [[noreturn]] void ErroreDisegno(const QString& percorso, int riga, const char* testo) {
-    throw Errore(ErroreFineFile, U("File DXF %1, riga %2: %3")
-                                     .arg(QDir::toNativeSeparators(percorso))
-                                     .arg(riga)
-                                     .arg(U(testo)));
+    ErroreDisegno(percorso, riga, U(testo));
+}
+
+bool Cifra(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A trimmed value that the list may give as a number: empty, or an optional sign, digits with
+// at most one point and at least one digit, and an optional exponent (E or D, as the old
+// runtime reads it). A comma or a blank inside is refused as well: the list separates the
+// coordinates of a point with commas, and its readers take the text as it stands.
+bool NumeroDxf(string_view testo) {
+    size_t i = 0;
+    const size_t n = testo.size();
+    const auto cifre = [&] {
+        const size_t inizio = i;
+        while (i < n && Cifra(testo[i]))
+            ++i;
+        return i - inizio;
+    };
+    if (n == 0)
+        return true;
+    if (testo[i] == '+' || testo[i] == '-')
+        ++i;
+    size_t contate = cifre();
+    if (i < n && testo[i] == '.') {
+        ++i;
+        contate += cifre();
+    }
+    if (contate == 0)
+        return false;
+    if (i < n && (testo[i] == 'E' || testo[i] == 'e' || testo[i] == 'D' || testo[i] == 'd')) {
+        ++i;
+        if (i < n && (testo[i] == '+' || testo[i] == '-'))
+            ++i;
+        if (cifre() == 0)
+            return false;
+    }
+    return i == n;
 }
 
 string_view SenzaBianchi(string_view testo) {
@@ -91,6 +133,19 @@ public:
 
     int Numero() const { return numero_; }
 
+    // The value, where the entity needs a number (a coordinate, the colour, a height or an
+    // angle): a value that is none stops the reading at its line, so that no letter reaches
+    // the list as a coordinate.
+    string_view ValoreNumerico() const {
+        if (!NumeroDxf(valore))
+            ErroreDisegno(
+                percorso_, numero_,
+                U("il valore \"%1\" del codice %2 non è un numero")
+                    .arg(Da1252(QByteArray(valore.data(), static_cast<qsizetype>(valore.size()))))
+                    .arg(codice));
+        return valore;
+    }
+
     int codice = CodiceIgnoto;
     string_view valore;
 
@@ -116,6 +171,12 @@ private:
     size_t posizione_ = 0;
     int numero_ = 0;
 };
+
+// Whether the whole part of a flag value is odd. Taken on the double itself, since a drawing may
+// hold a value no integer type can (an infinite one counts as even).
+bool Dispari(double valore) {
+    return std::isfinite(valore) && std::fmod(std::trunc(valore), 2.0) != 0;
+}
 
 bool InLista(const QString& lista, const QString& nome) {
     return lista.isEmpty() || lista.contains(u';' + nome + u';');
@@ -278,7 +339,7 @@ private:
         layerAmmessi_.clear();
         for (size_t i = 0; i < esito.layer.size(); ++i) {
             const LayerDxf& voce = esito.layer[i];
-            const bool gelato = static_cast<long long>(Val(voce.flag)) % 2 != 0;
+            const bool gelato = Dispari(Val(voce.flag));
             const bool spento = Val(voce.colore) < 0;
             const bool ammesso = !gelato && !spento && InLista(filtroLayer_, voce.nome);
             layerAmmessi_.emplace(nomiLayer_[i], ammesso);
@@ -348,7 +409,7 @@ private:
             }
             const int posto = PostoDi(c_.codice);
             if (posto >= 0 && (tipo.posti & Bit(posto)))
-                posti_[posto] = c_.valore;
+                posti_[posto] = posto == Scritta ? c_.valore : c_.ValoreNumerico();
         }
         Inizio(tipo.nomeElenco, posti_[Colore]);
         Gruppo({posti_[X1], posti_[Y1], posti_[Z1]});
@@ -387,7 +448,7 @@ private:
                     return false;
                 layer_ = c_.valore;
             } else if (codice == 62) {
-                colore = c_.valore;
+                colore = c_.ValoreNumerico();
             } else if (inVertici) {
                 CoordinataVertice(vertice, codice);
             }
@@ -408,7 +469,7 @@ private:
                     return false;
                 layer_ = c_.valore;
             } else if (c_.codice == 62) {
-                colore = c_.valore;
+                colore = c_.ValoreNumerico();
             } else {
                 CoordinataVertice(vertice, c_.codice);
             }
@@ -422,11 +483,11 @@ private:
     void CoordinataVertice(Vertice& vertice, int codice) {
         if (codice == 10) {
             ChiudiVertice(vertice);
-            vertice[0] = c_.valore;
+            vertice[0] = c_.ValoreNumerico();
         } else if (codice == 20) {
-            vertice[1] = c_.valore;
+            vertice[1] = c_.ValoreNumerico();
         } else if (codice == 30) {
-            vertice[2] = c_.valore;
+            vertice[2] = c_.ValoreNumerico();
             ChiudiVertice(vertice);
         }
     }
@@ -457,7 +518,9 @@ private:
         Valore(v[2]);
     }
     // A value as the list holds it, in Windows-1252; the drawing's own bytes when they are.
+    // A TAB inside a text or a layer name becomes a blank, since TAB separates the list's fields.
     void Valore(string_view valore) {
+        const size_t inizio = riga_.size();
         if (utf8_ && !Ascii(valore)) {
             const QByteArray byte =
                 A1252(QString::fromUtf8(valore.data(), static_cast<qsizetype>(valore.size())));
@@ -465,6 +528,8 @@ private:
         } else {
             riga_.append(valore);
         }
+        for (size_t i = riga_.find('\t', inizio); i != std::string::npos; i = riga_.find('\t', i))
+            riga_[i] = ' ';
     }
     static bool Ascii(string_view valore) {
         for (const char c : valore)

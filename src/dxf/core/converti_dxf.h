@@ -9,10 +9,12 @@
 //   cerchio    CIRCLE       x,y,z  radius (40)
 //   testo      TEXT         x,y,z  height (40)  rotation (50)  text (1)
 //   polilinea  POLYLINE with its VERTEX entities, or LWPOLYLINE: one x,y,z per vertex
-// Every value is the drawing's text copied unchanged, trimmed of blanks at both ends; a value
-// the entity does not carry is empty (a point without z gives "x,y,"). Entities inside blocks
-// are not expanded: when the ENTITIES section holds INSERTs, the list ends with the line
-// "blocchi_non_espansi", TAB, their number, which the entity count does not include.
+// Every value is the drawing's text copied unchanged, trimmed of blanks at both ends (the
+// numbers checked to be numbers, see below; a TAB inside a text or a layer name becomes a
+// blank); a value the entity does not carry is empty (a point without z gives "x,y,").
+// Entities inside blocks are not expanded: when the ENTITIES section holds INSERTs, the list
+// ends with the line "blocchi_non_espansi", TAB, their number, which the entity count does
+// not include.
 #pragma once
 
 #include <QString>
@@ -48,8 +50,9 @@ struct EsitoConversione {
 //
 // Throws Errore: 53/75 when the drawing cannot be read (the list is not touched), 76/75 when
 // the list cannot be written, 62 when the drawing ends between a group code and its value or
-// before its closing pair "0"/"EOF" (the description names the file and the line). On any
-// failure the list keeps what it held before.
+// before its closing pair "0"/"EOF", or when a value the list gives as a number (a
+// coordinate, the colour, a height, an angle) is none (the description names the file and the
+// line). On any failure the list keeps what it held before.
 EsitoConversione ConvertiDXF(const QString& percorsoDxf, const QString& percorsoElenco,
                              const QString& tipi, const QString& layer, std::int32_t& contatore);
 

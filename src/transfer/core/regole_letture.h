@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/core/schema_lavoro.h"
+#include "app/core/testi_numerici.h"
 
 #include <QString>
 #include <optional>
@@ -22,12 +23,8 @@ QString TogliZeri(const QString& testo);
 // first 14 characters. The text is not checked to be a number.
 QString NumeroDaArchiviare(const QString& testo);
 
-// Whether a survey number read from a file is one: once trimmed and normalised as above,
-// either empty (the file gives no value) or a number and nothing else: an optional sign,
-// digits with at most one ".", at least one digit, and an optional exponent introduced by E
-// or D. "12.5", "-.5", "7." and "1E3" are numbers; "ab.345", "50.1x340", "1.2.3", "-" and "."
-// are not.
-bool NumeroLeggibile(const QString& testo);
+// `NumeroLeggibile` (app/core/testi_numerici.h) tells whether a survey number read from a
+// file is one.
 
 // Whether a fixed-column field of digits is one: once trimmed and its blanks removed, digits
 // alone with an optional sign in front (the empty text included). An exponent letter is not a

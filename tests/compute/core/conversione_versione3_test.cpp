@@ -123,6 +123,39 @@ TEST(ConvertiVersione3, RigaDiParticelleCortaNominaFileERiga) {
     EXPECT_FALSE(QFile::exists(cartella.file(QStringLiteral("p.MDB"))));
 }
 
+// Records of 120 columns from the fourth on: a reading whose distance (columns 79-92) holds a
+// letter, and a coordinate whose X (columns 45-58) does.
+TEST(ConvertiVersione3, LetteraInUnNumeroNominaFileERecord) {
+    const auto record = [](const QByteArray& colonne44, const QByteArray& resto) {
+        return (QByteArray("S1              P1").leftJustified(44) + colonne44 + resto)
+            .leftJustified(120);
+    };
+    const QByteArray intestazione(360, ' ');
+    const struct {
+        const char* file;
+        QByteArray contenuto;
+        const char* errore;
+    } casi[] = {
+        {"P.dat",
+         intestazione + record(QByteArray("Spigolo").leftJustified(24) + "1.50", "      ab.345"),
+         "P.dat, record 4: \"ab.345\" non \u00E8 un numero"},
+        {"P.rtd", intestazione + record("1O0.25", ""), "P.rtd, record 4: \"1O0.25\" non"},
+    };
+    for (const auto& c : casi) {
+        CartellaProva cartella;
+        cartella.scrivi(QString::fromLatin1(c.file), c.contenuto);
+        try {
+            ConvertiVersione3(cartella.file(QStringLiteral("P")),
+                              cartella.file(QStringLiteral("p.MDB")), 0.5f, QStringLiteral("I"));
+            ADD_FAILURE() << "conversione riuscita: " << c.file;
+        } catch (const Errore& e) {
+            EXPECT_TRUE(e.descrizione().startsWith(QString::fromUtf8(c.errore)))
+                << e.descrizione().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(cartella.file(QStringLiteral("p.MDB"))));
+    }
+}
+
 TEST(DatiVersione3, TestoRelazioneEDate) {
     const QChar a_capo(0xF9);
     EXPECT_EQ(TestoRelazioneV3({QStringLiteral("Uno.   ") + a_capo + QStringLiteral("Due"),

@@ -116,7 +116,7 @@ TEST(LeggiFileLavoroV3, TreStazioniSuRigheQualsiasi) {
     EXPECT_EQ(l.Isolati[1].A_H_Prisma, QStringLiteral("8"));
 }
 
-TEST(LeggiFileLavoroV3, FileCortoOConteggioEccessivoNominanoFileERiga) {
+TEST(LeggiFileLavoroV3, FileCortoConteggioEccessivoOLetteraNominanoFileERiga) {
     struct Caso {
         QByteArray coda;
         long numero;
@@ -126,6 +126,10 @@ TEST(LeggiFileLavoroV3, FileCortoOConteggioEccessivoNominanoFileERiga) {
         {"3\r\nA,1.5,1,2\r\n3,4\r\nB,1.6\r\n", ErroreFineFileV3, "LAV.grv, riga 17"},
         {"206\r\n", 9, "LAV.grv, riga 13"},
         {"0\r\nA,1\r\n205\r\n", 9, "LAV.grv, riga 15"},
+        // A letter in a number: the height, a reading on a later line.
+        {"1\r\nA,1.5x\r\n0\r\n", ErroreNumeroV3, "LAV.grv, riga 14: \"1.5x\" non"},
+        {"2\r\nA,1.5,1,2,3,4\r\nB,1.6,5,\r\nab.345,7,8\r\n0\r\n", ErroreNumeroV3,
+         "LAV.grv, riga 16: \"ab.345\" non"},
     };
     for (const Caso& c : casi) {
         CartellaProva cartella;

@@ -156,15 +156,22 @@ TEST(ConvertiDxfTest, OgniFineRigaELaTabellaDeiLayer) {
 
 // A drawing cut short is refused naming its file and line, and the list it would have
 // replaced stays as it was; a drawing that cannot be opened leaves the list untouched.
-TEST(ConvertiDxfTest, DisegnoTroncatoOMancante) {
+TEST(ConvertiDxfTest, DisegnoTroncatoNonNumericoOMancante) {
     struct Troncato {
         QList<QByteArray> coppie;
         int riga;
     };
     const QList<QByteArray> senzaEof = Entita.mid(0, Entita.size() - 2);
+    const auto soloEntita = [](const char* entita) {
+        return Dividi({"  0|SECTION|  2|ENTITIES", entita, "  0|ENDSEC|  0|EOF"});
+    };
     const Troncato casi[] = {
         {senzaEof + QList<QByteArray>{"  0"}, static_cast<int>(senzaEof.size()) + 1},
         {senzaEof, static_cast<int>(senzaEof.size())},
+        // A number that is none, or a comma that would split the list's x,y,z group.
+        {soloEntita("  0|POINT|  8|SEZ| 10|1.5| 20|2O.5"), 12},
+        {soloEntita("  0|LINE|  8|SEZ| 10|0| 20|0| 11|1,5| 21|2"), 14},
+        {soloEntita("  0|LWPOLYLINE|  8|SEZ| 62|rosso| 10|1| 20|2"), 10},
     };
     for (const Troncato& caso : casi) {
         CartellaProva cartella;

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Runs the fuzz targets built by `make fuzz`: each target in turn (PARALLEL at a time), for
+# SECONDS seconds or RUNS executions, whichever comes first, from its seeds (tests/fuzz/bersagli.txt)
+# and its stored regression inputs. A finding is kept under BUILD/trovati/<target>/; the summary
+# lists each target's executions and findings, and the script fails when any target found one.
+# Each target runs as one process with one job (libFuzzer's default; -jobs would move its output
+# into fuzz-N.log files of the current folder).
+#
+#   scripts/fuzz.sh BUILD SECONDS RUNS PARALLEL [TARGET...]
+set -uo pipefail
+
+build=$1 secondi=$2 esecuzioni=$3 paralleli=$4
+shift 4
+radice=$(cd "$(dirname "$0")/.." && pwd)
+elenco="$radice/tests/fuzz/bersagli.txt"
+# The targets' scratch files (the job, the file read) in memory when the system offers it.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ]; then export TMPDIR=/dev/shm; fi
+
+nomi=("$@")
+if [ ${#nomi[@]} -eq 0 ]; then
+  mapfile -t nomi < <(grep -E '^[a-z0-9]' "$elenco" | awk '{print $1}')
+fi
+
+prepara() { # the corpus of a target: seeds and stored regression inputs
+  local nome=$1 corpus="$build/corpus/$1"
+  mkdir -p "$corpus" "$build/trovati/$nome" "$build/log"
+  for seme in $(grep -E "^$nome[[:space:]]" "$elenco" | cut -d' ' -f2- ); do
+    cp -f "$radice/tests/$seme" "$corpus/"
+  done
+  if [ -d "$radice/tests/fuzz/regressioni/$nome" ]; then
+    cp -f "$radice/tests/fuzz/regressioni/$nome"/* "$corpus/" 2>/dev/null || true
+  fi
+}
+
+esegui() {
+  local nome=$1
+  prepara "$nome"
+  "$build/fuzz-$nome" "$build/corpus/$nome" -max_total_time="$secondi" -runs="$esecuzioni" \
+    -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$build/trovati/$nome/" >"$build/log/$nome.log" 2>&1
+}
+
+attivi=0
+for nome in "${nomi[@]}"; do
+  [ -x "$build/fuzz-$nome" ] || { echo "fuzz: manca $build/fuzz-$nome" >&2; exit 2; }
+  esegui "$nome" &
+  attivi=$((attivi + 1))
+  if [ "$attivi" -ge "$paralleli" ]; then
+    wait -n
+    attivi=$((attivi - 1))
+  fi
+done
+wait
+
+esito=0
+printf '%-12s %12s  %s\n' bersaglio esecuzioni trovati
+for nome in "${nomi[@]}"; do
+  eseguite=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/log/$nome.log" | tail -1 | awk '{print $2}')
+  trovati=$(find "$build/trovati/$nome" -type f | wc -l)
+  printf '%-12s %12s  %s\n' "$nome" "${eseguite:-?}" "$trovati"
+  [ "$trovati" -eq 0 ] && [ -n "$eseguite" ] || esito=1
+done
+exit $esito

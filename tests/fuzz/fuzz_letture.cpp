@@ -1,0 +1,144 @@
+// The instrument readers and the PREGEO field books: the bytes as the file chosen, read into a
+// job through the import the commands use, in both calculation modes.
+#include "bersaglio_fuzz.h"
+#include "interazione_permissiva.h"
+
+#include "app/core/schema_lavoro.h"
+#include "app/core/stato_programma.h"
+#include "platform/db/database.h"
+#include "platform/db/db_engine.h"
+#include "platform/db/transazione.h"
+#include "platform/errore.h"
+#include "transfer/core/lettore_pregeo.h"
+#include "transfer/core/lettori_registratore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace gravo::fuzz {
+
+namespace {
+
+const QString PuntiBattuti = QStringLiteral("Punti_battuti");
+constexpr int PrimoCampoNumerico = 4; // H_Prisma, Distanza, Zh/Disl, Azimut
+constexpr int CampiPuntiBattuti = 8;
+
+void AggiungiRiga(db::Database& lavoro, const QString& stazione, const QString& punto,
+                  const QStringList& numeri) {
+    db::Recordset rs = lavoro.OpenRecordset(PuntiBattuti);
+    rs.AddNew();
+    rs.Fields(0).SetValue(ChiavePunto(stazione, punto));
+    rs.Fields(1).SetValue(stazione);
+    rs.Fields(2).SetValue(punto);
+    for (int k = 0; k < numeri.size(); ++k)
+        rs.Fields(PrimoCampoNumerico + k).SetValue(numeri[k]);
+    rs.Update();
+    rs.Close();
+}
+
+// One job for the whole run, holding a station row and a reading of an earlier import, so that
+// a file naming the same station or point meets them. Each input works inside a transaction
+// that is never committed, so every input finds the job as it was made.
+struct LavoroFuzz {
+    LavoroFuzz()
+        : percorso(cartella.filePath(QStringLiteral("LAVORO.mdb"))),
+          file(cartella.filePath(QStringLiteral("LETTURE.DAT"))),
+          lavoro(db::CreateDatabase(percorso)) {
+        CreaTabelleBase(lavoro, 0.03f, QStringLiteral("I"));
+        AggiungiRiga(lavoro, QStringLiteral("100"), QString(), {QStringLiteral("1.550")});
+        AggiungiRiga(lavoro, QStringLiteral("100"), QStringLiteral("1"),
+                     {QStringLiteral("1.300"), QStringLiteral("45.210"), QStringLiteral("99.8750"),
+                      QStringLiteral("123.4560")});
+    }
+
+    QTemporaryDir cartella;
+    QString percorso;
+    QString file;
+    db::Database lavoro;
+};
+
+LavoroFuzz& Lavoro() {
+    static LavoroFuzz lavoro;
+    return lavoro;
+}
+
+bool ScriviFile(const QString& percorso, std::span<const std::uint8_t> dati) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const auto scritti =
+        file.write(reinterpret_cast<const char*>(dati.data()), static_cast<qint64>(dati.size()));
+    return scritti == static_cast<qint64>(dati.size());
+}
+
+std::vector<QStringList> Righe(db::Database& lavoro) {
+    std::vector<QStringList> righe;
+    db::Recordset rs = lavoro.OpenRecordset(PuntiBattuti);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList riga;
+        for (int i = 0; i < CampiPuntiBattuti; ++i)
+            riga.append(rs.Fields(i).Value().toString());
+        righe.push_back(riga);
+    }
+    return righe;
+}
+
+Violazione NumeriLeggibili(const std::vector<QStringList>& righe) {
+    for (const QStringList& riga : righe) {
+        for (int i = PrimoCampoNumerico; i < CampiPuntiBattuti; ++i) {
+            if (!NumeroValido(riga[i]))
+                return QStringLiteral("campo %1 della riga \"%2\" non numerico: \"%3\"")
+                    .arg(i)
+                    .arg(riga[0], riga[i]);
+        }
+    }
+    return std::nullopt;
+}
+
+// Either the import is refused with a message and the table is as before, or every stored
+// number reads as one.
+Violazione Importa(const LettoreRegistratore& lettore, const QString& modo) {
+    LavoroFuzz& job = Lavoro();
+    db::Transazione esterna(job.lavoro);
+    const std::vector<QStringList> prima = Righe(job.lavoro);
+    InterazionePermissiva interazione;
+    try {
+        ImportaLetture(job.lavoro, PuntiBattuti, lettore, job.file, modo, PiGrecoProgramma,
+                       interazione);
+    } catch (const Errore& errore) {
+        if (errore.descrizione().trimmed().isEmpty())
+            return QStringLiteral("importazione rifiutata senza messaggio");
+        if (Righe(job.lavoro) != prima)
+            return QStringLiteral("importazione rifiutata ma lavoro cambiato: ") +
+                   errore.descrizione();
+        return std::nullopt;
+    }
+    return NumeriLeggibili(Righe(job.lavoro));
+}
+
+Violazione ImportaInEntrambiIModi(const LettoreRegistratore& lettore,
+                                  std::span<const std::uint8_t> dati) {
+    if (!ScriviFile(Lavoro().file, dati))
+        return QStringLiteral("file di prova non scritto");
+    for (const char* modo : {"I", "R"}) {
+        if (Violazione violazione = Importa(lettore, QString::fromLatin1(modo)))
+            return QStringLiteral("modo ") + QString::fromLatin1(modo) + QStringLiteral(": ") +
+                   *violazione;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Violazione FuzzLettore(int codice, std::span<const std::uint8_t> dati) {
+    return ImportaInEntrambiIModi(Lettore(codice), dati);
+}
+
+Violazione FuzzPregeo(int versione, std::span<const std::uint8_t> dati) {
+    const LettoreRegistratore lettore{QStringLiteral("Tutti i file (*.*)|*.*"),
+                                      QStringLiteral("PREGEO %1").arg(versione),
+                                      versione == 7 ? LeggiPregeo7 : LeggiPregeo8};
+    return ImportaInEntrambiIModi(lettore, dati);
+}
+
+} // namespace gravo::fuzz

@@ -1,0 +1,109 @@
+// The conversion of a version-3 job set. One input holds the whole set: each file of it starts
+// at a line "%%% EXT" (grv, dat, rel, lib, rtd, rtf), so the fuzzer changes files and their
+// mix together. The set is converted into a new job as the utilities command does.
+#include "bersaglio_fuzz.h"
+
+#include "compute/core/conversione_versione3.h"
+#include "platform/db/database.h"
+#include "platform/db/db_engine.h"
+#include "platform/errore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace gravo::fuzz {
+
+namespace {
+
+const QByteArray Separatore = "%%% ";
+
+// The numbers-as-text fields of the tables a set fills.
+struct CampiNumerici {
+    const char* tabella;
+    QStringList campi;
+};
+
+const std::vector<CampiNumerici>& TabelleNumeriche() {
+    static const std::vector<CampiNumerici> tabelle = {
+        {"Fuori_centro",
+         {"X Trig", "X PF", "Y Trig", "Y PF", "Hz PF", "Hz Trig", "Distanza dal PF"}},
+        {"Poligonale",
+         {"H_Strum", "I_H_Prisma", "I_Distanza", "I_Zh/Disl", "I_Azimut", "A_H_Prisma",
+          "A_Distanza", "A_Zh/Disl", "A_Azimut"}},
+        {"Vertici_isolati",
+         {"H_Strum", "I_H_Prisma", "I_Distanza", "I_Zh/Disl", "I_Azimut", "A_H_Prisma",
+          "A_Distanza", "A_Zh/Disl", "A_Azimut"}},
+        {"Punti_battuti", {"H_Prisma", "Distanza", "Zh/Disl", "Azimut"}},
+        {"Coordinate_punti", {"Coordinata_X", "Coordinata_Y", "Correzione"}},
+    };
+    return tabelle;
+}
+
+// Writes the files of the set that the input holds, as SET.<ext>.
+bool ScriviSet(const QDir& cartella, const QByteArray& testo) {
+    qsizetype inizio = testo.startsWith(Separatore) ? 0 : testo.indexOf("\n" + Separatore);
+    while (inizio >= 0) {
+        if (testo[inizio] == '\n')
+            ++inizio;
+        const qsizetype fineRiga = testo.indexOf('\n', inizio);
+        if (fineRiga < 0)
+            break;
+        const QByteArray estensione =
+            testo.mid(inizio + Separatore.size(), fineRiga - inizio - Separatore.size()).trimmed();
+        qsizetype prossimo = testo.indexOf("\n" + Separatore, fineRiga);
+        const QByteArray contenuto =
+            testo.mid(fineRiga + 1, prossimo < 0 ? -1 : prossimo + 1 - (fineRiga + 1));
+        inizio = prossimo;
+        if (estensione.isEmpty() || estensione.size() > 3 ||
+            !QByteArray("grvdatrellibrtdrtf").contains(estensione.toLower()))
+            continue;
+        QFile file(cartella.filePath(QStringLiteral("SET.") + QString::fromLatin1(estensione)));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(contenuto) != contenuto.size())
+            return false;
+    }
+    return true;
+}
+
+Violazione NumeriLeggibili(const QString& percorso) {
+    db::Database lavoro = db::OpenDatabase(percorso);
+    for (const CampiNumerici& tabella : TabelleNumeriche()) {
+        db::Recordset rs = lavoro.OpenRecordset(QString::fromLatin1(tabella.tabella));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            for (const QString& campo : tabella.campi) {
+                const QString valore = rs.Fields(campo).Value().toString();
+                if (!NumeroValido(valore))
+                    return QString::fromLatin1(tabella.tabella) + u'.' + campo +
+                           QStringLiteral(" non numerico: \"") + valore + u'"';
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Violazione FuzzVersione3(std::span<const std::uint8_t> dati) {
+    QTemporaryDir temporanea;
+    const QDir cartella(temporanea.path());
+    if (!ScriviSet(cartella, QByteArray(reinterpret_cast<const char*>(dati.data()),
+                                        static_cast<qsizetype>(dati.size()))))
+        return QStringLiteral("set di prova non scritto");
+    const QStringList set = cartella.entryList(QDir::Files);
+    const QString lavoro = cartella.filePath(QStringLiteral("LAVORO.mdb"));
+    try {
+        ConvertiVersione3(cartella.filePath(QStringLiteral("SET")), lavoro, 0.03f,
+                          QStringLiteral("I"));
+    } catch (const Errore& errore) {
+        if (errore.descrizione().trimmed().isEmpty())
+            return QStringLiteral("conversione rifiutata senza messaggio");
+        if (cartella.entryList(QDir::Files) != set)
+            return QStringLiteral("conversione rifiutata ma file lasciati: ") +
+                   cartella.entryList(QDir::Files).join(u' ');
+        return std::nullopt;
+    }
+    return NumeriLeggibili(lavoro);
+}
+
+} // namespace gravo::fuzz

@@ -36,5 +36,7 @@ Violazione FuzzPregeo(int versione, std::span<const std::uint8_t> dati);
 Violazione FuzzIni(std::span<const std::uint8_t> dati);
 Violazione FuzzVersione3(std::span<const std::uint8_t> dati);
 Violazione FuzzDxf(std::span<const std::uint8_t> dati);
+Violazione FuzzTaf(std::span<const std::uint8_t> dati);
+Violazione FuzzDis(std::span<const std::uint8_t> dati);
 
 } // namespace gravo::fuzz

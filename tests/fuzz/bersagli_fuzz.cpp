@@ -38,6 +38,7 @@ constexpr std::array Bersagli = {
     BersaglioFuzz{"dxf", FuzzDxf},
     BersaglioFuzz{"taf", FuzzTaf},
     BersaglioFuzz{"dis", FuzzDis},
+    BersaglioFuzz{"shp", FuzzShapefile},
 };
 
 } // namespace

@@ -38,5 +38,6 @@ Violazione FuzzVersione3(std::span<const std::uint8_t> dati);
 Violazione FuzzDxf(std::span<const std::uint8_t> dati);
 Violazione FuzzTaf(std::span<const std::uint8_t> dati);
 Violazione FuzzDis(std::span<const std::uint8_t> dati);
+Violazione FuzzShapefile(std::span<const std::uint8_t> dati);
 
 } // namespace gravo::fuzz

@@ -18,6 +18,7 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace gravo {
 
@@ -515,6 +517,34 @@ void DisegnaBordi(QWidget* modulo) {
 void AnteprimaTasti(QWidget* finestra, QObject* filtro) {
     for (QWidget* figlio : finestra->findChildren<QWidget*>())
         figlio->installEventFilter(filtro);
+}
+
+ModuloCampi::PulsantiElabora ModuloCampi::ImpaginaElabora(QWidget* schede, QWidget* cornice,
+                                                          QWidget* sotto,
+                                                          const std::function<void()>& elabora) {
+    auto* stampa = new QPushButton(QStringLiteral("&Elabora"), this);
+    stampa->setObjectName(QStringLiteral("Stampa"));
+    auto* chiudi = new QPushButton(QStringLiteral("&Chiudi"), this);
+    chiudi->setObjectName(QStringLiteral("Chiudi"));
+    ImpostaPulsanteChiudi(chiudi);
+    connect(chiudi, &QPushButton::clicked, this, &QWidget::close);
+    connect(stampa, &QPushButton::clicked, this, [elabora] { elabora(); });
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(stampa);
+    pulsanti->addStretch();
+    pulsanti->addWidget(chiudi);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->setSpacing(0);
+    colonna->addWidget(schede);
+    colonna->addWidget(cornice);
+    colonna->addSpacing(8);
+    if (sotto) {
+        colonna->addWidget(sotto);
+        colonna->addSpacing(8);
+    }
+    colonna->addLayout(pulsanti);
+    colonna->setSizeConstraint(QLayout::SetFixedSize);
+    return {stampa, chiudi};
 }
 
 } // namespace gravo

@@ -27,6 +27,7 @@
 #include "platform/errore.h"
 
 #include <QDialog>
+#include <functional>
 #include <vector>
 
 class QContextMenuEvent;
@@ -83,6 +84,15 @@ protected:
     void ImpaginaCaselle(QWidget* contenitore, int da, int a);
     // The button that Esc clicks (BtUscita, or Chiudi in a processing dialog).
     void ImpostaPulsanteChiudi(QPushButton* pulsante) { pulsanteChiudi_ = pulsante; }
+    // The layout of a processing dialog: the tab strip over the frame of its boxes, then the
+    // widget `sotto` when there is one (a progress bar), then "&Elabora", which runs `elabora`,
+    // and "&Chiudi", which Esc clicks; the dialog keeps the size of its contents.
+    struct PulsantiElabora {
+        QPushButton* elabora;
+        QPushButton* chiudi;
+    };
+    PulsantiElabora ImpaginaElabora(QWidget* schede, QWidget* cornice, QWidget* sotto,
+                                    const std::function<void()>& elabora);
 
     // The handlers; a form that departs from the standard overrides the one it changes.
     virtual void EntrataCasella(int casella);

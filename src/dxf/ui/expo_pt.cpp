@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace gravo {
@@ -120,24 +119,10 @@ void ExpoPT::CreaControlli() {
     griglia->addWidget(formatoDxf_, riga++, 0, 1, 2);
     aiuto->setMinimumWidth(aiuto->fontMetrics().horizontalAdvance(QString(60, u'n')));
 
-    stampa_ = new QPushButton(QStringLiteral("&Elabora"), this);
-    stampa_->setObjectName(QStringLiteral("Stampa"));
-    chiudi_ = new QPushButton(QStringLiteral("&Chiudi"), this);
-    chiudi_->setObjectName(QStringLiteral("Chiudi"));
-    ImpostaPulsanteChiudi(chiudi_);
-    connect(chiudi_, &QPushButton::clicked, this, &QWidget::close);
-    connect(stampa_, &QPushButton::clicked, this, [this] { Elabora(); });
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(stampa_);
-    pulsanti->addStretch();
-    pulsanti->addWidget(chiudi_);
-    auto* colonna = new QVBoxLayout(this);
-    colonna->setSpacing(0);
-    colonna->addWidget(schede);
-    colonna->addWidget(cornice);
-    colonna->addSpacing(8);
-    colonna->addLayout(pulsanti);
-    colonna->setSizeConstraint(QLayout::SetFixedSize);
+    const PulsantiElabora pulsanti =
+        ImpaginaElabora(schede, cornice, nullptr, [this] { Elabora(); });
+    stampa_ = pulsanti.elabora;
+    chiudi_ = pulsanti.chiudi;
 }
 
 ParametriEsportazione ExpoPT::Parametri() const {

@@ -11,13 +11,11 @@
 #include <QDateTime>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
-#include <QVBoxLayout>
 
 namespace gravo {
 
@@ -97,26 +95,10 @@ void Triangoli::CreaControlli() {
     avanzamento_->setValue(0);
     avanzamento_->setTextVisible(false);
 
-    stampa_ = new QPushButton(QStringLiteral("&Elabora"), this);
-    stampa_->setObjectName(QStringLiteral("Stampa"));
-    chiudi_ = new QPushButton(QStringLiteral("&Chiudi"), this);
-    chiudi_->setObjectName(QStringLiteral("Chiudi"));
-    ImpostaPulsanteChiudi(chiudi_);
-    connect(chiudi_, &QPushButton::clicked, this, &QWidget::close);
-    connect(stampa_, &QPushButton::clicked, this, [this] { Elabora(); });
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(stampa_);
-    pulsanti->addStretch();
-    pulsanti->addWidget(chiudi_);
-    auto* colonna = new QVBoxLayout(this);
-    colonna->setSpacing(0);
-    colonna->addWidget(schede);
-    colonna->addWidget(cornice);
-    colonna->addSpacing(8);
-    colonna->addWidget(avanzamento_);
-    colonna->addSpacing(8);
-    colonna->addLayout(pulsanti);
-    colonna->setSizeConstraint(QLayout::SetFixedSize);
+    const PulsantiElabora pulsanti =
+        ImpaginaElabora(schede, cornice, avanzamento_, [this] { Elabora(); });
+    stampa_ = pulsanti.elabora;
+    chiudi_ = pulsanti.chiudi;
 }
 
 // During a run Esc and the window's close button stop it instead of closing the window.

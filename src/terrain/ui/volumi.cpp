@@ -20,12 +20,10 @@
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <QVBoxLayout>
 
 namespace gravo {
 
@@ -73,24 +71,10 @@ void Volumi::CreaControlli() {
     griglia->addWidget(Deslbl(quota), 1, 0);
     griglia->addWidget(Dati(quota), 1, 1);
 
-    stampa_ = new QPushButton(QStringLiteral("&Elabora"), this);
-    stampa_->setObjectName(QStringLiteral("Stampa"));
-    chiudi_ = new QPushButton(QStringLiteral("&Chiudi"), this);
-    chiudi_->setObjectName(QStringLiteral("Chiudi"));
-    ImpostaPulsanteChiudi(chiudi_);
-    connect(chiudi_, &QPushButton::clicked, this, &QWidget::close);
-    connect(stampa_, &QPushButton::clicked, this, [this] { Elabora(); });
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(stampa_);
-    pulsanti->addStretch();
-    pulsanti->addWidget(chiudi_);
-    auto* colonna = new QVBoxLayout(this);
-    colonna->setSpacing(0);
-    colonna->addWidget(schede);
-    colonna->addWidget(cornice);
-    colonna->addSpacing(8);
-    colonna->addLayout(pulsanti);
-    colonna->setSizeConstraint(QLayout::SetFixedSize);
+    const PulsantiElabora pulsanti =
+        ImpaginaElabora(schede, cornice, nullptr, [this] { Elabora(); });
+    stampa_ = pulsanti.elabora;
+    chiudi_ = pulsanti.chiudi;
 }
 
 void Volumi::Elabora() {

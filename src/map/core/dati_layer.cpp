@@ -36,6 +36,16 @@ bool DentroPoligono(const ElementoMappa& elemento, QPointF p) {
     return dentro;
 }
 
+// The cell, 0 to lato - 1, of a coordinate along one side of the extent. The position is
+// clamped while still a double: a coordinate far outside the extent, as a damaged file can
+// hold, does not fit an int, and one that is not a number goes to the first cell.
+int CellaIndice(double v, double minimo, double ampiezza, int lato) {
+    const double posizione = std::floor((v - minimo) / ampiezza * lato);
+    if (!(posizione > 0))
+        return 0;
+    return posizione >= lato - 1 ? lato - 1 : static_cast<int>(posizione);
+}
+
 } // namespace
 
 DatiLayer::DatiLayer(TipoForma tipo, QStringList campi) : tipo_(tipo), campi_(std::move(campi)) {}
@@ -64,7 +74,7 @@ void DatiLayer::CostruisciIndice() const {
     const double larghezza = std::max(estensione_.Larghezza(), 1e-9);
     const double altezza = std::max(estensione_.Altezza(), 1e-9);
     const auto cella = [&](double v, double minimo, double ampiezza) {
-        return std::clamp(static_cast<int>((v - minimo) / ampiezza * lato_), 0, lato_ - 1);
+        return CellaIndice(v, minimo, ampiezza, lato_);
     };
     for (size_t i = 0; i < elementi_.size(); ++i) {
         const Rettangolo& b = elementi_[i].box;
@@ -90,8 +100,7 @@ std::vector<int> DatiLayer::ElementiIn(const Rettangolo& area) const {
     const double larghezza = std::max(estensione_.Larghezza(), 1e-9);
     const double altezza = std::max(estensione_.Altezza(), 1e-9);
     const auto cella = [&](double v, double minimo, double ampiezza) {
-        return std::clamp(static_cast<int>(std::floor((v - minimo) / ampiezza * lato_)), 0,
-                          lato_ - 1);
+        return CellaIndice(v, minimo, ampiezza, lato_);
     };
     const int c0 = cella(area.xMin, estensione_.xMin, larghezza);
     const int c1 = cella(area.xMax, estensione_.xMin, larghezza);

@@ -131,5 +131,17 @@ TEST(DatiLayer, IndiceComeScansione) {
     }
 }
 
+// A view far larger than the layer, or a damaged file's coordinate of 1e300 beside ordinary
+// ones: the search still finds every feature it meets.
+TEST(DatiLayer, CoordinateFuoriMisura) {
+    DatiLayer dati(TipoForma::Punto, {});
+    for (const QPointF& p : {QPointF(0, 0), QPointF(10, 10), QPointF(1e300, -1e300)})
+        dati.Aggiungi({{{p}}, {}, {}});
+    EXPECT_EQ(dati.ElementiIn(Rettangolo::Da(-1e308, -1e308, 1e308, 1e308)),
+              (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(dati.ElementiIn(Rettangolo::Da(-1, -1, 11, 11)), (std::vector<int>{0, 1}));
+    EXPECT_EQ(dati.Identifica(QPointF(10, 10), 1.0), std::vector<int>{1});
+}
+
 } // namespace
 } // namespace gravo

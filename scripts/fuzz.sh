@@ -23,6 +23,9 @@ fi
 
 prepara() { # the corpus of a target: seeds and stored regression inputs
   local nome=$1 corpus="$build/corpus/$1"
+  # A target's findings are those of its latest run: an earlier run's, once mended and stored
+  # under tests/fuzz/regressioni/, must not count again.
+  rm -rf "$build/trovati/$nome"
   mkdir -p "$corpus" "$build/trovati/$nome" "$build/log"
   for seme in $(grep -E "^$nome[[:space:]]" "$elenco" | cut -d' ' -f2- ); do
     cp -f "$radice/tests/$seme" "$corpus/"

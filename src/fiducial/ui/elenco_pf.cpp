@@ -2,10 +2,16 @@
 
 #include "app/core/cursore_attesa.h"
 #include "app/core/messaggio_stato.h"
+#include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
 #include "app/ui/codici_comuni.h"
 #include "fiducial/core/elenco_pf_dati.h"
+#include "map/core/scrittore_shp.h"
+#include "map/core/stili_layer.h"
+#include "map/core/temi_pf.h"
 #include "map/core/verifica_db_pf.h"
+#include "map/ui/temi_mappa.h"
+#include "platform/errore.h"
 #include "platform/griglia/griglia.h"
 #include "platform/interazione/interazione.h"
 #include "platform/mappa/mappa.h"
@@ -69,6 +75,10 @@ constexpr VoceToolbar PulsantiToolbar[] = {
     {"Cerca", "Ricerca"},
     {"Stampa", "Stampa contenuto griglia"},
 };
+
+constexpr auto DomandaMemorizzaGrafica = "Memorizzare modifiche impostazioni grafica?";
+constexpr auto TitoloSfondo = "Disegno di sfondo";
+constexpr auto FiltroSfondo = "Shapefile (*.SHP)|*.shp|Disegno CAD (*.DWG;*.DXF)|*.dwg;*.dxf";
 
 constexpr auto TestoCodiciVuoti =
     "L'archivio Codici Comuni è vuoto: inserire i comuni con il pulsante \"Comuni\".";
@@ -287,6 +297,8 @@ void ElencoPF::Carica() {
         setWindowState(Qt::WindowMaximized);
     ImpostaGrigliaLavori(lavori_->modello(), impostazioni.colonne);
     ImpostaGrigliaMisurate(flex1_->modello(), impostazioni.colonneMisure);
+    // The table is there before the first map build reads the themes' styles from it.
+    VerificaDB_PF(*stato_.DbArchivio);
 
     CursoreAttesa(interazione_);
     const auto fine = [this] {
@@ -317,9 +329,10 @@ void ElencoPF::Carica() {
         throw;
     }
     fine();
-    VerificaDB_PF(*stato_.DbArchivio);
     if (codiciCatastali_.isEmpty())
         MessaggioStato(interazione_, U(TestoCodiciVuoti), false);
+    // Last, so that the backgrounds lie over the themes of the sheet shown.
+    CaricaSfondo();
 }
 
 // The three lists, sorted by the names they show; each entry keeps the index of its code.
@@ -383,7 +396,12 @@ void ElencoPF::CaricaPFFoglio() {
         CursoreNormale(interazione_);
         throw;
     }
-    // The map of the points listed is drawn here once the map control is in the window.
+    try {
+        GraficizzaPF();
+    } catch (...) {
+        CursoreNormale(interazione_);
+        throw;
+    }
     CursoreNormale(interazione_);
 }
 
@@ -490,7 +508,59 @@ void ElencoPF::reject() {
         ModuloCampi::reject();
 }
 
-// The closing: the window's state and size, the grids' widths and the lists' texts.
+bool ElencoPF::GraficizzaPF() {
+    const float altezza = AltezzaTestiMappa(Testo(AltezzaTesti));
+    if (lavori_->modello().Rows() < 2)
+        return false;
+    RimuoviTemiBase(*areaMappa_);
+    ScriviTemiPF(CartellaShape(stato_.CartellaProgramma), lavori_->modello(), altezza);
+    return CaricaTemi();
+}
+
+bool ElencoPF::CaricaTemi() {
+    const QStringList mancanze =
+        gravo::CaricaTemi(*areaMappa_, *stato_.DbArchivio, CartellaShape(stato_.CartellaProgramma));
+    emit TemiCaricati();
+    if (mancanze.isEmpty())
+        return true;
+    interazione_.messaggio(QStringLiteral("La mappa è incompleta:\n") +
+                           mancanze.join(QStringLiteral("\n")));
+    return false;
+}
+
+// The backgrounds stored at the last closing; one whose file is gone is left out and named.
+void ElencoPF::CaricaSfondo() {
+    const QStringList mancanti = gravo::CaricaSfondo(*areaMappa_, *stato_.DbArchivio);
+    if (!mancanti.isEmpty())
+        MessaggioStato(interazione_,
+                       QStringLiteral("Sfondi non trovati: ") + mancanti.join(QStringLiteral(", ")),
+                       false);
+}
+
+void ElencoPF::ImportaSfondo() {
+    const QString scelto =
+        ScegliFile(interazione_, U(TitoloSfondo), U(FiltroSfondo), stato_.CartellaLavoro);
+    if (scelto.isEmpty())
+        return;
+    const QString errore = AggiungiSfondo(*areaMappa_, scelto);
+    if (!errore.isEmpty())
+        interazione_.messaggio(errore + QStringLiteral("\nLo sfondo non è stato aggiunto."));
+}
+
+// The map's layers into the layer-style table, all or none.
+void ElencoPF::MemorizzaLayer() {
+    const std::vector<StileLayer> stili = StiliMappa(*areaMappa_);
+    const QString problema = ControllaStiliLayer(stili);
+    if (!problema.isEmpty()) {
+        interazione_.messaggio(problema + QStringLiteral("\nLe impostazioni grafica non sono state "
+                                                         "memorizzate."));
+        return;
+    }
+    RiscriviPFLayer(*stato_.DbArchivio, stili);
+}
+
+// The closing: the window's state and size, the grids' widths and the lists' texts, then, on
+// the user's word, the map's layers.
 void ElencoPF::ScaricaModulo() {
     ImpostazioniElencoPF impostazioni;
     GeometriaFinestra& g = impostazioni.geometria;
@@ -506,6 +576,8 @@ void ElencoPF::ScaricaModulo() {
     impostazioni.ultimoComune = comune_->currentText();
     impostazioni.ultimoFoglio = foglio_->currentText();
     ScriviImpostazioniElencoPF(stato_.FileIni(), impostazioni);
+    if (interazione_.domanda(U(DomandaMemorizzaGrafica)))
+        MemorizzaLayer();
 }
 
 void ApriElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent) {

@@ -9,7 +9,11 @@
 // The lists of municipalities are built once, at opening; a click of a municipality loads its
 // sheets and the first sheet's points, a click of a sheet loads its points. The window keeps
 // its size, the grids' column widths and the last municipality and sheet in section
-// "PF Catasto" of GRAVO.INI.
+// "PF Catasto" of GRAVO.INI; on closing it asks whether to store the map's layers, whose
+// backgrounds then come back at the next opening.
+//
+// The map: each listing of points draws them with a coordinate frame (GraficizzaPF); the
+// backgrounds the user adds (ImportaSfondo) lie under them.
 #pragma once
 
 #include "app/ui/modulo_campi.h"
@@ -68,6 +72,20 @@ public:
     // The municipality code of a list entry, by its item data.
     QString CodiceCatastale(int voce) const;
 
+    // Draws the points of `Lavori` on the map: the base themes written from the grid and
+    // loaded again (CaricaTemi). False, the map left as it was, when the grid lists no point;
+    // a failure throws Errore, and then the map holds no base theme.
+    bool GraficizzaPF();
+    // Loads the base themes again from their shapefiles. A step that fails is said in a
+    // message, the other steps run; false then.
+    bool CaricaTemi();
+    // Asks for a shapefile or a drawing and adds it as a background under everything.
+    void ImportaSfondo();
+
+signals:
+    // The base themes are on the map again, their labels switched on.
+    void TemiCaricati();
+
 protected:
     void TastoEsc() override;
     void reject() override;
@@ -84,6 +102,8 @@ private:
     void Carica();
     void CaricaComuni();
     void RipristinaUltimi();
+    void CaricaSfondo();
+    void MemorizzaLayer();
 
     // The browse.
     void CaricaFogli();

@@ -49,6 +49,9 @@ QPolygonF Schermo(const std::vector<QPointF>& parte, const Vista& vista) {
 }
 
 void DisegnaMarcatore(QPainter& p, QPointF centro, const Simbolo& s, double fattore) {
+    // A marker of no size is placed but unseen: the anchor points of a theme's labels.
+    if (s.Size <= 0)
+        return;
     const double r = std::max(1.0, s.Size) * fattore / 2;
     const QColor colore = ColoreDaWindows(s.Color);
     const QPen bordo = s.Outline ? QPen(ColoreDaWindows(s.OutlineColor), fattore) : QPen(colore);

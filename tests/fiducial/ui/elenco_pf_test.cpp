@@ -5,18 +5,24 @@
 #include "app/core/messaggio_stato.h"
 #include "app/core/schema_tabella.h"
 #include "fiducial/core/elenco_pf_dati.h"
+#include "map/core/scrittore_shp.h"
 #include "map/core/verifica_db_pf.h"
 #include "platform/griglia/griglia.h"
 #include "platform/ini/file_ini.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "platform/mappa/mappa.h"
+#include "platform/testo/file_testo.h"
 #include "support/archivio_prova.h"
 #include "support/finestra_attiva.h"
+#include "support/strumento_sqlite3.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,6 +35,7 @@ namespace gravo {
 namespace {
 
 const QString Sezione = QString::fromLatin1(SezionePFCatasto);
+const QString DomandaGrafica = QStringLiteral("Memorizzare modifiche impostazioni grafica?");
 
 class ElencoPFTest : public ::testing::Test {
 protected:
@@ -45,7 +52,7 @@ protected:
     }
     void TearDown() override {
         if (finestra && finestra->isVisible())
-            finestra->close();
+            Chiudi(false);
         finestra.reset();
         EXPECT_EQ(interazione.errori(), QStringList());
     }
@@ -54,13 +61,14 @@ protected:
         prova::AggiungiRiga(*archivio.stato.DbArchivio, "Codici Comuni",
                             {chiave, chiave, nome, "XX", codice});
     }
-    void Punto(const char* comune, const char* foglio, int numero, const char* descrizione) {
+    void Punto(const char* comune, const char* foglio, int numero, const char* descrizione,
+               const char* x = "5012345.67", const char* y = "1523456.78") {
         const QString chiave = QString::fromLatin1(comune) +
                                QString::fromLatin1(foglio).rightJustified(7) +
                                QString::number(numero).rightJustified(5);
         prova::AggiungiRiga(*archivio.stato.DbArchivio, "PF_Catasto",
-                            {chiave, comune, foglio, numero, "PF", descrizione, "5012345.67",
-                             "1523456.78", "1", 12, 123456, "24/03/05", "", "", "", "123.4"});
+                            {chiave, comune, foglio, numero, "PF", descrizione, x, y, "1", 12,
+                             123456, "24/03/05", "", "", "", "123.4"});
     }
     void Ini(const char* chiave, const QString& valore) {
         ScriviIni(Sezione, QString::fromLatin1(chiave), archivio.stato.FileIni(), valore);
@@ -74,6 +82,11 @@ protected:
         finestra = std::make_unique<ElencoPF>(archivio.stato, interazione, nullptr);
         finestra->show();
         prova::Riattiva(finestra.get());
+    }
+    // Closing answers the question on the map's layers.
+    void Chiudi(bool memorizza) {
+        interazione.attendiDomanda(DomandaGrafica, memorizza);
+        finestra->close();
     }
     // A user's choice in a drop-down list.
     static void Scegli(QComboBox* elenco, const QString& testo) {
@@ -158,7 +171,7 @@ TEST_F(ElencoPFTest, OpeningWithoutOrWithAStaleLastMunicipalityOrSheet) {
         EXPECT_EQ(Voci(finestra->Foglio()), caso.fogli);
         // No municipality matched: the grid holds only its header.
         EXPECT_EQ(Colonna(2), caso.punti);
-        finestra->close();
+        Chiudi(false);
         finestra.reset();
     }
 }
@@ -277,6 +290,7 @@ TEST_F(ElencoPFTest, ClosingWritesTheSettings) {
     Scegli(finestra->Foglio(), QStringLiteral("5"));
     finestra->Lavori()->modello().setColWidth(3, 1995);
     finestra->resize(900, 600);
+    interazione.attendiDomanda(DomandaGrafica, false);
     QTest::keyClick(finestra.get(), Qt::Key_Escape);
     EXPECT_FALSE(finestra->isVisible());
     EXPECT_EQ(LettoIni("UltimoComune"), "ROMA");
@@ -290,6 +304,7 @@ TEST_F(ElencoPFTest, ClosingWritesTheSettings) {
     // A municipality without sheets leaves the sheet empty.
     Apri();
     Scegli(finestra->Comune(), QStringLiteral("MONTE"));
+    interazione.attendiDomanda(DomandaGrafica, false);
     finestra->Chiudi()->click();
     EXPECT_EQ(LettoIni("UltimoComune"), "MONTE");
     EXPECT_EQ(LettoIni("UltimoFoglio"), "<assente>");
@@ -302,6 +317,110 @@ TEST_F(ElencoPFTest, AnEmptyMunicipalityTableOpensEmptyWithANote) {
     EXPECT_EQ(finestra->Foglio()->count(), 0);
     EXPECT_EQ(finestra->Lavori()->modello().Rows(), 2);
     EXPECT_TRUE(interazione.ultimoStato().contains(QStringLiteral("Codici Comuni")));
+}
+
+// Whether a colour shows in a zone of the picture, smoothed edges left out.
+bool HaColore(const QImage& immagine, const QRectF& zona, const QColor& colore) {
+    const QRect dentro = zona.toAlignedRect().intersected(immagine.rect());
+    for (int y = dentro.top(); y <= dentro.bottom(); ++y)
+        for (int x = dentro.left(); x <= dentro.right(); ++x) {
+            const QColor c = immagine.pixelColor(x, y);
+            if (std::abs(c.red() - colore.red()) + std::abs(c.green() - colore.green()) +
+                    std::abs(c.blue() - colore.blue()) <
+                120)
+                return true;
+        }
+    return false;
+}
+
+// The sheet shown at opening is drawn: red points with their names, the black frames and the
+// blue coordinates between them; nothing outside the outer frame.
+TEST_F(ElencoPFTest, TheSheetShownIsDrawnWithItsFrameAndLabels) {
+    Punto("M100", "3", 1, "Chiesa", "5000.00", "1230.00");
+    Punto("M100", "3", 2, "Torre", "5060.00", "1290.00");
+    Ini("UltimoComune", QStringLiteral("MONTE"));
+    Ini("UltimoFoglio", QStringLiteral("3"));
+    Apri();
+    finestra->TabStrip()->setCurrentIndex(ElencoPF::Grafica);
+    QCoreApplication::processEvents();
+    Mappa* mappa = finestra->AreaMappa();
+    ASSERT_EQ(mappa->NumeroLayer(), 3);
+    const QImage immagine = mappa->Immagine(mappa->size(), 1);
+    const auto zona = [mappa](double e1, double n1, double e2, double n2) {
+        return QRectF(mappa->PuntoControllo({e1, n1}), mappa->PuntoControllo({e2, n2}))
+            .normalized()
+            .adjusted(-2, -2, 2, 2);
+    };
+    EXPECT_TRUE(HaColore(immagine, zona(1230, 5000, 1230, 5000), Qt::red)) << "point 1";
+    EXPECT_TRUE(HaColore(immagine, zona(1290, 5060, 1290, 5060), Qt::red)) << "point 2";
+    // The name of point 2 from its lower-left corner.
+    EXPECT_TRUE(HaColore(immagine, zona(1292, 5062, 1298, 5068), Qt::red));
+    // Inner frame at E 1200, outer at E 1180.
+    EXPECT_TRUE(HaColore(immagine, zona(1200, 5040, 1200, 5040), Qt::black));
+    EXPECT_TRUE(HaColore(immagine, zona(1180, 5040, 1180, 5040), Qt::black));
+    EXPECT_FALSE(HaColore(immagine, zona(1190, 5030, 1190, 5030), Qt::black));
+    // "1200" below the frame, "5000" on its left side.
+    EXPECT_TRUE(HaColore(immagine, zona(1206, 4986, 1215, 4994), Qt::blue));
+    EXPECT_TRUE(HaColore(immagine, zona(1186, 5006, 1194, 5015), Qt::blue));
+    EXPECT_FALSE(HaColore(immagine, zona(1205, 4985, 1205, 4985), Qt::black))
+        << "the labels' anchor points are not drawn";
+    EXPECT_FALSE(HaColore(immagine, zona(1330, 5130, 1334, 5134), Qt::black));
+    EXPECT_FALSE(HaColore(immagine, zona(1250, 5030, 1260, 5040), Qt::blue));
+}
+
+// Backgrounds added by the user are stored on closing with Yes, one row per layer with the
+// fields of its shape type, and come back at the next opening in the order of their names;
+// No leaves the table as it was.
+TEST_F(ElencoPFTest, BackgroundsAreStoredOnYesAndComeBackAtOpening) {
+    const QString cartella = archivio.cartella.file(QStringLiteral("sfondi"));
+    QDir().mkpath(cartella);
+    for (const char* base : {"strade", "alfa"}) {
+        ScriviFileTesto(QDir(cartella).filePath(QString::fromLatin1(base) + ".txt"),
+                        {"0\t0\t 0\t 0\t0\t 50\t 50\t0"});
+        ScriviShpLinee(cartella, QString::fromLatin1(base) + ".txt", QString::fromLatin1(base));
+    }
+    const QString strade = QDir(cartella).filePath("strade.shp");
+    Ini("UltimoComune", QStringLiteral("ROMA"));
+    Ini("UltimoFoglio", QStringLiteral("5"));
+    Apri();
+    interazione.attendiFile(QString()); // a cancel changes nothing
+    finestra->ImportaSfondo();
+    for (const QString& scelto : {strade, strade, QDir(cartella).filePath("alfa.shp")}) {
+        interazione.attendiFile(scelto);
+        finestra->ImportaSfondo();
+    }
+    ASSERT_EQ(interazione.richiesteFile().size(), 4);
+    EXPECT_EQ(interazione.richiesteFile()[0].titolo, "Disegno di sfondo");
+    EXPECT_EQ(interazione.richiesteFile()[0].filtro,
+              "Shapefile (*.SHP)|*.shp|Disegno CAD (*.DWG;*.DXF)|*.dwg;*.dxf");
+    Mappa* mappa = finestra->AreaMappa();
+    ASSERT_EQ(mappa->NumeroLayer(), 6);
+    EXPECT_EQ(mappa->Layer(4)->Name, "strade_1");
+    EXPECT_EQ(mappa->Layer(5)->Name, "alfa") << "each background under the others";
+    Chiudi(true);
+
+    const QString tabella = PercorsoArchivio(archivio.stato.CartellaProgramma);
+    const QString righe = QStringLiteral("alfa|Sfondo|8421504|1.0|NULL|NULL\n"
+                                         "linee|Base|16711935|1.0|NULL|NULL\n"
+                                         "punti|Base|255|5.0|1|0\n"
+                                         "strade|Sfondo|8421504|1.0|NULL|NULL\n"
+                                         "strade_1|Sfondo|8421504|1.0|NULL|NULL\n"
+                                         "testi|Base|16777215|0.0|1|0\n");
+    const QString interrogazione = QStringLiteral(
+        "SELECT Layer, Nome, Symbol_Color, quote(Symbol_Size), quote(Symbol_Outline), "
+        "quote(Symbol_OutlineColor) FROM PF_LAYER ORDER BY Layer;");
+    EXPECT_EQ(prova::Sqlite3(tabella, interrogazione), righe);
+
+    QFile::remove(strade); // gone since: left out and named
+    Apri();
+    QStringList nomi;
+    for (int i = 0; i < finestra->AreaMappa()->NumeroLayer(); ++i)
+        nomi.append(finestra->AreaMappa()->Layer(i)->Name);
+    EXPECT_EQ(nomi, QStringList({"strade_1", "alfa", "testi", "linee", "punti"}));
+    EXPECT_EQ(interazione.ultimoStato(), "Sfondi non trovati: " + QDir::toNativeSeparators(strade));
+    finestra->AreaMappa()->RimuoviLayer(0);
+    Chiudi(false);
+    EXPECT_EQ(prova::Sqlite3(tabella, interrogazione), righe);
 }
 
 } // namespace

@@ -1,0 +1,151 @@
+#include "map/core/stili_layer.h"
+
+#include "map/core/verifica_db_pf.h"
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/db/transazione.h"
+#include "platform/errore.h"
+
+#include <QSet>
+#include <QVariant>
+
+namespace gravo {
+
+namespace {
+
+constexpr int LunghezzaLayer = 50;
+constexpr int LunghezzaGruppo = 20;
+constexpr int LunghezzaPercorso = 250;
+
+QString Tabella() {
+    return QString::fromLatin1(TabellaPFLayer);
+}
+
+// The key as the table compares it: letter case aside for the ASCII letters only.
+QString ChiaveConfronto(const QString& nome) {
+    QString chiave = nome;
+    for (QChar& c : chiave)
+        if (c.unicode() < 128)
+            c = c.toLower();
+    return chiave;
+}
+
+QString Problema(const StileLayer& stile, const QString& perche) {
+    return QStringLiteral("Il layer \"%1\" non si può memorizzare: %2.").arg(stile.layer, perche);
+}
+
+template <class T> QVariant Valore(const std::optional<T>& valore) {
+    return valore ? QVariant::fromValue(*valore) : QVariant();
+}
+
+template <class T> std::optional<T> Opzionale(const QVariant& valore) {
+    if (valore.isNull())
+        return std::nullopt;
+    return valore.value<T>();
+}
+
+StileLayer LeggiRiga(const db::Recordset& rs) {
+    const auto campo = [&rs](const char* nome) {
+        return rs.Fields(QString::fromLatin1(nome)).Value();
+    };
+    StileLayer stile;
+    stile.layer = campo("Layer").toString();
+    stile.gruppo = campo("Nome").toString();
+    stile.percorso = campo("Percorso").toString();
+    const QVariant stato = campo("Stato");
+    stile.visibile = stato.isNull() || stato.toBool();
+    stile.colore = Opzionale<std::int32_t>(campo("Symbol_Color"));
+    stile.stile = Opzionale<int>(campo("Symbol_Style"));
+    stile.dimensione = Opzionale<double>(campo("Symbol_Size"));
+    stile.contorno = Opzionale<bool>(campo("Symbol_Outline"));
+    stile.coloreContorno = Opzionale<std::int32_t>(campo("Symbol_OutlineColor"));
+    return stile;
+}
+
+void ScriviRiga(db::Recordset& rs, const StileLayer& stile) {
+    const auto imposta = [&rs](const char* nome, const QVariant& valore) {
+        rs.Fields(QString::fromLatin1(nome)).SetValue(valore);
+    };
+    rs.AddNew();
+    imposta("Layer", stile.layer);
+    imposta("Nome", stile.gruppo);
+    imposta("Percorso", stile.percorso.isEmpty() ? QVariant() : QVariant(stile.percorso));
+    imposta("Stato", stile.visibile);
+    imposta("Symbol_Color", Valore(stile.colore));
+    imposta("Symbol_Style", Valore(stile.stile));
+    if (ConservaDimensione(stile.tipoForma))
+        imposta("Symbol_Size", Valore(stile.dimensione));
+    if (ConservaContorno(stile.tipoForma)) {
+        imposta("Symbol_Outline", Valore(stile.contorno));
+        imposta("Symbol_OutlineColor", Valore(stile.coloreContorno));
+    }
+    rs.Update();
+}
+
+} // namespace
+
+bool ConservaDimensione(int tipoForma) {
+    return tipoForma == FormaPunti || tipoForma == FormaLinee;
+}
+
+bool ConservaContorno(int tipoForma) {
+    return tipoForma == FormaPunti || tipoForma == FormaPoligoni;
+}
+
+QString ControllaStiliLayer(const std::vector<StileLayer>& stili) {
+    QSet<QString> nomi;
+    for (const StileLayer& s : stili) {
+        if (s.layer.isEmpty())
+            return QStringLiteral("Un layer senza nome non si può memorizzare.");
+        if (s.layer.size() > LunghezzaLayer)
+            return Problema(s, QStringLiteral("il nome supera i %1 caratteri").arg(LunghezzaLayer));
+        if (s.gruppo.isEmpty())
+            return Problema(s, QStringLiteral("manca il gruppo (Base o Sfondo)"));
+        if (s.gruppo.size() > LunghezzaGruppo)
+            return Problema(s,
+                            QStringLiteral("il gruppo supera i %1 caratteri").arg(LunghezzaGruppo));
+        if (s.percorso.size() > LunghezzaPercorso)
+            return Problema(
+                s, QStringLiteral("il percorso supera i %1 caratteri").arg(LunghezzaPercorso));
+        const QString chiave = ChiaveConfronto(s.layer);
+        if (nomi.contains(chiave))
+            return Problema(s, QStringLiteral("un altro layer della mappa ha lo stesso nome"));
+        nomi.insert(chiave);
+    }
+    return {};
+}
+
+void RiscriviPFLayer(db::Database& archivio, const std::vector<StileLayer>& stili) {
+    const QString problema = ControllaStiliLayer(stili);
+    if (!problema.isEmpty())
+        throw Errore(5, problema);
+    db::Transazione transazione(archivio);
+    archivio.Execute(QStringLiteral("DELETE FROM ") + Tabella());
+    db::Recordset rs = archivio.OpenRecordset(Tabella());
+    rs.SetIndex(QStringLiteral("PrimaryKey"));
+    for (const StileLayer& stile : stili)
+        ScriviRiga(rs, stile);
+    rs.Close();
+    transazione.Commit();
+}
+
+std::vector<StileLayer> LeggiSfondiPFLayer(db::Database& archivio) {
+    db::Recordset rs = archivio.OpenRecordset(Tabella());
+    rs.SetIndex(QStringLiteral("PrimaryKey"));
+    std::vector<StileLayer> sfondi;
+    for (; !rs.Eof(); rs.MoveNext())
+        if (rs.Fields(QStringLiteral("Nome")).Value().toString() == QLatin1String(GruppoSfondo))
+            sfondi.push_back(LeggiRiga(rs));
+    return sfondi;
+}
+
+std::optional<StileLayer> CercaStileLayer(db::Database& archivio, const QString& layer) {
+    db::Recordset rs = archivio.OpenRecordset(Tabella());
+    rs.SetIndex(QStringLiteral("PrimaryKey"));
+    rs.Seek(QStringLiteral("="), layer);
+    if (rs.NoMatch())
+        return std::nullopt;
+    return LeggiRiga(rs);
+}
+
+} // namespace gravo

@@ -1,0 +1,170 @@
+#include "map/core/temi_pf.h"
+
+#include "map/core/scrittore_shp.h"
+#include "platform/errore.h"
+#include "platform/modello_griglia/modello_griglia.h"
+#include "platform/testo/file_testo.h"
+#include "platform/testo/numeri_runtime.h"
+
+#include <QDir>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace gravo {
+
+namespace {
+
+constexpr std::int32_t ColorePunti = 255;          // red
+constexpr std::int32_t ColoreEtichette = 16711680; // blue
+constexpr double Passo = 100;                      // metres between ticks
+
+// The tick counters are 32-bit: a frame beyond them cannot be drawn.
+constexpr double CentinaiaMassime = std::numeric_limits<std::int32_t>::max();
+constexpr double CentinaiaMinime = std::numeric_limits<std::int32_t>::min();
+
+QString FileTema(const char* tema) {
+    return QString::fromLatin1(tema) + QStringLiteral(".txt");
+}
+
+// A grid cell read as a number by the leading-number rule.
+double NumeroCella(const ModelloGriglia& lavori, int riga, int colonna) {
+    return Val(lavori.TextMatrix(riga, colonna));
+}
+
+// The running extremes of the points, from the first one.
+struct Estremi {
+    double eMin = 0;
+    double eMax = 0;
+    double nMin = 0;
+    double nMax = 0;
+    bool vuoti = true;
+
+    void Aggiungi(double e, double n) {
+        if (vuoti) {
+            eMin = eMax = e;
+            nMin = nMax = n;
+            vuoti = false;
+            return;
+        }
+        eMin = std::min(eMin, e);
+        eMax = std::max(eMax, e);
+        nMin = std::min(nMin, n);
+        nMax = std::max(nMax, n);
+    }
+};
+
+// The hundred below a value (rounding down) and the hundred above it, which always lies
+// above the value, also when the value is a whole hundred.
+double CentinaioSotto(double valore) {
+    return std::floor(valore / Passo);
+}
+double CentinaioSopra(double valore) {
+    return std::floor(valore / Passo) + 1;
+}
+
+void ControllaCentinaia(double centinaia) {
+    if (!(centinaia >= CentinaiaMinime && centinaia <= CentinaiaMassime))
+        throw Errore(6, QStringLiteral("Le coordinate dei punti escono dall'intervallo che la "
+                                       "mappa può riquadrare (±214 748 364 700 m): mappa non "
+                                       "disegnata."));
+}
+
+QString Coordinata(double valore) {
+    return Str(valore);
+}
+
+// A line of two vertices, solid and black in the lines theme.
+void ScriviSegmento(ScritturaTesto& linee, double x1, double y1, double x2, double y2) {
+    linee.scriviRiga(QStringList{QStringLiteral("0"), QStringLiteral("0"), Coordinata(x1),
+                                 Coordinata(y1), QStringLiteral("0"), Coordinata(x2),
+                                 Coordinata(y2), QStringLiteral("0")}
+                         .join(u'\t'));
+}
+
+void ScriviRiquadro(ScritturaTesto& linee, double e0, double n0, double e1, double n1) {
+    ScriviSegmento(linee, e0, n0, e1, n0);
+    ScriviSegmento(linee, e1, n0, e1, n1);
+    ScriviSegmento(linee, e1, n1, e0, n1);
+    ScriviSegmento(linee, e0, n1, e0, n0);
+}
+
+void ScriviEtichetta(ScritturaTesto& testi, std::int64_t valore, double x, double y, float altezza,
+                     float rotazione) {
+    ScriviRigaPunto(testi, QString::number(valore), x, y, 0, altezza, rotazione, ColoreEtichette,
+                    QStringLiteral("Testo"));
+}
+
+Estremi ScriviPunti(const QString& cartellaShape, const ModelloGriglia& lavori, float altezza) {
+    Estremi estremi;
+    ScritturaTesto punti(QDir(cartellaShape).filePath(FileTema(TemaPunti)));
+    for (int riga = 1; riga < lavori.Rows(); ++riga) {
+        const double e = NumeroCella(lavori, riga, ColonnaCoordYPF);
+        const double n = NumeroCella(lavori, riga, ColonnaCoordXPF);
+        const QString nome = QStringList{lavori.TextMatrix(riga, ColonnaComunePF),
+                                         lavori.TextMatrix(riga, ColonnaFoglioPF),
+                                         lavori.TextMatrix(riga, ColonnaNumeroPF)}
+                                 .join(u'/');
+        ScriviRigaPunto(punti, nome, e, n, 0, altezza, 0, ColorePunti, QStringLiteral("Punti"));
+        estremi.Aggiungi(e, n);
+    }
+    punti.conferma();
+    return estremi;
+}
+
+} // namespace
+
+float AltezzaTestiMappa(const QString& testo) {
+    return static_cast<float>(Val(testo));
+}
+
+std::optional<TelaioPF> ScriviTemiPF(const QString& cartellaShape, const ModelloGriglia& lavori,
+                                     float altezza) {
+    if (lavori.Rows() < 2)
+        return std::nullopt;
+    const Estremi estremi = ScriviPunti(cartellaShape, lavori, altezza);
+    ScriviShpPunti(cartellaShape, FileTema(TemaPunti), QString::fromLatin1(TemaPunti));
+
+    const double kE0 = CentinaioSotto(estremi.eMin);
+    const double kE1 = CentinaioSopra(estremi.eMax);
+    const double kN0 = CentinaioSotto(estremi.nMin);
+    const double kN1 = CentinaioSopra(estremi.nMax);
+    for (double k : {kE0, kE1, kN0, kN1})
+        ControllaCentinaia(k);
+    const TelaioPF t{kE0 * Passo, kE1 * Passo, kN0 * Passo, kN1 * Passo};
+    const double d = static_cast<float>(2 * altezza);
+
+    ScritturaTesto linee(QDir(cartellaShape).filePath(FileTema(TemaLinee)));
+    ScritturaTesto testi(QDir(cartellaShape).filePath(FileTema(TemaTesti)));
+    ScriviRiquadro(linee, t.e0, t.n0, t.e1, t.n1);
+    ScriviRiquadro(linee, t.e0 - d, t.n0 - d, t.e1 + d, t.n1 + d);
+    // The last hundred of each axis gets its ticks but no labels: they would lie past the
+    // frame's corner.
+    for (auto k = static_cast<std::int64_t>(kE0); k <= static_cast<std::int64_t>(kE1); ++k) {
+        const double x = static_cast<double>(k) * Passo;
+        ScriviSegmento(linee, x, t.n0 - d, x, t.n0 + d);
+        ScriviSegmento(linee, x, t.n1 - d, x, t.n1 + d);
+        if (x == t.e1)
+            continue;
+        ScriviEtichetta(testi, k * 100, x + d / 4, t.n0 - 3 * d / 4, altezza, 0);
+        ScriviEtichetta(testi, k * 100, x + d / 4, t.n1 + d / 4, altezza, 0);
+    }
+    for (auto k = static_cast<std::int64_t>(kN0); k <= static_cast<std::int64_t>(kN1); ++k) {
+        const double y = static_cast<double>(k) * Passo;
+        ScriviSegmento(linee, t.e0 - d, y, t.e0 + d, y);
+        ScriviSegmento(linee, t.e1 - d, y, t.e1 + d, y);
+        if (y == t.n1)
+            continue;
+        ScriviEtichetta(testi, k * 100, t.e0 - d / 4, y + d / 4, altezza, 90);
+        ScriviEtichetta(testi, k * 100, t.e1 + 3 * d / 4, y + d / 4, altezza, 90);
+    }
+    linee.conferma();
+    testi.conferma();
+    ScriviShpLinee(cartellaShape, FileTema(TemaLinee), QString::fromLatin1(TemaLinee));
+    ScriviShpPunti(cartellaShape, FileTema(TemaTesti), QString::fromLatin1(TemaTesti));
+    return t;
+}
+
+} // namespace gravo

@@ -1,0 +1,252 @@
+#include "map/ui/temi_mappa.h"
+
+#include "app/core/nome_layer_unico.h"
+#include "map/core/sorgente_layer.h"
+#include "map/core/temi_pf.h"
+#include "map/ui/imposta_etichette.h"
+#include "platform/errore.h"
+#include "platform/mappa/mappa.h"
+
+#include <QDir>
+
+namespace gravo {
+
+namespace {
+
+constexpr double MargineTemi = 1.1;
+constexpr std::int32_t ColoreLineeBase = 16711935; // magenta, for a value outside the map
+constexpr std::int32_t ColoreEtichettePunti = 255;
+constexpr std::int32_t ColoreEtichetteTesti = 16711680;
+
+// The names of the map's layers in lower case: the layer-style table tells names apart
+// without regard to case, so the map must too.
+class NomiMappa : public NomiLayer {
+public:
+    explicit NomiMappa(const Mappa& mappa) : mappa_(mappa) {}
+    int ContaLayer() const override { return mappa_.NumeroLayer(); }
+    QString NomeLayer(int posizione) const override {
+        return mappa_.Layer(posizione)->Name.toLower();
+    }
+
+private:
+    const Mappa& mappa_;
+};
+
+QString NomeUnico(const Mappa& mappa, const QString& nome) {
+    const QString libero = NomeLayerUnico(NomiMappa(mappa), nome.toLower());
+    return nome + libero.mid(nome.size());
+}
+
+Simbolo SimboloLinea(std::int32_t colore, int stile) {
+    Simbolo simbolo;
+    simbolo.Tipo = GenereSimbolo::Linea;
+    simbolo.Color = colore;
+    simbolo.Style = stile;
+    simbolo.Size = 1;
+    return simbolo;
+}
+
+// The lines theme coloured by the text of `Colore`; brown lines (4210816) are drawn red and
+// dashed.
+RenditoreValori ColoriLinee() {
+    RenditoreValori valori;
+    valori.TipoSimbolo = GenereSimbolo::Linea;
+    valori.Campo = QStringLiteral("Colore");
+    valori.Valori = {
+        {QString(), SimboloLinea(0, 0)},
+        {QStringLiteral("255"), SimboloLinea(255, 0)},
+        {QStringLiteral("65280"), SimboloLinea(65280, 0)},
+        {QStringLiteral("0"), SimboloLinea(0, 0)},
+        {QStringLiteral("4210816"), SimboloLinea(255, 1)},
+    };
+    valori.Predefinito = SimboloLinea(0, 0);
+    return valori;
+}
+
+// A layer of the base themes on its shapefile, or its failure added to `mancanze`.
+std::unique_ptr<LayerVettoriale> TemaBase(const QString& cartellaShape, const char* tema,
+                                          QStringList& mancanze) {
+    auto layer = std::make_unique<LayerVettoriale>();
+    if (!layer->ImpostaFile(QDir(cartellaShape).filePath(QString::fromLatin1(tema)))) {
+        mancanze.append(
+            QStringLiteral("tema %1: %2").arg(QString::fromLatin1(tema), layer->ErroreApertura()));
+        return nullptr;
+    }
+    layer->Tag = QString::fromLatin1(GruppoBase);
+    return layer;
+}
+
+// The symbol of a stored row, field by field; a Null field leaves the symbol's own value.
+void ApplicaSimbolo(Simbolo& simbolo, const StileLayer& stile, bool dimensione, bool contorno) {
+    if (stile.stile)
+        simbolo.Style = *stile.stile;
+    if (stile.colore)
+        simbolo.Color = *stile.colore;
+    if (dimensione && stile.dimensione)
+        simbolo.Size = *stile.dimensione;
+    if (contorno && stile.contorno)
+        simbolo.Outline = *stile.contorno;
+    if (contorno && stile.coloreContorno)
+        simbolo.OutlineColor = *stile.coloreContorno;
+}
+
+// The stored style of a base theme, or the default when the row is missing or the table
+// cannot be read (the failure added to `mancanze`).
+void StileTemaBase(LayerVettoriale& layer, db::Database& archivio, const char* tema,
+                   const Simbolo& predefinito, QStringList& mancanze) {
+    std::optional<StileLayer> stile;
+    try {
+        stile = CercaStileLayer(archivio, QString::fromLatin1(tema));
+    } catch (const Errore& errore) {
+        mancanze.append(QStringLiteral("stile del tema %1: %2")
+                            .arg(QString::fromLatin1(tema), errore.descrizione()));
+    }
+    if (stile) {
+        ApplicaSimbolo(layer.Symbol, *stile, true, true);
+        return;
+    }
+    layer.Symbol.Style = predefinito.Style;
+    layer.Symbol.Color = predefinito.Color;
+    layer.Symbol.Size = predefinito.Size;
+}
+
+Simbolo Marcatore(int stile, std::int32_t colore, double dimensione) {
+    Simbolo simbolo;
+    simbolo.Tipo = GenereSimbolo::Marcatore;
+    simbolo.Style = stile;
+    simbolo.Color = colore;
+    simbolo.Size = dimensione;
+    return simbolo;
+}
+
+RenditoreTestiDisegno TestiDisegno() {
+    RenditoreTestiDisegno renditore;
+    renditore.Attivo = true;
+    renditore.TestoAttivo = true;
+    return renditore;
+}
+
+bool TestiDiDisegno(const QString& file) {
+    return file.endsWith(QString::fromLatin1(SuffissoTestiDisegno), Qt::CaseInsensitive);
+}
+
+// A background at the bottom of the drawing order.
+void AggiungiInFondo(Mappa& mappa, std::unique_ptr<LayerVettoriale> layer) {
+    layer->Name = NomeUnico(mappa, layer->Name);
+    layer->Symbol.Color = ColoreSfondo;
+    layer->Tag = QString::fromLatin1(GruppoSfondo);
+    mappa.AggiungiLayer(std::move(layer));
+    mappa.PortaInFondo();
+}
+
+} // namespace
+
+void RimuoviTemiBase(Mappa& mappa) {
+    for (int i = mappa.NumeroLayer() - 1; i >= 0; --i)
+        if (mappa.Layer(i)->Tag == QLatin1String(GruppoBase))
+            mappa.RimuoviLayer(i);
+}
+
+QStringList CaricaTemi(Mappa& mappa, db::Database& archivio, const QString& cartellaShape) {
+    QStringList mancanze;
+    RimuoviTemiBase(mappa);
+
+    LayerVettoriale* punti = nullptr;
+    if (auto layer = TemaBase(cartellaShape, TemaPunti, mancanze)) {
+        StileTemaBase(*layer, archivio, TemaPunti, Marcatore(3, 255, 5), mancanze);
+        punti = static_cast<LayerVettoriale*>(mappa.AggiungiLayer(std::move(layer)));
+    }
+    LayerVettoriale* linee = nullptr;
+    if (auto layer = TemaBase(cartellaShape, TemaLinee, mancanze)) {
+        layer->Symbol.Color = ColoreLineeBase;
+        layer->Symbol.Size = 1;
+        layer->Renderer = ColoriLinee();
+        linee = static_cast<LayerVettoriale*>(mappa.AggiungiLayer(std::move(layer)));
+    }
+    LayerVettoriale* testi = nullptr;
+    if (auto layer = TemaBase(cartellaShape, TemaTesti, mancanze)) {
+        StileTemaBase(*layer, archivio, TemaTesti, Marcatore(0, 16777215, 0), mancanze);
+        testi = static_cast<LayerVettoriale*>(mappa.AggiungiLayer(std::move(layer)));
+    }
+
+    if (linee) {
+        Rettangolo vista = linee->Extent();
+        vista.ScalaRettangolo(MargineTemi);
+        mappa.ImpostaEstensione(vista);
+    }
+    const QString font = QStringLiteral("Arial");
+    if (punti)
+        ImpostaEtichette(*punti, QStringLiteral("Punto"), QStringLiteral("H_Txt"),
+                         QStringLiteral("R_Txt"), font, ColoreEtichettePunti, AllineaSinistra,
+                         AllineaBasso);
+    if (testi)
+        ImpostaEtichette(*testi, QStringLiteral("Punto"), QStringLiteral("H_Txt"),
+                         QStringLiteral("R_Txt"), font, ColoreEtichetteTesti, AllineaSinistra,
+                         AllineaBasso);
+    mappa.Aggiorna();
+    return mancanze;
+}
+
+QStringList CaricaSfondo(Mappa& mappa, db::Database& archivio) {
+    QStringList mancanti;
+    for (const StileLayer& stile : LeggiSfondiPFLayer(archivio)) {
+        auto layer = std::make_unique<LayerVettoriale>();
+        if (!layer->ImpostaFile(stile.percorso)) {
+            mancanti.append(QDir::toNativeSeparators(stile.percorso));
+            continue;
+        }
+        layer->Tag = QString::fromLatin1(GruppoSfondo);
+        layer->Name = stile.layer;
+        layer->Visible = stile.visibile;
+        const int forma = layer->ShapeType();
+        ApplicaSimbolo(layer->Symbol, stile, ConservaDimensione(forma), ConservaContorno(forma));
+        // A drawing's texts would otherwise come back as bare points.
+        if (TestiDiDisegno(stile.percorso))
+            layer->Renderer = TestiDisegno();
+        mappa.AggiungiLayer(std::move(layer));
+    }
+    return mancanti;
+}
+
+QString AggiungiSfondo(Mappa& mappa, const QString& percorso) {
+    const QString estensione = percorso.right(4).toLower();
+    const bool disegno = estensione == QLatin1String(".dwg") || estensione == QLatin1String(".dxf");
+    auto primo = std::make_unique<LayerVettoriale>();
+    if (!primo->ImpostaFile(disegno ? percorso + QString::fromLatin1(SuffissoLineeDisegno)
+                                    : percorso))
+        return primo->ErroreApertura();
+    AggiungiInFondo(mappa, std::move(primo));
+    if (!disegno)
+        return {};
+    // The texts under the lines.
+    auto testi = std::make_unique<LayerVettoriale>();
+    testi->ImpostaFile(percorso + QString::fromLatin1(SuffissoTestiDisegno));
+    testi->Renderer = TestiDisegno();
+    AggiungiInFondo(mappa, std::move(testi));
+    return {};
+}
+
+std::vector<StileLayer> StiliMappa(const Mappa& mappa) {
+    std::vector<StileLayer> stili;
+    for (int i = 0; i < mappa.NumeroLayer(); ++i) {
+        const LayerMappa* layer = mappa.Layer(i);
+        StileLayer stile;
+        stile.layer = layer->Name;
+        stile.gruppo = layer->Tag;
+        stile.percorso = layer->File();
+        stile.visibile = layer->Visible;
+        if (const auto* vettoriale = dynamic_cast<const LayerVettoriale*>(layer)) {
+            const Simbolo& s = vettoriale->Symbol;
+            stile.tipoForma = vettoriale->ShapeType();
+            stile.colore = s.Color;
+            stile.stile = s.Style;
+            stile.dimensione = s.Size;
+            stile.contorno = s.Outline;
+            stile.coloreContorno = s.OutlineColor;
+        }
+        stili.push_back(stile);
+    }
+    return stili;
+}
+
+} // namespace gravo

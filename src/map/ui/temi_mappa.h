@@ -1,0 +1,53 @@
+// The layers of the fiducial-points map, in two groups told apart by their `Tag`: the base
+// themes ("Base"), the program's own shapefiles `punti`, `linee`, `testi` of the folder
+// `shape`, rebuilt at each map build; and the backgrounds ("Sfondo"), shapefiles and drawings
+// the user adds, which come back at the next opening when the window stored them in
+// `PF_LAYER` on closing.
+//
+// Drawing order: a layer added comes first (position 0, drawn on top). The base themes go on
+// top in the order points, lines, labels, so the labels lie above the lines and the lines
+// above the points; a background the user adds goes to the bottom.
+#pragma once
+
+#include "map/core/stili_layer.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace gravo {
+
+class Mappa;
+namespace db {
+class Database;
+}
+
+// The colour of a background as it is added (middle grey).
+inline constexpr std::int32_t ColoreSfondo = 8421504;
+
+// Removes every layer of the group "Base".
+void RimuoviTemiBase(Mappa& mappa);
+
+// Replaces the base themes by fresh layers on the shapefiles of `cartellaShape`: the points
+// styled from the `PF_LAYER` row "punti" (else red crosses of size 5), the lines coloured by
+// their `Colore` value, the label points from the row "testi" (else invisible); points and
+// labels labelled from `Punto`, `H_Txt`, `R_Txt`; the view on the lines enlarged by 1.1.
+// A step that fails leaves out only its own layer or setting and the others run: the result
+// lists the failures, each in words naming its theme; empty when every step ran.
+QStringList CaricaTemi(Mappa& mappa, db::Database& archivio, const QString& cartellaShape);
+
+// Adds every background stored in `PF_LAYER`, by ascending name, each with its name,
+// visibility and symbol. A background whose file cannot be read is left out; the result lists
+// those, each naming its file.
+QStringList CaricaSfondo(Mappa& mappa, db::Database& archivio);
+
+// Adds the file as a background at the bottom of the drawing order, under a name no other
+// layer bears: a shapefile as one layer; a drawing (".dxf", ".dwg") as its lines and, under
+// them, its texts. Gives the reason when the file cannot be read, and then adds nothing;
+// empty when it was added.
+QString AggiungiSfondo(Mappa& mappa, const QString& percorso);
+
+// What the closing stores of the map's layers, from the top one to the last.
+std::vector<StileLayer> StiliMappa(const Mappa& mappa);
+
+} // namespace gravo

@@ -530,7 +530,8 @@ bool ElencoPF::CaricaTemi() {
 
 // The backgrounds stored at the last closing; one whose file is gone is left out and named.
 void ElencoPF::CaricaSfondo() {
-    const QStringList mancanti = gravo::CaricaSfondo(*areaMappa_, *stato_.DbArchivio);
+    QStringList mancanti = gravo::CaricaSfondo(*areaMappa_, *stato_.DbArchivio);
+    mancanti.removeDuplicates(); // two layers on one file
     if (!mancanti.isEmpty())
         MessaggioStato(interazione_,
                        QStringLiteral("Sfondi non trovati: ") + mancanti.join(QStringLiteral(", ")),

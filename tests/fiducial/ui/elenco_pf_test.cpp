@@ -336,7 +336,7 @@ bool HaColore(const QImage& immagine, const QRectF& zona, const QColor& colore) 
 // The sheet shown at opening is drawn: red points with their names, the black frames and the
 // blue coordinates between them; nothing outside the outer frame.
 TEST_F(ElencoPFTest, TheSheetShownIsDrawnWithItsFrameAndLabels) {
-    Punto("M100", "3", 1, "Chiesa", "5000.00", "1230.00");
+    Punto("M100", "3", 1, "Chiesa", "5010.00", "1230.00");
     Punto("M100", "3", 2, "Torre", "5060.00", "1290.00");
     Ini("UltimoComune", QStringLiteral("MONTE"));
     Ini("UltimoFoglio", QStringLiteral("3"));
@@ -351,7 +351,7 @@ TEST_F(ElencoPFTest, TheSheetShownIsDrawnWithItsFrameAndLabels) {
             .normalized()
             .adjusted(-2, -2, 2, 2);
     };
-    EXPECT_TRUE(HaColore(immagine, zona(1230, 5000, 1230, 5000), Qt::red)) << "point 1";
+    EXPECT_TRUE(HaColore(immagine, zona(1230, 5010, 1230, 5010), Qt::red)) << "point 1";
     EXPECT_TRUE(HaColore(immagine, zona(1290, 5060, 1290, 5060), Qt::red)) << "point 2";
     // The name of point 2 from its lower-left corner.
     EXPECT_TRUE(HaColore(immagine, zona(1292, 5062, 1298, 5068), Qt::red));
@@ -411,13 +411,14 @@ TEST_F(ElencoPFTest, BackgroundsAreStoredOnYesAndComeBackAtOpening) {
         "quote(Symbol_OutlineColor) FROM PF_LAYER ORDER BY Layer;");
     EXPECT_EQ(prova::Sqlite3(tabella, interrogazione), righe);
 
-    QFile::remove(strade); // gone since: left out and named
+    const QString alfa = QDir(cartella).filePath("alfa.shp");
+    QFile::remove(alfa); // gone since: left out and named
     Apri();
     QStringList nomi;
     for (int i = 0; i < finestra->AreaMappa()->NumeroLayer(); ++i)
         nomi.append(finestra->AreaMappa()->Layer(i)->Name);
-    EXPECT_EQ(nomi, QStringList({"strade_1", "alfa", "testi", "linee", "punti"}));
-    EXPECT_EQ(interazione.ultimoStato(), "Sfondi non trovati: " + QDir::toNativeSeparators(strade));
+    EXPECT_EQ(nomi, QStringList({"strade_1", "strade", "testi", "linee", "punti"}));
+    EXPECT_EQ(interazione.ultimoStato(), "Sfondi non trovati: " + QDir::toNativeSeparators(alfa));
     finestra->AreaMappa()->RimuoviLayer(0);
     Chiudi(false);
     EXPECT_EQ(prova::Sqlite3(tabella, interrogazione), righe);

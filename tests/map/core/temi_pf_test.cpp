@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace gravo {
 namespace {
@@ -26,8 +28,10 @@ struct PuntoGriglia {
 
 // The catalogue grid as the window fills it: the header, then one row per point (an empty
 // search leaves one empty row).
-ModelloGriglia Griglia(std::initializer_list<PuntoGriglia> punti) {
-    ModelloGriglia griglia;
+std::unique_ptr<ModelloGriglia> Griglia(const std::vector<PuntoGriglia>& punti) {
+    auto tabella = std::make_unique<ModelloGriglia>();
+    ModelloGriglia& griglia = *tabella;
+    griglia.setFixedRows(0); // so that the header may stand alone
     griglia.setCols(15);
     griglia.setRows(1 + static_cast<int>(punti.size()));
     griglia.setTextMatrix(0, 0, QStringLiteral("Comune"));
@@ -40,7 +44,7 @@ ModelloGriglia Griglia(std::initializer_list<PuntoGriglia> punti) {
         griglia.setTextMatrix(riga, ColonnaCoordYPF, QString::fromLatin1(p.y));
         ++riga;
     }
-    return griglia;
+    return tabella;
 }
 
 class TemiPFTest : public ::testing::Test {
@@ -65,57 +69,64 @@ protected:
 TEST_F(TemiPFTest, FrameTicksAndLabelsOfEachCase) {
     const struct {
         const char* caso;
-        ModelloGriglia griglia;
+        std::vector<PuntoGriglia> punti;
         float altezza;
         TelaioPF telaio;
         int linee;             // 8 frame lines + 2 per tick
         QStringList etichette; // the labels' texts, in the order written
+        const char* primoPunto;
     } casi[] = {
         // E 1234.5 to 1300 (a whole hundred: E1 still lies above it): ticks at 1200, 1300,
         // 1400, labels at 1200 and 1300; N 5000 to 5050: ticks at 5000 and 5100.
         {"esempio",
-         Griglia({{"A001", "5", "12", "5000", "1234.5"}, {"A001", "5", "13", "5050", "1300"}}),
+         {{"A001", "5", "12", "5000", "1234.5"}, {"A001", "5", "13", "5050", "1300"}},
          10,
          {1200, 1400, 5000, 5100},
          8 + 2 * 3 + 2 * 2,
-         {"1200", "1200", "1300", "1300", "5000", "5000"}},
+         {"1200", "1200", "1300", "1300", "5000", "5000"},
+         "A001/5/12\t1234.5\t5000\t0\t10\t0\t255\tPunti"},
         {"negativo",
-         Griglia({{"A001", "5", "1", "-50", "-150"}}),
+         {{"A001", "5", "1", "-50", "-150"}},
          10,
          {-200, -100, -100, 0},
          8 + 2 * 2 + 2 * 2,
-         {"-200", "-200", "-100", "-100"}},
+         {"-200", "-200", "-100", "-100"},
+         "A001/5/1\t-150\t-50\t0\t10\t0\t255\tPunti"},
         // An empty search: one point named by two slashes at 0, 0.
         {"ricerca vuota",
-         Griglia({{"", "", "", "", ""}}),
+         {{"", "", "", "", ""}},
          10,
          {0, 100, 0, 100},
          8 + 2 * 2 + 2 * 2,
-         {"0", "0", "0", "0"}},
+         {"0", "0", "0", "0"},
+         "//\t0\t0\t0\t10\t0\t255\tPunti"},
         // Gauss-Boaga coordinates: hundreds beyond a 16-bit counter.
         {"Gauss-Boaga",
-         Griglia({{"H501", "1", "1", "5012345.67", "1523456.78"}}),
+         {{"H501", "1", "1", "5012345.67", "1523456.78"}},
          5,
          {1523400, 1523500, 5012300, 5012400},
          16,
-         {"1523400", "1523400", "5012300", "5012300"}},
+         {"1523400", "1523400", "5012300", "5012300"},
+         "H501/1/1\t1523456.78\t5012345.67\t0\t5\t0\t255\tPunti"},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.caso);
-        const std::optional<TelaioPF> telaio = ScriviTemiPF(Shape(), caso.griglia, caso.altezza);
+        const auto griglia = Griglia(caso.punti);
+        const std::optional<TelaioPF> telaio = ScriviTemiPF(Shape(), *griglia, caso.altezza);
         ASSERT_TRUE(telaio);
         EXPECT_EQ(telaio->e0, caso.telaio.e0);
         EXPECT_EQ(telaio->e1, caso.telaio.e1);
         EXPECT_EQ(telaio->n0, caso.telaio.n0);
         EXPECT_EQ(telaio->n1, caso.telaio.n1);
-        EXPECT_EQ(Righe("punti.txt").size(), caso.griglia.Rows() - 1);
+        EXPECT_EQ(Righe("punti.txt").size(), griglia->Rows() - 1);
+        EXPECT_EQ(Righe("punti.txt").value(0), caso.primoPunto);
         EXPECT_EQ(Righe("linee.txt").size(), caso.linee);
         QStringList etichette;
         for (const QString& riga : Righe("testi.txt"))
             etichette.append(riga.section(u'\t', 0, 0));
         EXPECT_EQ(etichette, caso.etichette);
         // The shapefiles hold the same records as the texts.
-        EXPECT_EQ(Forme("punti"), static_cast<size_t>(caso.griglia.Rows() - 1));
+        EXPECT_EQ(Forme("punti"), static_cast<size_t>(griglia->Rows() - 1));
         EXPECT_EQ(Forme("linee"), static_cast<size_t>(caso.linee));
         EXPECT_EQ(Forme("testi"), static_cast<size_t>(caso.etichette.size()));
     }
@@ -126,7 +137,7 @@ TEST_F(TemiPFTest, FrameTicksAndLabelsOfEachCase) {
 TEST_F(TemiPFTest, RecordsOfTheWorkedExample) {
     ASSERT_TRUE(ScriviTemiPF(
         Shape(),
-        Griglia({{"A001", "5", "12", "5000", "1234.5"}, {"A001", "5", "13", " 5050", "1300"}}),
+        *Griglia({{"A001", "5", "12", "5000", "1234.5"}, {"A001", "5", "13", " 5050", "1300"}}),
         10));
     EXPECT_EQ(Righe("punti.txt"), QStringList({"A001/5/12\t1234.5\t5000\t0\t10\t0\t255\tPunti",
                                                "A001/5/13\t1300\t5050\t0\t10\t0\t255\tPunti"}));
@@ -151,13 +162,13 @@ TEST_F(TemiPFTest, RecordsOfTheWorkedExample) {
 TEST_F(TemiPFTest, NothingToDrawOrOutOfRange) {
     // The header alone: nothing written, the earlier themes stay.
     ScriviFileTesto(QDir(Shape()).filePath("punti.txt"), {"prima"});
-    EXPECT_FALSE(ScriviTemiPF(Shape(), Griglia({}), 10));
+    EXPECT_FALSE(ScriviTemiPF(Shape(), *Griglia({}), 10));
     EXPECT_EQ(Righe("punti.txt"), QStringList({"prima"}));
     EXPECT_FALSE(QFileInfo::exists(QDir(Shape()).filePath("linee.txt")));
 
     // A frame beyond the tick counters is refused before any line is written.
     try {
-        ScriviTemiPF(Shape(), Griglia({{"A", "1", "1", "0", "1e12"}}), 10);
+        ScriviTemiPF(Shape(), *Griglia({{"A", "1", "1", "0", "1e12"}}), 10);
         FAIL() << "no error";
     } catch (const Errore& e) {
         EXPECT_EQ(e.numero(), 6);

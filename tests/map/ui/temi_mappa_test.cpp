@@ -152,8 +152,9 @@ TEST_F(TemiMappaTest, StoredBackgroundsComeBackByNameWithTheirSymbols) {
     QFile::remove(archivio.cartella.file("sfondi/sparito.shp"));
 
     Mappa nuova;
-    EXPECT_EQ(CaricaSfondo(nuova, Db()),
-              QStringList({QDir::toNativeSeparators(archivio.cartella.file("sfondi/sparito"))}));
+    EXPECT_EQ(
+        CaricaSfondo(nuova, Db()),
+        QStringList({QDir::toNativeSeparators(archivio.cartella.file("sfondi/sparito.shp"))}));
     QStringList nomi;
     for (int i = 0; i < nuova.NumeroLayer(); ++i)
         nomi.append(nuova.Layer(i)->Name);

@@ -424,5 +424,30 @@ TEST_F(ElencoPFTest, BackgroundsAreStoredOnYesAndComeBackAtOpening) {
     EXPECT_EQ(prova::Sqlite3(tabella, interrogazione), righe);
 }
 
+// A layer the table cannot keep (a name beyond its 50 characters) stops the whole rewrite
+// with a message: the rows stored before stay.
+TEST_F(ElencoPFTest, ALayerTheTableCannotKeepLeavesItAsItWas) {
+    const QString base(51, u'x');
+    const QString cartella = archivio.cartella.percorso();
+    ScriviFileTesto(QDir(cartella).filePath("lungo.txt"), {"0\t0\t 0\t 0\t0\t 50\t 50\t0"});
+    ScriviShpLinee(cartella, "lungo.txt", base);
+    Apri();
+    Chiudi(true);
+    const QString tabella = PercorsoArchivio(archivio.stato.CartellaProgramma);
+    const QString interrogazione = QStringLiteral("SELECT Layer FROM PF_LAYER ORDER BY Layer;");
+    EXPECT_EQ(prova::Sqlite3(tabella, interrogazione), "linee\npunti\ntesti\n");
+
+    Apri();
+    interazione.attendiFile(QDir(cartella).filePath(base + ".shp"));
+    finestra->ImportaSfondo();
+    interazione.attendiDomanda(DomandaGrafica, true);
+    interazione.attendiMessaggio(
+        "Il layer \"" + base +
+        "\" non si può memorizzare: il nome supera i 50 caratteri.\nLe impostazioni grafica non "
+        "sono state memorizzate.");
+    finestra->close();
+    EXPECT_EQ(prova::Sqlite3(tabella, interrogazione), "linee\npunti\ntesti\n");
+}
+
 } // namespace
 } // namespace gravo

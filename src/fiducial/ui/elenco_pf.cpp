@@ -11,7 +11,6 @@
 #include "map/core/temi_pf.h"
 #include "map/core/verifica_db_pf.h"
 #include "map/ui/temi_mappa.h"
-#include "platform/errore.h"
 #include "platform/griglia/griglia.h"
 #include "platform/interazione/interazione.h"
 #include "platform/mappa/mappa.h"

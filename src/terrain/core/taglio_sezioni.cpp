@@ -30,7 +30,8 @@ QString Campo(std::int32_t valore) {
     QString testo = QString::number(valore);
     if (valore >= 0)
         testo.prepend(QLatin1Char(' '));
-    return testo.rightJustified(CampoPuntoSezione, QLatin1Char(' '));
+    // A positive value of ten digits loses its leading blank.
+    return testo.rightJustified(CampoPuntoSezione, QLatin1Char(' ')).right(CampoPuntoSezione);
 }
 
 struct PuntoSpazio {
@@ -144,8 +145,11 @@ std::int32_t DecimillesimiSezione(double metri) {
 }
 
 QString PuntoSezione(double x, double y, double z) {
-    return Campo(DecimillesimiSezione(x)) + Campo(DecimillesimiSezione(y)) +
-           Campo(DecimillesimiSezione(z));
+    // One after the other, so that a refusal names the first value out of range.
+    QString punto = Campo(DecimillesimiSezione(x));
+    punto += Campo(DecimillesimiSezione(y));
+    punto += Campo(DecimillesimiSezione(z));
+    return punto;
 }
 
 double CoordinataSezione(const QString& catena, int punto, int coordinata) {

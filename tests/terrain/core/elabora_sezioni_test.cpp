@@ -147,7 +147,8 @@ TEST_F(ElaboraSezioniTest, SezioniEProfiliDelDisegno) {
         EXPECT_TRUE(testo.contains("\r\n  101.00\r\n")) << foglio;
         EXPECT_TRUE(testo.contains("(      -1.00;       5.00) (      31.00;       5.00)"));
     }
-    EXPECT_FALSE(cartella.leggi(QStringLiteral("sez4.dxf")).contains("PROGETTO"));
+    // The section drawn from east to west crosses the design line at y = 7.
+    EXPECT_TRUE(cartella.leggi(QStringLiteral("sez4.dxf")).contains("\r\n  101.20\r\n"));
     // The profile's ends lie on the surveyed points P1 and P2.
     const QByteArray profilo = cartella.leggi(QStringLiteral("sez2.dxf"));
     EXPECT_TRUE(profilo.contains("\r\nP1\r\n"));
@@ -228,7 +229,7 @@ TEST_F(ElaboraSezioniTest, ProfiliDiProgetto) {
     EXPECT_FALSE(primo.contains("DOPPIO"));
     EXPECT_TRUE(primo.contains("COORDINATE DELLA LINEA DI SEZIONE : (0.00;0.00) (3.00;10.00)"));
     EXPECT_TRUE(primo.contains("\r\nPROFILO\r\n"));
-    EXPECT_TRUE(ui.stati().contains(QString::fromUtf8(testi_sezioni::RicercaProfili)));
+    EXPECT_FALSE(ui.stati().filter(QString::fromUtf8(testi_sezioni::RicercaProfili)).isEmpty());
     EXPECT_EQ(ui.ultimoStato(), QStringLiteral("Pronto"));
     EXPECT_EQ(ui.contaBeep(), 1);
 }

@@ -71,8 +71,9 @@ TEST(QuotaProgetto, DalPrimoSegmentoAttraversato) {
         SCOPED_TRACE(caso.nome);
         const auto quota = QuotaProgetto(progetto, caso.x1, caso.y1, caso.x2, caso.y2);
         ASSERT_EQ(quota.has_value(), caso.quota.has_value());
-        if (quota)
+        if (quota) {
             EXPECT_NEAR(*quota, *caso.quota, 1e-9);
+        }
     }
 }
 

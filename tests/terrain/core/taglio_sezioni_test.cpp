@@ -16,9 +16,10 @@ QString P(double x, double y, double z) {
 }
 
 TEST(PuntoSezione, DecimillesimiInDieciCaratteri) {
-    EXPECT_EQ(P(1.5, -2.25, 0), QStringLiteral("      15000     -22500          0"));
-    // Halves go to the even ten-thousandth.
-    EXPECT_EQ(P(0.00005, 0.00015, -0.00025), QStringLiteral("          0          2         -2"));
+    EXPECT_EQ(P(1.5, -2.25, 0), QStringLiteral("     15000    -22500         0"));
+    // Halves go to the even ten-thousandth (values exact in binary: 312.5 and 937.5).
+    EXPECT_EQ(P(0.03125, 0.09375, -0.03125), QStringLiteral("       312       938      -312"));
+    // The largest value fills its 10 characters without the blank.
     EXPECT_EQ(P(214748.3647, -99999.9999, 0).left(20), QStringLiteral("2147483647-999999999"));
     EXPECT_EQ(CoordinataSezione(P(1, 2, 3) + P(4.5, -5.25, 6), 1, 1), -5.25);
 }

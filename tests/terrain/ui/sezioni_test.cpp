@@ -66,7 +66,8 @@ protected:
             f->Stampa()->click();
             EXPECT_EQ(f->isVisible(), restaAperta);
             if (fuocoAtteso >= 0) {
-                EXPECT_EQ(QApplication::focusWidget(), f->Dati(fuocoAtteso));
+                // The window's focus child: the window need not be the active one.
+                EXPECT_EQ(f->focusWidget(), f->Dati(fuocoAtteso));
             }
             if (restaAperta)
                 f->Chiudi()->click();

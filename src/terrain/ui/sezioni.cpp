@@ -48,8 +48,9 @@ double Valore(const QString& testo) {
 
 FinestraSezioni::FinestraSezioni(StatoProgramma& stato, Interazione& interazione, QWidget* parent,
                                  const QString& nome, const QString& titolo,
-                                 const QString& spiegazione, bool separatore)
-    : ModuloCampi(stato, interazione, parent) {
+                                 const QString& spiegazione, bool separatore,
+                                 bool quotaObbligatoria)
+    : ModuloCampi(stato, interazione, parent), quotaObbligatoria_(quotaObbligatoria) {
     setObjectName(nome);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -102,6 +103,11 @@ bool FinestraSezioni::ScalaValida(int casella) {
 }
 
 void FinestraSezioni::Elabora() {
+    if (quotaObbligatoria_ && Testo(0).trimmed().isEmpty()) {
+        interazione_.beep();
+        SpostaFuoco(0);
+        return;
+    }
     for (int i = 0; i <= 2; ++i)
         if (!ControllaCasella(i)) {
             RifiutaUscita(i);
@@ -114,7 +120,6 @@ void FinestraSezioni::Elabora() {
     lavoro.percorsoIndice = FileCompagno(stato_.PercorsoLavoro, QStringLiteral(".ord"));
     lavoro.cartellaLavoro = stato_.CartellaLavoro;
     lavoro.cartellaProgramma = stato_.CartellaProgramma;
-    // The fields show 0 as empty: an empty level is 0.
     lavoro.quotaRiferimento = static_cast<float>(Valore(Testo(0)));
     lavoro.scalaLunghezze = Testo(1);
     lavoro.scalaAltezze = Testo(2);
@@ -132,7 +137,7 @@ void FinestraSezioni::Elabora() {
 
 Sezioni::Sezioni(StatoProgramma& stato, Interazione& interazione, QWidget* parent)
     : FinestraSezioni(stato, interazione, parent, QStringLiteral("Sezioni"),
-                      QStringLiteral("Elaborazione profili e sezioni"), U(SpiegazioneSezioni),
+                      QStringLiteral("Elaborazione profili e sezioni"), U(SpiegazioneSezioni), true,
                       true) {}
 
 void Sezioni::Esegui(const LavoroSezioni& lavoro) {
@@ -144,7 +149,7 @@ ProfiliDiProgetto::ProfiliDiProgetto(StatoProgramma& stato, Interazione& interaz
                                      QWidget* parent)
     : FinestraSezioni(stato, interazione, parent, QStringLiteral("ProfiliDiProgetto"),
                       QStringLiteral("Elaborazione profili di progetto"), U(SpiegazioneProgetto),
-                      false) {}
+                      false, false) {}
 
 void ProfiliDiProgetto::Esegui(const LavoroSezioni& lavoro) {
     ElaboraProfiliProgetto(lavoro, stato_.Dxf, stato_.Font, interazione_);

@@ -1,9 +1,10 @@
 // The windows that draw the section sheets: "Elaborazione profili e sezioni" (Grafica
 // "Calcolo Profili e &Sezioni": the SEZ lines cut by the terrain model) and "Elaborazione
 // profili di progetto" (Grafica "Calcolo Profili di &Progetto": the 3D polylines of SEZ as
-// they are). Both take the reference level and the two scales of the sheets; an empty level
-// is 0 (the fields show 0 as empty), a scale must be above 0. A run that ends closes the
-// window; a failure shows the error box and keeps it open.
+// they are). Both take the reference level and the two scales of the sheets; a scale must be
+// above 0. The sections want a reference level (an empty one beeps and takes the focus); for
+// the design profiles an empty level is 0. A run that ends closes the window; a failure shows
+// the error box and keeps it open.
 #pragma once
 
 #include "app/ui/modulo_campi.h"
@@ -21,7 +22,7 @@ public:
 protected:
     FinestraSezioni(StatoProgramma& stato, Interazione& interazione, QWidget* parent,
                     const QString& nome, const QString& titolo, const QString& spiegazione,
-                    bool separatore);
+                    bool separatore, bool quotaObbligatoria);
     // The run itself, on the values of the fields.
     virtual void Esegui(const LavoroSezioni& lavoro) = 0;
 
@@ -29,6 +30,7 @@ private:
     void Elabora();
     bool ScalaValida(int casella);
 
+    bool quotaObbligatoria_;
     QPushButton* stampa_ = nullptr;
     QPushButton* chiudi_ = nullptr;
 };

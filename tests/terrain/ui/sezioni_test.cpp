@@ -85,8 +85,7 @@ protected:
 TEST_F(SezioniTest, SezioniDalMenu) {
     cartella.scrivi(QStringLiteral("sezione_x.dxf"), "mio");
     ui->attendiMessaggio(QStringLiteral("Creati 2 file di interscambio: da sez0.dxf a sez1.dxf"));
-    // An empty reference level is 0.
-    Elabora<Sezioni>(3, {QString(), QStringLiteral("200"), QStringLiteral("100")});
+    Elabora<Sezioni>(3, {QStringLiteral("0"), QStringLiteral("200"), QStringLiteral("100")});
     EXPECT_EQ(titolo, QStringLiteral("Elaborazione profili e sezioni"));
     EXPECT_TRUE(spiegazione.contains(QStringLiteral("\"SEZ\".            N.B. Le tratte")));
     EXPECT_EQ(modi, (std::vector<int>{0, 1, 3}));
@@ -100,12 +99,14 @@ TEST_F(SezioniTest, SezioniDalMenu) {
     EXPECT_EQ(ui->ultimoStato(), QStringLiteral("Pronto"));
 }
 
-// A scale that is not above 0 beeps, takes the focus and keeps the window.
+// A scale that is not above 0, or a section without reference level, beeps, takes the focus
+// and keeps the window; the design profiles take an empty level as 0.
 TEST_F(SezioniTest, ScalaNonValida) {
     const int beep = ui->contaBeep();
+    Elabora<Sezioni>(3, {QString(), QStringLiteral("200"), QStringLiteral("100")}, true, 0);
     Elabora<Sezioni>(3, {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("100")}, true, 1);
     Elabora<ProfiliDiProgetto>(4, {QString(), QStringLiteral("500"), QString()}, true, 2);
-    EXPECT_EQ(ui->contaBeep(), beep + 2);
+    EXPECT_EQ(ui->contaBeep(), beep + 3);
     EXPECT_TRUE(modi.empty());
     EXPECT_FALSE(QFileInfo::exists(cartella.file(QStringLiteral("sez0.dxf"))));
 }

@@ -1,7 +1,10 @@
 #include "dxf/core/indice_punti.h"
 
+#include "platform/errore.h"
 #include "platform/testo/codifica_1252.h"
+#include "platform/testo/file_testo.h"
 
+#include <QFile>
 #include <QtEndian>
 #include <cmath>
 #include <limits>
@@ -41,6 +44,25 @@ QByteArray CodificaIndice(const std::vector<PuntoOrd>& punti) {
         AggiungiIntero(byte, punto.nord);
     }
     return byte;
+}
+
+std::vector<PuntoOrd> LeggiIndice(const QString& percorso) {
+    QFile file(percorso);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw Errore(75, QString::fromUtf8(TestoAccessoFile) + percorso);
+    const QByteArray byte = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Errore(75, QString::fromUtf8(TestoAccessoFile) + percorso);
+    std::vector<PuntoOrd> punti;
+    for (qsizetype i = 0; i + LunghezzaRecordOrd <= byte.size(); i += LunghezzaRecordOrd) {
+        const char* record = byte.constData() + i;
+        punti.push_back({Da1252(QByteArrayView(record, LunghezzaNomeOrd)),
+                         qFromLittleEndian<std::int32_t>(record + 8),
+                         qFromLittleEndian<std::int32_t>(record + 12)});
+    }
+    return punti;
 }
 
 QStringList NomiConfusiNellIndice(const std::vector<PuntoOrd>& punti) {

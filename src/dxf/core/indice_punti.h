@@ -31,6 +31,11 @@ std::optional<std::int32_t> Centimetri(double metri);
 // The records one after the other.
 QByteArray CodificaIndice(const std::vector<PuntoOrd>& punti);
 
+// The records of the index at `percorso`, in file order; a trailing part shorter than a
+// record is left out. A missing index has no record (it is only read, never created). Throws
+// Errore 75 when it exists and cannot be read.
+std::vector<PuntoOrd> LeggiIndice(const QString& percorso);
+
 // Names that differ but give the same 8 characters in the index, each group joined by " / "
 // (in the order met): the terrain model would take one for the other.
 QStringList NomiConfusiNellIndice(const std::vector<PuntoOrd>& punti);

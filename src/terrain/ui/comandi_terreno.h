@@ -10,7 +10,8 @@ class Interazione;
 class TabellaComandi;
 struct StatoProgramma;
 
-// Grafica "Costruzione &Triangoli" and "Calcolo &Volumi".
+// Grafica "Costruzione &Triangoli", "Calcolo Profili e &Sezioni", "Calcolo Profili di
+// &Progetto" and "Calcolo &Volumi".
 void RegistraComandiTerreno(TabellaComandi& comandi, StatoProgramma& stato,
                             Interazione& interazione, QWidget* finestra, QPrinter& stampante);
 

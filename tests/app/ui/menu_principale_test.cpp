@@ -40,15 +40,18 @@ TEST_F(MenuPrincipaleTest, OgniVoceConTitoloScorciatoiaEAbilitazione) {
                        {{Menu::Poligonale, 13}, {Menu::Esporta, 0}, {Menu::Esporta, 1}});
     funzionanti.insert(funzionanti.end(),
                        {{Menu::Utilita, 6}, {Menu::Utilita, 7}, {Menu::Utilita, 8}});
-    funzionanti.push_back({Menu::Grafica, 7});
+    funzionanti.insert(funzionanti.end(),
+                       {{Menu::Grafica, 3}, {Menu::Grafica, 4}, {Menu::Grafica, 7}});
     funzionanti.insert(
         funzionanti.end(),
         {{Menu::Grafica, 0}, {Menu::Grafica, 1}, {Menu::Grafica, 5}, {Menu::Poligonale, 20}});
     funzionanti.insert(funzionanti.end(), {{Menu::Poligonale, 3}, {Menu::Poligonale, 4}});
     funzionanti.push_back({Menu::Poligonale, 2});
     funzionanti.push_back({Menu::Pregeo, 1});
-    funzionanti.insert(funzionanti.end(), {{Menu::Poligonale, 5}, {Menu::Poligonale, 6},
-                                           {Menu::Poligonale, 16}, {Menu::Poligonale, 17}});
+    funzionanti.insert(funzionanti.end(), {{Menu::Poligonale, 5},
+                                           {Menu::Poligonale, 6},
+                                           {Menu::Poligonale, 16},
+                                           {Menu::Poligonale, 17}});
     funzionanti.insert(funzionanti.end(),
                        {{Menu::Poligonale, 8}, {Menu::Poligonale, 18}, {Menu::Poligonale, 19}});
     std::vector<IdVoce> lettori;

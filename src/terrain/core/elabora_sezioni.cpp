@@ -1,0 +1,346 @@
+#include "terrain/core/elabora_sezioni.h"
+
+#include "app/core/formatta_riga.h"
+#include "app/core/messaggio_stato.h"
+#include "dxf/core/converti_dxf.h"
+#include "dxf/core/globali_dxf.h"
+#include "dxf/core/indice_punti.h"
+#include "platform/errore.h"
+#include "platform/interazione/interazione.h"
+#include "platform/testo/file_testo.h"
+#include "platform/testo/numeri_runtime.h"
+#include "terrain/core/disegno_grafica.h"
+#include "terrain/core/foglio_sezione.h"
+#include "terrain/core/modello_terreno.h"
+#include "terrain/core/quote_progetto.h"
+#include "terrain/core/taglio_sezioni.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace gravo {
+
+namespace {
+
+namespace T = testi_sezioni;
+
+QString U(const char* testo) {
+    return QString::fromUtf8(testo);
+}
+
+QStringList Campi(const QString& riga) {
+    return riga.split(QLatin1Char('\t'));
+}
+
+std::vector<QString> ElencoSez(const QString& disegno, const QString& cartellaElenco,
+                               const QString& tipi, std::int32_t& conteggio) {
+    const QString elenco =
+        QDir(cartellaElenco).filePath(QString::fromLatin1(testi_modello::NomeElenco));
+    ConvertiDXF(disegno, elenco, tipi, QStringLiteral(";SEZ;"), conteggio);
+    std::vector<QString> righe;
+    for (RigaTesto& riga : LeggiFileTesto(elenco))
+        righe.push_back(std::move(riga.testo));
+    return righe;
+}
+
+// Every coordinate of the SEZ lines fits a section point: a far one is refused before any
+// file is touched, never cut.
+void ControllaVertici(const std::vector<QString>& righe) {
+    for (const QString& riga : righe) {
+        const QStringList campi = Campi(riga);
+        if (campi.value(0) != QLatin1String("linea") &&
+            campi.value(0) != QLatin1String("polilinea"))
+            continue;
+        for (const auto& v : VerticiPolilinea(campi))
+            PuntoSezione(v[0], v[1], v[2]);
+    }
+}
+
+void ControllaTriangoli(const VerticiTriangoli& triangoli) {
+    for (const TriangoloSezione& t : triangoli)
+        for (const auto& v : t)
+            PuntoSezione(v[0], v[1], v[2]);
+}
+
+// The name of every point of a section line found in the point index: the first record on
+// the same centimetre in both coordinates.
+std::vector<QString> NomiPunti(const QString& catena, const std::vector<PuntoOrd>& indice) {
+    std::vector<QString> nomi;
+    for (int p = 0; p < PuntiCatena(catena); ++p) {
+        // Ten-thousandths to centimetres: the halves fall exactly on .5 and go to the even.
+        auto centimetri = [&](int c) {
+            const double decimillesimi = std::nearbyint(CoordinataSezione(catena, p, c) * 10000.0);
+            return static_cast<std::int64_t>(std::nearbyint(decimillesimi / 100.0));
+        };
+        const std::int64_t est = centimetri(0);
+        const std::int64_t nord = centimetri(1);
+        QString nome;
+        for (const PuntoOrd& record : indice)
+            if (record.est == est && record.nord == nord) {
+                nome = record.nome;
+                break;
+            }
+        nomi.push_back(nome);
+    }
+    return nomi;
+}
+
+// The points of a sheet from a section line: the plan distance from the point before and the
+// height, both in metres as the line holds them.
+std::vector<PuntoFoglio> PuntiFoglio(const QString& catena, const std::vector<QString>& nomi) {
+    std::vector<PuntoFoglio> punti;
+    for (int p = 0; p < PuntiCatena(catena); ++p) {
+        PuntoFoglio punto;
+        if (p > 0)
+            punto.parziale =
+                std::hypot(CoordinataSezione(catena, p, 0) - CoordinataSezione(catena, p - 1, 0),
+                           CoordinataSezione(catena, p, 1) - CoordinataSezione(catena, p - 1, 1));
+        punto.quota = CoordinataSezione(catena, p, 2);
+        punto.nome = nomi.empty() ? QString() : nomi[static_cast<std::size_t>(p)];
+        punti.push_back(punto);
+    }
+    return punti;
+}
+
+QString PercorsoFoglio(const LavoroSezioni& lavoro, int numero) {
+    return QDir(lavoro.cartellaLavoro).filePath(QStringLiteral("sez%1.dxf").arg(numero));
+}
+
+FoglioSezione FoglioBase(const LavoroSezioni& lavoro) {
+    FoglioSezione foglio;
+    foglio.quotaRiferimento = lavoro.quotaRiferimento;
+    foglio.scalaLunghezze = lavoro.scalaLunghezze;
+    foglio.scalaAltezze = lavoro.scalaAltezze;
+    return foglio;
+}
+
+// The title of the sheets of a segment: its ends as read, two decimals.
+QString EtichettaSegmento(const QStringList& inizio, const QStringList& fine) {
+    return FormattaRiga(
+               QStringLiteral("(#######0.00;#######0.00) (#######0.00;#######0.00)"),
+               QStringList{inizio.value(0), inizio.value(1), fine.value(0), fine.value(1)}.join(
+                   QLatin1Char('\t')))
+        .riga;
+}
+
+PuntoPiano Piano(const QStringList& coordinate) {
+    return {Val(coordinate.value(0)), Val(coordinate.value(1))};
+}
+
+// One run of the section command over the SEZ entities.
+class TaglioEntita {
+public:
+    TaglioEntita(const LavoroSezioni& lavoro, const VerticiTriangoli& triangoli,
+                 const std::vector<SegmentoProgetto>& progetto, const TabelleFont& font,
+                 float scalaTipiLinea, Interazione& interazione)
+        : lavoro_(lavoro), triangoli_(triangoli), progetto_(progetto), font_(font),
+          scalaTipiLinea_(scalaTipiLinea), interazione_(interazione),
+          indice_(LeggiIndice(lavoro.percorsoIndice)) {}
+
+    void Entita(const QString& riga) {
+        const QStringList campi = Campi(riga);
+        if (campi.value(0) == QLatin1String("polilinea"))
+            Profilo(campi);
+        else if (campi.value(0) == QLatin1String("linea"))
+            Sezione(campi);
+    }
+
+    const QStringList& RigheSezioni() const { return sezioni_; }
+    const QStringList& RigheProfili() const { return profili_; }
+    EsitoSezioni Esito() const {
+        return {static_cast<int>(sezioni_.size()), static_cast<int>(profili_.size())};
+    }
+
+private:
+    void Profilo(const QStringList& campi) {
+        PezziSezione pezzi;
+        QString etichetta;
+        for (qsizetype k = 4; k < campi.size(); ++k) {
+            const QStringList a = campi[k - 1].split(QLatin1Char(','));
+            const QStringList b = campi[k].split(QLatin1Char(','));
+            etichetta = EtichettaSegmento(a, b);
+            TagliaSegmento(Piano(a), Piano(b), triangoli_, pezzi, interazione_);
+        }
+        const PuntoPiano inizio = Piano(campi.value(3).split(QLatin1Char(',')));
+        for (const QString& catena : ConcatenaPezzi(pezzi, inizio)) {
+            FoglioSezione foglio = FoglioBase(lavoro_);
+            foglio.punti = PuntiFoglio(catena, NomiPunti(catena, indice_));
+            foglio.coordinate = etichetta;
+            foglio.tipo = QString::fromLatin1(TipoProfilo);
+            profili_.append(catena);
+            Disegna(foglio);
+        }
+    }
+
+    void Sezione(const QStringList& campi) {
+        const QStringList a = campi.value(3).split(QLatin1Char(','));
+        const QStringList b = campi.value(4).split(QLatin1Char(','));
+        const PuntoPiano inizio = Piano(a);
+        const PuntoPiano fine = Piano(b);
+        const std::optional<double> quota =
+            QuotaProgetto(progetto_, inizio.x, inizio.y, fine.x, fine.y);
+        PezziSezione pezzi;
+        const QString etichetta = EtichettaSegmento(a, b);
+        TagliaSegmento(inizio, fine, triangoli_, pezzi, interazione_);
+        for (const QString& catena : ConcatenaPezzi(pezzi, inizio)) {
+            FoglioSezione foglio = FoglioBase(lavoro_);
+            foglio.punti = PuntiFoglio(catena, {});
+            foglio.coordinate = etichetta;
+            foglio.tipo = QString::fromLatin1(TipoSezione);
+            foglio.quotaProgetto = quota;
+            sezioni_.append(catena);
+            Disegna(foglio);
+        }
+    }
+
+    void Disegna(const FoglioSezione& foglio) {
+        DisegnaSezioneDXF(foglio, PercorsoFoglio(lavoro_, numero_), font_, scalaTipiLinea_);
+        ++numero_;
+    }
+
+    const LavoroSezioni& lavoro_;
+    const VerticiTriangoli& triangoli_;
+    const std::vector<SegmentoProgetto>& progetto_;
+    const TabelleFont& font_;
+    float scalaTipiLinea_;
+    Interazione& interazione_;
+    std::vector<PuntoOrd> indice_;
+    QStringList sezioni_;
+    QStringList profili_;
+    int numero_ = 0;
+};
+
+void Pronto(Interazione& interazione) {
+    MessaggioStato(interazione, {}, false);
+}
+
+} // namespace
+
+QString MessaggioFogli(int fogli, bool progetto) {
+    if (fogli == 0)
+        return U(progetto ? T::NessunFoglioProgetto : T::NessunFoglioSezioni);
+    if (fogli == 1)
+        return U(T::UnFoglio);
+    return U(T::PiuFogli).arg(fogli).arg(fogli - 1);
+}
+
+void EliminaFogliSezione(const QString& cartella) {
+    static const QRegularExpression foglio(QStringLiteral("^sez[0-9]+\\.dxf$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(cartella);
+    for (const QString& nome : dir.entryList(QDir::Files))
+        if (foglio.match(nome).hasMatch() && !QFile::remove(dir.filePath(nome)))
+            throw Errore(75, U(TestoAccessoFile) + dir.filePath(nome));
+}
+
+EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
+                            const TabelleFont& font, Interazione& interazione,
+                            VisoreGrafica& visore) {
+    std::int32_t linee = 0;
+    const std::vector<QString> sez = ElencoSez(lavoro.percorsoDisegno, lavoro.cartellaElenco,
+                                               QStringLiteral(";LINE;POLYLINE;LWPOLYLINE;"), linee);
+    if (linee == 0) {
+        interazione.messaggio(U(T::NessunaLinea));
+        return {};
+    }
+    ControllaVertici(sez);
+    const std::vector<SegmentoProgetto> progetto =
+        CostruisciQProg(sez, FileScambio(lavoro.cartellaProgramma, QString::fromLatin1(NomeQProg)));
+
+    std::int32_t tri = 0;
+    ConvertiDXF(
+        lavoro.percorsoDisegno,
+        QDir(lavoro.cartellaElenco).filePath(QString::fromLatin1(testi_modello::NomeElenco)),
+        QStringLiteral(";LINE;"), QStringLiteral(";TRI;"), tri);
+    if (tri < 1) {
+        interazione.beep();
+        interazione.messaggio(U(T::LineeInsufficienti));
+        Pronto(interazione);
+        return {};
+    }
+    const ModelloTerreno modello =
+        CostruisciModelloTerreno(lavoro.percorsoDisegno, lavoro.cartellaLavoro,
+                                 lavoro.cartellaElenco, globali, interazione, visore);
+    const VerticiTriangoli triangoli = LeggiVerticiTriangoli(modello.triangoli);
+    ControllaTriangoli(triangoli);
+    EliminaFogliSezione(lavoro.cartellaLavoro);
+    if (triangoli.empty()) {
+        interazione.beep();
+        interazione.messaggio(U(T::TriangoliInsufficienti));
+        Pronto(interazione);
+        return {};
+    }
+
+    const QString percorsoSezioni =
+        FileScambio(lavoro.cartellaProgramma, QString::fromLatin1(NomeSezioni));
+    const QString percorsoProfili =
+        FileScambio(lavoro.cartellaProgramma, QString::fromLatin1(NomeProfili));
+    ScriviFileTesto(percorsoSezioni, {});
+    ScriviFileTesto(percorsoProfili, {});
+    TaglioEntita sezioni(lavoro, triangoli, progetto, font, globali.DxfScalaTipiLinea, interazione);
+    for (const QString& riga : sez)
+        sezioni.Entita(riga);
+    ScriviFileTesto(percorsoSezioni, sezioni.RigheSezioni());
+    ScriviFileTesto(percorsoProfili, sezioni.RigheProfili());
+
+    visore.MostraGrafica(3);
+    interazione.beep();
+    const EsitoSezioni esito = sezioni.Esito();
+    interazione.messaggio(MessaggioFogli(esito.Fogli(), false));
+    Pronto(interazione);
+    return esito;
+}
+
+EsitoSezioni ElaboraProfiliProgetto(const LavoroSezioni& lavoro, const GlobaliDxf& globali,
+                                    const TabelleFont& font, Interazione& interazione) {
+    MessaggioStato(interazione, U(T::RicercaProfili), true);
+    std::int32_t polilinee = 0;
+    const std::vector<QString> sez = ElencoSez(lavoro.percorsoDisegno, lavoro.cartellaElenco,
+                                               QStringLiteral(";POLYLINE;LWPOLYLINE;"), polilinee);
+    if (polilinee == 0) {
+        interazione.messaggio(U(T::NessunaLinea));
+        Pronto(interazione);
+        return {};
+    }
+    // The 3D polylines of two vertices or more, each a profile.
+    std::vector<std::vector<std::array<double, 3>>> profili;
+    for (const QString& riga : sez) {
+        const QStringList campi = Campi(riga);
+        if (campi.value(0) != QLatin1String("polilinea"))
+            continue;
+        auto vertici = VerticiPolilinea(campi);
+        if (vertici.size() >= 2 && LineaDiProgetto(vertici))
+            profili.push_back(std::move(vertici));
+    }
+    std::vector<QString> catene;
+    for (const auto& vertici : profili) {
+        QString catena;
+        for (const auto& v : vertici)
+            catena += PuntoSezione(v[0], v[1], v[2]);
+        catene.push_back(catena);
+    }
+    const std::vector<PuntoOrd> indice = LeggiIndice(lavoro.percorsoIndice);
+    EliminaFogliSezione(lavoro.cartellaLavoro);
+
+    auto dueDecimali = [](double v) { return Format(v, QStringLiteral("0.00"), u'.'); };
+    for (std::size_t k = 0; k < profili.size(); ++k) {
+        const auto& primo = profili[k].front();
+        const auto& ultimo = profili[k].back();
+        FoglioSezione foglio = FoglioBase(lavoro);
+        foglio.punti = PuntiFoglio(catene[k], NomiPunti(catene[k], indice));
+        foglio.coordinate = QStringLiteral("(%1;%2) (%3;%4)")
+                                .arg(dueDecimali(primo[0]), dueDecimali(primo[1]),
+                                     dueDecimali(ultimo[0]), dueDecimali(ultimo[1]));
+        foglio.tipo = QString::fromLatin1(TipoProfilo);
+        DisegnaSezioneDXF(foglio, PercorsoFoglio(lavoro, static_cast<int>(k)), font,
+                          globali.DxfScalaTipiLinea);
+    }
+    interazione.beep();
+    interazione.messaggio(MessaggioFogli(static_cast<int>(profili.size()), true));
+    Pronto(interazione);
+    return {0, static_cast<int>(profili.size())};
+}
+
+} // namespace gravo

@@ -1,0 +1,255 @@
+#include "terrain/core/elabora_sezioni.h"
+
+#include "dxf/core/globali_dxf.h"
+#include "dxf/core/indice_punti.h"
+#include "dxf/core/tabelle_font.h"
+#include "platform/errore.h"
+#include "platform/interazione/interazione_scritta.h"
+#include "support/cartella_prova.h"
+#include "support/strumento_ezdxf.h"
+#include "terrain/core/modello_terreno.h"
+#include "terrain/core/taglio_sezioni.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+using namespace prova;
+
+QString P(double x, double y, double z) {
+    return PuntoSezione(x, y, z);
+}
+
+class Visore : public VisoreGrafica {
+public:
+    void MostraGrafica(int modo) override { modi.push_back(modo); }
+    std::vector<int> modi;
+};
+
+// The job drawing. TRI: square A (0..10, on the plane z = x) and square B (20..30, flat at
+// 5), each in two triangles over its diagonal from the lower left corner; a gap between them.
+// SEZ, by variant:
+//   sezioni: a section across both squares; a 2D profile along A's diagonal; a section
+//            outside the mesh; a 3D design polyline across A (also cut as a profile); a
+//            section drawn from east to west;
+//   lontano: a section in Gauss-Boaga coordinates;
+//   progetto: an LWPOLYLINE, a flat 3D polyline and two design polylines;
+//   piatte: an LWPOLYLINE only; vuoto: no SEZ entity (a text only);
+//   unalinea: the SEZ entities of "sezioni", and a single line on TRI.
+const char* const ScriptDisegno = R"(
+import sys, ezdxf
+d = ezdxf.new("R2000")
+d.layers.add("TRI")
+d.layers.add("SEZ")
+m = d.modelspace()
+variante = sys.argv[2]
+def tri(punti):
+    a, b, c, e = punti
+    for p, q in ((a, b), (b, c), (c, e), (e, a), (a, c)):
+        m.add_line(p, q, dxfattribs={"layer": "TRI"})
+if variante == "unalinea":
+    m.add_line((0, 0, 0), (10, 0, 0), dxfattribs={"layer": "TRI"})
+elif variante != "progetto":
+    tri([(0, 0, 0), (10, 0, 10), (10, 10, 10), (0, 10, 0)])
+    tri([(20, 0, 5), (30, 0, 5), (30, 10, 5), (20, 10, 5)])
+sez = {"layer": "SEZ"}
+if variante in ("sezioni", "unalinea"):
+    m.add_line((-1, 5), (31, 5), dxfattribs=sez)
+    m.add_lwpolyline([(0, 0), (10, 10)], dxfattribs=sez)
+    m.add_line((50, 0), (60, 0), dxfattribs=sez)
+    m.add_polyline3d([(5, -5, 100), (5, 15, 102)], dxfattribs=sez)
+    m.add_line((10, 7), (0, 7), dxfattribs=sez)
+if variante == "lontano":
+    m.add_line((1500000, 5000005), (1500031, 5000005), dxfattribs=sez)
+if variante == "progetto":
+    m.add_lwpolyline([(0, 0), (10, 10)], dxfattribs=sez)
+    m.add_polyline3d([(0, 0, 7), (5, 5, 7)], dxfattribs=sez)
+    m.add_polyline3d([(0, 0, 1), (3, 4, 2), (3, 10, 0)], dxfattribs=sez)
+    m.add_polyline3d([(100, 0, 4), (100, 20, 4), (110, 20, 3)], dxfattribs=sez)
+if variante == "piatte":
+    m.add_lwpolyline([(0, 0), (10, 10)], dxfattribs=sez)
+if variante == "vuoto":
+    m.add_text("SEZ", dxfattribs=sez)
+d.saveas(sys.argv[1])
+)";
+
+class ElaboraSezioniTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir().mkpath(cartella.file(QStringLiteral("programma"))));
+        lavoro.percorsoDisegno = cartella.file(QStringLiteral("LAVORO.dxf"));
+        lavoro.cartellaLavoro = cartella.percorso();
+        lavoro.percorsoIndice = cartella.file(QStringLiteral("LAVORO.ord"));
+        lavoro.cartellaProgramma = cartella.file(QStringLiteral("programma"));
+        lavoro.cartellaElenco = cartella.percorso();
+        lavoro.quotaRiferimento = -2.0f;
+        lavoro.scalaLunghezze = QStringLiteral("200");
+        lavoro.scalaAltezze = QStringLiteral("100");
+        globali.DxfScalaTipiLinea = 1.0f;
+        // Sheets of an earlier run, and the user's own drawing beside them.
+        for (const char* nome : {"sez0.dxf", "sez7.dxf", "SEZ12.DXF", "sezione_x.dxf"})
+            cartella.scrivi(QString::fromLatin1(nome), "vecchio");
+    }
+    void Disegno(const char* variante) {
+        ASSERT_TRUE(EseguiEzdxf(QString::fromLatin1(ScriptDisegno),
+                                {lavoro.percorsoDisegno, QString::fromLatin1(variante)}));
+    }
+    QStringList Righe(const char* nome) {
+        return QString::fromLatin1(
+                   cartella.leggi(QStringLiteral("programma/") + QString::fromLatin1(nome)))
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+    QStringList Fogli() {
+        return QDir(cartella.percorso())
+            .entryList({QStringLiteral("*.dxf"), QStringLiteral("*.DXF")}, QDir::Files, QDir::Name);
+    }
+
+    CartellaProva cartella;
+    LavoroSezioni lavoro;
+    InterazioneScritta ui;
+    Visore visore;
+    GlobaliDxf globali;
+    TabelleFont font;
+};
+
+// Sheet numbers run over sections and profiles in drawing order; a section across the gap
+// gives two lines, one outside the mesh none; each line starts at the end nearer to the
+// entity's first point; the design polyline is both a profile and the sections' design line.
+TEST_F(ElaboraSezioniTest, SezioniEProfiliDelDisegno) {
+    Disegno("sezioni");
+    cartella.scrivi(
+        QStringLiteral("LAVORO.ord"),
+        CodificaIndice({{QStringLiteral("P1"), 0, 0}, {QStringLiteral("P2"), 1000, 1000}}));
+    ui.attendiMessaggio(QStringLiteral("Creati 5 file di interscambio: da sez0.dxf a sez4.dxf"));
+    const EsitoSezioni esito = ElaboraSezioni(lavoro, globali, font, ui, visore);
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
+    EXPECT_EQ(esito.sezioni, 3);
+    EXPECT_EQ(esito.profili, 2);
+    EXPECT_EQ(Righe("SEZIONI"), QStringList({P(0, 5, 0) + P(5, 5, 5) + P(10, 5, 10),
+                                             P(20, 5, 5) + P(25, 5, 5) + P(30, 5, 5),
+                                             P(10, 7, 10) + P(7, 7, 7) + P(0, 7, 0)}));
+    EXPECT_EQ(Righe("PROFILI"),
+              QStringList({P(0, 0, 0) + P(10, 10, 10), P(5, 0, 5) + P(5, 5, 5) + P(5, 10, 5)}));
+    EXPECT_EQ(Righe("QProg"), QStringList({P(5, -5, 100) + P(5, 15, 102)}));
+    EXPECT_EQ(Fogli(), QStringList({"LAVORO.dxf", "sez0.dxf", "sez1.dxf", "sez2.dxf", "sez3.dxf",
+                                    "sez4.dxf", "sezione_x.dxf"}));
+    EXPECT_EQ(cartella.leggi(QStringLiteral("sezione_x.dxf")), "vecchio");
+    EXPECT_EQ(visore.modi, (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(ui.contaBeep(), 1);
+    EXPECT_EQ(ui.ultimoStato(), QStringLiteral("Pronto"));
+
+    // Both sheets of the first section carry its design level, 102 + 10/20 × (100 − 102).
+    for (const char* foglio : {"sez0.dxf", "sez1.dxf"}) {
+        const QByteArray testo = cartella.leggi(QString::fromLatin1(foglio));
+        EXPECT_TRUE(testo.contains("\r\n  101.00\r\n")) << foglio;
+        EXPECT_TRUE(testo.contains("(      -1.00;       5.00) (      31.00;       5.00)"));
+    }
+    // The section drawn from east to west crosses the design line at y = 7.
+    EXPECT_TRUE(cartella.leggi(QStringLiteral("sez4.dxf")).contains("\r\n  101.20\r\n"));
+    // The profile's ends lie on the surveyed points P1 and P2.
+    const QByteArray profilo = cartella.leggi(QStringLiteral("sez2.dxf"));
+    EXPECT_TRUE(profilo.contains("\r\nP1\r\n"));
+    EXPECT_TRUE(profilo.contains("\r\nP2\r\n"));
+    EXPECT_FALSE(cartella.leggi(QStringLiteral("sez3.dxf")).contains("\r\nP1\r\n"));
+
+    QString uscita;
+    ASSERT_TRUE(EseguiEzdxf(QStringLiteral(R"(
+import sys, ezdxf
+for nome in sys.argv[1:]:
+    d = ezdxf.readfile(nome)
+    print(len(d.audit().errors), len(d.modelspace().query('LINE[layer=="PROFILO"]')))
+)"),
+                            {cartella.file("sez0.dxf"), cartella.file("sez2.dxf")}, &uscita));
+    EXPECT_EQ(uscita, QStringLiteral("0 2\n0 1\n"));
+}
+
+// Without the point index every name is empty and no index is made.
+TEST_F(ElaboraSezioniTest, SenzaIndiceNessunNome) {
+    Disegno("sezioni");
+    ui.attendiMessaggio(QStringLiteral("Creati 5 file di interscambio: da sez0.dxf a sez4.dxf"));
+    ElaboraSezioni(lavoro, globali, font, ui, visore);
+    EXPECT_FALSE(QFileInfo::exists(lavoro.percorsoIndice));
+}
+
+// A coordinate beyond a section point's field stops the run before any file changes.
+TEST_F(ElaboraSezioniTest, CoordinateLontaneRifiutate) {
+    Disegno("lontano");
+    try {
+        ElaboraSezioni(lavoro, globali, font, ui, visore);
+        ADD_FAILURE() << "accettate";
+    } catch (const Errore& errore) {
+        EXPECT_TRUE(errore.descrizione().contains(QStringLiteral("214748.3647")));
+        EXPECT_TRUE(errore.descrizione().contains(QStringLiteral("1500000.0000")));
+    }
+    EXPECT_EQ(cartella.leggi(QStringLiteral("sez7.dxf")), "vecchio");
+    EXPECT_FALSE(QFileInfo::exists(cartella.file(QStringLiteral("programma/QProg"))));
+    EXPECT_TRUE(visore.modi.empty());
+}
+
+// No SEZ line changes nothing; no TRI line rebuilds QProg only; no triangle also removes the
+// sheets of the earlier run, and leaves its SEZIONI.
+TEST_F(ElaboraSezioniTest, MancanoLineeOTriangoli) {
+    cartella.scrivi(QStringLiteral("programma/SEZIONI"), "prima\r\n");
+    Disegno("vuoto");
+    ui.attendiMessaggio(QString::fromUtf8(testi_sezioni::NessunaLinea));
+    ElaboraSezioni(lavoro, globali, font, ui, visore);
+    EXPECT_FALSE(QFileInfo::exists(cartella.file(QStringLiteral("programma/QProg"))));
+    EXPECT_EQ(ui.contaBeep(), 0);
+
+    Disegno("unalinea");
+    ui.attendiMessaggio(QString::fromUtf8(testi_sezioni::TriangoliInsufficienti));
+    ElaboraSezioni(lavoro, globali, font, ui, visore);
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
+    EXPECT_EQ(ui.contaBeep(), 1);
+    EXPECT_EQ(visore.modi, (std::vector<int>{0, 1}));
+    EXPECT_EQ(Fogli(), QStringList({"LAVORO.dxf", "sezione_x.dxf"}));
+    EXPECT_EQ(Righe("SEZIONI"), QStringList({"prima"}));
+    EXPECT_EQ(Righe("QProg").size(), 1);
+}
+
+// Every 3D polyline of SEZ is a sheet of its own vertices, named where a vertex lies on a
+// surveyed point to the centimetre; LWPOLYLINEs and flat polylines give none.
+TEST_F(ElaboraSezioniTest, ProfiliDiProgetto) {
+    Disegno("progetto");
+    cartella.scrivi(QStringLiteral("LAVORO.ord"),
+                    CodificaIndice({{QStringLiteral("VICINO"), 0, 1},
+                                    {QStringLiteral("P2"), 300, 400},
+                                    {QStringLiteral("DOPPIO"), 300, 400}}));
+    ui.attendiMessaggio(QStringLiteral("Creati 2 file di interscambio: da sez0.dxf a sez1.dxf"));
+    const EsitoSezioni esito = ElaboraProfiliProgetto(lavoro, globali, font, ui);
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
+    EXPECT_EQ(esito.Fogli(), 2);
+    EXPECT_EQ(Fogli(), QStringList({"LAVORO.dxf", "sez0.dxf", "sez1.dxf", "sezione_x.dxf"}));
+    const QByteArray primo = cartella.leggi(QStringLiteral("sez0.dxf"));
+    EXPECT_TRUE(primo.contains("\r\nP2\r\n"));
+    EXPECT_FALSE(primo.contains("VICINO"));
+    EXPECT_FALSE(primo.contains("DOPPIO"));
+    EXPECT_TRUE(primo.contains("COORDINATE DELLA LINEA DI SEZIONE : (0.00;0.00) (3.00;10.00)"));
+    EXPECT_TRUE(primo.contains("\r\nPROFILO\r\n"));
+    EXPECT_FALSE(ui.stati().filter(QString::fromUtf8(testi_sezioni::RicercaProfili)).isEmpty());
+    EXPECT_EQ(ui.ultimoStato(), QStringLiteral("Pronto"));
+    EXPECT_EQ(ui.contaBeep(), 1);
+}
+
+// No polyline on SEZ touches no sheet; polylines without heights remove the old sheets and
+// say that none was made.
+TEST_F(ElaboraSezioniTest, ProfiliDiProgettoSenzaPolilinee3D) {
+    Disegno("vuoto");
+    ui.attendiMessaggio(QString::fromUtf8(testi_sezioni::NessunaLinea));
+    ElaboraProfiliProgetto(lavoro, globali, font, ui);
+    EXPECT_EQ(Fogli().size(), 5);
+
+    Disegno("piatte");
+    ui.attendiMessaggio(QStringLiteral(
+        "Nessuna polilinea tridimensionale sul layer \"SEZ\": nessun file sez.dxf creato"));
+    ElaboraProfiliProgetto(lavoro, globali, font, ui);
+    EXPECT_EQ(Fogli(), QStringList({"LAVORO.dxf", "sezione_x.dxf"}));
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
+    EXPECT_EQ(MessaggioFogli(1, false), QStringLiteral("Creato 1 file di interscambio: sez0.dxf"));
+}
+
+} // namespace
+} // namespace gravo

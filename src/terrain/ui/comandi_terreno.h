@@ -10,7 +10,7 @@ class Interazione;
 class TabellaComandi;
 struct StatoProgramma;
 
-// Grafica "Costruzione &Triangoli" and "Calcolo &Volumi".
+// Grafica "Costruzione &Triangoli", "Elaborazione &Curve di Livello" and "Calcolo &Volumi".
 void RegistraComandiTerreno(TabellaComandi& comandi, StatoProgramma& stato,
                             Interazione& interazione, QWidget* finestra, QPrinter& stampante);
 

@@ -109,5 +109,19 @@ TEST_F(CurveLivelloFinestraTest, EquidistanzaNullaELineeInsufficienti) {
     EXPECT_FALSE(QFileInfo::exists(cartella.file(QStringLiteral("curve.dxf"))));
 }
 
+// An interval too fine for the model is refused after the model was shown, with the window
+// kept for another interval and no file written.
+TEST_F(CurveLivelloFinestraTest, TroppiLivelliRifiutati) {
+    Disegno(true);
+    EsitoCurve esito;
+    esito.livelli = 60000;
+    esito.zMax = 6;
+    ui->attendiMessaggio(TestoTroppiLivelli(esito, *LeggiEquidistanza(QStringLiteral("0.0001"))));
+    Elabora(QStringLiteral("0.0001"), true);
+    EXPECT_EQ(titoli, QStringList({" - RICERCA LINEE - ", " - INDIVIDUAZIONE TRIANGOLI - "}));
+    EXPECT_FALSE(QFileInfo::exists(cartella.file(QStringLiteral("curve.dxf"))));
+    EXPECT_EQ(ui->ultimoStato(), QStringLiteral("Pronto"));
+}
+
 } // namespace
 } // namespace gravo

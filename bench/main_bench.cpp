@@ -1,5 +1,6 @@
 // gravo-bench: the program's workloads without a window, one sub-command each, for timing.
 #include "comandi_bench.h"
+#include "curve_bench.h"
 #include "maglia_bench.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@ const std::map<QString, Comando>& Comandi() {
         {QStringLiteral("dxf-scan"), gravo::bench::ScansioneDxf},
         {QStringLiteral("import-taf"), gravo::bench::ImportaCatalogoTaf},
         {QStringLiteral("mesh"), gravo::bench::MagliaTerreno},
+        {QStringLiteral("contour-model"), gravo::bench::ModelloCurve},
+        {QStringLiteral("contour"), gravo::bench::CurveLivelloBench},
     };
     return comandi;
 }

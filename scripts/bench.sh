@@ -3,9 +3,10 @@
 # - the import of a large field download against SQLite's own insertion of the same rows;
 # - the entity list of a large drawing against a bare scan of its group pairs;
 # - the import of a catalogue of fiducial points against SQLite's own insertion of its rows;
-# - the mesh of generated terrains against a constrained Delaunay triangulation.
+# - the mesh of generated terrains against a constrained Delaunay triangulation;
+# - the contour lines of a terrain model against gdal_contour on a raster of the same surface.
 #
-#   scripts/bench.sh [ROUNDS]        (5 rounds unless told)
+#   scripts/bench.sh [ROUNDS] [curve]   (5 rounds unless told; "curve": the contours alone)
 #
 # Builds the benchmarks (make bench), writes a GSI-8 download of 100 000 readings in 1000
 # set-ups and the CSV of the rows a correct import stores, then runs, interleaved, our import
@@ -15,49 +16,22 @@
 # when they differ. Then it writes an R12 drawing of about 50 MB (210 000 entities) and times,
 # interleaved in the same way, the entity list (gravo-bench dxf-list) against the bare scan of
 # the same file (gravo-bench dxf-scan), and the catalogue import (gravo-bench import-taf) against
-# the sqlite3 shell's .import of the same points. Last, it writes terrains of 10 000, 32 000 and 100 000
+# the sqlite3 shell's .import of the same points. Then it writes terrains of 10 000, 32 000 and 100 000
 # points with breaklines and times, interleaved, the mesh builder (gravo-bench mesh) against
 # CGAL's constrained Delaunay triangulation of the same points and lines (gravo-bench-cgal),
-# both counting the mesh work alone.
+# both counting the mesh work alone. Then the contour lines of the 32 000-point terrain every
+# metre (gravo-bench contour) against gdal_contour on a raster of the same surface.
 set -euo pipefail
 
 radice="$(cd "$(dirname "$0")/.." && pwd)"
 giri="${1:-5}"
+solo="${2:-}"
 cartella="$radice/build-bench/dati-bench"
 
 make -C "$radice" --no-print-directory bench >&2
 programma="$radice/build-bench/gravo-bench"
 programma_cgal="$radice/build-bench/gravo-bench-cgal"
 cronometra="$radice/bench/cronometra.py"
-
-mkdir -p "$cartella"
-gsi="$cartella/letture.gsi"
-righe="$cartella/righe.csv"
-python3 "$radice/bench/genera_letture_gsi.py" "$gsi" "$righe" 1000 100
-lavoro="$cartella/LAVORO.mdb"
-riferimento="$cartella/riferimento.db"
-script_riferimento="$cartella/riferimento.sql"
-
-pulisci() { rm -f "$1" "$1-wal" "$1-shm" "$1-journal"; }
-
-# The reference's table is the job's own, as the job's schema gives it.
-pulisci "$lavoro"
-"$programma" import-gsi "$gsi" "$lavoro"
-{
-    echo "PRAGMA journal_mode=WAL;"
-    sqlite3 "$lavoro" ".schema Punti_battuti"
-    echo ".import --csv '$righe' Punti_battuti"
-} >"$script_riferimento"
-
-importa() {
-    pulisci "$lavoro"
-    python3 "$cronometra" "$programma" import-gsi "$gsi" "$lavoro"
-}
-
-riferimento() {
-    pulisci "$riferimento"
-    python3 "$cronometra" --ingresso "$script_riferimento" sqlite3 "$riferimento"
-}
 
 mediana() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 rapporto() { python3 -c "print(f'{$1 / $2:.2f}')"; }
@@ -84,6 +58,37 @@ confronta() {
         "rapporto $(rapporto "$nostra" "$sua")"
     echo "tempo di processore: $nome $nostra_cpu s, $nome_rif $sua_cpu s," \
         "rapporto $(rapporto "$nostra_cpu" "$sua_cpu")"
+}
+
+mkdir -p "$cartella"
+# "curve" as the second argument runs the contour comparison alone.
+if [[ "$solo" != curve ]]; then
+gsi="$cartella/letture.gsi"
+righe="$cartella/righe.csv"
+python3 "$radice/bench/genera_letture_gsi.py" "$gsi" "$righe" 1000 100
+lavoro="$cartella/LAVORO.mdb"
+riferimento="$cartella/riferimento.db"
+script_riferimento="$cartella/riferimento.sql"
+
+pulisci() { rm -f "$1" "$1-wal" "$1-shm" "$1-journal"; }
+
+# The reference's table is the job's own, as the job's schema gives it.
+pulisci "$lavoro"
+"$programma" import-gsi "$gsi" "$lavoro"
+{
+    echo "PRAGMA journal_mode=WAL;"
+    sqlite3 "$lavoro" ".schema Punti_battuti"
+    echo ".import --csv '$righe' Punti_battuti"
+} >"$script_riferimento"
+
+importa() {
+    pulisci "$lavoro"
+    python3 "$cronometra" "$programma" import-gsi "$gsi" "$lavoro"
+}
+
+riferimento() {
+    pulisci "$riferimento"
+    python3 "$cronometra" --ingresso "$script_riferimento" sqlite3 "$riferimento"
 }
 
 confronta import-gsi importa "sqlite3 .import" riferimento
@@ -171,3 +176,53 @@ for punti in 10000 32000 100000; do
     echo "maglia, $(sed -n 2p "$cartella/maglia.txt")"
     echo "CGAL: $(head -1 "$cartella/maglia-cgal.txt")"
 done
+fi
+
+# Contour lines every metre on the 32 000-point terrain against GDAL's contouring of a raster of
+# the same surface. Made beforehand and not timed: the triangles as the contour command
+# receives them (gravo-bench contour-model: the mesh builder's edges and the triangles they
+# close) and the raster (bench/rasterizza_triangoli.py: the triangles sampled at the cell
+# centres, one cell per 5 m x 5 m, the survey's own density of shots, then a GeoTIFF). Two
+# comparisons, each interleaved: the contour work alone, input in memory, up to the files
+# written (gravo-bench contour against bench/curve_gdal.py, GDAL's ContourGenerate into a DXF,
+# the work of gdal_contour); then one whole process of each (ours also reads the 7.5 MB
+# triangle list, gdal_contour starts GDAL and reads the raster).
+terreno_curve="$cartella/terreno-curve.txt"
+triangoli_curve="$cartella/TRIANG"
+raster_curve="$cartella/terreno-curve.tif"
+mkdir -p "$cartella/curve"
+python3 "$radice/bench/genera_terreno.py" "$terreno_curve" 32000
+"$programma" contour-model "$terreno_curve" "$triangoli_curve" >"$cartella/modello-curve.txt"
+python3 "$radice/bench/rasterizza_triangoli.py" "$triangoli_curve" "$cartella/terreno-curve.asc" 5
+gdal_translate -q -of GTiff "$cartella/terreno-curve.asc" "$raster_curve"
+# tempo_curve OUTPUT PROGRAM ARGUMENTS...: the program's output kept in OUTPUT, its times printed.
+tempo_curve() {
+    local uscita="$1"
+    shift
+    "$@" >"$uscita"
+    awk '$1 == "curve" {print $2, $3}' "$uscita"
+}
+curve() {
+    tempo_curve "$cartella/curve.txt" "$programma" contour "$triangoli_curve" "$cartella/curve" 1
+}
+curve_gdal() {
+    rm -f "$cartella/curve-gdal.dxf"
+    tempo_curve "$cartella/curve-gdal.txt" /usr/bin/python3 "$radice/bench/curve_gdal.py" \
+        "$raster_curve" "$cartella/curve-gdal.dxf" 1
+}
+curve_processo() {
+    python3 "$cronometra" "$programma" contour "$triangoli_curve" "$cartella/curve" 1
+}
+gdal_contour_processo() {
+    rm -f "$cartella/curve-gdal-contour.dxf"
+    # A DXF layer has no attribute fields: gdal_contour says so of its ID field, and goes on.
+    python3 "$cronometra" gdal_contour -q -3d -i 1 -f DXF "$raster_curve" \
+        "$cartella/curve-gdal-contour.dxf" 2> >(grep -v "field 'ID' not created" >&2)
+}
+echo
+echo "curve di livello ogni metro: $(cat "$cartella/modello-curve.txt"), raster" \
+    "$(gdalinfo "$raster_curve" | sed -n 's/^Size is //p') celle"
+confronta "curve 1 m" curve "GDAL ContourGenerate" curve_gdal
+echo "curve: $(head -1 "$cartella/curve.txt")"
+echo "GDAL: $(ogrinfo -so -al "$cartella/curve-gdal.dxf" | sed -n 's/^Feature Count: //p') linee"
+confronta "processo gravo-bench contour" curve_processo gdal_contour gdal_contour_processo

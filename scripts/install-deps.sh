@@ -18,8 +18,8 @@ PACKAGES=(
   hershey-fonts-data
 )
 case "${1:-}" in
-  # the constrained Delaunay triangulation the mesh builder is timed against
-  --bench) PACKAGES+=(libcgal-dev) ;;
+  # the references the mesh builder (CGAL) and the contour lines (GDAL) are timed against
+  --bench) PACKAGES+=(libcgal-dev python3-gdal) ;;
   fuzz) PACKAGES+=(clang-14 libclang-rt-14-dev) ;;
 esac
 

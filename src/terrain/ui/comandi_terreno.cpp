@@ -2,6 +2,7 @@
 
 #include "app/core/id_voce.h"
 #include "app/core/tabella_comandi.h"
+#include "terrain/ui/curve_livello.h"
 #include "terrain/ui/sezioni.h"
 #include "terrain/ui/triangoli.h"
 #include "terrain/ui/volumi.h"
@@ -13,6 +14,9 @@ void RegistraComandiTerreno(TabellaComandi& comandi, StatoProgramma& stato,
     // The items' prologue opens a job first.
     comandi.Registra({Menu::Grafica, 1}, [&stato, &interazione, finestra] {
         ApriTriangoli(stato, interazione, finestra);
+    });
+    comandi.Registra({Menu::Grafica, 2}, [&stato, &interazione, finestra] {
+        ApriCurveLivello(stato, interazione, finestra);
     });
     comandi.Registra({Menu::Grafica, 3}, [&stato, &interazione, finestra] {
         ApriSezioni(stato, interazione, finestra);

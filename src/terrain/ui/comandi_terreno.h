@@ -10,8 +10,8 @@ class Interazione;
 class TabellaComandi;
 struct StatoProgramma;
 
-// Grafica "Costruzione &Triangoli", "Calcolo Profili e &Sezioni", "Calcolo Profili di
-// &Progetto" and "Calcolo &Volumi".
+// Grafica "Costruzione &Triangoli", "Elaborazione &Curve di Livello", "Calcolo Profili e
+// &Sezioni", "Calcolo Profili di &Progetto" and "Calcolo &Volumi".
 void RegistraComandiTerreno(TabellaComandi& comandi, StatoProgramma& stato,
                             Interazione& interazione, QWidget* finestra, QPrinter& stampante);
 

@@ -1,0 +1,145 @@
+#include "terrain/ui/curve_livello.h"
+
+#include "app/core/cursore_attesa.h"
+#include "app/core/file_lavoro.h"
+#include "app/core/messaggio_stato.h"
+#include "app/core/mostra_errore.h"
+#include "app/core/stato_programma.h"
+#include "app/core/testi_numerici.h"
+#include "dxf/core/converti_dxf.h"
+#include "platform/interazione/interazione.h"
+#include "terrain/core/calcolo_volumi.h"
+#include "terrain/core/curve_livello.h"
+#include "terrain/core/modello_terreno.h"
+#include "terrain/ui/grafica.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+namespace gravo {
+
+namespace {
+
+const char* const TestoAiuto = "Per l'elaborazione delle curve di livello vanno prima "
+                               "predisposti i triangoli sul layer TRI.";
+
+QString U(const char* testo) {
+    return QString::fromUtf8(testo);
+}
+
+} // namespace
+
+CurveLivello::CurveLivello(StatoProgramma& stato, Interazione& interazione, QWidget* parent)
+    : ModuloCampi(stato, interazione, parent) {
+    setObjectName(QStringLiteral("CurveLivello"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Elaborazione curve di livello"));
+    CreaControlli();
+}
+
+void CurveLivello::CreaControlli() {
+    auto* schede = new QTabBar(this);
+    schede->setObjectName(QStringLiteral("TabStrip1"));
+    schede->addTab(QStringLiteral("Generale"));
+    schede->setExpanding(false);
+    auto* cornice = new QFrame(this);
+    cornice->setObjectName(QStringLiteral("Frame1"));
+    cornice->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    auto* aiuto = new QLabel(U(TestoAiuto), cornice);
+    aiuto->setObjectName(QStringLiteral("Label1"));
+    aiuto->setWordWrap(true);
+    aiuto->setMinimumWidth(aiuto->fontMetrics().horizontalAdvance(QString(50, u'n')));
+    auto* linea = new QFrame(cornice);
+    linea->setObjectName(QStringLiteral("Line1"));
+    linea->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    auto* griglia = new QGridLayout(cornice);
+    griglia->addWidget(aiuto, 0, 0, 1, 2);
+    griglia->addWidget(linea, 1, 0, 1, 2);
+    const int equidistanza =
+        AggiungiCasella({QStringLiteral("SOL"), 10, U(" Equidistanza curve in metri")}, cornice);
+    if (auto* casella = qobject_cast<QLineEdit*>(Dati(equidistanza)))
+        casella->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    griglia->addWidget(Deslbl(equidistanza), 2, 0);
+    griglia->addWidget(Dati(equidistanza), 2, 1);
+
+    const PulsantiElabora pulsanti =
+        ImpaginaElabora(schede, cornice, nullptr, [this] { Elabora(); });
+    stampa_ = pulsanti.elabora;
+    chiudi_ = pulsanti.chiudi;
+}
+
+void CurveLivello::Elabora() {
+    const std::optional<Equidistanza> equidistanza =
+        LeggiEquidistanza(NormalizzaNumero(Testo(0)));
+    if (!equidistanza) {
+        interazione_.beep();
+        SpostaFuoco(0);
+        return;
+    }
+    CursoreAttesa(interazione_);
+    bool chiudi = false;
+    try {
+        chiudi = Curve(*equidistanza);
+    } catch (const Errore& errore) {
+        ConcludiConErrore(interazione_, errore);
+        return;
+    }
+    MessaggioStato(interazione_, {}, false);
+    CursoreNormale(interazione_);
+    if (chiudi)
+        close();
+    else
+        SpostaFuoco(0);
+}
+
+bool CurveLivello::Curve(const Equidistanza& equidistanza) {
+    const QString disegno = FileCompagno(stato_.PercorsoLavoro, QStringLiteral(".dxf"));
+    const QString cartellaElenco = CartellaTemporanea();
+    std::int32_t linee = 0;
+    ConvertiDXF(disegno,
+                QDir(cartellaElenco).filePath(QString::fromLatin1(testi_modello::NomeElenco)),
+                QStringLiteral(";LINE;"), QStringLiteral(";TRI;"), linee);
+    if (linee == 0) {
+        interazione_.beep();
+        interazione_.messaggio(U(testi_volumi::LineeInsufficienti));
+        return true;
+    }
+
+    Grafica grafica(stato_, interazione_, this);
+    const ModelloTerreno modello = CostruisciModelloTerreno(
+        disegno, stato_.CartellaLavoro, cartellaElenco, stato_.Dxf, interazione_, grafica);
+    if (modello.triangoli.empty()) {
+        interazione_.beep();
+        interazione_.messaggio(U(testi_volumi::TriangoliInsufficienti));
+        return true;
+    }
+    if (!modello.sovrapposizioni.empty())
+        interazione_.messaggio(DescriviSovrapposizioni(modello.sovrapposizioni));
+
+    const EsitoCurve esito = ElaboraCurveLivello(
+        modello.triangoli, equidistanza,
+        PercorsiCurveLivello(stato_.CartellaLavoro, stato_.CartellaProgramma), interazione_);
+    if (esito.livelli > MassimoLivelliCurve) {
+        interazione_.beep();
+        interazione_.messaggio(TestoTroppiLivelli(esito, equidistanza));
+        return false;
+    }
+    MostraGrafica(grafica, 2);
+    interazione_.beep();
+    interazione_.messaggio(TestoCurveCreate(esito, equidistanza));
+    return true;
+}
+
+void ApriCurveLivello(StatoProgramma& stato, Interazione& interazione, QWidget* parent) {
+    interazione.cursoreNormale();
+    CurveLivello finestra(stato, interazione, parent);
+    finestra.exec();
+}
+
+} // namespace gravo

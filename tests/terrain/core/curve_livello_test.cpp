@@ -1,0 +1,282 @@
+#include "terrain/core/curve_livello.h"
+
+#include "dxf/core/converti_dxf.h"
+#include "platform/errore.h"
+#include "platform/interazione/interazione_scritta.h"
+#include "platform/testo/file_testo.h"
+#include "support/cartella_prova.h"
+#include "support/strumento_ezdxf.h"
+#include "terrain/core/modello_terreno.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+
+namespace gravo {
+namespace {
+
+using namespace prova;
+
+Equidistanza E(const char* testo) {
+    const std::optional<Equidistanza> e = LeggiEquidistanza(QString::fromLatin1(testo));
+    EXPECT_TRUE(e.has_value()) << testo;
+    return e.value_or(Equidistanza{1, 0});
+}
+
+// Levels are whole multiples of the interval, computed exactly before the one rounding: the
+// level 1503 × 0.1 is the number a corner typed at 150.3 holds (1503 * 0.1 in doubles is not
+// always so: 3 * 0.1 is 0.30000000000000004).
+TEST(LeggiEquidistanza, MultipliEsatti) {
+    EXPECT_EQ(E("3").Livello(50), 150.0);
+    EXPECT_EQ(E("0.1").Livello(1503), 150.3);
+    EXPECT_EQ(E("0.1").Livello(3), 0.3);
+    EXPECT_EQ(E("0.25").Livello(-3), -0.75);
+    EXPECT_EQ(E("001.50").Livello(7), 10.5);
+    EXPECT_EQ(E(".5").Valore(), 0.5);
+    EXPECT_EQ(E("2.").Valore(), 2.0);
+    EXPECT_EQ(E("0.000000001").Livello(1000000000), 1.0);
+    for (const char* rifiutata : {"", "0", "0.000", ".", "-1", "-0.5", "1.2.3", "1,5", "abc",
+                                  "1234567890"})
+        EXPECT_FALSE(LeggiEquidistanza(QString::fromLatin1(rifiutata)).has_value())
+            << rifiutata;
+}
+
+TEST(ChiaveDecimillesimi, ComeChiaveVertice) {
+    const struct {
+        std::int64_t x, y, z;
+    } casi[] = {{0, 0, 0},
+                {12345, -5, 1503000},
+                {15200001234, 50300009999, -12345},
+                {999999999999, -99999999999, 1}};
+    for (const auto& c : casi)
+        EXPECT_EQ(ChiaveDecimillesimi(c.x, c.y, c.z),
+                  ChiaveVertice(static_cast<double>(c.x) / 1e4, static_cast<double>(c.y) / 1e4,
+                                static_cast<double>(c.z) / 1e4));
+    EXPECT_THROW(ChiaveDecimillesimi(1000000000000, 0, 0), Errore);
+    EXPECT_THROW(ChiaveDecimillesimi(0, -100000000000, 0), Errore);
+}
+
+PuntoCurva P(double x, double y) {
+    return {std::llround(x * 1e4), std::llround(y * 1e4)};
+}
+
+TEST(TagliaTriangolo, CasiDelTaglio) {
+    struct Caso {
+        const char* nome;
+        VerticiTriangolo v;
+        double livello;
+        std::optional<std::pair<PuntoCurva, PuntoCurva>> atteso;
+    } casi[] = {
+        {"da lato a lato", {{{0, 0, 0}, {10, 0, 10}, {0, 10, 10}}}, 2.5,
+         std::pair{P(2.5, 0), P(0, 2.5)}},
+        // The corner on the level is met from its two sides; the repeat is skipped.
+        {"vertice sul livello", {{{0, 0, 0}, {10, 0, 10}, {0, 10, 5}}}, 5,
+         std::pair{P(5, 0), P(0, 10)}},
+        // Reached through side 0-1 the corner's x is 13.436400000000006, through side 1-2
+        // exactly 13.4364: one point all the same, and the segment reaches the far side.
+        {"vertice con resto di calcolo", {{{84.7434, 0, 0}, {13.4364, 0, 5}, {50, 20, 10}}}, 5,
+         std::pair{P(13.4364, 0), P(67.3717, 10)}},
+        {"lato sul livello", {{{0, 0, 5}, {10, 0, 5}, {0, 10, 0}}}, 5, std::pair{P(0, 0), P(10, 0)}},
+        {"tocca solo un vertice", {{{0, 0, 0}, {10, 0, 5}, {0, 10, 5}}}, 0, std::nullopt},
+        {"triangolo piano sul livello", {{{0, 0, 5}, {10, 0, 5}, {0, 10, 5}}}, 5, std::nullopt},
+        {"sotto", {{{0, 0, 1}, {10, 0, 2}, {0, 10, 3}}}, 0.5, std::nullopt},
+        {"sopra", {{{0, 0, 1}, {10, 0, 2}, {0, 10, 3}}}, 3.5, std::nullopt},
+        // Ends kept in ten-thousandths, halves to the even one: 1/3 of 0.0003 is 0.0001.
+        {"arrotondamento", {{{0, 0, 0}, {0.0003, 0, 3}, {0, 0.0003, 3}}}, 1,
+         std::pair{P(0.0001, 0), P(0, 0.0001)}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const TaglioTriangolo t = TagliaTriangolo(caso.v, caso.livello);
+        EXPECT_FALSE(t.anomalo);
+        ASSERT_EQ(t.segmento, caso.atteso.has_value());
+        if (caso.atteso) {
+            EXPECT_EQ(t.inizio, caso.atteso->first);
+            EXPECT_EQ(t.fine, caso.atteso->second);
+        }
+    }
+}
+
+// A triangle list as the model holds it: each triangle's corners as keys, in key order.
+std::vector<QString> Triangoli(const std::vector<VerticiTriangolo>& triangoli) {
+    std::vector<QString> chiavi;
+    for (const VerticiTriangolo& t : triangoli) {
+        std::array<QString, 3> k;
+        for (std::size_t v = 0; v < 3; ++v)
+            k[v] = ChiaveVertice(t[v][0], t[v][1], t[v][2]);
+        std::sort(k.begin(), k.end());
+        chiavi.push_back(k[0] + k[1] + k[2]);
+    }
+    return chiavi;
+}
+
+// A square 10 x 10 tilted so that z = x, in two triangles.
+std::vector<QString> Piano() {
+    return Triangoli({{{{0, 0, 0}, {10, 0, 10}, {10, 10, 10}}},
+                      {{{0, 0, 0}, {10, 10, 10}, {0, 10, 0}}}});
+}
+
+// A cone of height 10 over an octagon of radius 10 at 0, centred on (1000, 2000).
+std::vector<QString> Cono() {
+    std::vector<VerticiTriangolo> t;
+    auto base = [](int k) {
+        const double a = k * std::numbers::pi / 4;
+        return std::array<double, 3>{1000 + std::round(10 * std::cos(a) * 1e4) / 1e4,
+                                     2000 + std::round(10 * std::sin(a) * 1e4) / 1e4, 0};
+    };
+    for (int k = 0; k < 8; ++k)
+        t.push_back({{{1000, 2000, 10}, base(k), base((k + 1) % 8)}});
+    return Triangoli(t);
+}
+
+class CurveLivelloTest : public ::testing::Test {
+protected:
+    EsitoCurve Elabora(const std::vector<QString>& triangoli, const char* equidistanza) {
+        QDir().mkpath(cartella.cartellaProgramma());
+        return ElaboraCurveLivello(triangoli, E(equidistanza), Percorsi(), ui);
+    }
+    PercorsiCurve Percorsi() const {
+        return PercorsiCurveLivello(cartella.percorso(), cartella.cartellaProgramma());
+    }
+    QStringList Righe(const QString& percorso) const {
+        QStringList righe;
+        for (const RigaTesto& riga : LeggiFileTesto(percorso))
+            righe.append(riga.testo);
+        return righe;
+    }
+    // curve.dxf read by ezdxf: its audit, then per POLYLINE "layer closed elevation n" and
+    // the vertices' x y z, one polyline a line.
+    QStringList Polilinee() const {
+        QString uscita;
+        EXPECT_TRUE(EseguiEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+a = d.audit()
+assert not a.has_errors, [str(e) for e in a.errors]
+assert "CURVE" in d.layers
+for p in d.modelspace():
+    assert p.dxftype() == "POLYLINE", p.dxftype()
+    v = " ".join(f"{x:.4f} {y:.4f} {z:.4f}" for x, y, z in p.points())
+    print(p.dxf.layer, int(p.is_closed), f"{p.dxf.elevation.z:.4f}", len(p), v)
+)",
+                                {Percorsi().curveDxf}, &uscita));
+        return uscita.split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    CartellaProva cartella;
+    InterazioneScritta ui;
+};
+
+// The plane z = x every 2.5: four open lines at x = 2.5, 5, 7.5 and 10 (the last along the
+// square's edge at the top, which lies on the level); 0, the lowest corner, is no level.
+TEST_F(CurveLivelloTest, PianoInclinato) {
+    const EsitoCurve esito = Elabora(Piano(), "2.5");
+    EXPECT_EQ(esito.curve, 4);
+    EXPECT_EQ(esito.livelli, 4);
+    const QStringList polilinee = Polilinee();
+    ASSERT_EQ(polilinee.size(), 4);
+    const double livelli[] = {2.5, 5, 7.5, 10};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(polilinee[i].toStdString());
+        const QStringList campi = polilinee[i].split(u' ');
+        EXPECT_EQ(campi[0], QStringLiteral("CURVE"));
+        EXPECT_EQ(campi[1], QStringLiteral("0"));
+        EXPECT_EQ(campi[2].toDouble(), livelli[i]);
+        const int vertici = campi[3].toInt();
+        EXPECT_EQ(vertici, i == 3 ? 2 : 3);
+        for (int v = 0; v < vertici; ++v) {
+            EXPECT_EQ(campi[4 + 3 * v].toDouble(), livelli[i]);
+            EXPECT_EQ(campi[6 + 3 * v].toDouble(), livelli[i]);
+        }
+    }
+    // The status bar names each line with its level.
+    EXPECT_EQ(ui.stati().first(), QStringLiteral("Curv. liv. n.           2.500, Prego attendere..."));
+    EXPECT_EQ(ui.stati().last(), QStringLiteral("Curv. liv. n.     3    10.000, Prego attendere..."));
+    EXPECT_EQ(ui.contaBeep(), 0);
+}
+
+// Around the cone every 3: three closed octagons at 3, 6 and 9, their corners on the spokes
+// at 10 − level from the apex. CATENA repeats the first point at the end, curve.dxf does not;
+// each script picks the line by its first point.
+TEST_F(CurveLivelloTest, ConoCurveChiuse) {
+    // An exchange file is the same under another letter case.
+    QDir().mkpath(cartella.cartellaProgramma());
+    cartella.scrivi(QStringLiteral("programma/Catena"), "vecchia\r\n");
+    const EsitoCurve esito = Elabora(Cono(), "3");
+    EXPECT_EQ(esito.curve, 3);
+    const QStringList polilinee = Polilinee();
+    ASSERT_EQ(polilinee.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(polilinee[i].toStdString());
+        const QStringList campi = polilinee[i].split(u' ');
+        EXPECT_EQ(campi[1], QStringLiteral("1"));
+        EXPECT_EQ(campi[2].toDouble(), 3.0 * (i + 1));
+        ASSERT_EQ(campi[3].toInt(), 8);
+        for (int v = 0; v < 8; ++v) {
+            const double r = std::hypot(campi[4 + 3 * v].toDouble() - 1000,
+                                        campi[5 + 3 * v].toDouble() - 2000);
+            EXPECT_NEAR(r, 10 - 3.0 * (i + 1), 2e-4);
+        }
+    }
+
+    const QString percorsoCatena = cartella.file(QStringLiteral("programma/Catena"));
+    EXPECT_FALSE(QFileInfo::exists(cartella.file(QStringLiteral("programma/CATENA"))));
+    const QStringList catene = Righe(percorsoCatena);
+    ASSERT_EQ(catene.size(), 3);
+    const QStringList fit = Righe(Percorsi().fit);
+    ASSERT_EQ(fit.size(), 12);
+    for (int i = 0; i < 3; ++i) {
+        const QString& catena = catene[i];
+        ASSERT_EQ(catena.size(), 9 * LunghezzaChiaveVertice);
+        EXPECT_EQ(catena.left(LunghezzaChiaveVertice), catena.right(LunghezzaChiaveVertice));
+        EXPECT_EQ(CoordinataChiave(catena, 4, 2), 3.0 * (i + 1));
+        QStringList primo;
+        for (int c = 0; c < 3; ++c)
+            primo.append(catena.mid(c * LunghezzaCampoChiave, LunghezzaCampoChiave).trimmed());
+        EXPECT_EQ(fit.mid(4 * i, 4),
+                  QStringList({"_PEDIT", primo.join(u','), "_F", ""}));
+    }
+    EXPECT_EQ(Righe(Percorsi().spline)[2], QStringLiteral("_S"));
+    EXPECT_EQ(Righe(Percorsi().decurve)[6], QStringLiteral("_D"));
+    EXPECT_TRUE(cartella.leggi(QStringLiteral("fit.scr")).endsWith("_F\r\n\r\n"));
+
+    // The drawing's layer is declared, so the program's own reader takes its contours.
+    std::int32_t entita = 0;
+    ConvertiDXF(Percorsi().curveDxf, cartella.file(QStringLiteral("elenco.tmp")),
+                QStringLiteral(";POLYLINE;"), QStringLiteral(";CURVE;"), entita);
+    EXPECT_EQ(entita, 3);
+}
+
+// An interval above the model's height gives no level: the files are written empty and the
+// message says so. Too many levels are refused before any file is touched; 25 000 are drawn.
+TEST_F(CurveLivelloTest, NessunaCurvaETroppiLivelli) {
+    EsitoCurve esito = Elabora(Cono(), "50");
+    EXPECT_EQ(esito.curve, 0);
+    EXPECT_TRUE(Polilinee().isEmpty());
+    EXPECT_TRUE(Righe(Percorsi().fit).isEmpty());
+    EXPECT_EQ(TestoCurveCreate(esito, E("50")),
+              QStringLiteral("Creati file di interscambio curve.dxf, fit.scr, spline.scr e "
+                             "decurve.scr senza curve di livello: nessuna quota multipla di 50 m "
+                             "taglia i triangoli tra le quote 0.000 e 10.000."));
+    esito = Elabora(Cono(), "3");
+    EXPECT_EQ(TestoCurveCreate(esito, E("3")),
+              QStringLiteral("Creati file di interscambio curve.dxf, fit.scr, spline.scr e "
+                             "decurve.scr: 3 curve di livello su 3 quote."));
+
+    QFile::remove(Percorsi().curveDxf);
+    esito = Elabora(Cono(), "0.0003");
+    EXPECT_EQ(esito.livelli, 33333);
+    EXPECT_EQ(esito.curve, 0);
+    EXPECT_FALSE(QFileInfo::exists(Percorsi().curveDxf));
+    EXPECT_EQ(TestoTroppiLivelli(esito, E("0.0003")),
+              QStringLiteral("Con equidistanza 0.0003 m tra le quote 0.000 e 10.000 le curve di "
+                             "livello sarebbero su 33333 quote, oltre le 32767 ammesse: indicare "
+                             "un'equidistanza maggiore."));
+    EXPECT_EQ(Elabora(Cono(), "0.0004").livelli, 25000);
+}
+
+} // namespace
+} // namespace gravo

@@ -1,0 +1,127 @@
+// "Elaborazione Curve di Livello" from the Grafica menu, as the user meets it: the model shown
+// twice in the graphic window, then the contour lines in it, the closing message and the files.
+#include "terrain/ui/curve_livello.h"
+
+#include "app/core/stato_programma.h"
+#include "app/ui/programma_prova.h"
+#include "support/finestra_modale.h"
+#include "support/strumento_ezdxf.h"
+#include "terrain/core/curve_livello.h"
+#include "terrain/core/disegno_grafica.h"
+#include "terrain/core/modello_terreno.h"
+#include "terrain/ui/grafica.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace gravo {
+namespace {
+
+class CurveLivelloFinestraTest : public prova::ProgrammaProva {
+protected:
+    void SetUp() override {
+        ProgrammaProva::SetUp();
+        apri(lavoro(QStringLiteral("LAVORO.mdb")));
+        // Every showing of the graphic window is looked at and closed.
+        QObject::connect(&osservatore, &QTimer::timeout, [this] {
+            if (auto* g = qobject_cast<Grafica*>(QApplication::activeModalWidget())) {
+                titoli << g->windowTitle();
+                rossi = 0;
+                for (const ElementoGrafica& e : g->Disegno().elementi)
+                    rossi += e.colore == ColoreCatene;
+                g->Chiudi()->trigger();
+            }
+        });
+        osservatore.start(10);
+    }
+    // The job drawing: a square pyramid on TRI (base 10 x 10 at 0, apex 6 high), or nothing
+    // on TRI.
+    void Disegno(bool piramide) {
+        ASSERT_TRUE(prova::EseguiEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.new("R12")
+d.layers.add("TRI")
+m = d.modelspace()
+if sys.argv[2] == "1":
+    base = [(0, 0, 0), (10, 0, 0), (10, 10, 0), (0, 10, 0)]
+    for k in range(4):
+        m.add_line(base[k], base[(k + 1) % 4], dxfattribs={"layer": "TRI"})
+        m.add_line(base[k], (5, 5, 6), dxfattribs={"layer": "TRI"})
+m.add_line((0, 0), (50, 50))
+d.saveas(sys.argv[1])
+)",
+                                       {cartella.file("LAVORO.dxf"), piramide ? "1" : "0"}));
+    }
+    void Elabora(const QString& equidistanza, bool restaAperta = false) {
+        bool aperta = false;
+        auto timer = prova::QuandoModale<CurveLivello>([&](CurveLivello* c) {
+            aperta = true;
+            EXPECT_EQ(c->windowTitle(), QStringLiteral("Elaborazione curve di livello"));
+            qobject_cast<QLineEdit*>(c->Dati(0))->setText(equidistanza);
+            c->Stampa()->click();
+            EXPECT_EQ(c->isVisible(), restaAperta);
+            if (restaAperta)
+                c->Chiudi()->click();
+        });
+        scegli(Menu::Grafica, 2);
+        EXPECT_TRUE(aperta);
+    }
+
+    QTimer osservatore;
+    QStringList titoli;
+    int rossi = 0; // contour segments drawn at the last showing
+};
+
+// Every 2 m around the pyramid: squares at 2 and 4 (6 only touches the apex), shown in the
+// graphic window's third showing, then the message with the counts.
+TEST_F(CurveLivelloFinestraTest, CurveDellaPiramide) {
+    Disegno(true);
+    EsitoCurve esito;
+    esito.curve = 2;
+    esito.quote = 2;
+    ui->attendiMessaggio(TestoCurveCreate(esito, *LeggiEquidistanza(QStringLiteral("2"))));
+    const int beep = ui->contaBeep();
+    Elabora(QStringLiteral("2"));
+    EXPECT_EQ(titoli, QStringList({" - RICERCA LINEE - ", " - INDIVIDUAZIONE TRIANGOLI - ",
+                                   " - CURVE DI LIVELLO - "}));
+    EXPECT_EQ(rossi, 8);
+    EXPECT_EQ(ui->contaBeep(), beep + 1);
+    EXPECT_EQ(stato().ModoGrafica, -1);
+    for (const char* nome : {"curve.dxf", "fit.scr", "spline.scr", "decurve.scr"})
+        EXPECT_TRUE(QFileInfo::exists(cartella.file(QString::fromLatin1(nome)))) << nome;
+    EXPECT_EQ(ui->ultimoStato(), QStringLiteral("Pronto"));
+}
+
+// An interval not above 0 beeps and keeps the window; a drawing without TRI lines says so and
+// shows no graphic window.
+TEST_F(CurveLivelloFinestraTest, EquidistanzaNullaELineeInsufficienti) {
+    Disegno(false);
+    const int beep = ui->contaBeep();
+    Elabora(QStringLiteral("0"), true);
+    Elabora(QString(), true);
+    EXPECT_EQ(ui->contaBeep(), beep + 2);
+    ui->attendiMessaggio(QStringLiteral("Linee insufficenti"));
+    Elabora(QStringLiteral("1"));
+    EXPECT_TRUE(titoli.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(cartella.file(QStringLiteral("curve.dxf"))));
+}
+
+// An interval too fine for the model is refused after the model was shown, with the window
+// kept for another interval and no file written.
+TEST_F(CurveLivelloFinestraTest, TroppiLivelliRifiutati) {
+    Disegno(true);
+    EsitoCurve esito;
+    esito.livelli = 60000;
+    esito.zMax = 6;
+    ui->attendiMessaggio(TestoTroppiLivelli(esito, *LeggiEquidistanza(QStringLiteral("0.0001"))));
+    Elabora(QStringLiteral("0.0001"), true);
+    EXPECT_EQ(titoli, QStringList({" - RICERCA LINEE - ", " - INDIVIDUAZIONE TRIANGOLI - "}));
+    EXPECT_FALSE(QFileInfo::exists(cartella.file(QStringLiteral("curve.dxf"))));
+    EXPECT_EQ(ui->ultimoStato(), QStringLiteral("Pronto"));
+}
+
+} // namespace
+} // namespace gravo

@@ -205,9 +205,19 @@ struct IndiciMaglia {
     // and the lowest id is the lowest edge number.
     std::vector<std::uint32_t> idLati;
     std::vector<std::array<PosizioneMaglia, 2>> estremiPerId;
+    // The triangle count of each edge by id, -1 when it has to be worked out (again).
+    std::vector<std::int32_t> triangoliPerId;
     std::uint32_t prossimoId = 0;
     IndicePunti punti;
     IndiceSegmenti segmenti;
+
+    // An edge with these ends comes, goes or moves. An edge's triangle count looks only at the
+    // edges with an end within the snap of one of its own ends; such an edge has an end among
+    // the neighbours of these ends, so forgetting their counts leaves every kept count right.
+    void DimenticaConteggi(const std::array<PosizioneMaglia, 2>& estremi) {
+        for (const PosizioneMaglia& e : estremi)
+            estremiLati.PerOgniVicino(e, [&](std::uint32_t v) { triangoliPerId[v / 2] = -1; });
+    }
 };
 
 template <class Salta>

@@ -259,6 +259,8 @@ void MagliaTriangoli::Accoda(LatoMaglia lato) {
         const std::uint32_t id = x.prossimoId++;
         x.idLati.push_back(id);
         x.estremiPerId.push_back(lato.estremo);
+        x.triangoliPerId.push_back(-1);
+        x.DimenticaConteggi(lato.estremo);
         x.estremiLati.Aggiungi(lato.estremo[0], 2 * id);
         x.estremiLati.Aggiungi(lato.estremo[1], 2 * id + 1);
         if (x.segmenti.Pronto())
@@ -272,6 +274,9 @@ void MagliaTriangoli::Sostituisci(std::size_t k, LatoMaglia lato) {
         IndiciMaglia& x = *indici_;
         const std::uint32_t id = x.idLati[k];
         auto& estremi = x.estremiPerId[id];
+        x.DimenticaConteggi(estremi);
+        x.DimenticaConteggi(lato.estremo);
+        x.triangoliPerId[id] = -1;
         x.estremiLati.Togli(estremi[0], 2 * id);
         x.estremiLati.Togli(estremi[1], 2 * id + 1);
         if (x.segmenti.Pronto())
@@ -325,6 +330,7 @@ void MagliaTriangoli::PreparaIndici() {
     x.estremiLati.Riserva(2 * lati_.capacity());
     x.idLati.reserve(lati_.capacity());
     x.estremiPerId.reserve(lati_.capacity());
+    x.triangoliPerId.reserve(lati_.capacity());
     for (std::size_t k = 0; k < lati_.size(); ++k)
         x.segmenti.Aggiungi(x.idLati[k], lati_[k].estremo);
 }
@@ -596,17 +602,20 @@ void MagliaTriangoli::VerificaLineeComplete() {
 }
 
 int MagliaTriangoli::ContaTriangoli(std::size_t k) const {
-    ContatoreTriangoli contatore(lati_[k], parametri_.DistanzaSnap, lontani_);
     if (!indici_) {
+        ContatoreTriangoli contatore(lati_[k], parametri_.DistanzaSnap, lontani_);
         for (std::size_t l = 0; l < lati_.size(); ++l)
             if (l != k)
                 contatore.Considera(lati_[l].estremo);
         return contatore.Conteggio();
     }
     // Only the edges with an end near one of this edge's ends give anything: those, in
-    // number order.
-    const IndiciMaglia& x = *indici_;
+    // number order. The count is kept until one of them changes.
+    IndiciMaglia& x = *indici_;
     const std::uint32_t id = x.idLati[k];
+    std::int32_t& conteggio = x.triangoliPerId[id];
+    if (conteggio >= 0)
+        return conteggio;
     std::vector<std::uint32_t>& altri = altri_;
     altri.clear();
     for (const PosizioneMaglia& e : lati_[k].estremo)
@@ -616,9 +625,11 @@ int MagliaTriangoli::ContaTriangoli(std::size_t k) const {
         });
     std::sort(altri.begin(), altri.end());
     altri.erase(std::unique(altri.begin(), altri.end()), altri.end());
+    ContatoreTriangoli contatore(lati_[k], parametri_.DistanzaSnap, lontani_);
     for (std::uint32_t altro : altri)
         contatore.Considera(x.estremiPerId[altro]);
-    return contatore.Conteggio();
+    conteggio = contatore.Conteggio();
+    return conteggio;
 }
 
 namespace {
@@ -731,6 +742,7 @@ void MagliaTriangoli::TogliDagliIndici(std::size_t p) {
     IndiciMaglia& x = *indici_;
     const std::uint32_t id = x.idLati[p];
     const auto& estremi = x.estremiPerId[id];
+    x.DimenticaConteggi(estremi);
     x.estremiLati.Togli(estremi[0], 2 * id);
     x.estremiLati.Togli(estremi[1], 2 * id + 1);
     if (x.segmenti.Pronto())

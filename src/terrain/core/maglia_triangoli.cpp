@@ -445,12 +445,12 @@ std::size_t MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia& a, const Posiz
     const std::uint32_t idSaltato =
         salta < x.idLati.size() ? x.idLati[salta] : std::numeric_limits<std::uint32_t>::max();
     std::uint32_t primo = std::numeric_limits<std::uint32_t>::max();
-    x.segmenti.PerOgniCandidato(a, b, [&](std::uint32_t id) {
-        if (id >= primo || id == idSaltato)
+    // The crossing test reads only X and Y.
+    x.segmenti.PerOgniCandidato(a, b, [&](const SegmentoIndicizzato& s) {
+        if (s.id >= primo || s.id == idSaltato)
             return;
-        const auto& estremi = x.estremiPerId[id];
-        if (SiIncrociano(a, b, estremi[0], estremi[1]))
-            primo = id;
+        if (SiIncrociano(a, b, {s.ax, s.ay, 0.0}, {s.bx, s.by, 0.0}))
+            primo = s.id;
     });
     if (primo == std::numeric_limits<std::uint32_t>::max())
         return lati_.size();

@@ -128,6 +128,17 @@ void ScriviTabellaLayer(ScritturaTesto& canale) {
     ScriviCoppie({{"  0", "ENDTAB"}}, canale);
 }
 
+void ScriviTabellaLayerSemplice(const QStringList& nomi, ScritturaTesto& canale) {
+    ScriviCoppie({{"  0", "TABLE"}, {"  2", "LAYER"}}, canale);
+    ScriviCoppiaDXF(QStringLiteral(" 70"), QString::number(nomi.size()).rightJustified(6), canale);
+    for (const QString& nome : nomi) {
+        ScriviCoppie({{"  0", "LAYER"}}, canale);
+        ScriviCoppiaDXF(QStringLiteral("  2"), nome, canale);
+        ScriviCoppie({{" 70", "     0"}, {" 62", "     7"}, {"  6", "CONTINUOUS"}}, canale);
+    }
+    ScriviCoppie({{"  0", "ENDTAB"}}, canale);
+}
+
 void ScriviTabellaStili(const QString& nomeFontDxf, ScritturaTesto& canale) {
     ScriviCoppie({{"  0", "TABLE"},  {"  2", "STYLE"},    {" 70", "     2"},
                   {"  0", "STYLE"},  {"  2", "STANDARD"}, {" 70", "     0"},

@@ -5,8 +5,10 @@
 //
 // A producer writes one drawing in this order: sets the drawing values (GlobaliDxf); opens a
 // ScritturaTesto on the drawing; ScriviIntestazioneDXF; optionally ScriviTabellaTipiLinea, a
-// layer table (ScriviTabellaLayer, its own or none) and ScriviTabellaStili, which open and
-// close the TABLES section together (TEXT entities need it: they refer to the style TESTO);
+// layer table (ScriviTabellaLayer, ScriviTabellaLayerSemplice, its own or none) and
+// ScriviTabellaStili, which open and close the TABLES section together (TEXT entities need it:
+// they refer to the style TESTO; a drawing without text may close the section with the pair
+// "0" ENDSEC instead);
 // the pairs "0" SECTION "2" ENTITIES; the entity writers and the frame in any order, appending
 // pairs of its own with ScriviCoppiaDXF where it needs; the pairs "0" ENDSEC "0" EOF; then
 // ScritturaTesto::conferma puts the drawing in place.
@@ -20,6 +22,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace gravo {
 
@@ -35,6 +38,10 @@ void ScriviIntestazioneDXF(const GlobaliDxf& globali, ScritturaTesto& canale);
 void ScriviTabellaTipiLinea(ScritturaTesto& canale);
 // The layers of the survey drawing: 0, PT, DS, QT, TESTO, PARAM.
 void ScriviTabellaLayer(ScritturaTesto& canale);
+// A layer table of the given layers, each on, thawed, white (7) and CONTINUOUS: for a drawing
+// that holds only entities of its own layers, so that a reader which takes only declared
+// layers finds them.
+void ScriviTabellaLayerSemplice(const QStringList& nomi, ScritturaTesto& canale);
 // The styles STANDARD and TESTO, then the end of the TABLES section. The font of TESTO is
 // `nomeFontDxf` in upper case, cut before its first NUL (trailing blanks stay).
 void ScriviTabellaStili(const QString& nomeFontDxf, ScritturaTesto& canale);
@@ -48,8 +55,8 @@ void ScriviLineaDXF(const QString& layer, double x1, double y1, double x2, doubl
 void ScriviLinea3DDXF(const QString& layer, double x1, double y1, double z1, double x2, double y2,
                       double z2, const QString& colore, const QString& tipoLinea,
                       ScritturaTesto& canale);
-void ScriviCerchioDXF(const QString& layer, double x, double y, float raggio,
-                      const QString& colore, ScritturaTesto& canale);
+void ScriviCerchioDXF(const QString& layer, double x, double y, float raggio, const QString& colore,
+                      ScritturaTesto& canale);
 // A filled dot of radius `larghezza` centred on (x, y): a closed POLYLINE of constant width
 // `larghezza` through two vertices `larghezza` apart, joined by half circles. Its colour
 // pairs are written even when the colour is empty.

@@ -20,6 +20,7 @@ namespace {
 namespace T = testi_maglia;
 
 constexpr long ErroreAccessoFile = 75;
+const QString LayerLati = QStringLiteral("TRI");
 
 double LeggiNumero(const QString& testo) {
     return Val(NormalizzaNumero(testo));
@@ -123,13 +124,16 @@ void ScriviLineeDXF(const std::vector<LatoMaglia>& lati, const std::vector<Punto
     ImpostaEstensione(lati, punti, globali);
     ScritturaTesto canale(percorso);
     ScriviIntestazioneDXF(globali, canale);
-    for (const char* riga : {"  0", "SECTION", "  2", "ENTITIES"})
+    // The layer is declared, so that the drawing, once looked over, can be read back as it is.
+    ScriviTabellaTipiLinea(canale);
+    ScriviTabellaLayerSemplice({LayerLati}, canale);
+    for (const char* riga : {"  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"})
         canale.scriviRiga(QString::fromLatin1(riga));
     for (const LatoMaglia& lato : lati) {
         const auto& a = lato.estremo[0];
         const auto& b = lato.estremo[1];
-        ScriviLinea3DDXF(QStringLiteral("TRI"), a.X, a.Y, a.Z, b.X, b.Y, b.Z,
-                         ColoreLato(lato.stato), {}, canale);
+        ScriviLinea3DDXF(LayerLati, a.X, a.Y, a.Z, b.X, b.Y, b.Z, ColoreLato(lato.stato), {},
+                         canale);
     }
     for (const char* riga : {"  0", "ENDSEC", "  0", "EOF"})
         canale.scriviRiga(QString::fromLatin1(riga));

@@ -46,7 +46,8 @@ EsitoMaglia CostruisciMaglia(const QString& percorsoDisegno, const QString& cart
                              GlobaliDxf& globali, AvanzamentoMaglia* avanzamento = nullptr);
 
 // Writes the edges as linee.dxf at `percorso` (HEADER with the extents of the edges, or of the
-// points when there is no edge; ENTITIES; EOF), the previous file kept as linee.dxf.bak.
+// points when there is no edge; TABLES with the line types and the layer TRI; ENTITIES; EOF),
+// the previous file kept as linee.dxf.bak.
 void ScriviLineeDXF(const std::vector<LatoMaglia>& lati, const std::vector<PuntoMaglia>& punti,
                     const QString& percorso, GlobaliDxf& globali,
                     AvanzamentoMaglia* avanzamento = nullptr);

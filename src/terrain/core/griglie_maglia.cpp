@@ -122,7 +122,7 @@ void GrigliaVicinanza::Togli(const PosizioneMaglia& p, std::uint32_t valore) {
     }
 }
 
-int GrigliaUniforme::Limita(double indice, int quanti) {
+int GeometriaGriglia::Limita(double indice, int quanti) {
     if (!(indice > 0.0)) // NaN too
         return 0;
     if (indice >= quanti - 1)
@@ -130,8 +130,8 @@ int GrigliaUniforme::Limita(double indice, int quanti) {
     return static_cast<int>(indice);
 }
 
-void GrigliaUniforme::Prepara(double xMin, double yMin, double xMax, double yMax,
-                              std::size_t quanti, double perCella) {
+void GeometriaGriglia::Prepara(double xMin, double yMin, double xMax, double yMax,
+                               std::size_t quanti, double perCella) {
     // No finite position at all, or a box beyond a double's range: one cell holds everything.
     if (!(xMin <= xMax && yMin <= yMax) || !std::isfinite(xMax - xMin) ||
         !std::isfinite(yMax - yMin))
@@ -157,11 +157,6 @@ void GrigliaUniforme::Prepara(double xMin, double yMin, double xMax, double yMax
                    std::max({std::abs(xMin), std::abs(yMin), std::abs(xMax), std::abs(yMax)})) *
                    1e3 +
                1e-9 * lato;
-    celle_.assign(static_cast<std::size_t>(colonne_) * static_cast<std::size_t>(righe_), {});
-}
-
-void GrigliaUniforme::Togli(int i, int j, std::uint32_t valore) {
-    ToglieValore(Cella(i, j), valore);
 }
 
 void IndicePunti::Prepara(const std::vector<PuntoMaglia>& punti) {
@@ -198,11 +193,21 @@ void IndiceSegmenti::Prepara(double xMin, double yMin, double xMax, double yMax,
 }
 
 void IndiceSegmenti::Aggiungi(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi) {
-    PerOgniCella(estremi[0], estremi[1], [&](int i, int j) { griglia_.Cella(i, j).push_back(id); });
+    const SegmentoIndicizzato segmento{estremi[0].X, estremi[0].Y, estremi[1].X, estremi[1].Y, id};
+    PerOgniCella(estremi[0], estremi[1],
+                 [&](int i, int j) { griglia_.Cella(i, j).push_back(segmento); });
 }
 
 void IndiceSegmenti::Togli(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi) {
-    PerOgniCella(estremi[0], estremi[1], [&](int i, int j) { griglia_.Togli(i, j, id); });
+    PerOgniCella(estremi[0], estremi[1], [&](int i, int j) {
+        std::vector<SegmentoIndicizzato>& cella = griglia_.Cella(i, j);
+        const auto trovato = std::find_if(cella.begin(), cella.end(),
+                                          [&](const SegmentoIndicizzato& s) { return s.id == id; });
+        if (trovato != cella.end()) {
+            *trovato = cella.back();
+            cella.pop_back();
+        }
+    });
 }
 
 } // namespace gravo

@@ -82,9 +82,9 @@ private:
     std::vector<std::uint32_t> fuori_;
 };
 
-// A uniform grid of cells over a box, each cell a list of values; a position outside the box
-// belongs to the border cell nearest it.
-class GrigliaUniforme {
+// The cells of a uniform grid over a box; a position outside the box belongs to the border
+// cell nearest it.
+class GeometriaGriglia {
 public:
     // A box with about `perCella` of `quanti` evenly spread elements in each cell.
     void Prepara(double xMin, double yMin, double xMax, double yMax, std::size_t quanti,
@@ -99,15 +99,14 @@ public:
     int Colonna(double x) const { return Limita(std::floor((x - xMin_) / lato_), colonne_); }
     int Riga(double y) const { return Limita(std::floor((y - yMin_) / lato_), righe_); }
 
-    std::vector<std::uint32_t>& Cella(int i, int j) {
-        return celle_[static_cast<std::size_t>(j) * static_cast<std::size_t>(colonne_) +
-                      static_cast<std::size_t>(i)];
+protected:
+    std::size_t Celle() const {
+        return static_cast<std::size_t>(colonne_) * static_cast<std::size_t>(righe_);
     }
-    const std::vector<std::uint32_t>& Cella(int i, int j) const {
-        return celle_[static_cast<std::size_t>(j) * static_cast<std::size_t>(colonne_) +
-                      static_cast<std::size_t>(i)];
+    std::size_t Posto(int i, int j) const {
+        return static_cast<std::size_t>(j) * static_cast<std::size_t>(colonne_) +
+               static_cast<std::size_t>(i);
     }
-    void Togli(int i, int j, std::uint32_t valore);
 
 private:
     static int Limita(double indice, int quanti);
@@ -118,7 +117,21 @@ private:
     double margine_ = 0.0;
     int colonne_ = 1;
     int righe_ = 1;
-    std::vector<std::vector<std::uint32_t>> celle_;
+};
+
+// A uniform grid whose cells each hold a list of values.
+template <class Valore> class GrigliaUniforme : public GeometriaGriglia {
+public:
+    void Prepara(double xMin, double yMin, double xMax, double yMax, std::size_t quanti,
+                 double perCella) {
+        GeometriaGriglia::Prepara(xMin, yMin, xMax, yMax, quanti, perCella);
+        celle_.assign(Celle(), {});
+    }
+    std::vector<Valore>& Cella(int i, int j) { return celle_[Posto(i, j)]; }
+    const std::vector<Valore>& Cella(int i, int j) const { return celle_[Posto(i, j)]; }
+
+private:
+    std::vector<std::vector<Valore>> celle_;
 };
 
 // The points by number, for the nearest-point searches.
@@ -151,10 +164,20 @@ private:
         double d;
         std::uint32_t n;
     };
-    GrigliaUniforme griglia_;
+    GrigliaUniforme<std::uint32_t> griglia_;
     bool pronto_ = false;
     std::size_t quanti_ = 0;
     mutable std::vector<Trovato> migliori_; // scratch list of PiuVicini
+};
+
+// An edge as the segment index holds it: its id and the plane coordinates of its ends, kept in
+// the cell so that a search tests the cell's edges without a look-up elsewhere.
+struct SegmentoIndicizzato {
+    double ax;
+    double ay;
+    double bx;
+    double by;
+    std::uint32_t id;
 };
 
 // The edges by the cells their segments pass through, for the crossing searches. Edges are
@@ -166,19 +189,13 @@ public:
     void Aggiungi(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi);
     void Togli(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi);
 
-    // Every edge that may cross the segment a-b (and more), each once.
+    // Every edge that may cross the segment a-b (and more); an edge over several of the
+    // segment's cells comes once for each.
     template <class Funzione>
     void PerOgniCandidato(const PosizioneMaglia& a, const PosizioneMaglia& b, Funzione&& f) const {
-        ++giro_;
         PerOgniCella(a, b, [&](int i, int j) {
-            for (std::uint32_t id : griglia_.Cella(i, j)) {
-                if (id >= visto_.size())
-                    visto_.resize(id + 1, 0);
-                if (visto_[id] == giro_)
-                    continue;
-                visto_[id] = giro_;
-                f(id);
-            }
+            for (const SegmentoIndicizzato& s : griglia_.Cella(i, j))
+                f(s);
         });
     }
 
@@ -188,10 +205,8 @@ private:
     template <class Funzione>
     void PerOgniCella(const PosizioneMaglia& a, const PosizioneMaglia& b, Funzione&& f) const;
 
-    GrigliaUniforme griglia_;
+    GrigliaUniforme<SegmentoIndicizzato> griglia_;
     bool pronto_ = false;
-    mutable std::vector<std::uint32_t> visto_;
-    mutable std::uint32_t giro_ = 0;
 };
 
 // The indexes of one builder.
@@ -205,9 +220,19 @@ struct IndiciMaglia {
     // and the lowest id is the lowest edge number.
     std::vector<std::uint32_t> idLati;
     std::vector<std::array<PosizioneMaglia, 2>> estremiPerId;
+    // The triangle count of each edge by id, -1 when it has to be worked out (again).
+    std::vector<std::int32_t> triangoliPerId;
     std::uint32_t prossimoId = 0;
     IndicePunti punti;
     IndiceSegmenti segmenti;
+
+    // An edge with these ends comes, goes or moves. An edge's triangle count looks only at the
+    // edges with an end within the snap of one of its own ends; such an edge has an end among
+    // the neighbours of these ends, so forgetting their counts leaves every kept count right.
+    void DimenticaConteggi(const std::array<PosizioneMaglia, 2>& estremi) {
+        for (const PosizioneMaglia& e : estremi)
+            estremiLati.PerOgniVicino(e, [&](std::uint32_t v) { triangoliPerId[v / 2] = -1; });
+    }
 };
 
 template <class Salta>
@@ -250,7 +275,7 @@ void IndicePunti::PiuVicini(const std::vector<PuntoMaglia>& punti, const Posizio
         if (migliori.size() > quanti)
             migliori.pop_back();
     };
-    const GrigliaUniforme& g = griglia_;
+    const GrigliaUniforme<std::uint32_t>& g = griglia_;
     const int ci = g.Colonna(centro.X);
     const int cj = g.Riga(centro.Y);
     const int ultimoAnello = std::max({ci, g.Colonne() - 1 - ci, cj, g.Righe() - 1 - cj});
@@ -289,7 +314,7 @@ void IndiceSegmenti::PerOgniCella(const PosizioneMaglia& a, const PosizioneMagli
                                   Funzione&& f) const {
     if (!std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(b.X) || !std::isfinite(b.Y))
         return;
-    const GrigliaUniforme& g = griglia_;
+    const GeometriaGriglia& g = griglia_;
     const double m = g.Margine();
     const double xDa = std::min(a.X, b.X), xA = std::max(a.X, b.X);
     const int iDa = g.Colonna(xDa - m), iA = g.Colonna(xA + m);

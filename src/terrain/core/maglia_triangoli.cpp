@@ -118,6 +118,16 @@ private:
     int conteggio_ = 0;
 };
 
+// One number of a point's key as FormattaRiga fills the run "########.######" with the
+// number's text: the text read back, through the run's pattern, right-aligned in the run's 15
+// characters and cut on the left when longer. Every point gets a key, so the line formatter's
+// general reading of the picture and the values is left out here.
+QString CampoChiave(double valore) {
+    constexpr qsizetype Larghezza = 15;
+    const QString resa = Format(Val(TestoNumero(valore)), QStringLiteral("########.######"), u'.');
+    return resa.size() > Larghezza ? resa.right(Larghezza) : resa.rightJustified(Larghezza, u' ');
+}
+
 } // namespace
 
 ParametriMaglia LeggiParametriMaglia(const std::array<QString, 5>& campi) {
@@ -135,10 +145,10 @@ ParametriMaglia LeggiParametriMaglia(const std::array<QString, 5>& campi) {
     return p;
 }
 
+// The picture " ########.###### ########.###### " filled with the two texts; its last blanks
+// are dropped, and a number's pattern never ends in a blank.
 QString ChiaveEstremo(double x, double y) {
-    return FormattaRiga(QStringLiteral(" ########.###### ########.###### "),
-                        TestoNumero(x) + QLatin1Char('\t') + TestoNumero(y))
-        .riga;
+    return QLatin1Char(' ') + CampoChiave(x) + QLatin1Char(' ') + CampoChiave(y);
 }
 
 QString ChiaveEstremo3D(double x, double y, double z) {
@@ -259,6 +269,8 @@ void MagliaTriangoli::Accoda(LatoMaglia lato) {
         const std::uint32_t id = x.prossimoId++;
         x.idLati.push_back(id);
         x.estremiPerId.push_back(lato.estremo);
+        x.triangoliPerId.push_back(-1);
+        x.DimenticaConteggi(lato.estremo);
         x.estremiLati.Aggiungi(lato.estremo[0], 2 * id);
         x.estremiLati.Aggiungi(lato.estremo[1], 2 * id + 1);
         if (x.segmenti.Pronto())
@@ -272,6 +284,9 @@ void MagliaTriangoli::Sostituisci(std::size_t k, LatoMaglia lato) {
         IndiciMaglia& x = *indici_;
         const std::uint32_t id = x.idLati[k];
         auto& estremi = x.estremiPerId[id];
+        x.DimenticaConteggi(estremi);
+        x.DimenticaConteggi(lato.estremo);
+        x.triangoliPerId[id] = -1;
         x.estremiLati.Togli(estremi[0], 2 * id);
         x.estremiLati.Togli(estremi[1], 2 * id + 1);
         if (x.segmenti.Pronto())
@@ -325,6 +340,7 @@ void MagliaTriangoli::PreparaIndici() {
     x.estremiLati.Riserva(2 * lati_.capacity());
     x.idLati.reserve(lati_.capacity());
     x.estremiPerId.reserve(lati_.capacity());
+    x.triangoliPerId.reserve(lati_.capacity());
     for (std::size_t k = 0; k < lati_.size(); ++k)
         x.segmenti.Aggiungi(x.idLati[k], lati_[k].estremo);
 }
@@ -439,12 +455,12 @@ std::size_t MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia& a, const Posiz
     const std::uint32_t idSaltato =
         salta < x.idLati.size() ? x.idLati[salta] : std::numeric_limits<std::uint32_t>::max();
     std::uint32_t primo = std::numeric_limits<std::uint32_t>::max();
-    x.segmenti.PerOgniCandidato(a, b, [&](std::uint32_t id) {
-        if (id >= primo || id == idSaltato)
+    // The crossing test reads only X and Y.
+    x.segmenti.PerOgniCandidato(a, b, [&](const SegmentoIndicizzato& s) {
+        if (s.id >= primo || s.id == idSaltato)
             return;
-        const auto& estremi = x.estremiPerId[id];
-        if (SiIncrociano(a, b, estremi[0], estremi[1]))
-            primo = id;
+        if (SiIncrociano(a, b, {s.ax, s.ay, 0.0}, {s.bx, s.by, 0.0}))
+            primo = s.id;
     });
     if (primo == std::numeric_limits<std::uint32_t>::max())
         return lati_.size();
@@ -596,17 +612,20 @@ void MagliaTriangoli::VerificaLineeComplete() {
 }
 
 int MagliaTriangoli::ContaTriangoli(std::size_t k) const {
-    ContatoreTriangoli contatore(lati_[k], parametri_.DistanzaSnap, lontani_);
     if (!indici_) {
+        ContatoreTriangoli contatore(lati_[k], parametri_.DistanzaSnap, lontani_);
         for (std::size_t l = 0; l < lati_.size(); ++l)
             if (l != k)
                 contatore.Considera(lati_[l].estremo);
         return contatore.Conteggio();
     }
     // Only the edges with an end near one of this edge's ends give anything: those, in
-    // number order.
-    const IndiciMaglia& x = *indici_;
+    // number order. The count is kept until one of them changes.
+    IndiciMaglia& x = *indici_;
     const std::uint32_t id = x.idLati[k];
+    std::int32_t& conteggio = x.triangoliPerId[id];
+    if (conteggio >= 0)
+        return conteggio;
     std::vector<std::uint32_t>& altri = altri_;
     altri.clear();
     for (const PosizioneMaglia& e : lati_[k].estremo)
@@ -616,9 +635,11 @@ int MagliaTriangoli::ContaTriangoli(std::size_t k) const {
         });
     std::sort(altri.begin(), altri.end());
     altri.erase(std::unique(altri.begin(), altri.end()), altri.end());
+    ContatoreTriangoli contatore(lati_[k], parametri_.DistanzaSnap, lontani_);
     for (std::uint32_t altro : altri)
         contatore.Considera(x.estremiPerId[altro]);
-    return contatore.Conteggio();
+    conteggio = contatore.Conteggio();
+    return conteggio;
 }
 
 namespace {
@@ -731,6 +752,7 @@ void MagliaTriangoli::TogliDagliIndici(std::size_t p) {
     IndiciMaglia& x = *indici_;
     const std::uint32_t id = x.idLati[p];
     const auto& estremi = x.estremiPerId[id];
+    x.DimenticaConteggi(estremi);
     x.estremiLati.Togli(estremi[0], 2 * id);
     x.estremiLati.Togli(estremi[1], 2 * id + 1);
     if (x.segmenti.Pronto())

@@ -1,7 +1,9 @@
 #include "terrain/core/costruisci_maglia.h"
 
+#include "dxf/core/converti_dxf.h"
 #include "dxf/core/globali_dxf.h"
 #include "platform/errore.h"
+#include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
 #include "support/strumento_ezdxf.h"
 
@@ -37,13 +39,16 @@ m.add_line((1000, 2020), (1030, 2000), dxfattribs={"layer": "TRI"})
 d.saveas(sys.argv[1])
 )";
 
-// Reads linee.dxf back: audit, then the count of LINEs on TRI by colour ("" when none is set).
+// Reads linee.dxf back: whether it declares layer TRI, an audit with nothing to mend, then the
+// count of LINEs on TRI by colour ("" when none is set) and the extents.
 const char* const ScriptConteggio = R"(
 import sys, ezdxf
 from collections import Counter
 d = ezdxf.readfile(sys.argv[1])
+print("TRI" in d.layers)
 a = d.audit()
 assert not a.has_errors, a.errors
+assert not a.has_fixes, [f.message for f in a.fixes]
 c = Counter()
 for e in d.modelspace():
     assert e.dxftype() == "LINE" and e.dxf.layer == "TRI"
@@ -61,6 +66,34 @@ QString ConteggioAtteso(const std::vector<LatoMaglia>& lati) {
         parti << (colore.isEmpty() ? QStringLiteral("-") : colore) + QLatin1Char('=') +
                      QString::number(numero);
     return parti.join(QLatin1Char(' '));
+}
+
+// linee.dxf read by our own reader, as the terrain commands read layer TRI: one "x,y,z x,y,z"
+// per LINE, in order, a line of text each.
+QString LineeRilette(const CartellaProva& cartella) {
+    std::int32_t conteggio = 0;
+    ConvertiDXF(cartella.file("linee.dxf"), cartella.file("elenco.tmp"), QStringLiteral(";LINE;"),
+                QStringLiteral(";TRI;"), conteggio);
+    QStringList linee;
+    for (const RigaTesto& riga : LeggiFileTesto(cartella.file("elenco.tmp"))) {
+        const QStringList campi = riga.testo.split(QLatin1Char('\t'));
+        linee << campi.mid(3).join(QLatin1Char(' '));
+    }
+    EXPECT_EQ(conteggio, linee.size());
+    return linee.join(QLatin1Char('\n'));
+}
+
+QString LineeAttese(const std::vector<LatoMaglia>& lati) {
+    auto testo = [](const PosizioneMaglia& p) {
+        return QStringLiteral("%1,%2,%3")
+            .arg(p.X, 0, 'f', 6)
+            .arg(p.Y, 0, 'f', 6)
+            .arg(p.Z, 0, 'f', 6);
+    };
+    QStringList linee;
+    for (const LatoMaglia& lato : lati)
+        linee << testo(lato.estremo[0]) + QLatin1Char(' ') + testo(lato.estremo[1]);
+    return linee.join(QLatin1Char('\n'));
 }
 
 // The same drawing built directly, to compare the edges the run wrote.
@@ -113,9 +146,12 @@ TEST(CostruisciMaglia, DisegnoR12eR2000FinoALineeDxf) {
         QString uscita;
         ASSERT_TRUE(EseguiEzdxf(ScriptConteggio, {cartella.file("linee.dxf")}, &uscita));
         const QStringList righe = uscita.trimmed().split(QLatin1Char('\n'));
-        EXPECT_EQ(righe.value(0), ConteggioAtteso(riferimento.Lati()));
-        EXPECT_EQ(righe.value(1), QStringLiteral("1000.0 2000.0 1030.0 2020.0"));
-        EXPECT_TRUE(righe.value(0).contains(QStringLiteral("5=3")));
+        EXPECT_EQ(righe.value(0), QStringLiteral("True"));
+        EXPECT_EQ(righe.value(1), ConteggioAtteso(riferimento.Lati()));
+        EXPECT_EQ(righe.value(2), QStringLiteral("1000.0 2000.0 1030.0 2020.0"));
+        EXPECT_TRUE(righe.value(1).contains(QStringLiteral("5=3")));
+
+        EXPECT_EQ(LineeRilette(cartella), LineeAttese(riferimento.Lati()));
     }
 }
 
@@ -176,7 +212,7 @@ TEST(ScriviLineeDXF, UnPuntoSoloEstensioneDalPuntoNessunaLinea) {
     EXPECT_FLOAT_EQ(globali.DxfYMax, 1500000.25f);
     const QByteArray testo = cartella.leggi("linee.dxf");
     EXPECT_TRUE(testo.contains("ENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
-    EXPECT_FALSE(testo.contains("TABLES"));
+    EXPECT_TRUE(testo.contains("  0\r\nLAYER\r\n  2\r\nTRI\r\n 70\r\n     0\r\n 62\r\n     7\r\n"));
 }
 
 } // namespace

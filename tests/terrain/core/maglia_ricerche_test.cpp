@@ -188,6 +188,10 @@ void VerificaUguali(const MagliaTriangoli& attesa, const MagliaTriangoli& maglia
             << " invece di (" << a.estremo[0].X << ", " << a.estremo[0].Y << ") - ("
             << a.estremo[1].X << ", " << a.estremo[1].Y << ") stato " << static_cast<int>(a.stato);
     }
+    // The indexed builder keeps each count until an edge near it changes: a count left stale
+    // by a change shows here, or in the states of a later stage.
+    for (std::size_t k = 0; k < attesa.Lati().size(); ++k)
+        ASSERT_EQ(maglia.ContaTriangoli(k), attesa.ContaTriangoli(k)) << "lato " << k;
 }
 
 // The indexed searches against the plain scans, stage by stage, and both against the edges

@@ -1,5 +1,11 @@
 #include "terrain/core/maglia_triangoli.h"
 
+#include "app/core/formatta_riga.h"
+
+#include <cmath>
+#include <limits>
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -91,6 +97,51 @@ TEST(ChiaveEstremo, OrdinaComeTestoDeiNumeri) {
     EXPECT_LT(ChiaveEstremo(5, 0), ChiaveEstremo(5, 1));
     // Right-aligned text: a positive number has a blank where a negative one has its sign.
     EXPECT_LT(ChiaveEstremo(5, 0), ChiaveEstremo(-5, 0));
+}
+
+// The key is the line formatter's, written out for speed: both must agree on every number,
+// halves of the sixth decimal, numbers wider than their run and values that are no number
+// included.
+TEST(ChiaveEstremo, ComeLaRigaFormattata) {
+    std::vector<double> valori = {0.0,
+                                  -0.0,
+                                  0.0000005,
+                                  -0.0000005,
+                                  1.0000005,
+                                  2.5e-7,
+                                  12.3456785,
+                                  -12.3456785,
+                                  1'523'456.7891235,
+                                  5'030'000.0000004999,
+                                  99'999'999.9999995,
+                                  -9'999'999.9999996,
+                                  123'456'789.123456,
+                                  1e12,
+                                  -1e15,
+                                  1e21,
+                                  1e300,
+                                  5e-324,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 caso(7);
+    for (int i = 0; i < 2000; ++i) {
+        // Survey coordinates, and numbers of every size, with any last bits.
+        const double base = static_cast<double>(caso() % 6'000'000) / 1000.0;
+        valori.push_back(base + static_cast<double>(caso() % 1000) * 1e-9);
+        valori.push_back(-base);
+        valori.push_back(
+            std::ldexp(static_cast<double>(caso() >> 11), static_cast<int>(caso() % 120) - 90));
+    }
+    auto testo = [](double v) { return QString::number(v, 'f', 9); };
+    for (std::size_t i = 0; i + 1 < valori.size(); ++i) {
+        const double x = valori[i], y = valori[valori.size() - 1 - i];
+        const QString attesa = FormattaRiga(QStringLiteral(" ########.###### ########.###### "),
+                                            testo(x) + QLatin1Char('\t') + testo(y))
+                                   .riga;
+        ASSERT_EQ(ChiaveEstremo(x, y), attesa)
+            << testo(x).toStdString() << " " << testo(y).toStdString();
+    }
 }
 
 // Links are ordered by their three-value keys through the points' two-value keys, which

@@ -6,6 +6,8 @@
 #include "app/ui/codici_comuni.h"
 #include "fiducial/core/elenco_pf_dati.h"
 #include "map/core/verifica_db_pf.h"
+#include "map/ui/elenco_temi.h"
+#include "map/ui/strumenti_mappa.h"
 #include "platform/griglia/griglia.h"
 #include "platform/interazione/interazione.h"
 #include "platform/mappa/mappa.h"
@@ -104,8 +106,9 @@ QFrame* Cornice(int indice, QWidget* parent) {
 
 } // namespace
 
-ElencoPF::ElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent)
-    : ModuloCampi(stato, interazione, parent) {
+ElencoPF::ElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent,
+                   MenuPopup* popup, QPrinter* stampante)
+    : ModuloCampi(stato, interazione, parent), popup_(popup), stampante_(stampante) {
     setObjectName(QStringLiteral("ElencoPF"));
     setWindowTitle(QStringLiteral("Elenco Punti Fiduciali Catasto"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -197,8 +200,15 @@ QFrame* ElencoPF::CreaFrameGrafica() {
     areaMappa_->setObjectName(QStringLiteral("Map1"));
     areaMappa_->setMinimumSize(200, 150);
     areaMappa_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    strumentiMappa_ =
+        new StrumentiMappa(*areaMappa_, stato_, interazione_, popup_, stampante_, cornice);
+    strumentiMappa_->Prop = [this] {
+        ApriElencoTemi(stato_, interazione_, *areaMappa_, popup_, this);
+    };
     auto* colonna = new QVBoxLayout(cornice);
-    colonna->addWidget(areaMappa_);
+    colonna->addWidget(strumentiMappa_->Toolbar1());
+    colonna->addWidget(areaMappa_, 1);
+    colonna->addWidget(strumentiMappa_->StatusBar1());
     return cornice;
 }
 
@@ -508,9 +518,10 @@ void ElencoPF::ScaricaModulo() {
     ScriviImpostazioniElencoPF(stato_.FileIni(), impostazioni);
 }
 
-void ApriElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent) {
+void ApriElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent,
+                  MenuPopup* popup, QPrinter* stampante) {
     interazione.cursoreNormale();
-    ElencoPF finestra(stato, interazione, parent);
+    ElencoPF finestra(stato, interazione, parent, popup, stampante);
     finestra.exec();
 }
 

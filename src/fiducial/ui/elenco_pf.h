@@ -24,11 +24,14 @@ class QTabBar;
 class QToolBar;
 class QAction;
 class QVBoxLayout;
+class QPrinter;
 
 namespace gravo {
 
 class Griglia;
 class Mappa;
+class MenuPopup;
+class StrumentiMappa;
 
 class ElencoPF : public ModuloCampi, private AvanzamentoCatasto {
     Q_OBJECT
@@ -51,7 +54,10 @@ public:
     };
     enum Scheda { Generale, Grafica, RicercaPF, Misurate, Impostazioni };
 
-    ElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent);
+    // `popup`: the main window's shared popup menu; `stampante`: the program's printer. The
+    // map's scale popup, theme removal and print need them.
+    ElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent,
+             MenuPopup* popup = nullptr, QPrinter* stampante = nullptr);
 
     QTabBar* TabStrip() const { return tabStrip_; }
     QComboBox* Comune() const { return comune_; }
@@ -65,6 +71,8 @@ public:
     QProgressBar* ProgrBar() const { return progrBar_; }
     QPushButton* Chiudi() const { return chiudi_; }
     Mappa* AreaMappa() const { return areaMappa_; }
+    // The map's toolbar, status bar and mouse handlers.
+    StrumentiMappa* Strumenti() const { return strumentiMappa_; }
     // The municipality code of a list entry, by its item data.
     QString CodiceCatastale(int voce) const;
 
@@ -116,6 +124,9 @@ private:
     QPushButton* chiudi_ = nullptr;
     // The map of the tab "Grafica".
     Mappa* areaMappa_ = nullptr;
+    StrumentiMappa* strumentiMappa_ = nullptr;
+    MenuPopup* popup_;
+    QPrinter* stampante_;
 
     QStringList codiciCatastali_; // CodiciCatastali: codes by the lists' item data
     bool inCaricamento_ = false;
@@ -127,6 +138,7 @@ private:
 };
 
 // Opens the window modally over `parent`; needs the archive only.
-void ApriElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent);
+void ApriElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent,
+                  MenuPopup* popup = nullptr, QPrinter* stampante = nullptr);
 
 } // namespace gravo

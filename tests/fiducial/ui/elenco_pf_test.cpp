@@ -6,12 +6,15 @@
 #include "app/core/schema_tabella.h"
 #include "fiducial/core/elenco_pf_dati.h"
 #include "map/core/verifica_db_pf.h"
+#include "map/ui/elenco_temi.h"
+#include "map/ui/strumenti_mappa.h"
 #include "platform/griglia/griglia.h"
 #include "platform/ini/file_ini.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "platform/mappa/mappa.h"
 #include "support/archivio_prova.h"
 #include "support/finestra_attiva.h"
+#include "support/finestra_modale.h"
 
 #include <QAction>
 #include <QApplication>
@@ -302,6 +305,25 @@ TEST_F(ElencoPFTest, AnEmptyMunicipalityTableOpensEmptyWithANote) {
     EXPECT_EQ(finestra->Foglio()->count(), 0);
     EXPECT_EQ(finestra->Lavori()->modello().Rows(), 2);
     EXPECT_TRUE(interazione.ultimoStato().contains(QStringLiteral("Codici Comuni")));
+}
+
+// The tab "Grafica" shows the map between its toolbar and its status bar; "Prop" opens the
+// theme dialog on that map.
+TEST_F(ElencoPFTest, TheMapHasItsToolsAndThemeDialog) {
+    Apri();
+    finestra->TabStrip()->setCurrentIndex(ElencoPF::Grafica);
+    StrumentiMappa* strumenti = finestra->Strumenti();
+    ASSERT_NE(strumenti, nullptr);
+    EXPECT_TRUE(strumenti->Toolbar1()->isVisible());
+    EXPECT_TRUE(strumenti->StatusBar1()->isVisible());
+    EXPECT_GT(strumenti->StatusBar1()->y(), finestra->AreaMappa()->y());
+    QString titolo;
+    auto timer = prova::QuandoModale<ElencoTemi>([&](ElencoTemi* dialogo) {
+        titolo = dialogo->windowTitle();
+        dialogo->close();
+    });
+    strumenti->Pulsante(QStringLiteral("Prop"))->trigger();
+    EXPECT_EQ(titolo, "Elenco temi");
 }
 
 } // namespace

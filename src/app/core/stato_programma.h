@@ -5,6 +5,7 @@
 #include "app/core/separatori_decimali.h"
 #include "dxf/core/globali_dxf.h"
 #include "dxf/core/tabelle_font.h"
+#include "map/core/storia_zoom_mappa.h"
 #include "platform/db/database.h"
 
 #include <QString>
@@ -70,6 +71,9 @@ struct StatoProgramma {
     // start-up.
     GlobaliDxf Dxf;
     TabelleFont Font;
+
+    // The maps' zoom history, one for the whole run (the fiducial-points and field-book maps).
+    StoriaZoomMappa StoriaZoom;
 
     QString FileIni() const;
 };

@@ -123,7 +123,8 @@ void Applicazione::PreparaComandi() {
     RegistraComandiCalcolatori(comandi_, stato_, *interazione_, finestra_.get());
     RegistraComandiDxf(comandi_, stato_, *interazione_, finestra_.get());
     RegistraComandiTerreno(comandi_, stato_, *interazione_, finestra_.get(), *stampante_);
-    RegistraComandiFiduciali(comandi_, stato_, *interazione_, finestra_.get());
+    RegistraComandiFiduciali(comandi_, stato_, *interazione_, finestra_.get(),
+                             &finestra_->Zpregeo(), *stampante_);
     RegistraComandiEditorPoligonale(*this);
     RegistraComandiFuoriCentro(*this);
     RegistraComandiEditorPunti(*this);

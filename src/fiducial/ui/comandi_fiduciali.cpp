@@ -6,9 +6,10 @@
 namespace gravo {
 
 void RegistraComandiFiduciali(TabellaComandi& comandi, StatoProgramma& stato,
-                              Interazione& interazione, QWidget* finestra) {
-    comandi.Registra({Menu::Pregeo, 1}, [&stato, &interazione, finestra] {
-        ApriElencoPF(stato, interazione, finestra);
+                              Interazione& interazione, QWidget* finestra, MenuPopup* popup,
+                              QPrinter& stampante) {
+    comandi.Registra({Menu::Pregeo, 1}, [&stato, &interazione, finestra, popup, &stampante] {
+        ApriElencoPF(stato, interazione, finestra, popup, &stampante);
     });
 }
 

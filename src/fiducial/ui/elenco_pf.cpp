@@ -2,6 +2,7 @@
 
 #include "app/core/cursore_attesa.h"
 #include "app/core/messaggio_stato.h"
+#include "app/core/mostra_errore.h"
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
 #include "app/ui/codici_comuni.h"
@@ -10,7 +11,10 @@
 #include "map/core/stili_layer.h"
 #include "map/core/temi_pf.h"
 #include "map/core/verifica_db_pf.h"
+#include "map/ui/elenco_temi.h"
+#include "map/ui/strumenti_mappa.h"
 #include "map/ui/temi_mappa.h"
+#include "platform/errore.h"
 #include "platform/griglia/griglia.h"
 #include "platform/interazione/interazione.h"
 #include "platform/mappa/mappa.h"
@@ -76,6 +80,8 @@ constexpr VoceToolbar PulsantiToolbar[] = {
 };
 
 constexpr auto DomandaMemorizzaGrafica = "Memorizzare modifiche impostazioni grafica?";
+constexpr auto MappaSenzaPunti =
+    "Nessun punto fiduciale nell'elenco: la mappa non è stata aggiornata.";
 constexpr auto TitoloSfondo = "Disegno di sfondo";
 constexpr auto FiltroSfondo = "Shapefile (*.SHP)|*.shp|Disegno CAD (*.DWG;*.DXF)|*.dwg;*.dxf";
 
@@ -113,8 +119,9 @@ QFrame* Cornice(int indice, QWidget* parent) {
 
 } // namespace
 
-ElencoPF::ElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent)
-    : ModuloCampi(stato, interazione, parent) {
+ElencoPF::ElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent,
+                   MenuPopup* popup, QPrinter* stampante)
+    : ModuloCampi(stato, interazione, parent), popup_(popup), stampante_(stampante) {
     setObjectName(QStringLiteral("ElencoPF"));
     setWindowTitle(QStringLiteral("Elenco Punti Fiduciali Catasto"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -206,8 +213,20 @@ QFrame* ElencoPF::CreaFrameGrafica() {
     areaMappa_->setObjectName(QStringLiteral("Map1"));
     areaMappa_->setMinimumSize(200, 150);
     areaMappa_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    strumentiMappa_ =
+        new StrumentiMappa(*areaMappa_, stato_, interazione_, popup_, stampante_, cornice);
+    strumentiMappa_->Prop = [this] {
+        ApriElencoTemi(stato_, interazione_, *areaMappa_, popup_, this);
+    };
+    // "Aggiorna" is the build, which ends by loading the themes itself: no second reload.
+    strumentiMappa_->GraficizzaPF = [this] { AggiornaTemi(); };
+    strumentiMappa_->ImportaSfondo = [this] { ImportaSfondo(); };
+    connect(this, &ElencoPF::TemiCaricati, this,
+            [this] { strumentiMappa_->ImpostaEtichettePremute(true); });
     auto* colonna = new QVBoxLayout(cornice);
-    colonna->addWidget(areaMappa_);
+    colonna->addWidget(strumentiMappa_->Toolbar1());
+    colonna->addWidget(areaMappa_, 1);
+    colonna->addWidget(strumentiMappa_->StatusBar1());
     return cornice;
 }
 
@@ -516,6 +535,20 @@ bool ElencoPF::GraficizzaPF() {
     return CaricaTemi();
 }
 
+// The toolbar's rebuild says when it could not happen, so that the themes already on the map
+// are never taken for a fresh build.
+void ElencoPF::AggiornaTemi() {
+    try {
+        if (lavori_->modello().Rows() < 2)
+            interazione_.messaggio(U(MappaSenzaPunti));
+        else
+            GraficizzaPF();
+    } catch (const Errore& errore) {
+        ConcludiConErrore(interazione_, errore);
+        CaricaTemi(); // the build removed the base themes: bring back the last ones written
+    }
+}
+
 bool ElencoPF::CaricaTemi() {
     const QStringList mancanze =
         gravo::CaricaTemi(*areaMappa_, *stato_.DbArchivio, CartellaShape(stato_.CartellaProgramma));
@@ -580,9 +613,10 @@ void ElencoPF::ScaricaModulo() {
         MemorizzaLayer();
 }
 
-void ApriElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent) {
+void ApriElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent,
+                  MenuPopup* popup, QPrinter* stampante) {
     interazione.cursoreNormale();
-    ElencoPF finestra(stato, interazione, parent);
+    ElencoPF finestra(stato, interazione, parent, popup, stampante);
     finestra.exec();
 }
 

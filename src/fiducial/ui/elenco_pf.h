@@ -28,11 +28,14 @@ class QTabBar;
 class QToolBar;
 class QAction;
 class QVBoxLayout;
+class QPrinter;
 
 namespace gravo {
 
 class Griglia;
 class Mappa;
+class MenuPopup;
+class StrumentiMappa;
 
 class ElencoPF : public ModuloCampi, private AvanzamentoCatasto {
     Q_OBJECT
@@ -55,7 +58,10 @@ public:
     };
     enum Scheda { Generale, Grafica, RicercaPF, Misurate, Impostazioni };
 
-    ElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent);
+    // `popup`: the main window's shared popup menu; `stampante`: the program's printer. The
+    // map's scale popup, theme removal and print need them.
+    ElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent,
+             MenuPopup* popup = nullptr, QPrinter* stampante = nullptr);
 
     QTabBar* TabStrip() const { return tabStrip_; }
     QComboBox* Comune() const { return comune_; }
@@ -69,6 +75,8 @@ public:
     QProgressBar* ProgrBar() const { return progrBar_; }
     QPushButton* Chiudi() const { return chiudi_; }
     Mappa* AreaMappa() const { return areaMappa_; }
+    // The map's toolbar, status bar and mouse handlers.
+    StrumentiMappa* Strumenti() const { return strumentiMappa_; }
     // The municipality code of a list entry, by its item data.
     QString CodiceCatastale(int voce) const;
 
@@ -79,6 +87,8 @@ public:
     // Loads the base themes again from their shapefiles. A step that fails is said in a
     // message, the other steps run; false then.
     bool CaricaTemi();
+    // The toolbar's "Aggiorna": the build, with a message when it draws nothing new.
+    void AggiornaTemi();
     // Asks for a shapefile or a drawing and adds it as a background under everything.
     void ImportaSfondo();
 
@@ -136,6 +146,9 @@ private:
     QPushButton* chiudi_ = nullptr;
     // The map of the tab "Grafica".
     Mappa* areaMappa_ = nullptr;
+    StrumentiMappa* strumentiMappa_ = nullptr;
+    MenuPopup* popup_;
+    QPrinter* stampante_;
 
     QStringList codiciCatastali_; // CodiciCatastali: codes by the lists' item data
     bool inCaricamento_ = false;
@@ -147,6 +160,7 @@ private:
 };
 
 // Opens the window modally over `parent`; needs the archive only.
-void ApriElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent);
+void ApriElencoPF(StatoProgramma& stato, Interazione& interazione, QWidget* parent,
+                  MenuPopup* popup = nullptr, QPrinter* stampante = nullptr);
 
 } // namespace gravo

@@ -1,10 +1,12 @@
 // Every exchange with the user goes through this interface: message boxes, questions, beeps,
-// the status text, the hourglass and the file chooser. The program uses the Qt implementation;
-// tests use InterazioneScritta, which expects each message in order.
+// the status text, the hourglass, the file chooser and the colour and font choices. The program
+// uses the Qt implementation; tests use InterazioneScritta, which expects each message in order.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <optional>
 
 namespace gravo {
 
@@ -37,6 +39,18 @@ public:
     virtual QStringList scegliFiles(const RichiestaFile& richiesta) {
         const QString scelto = scegliFile(richiesta);
         return scelto.isEmpty() ? QStringList() : QStringList{scelto};
+    }
+    // The colour dialog opened on `iniziale` (Windows RGB, as the maps store colours): the
+    // colour chosen, or none when the user cancels. Without a dialog of its own an
+    // implementation gives none.
+    virtual std::optional<std::int32_t> scegliColore(std::int32_t iniziale) {
+        (void)iniziale;
+        return std::nullopt;
+    }
+    // The font dialog opened on the font named: the name chosen, or none when the user cancels.
+    virtual std::optional<QString> scegliFont(const QString& nome) {
+        (void)nome;
+        return std::nullopt;
     }
 };
 

@@ -4,7 +4,8 @@ namespace gravo {
 
 namespace {
 QString nomeTipo(int tipo) {
-    static const char* const nomi[] = {"messaggio", "domanda", "scelta di file"};
+    static const char* const nomi[] = {"messaggio", "domanda", "scelta di file", "scelta di colore",
+                                       "scelta di font"};
     return QString::fromLatin1(nomi[tipo]);
 }
 } // namespace
@@ -25,6 +26,18 @@ void InterazioneScritta::attendiFiles(const QStringList& percorsi) {
     attesi_.push_back({Tipo::File, percorsi.join(QLatin1Char('|')), false, percorsi});
 }
 
+void InterazioneScritta::attendiColore(std::optional<std::int32_t> colore) {
+    Atteso atteso{Tipo::Colore, QString::number(colore.value_or(0)), false, {}};
+    atteso.annullato = !colore;
+    attesi_.push_back(atteso);
+}
+
+void InterazioneScritta::attendiFont(std::optional<QString> nome) {
+    Atteso atteso{Tipo::Font, nome.value_or(QString()), false, {}};
+    atteso.annullato = !nome;
+    attesi_.push_back(atteso);
+}
+
 const InterazioneScritta::Atteso* InterazioneScritta::prossimo(Tipo tipo, const QString& testo) {
     const QString evento = nomeTipo(static_cast<int>(tipo)) + QStringLiteral(" \"") + testo +
                            QStringLiteral("\"");
@@ -34,7 +47,8 @@ const InterazioneScritta::Atteso* InterazioneScritta::prossimo(Tipo tipo, const 
     }
     corrente_ = attesi_.front();
     attesi_.pop_front();
-    const bool testoGiusto = tipo == Tipo::File || corrente_.testo == testo;
+    const bool testoGiusto = tipo == Tipo::File || tipo == Tipo::Colore || tipo == Tipo::Font ||
+                             corrente_.testo == testo;
     if (corrente_.tipo != tipo || !testoGiusto) {
         errori_.append(QStringLiteral("atteso ") + nomeTipo(static_cast<int>(corrente_.tipo)) +
                        QStringLiteral(" \"") + corrente_.testo + QStringLiteral("\", avuto ") +
@@ -44,7 +58,9 @@ const InterazioneScritta::Atteso* InterazioneScritta::prossimo(Tipo tipo, const 
     return &corrente_;
 }
 
-void InterazioneScritta::messaggio(const QString& testo) { prossimo(Tipo::Messaggio, testo); }
+void InterazioneScritta::messaggio(const QString& testo) {
+    prossimo(Tipo::Messaggio, testo);
+}
 
 bool InterazioneScritta::domanda(const QString& testo) {
     const Atteso* atteso = prossimo(Tipo::Domanda, testo);
@@ -63,7 +79,23 @@ QStringList InterazioneScritta::scegliFiles(const RichiestaFile& richiesta) {
     if (atteso == nullptr)
         return {};
     return atteso->percorsi.isEmpty() && !atteso->testo.isEmpty() ? QStringList{atteso->testo}
-                                                                   : atteso->percorsi;
+                                                                  : atteso->percorsi;
+}
+
+std::optional<std::int32_t> InterazioneScritta::scegliColore(std::int32_t iniziale) {
+    coloriIniziali_.append(iniziale);
+    const Atteso* atteso = prossimo(Tipo::Colore, QString::number(iniziale));
+    if (atteso == nullptr || atteso->annullato)
+        return std::nullopt;
+    return atteso->testo.toInt();
+}
+
+std::optional<QString> InterazioneScritta::scegliFont(const QString& nome) {
+    fontIniziali_.append(nome);
+    const Atteso* atteso = prossimo(Tipo::Font, nome);
+    if (atteso == nullptr || atteso->annullato)
+        return std::nullopt;
+    return atteso->testo;
 }
 
 QStringList InterazioneScritta::errori() const {

@@ -39,9 +39,13 @@ Rettangolo Proporzionato(Rettangolo r, QSize pixel) {
         r = r.Espanso(LatoMinimo / 2);
     const double w = std::max(1, pixel.width());
     const double h = std::max(1, pixel.height());
-    const QPointF c = r.Centro();
     double larghezza = r.Larghezza();
     double altezza = r.Altezza();
+    // An extent read back from the map and set again (the zoom history) already has the
+    // proportions: it is shown as it is, not rebuilt about its centre with a rounding.
+    if (std::abs(larghezza * h - altezza * w) <= 1e-12 * std::max(larghezza * h, altezza * w))
+        return r;
+    const QPointF c = r.Centro();
     if (larghezza * h >= altezza * w)
         altezza = larghezza * h / w;
     else
@@ -221,11 +225,15 @@ void Mappa::Esporta(int tipo, const QString& file, double fattore) const {
 
 void Mappa::Stampa(const QString& documento, const QString& fileUscita) {
     QPrinter stampante(QPrinter::HighResolution);
-    stampante.setDocName(documento);
     if (!fileUscita.isEmpty()) {
         stampante.setOutputFormat(QPrinter::PdfFormat);
         stampante.setOutputFileName(fileUscita);
     }
+    Stampa(stampante, documento);
+}
+
+void Mappa::Stampa(QPrinter& stampante, const QString& documento) {
+    stampante.setDocName(documento);
     stampante.setPageOrientation(width() > height() ? QPageLayout::Landscape
                                                     : QPageLayout::Portrait);
     QPainter pittore;

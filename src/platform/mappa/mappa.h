@@ -24,6 +24,7 @@
 
 class QEventLoop;
 class QPainter;
+class QPrinter;
 
 namespace gravo {
 
@@ -87,6 +88,9 @@ public:
     void Esporta(int tipo, const QString& file, double fattore) const;
     // Prints the view on the default printer, or into `fileUscita` as PDF when one is given.
     void Stampa(const QString& documento, const QString& fileUscita);
+    // Prints the view on the program's printer, as it was set up. Throws Errore 482 when the
+    // printer cannot start the document.
+    void Stampa(QPrinter& stampante, const QString& documento);
 
 signals:
     void MouseDown(int pulsante, int shift, double x, double y);

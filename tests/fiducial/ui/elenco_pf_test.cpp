@@ -7,6 +7,8 @@
 #include "fiducial/core/elenco_pf_dati.h"
 #include "map/core/scrittore_shp.h"
 #include "map/core/verifica_db_pf.h"
+#include "map/ui/elenco_temi.h"
+#include "map/ui/strumenti_mappa.h"
 #include "platform/griglia/griglia.h"
 #include "platform/ini/file_ini.h"
 #include "platform/interazione/interazione_scritta.h"
@@ -14,6 +16,7 @@
 #include "platform/testo/file_testo.h"
 #include "support/archivio_prova.h"
 #include "support/finestra_attiva.h"
+#include "support/finestra_modale.h"
 #include "support/strumento_sqlite3.h"
 
 #include <QAction>
@@ -29,6 +32,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -319,15 +323,19 @@ TEST_F(ElencoPFTest, AnEmptyMunicipalityTableOpensEmptyWithANote) {
     EXPECT_TRUE(interazione.ultimoStato().contains(QStringLiteral("Codici Comuni")));
 }
 
-// Whether a colour shows in a zone of the picture, smoothed edges left out.
+// Whether a colour shows in a zone of the picture, smoothed edges left out. Black stands for
+// any dark grey: a one-pixel line that falls between two pixel columns is smoothed into two
+// grey ones.
 bool HaColore(const QImage& immagine, const QRectF& zona, const QColor& colore) {
     const QRect dentro = zona.toAlignedRect().intersected(immagine.rect());
+    const bool nero = colore == QColor(Qt::black);
     for (int y = dentro.top(); y <= dentro.bottom(); ++y)
         for (int x = dentro.left(); x <= dentro.right(); ++x) {
             const QColor c = immagine.pixelColor(x, y);
-            if (std::abs(c.red() - colore.red()) + std::abs(c.green() - colore.green()) +
-                    std::abs(c.blue() - colore.blue()) <
-                120)
+            if (nero ? std::max({c.red(), c.green(), c.blue()}) < 170
+                     : std::abs(c.red() - colore.red()) + std::abs(c.green() - colore.green()) +
+                               std::abs(c.blue() - colore.blue()) <
+                           120)
                 return true;
         }
     return false;
@@ -447,6 +455,56 @@ TEST_F(ElencoPFTest, ALayerTheTableCannotKeepLeavesItAsItWas) {
         "sono state memorizzate.");
     finestra->close();
     EXPECT_EQ(prova::Sqlite3(tabella, interrogazione), "linee\npunti\ntesti\n");
+}
+
+// The tab "Grafica" shows the map between its toolbar and its status bar; "Prop" opens the
+// theme dialog on that map.
+TEST_F(ElencoPFTest, TheMapHasItsToolsAndThemeDialog) {
+    Apri();
+    finestra->TabStrip()->setCurrentIndex(ElencoPF::Grafica);
+    StrumentiMappa* strumenti = finestra->Strumenti();
+    ASSERT_NE(strumenti, nullptr);
+    EXPECT_TRUE(strumenti->Toolbar1()->isVisible());
+    EXPECT_TRUE(strumenti->StatusBar1()->isVisible());
+    EXPECT_GT(strumenti->StatusBar1()->y(), finestra->AreaMappa()->y());
+    QString titolo;
+    auto timer = prova::QuandoModale<ElencoTemi>([&](ElencoTemi* dialogo) {
+        titolo = dialogo->windowTitle();
+        dialogo->close();
+    });
+    strumenti->Pulsante(QStringLiteral("Prop"))->trigger();
+    EXPECT_EQ(titolo, "Elenco temi");
+}
+
+// The toolbar reaches the window's own commands: the build presses "Etichette"; "Aggiorna"
+// draws the listed sheet again, or, with no point listed, says so and keeps the themes;
+// "Sfondo" asks for a background.
+TEST_F(ElencoPFTest, TheToolbarRunsTheWindowsCommands) {
+    Punto("M100", "3", 1, "Chiesa", "5010.00", "1230.00");
+    Ini("UltimoComune", QStringLiteral("MONTE"));
+    Ini("UltimoFoglio", QStringLiteral("3"));
+    Apri();
+    StrumentiMappa* strumenti = finestra->Strumenti();
+    Mappa* mappa = finestra->AreaMappa();
+    EXPECT_TRUE(strumenti->Pulsante(QStringLiteral("Label"))->isChecked());
+
+    strumenti->Pulsante(QStringLiteral("Label"))->trigger(); // labels off, then a rebuild
+    strumenti->Pulsante(QStringLiteral("Aggiorna"))->trigger();
+    EXPECT_EQ(mappa->NumeroLayer(), 3);
+    EXPECT_TRUE(strumenti->Pulsante(QStringLiteral("Label"))->isChecked());
+
+    finestra->Lavori()->modello().setFixedRows(0); // the header alone, as before any sheet
+    finestra->Lavori()->modello().setRows(1);
+    interazione.attendiMessaggio(
+        QStringLiteral("Nessun punto fiduciale nell'elenco: la mappa non è stata aggiornata."));
+    strumenti->Pulsante(QStringLiteral("Aggiorna"))->trigger();
+    EXPECT_EQ(mappa->NumeroLayer(), 3);
+
+    interazione.attendiFile(QString());
+    strumenti->Pulsante(QStringLiteral("Sfondo"))->trigger();
+    ASSERT_EQ(interazione.richiesteFile().size(), 1);
+    EXPECT_EQ(interazione.richiesteFile()[0].titolo, "Disegno di sfondo");
+    Chiudi(false);
 }
 
 } // namespace

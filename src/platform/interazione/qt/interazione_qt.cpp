@@ -3,9 +3,11 @@
 #include "platform/interazione/filtro_file.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QLabel>
 #include <QMessageBox>
 
@@ -112,6 +114,23 @@ QStringList InterazioneQt::scegliFiles(const RichiestaFile& richiesta) {
         scelti.append(QDir::toNativeSeparators(scelto));
     ultimaCartella_ = QFileInfo(dialogo.selectedFiles().constFirst()).absolutePath();
     return scelti;
+}
+
+// Colours travel as Windows RGB values: red + 256 × green + 65536 × blue.
+std::optional<std::int32_t> InterazioneQt::scegliColore(std::int32_t iniziale) {
+    const QColor partenza(iniziale & 0xff, (iniziale >> 8) & 0xff, (iniziale >> 16) & 0xff);
+    const QColor scelto = QColorDialog::getColor(partenza, proprietario());
+    if (!scelto.isValid())
+        return std::nullopt;
+    return scelto.red() + 256 * scelto.green() + 65536 * scelto.blue();
+}
+
+std::optional<QString> InterazioneQt::scegliFont(const QString& nome) {
+    bool scelto = false;
+    const QFont font = QFontDialog::getFont(&scelto, QFont(nome), proprietario());
+    if (!scelto)
+        return std::nullopt;
+    return font.family();
 }
 
 } // namespace gravo

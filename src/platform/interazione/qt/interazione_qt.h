@@ -1,5 +1,6 @@
 // The program's exchanges with the user on screen: message boxes, Yes/No questions, the beep,
-// the status text in panel 1 of the main window, the hourglass and the file chooser.
+// the status text in panel 1 of the main window, the hourglass, the file chooser and the
+// colour and font dialogs.
 #pragma once
 
 #include "platform/interazione/interazione.h"
@@ -31,6 +32,9 @@ public:
     QString scegliFile(const RichiestaFile& richiesta) override;
     // The same dialog for several files that must exist.
     QStringList scegliFiles(const RichiestaFile& richiesta) override;
+    // Qt's colour and font dialogs, in Italian like the others.
+    std::optional<std::int32_t> scegliColore(std::int32_t iniziale) override;
+    std::optional<QString> scegliFont(const QString& nome) override;
 
 private:
     QWidget* proprietario() const;

@@ -1,19 +1,15 @@
 #include "terrain/ui/curve_livello.h"
 
 #include "app/core/cursore_attesa.h"
-#include "app/core/file_lavoro.h"
 #include "app/core/messaggio_stato.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/stato_programma.h"
 #include "app/core/testi_numerici.h"
-#include "dxf/core/converti_dxf.h"
 #include "platform/interazione/interazione.h"
-#include "terrain/core/calcolo_volumi.h"
 #include "terrain/core/curve_livello.h"
-#include "terrain/core/modello_terreno.h"
 #include "terrain/ui/grafica.h"
+#include "terrain/ui/modello_disegno.h"
 
-#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -75,8 +71,7 @@ void CurveLivello::CreaControlli() {
 }
 
 void CurveLivello::Elabora() {
-    const std::optional<Equidistanza> equidistanza =
-        LeggiEquidistanza(NormalizzaNumero(Testo(0)));
+    const std::optional<Equidistanza> equidistanza = LeggiEquidistanza(NormalizzaNumero(Testo(0)));
     if (!equidistanza) {
         interazione_.beep();
         SpostaFuoco(0);
@@ -99,31 +94,13 @@ void CurveLivello::Elabora() {
 }
 
 bool CurveLivello::Curve(const Equidistanza& equidistanza) {
-    const QString disegno = FileCompagno(stato_.PercorsoLavoro, QStringLiteral(".dxf"));
-    const QString cartellaElenco = CartellaTemporanea();
-    std::int32_t linee = 0;
-    ConvertiDXF(disegno,
-                QDir(cartellaElenco).filePath(QString::fromLatin1(testi_modello::NomeElenco)),
-                QStringLiteral(";LINE;"), QStringLiteral(";TRI;"), linee);
-    if (linee == 0) {
-        interazione_.beep();
-        interazione_.messaggio(U(testi_volumi::LineeInsufficienti));
-        return true;
-    }
-
     Grafica grafica(stato_, interazione_, this);
-    const ModelloTerreno modello = CostruisciModelloTerreno(
-        disegno, stato_.CartellaLavoro, cartellaElenco, stato_.Dxf, interazione_, grafica);
-    if (modello.triangoli.empty()) {
-        interazione_.beep();
-        interazione_.messaggio(U(testi_volumi::TriangoliInsufficienti));
+    const std::optional<ModelloTerreno> modello = ModelloDelDisegno(stato_, interazione_, grafica);
+    if (!modello)
         return true;
-    }
-    if (!modello.sovrapposizioni.empty())
-        interazione_.messaggio(DescriviSovrapposizioni(modello.sovrapposizioni));
 
     const EsitoCurve esito = ElaboraCurveLivello(
-        modello.triangoli, equidistanza,
+        modello->triangoli, equidistanza,
         PercorsiCurveLivello(stato_.CartellaLavoro, stato_.CartellaProgramma), interazione_);
     if (esito.livelli > MassimoLivelliCurve) {
         interazione_.beep();

@@ -1,12 +1,10 @@
 #include "terrain/ui/volumi.h"
 
 #include "app/core/cursore_attesa.h"
-#include "app/core/file_lavoro.h"
 #include "app/core/messaggio_stato.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/stato_programma.h"
 #include "app/core/testi_numerici.h"
-#include "dxf/core/converti_dxf.h"
 #include "platform/interazione/interazione.h"
 #include "platform/stampante/stampante_qt.h"
 #include "platform/testo/numeri_runtime.h"
@@ -14,8 +12,8 @@
 #include "print/core/lavoro_stampa.h"
 #include "print/ui/frm_preview.h"
 #include "terrain/core/calcolo_volumi.h"
-#include "terrain/core/modello_terreno.h"
 #include "terrain/ui/grafica.h"
+#include "terrain/ui/modello_disegno.h"
 
 #include <QDir>
 #include <QFrame>
@@ -104,31 +102,13 @@ void Volumi::Elabora() {
 }
 
 bool Volumi::Calcola(double quota) {
-    const QString disegno = FileCompagno(stato_.PercorsoLavoro, QStringLiteral(".dxf"));
-    const QString cartellaElenco = CartellaTemporanea();
-    std::int32_t linee = 0;
-    ConvertiDXF(disegno,
-                QDir(cartellaElenco).filePath(QString::fromLatin1(testi_modello::NomeElenco)),
-                QStringLiteral(";LINE;"), QStringLiteral(";TRI;"), linee);
-    if (linee == 0) {
-        interazione_.beep();
-        interazione_.messaggio(U(T::LineeInsufficienti));
-        return true;
-    }
-
     Grafica grafica(stato_, interazione_, this);
-    const ModelloTerreno modello = CostruisciModelloTerreno(
-        disegno, stato_.CartellaLavoro, cartellaElenco, stato_.Dxf, interazione_, grafica);
-    if (modello.triangoli.empty()) {
-        interazione_.beep();
-        interazione_.messaggio(U(T::TriangoliInsufficienti));
+    const std::optional<ModelloTerreno> modello = ModelloDelDisegno(stato_, interazione_, grafica);
+    if (!modello)
         return true;
-    }
-    if (!modello.sovrapposizioni.empty())
-        interazione_.messaggio(DescriviSovrapposizioni(modello.sovrapposizioni));
 
     const bool prospetto = interazione_.domanda(U(T::DomandaStampa));
-    const CalcoloVolumi calcolo = CalcolaVolumi(modello.triangoli, quota);
+    const CalcoloVolumi calcolo = CalcolaVolumi(modello->triangoli, quota);
     ScriviVolumeDXF(calcolo,
                     QDir(stato_.CartellaLavoro).filePath(QString::fromLatin1(T::NomeVolume)),
                     stato_.Dxf, stato_.Font.NomeFontDxf);

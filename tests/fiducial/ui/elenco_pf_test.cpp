@@ -17,6 +17,7 @@
 #include "support/archivio_prova.h"
 #include "support/finestra_attiva.h"
 #include "support/finestra_modale.h"
+#include "support/mappa_prova.h"
 #include "support/strumento_sqlite3.h"
 
 #include <QAction>
@@ -323,19 +324,14 @@ TEST_F(ElencoPFTest, AnEmptyMunicipalityTableOpensEmptyWithANote) {
     EXPECT_TRUE(interazione.ultimoStato().contains(QStringLiteral("Codici Comuni")));
 }
 
-// Whether a colour shows in a zone of the picture, smoothed edges left out. Black stands for
-// any dark grey: a one-pixel line that falls between two pixel columns is smoothed into two
-// grey ones.
-bool HaColore(const QImage& immagine, const QRectF& zona, const QColor& colore) {
-    const QRect dentro = zona.toAlignedRect().intersected(immagine.rect());
-    const bool nero = colore == QColor(Qt::black);
+// Whether a dark pixel shows in the zone: a one-pixel black line that falls between two pixel
+// columns is smoothed into two grey ones.
+bool HaScuro(const QImage& immagine, const QRect& zona) {
+    const QRect dentro = zona.intersected(immagine.rect());
     for (int y = dentro.top(); y <= dentro.bottom(); ++y)
         for (int x = dentro.left(); x <= dentro.right(); ++x) {
             const QColor c = immagine.pixelColor(x, y);
-            if (nero ? std::max({c.red(), c.green(), c.blue()}) < 170
-                     : std::abs(c.red() - colore.red()) + std::abs(c.green() - colore.green()) +
-                               std::abs(c.blue() - colore.blue()) <
-                           120)
+            if (std::max({c.red(), c.green(), c.blue()}) < 170)
                 return true;
         }
     return false;
@@ -357,23 +353,24 @@ TEST_F(ElencoPFTest, TheSheetShownIsDrawnWithItsFrameAndLabels) {
     const auto zona = [mappa](double e1, double n1, double e2, double n2) {
         return QRectF(mappa->PuntoControllo({e1, n1}), mappa->PuntoControllo({e2, n2}))
             .normalized()
-            .adjusted(-2, -2, 2, 2);
+            .adjusted(-2, -2, 2, 2)
+            .toAlignedRect();
     };
-    EXPECT_TRUE(HaColore(immagine, zona(1230, 5010, 1230, 5010), Qt::red)) << "point 1";
-    EXPECT_TRUE(HaColore(immagine, zona(1290, 5060, 1290, 5060), Qt::red)) << "point 2";
+    EXPECT_TRUE(prova::ZonaConColore(immagine, zona(1230, 5010, 1230, 5010), Qt::red)) << "point 1";
+    EXPECT_TRUE(prova::ZonaConColore(immagine, zona(1290, 5060, 1290, 5060), Qt::red)) << "point 2";
     // The name of point 2 from its lower-left corner.
-    EXPECT_TRUE(HaColore(immagine, zona(1292, 5062, 1298, 5068), Qt::red));
+    EXPECT_TRUE(prova::ZonaConColore(immagine, zona(1292, 5062, 1298, 5068), Qt::red));
     // Inner frame at E 1200, outer at E 1180.
-    EXPECT_TRUE(HaColore(immagine, zona(1200, 5040, 1200, 5040), Qt::black));
-    EXPECT_TRUE(HaColore(immagine, zona(1180, 5040, 1180, 5040), Qt::black));
-    EXPECT_FALSE(HaColore(immagine, zona(1190, 5030, 1190, 5030), Qt::black));
+    EXPECT_TRUE(HaScuro(immagine, zona(1200, 5040, 1200, 5040)));
+    EXPECT_TRUE(HaScuro(immagine, zona(1180, 5040, 1180, 5040)));
+    EXPECT_FALSE(HaScuro(immagine, zona(1190, 5030, 1190, 5030)));
     // "1200" below the frame, "5000" on its left side.
-    EXPECT_TRUE(HaColore(immagine, zona(1206, 4986, 1215, 4994), Qt::blue));
-    EXPECT_TRUE(HaColore(immagine, zona(1186, 5006, 1194, 5015), Qt::blue));
-    EXPECT_FALSE(HaColore(immagine, zona(1205, 4985, 1205, 4985), Qt::black))
+    EXPECT_TRUE(prova::ZonaConColore(immagine, zona(1206, 4986, 1215, 4994), Qt::blue));
+    EXPECT_TRUE(prova::ZonaConColore(immagine, zona(1186, 5006, 1194, 5015), Qt::blue));
+    EXPECT_FALSE(HaScuro(immagine, zona(1205, 4985, 1205, 4985)))
         << "the labels' anchor points are not drawn";
-    EXPECT_FALSE(HaColore(immagine, zona(1330, 5130, 1334, 5134), Qt::black));
-    EXPECT_FALSE(HaColore(immagine, zona(1250, 5030, 1260, 5040), Qt::blue));
+    EXPECT_FALSE(HaScuro(immagine, zona(1330, 5130, 1334, 5134)));
+    EXPECT_FALSE(prova::ZonaConColore(immagine, zona(1250, 5030, 1260, 5040), Qt::blue));
 }
 
 // Backgrounds added by the user are stored on closing with Yes, one row per layer with the

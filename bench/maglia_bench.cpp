@@ -4,7 +4,9 @@
 #include "terreno_bench.h"
 
 #include <QTextStream>
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <vector>
 
@@ -16,6 +18,22 @@ double SecondiProcessore() {
     timespec adesso{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &adesso);
     return static_cast<double>(adesso.tv_sec) + static_cast<double>(adesso.tv_nsec) * 1e-9;
+}
+
+// A fingerprint of the edges: every coordinate bit for bit and the state, in order, so that two
+// versions of the builder can be shown to give the same mesh.
+std::uint64_t Impronta(const std::vector<LatoMaglia>& lati) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto aggiungi = [&](std::uint64_t valore) { h = (h ^ valore) * 1099511628211ull; };
+    for (const LatoMaglia& lato : lati) {
+        for (const PosizioneMaglia& e : lato.estremo) {
+            aggiungi(std::bit_cast<std::uint64_t>(e.X));
+            aggiungi(std::bit_cast<std::uint64_t>(e.Y));
+            aggiungi(std::bit_cast<std::uint64_t>(e.Z));
+        }
+        aggiungi(static_cast<std::uint64_t>(static_cast<std::int64_t>(lato.stato)));
+    }
+    return h;
 }
 
 } // namespace
@@ -59,7 +77,8 @@ int MagliaTerreno(const QStringList& argomenti) {
     QTextStream uscita(stdout);
     uscita << maglia.Punti().size() << " punti, " << maglia.Lati().size() << " lati (" << fissi
            << " fissi, " << completi << " completi), " << incroci.size()
-           << " incroci di linee fisse\n";
+           << " incroci di linee fisse, impronta " << Qt::hex << Impronta(maglia.Lati()) << Qt::dec
+           << '\n';
     const char* nomi[] = {"acquisizione", "collegamento", "composizione", "intersezioni",
                           "sottotriangoli"};
     uscita << "tempo di processore per tappa:";

@@ -153,11 +153,12 @@ public:
 
     // The first `quanti` answers of PiuVicino asked again and again, each time above the
     // distance of the answer before: the nearest points by distance, one per distance (the
-    // lower number), in that order.
+    // lower number), in that order. Gives back the distance of the last one found (`sopra`
+    // when none is), from which the next ones can be asked for.
     template <class Salta>
-    void PiuVicini(const std::vector<PuntoMaglia>& punti, const PosizioneMaglia& centro,
-                   double sopra, double limite, std::size_t quanti, Salta&& salta,
-                   std::vector<int>& trovati) const;
+    double PiuVicini(const std::vector<PuntoMaglia>& punti, const PosizioneMaglia& centro,
+                     double sopra, double limite, std::size_t quanti, Salta&& salta,
+                     std::vector<int>& trovati) const;
 
 private:
     struct Trovato {
@@ -209,39 +210,13 @@ private:
     bool pronto_ = false;
 };
 
-// The indexes of one builder.
-struct IndiciMaglia {
-    explicit IndiciMaglia(double raggioSnap) : puntiVicini(raggioSnap), estremiLati(raggioSnap) {}
-
-    GrigliaVicinanza puntiVicini; // point numbers, by position
-    GrigliaVicinanza estremiLati; // 2 x edge id + end (0 or 1), by the end's position
-    // The lasting id of the edge at each place of the list: ids are handed out in growing order
-    // to appended edges and kept by an edge written over another, so they ascend with the places
-    // and the lowest id is the lowest edge number.
-    std::vector<std::uint32_t> idLati;
-    std::vector<std::array<PosizioneMaglia, 2>> estremiPerId;
-    // The triangle count of each edge by id, -1 when it has to be worked out (again).
-    std::vector<std::int32_t> triangoliPerId;
-    std::uint32_t prossimoId = 0;
-    IndicePunti punti;
-    IndiceSegmenti segmenti;
-
-    // An edge with these ends comes, goes or moves. An edge's triangle count looks only at the
-    // edges with an end within the snap of one of its own ends; such an edge has an end among
-    // the neighbours of these ends, so forgetting their counts leaves every kept count right.
-    void DimenticaConteggi(const std::array<PosizioneMaglia, 2>& estremi) {
-        for (const PosizioneMaglia& e : estremi)
-            estremiLati.PerOgniVicino(e, [&](std::uint32_t v) { triangoliPerId[v / 2] = -1; });
-    }
-};
-
 template <class Salta>
-void IndicePunti::PiuVicini(const std::vector<PuntoMaglia>& punti, const PosizioneMaglia& centro,
-                            double sopra, double limite, std::size_t quanti, Salta&& salta,
-                            std::vector<int>& trovati) const {
+double IndicePunti::PiuVicini(const std::vector<PuntoMaglia>& punti, const PosizioneMaglia& centro,
+                              double sopra, double limite, std::size_t quanti, Salta&& salta,
+                              std::vector<int>& trovati) const {
     trovati.clear();
     if (quanti == 0 || !std::isfinite(centro.X) || !std::isfinite(centro.Y))
-        return;
+        return sopra;
     // The best so far, by distance then number, one per distance, at most `quanti`; the last
     // one's distance bounds the search once they are that many.
     std::vector<Trovato>& migliori = migliori_;
@@ -307,6 +282,7 @@ void IndicePunti::PiuVicini(const std::vector<PuntoMaglia>& punti, const Posizio
     }
     for (const Trovato& t : migliori)
         trovati.push_back(static_cast<int>(t.n));
+    return migliori.empty() ? sopra : migliori.back().d;
 }
 
 template <class Funzione>

@@ -3,7 +3,7 @@
 #include "app/core/formatta_riga.h"
 #include "app/core/testi_numerici.h"
 #include "platform/testo/numeri_runtime.h"
-#include "terrain/core/griglie_maglia.h"
+#include "terrain/core/indici_maglia.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,14 +42,6 @@ bool SiIncrociano(const PosizioneMaglia& p1, const PosizioneMaglia& p2, const Po
            SegniOpposti(Orientamento(q1, q2, p1), Orientamento(q1, q2, p2));
 }
 
-// The two ends of a side in the end order, as LatoOrdinato puts them.
-std::array<PosizioneMaglia, 2> EstremiOrdinati(const PosizioneMaglia& a, const QString& chiaveA,
-                                               const PosizioneMaglia& b, const QString& chiaveB) {
-    if (chiaveB < chiaveA)
-        return {b, a};
-    return {a, b};
-}
-
 // A side from an end of the visited edge to a candidate point, in the end order; the edge's
 // end stays first when the keys are equal.
 LatoMaglia LatoOrdinato(const PosizioneMaglia& a, const QString& chiaveA, const PosizioneMaglia& b,
@@ -80,7 +72,7 @@ class ContatoreTriangoli {
 public:
     // `lontani` is a scratch list the counter empties.
     ContatoreTriangoli(const LatoMaglia& lato, float snap, std::vector<PosizioneMaglia>& lontani)
-        : lato_(lato), snap_(snap), raggio_(RaggioSnap(snap)), lontani_(lontani) {
+        : lato_(lato), prova_{RaggioSnap(snap), snap}, lontani_(lontani) {
         lontani_.clear();
     }
 
@@ -106,14 +98,11 @@ public:
 
 private:
     bool PiuVicino(const PosizioneMaglia& a, const PosizioneMaglia& b) const {
-        if (std::abs(a.X - b.X) > raggio_ || std::abs(a.Y - b.Y) > raggio_)
-            return false;
-        return static_cast<float>(Distanza(a, b)) < snap_;
+        return prova_.Confronta(a, b) == ProvaSnap::PiuVicino;
     }
 
     const LatoMaglia& lato_;
-    float snap_;
-    double raggio_;
+    ProvaSnap prova_;
     std::vector<PosizioneMaglia>& lontani_;
     int conteggio_ = 0;
 };
@@ -172,25 +161,20 @@ MagliaTriangoli::MagliaTriangoli(const ParametriMaglia& parametri, AvanzamentoMa
     : parametri_(parametri), avanzamento_(avanzamento),
       raggioSnap_(RaggioSnap(parametri_.DistanzaSnap)) {
     if (ricerche == RicercheMaglia::Indicizzate)
-        indici_ = std::make_unique<IndiciMaglia>(raggioSnap_);
+        indici_ = std::make_unique<IndiciMaglia>(ProvaSnap{raggioSnap_, parametri_.DistanzaSnap});
 }
 
 MagliaTriangoli::~MagliaTriangoli() = default;
 MagliaTriangoli::MagliaTriangoli(MagliaTriangoli&&) noexcept = default;
 MagliaTriangoli& MagliaTriangoli::operator=(MagliaTriangoli&&) noexcept = default;
 
-// Distances are compared in single precision, as the snap itself is held. Positions apart by
-// more than the snap's radius along an axis are told apart before the distance is worked out.
+// Distances are compared in single precision, as the snap itself is held.
 bool MagliaTriangoli::PiuVicinoDelloSnap(const PosizioneMaglia& a, const PosizioneMaglia& b) const {
-    if (std::abs(a.X - b.X) > raggioSnap_ || std::abs(a.Y - b.Y) > raggioSnap_)
-        return false;
-    return static_cast<float>(Distanza(a, b)) < parametri_.DistanzaSnap;
+    return ProvaSnap{raggioSnap_, parametri_.DistanzaSnap}.Confronta(a, b) == ProvaSnap::PiuVicino;
 }
 
 bool MagliaTriangoli::EntroLoSnap(const PosizioneMaglia& a, const PosizioneMaglia& b) const {
-    if (std::abs(a.X - b.X) > raggioSnap_ || std::abs(a.Y - b.Y) > raggioSnap_)
-        return false;
-    return static_cast<float>(Distanza(a, b)) <= parametri_.DistanzaSnap;
+    return ProvaSnap{raggioSnap_, parametri_.DistanzaSnap}.Confronta(a, b) != ProvaSnap::Fuori;
 }
 
 void MagliaTriangoli::Segnala(int tappa, double frazione, const QString& testo) const {
@@ -205,9 +189,11 @@ int MagliaTriangoli::PrimoPuntoPiuVicinoDelloSnap(const PosizioneMaglia& p) cons
                 return static_cast<int>(i);
         return -1;
     }
+    const SitiMaglia& siti = indici_->siti;
     int primo = -1;
-    indici_->puntiVicini.PerOgniVicino(p, [&](std::uint32_t i) {
-        if ((primo < 0 || static_cast<int>(i) < primo) &&
+    siti.PerOgniSitoPresso(p, [&](std::uint32_t s) {
+        const std::uint32_t i = siti.Punto(s);
+        if (i != SitiMaglia::Nessuno && (primo < 0 || static_cast<int>(i) < primo) &&
             PiuVicinoDelloSnap(punti_[i].posizione, p))
             primo = static_cast<int>(i);
     });
@@ -220,8 +206,11 @@ void MagliaTriangoli::AggiungiPunto(const PosizioneMaglia& punto) {
     PuntoMaglia nuovo;
     nuovo.posizione = punto;
     nuovo.chiave = ChiaveEstremo(punto.X, punto.Y);
-    if (indici_)
-        indici_->puntiVicini.Aggiungi(punto, static_cast<std::uint32_t>(punti_.size()));
+    if (indici_) {
+        const std::uint32_t sito = indici_->siti.Sito(punto);
+        indici_->siti.SegnaPunto(sito, static_cast<std::uint32_t>(punti_.size()));
+        indici_->sitoDelPunto.push_back(sito);
+    }
     punti_.push_back(std::move(nuovo));
 }
 
@@ -241,7 +230,8 @@ void MagliaTriangoli::AggiungiLineaFissa(const PosizioneMaglia& inizio,
                                          chiave(fine, sotto[1]), StatoLato::Fisso);
     if (EsisteLatoIdentico(lato))
         return;
-    Accoda(lato);
+    const auto siti = SitiDi(lato);
+    Accoda(lato, siti);
     for (int punto : sotto)
         punti_[static_cast<std::size_t>(punto)].suLatoFisso = true;
 }
@@ -250,54 +240,68 @@ bool MagliaTriangoli::EsisteLatoIdentico(const LatoMaglia& lato) const {
     if (!indici_)
         return std::any_of(lati_.begin(), lati_.end(),
                            [&](const LatoMaglia& l) { return l.estremo == lato.estremo; });
-    // Equal positions fall in one cell whatever the snap.
-    bool trovato = false;
-    indici_->estremiLati.PerOgniVicino(lato.estremo[0], [&](std::uint32_t v) {
-        trovato = trovato || (v % 2 == 0 && indici_->estremiPerId[v / 2] == lato.estremo);
+    // Equal positions share a site.
+    const IndiciMaglia& x = *indici_;
+    const std::uint32_t sito = x.siti.Cerca(lato.estremo[0]);
+    if (sito == SitiMaglia::Nessuno)
+        return false;
+    const auto& estremi = x.siti.Estremi(sito);
+    return std::any_of(estremi.begin(), estremi.end(), [&](std::uint32_t v) {
+        return v % 2 == 0 && x.estremiPerId[v / 2] == lato.estremo;
     });
-    return trovato;
 }
 
 void MagliaTriangoli::AggiungiLato(const PosizioneMaglia& a, const PosizioneMaglia& b,
                                    StatoLato stato) {
-    Accoda(LatoOrdinato(a, ChiaveEstremo(a.X, a.Y), b, ChiaveEstremo(b.X, b.Y), stato));
+    LatoMaglia lato = LatoOrdinato(a, ChiaveEstremo(a.X, a.Y), b, ChiaveEstremo(b.X, b.Y), stato);
+    const auto siti = SitiDi(lato);
+    Accoda(std::move(lato), siti);
 }
 
-void MagliaTriangoli::Accoda(LatoMaglia lato) {
+std::array<std::uint32_t, 2> MagliaTriangoli::SitiDi(const LatoMaglia& lato) {
+    if (!indici_)
+        return {};
+    return {indici_->siti.Sito(lato.estremo[0]), indici_->siti.Sito(lato.estremo[1])};
+}
+
+void MagliaTriangoli::Accoda(LatoMaglia lato, const std::array<std::uint32_t, 2>& siti) {
     if (indici_) {
         IndiciMaglia& x = *indici_;
         const std::uint32_t id = x.prossimoId++;
         x.idLati.push_back(id);
         x.estremiPerId.push_back(lato.estremo);
+        x.sitiPerId.push_back(siti);
         x.triangoliPerId.push_back(-1);
-        x.DimenticaConteggi(lato.estremo);
-        x.estremiLati.Aggiungi(lato.estremo[0], 2 * id);
-        x.estremiLati.Aggiungi(lato.estremo[1], 2 * id + 1);
-        if (x.segmenti.Pronto())
-            x.segmenti.Aggiungi(id, lato.estremo);
+        x.DimenticaConteggi(siti);
+        MettiNegliIndici(id);
     }
     lati_.push_back(std::move(lato));
 }
 
-void MagliaTriangoli::Sostituisci(std::size_t k, LatoMaglia lato) {
+void MagliaTriangoli::Sostituisci(std::size_t k, LatoMaglia lato,
+                                  const std::array<std::uint32_t, 2>& siti) {
     if (indici_) {
         IndiciMaglia& x = *indici_;
         const std::uint32_t id = x.idLati[k];
-        auto& estremi = x.estremiPerId[id];
-        x.DimenticaConteggi(estremi);
-        x.DimenticaConteggi(lato.estremo);
+        TogliDagliIndici(k);
+        x.DimenticaConteggi(siti);
         x.triangoliPerId[id] = -1;
-        x.estremiLati.Togli(estremi[0], 2 * id);
-        x.estremiLati.Togli(estremi[1], 2 * id + 1);
-        if (x.segmenti.Pronto())
-            x.segmenti.Togli(id, estremi);
-        estremi = lato.estremo;
-        x.estremiLati.Aggiungi(estremi[0], 2 * id);
-        x.estremiLati.Aggiungi(estremi[1], 2 * id + 1);
-        if (x.segmenti.Pronto())
-            x.segmenti.Aggiungi(id, estremi);
+        x.estremiPerId[id] = lato.estremo;
+        x.sitiPerId[id] = siti;
+        MettiNegliIndici(id);
     }
     lati_[k] = std::move(lato);
+}
+
+// Puts the edge with this id, its ends and sites already recorded, into the searches.
+void MagliaTriangoli::MettiNegliIndici(std::uint32_t id) {
+    IndiciMaglia& x = *indici_;
+    const auto& siti = x.sitiPerId[id];
+    x.siti.AggiungiEstremo(siti[0], 2 * id);
+    x.siti.AggiungiEstremo(siti[1], 2 * id + 1);
+    x.coppie.Aggiungi(siti[0], siti[1]);
+    if (x.segmenti.Pronto())
+        x.segmenti.Aggiungi(id, x.estremiPerId[id]);
 }
 
 void MagliaTriangoli::Rimuovi(std::size_t k) {
@@ -335,11 +339,12 @@ void MagliaTriangoli::PreparaIndici() {
         includi(l.estremo[1]);
     }
     x.segmenti.Prepara(xMin, yMin, xMax, yMax, std::max(punti_.size(), lati_.size() / 3));
-    // A mesh has about three edges a point, six edge ends.
+    // A mesh has about three edges a point.
     lati_.reserve(std::max(lati_.size(), 3 * punti_.size()));
-    x.estremiLati.Riserva(2 * lati_.capacity());
+    x.coppie.Riserva(lati_.capacity());
     x.idLati.reserve(lati_.capacity());
     x.estremiPerId.reserve(lati_.capacity());
+    x.sitiPerId.reserve(lati_.capacity());
     x.triangoliPerId.reserve(lati_.capacity());
     for (std::size_t k = 0; k < lati_.size(); ++k)
         x.segmenti.Aggiungi(x.idLati[k], lati_[k].estremo);
@@ -356,22 +361,12 @@ std::vector<IncrocioFisso> MagliaTriangoli::Costruisci() {
 // A link is put in the end order by the keys of X, Y and Z. Those keys begin with the keys of
 // X and Y, all of one length, so the points' own keys decide unless they are equal; the ends
 // keep the keys of X and Y, which are the points' own.
-LatoMaglia MagliaTriangoli::OrdinaCollegamento(const PuntoMaglia& p, const PuntoMaglia& q) {
-    LatoMaglia link;
-    link.estremo = {p.posizione, q.posizione};
-    link.chiave = {p.chiave, q.chiave};
-    link.stato = StatoLato::Collegamento;
-    bool scambia = q.chiave < p.chiave;
-    if (q.chiave == p.chiave) {
-        const auto& a = p.posizione;
-        const auto& b = q.posizione;
-        scambia = ChiaveEstremo3D(b.X, b.Y, b.Z) < ChiaveEstremo3D(a.X, a.Y, a.Z);
-    }
-    if (scambia) {
-        std::swap(link.estremo[0], link.estremo[1]);
-        std::swap(link.chiave[0], link.chiave[1]);
-    }
-    return link;
+bool MagliaTriangoli::CollegamentoRovesciato(const PuntoMaglia& p, const PuntoMaglia& q) {
+    if (q.chiave != p.chiave)
+        return q.chiave < p.chiave;
+    const auto& a = p.posizione;
+    const auto& b = q.posizione;
+    return ChiaveEstremo3D(b.X, b.Y, b.Z) < ChiaveEstremo3D(a.X, a.Y, a.Z);
 }
 
 int MagliaTriangoli::VicinoPiuProssimo(std::size_t i) const {
@@ -400,44 +395,54 @@ void MagliaTriangoli::CollegaPunti() {
     for (std::size_t i = 0; i < punti_.size(); ++i)
         if (!punti_[i].suLatoFisso)
             punti_[i].vicino = VicinoPiuProssimo(i);
-    for (const PuntoMaglia& punto : punti_) {
+    for (std::size_t i = 0; i < punti_.size(); ++i) {
+        const PuntoMaglia& punto = punti_[i];
         if (punto.suLatoFisso || punto.vicino < 0)
             continue;
-        const PuntoMaglia& vicino = punti_[static_cast<std::size_t>(punto.vicino)];
-        LatoMaglia link = OrdinaCollegamento(punto, vicino);
-        if (EsisteCollegamento(link))
+        std::array<std::size_t, 2> estremi = {i, static_cast<std::size_t>(punto.vicino)};
+        if (CollegamentoRovesciato(punto, punti_[estremi[1]]))
+            std::swap(estremi[0], estremi[1]);
+        LatoMaglia link;
+        link.stato = StatoLato::Collegamento;
+        std::array<std::uint32_t, 2> siti{};
+        for (int e = 0; e < 2; ++e) {
+            link.estremo[e] = punti_[estremi[e]].posizione;
+            link.chiave[e] = punti_[estremi[e]].chiave;
+            if (indici_)
+                siti[e] = indici_->sitoDelPunto[estremi[e]];
+        }
+        if (EsisteCollegamento(link, siti))
             continue;
-        Accoda(std::move(link));
+        Accoda(std::move(link), siti);
     }
 }
 
-bool MagliaTriangoli::EsisteCollegamento(const LatoMaglia& link) const {
-    auto uguale = [&](const std::array<PosizioneMaglia, 2>& estremi) {
-        return PiuVicinoDelloSnap(estremi[0], link.estremo[0]) &&
-               PiuVicinoDelloSnap(estremi[1], link.estremo[1]);
-    };
-    if (!indici_)
-        return std::any_of(lati_.begin(), lati_.end(),
-                           [&](const LatoMaglia& l) { return uguale(l.estremo); });
-    bool trovato = false;
-    indici_->estremiLati.PerOgniVicino(link.estremo[0], [&](std::uint32_t v) {
-        trovato = trovato || (v % 2 == 0 && uguale(indici_->estremiPerId[v / 2]));
+bool MagliaTriangoli::EsisteCollegamento(const LatoMaglia& link,
+                                         const std::array<std::uint32_t, 2>& siti) const {
+    if (indici_)
+        return indici_->EsisteTra(siti[0], siti[1], true);
+    return std::any_of(lati_.begin(), lati_.end(), [&](const LatoMaglia& l) {
+        return PiuVicinoDelloSnap(l.estremo[0], link.estremo[0]) &&
+               PiuVicinoDelloSnap(l.estremo[1], link.estremo[1]);
     });
-    return trovato;
 }
 
-bool MagliaTriangoli::EsisteLato(const std::array<PosizioneMaglia, 2>& lato) const {
-    auto uguale = [&](const std::array<PosizioneMaglia, 2>& estremi) {
-        return EntroLoSnap(estremi[0], lato[0]) && EntroLoSnap(estremi[1], lato[1]);
-    };
-    if (!indici_)
-        return std::any_of(lati_.begin(), lati_.end(),
-                           [&](const LatoMaglia& l) { return uguale(l.estremo); });
-    bool trovato = false;
-    indici_->estremiLati.PerOgniVicino(lato[0], [&](std::uint32_t v) {
-        trovato = trovato || (v % 2 == 0 && uguale(indici_->estremiPerId[v / 2]));
+bool MagliaTriangoli::EsisteLatoVerso(std::size_t p, int e, int candidato) const {
+    const LatoMaglia& lato = lati_[p];
+    const PuntoMaglia& c = punti_[static_cast<std::size_t>(candidato)];
+    const bool rovesciato = c.chiave < lato.chiave[e];
+    if (indici_) {
+        const IndiciMaglia& x = *indici_;
+        const std::uint32_t sitoLato = x.sitiPerId[x.idLati[p]][static_cast<std::size_t>(e)];
+        const std::uint32_t sitoCandidato = x.sitoDelPunto[static_cast<std::size_t>(candidato)];
+        return rovesciato ? x.EsisteTra(sitoCandidato, sitoLato)
+                          : x.EsisteTra(sitoLato, sitoCandidato);
+    }
+    const PosizioneMaglia& a = rovesciato ? c.posizione : lato.estremo[e];
+    const PosizioneMaglia& b = rovesciato ? lato.estremo[e] : c.posizione;
+    return std::any_of(lati_.begin(), lati_.end(), [&](const LatoMaglia& l) {
+        return EntroLoSnap(l.estremo[0], a) && EntroLoSnap(l.estremo[1], b);
     });
-    return trovato;
 }
 
 std::size_t MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia& a, const PosizioneMaglia& b,
@@ -494,36 +499,45 @@ void MagliaTriangoli::ComponiTriangoli() {
 void MagliaTriangoli::VisitaLato(std::size_t p) {
     // A rejection leaves the edges as they were, so the candidates of every attempt are known
     // from the start: one more than the rejections the edge tolerates.
+    // They come in two batches: most edges accept one of the first few, and a search for
+    // few points looks at far fewer cells.
     const std::size_t tentativi =
         static_cast<std::size_t>(std::clamp(parametri_.NumeroTentativi, 0, 1 << 20)) + 1;
+    constexpr std::size_t PrimaInfornata = 3;
     std::vector<int>& candidati = candidati_;
-    CandidatiPiuVicini(lati_[p], tentativi, candidati);
     std::vector<std::size_t>& coda = coda_;
-    for (int candidato : candidati) {
-        coda.clear();
-        if (ProvaCandidato(p, candidato, coda)) {
-            AccettaCandidato(p, candidato, coda);
-            return;
+    double sopra = 0.0;
+    for (std::size_t provati = 0; provati < tentativi;) {
+        const std::size_t quanti = provati == 0 ? std::min(tentativi, PrimaInfornata)
+                                                : tentativi - provati;
+        sopra = CandidatiPiuVicini(lati_[p], sopra, quanti, candidati);
+        for (int candidato : candidati) {
+            coda.clear();
+            if (ProvaCandidato(p, candidato, coda)) {
+                AccettaCandidato(p, candidato, coda);
+                return;
+            }
         }
+        if (candidati.size() < quanti)
+            return;
+        provati += quanti;
     }
 }
 
-void MagliaTriangoli::CandidatiPiuVicini(const LatoMaglia& lato, std::size_t quanti,
-                                         std::vector<int>& candidati) const {
+double MagliaTriangoli::CandidatiPiuVicini(const LatoMaglia& lato, double sopra,
+                                           std::size_t quanti, std::vector<int>& candidati) const {
     const PosizioneMaglia medio{(lato.estremo[0].X + lato.estremo[1].X) / 2,
                                 (lato.estremo[0].Y + lato.estremo[1].Y) / 2, 0.0};
     auto salta = [&](std::size_t i) {
         const auto& pos = punti_[i].posizione;
         return EntroLoSnap(pos, lato.estremo[0]) || EntroLoSnap(pos, lato.estremo[1]);
     };
-    if (indici_) {
-        indici_->punti.PiuVicini(punti_, medio, 0.0, parametri_.DistanzaMassima, quanti, salta,
-                                 candidati);
-        return;
-    }
+    if (indici_)
+        return indici_->punti.PiuVicini(punti_, medio, sopra, parametri_.DistanzaMassima, quanti,
+                                        salta, candidati);
     // Each candidate is the point nearest the midpoint beyond the distance of the one before.
     candidati.clear();
-    double respinto = 0.0;
+    double respinto = sopra;
     while (candidati.size() < quanti) {
         int candidato = -1;
         double migliore = parametri_.DistanzaMassima;
@@ -537,10 +551,11 @@ void MagliaTriangoli::CandidatiPiuVicini(const LatoMaglia& lato, std::size_t qua
             }
         }
         if (candidato < 0)
-            return;
+            break;
         candidati.push_back(candidato);
         respinto = migliore;
     }
+    return respinto;
 }
 
 // The shape test, the existing sides and the crossing test of a candidate; fills the queue of
@@ -557,11 +572,7 @@ bool MagliaTriangoli::ProvaCandidato(std::size_t p, int candidato,
     // The tests have no side effects: the cheaper one first.
     if (!(rapporto > parametri_.RapportoLimite))
         return false;
-    int esistenti = 0;
-    for (int e = 0; e < 2; ++e)
-        if (EsisteLato(EstremiOrdinati(lato.estremo[e], lato.chiave[e], c.posizione, c.chiave)))
-            ++esistenti;
-    if (esistenti == 2)
+    if (EsisteLatoVerso(p, 0, candidato) && EsisteLatoVerso(p, 1, candidato))
         return false;
     for (int e = 0; e < 2; ++e) {
         EsitoIncrocio incrocio;
@@ -580,17 +591,26 @@ bool MagliaTriangoli::ProvaCandidato(std::size_t p, int candidato,
 
 void MagliaTriangoli::AccettaCandidato(std::size_t p, int candidato,
                                        std::vector<std::size_t>& coda) {
+    // The crossed edges queued are others than the one at p, and an edge is only appended: the
+    // edge at p stays where it is while its two sides are written.
     const PuntoMaglia& c = punti_[static_cast<std::size_t>(candidato)];
-    const LatoMaglia lato = lati_[p];
     for (int e = 0; e < 2; ++e) {
+        if (EsisteLatoVerso(p, e, candidato))
+            continue;
+        const LatoMaglia& lato = lati_[p];
         LatoMaglia nuovo = LatoOrdinato(lato.estremo[e], lato.chiave[e], c.posizione, c.chiave,
                                         StatoLato::Incompleto);
-        if (EsisteLato(nuovo.estremo))
-            continue;
+        std::array<std::uint32_t, 2> siti{};
+        if (indici_) {
+            siti = {indici_->sitiPerId[indici_->idLati[p]][static_cast<std::size_t>(e)],
+                    indici_->sitoDelPunto[static_cast<std::size_t>(candidato)]};
+            if (c.chiave < lato.chiave[e])
+                std::swap(siti[0], siti[1]);
+        }
         if (coda.empty()) {
-            Accoda(std::move(nuovo));
+            Accoda(std::move(nuovo), siti);
         } else {
-            Sostituisci(coda.front(), std::move(nuovo));
+            Sostituisci(coda.front(), std::move(nuovo), siti);
             coda.erase(coda.begin());
         }
     }
@@ -628,10 +648,10 @@ int MagliaTriangoli::ContaTriangoli(std::size_t k) const {
         return conteggio;
     std::vector<std::uint32_t>& altri = altri_;
     altri.clear();
-    for (const PosizioneMaglia& e : lati_[k].estremo)
-        x.estremiLati.PerOgniVicino(e, [&](std::uint32_t v) {
-            if (v / 2 != id)
-                altri.push_back(v / 2);
+    for (std::uint32_t sito : x.sitiPerId[id])
+        x.PerOgniLatoPresso(sito, [&](std::uint32_t altro) {
+            if (altro != id)
+                altri.push_back(altro);
         });
     std::sort(altri.begin(), altri.end());
     altri.erase(std::unique(altri.begin(), altri.end()), altri.end());
@@ -751,12 +771,13 @@ std::vector<IncrocioFisso> MagliaTriangoli::ControllaIntersezioni() {
 void MagliaTriangoli::TogliDagliIndici(std::size_t p) {
     IndiciMaglia& x = *indici_;
     const std::uint32_t id = x.idLati[p];
-    const auto& estremi = x.estremiPerId[id];
-    x.DimenticaConteggi(estremi);
-    x.estremiLati.Togli(estremi[0], 2 * id);
-    x.estremiLati.Togli(estremi[1], 2 * id + 1);
+    const auto& siti = x.sitiPerId[id];
+    x.DimenticaConteggi(siti);
+    x.siti.TogliEstremo(siti[0], 2 * id);
+    x.siti.TogliEstremo(siti[1], 2 * id + 1);
+    x.coppie.Togli(siti[0], siti[1]);
     if (x.segmenti.Pronto())
-        x.segmenti.Togli(id, estremi);
+        x.segmenti.Togli(id, x.estremiPerId[id]);
 }
 
 // Drops from the list, in one pass, the edges already out of the indexes.

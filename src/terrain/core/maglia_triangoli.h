@@ -149,26 +149,34 @@ public:
 private:
     bool PiuVicinoDelloSnap(const PosizioneMaglia& a, const PosizioneMaglia& b) const;
     bool EntroLoSnap(const PosizioneMaglia& a, const PosizioneMaglia& b) const;
-    static LatoMaglia OrdinaCollegamento(const PuntoMaglia& p, const PuntoMaglia& q);
+    // Whether the link from p to q runs from q: put in the end order by the keys of X, Y and Z.
+    static bool CollegamentoRovesciato(const PuntoMaglia& p, const PuntoMaglia& q);
 
     // The searches, each the scan in number order or the index giving the same answer.
     int PrimoPuntoPiuVicinoDelloSnap(const PosizioneMaglia& p) const;
     int VicinoPiuProssimo(std::size_t i) const;
-    // The candidates of an edge's attempts in their order: the point nearest the midpoint,
-    // then the nearest beyond its distance, and so on, at most `quanti`.
-    void CandidatiPiuVicini(const LatoMaglia& lato, std::size_t quanti,
-                            std::vector<int>& candidati) const;
+    // The candidates of an edge's attempts in their order: the point nearest the midpoint
+    // beyond the distance `sopra`, then the nearest beyond its distance, and so on, at most
+    // `quanti`. Gives back the distance of the last one (`sopra` when there is none).
+    double CandidatiPiuVicini(const LatoMaglia& lato, double sopra, std::size_t quanti,
+                              std::vector<int>& candidati) const;
     bool EsisteLatoIdentico(const LatoMaglia& lato) const;
-    bool EsisteCollegamento(const LatoMaglia& link) const;
-    bool EsisteLato(const std::array<PosizioneMaglia, 2>& lato) const;
+    // Whether an edge has both ends closer than the snap to the link's (on these sites).
+    bool EsisteCollegamento(const LatoMaglia& link, const std::array<std::uint32_t, 2>& siti) const;
+    // Whether an edge has its ends within the snap of end e of the edge at p and of the point
+    // `candidato`, in the end order.
+    bool EsisteLatoVerso(std::size_t p, int e, int candidato) const;
     // The first edge in number order that the segment a-b crosses, skipping the edge at
     // `salta`; the edges' count when none does.
     std::size_t PrimoIncrocio(const PosizioneMaglia& a, const PosizioneMaglia& b, std::size_t salta,
                               EsitoIncrocio& incrocio) const;
 
     // Every change of the edge list goes through these, which keep the indexes in step.
-    void Accoda(LatoMaglia lato);
-    void Sostituisci(std::size_t k, LatoMaglia lato);
+    // `siti` are the sites of the edge's ends (none without the indexes); SitiDi finds them.
+    std::array<std::uint32_t, 2> SitiDi(const LatoMaglia& lato);
+    void Accoda(LatoMaglia lato, const std::array<std::uint32_t, 2>& siti);
+    void Sostituisci(std::size_t k, LatoMaglia lato, const std::array<std::uint32_t, 2>& siti);
+    void MettiNegliIndici(std::uint32_t id);
     void Rimuovi(std::size_t k);
     void TogliDagliIndici(std::size_t p);
     void ChiudiLista(const std::vector<bool>& tolti);

@@ -1,0 +1,64 @@
+// The indexes of one mesh builder, kept in step with its edge list.
+#pragma once
+
+#include "terrain/core/griglie_maglia.h"
+#include "terrain/core/siti_maglia.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace gravo {
+
+struct IndiciMaglia {
+    explicit IndiciMaglia(const ProvaSnap& prova) : siti(prova) {}
+
+    // The sites of the points and of the edges' ends; the site of each point by number.
+    SitiMaglia siti;
+    std::vector<std::uint32_t> sitoDelPunto;
+    CoppieSiti coppie; // the edges by the sites of their ends
+    // The lasting id of the edge at each place of the list: ids are handed out in growing order
+    // to appended edges and kept by an edge written over another, so they ascend with the places
+    // and the lowest id is the lowest edge number.
+    std::vector<std::uint32_t> idLati;
+    std::vector<std::array<PosizioneMaglia, 2>> estremiPerId;
+    std::vector<std::array<std::uint32_t, 2>> sitiPerId;
+    // The triangle count of each edge by id, -1 when it has to be worked out (again).
+    std::vector<std::int32_t> triangoliPerId;
+    std::uint32_t prossimoId = 0;
+    IndicePunti punti;
+    IndiceSegmenti segmenti;
+
+    // The edges with an end within the snap of site s (and their own end there): f(id).
+    template <class Funzione> void PerOgniLatoPresso(std::uint32_t s, Funzione&& f) const {
+        siti.PerOgniVicino(s, [&](std::uint32_t t, bool) {
+            for (std::uint32_t v : siti.Estremi(t))
+                f(v / 2);
+        });
+    }
+
+    // An edge with ends on these sites comes, goes or moves. An edge's triangle count looks
+    // only at the edges with an end closer than the snap to one of its own ends; such an edge
+    // has an end on a site within the snap of these, so forgetting their counts leaves every
+    // kept count right.
+    void DimenticaConteggi(const std::array<std::uint32_t, 2>& sitiEstremi) {
+        for (std::uint32_t s : sitiEstremi)
+            PerOgniLatoPresso(s, [&](std::uint32_t id) { triangoliPerId[id] = -1; });
+    }
+
+    // Whether an edge has end 0 within the snap of site `da` and end 1 within the snap of site
+    // `a`; with `piuVicino`, closer than the snap at both ends.
+    bool EsisteTra(std::uint32_t da, std::uint32_t a, bool piuVicino = false) const {
+        bool trovato = false;
+        siti.PerOgniVicino(da, [&](std::uint32_t s, bool sVicino) {
+            if (trovato || (piuVicino && !sVicino))
+                return;
+            siti.PerOgniVicino(a, [&](std::uint32_t t, bool tVicino) {
+                trovato = trovato || ((!piuVicino || tVicino) && coppie.Contiene(s, t));
+            });
+        });
+        return trovato;
+    }
+};
+
+} // namespace gravo

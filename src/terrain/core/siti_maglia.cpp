@@ -1,0 +1,153 @@
+#include "terrain/core/siti_maglia.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+namespace gravo {
+
+SitiMaglia::SitiMaglia(const ProvaSnap& prova) : prova_(prova), griglia_(prova.raggio) {}
+
+// Positions equal as numbers (+0 and -0 alike) share a site; one that is not a number has a
+// site of its own each time, as it equals nothing.
+bool SitiMaglia::StessaPosizione(const PosizioneMaglia& a, const PosizioneMaglia& b) {
+    return a.X == b.X && a.Y == b.Y;
+}
+
+// Equal positions fall in one cell of the grid, or both among those out of its reach.
+std::uint32_t SitiMaglia::Cerca(const PosizioneMaglia& p) const {
+    std::uint32_t trovato = Nessuno;
+    griglia_.PerOgniVicino(p, [&](std::uint32_t t) {
+        if (StessaPosizione(siti_[t].posizione, p))
+            trovato = t;
+    });
+    return trovato;
+}
+
+std::uint32_t SitiMaglia::Sito(const PosizioneMaglia& p) {
+    const auto s = static_cast<std::uint32_t>(siti_.size());
+    std::uint32_t esistente = Nessuno;
+    std::vector<std::pair<std::uint32_t, bool>>& vicini = scortaVicini_;
+    vicini.clear();
+    griglia_.PerOgniVicino(p, [&](std::uint32_t t) {
+        if (StessaPosizione(siti_[t].posizione, p))
+            esistente = t;
+        const ProvaSnap::Esito esito = prova_.Confronta(siti_[t].posizione, p);
+        if (esito != ProvaSnap::Fuori)
+            vicini.emplace_back(t, esito == ProvaSnap::PiuVicino);
+    });
+    if (esistente != Nessuno)
+        return esistente;
+    DatiSito sito;
+    sito.posizione = p;
+    siti_.push_back(sito);
+    tipi_.push_back(static_cast<std::uint8_t>(prova_.Confronta(p, p)));
+    // A site has about six edge ends: room for them at once.
+    estremi_.emplace_back().reserve(8);
+    for (const auto& [t, piuVicino] : vicini) {
+        Accosta(s, t, piuVicino);
+        Accosta(t, s, piuVicino);
+    }
+    griglia_.Aggiungi(p, s);
+    return s;
+}
+
+void SitiMaglia::Accosta(std::uint32_t s, std::uint32_t t, bool piuVicino) {
+    if (siti_[s].altri == Nessuno) {
+        siti_[s].altri = static_cast<std::uint32_t>(altri_.size());
+        altri_.emplace_back();
+        tipi_[s] |= ConAltri;
+    }
+    altri_[siti_[s].altri].push_back({t, piuVicino});
+}
+
+void SitiMaglia::TogliEstremo(std::uint32_t s, std::uint32_t estremo) {
+    std::vector<std::uint32_t>& estremi = estremi_[s];
+    const auto trovato = std::find(estremi.begin(), estremi.end(), estremo);
+    if (trovato != estremi.end()) {
+        *trovato = estremi.back();
+        estremi.pop_back();
+    }
+}
+
+void SitiMaglia::Riserva(std::size_t quanti) {
+    griglia_.Riserva(quanti);
+    siti_.reserve(quanti);
+    tipi_.reserve(quanti);
+    estremi_.reserve(quanti);
+}
+
+CoppieSiti::CoppieSiti() {
+    Ridistribuisci(1024);
+}
+
+// The table stays at most half full, its size a power of two.
+void CoppieSiti::Ridistribuisci(std::size_t posti) {
+    std::vector<std::uint64_t> chiavi(posti, Vuota);
+    std::vector<std::uint32_t> conteggi(posti, 0);
+    chiavi.swap(chiavi_);
+    conteggi.swap(conteggi_);
+    maschera_ = posti - 1;
+    spostamento_ = 64 - std::countr_zero(posti);
+    for (std::size_t n = 0; n < chiavi.size(); ++n) {
+        if (chiavi[n] == Vuota)
+            continue;
+        std::size_t m = Posto(chiavi[n]);
+        while (chiavi_[m] != Vuota)
+            m = (m + 1) & maschera_;
+        chiavi_[m] = chiavi[n];
+        conteggi_[m] = conteggi[n];
+    }
+}
+
+void CoppieSiti::Riserva(std::size_t quante) {
+    std::size_t posti = chiavi_.size();
+    while (posti < 2 * quante)
+        posti *= 2;
+    if (posti != chiavi_.size())
+        Ridistribuisci(posti);
+}
+
+void CoppieSiti::Aggiungi(std::uint32_t da, std::uint32_t a) {
+    const std::uint64_t chiave = Chiave(da, a);
+    std::size_t n = Posto(chiave);
+    for (; chiavi_[n] != Vuota; n = (n + 1) & maschera_)
+        if (chiavi_[n] == chiave) {
+            ++conteggi_[n];
+            return;
+        }
+    chiavi_[n] = chiave;
+    conteggi_[n] = 1;
+    if (++quante_ * 2 > chiavi_.size())
+        Ridistribuisci(chiavi_.size() * 2);
+}
+
+void CoppieSiti::Togli(std::uint32_t da, std::uint32_t a) {
+    const std::uint64_t chiave = Chiave(da, a);
+    std::size_t n = Posto(chiave);
+    while (chiavi_[n] != chiave) {
+        if (chiavi_[n] == Vuota)
+            return;
+        n = (n + 1) & maschera_;
+    }
+    if (--conteggi_[n] > 0)
+        return;
+    // Takes the key out and moves back the later keys of its run that could sit in the gap, so
+    // that every key stays reachable from its home without markers of deleted keys.
+    --quante_;
+    std::size_t vuoto = n;
+    for (std::size_t m = (n + 1) & maschera_; chiavi_[m] != Vuota; m = (m + 1) & maschera_) {
+        const std::size_t casa = Posto(chiavi_[m]);
+        // The key at m may move to the gap when its home does not lie in (gap, m], cyclically.
+        const bool casaDopoIlVuoto = ((casa - vuoto - 1) & maschera_) < ((m - vuoto) & maschera_);
+        if (casaDopoIlVuoto)
+            continue;
+        chiavi_[vuoto] = chiavi_[m];
+        conteggi_[vuoto] = conteggi_[m];
+        vuoto = m;
+    }
+    chiavi_[vuoto] = Vuota;
+    conteggi_[vuoto] = 0;
+}
+
+} // namespace gravo

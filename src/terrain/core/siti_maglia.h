@@ -1,0 +1,140 @@
+// The places the mesh's edges end at, and the edges known by them. Every end of an edge lies on
+// a point of the drawing or on an end of a fixed line, so the ends take few distinct plane
+// positions: the sites. Each site knows once and for all which other sites lie within the snap
+// of it, and which edge ends lie on it. The questions the builder asks over and over (is there
+// an edge between these two places, which edges end near here) then become look-ups by number,
+// where they were searches by position; the snap tests are the builder's own, run once for each
+// pair of sites when the later one comes.
+#pragma once
+
+#include "terrain/core/griglie_maglia.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace gravo {
+
+// The builder's two snap tests on plane positions: within the snap (the distance, in single
+// precision, at most the snap) and closer than the snap (strictly under it). Positions apart by
+// more than the radius along an axis are told apart before the distance is worked out.
+struct ProvaSnap {
+    double raggio;
+    float snap;
+
+    enum Esito { Fuori = 0, Entro = 1, PiuVicino = 2 };
+    Esito Confronta(const PosizioneMaglia& a, const PosizioneMaglia& b) const {
+        if (std::abs(a.X - b.X) > raggio || std::abs(a.Y - b.Y) > raggio)
+            return Fuori;
+        const auto d = static_cast<float>(std::hypot(a.X - b.X, a.Y - b.Y));
+        return d < snap ? PiuVicino : d <= snap ? Entro : Fuori;
+    }
+};
+
+class SitiMaglia {
+public:
+    static constexpr std::uint32_t Nessuno = 0xFFFFFFFFu;
+
+    explicit SitiMaglia(const ProvaSnap& prova);
+
+    // The site at exactly this plane position, made when there is none yet.
+    std::uint32_t Sito(const PosizioneMaglia& p);
+    // The site at exactly this plane position, Nessuno when there is none.
+    std::uint32_t Cerca(const PosizioneMaglia& p) const;
+    const PosizioneMaglia& Posizione(std::uint32_t s) const { return siti_[s].posizione; }
+
+    // The first point of the drawing taken at the site, Nessuno for none. Two points share a
+    // site only under a snap that holds no distance at all, where which one is asked never
+    // matters.
+    std::uint32_t Punto(std::uint32_t s) const { return siti_[s].punto; }
+    void SegnaPunto(std::uint32_t s, std::uint32_t punto) {
+        if (siti_[s].punto == Nessuno)
+            siti_[s].punto = punto;
+    }
+
+    // Every site that may lie within the snap of `p` (and more).
+    template <class Funzione> void PerOgniSitoPresso(const PosizioneMaglia& p, Funzione&& f) const {
+        griglia_.PerOgniVicino(p, f);
+    }
+
+    // Every site within the snap of site s, the site itself included when it is within the snap
+    // of itself (not so for a position that is not a number, or a snap below zero), each with
+    // whether it is closer than the snap: f(site, closer).
+    template <class Funzione> void PerOgniVicino(std::uint32_t s, Funzione&& f) const {
+        // Most sites have no other within the snap: their byte alone answers.
+        const std::uint8_t tipo = tipi_[s];
+        if ((tipo & MascheraSeStesso) != ProvaSnap::Fuori)
+            f(s, (tipo & MascheraSeStesso) == ProvaSnap::PiuVicino);
+        if (tipo & ConAltri)
+            for (const Vicino& v : altri_[siti_[s].altri])
+                f(v.sito, v.piuVicino);
+    }
+
+    // The edge ends on each site, as 2 x the edge's id + the end (0 or 1).
+    void AggiungiEstremo(std::uint32_t s, std::uint32_t estremo) { estremi_[s].push_back(estremo); }
+    void TogliEstremo(std::uint32_t s, std::uint32_t estremo);
+    const std::vector<std::uint32_t>& Estremi(std::uint32_t s) const { return estremi_[s]; }
+
+    void Riserva(std::size_t quanti);
+
+private:
+    struct Vicino {
+        std::uint32_t sito;
+        bool piuVicino;
+    };
+    struct DatiSito {
+        PosizioneMaglia posizione;
+        std::uint32_t punto = Nessuno;
+        std::uint32_t altri = Nessuno; // its list in altri_, for the few sites that have one
+    };
+    // A site's byte: how it stands to itself (a ProvaSnap::Esito), and whether it has others.
+    static constexpr std::uint8_t MascheraSeStesso = 3;
+    static constexpr std::uint8_t ConAltri = 4;
+    static bool StessaPosizione(const PosizioneMaglia& a, const PosizioneMaglia& b);
+    void Accosta(std::uint32_t s, std::uint32_t t, bool piuVicino);
+
+    ProvaSnap prova_;
+    GrigliaVicinanza griglia_;
+    std::vector<DatiSito> siti_;
+    std::vector<std::uint8_t> tipi_;
+    std::vector<std::vector<Vicino>> altri_;
+    std::vector<std::vector<std::uint32_t>> estremi_;
+    std::vector<std::pair<std::uint32_t, bool>> scortaVicini_; // scratch list of Sito
+};
+
+// How many edges join each ordered pair of sites (end 0 on the first, end 1 on the second): an
+// open-addressing table, since it is asked a few times for every candidate of every edge.
+class CoppieSiti {
+public:
+    CoppieSiti();
+    void Aggiungi(std::uint32_t da, std::uint32_t a);
+    void Togli(std::uint32_t da, std::uint32_t a);
+    bool Contiene(std::uint32_t da, std::uint32_t a) const {
+        const std::uint64_t chiave = Chiave(da, a);
+        for (std::size_t n = Posto(chiave);; n = (n + 1) & maschera_) {
+            if (chiavi_[n] == chiave)
+                return true;
+            if (chiavi_[n] == Vuota)
+                return false;
+        }
+    }
+    void Riserva(std::size_t quante);
+
+private:
+    static constexpr std::uint64_t Vuota = ~0ull;
+    static std::uint64_t Chiave(std::uint32_t da, std::uint32_t a) {
+        return (static_cast<std::uint64_t>(da) << 32) | a;
+    }
+    std::size_t Posto(std::uint64_t chiave) const {
+        return static_cast<std::size_t>((chiave * 0x9E3779B97F4A7C15ull) >> spostamento_);
+    }
+    void Ridistribuisci(std::size_t posti);
+
+    std::vector<std::uint64_t> chiavi_;
+    std::vector<std::uint32_t> conteggi_;
+    std::size_t maschera_ = 0;
+    int spostamento_ = 64;
+    std::size_t quante_ = 0;
+};
+
+} // namespace gravo

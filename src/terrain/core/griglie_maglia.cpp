@@ -183,30 +183,19 @@ void IndicePunti::Prepara(const std::vector<PuntoMaglia>& punti) {
 
 void IndiceSegmenti::Prepara(double xMin, double yMin, double xMax, double yMax,
                              std::size_t punti) {
+    // About two points a cell, each with three edges, and as many passing through.
     griglia_.Prepara(xMin, yMin, xMax, yMax, punti, 2.0);
-    // About two points a cell, each with three edges, and as many passing through: room for
-    // them at once rather than growing every cell a step at a time.
-    for (int j = 0; j < griglia_.Righe(); ++j)
-        for (int i = 0; i < griglia_.Colonne(); ++i)
-            griglia_.Cella(i, j).reserve(16);
     pronto_ = true;
 }
 
 void IndiceSegmenti::Aggiungi(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi) {
     const SegmentoIndicizzato segmento{estremi[0].X, estremi[0].Y, estremi[1].X, estremi[1].Y, id};
-    PerOgniCella(estremi[0], estremi[1],
-                 [&](int i, int j) { griglia_.Cella(i, j).push_back(segmento); });
+    PerOgniCella(estremi[0], estremi[1], [&](int i, int j) { griglia_.Aggiungi(i, j, segmento); });
 }
 
 void IndiceSegmenti::Togli(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi) {
     PerOgniCella(estremi[0], estremi[1], [&](int i, int j) {
-        std::vector<SegmentoIndicizzato>& cella = griglia_.Cella(i, j);
-        const auto trovato = std::find_if(cella.begin(), cella.end(),
-                                          [&](const SegmentoIndicizzato& s) { return s.id == id; });
-        if (trovato != cella.end()) {
-            *trovato = cella.back();
-            cella.pop_back();
-        }
+        griglia_.Togli(i, j, [&](const SegmentoIndicizzato& s) { return s.id == id; });
     });
 }
 

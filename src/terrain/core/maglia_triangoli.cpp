@@ -4,6 +4,7 @@
 #include "app/core/testi_numerici.h"
 #include "platform/testo/numeri_runtime.h"
 #include "terrain/core/indici_maglia.h"
+#include "terrain/core/pagine_grandi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,30 @@ namespace {
 
 double Distanza(const PosizioneMaglia& a, const PosizioneMaglia& b) {
     return std::hypot(a.X - b.X, a.Y - b.Y);
+}
+
+// (shortest + middle side) / longest side of the triangle a b c, in single precision, from the
+// distances. A plain square root of the sum of squares is within a few units of the last place
+// of each distance, so a ratio whose single-precision value those few units cannot change is
+// taken from it; any other is worked out from the distances themselves.
+float RapportoLati(const PosizioneMaglia& a, const PosizioneMaglia& b, const PosizioneMaglia& c) {
+    auto circa = [](const PosizioneMaglia& u, const PosizioneMaglia& v) {
+        const double dx = u.X - v.X, dy = u.Y - v.Y;
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    std::array<double, 3> lati = {circa(a, c), circa(b, c), circa(a, b)};
+    std::sort(lati.begin(), lati.end());
+    // Squares of lengths in this range are neither too small nor too large for a double.
+    if (lati[0] > 1e-150 && lati[2] < 1e150) {
+        const double rapporto = (lati[0] + lati[1]) / lati[2];
+        const auto sotto = static_cast<float>(rapporto * (1.0 - 1e-12));
+        const auto sopra = static_cast<float>(rapporto * (1.0 + 1e-12));
+        if (sotto == sopra)
+            return sotto;
+    }
+    lati = {Distanza(a, c), Distanza(b, c), Distanza(a, b)};
+    std::sort(lati.begin(), lati.end());
+    return static_cast<float>((lati[0] + lati[1]) / lati[2]);
 }
 
 QString TestoNumero(double valore) {
@@ -30,8 +55,9 @@ double Orientamento(const PosizioneMaglia& a, const PosizioneMaglia& b, const Po
     return (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
 }
 
+// Without branches: the signs of turns near a segment are anybody's guess.
 bool SegniOpposti(double a, double b) {
-    return (a > 0 && b < 0) || (a < 0 && b > 0);
+    return ((a > 0) & (b < 0)) | ((a < 0) & (b > 0));
 }
 
 // Each segment's ends lie strictly on opposite sides of the other's line: a crossing inside
@@ -346,6 +372,8 @@ void MagliaTriangoli::PreparaIndici() {
     x.estremiPerId.reserve(lati_.capacity());
     x.sitiPerId.reserve(lati_.capacity());
     x.triangoliPerId.reserve(lati_.capacity());
+    ChiediPagineGrandi(lati_);
+    ChiediPagineGrandi(x.estremiPerId);
     for (std::size_t k = 0; k < lati_.size(); ++k)
         x.segmenti.Aggiungi(x.idLati[k], lati_[k].estremo);
 }
@@ -460,11 +488,16 @@ std::size_t MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia& a, const Posiz
     const std::uint32_t idSaltato =
         salta < x.idLati.size() ? x.idLati[salta] : std::numeric_limits<std::uint32_t>::max();
     std::uint32_t primo = std::numeric_limits<std::uint32_t>::max();
-    // The crossing test reads only X and Y.
+    // SiIncrociano on X and Y, the turns from a-b worked out with its offsets taken once.
+    const double dx = b.X - a.X;
+    const double dy = b.Y - a.Y;
     x.segmenti.PerOgniCandidato(a, b, [&](const SegmentoIndicizzato& s) {
         if (s.id >= primo || s.id == idSaltato)
             return;
-        if (SiIncrociano(a, b, {s.ax, s.ay, 0.0}, {s.bx, s.by, 0.0}))
+        if (!SegniOpposti(dx * (s.ay - a.Y) - dy * (s.ax - a.X), dx * (s.by - a.Y) - dy * (s.bx - a.X)))
+            return;
+        const PosizioneMaglia q1{s.ax, s.ay, 0.0}, q2{s.bx, s.by, 0.0};
+        if (SegniOpposti(Orientamento(q1, q2, a), Orientamento(q1, q2, b)))
             primo = s.id;
     });
     if (primo == std::numeric_limits<std::uint32_t>::max())
@@ -564,13 +597,8 @@ bool MagliaTriangoli::ProvaCandidato(std::size_t p, int candidato,
                                      std::vector<std::size_t>& coda) const {
     const LatoMaglia& lato = lati_[p];
     const PuntoMaglia& c = punti_[static_cast<std::size_t>(candidato)];
-    std::array<double, 3> lati = {Distanza(lato.estremo[0], c.posizione),
-                                  Distanza(lato.estremo[1], c.posizione),
-                                  Distanza(lato.estremo[0], lato.estremo[1])};
-    std::sort(lati.begin(), lati.end());
-    const auto rapporto = static_cast<float>((lati[0] + lati[1]) / lati[2]);
     // The tests have no side effects: the cheaper one first.
-    if (!(rapporto > parametri_.RapportoLimite))
+    if (!(RapportoLati(lato.estremo[0], lato.estremo[1], c.posizione) > parametri_.RapportoLimite))
         return false;
     if (EsisteLatoVerso(p, 0, candidato) && EsisteLatoVerso(p, 1, candidato))
         return false;

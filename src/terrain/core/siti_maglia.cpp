@@ -1,5 +1,7 @@
 #include "terrain/core/siti_maglia.h"
 
+#include "terrain/core/pagine_grandi.h"
+
 #include <algorithm>
 #include <bit>
 #include <utility>
@@ -83,8 +85,14 @@ CoppieSiti::CoppieSiti() {
 
 // The table stays at most half full, its size a power of two.
 void CoppieSiti::Ridistribuisci(std::size_t posti) {
-    std::vector<std::uint64_t> chiavi(posti, Vuota);
-    std::vector<std::uint32_t> conteggi(posti, 0);
+    std::vector<std::uint64_t> chiavi;
+    std::vector<std::uint32_t> conteggi;
+    chiavi.reserve(posti);
+    conteggi.reserve(posti);
+    ChiediPagineGrandi(chiavi);
+    ChiediPagineGrandi(conteggi);
+    chiavi.assign(posti, Vuota);
+    conteggi.assign(posti, 0);
     chiavi.swap(chiavi_);
     conteggi.swap(conteggi_);
     maschera_ = posti - 1;

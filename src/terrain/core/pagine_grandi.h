@@ -1,0 +1,20 @@
+// The mesh builder's large arrays are read all over, at random, through the whole run. Backed by
+// large memory pages, where the system hands them out on request, they cost far fewer page
+// faults when first written and far fewer address-translation misses afterwards.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace gravo {
+
+// Asks for large pages behind the whole pages of [inizio, inizio + byte) not yet written. A
+// request the system does not know is simply not granted.
+void ChiediPagineGrandi(const void* inizio, std::size_t byte);
+
+// The room a vector has reserved: call right after reserving, before it is filled.
+template <class T> void ChiediPagineGrandi(const std::vector<T>& valori) {
+    ChiediPagineGrandi(valori.data(), valori.capacity() * sizeof(T));
+}
+
+} // namespace gravo

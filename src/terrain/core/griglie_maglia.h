@@ -6,7 +6,7 @@
 #pragma once
 
 #include "terrain/core/maglia_triangoli.h"
-#include "terrain/core/pagine_grandi.h"
+#include "terrain/core/elenchi_a_posti.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,61 +135,24 @@ private:
     std::vector<std::vector<Valore>> celle_;
 };
 
-// A uniform grid whose cells each hold a list of values: the first `Posti` of each cell in
-// one block of memory for the whole grid, the rest of a crowded cell in a list of its own. A
-// grid rebuilt for every drawing then costs one allocation, not one a cell.
+// A uniform grid whose cells each hold a short list of values, all in one block of memory.
 template <class Valore, int Posti> class GrigliaAPosti : public GeometriaGriglia {
 public:
     void Prepara(double xMin, double yMin, double xMax, double yMax, std::size_t quanti,
                  double perCella) {
         GeometriaGriglia::Prepara(xMin, yMin, xMax, yMax, quanti, perCella);
-        posti_.clear();
-        posti_.reserve(Celle() * Posti);
-        ChiediPagineGrandi(posti_);
-        posti_.resize(Celle() * Posti);
-        pieni_.assign(Celle(), 0);
-        oltre_.assign(Celle(), {});
+        celle_.Prepara(Celle());
     }
-
     template <class Funzione> void PerOgni(int i, int j, Funzione&& f) const {
-        const std::size_t c = Posto(i, j);
-        const Valore* primo = &posti_[c * Posti];
-        for (const Valore* v = primo; v != primo + pieni_[c]; ++v)
-            f(*v);
-        for (const Valore& v : oltre_[c])
-            f(v);
+        celle_.PerOgni(Posto(i, j), f);
     }
-    void Aggiungi(int i, int j, const Valore& valore) {
-        const std::size_t c = Posto(i, j);
-        if (pieni_[c] < Posti)
-            posti_[c * Posti + pieni_[c]++] = valore;
-        else
-            oltre_[c].push_back(valore);
-    }
-    // Takes out the first value `uguale` accepts, the cell's last value taking its place.
+    void Aggiungi(int i, int j, const Valore& valore) { celle_.Aggiungi(Posto(i, j), valore); }
     template <class Uguale> void Togli(int i, int j, Uguale&& uguale) {
-        const std::size_t c = Posto(i, j);
-        Valore* primo = &posti_[c * Posti];
-        std::vector<Valore>& oltre = oltre_[c];
-        Valore* trovato = std::find_if(primo, primo + pieni_[c], uguale);
-        if (trovato == primo + pieni_[c]) {
-            const auto altrove = std::find_if(oltre.begin(), oltre.end(), uguale);
-            if (altrove == oltre.end())
-                return;
-            trovato = &*altrove;
-        }
-        if (!oltre.empty()) {
-            *trovato = oltre.back();
-            oltre.pop_back();
-        } else {
-            *trovato = primo[--pieni_[c]];
-        }
+        celle_.Togli(Posto(i, j), uguale);
     }
 
 private:
-    std::vector<Valore> posti_;
-    std::vector<std::uint8_t> pieni_;
-    std::vector<std::vector<Valore>> oltre_;
+    ElenchiAPosti<Valore, Posti> celle_;
 };
 
 // The points by number, for the nearest-point searches.

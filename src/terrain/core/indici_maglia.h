@@ -32,8 +32,7 @@ struct IndiciMaglia {
     // The edges with an end within the snap of site s (and their own end there): f(id).
     template <class Funzione> void PerOgniLatoPresso(std::uint32_t s, Funzione&& f) const {
         siti.PerOgniVicino(s, [&](std::uint32_t t, bool) {
-            for (std::uint32_t v : siti.Estremi(t))
-                f(v / 2);
+            siti.PerOgniEstremo(t, [&](std::uint32_t v) { f(v / 2); });
         });
     }
 

@@ -235,8 +235,10 @@ void MagliaTriangoli::AggiungiPunto(const PosizioneMaglia& punto) {
     if (indici_) {
         const std::uint32_t sito = indici_->siti.Sito(punto);
         indici_->siti.SegnaPunto(sito, static_cast<std::uint32_t>(punti_.size()));
+        FaiPosto(indici_->sitoDelPunto, 1);
         indici_->sitoDelPunto.push_back(sito);
     }
+    FaiPosto(punti_, 1);
     punti_.push_back(std::move(nuovo));
 }
 
@@ -271,10 +273,11 @@ bool MagliaTriangoli::EsisteLatoIdentico(const LatoMaglia& lato) const {
     const std::uint32_t sito = x.siti.Cerca(lato.estremo[0]);
     if (sito == SitiMaglia::Nessuno)
         return false;
-    const auto& estremi = x.siti.Estremi(sito);
-    return std::any_of(estremi.begin(), estremi.end(), [&](std::uint32_t v) {
-        return v % 2 == 0 && x.estremiPerId[v / 2] == lato.estremo;
+    bool trovato = false;
+    x.siti.PerOgniEstremo(sito, [&](std::uint32_t v) {
+        trovato = trovato || (v % 2 == 0 && x.estremiPerId[v / 2] == lato.estremo);
     });
+    return trovato;
 }
 
 void MagliaTriangoli::AggiungiLato(const PosizioneMaglia& a, const PosizioneMaglia& b,
@@ -294,6 +297,10 @@ void MagliaTriangoli::Accoda(LatoMaglia lato, const std::array<std::uint32_t, 2>
     if (indici_) {
         IndiciMaglia& x = *indici_;
         const std::uint32_t id = x.prossimoId++;
+        FaiPosto(x.idLati, 1);
+        FaiPosto(x.estremiPerId, 1);
+        FaiPosto(x.sitiPerId, 1);
+        FaiPosto(x.triangoliPerId, 1);
         x.idLati.push_back(id);
         x.estremiPerId.push_back(lato.estremo);
         x.sitiPerId.push_back(siti);
@@ -301,6 +308,7 @@ void MagliaTriangoli::Accoda(LatoMaglia lato, const std::array<std::uint32_t, 2>
         x.DimenticaConteggi(siti);
         MettiNegliIndici(id);
     }
+    FaiPosto(lati_, 1);
     lati_.push_back(std::move(lato));
 }
 
@@ -366,14 +374,13 @@ void MagliaTriangoli::PreparaIndici() {
     }
     x.segmenti.Prepara(xMin, yMin, xMax, yMax, std::max(punti_.size(), lati_.size() / 3));
     // A mesh has about three edges a point.
-    lati_.reserve(std::max(lati_.size(), 3 * punti_.size()));
-    x.coppie.Riserva(lati_.capacity());
-    x.idLati.reserve(lati_.capacity());
-    x.estremiPerId.reserve(lati_.capacity());
-    x.sitiPerId.reserve(lati_.capacity());
-    x.triangoliPerId.reserve(lati_.capacity());
-    ChiediPagineGrandi(lati_);
-    ChiediPagineGrandi(x.estremiPerId);
+    const std::size_t lati = std::max(lati_.size(), 3 * punti_.size());
+    FaiPosto(lati_, lati - lati_.size());
+    FaiPosto(x.idLati, lati - x.idLati.size());
+    FaiPosto(x.estremiPerId, lati - x.estremiPerId.size());
+    FaiPosto(x.sitiPerId, lati - x.sitiPerId.size());
+    FaiPosto(x.triangoliPerId, lati - x.triangoliPerId.size());
+    x.coppie.Riserva(lati);
     for (std::size_t k = 0; k < lati_.size(); ++k)
         x.segmenti.Aggiungi(x.idLati[k], lati_[k].estremo);
 }

@@ -42,10 +42,11 @@ std::uint32_t SitiMaglia::Sito(const PosizioneMaglia& p) {
         return esistente;
     DatiSito sito;
     sito.posizione = p;
+    FaiPosto(siti_, 1);
+    FaiPosto(tipi_, 1);
     siti_.push_back(sito);
     tipi_.push_back(static_cast<std::uint8_t>(prova_.Confronta(p, p)));
-    // A site has about six edge ends: room for them at once.
-    estremi_.emplace_back().reserve(8);
+    estremi_.AggiungiElenco();
     for (const auto& [t, piuVicino] : vicini) {
         Accosta(s, t, piuVicino);
         Accosta(t, s, piuVicino);
@@ -63,20 +64,10 @@ void SitiMaglia::Accosta(std::uint32_t s, std::uint32_t t, bool piuVicino) {
     altri_[siti_[s].altri].push_back({t, piuVicino});
 }
 
-void SitiMaglia::TogliEstremo(std::uint32_t s, std::uint32_t estremo) {
-    std::vector<std::uint32_t>& estremi = estremi_[s];
-    const auto trovato = std::find(estremi.begin(), estremi.end(), estremo);
-    if (trovato != estremi.end()) {
-        *trovato = estremi.back();
-        estremi.pop_back();
-    }
-}
-
 void SitiMaglia::Riserva(std::size_t quanti) {
     griglia_.Riserva(quanti);
     siti_.reserve(quanti);
     tipi_.reserve(quanti);
-    estremi_.reserve(quanti);
 }
 
 CoppieSiti::CoppieSiti() {

@@ -7,6 +7,7 @@
 // pair of sites when the later one comes.
 #pragma once
 
+#include "terrain/core/elenchi_a_posti.h"
 #include "terrain/core/griglie_maglia.h"
 
 #include <cstdint>
@@ -71,9 +72,13 @@ public:
     }
 
     // The edge ends on each site, as 2 x the edge's id + the end (0 or 1).
-    void AggiungiEstremo(std::uint32_t s, std::uint32_t estremo) { estremi_[s].push_back(estremo); }
-    void TogliEstremo(std::uint32_t s, std::uint32_t estremo);
-    const std::vector<std::uint32_t>& Estremi(std::uint32_t s) const { return estremi_[s]; }
+    void AggiungiEstremo(std::uint32_t s, std::uint32_t estremo) { estremi_.Aggiungi(s, estremo); }
+    void TogliEstremo(std::uint32_t s, std::uint32_t estremo) {
+        estremi_.Togli(s, [&](std::uint32_t v) { return v == estremo; });
+    }
+    template <class Funzione> void PerOgniEstremo(std::uint32_t s, Funzione&& f) const {
+        estremi_.PerOgni(s, f);
+    }
 
     void Riserva(std::size_t quanti);
 
@@ -98,7 +103,7 @@ private:
     std::vector<DatiSito> siti_;
     std::vector<std::uint8_t> tipi_;
     std::vector<std::vector<Vicino>> altri_;
-    std::vector<std::vector<std::uint32_t>> estremi_;
+    ElenchiAPosti<std::uint32_t, 8> estremi_; // about six a site
     std::vector<std::pair<std::uint32_t, bool>> scortaVicini_; // scratch list of Sito
 };
 

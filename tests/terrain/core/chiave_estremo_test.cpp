@@ -102,9 +102,9 @@ TEST(ChiaveEstremo, ComeLaViaGeneraleSulleCoordinate) {
 
 // The roundings of the way: halves of the sixth decimal; 9-decimal texts whose 16th or
 // later digits decide the 15-digit rounding and, through it, the sixth decimal
-// (x.xxxxxx495 goes up or down with the double read back); values exactly halfway at the
-// ninth decimal (multiples of 2^-10) or at the 15th digit (multiples of 2^-9 above a
-// million); each with its neighbouring doubles.
+// (x.xxxxxx495 goes up or down with the double read back); doubles exactly halfway at the
+// ninth decimal (multiples of 2^-10) or at the 15th digit (16 digits ending in 5); each
+// with its neighbouring doubles.
 TEST(ChiaveEstremo, ComeLaViaGeneraleSulleMeta) {
     std::mt19937_64 caso(21);
     std::vector<double> valori;
@@ -117,7 +117,12 @@ TEST(ChiaveEstremo, ComeLaViaGeneraleSulleMeta) {
         ConVicini(valori, DaTesto(intera + "." + Cifre(caso, 5) + "9999995"));
         const double intero = static_cast<double>(caso() % 20'000'000);
         ConVicini(valori, intero + static_cast<double>(caso() % 1024) / 1024.0, 1);
-        ConVicini(valori, 1e6 + intero + static_cast<double>(caso() % 512) / 512.0, 1);
+        // 7, 8 or 9 whole digits and a fraction whose last digit, 5, is the 16th.
+        const int cifreIntere = 7 + i % 3;
+        const double base = std::pow(10.0, cifreIntere - 1) * static_cast<double>(1 + caso() % 9);
+        ConVicini(valori, base + static_cast<double>(caso() % 1'000'000) +
+                              std::ldexp(static_cast<double>(caso() % 512), cifreIntere - 16),
+                  1);
     }
     VerificaComeLaViaGenerale(valori);
 }

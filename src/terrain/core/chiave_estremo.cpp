@@ -50,8 +50,8 @@ int NumeroCifre(std::uint64_t n) {
 
 // One run of the key the general way.
 QString CampoChiaveLento(double valore) {
-    const QString resa = Format(Val(QString::number(valore, 'f', 9)),
-                                QStringLiteral("########.######"), u'.');
+    const QString resa =
+        Format(Val(QString::number(valore, 'f', 9)), QStringLiteral("########.######"), u'.');
     return resa.size() > LarghezzaCampo ? resa.right(LarghezzaCampo)
                                         : resa.rightJustified(LarghezzaCampo, u' ');
 }

@@ -80,8 +80,7 @@ TEST(ChiaveEstremo, IRunDelleCoordinate) {
     };
     for (const Caso& c : casi) {
         EXPECT_EQ(ChiaveEstremo(c.x, c.y), QLatin1StringView(c.chiave)) << Esatto(c.x);
-        EXPECT_EQ(detail::ChiaveEstremoLenta(c.x, c.y), QLatin1StringView(c.chiave))
-            << Esatto(c.x);
+        EXPECT_EQ(detail::ChiaveEstremoLenta(c.x, c.y), QLatin1StringView(c.chiave)) << Esatto(c.x);
     }
 }
 
@@ -94,8 +93,8 @@ TEST(ChiaveEstremo, ComeLaViaGeneraleSulleCoordinate) {
         const double calcolato = rilievo(caso);
         valori.push_back(i % 2 == 0 ? calcolato : -calcolato);
         valori.push_back(DaTesto(Intera(caso) + "." + Cifre(caso, 1 + i % 4)));
-        valori.push_back(std::ldexp(static_cast<double>(caso() >> 11),
-                                    static_cast<int>(caso() % 100) - 80));
+        valori.push_back(
+            std::ldexp(static_cast<double>(caso() >> 11), static_cast<int>(caso() % 100) - 80));
     }
     VerificaComeLaViaGenerale(valori);
 }
@@ -120,8 +119,9 @@ TEST(ChiaveEstremo, ComeLaViaGeneraleSulleMeta) {
         // 7, 8 or 9 whole digits and a fraction whose last digit, 5, is the 16th.
         const int cifreIntere = 7 + i % 3;
         const double base = std::pow(10.0, cifreIntere - 1) * static_cast<double>(1 + caso() % 9);
-        ConVicini(valori, base + static_cast<double>(caso() % 1'000'000) +
-                              std::ldexp(static_cast<double>(caso() % 512), cifreIntere - 16),
+        ConVicini(valori,
+                  base + static_cast<double>(caso() % 1'000'000) +
+                      std::ldexp(static_cast<double>(caso() % 512), cifreIntere - 16),
                   1);
     }
     VerificaComeLaViaGenerale(valori);
@@ -131,17 +131,42 @@ TEST(ChiaveEstremo, ComeLaViaGeneraleSulleMeta) {
 // size and bit pattern, no numbers included.
 TEST(ChiaveEstremo, ComeLaViaGeneraleAgliEstremi) {
     std::vector<double> valori = {std::nan(""), Infinito, -Infinito};
-    for (const double v :
-         {0.0, 5e-324, std::numeric_limits<double>::min(), 1e-300, 1e-10, 4.9999999e-10, 5e-10,
-          1e-9, 4.5e-7, 5e-7, 9.999995e-1, 999'999.9999995, 999'999.999999999, 1e6,
-          9'999'999.9999995, 9'999'999.999999999, 99'999'999.9999995, 1e8, 123'456'789.123456,
-          9'999'999'999.9999995, 1e10, 2e10, 9'007'199'254'740'992.0, 1e15, 1e16, 1e21, 1e300,
-          std::numeric_limits<double>::max()})
+    constexpr double Minimo = std::numeric_limits<double>::min();
+    constexpr double Massimo = std::numeric_limits<double>::max();
+    const double estremi[] = {0.0,
+                              5e-324,
+                              Minimo,
+                              1e-300,
+                              1e-10,
+                              4.9999999e-10,
+                              5e-10,
+                              1e-9,
+                              4.5e-7,
+                              5e-7,
+                              9.999995e-1,
+                              999'999.9999995,
+                              999'999.999999999,
+                              1e6,
+                              9'999'999.9999995,
+                              9'999'999.999999999,
+                              99'999'999.9999995,
+                              1e8,
+                              123'456'789.123456,
+                              9'999'999'999.9999995,
+                              1e10,
+                              2e10,
+                              9'007'199'254'740'992.0,
+                              1e15,
+                              1e16,
+                              1e21,
+                              1e300,
+                              Massimo};
+    for (const double v : estremi)
         ConVicini(valori, v, 3);
     std::mt19937_64 caso(22);
     for (int i = 0; i < 6'000; ++i) {
-        valori.push_back(std::ldexp(static_cast<double>(caso() >> 11),
-                                    static_cast<int>(caso() % 140) - 120));
+        valori.push_back(
+            std::ldexp(static_cast<double>(caso() >> 11), static_cast<int>(caso() % 140) - 120));
         valori.push_back(std::bit_cast<double>(caso()));
     }
     VerificaComeLaViaGenerale(valori);

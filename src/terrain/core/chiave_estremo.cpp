@@ -56,11 +56,11 @@ QString CampoChiaveLento(double valore) {
                                         : resa.rightJustified(LarghezzaCampo, u' ');
 }
 
-// The 9-decimal text of |valore| as a whole number of units of 10^-9: the exact binary value
-// rounded to the nearest unit. Nothing for a value exactly halfway between two units: which
-// way the text goes then is the text writer's own rule (away from zero where the standard
-// library's goes to the even digit), so that value is left to the general way.
-// For SottoIlNanometro <= assoluto < LimiteDiretto, or below (all zeros).
+// The 9-decimal text of a value below LimiteDiretto, sign apart, as a whole number of units
+// of 10^-9: the exact binary value rounded to the nearest unit. Nothing for a value exactly
+// halfway between two units: which way the text goes then is the text writer's own rule (away
+// from zero where the standard library's goes to the even digit), so that value is left to
+// the general way.
 std::optional<std::uint64_t> InNanounita(double assoluto) {
     if (assoluto < SottoIlNanometro)
         return 0;

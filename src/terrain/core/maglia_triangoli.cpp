@@ -133,16 +133,6 @@ private:
     int conteggio_ = 0;
 };
 
-// One number of a point's key as FormattaRiga fills the run "########.######" with the
-// number's text: the text read back, through the run's pattern, right-aligned in the run's 15
-// characters and cut on the left when longer. Every point gets a key, so the line formatter's
-// general reading of the picture and the values is left out here.
-QString CampoChiave(double valore) {
-    constexpr qsizetype Larghezza = 15;
-    const QString resa = Format(Val(TestoNumero(valore)), QStringLiteral("########.######"), u'.');
-    return resa.size() > Larghezza ? resa.right(Larghezza) : resa.rightJustified(Larghezza, u' ');
-}
-
 } // namespace
 
 ParametriMaglia LeggiParametriMaglia(const std::array<QString, 5>& campi) {
@@ -158,12 +148,6 @@ ParametriMaglia LeggiParametriMaglia(const std::array<QString, 5>& campi) {
     p.DistanzaSnap = snap == 0.0f ? 0.000001f : snap;
     p.NumeroPassaggi = passaggi == 0 ? 2 : passaggi;
     return p;
-}
-
-// The picture " ########.###### ########.###### " filled with the two texts; its last blanks
-// are dropped, and a number's pattern never ends in a blank.
-QString ChiaveEstremo(double x, double y) {
-    return QLatin1Char(' ') + CampoChiave(x) + QLatin1Char(' ') + CampoChiave(y);
 }
 
 QString ChiaveEstremo3D(double x, double y, double z) {

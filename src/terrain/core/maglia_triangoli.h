@@ -16,6 +16,8 @@
 // AvanzamentoMaglia, which may also stop the run.
 #pragma once
 
+#include "terrain/core/chiave_estremo.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -68,10 +70,7 @@ struct ParametriMaglia {
 // field too) takes its stand-in 5000, 1.0, 10, 0.000001, 2. Negative values are used as typed.
 ParametriMaglia LeggiParametriMaglia(const std::array<QString, 5>& campi);
 
-// The key that orders the two ends of an edge: X and Y in two runs of 15 characters with six
-// decimals, compared as text by character code.
-QString ChiaveEstremo(double x, double y);
-// The key of the links: X, Y and Z likewise.
+// The key of the links: X, Y and Z as ChiaveEstremo writes X and Y.
 QString ChiaveEstremo3D(double x, double y, double z);
 
 // Whether two segments cross at a point inside both, and their planar lengths. Segments that

@@ -172,11 +172,23 @@ void IndicePunti::Prepara(const std::vector<PuntoMaglia>& punti) {
             ++finiti;
         }
     griglia_.Prepara(xMin, yMin, xMax, yMax, finiti, 2.0);
-    for (std::size_t n = 0; n < punti.size(); ++n)
-        if (Finita(punti[n].posizione))
-            griglia_
-                .Cella(griglia_.Colonna(punti[n].posizione.X), griglia_.Riga(punti[n].posizione.Y))
-                .push_back(static_cast<std::uint32_t>(n));
+    // Counted cell by cell, then laid out in number order within each cell.
+    auto cella = [&](const PosizioneMaglia& p) {
+        return griglia_.Posto(griglia_.Colonna(p.X), griglia_.Riga(p.Y));
+    };
+    inizioCella_.assign(griglia_.Celle() + 1, 0);
+    for (const PuntoMaglia& p : punti)
+        if (Finita(p.posizione))
+            ++inizioCella_[cella(p.posizione) + 1];
+    for (std::size_t c = 1; c < inizioCella_.size(); ++c)
+        inizioCella_[c] += inizioCella_[c - 1];
+    std::vector<std::uint32_t> posto(inizioCella_.begin(), inizioCella_.end() - 1);
+    puntiInCella_.resize(finiti);
+    for (std::size_t n = 0; n < punti.size(); ++n) {
+        const PosizioneMaglia& p = punti[n].posizione;
+        if (Finita(p))
+            puntiInCella_[posto[cella(p)]++] = {p.X, p.Y, static_cast<std::uint32_t>(n)};
+    }
     pronto_ = true;
     quanti_ = punti.size();
 }

@@ -100,7 +100,7 @@ public:
     int Colonna(double x) const { return Limita(std::floor((x - xMin_) / lato_), colonne_); }
     int Riga(double y) const { return Limita(std::floor((y - yMin_) / lato_), righe_); }
 
-protected:
+    // The cells numbered row by row.
     std::size_t Celle() const {
         return static_cast<std::size_t>(colonne_) * static_cast<std::size_t>(righe_);
     }
@@ -162,13 +162,13 @@ public:
     bool Pronto(std::size_t quanti) const { return pronto_ && quanti_ == quanti; }
 
     // The point nearest `centro` at a distance d with sopra < d < limite, skipping those that
-    // `salta` refuses; between equal distances the lower number: what a scan of the points in
-    // number order keeping the first strictly nearer one finds. -1 when there is none.
+    // `salta` refuses (given the number and the position); between equal distances the lower
+    // number: what a scan of the points in number order keeping the first strictly nearer one
+    // finds. -1 when there is none.
     template <class Salta>
-    int PiuVicino(const std::vector<PuntoMaglia>& punti, const PosizioneMaglia& centro,
-                  double sopra, double limite, Salta&& salta) const {
+    int PiuVicino(const PosizioneMaglia& centro, double sopra, double limite, Salta&& salta) const {
         std::vector<int> uno;
-        PiuVicini(punti, centro, sopra, limite, 1, salta, uno);
+        PiuVicini(centro, sopra, limite, 1, salta, uno);
         return uno.empty() ? -1 : uno.front();
     }
 
@@ -177,16 +177,24 @@ public:
     // lower number), in that order. Gives back the distance of the last one found (`sopra`
     // when none is), from which the next ones can be asked for.
     template <class Salta>
-    double PiuVicini(const std::vector<PuntoMaglia>& punti, const PosizioneMaglia& centro,
-                     double sopra, double limite, std::size_t quanti, Salta&& salta,
-                     std::vector<int>& trovati) const;
+    double PiuVicini(const PosizioneMaglia& centro, double sopra, double limite,
+                     std::size_t quanti, Salta&& salta, std::vector<int>& trovati) const;
 
 private:
     struct Trovato {
         double d;
         std::uint32_t n;
     };
-    GrigliaUniforme<std::uint32_t> griglia_;
+    // The points cell by cell, row by row, with their plane coordinates: a search reads the
+    // cells of a row in one run of memory.
+    struct PuntoInCella {
+        double x;
+        double y;
+        std::uint32_t n;
+    };
+    GeometriaGriglia griglia_;
+    std::vector<std::uint32_t> inizioCella_; // a cell's first point in puntiInCella_; one more
+    std::vector<PuntoInCella> puntiInCella_;
     bool pronto_ = false;
     std::size_t quanti_ = 0;
     mutable std::vector<Trovato> migliori_; // scratch list of PiuVicini
@@ -229,9 +237,8 @@ private:
 };
 
 template <class Salta>
-double IndicePunti::PiuVicini(const std::vector<PuntoMaglia>& punti, const PosizioneMaglia& centro,
-                              double sopra, double limite, std::size_t quanti, Salta&& salta,
-                              std::vector<int>& trovati) const {
+double IndicePunti::PiuVicini(const PosizioneMaglia& centro, double sopra, double limite,
+                              std::size_t quanti, Salta&& salta, std::vector<int>& trovati) const {
     trovati.clear();
     if (quanti == 0 || !std::isfinite(centro.X) || !std::isfinite(centro.Y))
         return sopra;
@@ -240,9 +247,10 @@ double IndicePunti::PiuVicini(const std::vector<PuntoMaglia>& punti, const Posiz
     std::vector<Trovato>& migliori = migliori_;
     migliori.clear();
     auto soglia = [&] { return migliori.size() == quanti ? migliori.back().d : limite; };
-    auto prova = [&](std::uint32_t n) {
-        const double dx = centro.X - punti[n].posizione.X;
-        const double dy = centro.Y - punti[n].posizione.Y;
+    auto prova = [&](const PuntoInCella& punto) {
+        const std::uint32_t n = punto.n;
+        const double dx = centro.X - punto.x;
+        const double dy = centro.Y - punto.y;
         // The distance is the one of the scans (hypot, correctly rounded); its plain square root
         // is within a few units of the last place of it, enough to leave out the points that are
         // plainly too near or too far without working out the exact value.
@@ -251,7 +259,7 @@ double IndicePunti::PiuVicini(const std::vector<PuntoMaglia>& punti, const Posiz
             if (circa > soglia() * (1.0 + 1e-12) || circa < sopra * (1.0 - 1e-12))
                 return;
         }
-        if (salta(n))
+        if (salta(n, PosizioneMaglia{punto.x, punto.y, 0.0}))
             return;
         const double d = std::hypot(dx, dy);
         if (!(d > sopra && d < limite))
@@ -268,7 +276,14 @@ double IndicePunti::PiuVicini(const std::vector<PuntoMaglia>& punti, const Posiz
         if (migliori.size() > quanti)
             migliori.pop_back();
     };
-    const GrigliaUniforme<std::uint32_t>& g = griglia_;
+    const GeometriaGriglia& g = griglia_;
+    // The points of cells i0 to i1 of row j.
+    auto provaCelle = [&](int i0, int i1, int j) {
+        const PuntoInCella* primo = puntiInCella_.data() + inizioCella_[g.Posto(i0, j)];
+        const PuntoInCella* ultimo = puntiInCella_.data() + inizioCella_[g.Posto(i1, j) + 1];
+        for (const PuntoInCella* p = primo; p != ultimo; ++p)
+            prova(*p);
+    };
     const int ci = g.Colonna(centro.X);
     const int cj = g.Riga(centro.Y);
     const int ultimoAnello = std::max({ci, g.Colonne() - 1 - ci, cj, g.Righe() - 1 - cj});
@@ -285,17 +300,16 @@ double IndicePunti::PiuVicini(const std::vector<PuntoMaglia>& punti, const Posiz
             if (minimo - g.Margine() > soglia())
                 break;
         }
-        for (int j = cj - anello; j <= cj + anello; ++j) {
-            if (j < 0 || j >= g.Righe())
+        const int iDa = std::max(ci - anello, 0), iA = std::min(ci + anello, g.Colonne() - 1);
+        for (int j = std::max(cj - anello, 0); j <= std::min(cj + anello, g.Righe() - 1); ++j) {
+            if (j == cj - anello || j == cj + anello) {
+                provaCelle(iDa, iA, j); // a whole row of the ring
                 continue;
-            const bool bordo = j == cj - anello || j == cj + anello;
-            for (int i = ci - anello; i <= ci + anello; i += bordo ? 1 : 2 * anello) {
-                if (i >= 0 && i < g.Colonne())
-                    for (std::uint32_t n : g.Cella(i, j))
-                        prova(n);
-                if (anello == 0)
-                    break;
             }
+            if (ci - anello >= 0)
+                provaCelle(ci - anello, ci - anello, j);
+            if (ci + anello < g.Colonne())
+                provaCelle(ci + anello, ci + anello, j);
         }
     }
     for (const Trovato& t : migliori)

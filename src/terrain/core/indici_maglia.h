@@ -4,6 +4,7 @@
 #include "terrain/core/griglie_maglia.h"
 #include "terrain/core/siti_maglia.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -16,16 +17,21 @@ struct IndiciMaglia {
     // The sites of the points and of the edges' ends; the site of each point by number.
     SitiMaglia siti;
     std::vector<std::uint32_t> sitoDelPunto;
+    SitiMaglia::Vicinato vicinato; // scratch of AggiungiPunto
     CoppieSiti coppie; // the edges by the sites of their ends
     // The lasting id of the edge at each place of the list: ids are handed out in growing order
     // to appended edges and kept by an edge written over another, so they ascend with the places
     // and the lowest id is the lowest edge number.
     std::vector<std::uint32_t> idLati;
-    std::vector<std::array<PosizioneMaglia, 2>> estremiPerId;
     std::vector<std::array<std::uint32_t, 2>> sitiPerId;
     // The triangle count of each edge by id, -1 when it has to be worked out (again).
     std::vector<std::int32_t> triangoliPerId;
     std::uint32_t prossimoId = 0;
+    // The place in the list of the edge with this id.
+    std::size_t PostoDi(std::uint32_t id) const {
+        return static_cast<std::size_t>(std::lower_bound(idLati.begin(), idLati.end(), id) -
+                                        idLati.begin());
+    }
     IndicePunti punti;
     IndiceSegmenti segmenti;
 
@@ -48,6 +54,12 @@ struct IndiciMaglia {
     // Whether an edge has end 0 within the snap of site `da` and end 1 within the snap of site
     // `a`; with `piuVicino`, closer than the snap at both ends.
     bool EsisteTra(std::uint32_t da, std::uint32_t a, bool piuVicino = false) const {
+        // Most sites have no other within the snap: then only the pair itself can answer.
+        const std::uint8_t soloDa = siti.Solitario(da), soloA = siti.Solitario(a);
+        if (soloDa != SitiMaglia::NonSolitario && soloA != SitiMaglia::NonSolitario) {
+            const std::uint8_t serve = piuVicino ? ProvaSnap::PiuVicino : ProvaSnap::Entro;
+            return soloDa >= serve && soloA >= serve && coppie.Contiene(da, a);
+        }
         bool trovato = false;
         siti.PerOgniVicino(da, [&](std::uint32_t s, bool sVicino) {
             if (trovato || (piuVicino && !sVicino))

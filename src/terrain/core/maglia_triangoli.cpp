@@ -42,6 +42,22 @@ float RapportoLati(const PosizioneMaglia& a, const PosizioneMaglia& b, const Pos
     return static_cast<float>((lati[0] + lati[1]) / lati[2]);
 }
 
+// Whether segment q1-q2 is no shorter than p1-p2. Plain square roots of the sums of squares
+// are within a few units of the last place of the distances: lengths apart by more than that
+// are told apart by them, the others by the distances themselves.
+bool NonPiuCorto(const PosizioneMaglia& q1, const PosizioneMaglia& q2, const PosizioneMaglia& p1,
+                 const PosizioneMaglia& p2) {
+    auto circa = [](const PosizioneMaglia& u, const PosizioneMaglia& v) {
+        const double dx = u.X - v.X, dy = u.Y - v.Y;
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    const double q = circa(q1, q2), p = circa(p1, p2);
+    const double grande = std::max(q, p);
+    if (std::min(q, p) > 1e-150 && grande < 1e150 && std::abs(q - p) > 1e-12 * grande)
+        return q > p;
+    return Distanza(q1, q2) >= Distanza(p1, p2);
+}
+
 QString TestoNumero(double valore) {
     return QString::number(valore, 'f', 9);
 }
@@ -93,27 +109,30 @@ double RaggioSnap(float snap) {
     return static_cast<double>(snap) * (1.0 + 1e-6);
 }
 
-// The triangle count of an edge, fed with the other edges in number order.
-class ContatoreTriangoli {
+// The triangle count of an edge, fed with the other edges in number order. The ends are
+// positions, or the sites of the indexed builder; `piuVicino` tells whether two ends are closer
+// than the snap.
+template <class Estremo, class PiuVicino> class ContatoreTriangoli {
 public:
     // `lontani` is a scratch list the counter empties.
-    ContatoreTriangoli(const LatoMaglia& lato, float snap, std::vector<PosizioneMaglia>& lontani)
-        : lato_(lato), prova_{RaggioSnap(snap), snap}, lontani_(lontani) {
+    ContatoreTriangoli(const std::array<Estremo, 2>& estremi, PiuVicino piuVicino,
+                       std::vector<Estremo>& lontani)
+        : estremi_(estremi), piuVicino_(piuVicino), lontani_(lontani) {
         lontani_.clear();
     }
 
-    void Considera(const std::array<PosizioneMaglia, 2>& altro) {
-        for (const PosizioneMaglia& e : lato_.estremo) {
-            const PosizioneMaglia* lontano = nullptr;
-            if (PiuVicino(e, altro[0]))
+    void Considera(const std::array<Estremo, 2>& altro) {
+        for (const Estremo& e : estremi_) {
+            const Estremo* lontano = nullptr;
+            if (piuVicino_(e, altro[0]))
                 lontano = &altro[1];
-            else if (PiuVicino(e, altro[1]))
+            else if (piuVicino_(e, altro[1]))
                 lontano = &altro[0];
             else
                 continue;
             const bool chiude =
                 std::any_of(lontani_.begin(), lontani_.end(),
-                            [&](const PosizioneMaglia& f) { return PiuVicino(*lontano, f); });
+                            [&](const Estremo& f) { return piuVicino_(*lontano, f); });
             if (chiude)
                 ++conteggio_;
             else
@@ -123,13 +142,9 @@ public:
     int Conteggio() const { return conteggio_; }
 
 private:
-    bool PiuVicino(const PosizioneMaglia& a, const PosizioneMaglia& b) const {
-        return prova_.Confronta(a, b) == ProvaSnap::PiuVicino;
-    }
-
-    const LatoMaglia& lato_;
-    ProvaSnap prova_;
-    std::vector<PosizioneMaglia>& lontani_;
+    const std::array<Estremo, 2>& estremi_;
+    PiuVicino piuVicino_;
+    std::vector<Estremo>& lontani_;
     int conteggio_ = 0;
 };
 
@@ -211,13 +226,22 @@ int MagliaTriangoli::PrimoPuntoPiuVicinoDelloSnap(const PosizioneMaglia& p) cons
 }
 
 void MagliaTriangoli::AggiungiPunto(const PosizioneMaglia& punto) {
-    if (PrimoPuntoPiuVicinoDelloSnap(punto) >= 0)
+    // With the indexes, one look around the position finds both the points closer than the
+    // snap and the sites the new one will have for neighbours.
+    SitiMaglia::Vicinato* vicinato = indici_ ? &indici_->vicinato : nullptr;
+    if (vicinato) {
+        indici_->siti.Esplora(punto, *vicinato);
+        for (const auto& [sito, esito] : vicinato->vicini)
+            if (esito == ProvaSnap::PiuVicino && indici_->siti.Punto(sito) != SitiMaglia::Nessuno)
+                return;
+    } else if (PrimoPuntoPiuVicinoDelloSnap(punto) >= 0) {
         return;
+    }
     PuntoMaglia nuovo;
     nuovo.posizione = punto;
     nuovo.chiave = ChiaveEstremo(punto.X, punto.Y);
     if (indici_) {
-        const std::uint32_t sito = indici_->siti.Sito(punto);
+        const std::uint32_t sito = indici_->siti.Sito(punto, *vicinato);
         indici_->siti.SegnaPunto(sito, static_cast<std::uint32_t>(punti_.size()));
         FaiPosto(indici_->sitoDelPunto, 1);
         indici_->sitoDelPunto.push_back(sito);
@@ -259,7 +283,7 @@ bool MagliaTriangoli::EsisteLatoIdentico(const LatoMaglia& lato) const {
         return false;
     bool trovato = false;
     x.siti.PerOgniEstremo(sito, [&](std::uint32_t v) {
-        trovato = trovato || (v % 2 == 0 && x.estremiPerId[v / 2] == lato.estremo);
+        trovato = trovato || (v % 2 == 0 && lati_[x.PostoDi(v / 2)].estremo == lato.estremo);
     });
     return trovato;
 }
@@ -282,15 +306,13 @@ void MagliaTriangoli::Accoda(LatoMaglia lato, const std::array<std::uint32_t, 2>
         IndiciMaglia& x = *indici_;
         const std::uint32_t id = x.prossimoId++;
         FaiPosto(x.idLati, 1);
-        FaiPosto(x.estremiPerId, 1);
         FaiPosto(x.sitiPerId, 1);
         FaiPosto(x.triangoliPerId, 1);
         x.idLati.push_back(id);
-        x.estremiPerId.push_back(lato.estremo);
         x.sitiPerId.push_back(siti);
         x.triangoliPerId.push_back(-1);
         x.DimenticaConteggi(siti);
-        MettiNegliIndici(id);
+        MettiNegliIndici(id, lato.estremo);
     }
     FaiPosto(lati_, 1);
     lati_.push_back(std::move(lato));
@@ -304,22 +326,22 @@ void MagliaTriangoli::Sostituisci(std::size_t k, LatoMaglia lato,
         TogliDagliIndici(k);
         x.DimenticaConteggi(siti);
         x.triangoliPerId[id] = -1;
-        x.estremiPerId[id] = lato.estremo;
         x.sitiPerId[id] = siti;
-        MettiNegliIndici(id);
+        MettiNegliIndici(id, lato.estremo);
     }
     lati_[k] = std::move(lato);
 }
 
-// Puts the edge with this id, its ends and sites already recorded, into the searches.
-void MagliaTriangoli::MettiNegliIndici(std::uint32_t id) {
+// Puts the edge with this id and ends, its sites already recorded, into the searches.
+void MagliaTriangoli::MettiNegliIndici(std::uint32_t id,
+                                       const std::array<PosizioneMaglia, 2>& estremi) {
     IndiciMaglia& x = *indici_;
     const auto& siti = x.sitiPerId[id];
     x.siti.AggiungiEstremo(siti[0], 2 * id);
     x.siti.AggiungiEstremo(siti[1], 2 * id + 1);
     x.coppie.Aggiungi(siti[0], siti[1]);
     if (x.segmenti.Pronto())
-        x.segmenti.Aggiungi(id, x.estremiPerId[id]);
+        x.segmenti.Aggiungi(id, estremi);
 }
 
 void MagliaTriangoli::Rimuovi(std::size_t k) {
@@ -361,7 +383,6 @@ void MagliaTriangoli::PreparaIndici() {
     const std::size_t lati = std::max(lati_.size(), 3 * punti_.size());
     FaiPosto(lati_, lati - lati_.size());
     FaiPosto(x.idLati, lati - x.idLati.size());
-    FaiPosto(x.estremiPerId, lati - x.estremiPerId.size());
     FaiPosto(x.sitiPerId, lati - x.sitiPerId.size());
     FaiPosto(x.triangoliPerId, lati - x.triangoliPerId.size());
     x.coppie.Riserva(lati);
@@ -391,8 +412,8 @@ bool MagliaTriangoli::CollegamentoRovesciato(const PuntoMaglia& p, const PuntoMa
 int MagliaTriangoli::VicinoPiuProssimo(std::size_t i) const {
     const PosizioneMaglia& p = punti_[i].posizione;
     if (indici_)
-        return indici_->punti.PiuVicino(punti_, p, -1.0, parametri_.DistanzaMassima,
-                                        [&](std::uint32_t j) { return j == i; });
+        return indici_->punti.PiuVicino(p, -1.0, parametri_.DistanzaMassima,
+                                        [&](std::uint32_t j, const PosizioneMaglia&) { return j == i; });
     int vicino = -1;
     double migliore = parametri_.DistanzaMassima;
     for (std::size_t j = 0; j < punti_.size(); ++j) {
@@ -465,13 +486,11 @@ bool MagliaTriangoli::EsisteLatoVerso(std::size_t p, int e, int candidato) const
 }
 
 std::size_t MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia& a, const PosizioneMaglia& b,
-                                           std::size_t salta, EsitoIncrocio& incrocio) const {
+                                           std::size_t salta) const {
     if (!indici_) {
         for (std::size_t k = 0; k < lati_.size(); ++k) {
-            if (k != salta && SiIncrociano(a, b, lati_[k].estremo[0], lati_[k].estremo[1])) {
-                incrocio = Incrocia(a, b, lati_[k].estremo[0], lati_[k].estremo[1]);
+            if (k != salta && SiIncrociano(a, b, lati_[k].estremo[0], lati_[k].estremo[1]))
                 return k;
-            }
         }
         return lati_.size();
     }
@@ -493,9 +512,7 @@ std::size_t MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia& a, const Posiz
     });
     if (primo == std::numeric_limits<std::uint32_t>::max())
         return lati_.size();
-    incrocio = Incrocia(a, b, x.estremiPerId[primo][0], x.estremiPerId[primo][1]);
-    return static_cast<std::size_t>(std::lower_bound(x.idLati.begin(), x.idLati.end(), primo) -
-                                    x.idLati.begin());
+    return x.PostoDi(primo);
 }
 
 void MagliaTriangoli::ComponiTriangoli() {
@@ -535,6 +552,7 @@ void MagliaTriangoli::VisitaLato(std::size_t p) {
         const std::size_t quanti = provati == 0 ? std::min(tentativi, PrimaInfornata)
                                                 : tentativi - provati;
         sopra = CandidatiPiuVicini(lati_[p], sopra, quanti, candidati);
+        AnticipaLati(p, candidati);
         for (int candidato : candidati) {
             coda.clear();
             if (ProvaCandidato(p, candidato, coda)) {
@@ -552,13 +570,16 @@ double MagliaTriangoli::CandidatiPiuVicini(const LatoMaglia& lato, double sopra,
                                            std::size_t quanti, std::vector<int>& candidati) const {
     const PosizioneMaglia medio{(lato.estremo[0].X + lato.estremo[1].X) / 2,
                                 (lato.estremo[0].Y + lato.estremo[1].Y) / 2, 0.0};
-    auto salta = [&](std::size_t i) {
-        const auto& pos = punti_[i].posizione;
+    // A point within the snap of an end of the edge is no candidate.
+    auto saltaPosizione = [&](const PosizioneMaglia& pos) {
         return EntroLoSnap(pos, lato.estremo[0]) || EntroLoSnap(pos, lato.estremo[1]);
     };
+    auto salta = [&](std::size_t i) { return saltaPosizione(punti_[i].posizione); };
     if (indici_)
-        return indici_->punti.PiuVicini(punti_, medio, sopra, parametri_.DistanzaMassima, quanti,
-                                        salta, candidati);
+        return indici_->punti.PiuVicini(
+            medio, sopra, parametri_.DistanzaMassima, quanti,
+            [&](std::uint32_t, const PosizioneMaglia& pos) { return saltaPosizione(pos); },
+            candidati);
     // Each candidate is the point nearest the midpoint beyond the distance of the one before.
     candidati.clear();
     double respinto = sopra;
@@ -582,6 +603,22 @@ double MagliaTriangoli::CandidatiPiuVicini(const LatoMaglia& lato, double sopra,
     return respinto;
 }
 
+// The candidates' sides will be looked for among the edges: their places in the table of edges
+// by sites are fetched meanwhile, both ways round.
+void MagliaTriangoli::AnticipaLati(std::size_t p, const std::vector<int>& candidati) const {
+    if (!indici_)
+        return;
+    const IndiciMaglia& x = *indici_;
+    const auto& siti = x.sitiPerId[x.idLati[p]];
+    for (int candidato : candidati) {
+        const std::uint32_t c = x.sitoDelPunto[static_cast<std::size_t>(candidato)];
+        for (std::uint32_t s : siti) {
+            x.coppie.Anticipa(s, c);
+            x.coppie.Anticipa(c, s);
+        }
+    }
+}
+
 // The shape test, the existing sides and the crossing test of a candidate; fills the queue of
 // the crossed edges that yield.
 bool MagliaTriangoli::ProvaCandidato(std::size_t p, int candidato,
@@ -594,12 +631,12 @@ bool MagliaTriangoli::ProvaCandidato(std::size_t p, int candidato,
     if (EsisteLatoVerso(p, 0, candidato) && EsisteLatoVerso(p, 1, candidato))
         return false;
     for (int e = 0; e < 2; ++e) {
-        EsitoIncrocio incrocio;
-        const std::size_t k = PrimoIncrocio(lato.estremo[e], c.posizione, lati_.size(), incrocio);
+        const std::size_t k = PrimoIncrocio(lato.estremo[e], c.posizione, lati_.size());
         if (k == lati_.size())
             continue;
+        const auto& incrociato = lati_[k].estremo;
         const bool cede = static_cast<int>(lati_[k].stato) >= 2 &&
-                          incrocio.lunghezzaSecondo >= incrocio.lunghezzaPrimo;
+                          NonPiuCorto(incrociato[0], incrociato[1], lato.estremo[e], c.posizione);
         if (!cede)
             return false;
         if (std::find(coda.begin(), coda.end(), k) == coda.end())
@@ -652,7 +689,13 @@ void MagliaTriangoli::VerificaLineeComplete() {
 
 int MagliaTriangoli::ContaTriangoli(std::size_t k) const {
     if (!indici_) {
-        ContatoreTriangoli contatore(lati_[k], parametri_.DistanzaSnap, lontani_);
+        const ProvaSnap prova{raggioSnap_, parametri_.DistanzaSnap};
+        ContatoreTriangoli contatore(
+            lati_[k].estremo,
+            [&](const PosizioneMaglia& a, const PosizioneMaglia& b) {
+                return prova.Confronta(a, b) == ProvaSnap::PiuVicino;
+            },
+            lontani_);
         for (std::size_t l = 0; l < lati_.size(); ++l)
             if (l != k)
                 contatore.Considera(lati_[l].estremo);
@@ -674,9 +717,12 @@ int MagliaTriangoli::ContaTriangoli(std::size_t k) const {
         });
     std::sort(altri.begin(), altri.end());
     altri.erase(std::unique(altri.begin(), altri.end()), altri.end());
-    ContatoreTriangoli contatore(lati_[k], parametri_.DistanzaSnap, lontani_);
+    // The same count on the ends' sites, whose nearness is known.
+    ContatoreTriangoli contatore(
+        x.sitiPerId[id],
+        [&](std::uint32_t s, std::uint32_t t) { return x.siti.PiuVicini(s, t); }, lontaniSiti_);
     for (std::uint32_t altro : altri)
-        contatore.Considera(x.estremiPerId[altro]);
+        contatore.Considera(x.sitiPerId[altro]);
     conteggio = contatore.Conteggio();
     return conteggio;
 }
@@ -757,9 +803,7 @@ std::vector<IncrocioFisso> MagliaTriangoli::ControllaIntersezioni() {
                     TestoTappa(static_cast<int>(j + 1), "-Controllo intersezione linee"));
         const std::size_t pj = posto(j);
         const LatoMaglia riferimento = lati_[pj];
-        EsitoIncrocio incrocio;
-        const std::size_t pk =
-            PrimoIncrocio(riferimento.estremo[0], riferimento.estremo[1], pj, incrocio);
+        const std::size_t pk = PrimoIncrocio(riferimento.estremo[0], riferimento.estremo[1], pj);
         if (pk == lati_.size()) {
             ++j;
             continue;
@@ -774,7 +818,9 @@ std::vector<IncrocioFisso> MagliaTriangoli::ControllaIntersezioni() {
         } else if (altroFisso) {
             // The mesh edge gives way to the fixed one; the next edge takes its place at j.
             togli(pj);
-        } else if (riferimentoFisso || incrocio.lunghezzaSecondo < incrocio.lunghezzaPrimo) {
+        } else if (riferimentoFisso || !NonPiuCorto(lati_[pk].estremo[0], lati_[pk].estremo[1],
+                                                    riferimento.estremo[0],
+                                                    riferimento.estremo[1])) {
             togli(pk);
             ++j;
         } else {
@@ -796,7 +842,7 @@ void MagliaTriangoli::TogliDagliIndici(std::size_t p) {
     x.siti.TogliEstremo(siti[1], 2 * id + 1);
     x.coppie.Togli(siti[0], siti[1]);
     if (x.segmenti.Pronto())
-        x.segmenti.Togli(id, x.estremiPerId[id]);
+        x.segmenti.Togli(id, lati_[p].estremo);
 }
 
 // Drops from the list, in one pass, the edges already out of the indexes.

@@ -167,21 +167,22 @@ private:
     bool EsisteLatoVerso(std::size_t p, int e, int candidato) const;
     // The first edge in number order that the segment a-b crosses, skipping the edge at
     // `salta`; the edges' count when none does.
-    std::size_t PrimoIncrocio(const PosizioneMaglia& a, const PosizioneMaglia& b, std::size_t salta,
-                              EsitoIncrocio& incrocio) const;
+    std::size_t PrimoIncrocio(const PosizioneMaglia& a, const PosizioneMaglia& b,
+                              std::size_t salta) const;
 
     // Every change of the edge list goes through these, which keep the indexes in step.
     // `siti` are the sites of the edge's ends (none without the indexes); SitiDi finds them.
     std::array<std::uint32_t, 2> SitiDi(const LatoMaglia& lato);
     void Accoda(LatoMaglia lato, const std::array<std::uint32_t, 2>& siti);
     void Sostituisci(std::size_t k, LatoMaglia lato, const std::array<std::uint32_t, 2>& siti);
-    void MettiNegliIndici(std::uint32_t id);
+    void MettiNegliIndici(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi);
     void Rimuovi(std::size_t k);
     void TogliDagliIndici(std::size_t p);
     void ChiudiLista(const std::vector<bool>& tolti);
     void PreparaIndici();
 
     void VisitaLato(std::size_t p);
+    void AnticipaLati(std::size_t p, const std::vector<int>& candidati) const;
     bool ProvaCandidato(std::size_t p, int candidato, std::vector<std::size_t>& coda) const;
     void AccettaCandidato(std::size_t p, int candidato, std::vector<std::size_t>& coda);
     void Segnala(int tappa, double frazione, const QString& testo) const;
@@ -197,6 +198,7 @@ private:
     std::vector<int> candidati_;
     std::vector<std::size_t> coda_;
     mutable std::vector<PosizioneMaglia> lontani_;
+    mutable std::vector<std::uint32_t> lontaniSiti_;
     mutable std::vector<std::uint32_t> altri_;
 };
 

@@ -26,20 +26,27 @@ std::uint32_t SitiMaglia::Cerca(const PosizioneMaglia& p) const {
     return trovato;
 }
 
-std::uint32_t SitiMaglia::Sito(const PosizioneMaglia& p) {
-    const auto s = static_cast<std::uint32_t>(siti_.size());
-    std::uint32_t esistente = Nessuno;
-    std::vector<std::pair<std::uint32_t, bool>>& vicini = scortaVicini_;
-    vicini.clear();
+void SitiMaglia::Esplora(const PosizioneMaglia& p, Vicinato& vicinato) const {
+    vicinato.stesso = Nessuno;
+    vicinato.vicini.clear();
     griglia_.PerOgniVicino(p, [&](std::uint32_t t) {
         if (StessaPosizione(siti_[t].posizione, p))
-            esistente = t;
+            vicinato.stesso = t;
         const ProvaSnap::Esito esito = prova_.Confronta(siti_[t].posizione, p);
         if (esito != ProvaSnap::Fuori)
-            vicini.emplace_back(t, esito == ProvaSnap::PiuVicino);
+            vicinato.vicini.emplace_back(t, esito);
     });
-    if (esistente != Nessuno)
-        return esistente;
+}
+
+std::uint32_t SitiMaglia::Sito(const PosizioneMaglia& p) {
+    Esplora(p, vicinato_);
+    return Sito(p, vicinato_);
+}
+
+std::uint32_t SitiMaglia::Sito(const PosizioneMaglia& p, const Vicinato& vicinato) {
+    if (vicinato.stesso != Nessuno)
+        return vicinato.stesso;
+    const auto s = static_cast<std::uint32_t>(siti_.size());
     DatiSito sito;
     sito.posizione = p;
     FaiPosto(siti_, 1);
@@ -47,9 +54,9 @@ std::uint32_t SitiMaglia::Sito(const PosizioneMaglia& p) {
     siti_.push_back(sito);
     tipi_.push_back(static_cast<std::uint8_t>(prova_.Confronta(p, p)));
     estremi_.AggiungiElenco();
-    for (const auto& [t, piuVicino] : vicini) {
-        Accosta(s, t, piuVicino);
-        Accosta(t, s, piuVicino);
+    for (const auto& [t, esito] : vicinato.vicini) {
+        Accosta(s, t, esito == ProvaSnap::PiuVicino);
+        Accosta(t, s, esito == ProvaSnap::PiuVicino);
     }
     griglia_.Aggiungi(p, s);
     return s;

@@ -25,9 +25,11 @@ struct ProvaSnap {
 
     enum Esito { Fuori = 0, Entro = 1, PiuVicino = 2 };
     Esito Confronta(const PosizioneMaglia& a, const PosizioneMaglia& b) const {
-        if (std::abs(a.X - b.X) > raggio || std::abs(a.Y - b.Y) > raggio)
+        const double dx = a.X - b.X, dy = a.Y - b.Y;
+        if (std::abs(dx) > raggio || std::abs(dy) > raggio)
             return Fuori;
-        const auto d = static_cast<float>(std::hypot(a.X - b.X, a.Y - b.Y));
+        // Ends shared by edges meet here all the time: their distance is 0 without more ado.
+        const auto d = dx == 0.0 && dy == 0.0 ? 0.0f : static_cast<float>(std::hypot(dx, dy));
         return d < snap ? PiuVicino : d <= snap ? Entro : Fuori;
     }
 };
@@ -38,8 +40,18 @@ public:
 
     explicit SitiMaglia(const ProvaSnap& prova);
 
-    // The site at exactly this plane position, made when there is none yet.
+    // The sites around a position: the one at exactly it (Nessuno for none), and every one
+    // within the snap of it with how near.
+    struct Vicinato {
+        std::uint32_t stesso = Nessuno;
+        std::vector<std::pair<std::uint32_t, ProvaSnap::Esito>> vicini;
+    };
+    void Esplora(const PosizioneMaglia& p, Vicinato& vicinato) const;
+
+    // The site at exactly this plane position, made when there is none yet; from what
+    // Esplora found around it, if that is at hand.
     std::uint32_t Sito(const PosizioneMaglia& p);
+    std::uint32_t Sito(const PosizioneMaglia& p, const Vicinato& vicinato);
     // The site at exactly this plane position, Nessuno when there is none.
     std::uint32_t Cerca(const PosizioneMaglia& p) const;
     const PosizioneMaglia& Posizione(std::uint32_t s) const { return siti_[s].posizione; }
@@ -70,6 +82,26 @@ public:
             for (const Vicino& v : altri_[siti_[s].altri])
                 f(v.sito, v.piuVicino);
     }
+
+    // Whether the positions of sites s and t are closer than the snap.
+    bool PiuVicini(std::uint32_t s, std::uint32_t t) const {
+        if (s == t)
+            return (tipi_[s] & MascheraSeStesso) == ProvaSnap::PiuVicino;
+        if (!(tipi_[s] & ConAltri))
+            return false;
+        for (const Vicino& v : altri_[siti_[s].altri])
+            if (v.sito == t)
+                return v.piuVicino;
+        return false;
+    }
+
+    // How site s stands to itself, when no other site lies within the snap of it; Nessuno
+    // when some other does.
+    std::uint8_t Solitario(std::uint32_t s) const {
+        const std::uint8_t tipo = tipi_[s];
+        return (tipo & ConAltri) ? static_cast<std::uint8_t>(NonSolitario) : tipo;
+    }
+    static constexpr std::uint8_t NonSolitario = 0xFF;
 
     // The edge ends on each site, as 2 x the edge's id + the end (0 or 1).
     void AggiungiEstremo(std::uint32_t s, std::uint32_t estremo) { estremi_.Aggiungi(s, estremo); }
@@ -104,7 +136,7 @@ private:
     std::vector<std::uint8_t> tipi_;
     std::vector<std::vector<Vicino>> altri_;
     ElenchiAPosti<std::uint32_t, 8> estremi_; // about six a site
-    std::vector<std::pair<std::uint32_t, bool>> scortaVicini_; // scratch list of Sito
+    Vicinato vicinato_; // scratch of Sito
 };
 
 // How many edges join each ordered pair of sites (end 0 on the first, end 1 on the second): an
@@ -124,6 +156,11 @@ public:
         }
     }
     void Riserva(std::size_t quante);
+    // Starts bringing into the cache the place where the pair would be, for a Contiene soon
+    // after: the table is large and read at random.
+    void Anticipa(std::uint32_t da, std::uint32_t a) const {
+        __builtin_prefetch(&chiavi_[Posto(Chiave(da, a))]);
+    }
 
 private:
     static constexpr std::uint64_t Vuota = ~0ull;

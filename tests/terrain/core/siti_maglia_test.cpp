@@ -90,13 +90,16 @@ TEST(SitiMaglia, SnapNegativoNessunVicino) {
 TEST(SitiMaglia, EstremiSulSito) {
     SitiMaglia siti(ProvaSnap{0.01, 0.01f});
     const std::uint32_t s = siti.Sito({1.0, 2.0, 0.0});
-    for (std::uint32_t v : {4u, 9u, 12u})
+    // More than a site keeps in its own room: the last ones go to a list of their own.
+    for (std::uint32_t v : {4u, 9u, 12u, 20u, 21u, 22u, 23u, 24u, 25u, 26u})
         siti.AggiungiEstremo(s, v);
-    siti.TogliEstremo(s, 9);
+    for (std::uint32_t v : {9u, 25u, 20u, 21u, 22u, 23u, 24u})
+        siti.TogliEstremo(s, v);
     siti.TogliEstremo(s, 99); // not there: nothing changes
-    auto estremi = siti.Estremi(s);
+    std::vector<std::uint32_t> estremi;
+    siti.PerOgniEstremo(s, [&](std::uint32_t v) { estremi.push_back(v); });
     std::sort(estremi.begin(), estremi.end());
-    EXPECT_EQ(estremi, (std::vector<std::uint32_t>{4, 12}));
+    EXPECT_EQ(estremi, (std::vector<std::uint32_t>{4, 12, 26}));
 }
 
 } // namespace

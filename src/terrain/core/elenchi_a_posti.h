@@ -38,10 +38,13 @@ public:
 
     template <class Funzione> void PerOgni(std::size_t e, Funzione&& f) const {
         const Valore* primo = posti_.data() + e * Posti;
-        for (const Valore* v = primo; v != primo + pieni_[e]; ++v)
+        const int pieni = pieni_[e];
+        for (const Valore* v = primo; v != primo + pieni; ++v)
             f(*v);
-        for (const Valore& v : oltre_[e])
-            f(v);
+        // A list goes on elsewhere only once its own room is full (Togli keeps it so).
+        if (pieni == Posti)
+            for (const Valore& v : oltre_[e])
+                f(v);
     }
     void Aggiungi(std::size_t e, const Valore& valore) {
         if (pieni_[e] < Posti)

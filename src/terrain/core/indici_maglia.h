@@ -24,6 +24,7 @@ struct IndiciMaglia {
     // and the lowest id is the lowest edge number.
     std::vector<std::uint32_t> idLati;
     std::vector<std::array<std::uint32_t, 2>> sitiPerId;
+    std::vector<StatoLato> statoPerId; // as the edge list has it
     // The triangle count of each edge by id, -1 when it has to be worked out (again).
     std::vector<std::int32_t> triangoliPerId;
     std::uint32_t prossimoId = 0;

@@ -307,9 +307,11 @@ void MagliaTriangoli::Accoda(LatoMaglia lato, const std::array<std::uint32_t, 2>
         const std::uint32_t id = x.prossimoId++;
         FaiPosto(x.idLati, 1);
         FaiPosto(x.sitiPerId, 1);
+        FaiPosto(x.statoPerId, 1);
         FaiPosto(x.triangoliPerId, 1);
         x.idLati.push_back(id);
         x.sitiPerId.push_back(siti);
+        x.statoPerId.push_back(lato.stato);
         x.triangoliPerId.push_back(-1);
         x.DimenticaConteggi(siti);
         MettiNegliIndici(id, lato.estremo);
@@ -327,6 +329,7 @@ void MagliaTriangoli::Sostituisci(std::size_t k, LatoMaglia lato,
         x.DimenticaConteggi(siti);
         x.triangoliPerId[id] = -1;
         x.sitiPerId[id] = siti;
+        x.statoPerId[id] = lato.stato;
         MettiNegliIndici(id, lato.estremo);
     }
     lati_[k] = std::move(lato);
@@ -342,6 +345,12 @@ void MagliaTriangoli::MettiNegliIndici(std::uint32_t id,
     x.coppie.Aggiungi(siti[0], siti[1]);
     if (x.segmenti.Pronto())
         x.segmenti.Aggiungi(id, estremi);
+}
+
+void MagliaTriangoli::ImpostaStato(std::size_t k, StatoLato stato) {
+    lati_[k].stato = stato;
+    if (indici_)
+        indici_->statoPerId[indici_->idLati[k]] = stato;
 }
 
 void MagliaTriangoli::Rimuovi(std::size_t k) {
@@ -384,6 +393,7 @@ void MagliaTriangoli::PreparaIndici() {
     FaiPosto(lati_, lati - lati_.size());
     FaiPosto(x.idLati, lati - x.idLati.size());
     FaiPosto(x.sitiPerId, lati - x.sitiPerId.size());
+    FaiPosto(x.statoPerId, lati - x.statoPerId.size());
     FaiPosto(x.triangoliPerId, lati - x.triangoliPerId.size());
     x.coppie.Riserva(lati);
     for (std::size_t k = 0; k < lati_.size(); ++k)
@@ -485,34 +495,48 @@ bool MagliaTriangoli::EsisteLatoVerso(std::size_t p, int e, int candidato) const
     });
 }
 
-std::size_t MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia& a, const PosizioneMaglia& b,
-                                           std::size_t salta) const {
+MagliaTriangoli::Incrociato MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia& a,
+                                                           const PosizioneMaglia& b,
+                                                           std::size_t salta) const {
+    Incrociato incrociato;
     if (!indici_) {
         for (std::size_t k = 0; k < lati_.size(); ++k) {
-            if (k != salta && SiIncrociano(a, b, lati_[k].estremo[0], lati_[k].estremo[1]))
-                return k;
+            if (k != salta && SiIncrociano(a, b, lati_[k].estremo[0], lati_[k].estremo[1])) {
+                incrociato = {true, k, lati_[k].stato, lati_[k].estremo};
+                break;
+            }
         }
-        return lati_.size();
+        return incrociato;
     }
     const IndiciMaglia& x = *indici_;
     const std::uint32_t idSaltato =
         salta < x.idLati.size() ? x.idLati[salta] : std::numeric_limits<std::uint32_t>::max();
-    std::uint32_t primo = std::numeric_limits<std::uint32_t>::max();
+    const SegmentoIndicizzato* primo = nullptr;
+    std::uint32_t idPrimo = std::numeric_limits<std::uint32_t>::max();
     // SiIncrociano on X and Y, the turns from a-b worked out with its offsets taken once.
     const double dx = b.X - a.X;
     const double dy = b.Y - a.Y;
     x.segmenti.PerOgniCandidato(a, b, [&](const SegmentoIndicizzato& s) {
-        if (s.id >= primo || s.id == idSaltato)
+        if (s.id >= idPrimo || s.id == idSaltato)
             return;
         if (!SegniOpposti(dx * (s.ay - a.Y) - dy * (s.ax - a.X), dx * (s.by - a.Y) - dy * (s.bx - a.X)))
             return;
         const PosizioneMaglia q1{s.ax, s.ay, 0.0}, q2{s.bx, s.by, 0.0};
-        if (SegniOpposti(Orientamento(q1, q2, a), Orientamento(q1, q2, b)))
-            primo = s.id;
+        if (SegniOpposti(Orientamento(q1, q2, a), Orientamento(q1, q2, b))) {
+            primo = &s;
+            idPrimo = s.id;
+        }
     });
-    if (primo == std::numeric_limits<std::uint32_t>::max())
-        return lati_.size();
-    return x.PostoDi(primo);
+    if (primo)
+        incrociato = {true, idPrimo, x.statoPerId[idPrimo],
+                      {PosizioneMaglia{primo->ax, primo->ay, 0.0},
+                       PosizioneMaglia{primo->bx, primo->by, 0.0}}};
+    return incrociato;
+}
+
+std::size_t MagliaTriangoli::PostoIncrociato(const Incrociato& incrociato) const {
+    return indici_ ? indici_->PostoDi(static_cast<std::uint32_t>(incrociato.chiave))
+                   : incrociato.chiave;
 }
 
 void MagliaTriangoli::ComponiTriangoli() {
@@ -631,16 +655,16 @@ bool MagliaTriangoli::ProvaCandidato(std::size_t p, int candidato,
     if (EsisteLatoVerso(p, 0, candidato) && EsisteLatoVerso(p, 1, candidato))
         return false;
     for (int e = 0; e < 2; ++e) {
-        const std::size_t k = PrimoIncrocio(lato.estremo[e], c.posizione, lati_.size());
-        if (k == lati_.size())
+        const Incrociato incrociato = PrimoIncrocio(lato.estremo[e], c.posizione, lati_.size());
+        if (!incrociato.trovato)
             continue;
-        const auto& incrociato = lati_[k].estremo;
-        const bool cede = static_cast<int>(lati_[k].stato) >= 2 &&
-                          NonPiuCorto(incrociato[0], incrociato[1], lato.estremo[e], c.posizione);
+        const auto& estremi = incrociato.estremi;
+        const bool cede = static_cast<int>(incrociato.stato) >= 2 &&
+                          NonPiuCorto(estremi[0], estremi[1], lato.estremo[e], c.posizione);
         if (!cede)
             return false;
-        if (std::find(coda.begin(), coda.end(), k) == coda.end())
-            coda.push_back(k);
+        if (std::find(coda.begin(), coda.end(), incrociato.chiave) == coda.end())
+            coda.push_back(incrociato.chiave);
     }
     return true;
 }
@@ -649,6 +673,9 @@ void MagliaTriangoli::AccettaCandidato(std::size_t p, int candidato,
                                        std::vector<std::size_t>& coda) {
     // The crossed edges queued are others than the one at p, and an edge is only appended: the
     // edge at p stays where it is while its two sides are written.
+    if (indici_)
+        for (std::size_t& k : coda)
+            k = indici_->PostoDi(static_cast<std::uint32_t>(k));
     const PuntoMaglia& c = punti_[static_cast<std::size_t>(candidato)];
     for (int e = 0; e < 2; ++e) {
         if (EsisteLatoVerso(p, e, candidato))
@@ -683,7 +710,7 @@ void MagliaTriangoli::VerificaLineeComplete() {
             Segnala(3, 1.0, TestoTappa(static_cast<int>(k + 1), "-Verifica linee complete"));
         if (lati_[k].stato == StatoLato::Fisso)
             continue;
-        lati_[k].stato = ContaTriangoli(k) >= 2 ? StatoLato::Completo : StatoLato::Incompleto;
+        ImpostaStato(k, ContaTriangoli(k) >= 2 ? StatoLato::Completo : StatoLato::Incompleto);
     }
 }
 
@@ -803,11 +830,13 @@ std::vector<IncrocioFisso> MagliaTriangoli::ControllaIntersezioni() {
                     TestoTappa(static_cast<int>(j + 1), "-Controllo intersezione linee"));
         const std::size_t pj = posto(j);
         const LatoMaglia riferimento = lati_[pj];
-        const std::size_t pk = PrimoIncrocio(riferimento.estremo[0], riferimento.estremo[1], pj);
-        if (pk == lati_.size()) {
+        const Incrociato incrociato =
+            PrimoIncrocio(riferimento.estremo[0], riferimento.estremo[1], pj);
+        if (!incrociato.trovato) {
             ++j;
             continue;
         }
+        const std::size_t pk = PostoIncrociato(incrociato);
         const bool riferimentoFisso = riferimento.stato == StatoLato::Fisso;
         const bool altroFisso = lati_[pk].stato == StatoLato::Fisso;
         if (riferimentoFisso && altroFisso) {
@@ -868,7 +897,7 @@ void MagliaTriangoli::EvidenziaSottotriangoli() {
             Segnala(5, static_cast<double>(j) / static_cast<double>(lati_.size()),
                     TestoTappa(static_cast<int>(j + 1), "-Evidenziazione sottotriangoli"));
         if (static_cast<int>(lati_[j].stato) > 0 && ContaTriangoli(j) > 2)
-            lati_[j].stato = StatoLato::Sottotriangoli;
+            ImpostaStato(j, StatoLato::Sottotriangoli);
     }
 }
 

@@ -166,9 +166,17 @@ private:
     // `candidato`, in the end order.
     bool EsisteLatoVerso(std::size_t p, int e, int candidato) const;
     // The first edge in number order that the segment a-b crosses, skipping the edge at
-    // `salta`; the edges' count when none does.
-    std::size_t PrimoIncrocio(const PosizioneMaglia& a, const PosizioneMaglia& b,
-                              std::size_t salta) const;
+    // `salta`: its state and plane ends, and what stands for it until the edges change (its
+    // place, or with the indexes its id); PostoIncrociato gives its place.
+    struct Incrociato {
+        bool trovato = false;
+        std::size_t chiave = 0;
+        StatoLato stato = StatoLato::Fisso;
+        std::array<PosizioneMaglia, 2> estremi;
+    };
+    Incrociato PrimoIncrocio(const PosizioneMaglia& a, const PosizioneMaglia& b,
+                             std::size_t salta) const;
+    std::size_t PostoIncrociato(const Incrociato& incrociato) const;
 
     // Every change of the edge list goes through these, which keep the indexes in step.
     // `siti` are the sites of the edge's ends (none without the indexes); SitiDi finds them.
@@ -177,6 +185,7 @@ private:
     void Sostituisci(std::size_t k, LatoMaglia lato, const std::array<std::uint32_t, 2>& siti);
     void MettiNegliIndici(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi);
     void Rimuovi(std::size_t k);
+    void ImpostaStato(std::size_t k, StatoLato stato);
     void TogliDagliIndici(std::size_t p);
     void ChiudiLista(const std::vector<bool>& tolti);
     void PreparaIndici();

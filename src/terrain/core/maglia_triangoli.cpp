@@ -242,6 +242,7 @@ void MagliaTriangoli::AggiungiPunto(const PosizioneMaglia& punto) {
     nuovo.chiave = ChiaveEstremo(punto.X, punto.Y);
     if (indici_) {
         const std::uint32_t sito = indici_->siti.Sito(punto, *vicinato);
+        indici_->siti.SegnaChiave(sito, nuovo.chiave);
         indici_->siti.SegnaPunto(sito, static_cast<std::uint32_t>(punti_.size()));
         FaiPosto(indici_->sitoDelPunto, 1);
         indici_->sitoDelPunto.push_back(sito);
@@ -298,7 +299,12 @@ void MagliaTriangoli::AggiungiLato(const PosizioneMaglia& a, const PosizioneMagl
 std::array<std::uint32_t, 2> MagliaTriangoli::SitiDi(const LatoMaglia& lato) {
     if (!indici_)
         return {};
-    return {indici_->siti.Sito(lato.estremo[0]), indici_->siti.Sito(lato.estremo[1])};
+    std::array<std::uint32_t, 2> siti{};
+    for (std::size_t e = 0; e < 2; ++e) {
+        siti[e] = indici_->siti.Sito(lato.estremo[e]);
+        indici_->siti.SegnaChiave(siti[e], lato.chiave[e]);
+    }
+    return siti;
 }
 
 void MagliaTriangoli::Accoda(LatoMaglia lato, const std::array<std::uint32_t, 2>& siti) {
@@ -480,14 +486,17 @@ bool MagliaTriangoli::EsisteCollegamento(const LatoMaglia& link,
 bool MagliaTriangoli::EsisteLatoVerso(std::size_t p, int e, int candidato) const {
     const LatoMaglia& lato = lati_[p];
     const PuntoMaglia& c = punti_[static_cast<std::size_t>(candidato)];
-    const bool rovesciato = c.chiave < lato.chiave[e];
     if (indici_) {
         const IndiciMaglia& x = *indici_;
         const std::uint32_t sitoLato = x.sitiPerId[x.idLati[p]][static_cast<std::size_t>(e)];
         const std::uint32_t sitoCandidato = x.sitoDelPunto[static_cast<std::size_t>(candidato)];
+        bool rovesciato = false;
+        if (!x.siti.ChiavePrima(sitoCandidato, sitoLato, rovesciato))
+            rovesciato = c.chiave < lato.chiave[e];
         return rovesciato ? x.EsisteTra(sitoCandidato, sitoLato)
                           : x.EsisteTra(sitoLato, sitoCandidato);
     }
+    const bool rovesciato = c.chiave < lato.chiave[e];
     const PosizioneMaglia& a = rovesciato ? c.posizione : lato.estremo[e];
     const PosizioneMaglia& b = rovesciato ? lato.estremo[e] : c.posizione;
     return std::any_of(lati_.begin(), lati_.end(), [&](const LatoMaglia& l) {

@@ -51,7 +51,9 @@ std::uint32_t SitiMaglia::Sito(const PosizioneMaglia& p, const Vicinato& vicinat
     sito.posizione = p;
     FaiPosto(siti_, 1);
     FaiPosto(tipi_, 1);
+    FaiPosto(chiavi_, 1);
     siti_.push_back(sito);
+    chiavi_.push_back({});
     tipi_.push_back(static_cast<std::uint8_t>(prova_.Confronta(p, p)));
     estremi_.AggiungiElenco();
     for (const auto& [t, esito] : vicinato.vicini) {
@@ -60,6 +62,25 @@ std::uint32_t SitiMaglia::Sito(const PosizioneMaglia& p, const Vicinato& vicinat
     }
     griglia_.Aggiungi(p, s);
     return s;
+}
+
+void SitiMaglia::SegnaChiave(std::uint32_t s, const QString& chiave) {
+    if (tipi_[s] & ChiaveIncerta)
+        return;
+    std::array<std::uint64_t, 4> parole{};
+    const bool semplice =
+        chiave.size() == 32 && std::all_of(chiave.cbegin(), chiave.cend(),
+                                           [](QChar c) { return c.unicode() < 0x80; });
+    if (semplice)
+        for (qsizetype i = 0; i < 32; ++i)
+            parole[static_cast<std::size_t>(i / 8)] |=
+                std::uint64_t{chiave[i].unicode()} << (8 * (7 - i % 8));
+    if (!semplice || ((tipi_[s] & ChiaveNota) && chiavi_[s] != parole)) {
+        tipi_[s] = static_cast<std::uint8_t>((tipi_[s] & ~ChiaveNota) | ChiaveIncerta);
+        return;
+    }
+    chiavi_[s] = parole;
+    tipi_[s] |= ChiaveNota;
 }
 
 void SitiMaglia::Accosta(std::uint32_t s, std::uint32_t t, bool piuVicino) {

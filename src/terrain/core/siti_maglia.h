@@ -10,6 +10,8 @@
 #include "terrain/core/elenchi_a_posti.h"
 #include "terrain/core/griglie_maglia.h"
 
+#include <QString>
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -95,6 +97,18 @@ public:
         return false;
     }
 
+    // The key of the position of site s (ChiaveEstremo), as the ends on it carry it. Kept as
+    // 64-bit words in text order, so that two keys compare without going through their text.
+    void SegnaChiave(std::uint32_t s, const QString& chiave);
+    // Whether the key of site s comes before that of site t, as text; false when either key is
+    // not kept (not a plain 32-character text, or two texts on one site).
+    bool ChiavePrima(std::uint32_t s, std::uint32_t t, bool& prima) const {
+        if (!(tipi_[s] & tipi_[t] & ChiaveNota))
+            return false;
+        prima = chiavi_[s] < chiavi_[t];
+        return true;
+    }
+
     // How site s stands to itself, when no other site lies within the snap of it; Nessuno
     // when some other does.
     std::uint8_t Solitario(std::uint32_t s) const {
@@ -127,6 +141,8 @@ private:
     // A site's byte: how it stands to itself (a ProvaSnap::Esito), and whether it has others.
     static constexpr std::uint8_t MascheraSeStesso = 3;
     static constexpr std::uint8_t ConAltri = 4;
+    static constexpr std::uint8_t ChiaveNota = 8;
+    static constexpr std::uint8_t ChiaveIncerta = 16;
     static bool StessaPosizione(const PosizioneMaglia& a, const PosizioneMaglia& b);
     void Accosta(std::uint32_t s, std::uint32_t t, bool piuVicino);
 
@@ -134,6 +150,7 @@ private:
     GrigliaVicinanza griglia_;
     std::vector<DatiSito> siti_;
     std::vector<std::uint8_t> tipi_;
+    std::vector<std::array<std::uint64_t, 4>> chiavi_;
     std::vector<std::vector<Vicino>> altri_;
     ElenchiAPosti<std::uint32_t, 8> estremi_; // about six a site
     Vicinato vicinato_; // scratch of Sito

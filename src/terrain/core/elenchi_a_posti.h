@@ -71,6 +71,59 @@ public:
         }
     }
 
+    // The same lists kept in the order `prima` gives: the first values of a list in its own
+    // room, the later ones elsewhere, so that a reader may stop half way.
+    template <class Prima> void AggiungiInOrdine(std::size_t e, const Valore& valore, Prima&& prima) {
+        Valore* primo = posti_.data() + e * Posti;
+        std::vector<Valore>& oltre = oltre_[e];
+        int pieni = pieni_[e];
+        if (pieni == Posti) {
+            if (!prima(valore, primo[Posti - 1])) {
+                oltre.insert(std::upper_bound(oltre.begin(), oltre.end(), valore, prima), valore);
+                return;
+            }
+            oltre.insert(oltre.begin(), primo[Posti - 1]);
+            --pieni;
+        }
+        // Values mostly come in order: the place is looked for from the end.
+        int posto = pieni;
+        for (; posto > 0 && prima(valore, primo[posto - 1]); --posto)
+            primo[posto] = primo[posto - 1];
+        primo[posto] = valore;
+        pieni_[e] = static_cast<std::uint8_t>(pieni + 1);
+    }
+    template <class Uguale> void TogliInOrdine(std::size_t e, Uguale&& uguale) {
+        Valore* primo = posti_.data() + e * Posti;
+        std::vector<Valore>& oltre = oltre_[e];
+        const int pieni = pieni_[e];
+        Valore* trovato = std::find_if(primo, primo + pieni, uguale);
+        if (trovato == primo + pieni) {
+            const auto altrove = std::find_if(oltre.begin(), oltre.end(), uguale);
+            if (altrove != oltre.end())
+                oltre.erase(altrove);
+            return;
+        }
+        std::move(trovato + 1, primo + pieni, trovato);
+        if (oltre.empty()) {
+            --pieni_[e];
+        } else {
+            primo[Posti - 1] = oltre.front();
+            oltre.erase(oltre.begin());
+        }
+    }
+    // The values of a list in order while `f` asks for more.
+    template <class Funzione> void PerOgniFinche(std::size_t e, Funzione&& f) const {
+        const Valore* primo = posti_.data() + e * Posti;
+        const int pieni = pieni_[e];
+        for (const Valore* v = primo; v != primo + pieni; ++v)
+            if (!f(*v))
+                return;
+        if (pieni == Posti)
+            for (const Valore& v : oltre_[e])
+                if (!f(v))
+                    return;
+    }
+
 private:
     std::vector<Valore> posti_;
     std::vector<std::uint8_t> pieni_;

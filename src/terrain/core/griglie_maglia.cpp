@@ -122,14 +122,6 @@ void GrigliaVicinanza::Togli(const PosizioneMaglia& p, std::uint32_t valore) {
     }
 }
 
-int GeometriaGriglia::Limita(double indice, int quanti) {
-    if (!(indice > 0.0)) // NaN too
-        return 0;
-    if (indice >= quanti - 1)
-        return quanti - 1;
-    return static_cast<int>(indice);
-}
-
 void GeometriaGriglia::Prepara(double xMin, double yMin, double xMax, double yMax,
                                std::size_t quanti, double perCella) {
     // No finite position at all, or a box beyond a double's range: one cell holds everything.
@@ -202,12 +194,17 @@ void IndiceSegmenti::Prepara(double xMin, double yMin, double xMax, double yMax,
 
 void IndiceSegmenti::Aggiungi(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi) {
     const SegmentoIndicizzato segmento{estremi[0].X, estremi[0].Y, estremi[1].X, estremi[1].Y, id};
-    PerOgniCella(estremi[0], estremi[1], [&](int i, int j) { griglia_.Aggiungi(i, j, segmento); });
+    PerOgniCella(estremi[0], estremi[1], [&](int i, int j) {
+        griglia_.AggiungiInOrdine(i, j, segmento,
+                                  [](const SegmentoIndicizzato& a, const SegmentoIndicizzato& b) {
+                                      return a.id < b.id;
+                                  });
+    });
 }
 
 void IndiceSegmenti::Togli(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi) {
     PerOgniCella(estremi[0], estremi[1], [&](int i, int j) {
-        griglia_.Togli(i, j, [&](const SegmentoIndicizzato& s) { return s.id == id; });
+        griglia_.TogliInOrdine(i, j, [&](const SegmentoIndicizzato& s) { return s.id == id; });
     });
 }
 

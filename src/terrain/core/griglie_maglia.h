@@ -110,7 +110,13 @@ public:
     }
 
 private:
-    static int Limita(double indice, int quanti);
+    static int Limita(double indice, int quanti) {
+        if (!(indice > 0.0)) // NaN too
+            return 0;
+        if (indice >= quanti - 1)
+            return quanti - 1;
+        return static_cast<int>(indice);
+    }
 
     double xMin_ = 0.0;
     double yMin_ = 0.0;
@@ -143,12 +149,14 @@ public:
         GeometriaGriglia::Prepara(xMin, yMin, xMax, yMax, quanti, perCella);
         celle_.Prepara(Celle());
     }
-    template <class Funzione> void PerOgni(int i, int j, Funzione&& f) const {
-        celle_.PerOgni(Posto(i, j), f);
+    template <class Prima> void AggiungiInOrdine(int i, int j, const Valore& valore, Prima&& prima) {
+        celle_.AggiungiInOrdine(Posto(i, j), valore, prima);
     }
-    void Aggiungi(int i, int j, const Valore& valore) { celle_.Aggiungi(Posto(i, j), valore); }
-    template <class Uguale> void Togli(int i, int j, Uguale&& uguale) {
-        celle_.Togli(Posto(i, j), uguale);
+    template <class Uguale> void TogliInOrdine(int i, int j, Uguale&& uguale) {
+        celle_.TogliInOrdine(Posto(i, j), uguale);
+    }
+    template <class Funzione> void PerOgniFinche(int i, int j, Funzione&& f) const {
+        celle_.PerOgniFinche(Posto(i, j), f);
     }
 
 private:
@@ -219,11 +227,12 @@ public:
     void Aggiungi(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi);
     void Togli(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi);
 
-    // Every edge that may cross the segment a-b (and more); an edge over several of the
+    // Every edge that may cross the segment a-b (and more), cell by cell and in each cell by
+    // growing id, for as long as `f` asks for more of the cell; an edge over several of the
     // segment's cells comes once for each.
     template <class Funzione>
     void PerOgniCandidato(const PosizioneMaglia& a, const PosizioneMaglia& b, Funzione&& f) const {
-        PerOgniCella(a, b, [&](int i, int j) { griglia_.PerOgni(i, j, f); });
+        PerOgniCella(a, b, [&](int i, int j) { griglia_.PerOgniFinche(i, j, f); });
     }
 
 private:

@@ -525,16 +525,20 @@ MagliaTriangoli::Incrociato MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia
     // SiIncrociano on X and Y, the turns from a-b worked out with its offsets taken once.
     const double dx = b.X - a.X;
     const double dy = b.Y - a.Y;
+    // A cell's edges come by growing id: the first that crosses, or one past the best so far,
+    // ends the cell.
     x.segmenti.PerOgniCandidato(a, b, [&](const SegmentoIndicizzato& s) {
-        if (s.id >= idPrimo || s.id == idSaltato)
-            return;
-        if (!SegniOpposti(dx * (s.ay - a.Y) - dy * (s.ax - a.X), dx * (s.by - a.Y) - dy * (s.bx - a.X)))
-            return;
+        if (s.id >= idPrimo)
+            return false;
+        if (s.id == idSaltato ||
+            !SegniOpposti(dx * (s.ay - a.Y) - dy * (s.ax - a.X), dx * (s.by - a.Y) - dy * (s.bx - a.X)))
+            return true;
         const PosizioneMaglia q1{s.ax, s.ay, 0.0}, q2{s.bx, s.by, 0.0};
-        if (SegniOpposti(Orientamento(q1, q2, a), Orientamento(q1, q2, b))) {
-            primo = &s;
-            idPrimo = s.id;
-        }
+        if (!SegniOpposti(Orientamento(q1, q2, a), Orientamento(q1, q2, b)))
+            return true;
+        primo = &s;
+        idPrimo = s.id;
+        return false;
     });
     if (primo)
         incrociato = {true, idPrimo, x.statoPerId[idPrimo],

@@ -523,18 +523,18 @@ MagliaTriangoli::Incrociato MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia
     const SegmentoIndicizzato* primo = nullptr;
     std::uint32_t idPrimo = std::numeric_limits<std::uint32_t>::max();
     // SiIncrociano on X and Y, the turns from a-b worked out with its offsets taken once.
-    const double dx = b.X - a.X;
-    const double dy = b.Y - a.Y;
+    const double ax = a.X, ay = a.Y;
+    const double dx = b.X - ax;
+    const double dy = b.Y - ay;
     // A cell's edges come by growing id: the first that crosses, or one past the best so far,
     // ends the cell.
     x.segmenti.PerOgniCandidato(a, b, [&](const SegmentoIndicizzato& s) {
         if (s.id >= idPrimo)
             return false;
-        if (s.id == idSaltato ||
-            !SegniOpposti(dx * (s.ay - a.Y) - dy * (s.ax - a.X), dx * (s.by - a.Y) - dy * (s.bx - a.X)))
+        if (!SegniOpposti(dx * (s.ay - ay) - dy * (s.ax - ax), dx * (s.by - ay) - dy * (s.bx - ax)))
             return true;
         const PosizioneMaglia q1{s.ax, s.ay, 0.0}, q2{s.bx, s.by, 0.0};
-        if (!SegniOpposti(Orientamento(q1, q2, a), Orientamento(q1, q2, b)))
+        if (!SegniOpposti(Orientamento(q1, q2, a), Orientamento(q1, q2, b)) || s.id == idSaltato)
             return true;
         primo = &s;
         idPrimo = s.id;
@@ -608,8 +608,10 @@ double MagliaTriangoli::CandidatiPiuVicini(const LatoMaglia& lato, double sopra,
     const PosizioneMaglia medio{(lato.estremo[0].X + lato.estremo[1].X) / 2,
                                 (lato.estremo[0].Y + lato.estremo[1].Y) / 2, 0.0};
     // A point within the snap of an end of the edge is no candidate.
+    const ProvaSnap prova{raggioSnap_, parametri_.DistanzaSnap};
     auto saltaPosizione = [&](const PosizioneMaglia& pos) {
-        return EntroLoSnap(pos, lato.estremo[0]) || EntroLoSnap(pos, lato.estremo[1]);
+        return prova.Confronta(pos, lato.estremo[0]) != ProvaSnap::Fuori ||
+               prova.Confronta(pos, lato.estremo[1]) != ProvaSnap::Fuori;
     };
     auto salta = [&](std::size_t i) { return saltaPosizione(punti_[i].posizione); };
     if (indici_)
@@ -842,27 +844,27 @@ std::vector<IncrocioFisso> MagliaTriangoli::ControllaIntersezioni() {
             Segnala(4, static_cast<double>(j) / static_cast<double>(n0),
                     TestoTappa(static_cast<int>(j + 1), "-Controllo intersezione linee"));
         const std::size_t pj = posto(j);
-        const LatoMaglia riferimento = lati_[pj];
-        const Incrociato incrociato =
-            PrimoIncrocio(riferimento.estremo[0], riferimento.estremo[1], pj);
+        // Its ends and state are copied: a removal may move the list under it.
+        const std::array<PosizioneMaglia, 2> estremi = lati_[pj].estremo;
+        const StatoLato stato = lati_[pj].stato;
+        const Incrociato incrociato = PrimoIncrocio(estremi[0], estremi[1], pj);
         if (!incrociato.trovato) {
             ++j;
             continue;
         }
         const std::size_t pk = PostoIncrociato(incrociato);
-        const bool riferimentoFisso = riferimento.stato == StatoLato::Fisso;
+        const bool riferimentoFisso = stato == StatoLato::Fisso;
         const bool altroFisso = lati_[pk].stato == StatoLato::Fisso;
         if (riferimentoFisso && altroFisso) {
             // Each of the two finds the other: the pair is told once.
             if (numero(pk) > j)
-                incrociFissi.push_back({riferimento, lati_[pk]});
+                incrociFissi.push_back({lati_[pj], lati_[pk]});
             ++j;
         } else if (altroFisso) {
             // The mesh edge gives way to the fixed one; the next edge takes its place at j.
             togli(pj);
         } else if (riferimentoFisso || !NonPiuCorto(lati_[pk].estremo[0], lati_[pk].estremo[1],
-                                                    riferimento.estremo[0],
-                                                    riferimento.estremo[1])) {
+                                                    estremi[0], estremi[1])) {
             togli(pk);
             ++j;
         } else {

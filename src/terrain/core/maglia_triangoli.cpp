@@ -769,106 +769,66 @@ int MagliaTriangoli::ContaTriangoli(std::size_t k) const {
     return conteggio;
 }
 
-namespace {
-
-// The numbers of the edges while ControllaIntersezioni removes them. An edge's number is its
-// place among the edges left; with the indexes a removed edge only leaves the indexes and is
-// counted out here (a Fenwick tree over the list's places), and the list is closed up once at
-// the end instead of shifting every later edge at each removal.
-class PostiLati {
-public:
-    explicit PostiLati(std::size_t quanti) : albero_(quanti + 1, 0), vivi_(quanti) {
-        for (std::size_t i = 1; i <= quanti; ++i) {
-            albero_[i] += 1;
-            const std::size_t su = i + (i & (~i + 1));
-            if (su <= quanti)
-                albero_[su] += albero_[i];
-        }
-    }
-    std::size_t Vivi() const { return vivi_; }
-    void Togli(std::size_t posto) {
-        for (std::size_t i = posto + 1; i < albero_.size(); i += i & (~i + 1))
-            --albero_[i];
-        --vivi_;
-    }
-    // The edge's number: the edges left before its place.
-    std::size_t Numero(std::size_t posto) const {
-        std::size_t n = 0;
-        for (std::size_t i = posto; i > 0; i -= i & (~i + 1))
-            n += albero_[i];
-        return n;
-    }
-    // The place of the edge numbered `numero` (below Vivi()).
-    std::size_t Posto(std::size_t numero) const {
-        std::size_t posto = 0;
-        std::size_t passo = 1;
-        while (passo * 2 < albero_.size())
-            passo *= 2;
-        for (; passo > 0; passo /= 2)
-            if (posto + passo < albero_.size() && albero_[posto + passo] <= numero) {
-                posto += passo;
-                numero -= albero_[posto];
-            }
-        return posto;
-    }
-
-private:
-    std::vector<std::size_t> albero_;
-    std::size_t vivi_;
-};
-
-} // namespace
 
 std::vector<IncrocioFisso> MagliaTriangoli::ControllaIntersezioni() {
     PreparaIndici();
     std::vector<IncrocioFisso> incrociFissi;
     const std::size_t n0 = lati_.size();
-    // Without indexes every place is an edge's number and a removal shifts the list.
-    PostiLati posti(indici_ ? n0 : 0);
+    // pj is the place of the edge numbered j, its place among the edges left. Without indexes
+    // every place is a number and a removal shifts the list. With them a removed edge only
+    // leaves the indexes and is marked here: the list is closed up once at the end, and pj
+    // steps over the marked places.
     std::vector<bool> tolti(indici_ ? n0 : 0, false);
-    auto vivi = [&] { return indici_ ? posti.Vivi() : lati_.size(); };
-    auto posto = [&](std::size_t numero) { return indici_ ? posti.Posto(numero) : numero; };
-    auto numero = [&](std::size_t p) { return indici_ ? posti.Numero(p) : p; };
     auto togli = [&](std::size_t p) {
         if (!indici_) {
             Rimuovi(p);
             return;
         }
         TogliDagliIndici(p);
-        posti.Togli(p);
         tolti[p] = true;
     };
+    // The place of the edge numbered j once j has moved on by one and, when `toltoPrima`, an
+    // edge before pj has gone (which moves every later number down one).
+    auto prossimo = [&](std::size_t pj, std::size_t j, bool toltoPrima) {
+        if (!indici_)
+            return j;
+        for (int passi = toltoPrima ? 2 : 1; passi > 0; --passi)
+            for (++pj; pj < n0 && tolti[pj];)
+                ++pj;
+        return pj;
+    };
     std::size_t j = 0;
-    while (j < n0 && j < vivi()) {
+    std::size_t pj = 0;
+    while (j < n0 && pj < lati_.size()) {
         if (Segue())
             Segnala(4, static_cast<double>(j) / static_cast<double>(n0),
                     TestoTappa(static_cast<int>(j + 1), "-Controllo intersezione linee"));
-        const std::size_t pj = posto(j);
         // Its ends and state are copied: a removal may move the list under it.
         const std::array<PosizioneMaglia, 2> estremi = lati_[pj].estremo;
         const StatoLato stato = lati_[pj].stato;
         const Incrociato incrociato = PrimoIncrocio(estremi[0], estremi[1], pj);
         if (!incrociato.trovato) {
-            ++j;
+            pj = prossimo(pj, ++j, false);
             continue;
         }
         const std::size_t pk = PostoIncrociato(incrociato);
         const bool riferimentoFisso = stato == StatoLato::Fisso;
         const bool altroFisso = lati_[pk].stato == StatoLato::Fisso;
         if (riferimentoFisso && altroFisso) {
-            // Each of the two finds the other: the pair is told once.
-            if (numero(pk) > j)
+            // Each of the two finds the other: the pair is told once, by the first in order.
+            if (pk > pj)
                 incrociFissi.push_back({lati_[pj], lati_[pk]});
-            ++j;
+            pj = prossimo(pj, ++j, false);
         } else if (altroFisso) {
             // The mesh edge gives way to the fixed one; the next edge takes its place at j.
             togli(pj);
+            pj = indici_ ? prossimo(pj, j, false) : j;
         } else if (riferimentoFisso || !NonPiuCorto(lati_[pk].estremo[0], lati_[pk].estremo[1],
                                                     estremi[0], estremi[1])) {
             togli(pk);
-            ++j;
+            pj = prossimo(pj, ++j, pk < pj);
         } else {
-            ++j;
+            pj = prossimo(pj, ++j, false);
         }
     }
     if (indici_)

@@ -163,7 +163,7 @@ void IndicePunti::Prepara(const std::vector<PuntoMaglia>& punti) {
             yMax = std::max(yMax, p.posizione.Y);
             ++finiti;
         }
-    griglia_.Prepara(xMin, yMin, xMax, yMax, finiti, 2.0);
+    griglia_.Prepara(xMin, yMin, xMax, yMax, finiti, 1.0);
     // Counted cell by cell, then laid out in number order within each cell.
     auto cella = [&](const PosizioneMaglia& p) {
         return griglia_.Posto(griglia_.Colonna(p.X), griglia_.Riga(p.Y));

@@ -73,7 +73,8 @@ public:
 
     // The same lists kept in the order `prima` gives: the first values of a list in its own
     // room, the later ones elsewhere, so that a reader may stop half way.
-    template <class Prima> void AggiungiInOrdine(std::size_t e, const Valore& valore, Prima&& prima) {
+    template <class Prima>
+    void AggiungiInOrdine(std::size_t e, const Valore& valore, Prima&& prima) {
         Valore* primo = posti_.data() + e * Posti;
         std::vector<Valore>& oltre = oltre_[e];
         int pieni = pieni_[e];

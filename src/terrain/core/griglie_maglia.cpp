@@ -195,10 +195,9 @@ void IndiceSegmenti::Prepara(double xMin, double yMin, double xMax, double yMax,
 void IndiceSegmenti::Aggiungi(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi) {
     const SegmentoIndicizzato segmento{estremi[0].X, estremi[0].Y, estremi[1].X, estremi[1].Y, id};
     PerOgniCella(estremi[0], estremi[1], [&](int i, int j) {
-        griglia_.AggiungiInOrdine(i, j, segmento,
-                                  [](const SegmentoIndicizzato& a, const SegmentoIndicizzato& b) {
-                                      return a.id < b.id;
-                                  });
+        griglia_.AggiungiInOrdine(
+            i, j, segmento,
+            [](const SegmentoIndicizzato& a, const SegmentoIndicizzato& b) { return a.id < b.id; });
     });
 }
 

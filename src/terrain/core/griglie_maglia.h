@@ -5,8 +5,8 @@
 // a margin far above the rounding of the coordinates.
 #pragma once
 
-#include "terrain/core/maglia_triangoli.h"
 #include "terrain/core/elenchi_a_posti.h"
+#include "terrain/core/maglia_triangoli.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,21 +126,6 @@ private:
     int righe_ = 1;
 };
 
-// A uniform grid whose cells each hold a list of values.
-template <class Valore> class GrigliaUniforme : public GeometriaGriglia {
-public:
-    void Prepara(double xMin, double yMin, double xMax, double yMax, std::size_t quanti,
-                 double perCella) {
-        GeometriaGriglia::Prepara(xMin, yMin, xMax, yMax, quanti, perCella);
-        celle_.assign(Celle(), {});
-    }
-    std::vector<Valore>& Cella(int i, int j) { return celle_[Posto(i, j)]; }
-    const std::vector<Valore>& Cella(int i, int j) const { return celle_[Posto(i, j)]; }
-
-private:
-    std::vector<std::vector<Valore>> celle_;
-};
-
 // A uniform grid whose cells each hold a short list of values, all in one block of memory.
 template <class Valore, int Posti> class GrigliaAPosti : public GeometriaGriglia {
 public:
@@ -149,7 +134,8 @@ public:
         GeometriaGriglia::Prepara(xMin, yMin, xMax, yMax, quanti, perCella);
         celle_.Prepara(Celle());
     }
-    template <class Prima> void AggiungiInOrdine(int i, int j, const Valore& valore, Prima&& prima) {
+    template <class Prima>
+    void AggiungiInOrdine(int i, int j, const Valore& valore, Prima&& prima) {
         celle_.AggiungiInOrdine(Posto(i, j), valore, prima);
     }
     template <class Uguale> void TogliInOrdine(int i, int j, Uguale&& uguale) {
@@ -185,8 +171,8 @@ public:
     // lower number), in that order. Gives back the distance of the last one found (`sopra`
     // when none is), from which the next ones can be asked for.
     template <class Salta>
-    double PiuVicini(const PosizioneMaglia& centro, double sopra, double limite,
-                     std::size_t quanti, Salta&& salta, std::vector<int>& trovati) const;
+    double PiuVicini(const PosizioneMaglia& centro, double sopra, double limite, std::size_t quanti,
+                     Salta&& salta, std::vector<int>& trovati) const;
 
 private:
     struct Trovato {

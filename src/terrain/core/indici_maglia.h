@@ -18,7 +18,7 @@ struct IndiciMaglia {
     SitiMaglia siti;
     std::vector<std::uint32_t> sitoDelPunto;
     SitiMaglia::Vicinato vicinato; // scratch of AggiungiPunto
-    CoppieSiti coppie; // the edges by the sites of their ends
+    CoppieSiti coppie;             // the edges by the sites of their ends
     // The lasting id of the edge at each place of the list: ids are handed out in growing order
     // to appended edges and kept by an edge written over another, so they ascend with the places
     // and the lowest id is the lowest edge number.

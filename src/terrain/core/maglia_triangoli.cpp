@@ -428,8 +428,9 @@ bool MagliaTriangoli::CollegamentoRovesciato(const PuntoMaglia& p, const PuntoMa
 int MagliaTriangoli::VicinoPiuProssimo(std::size_t i) const {
     const PosizioneMaglia& p = punti_[i].posizione;
     if (indici_)
-        return indici_->punti.PiuVicino(p, -1.0, parametri_.DistanzaMassima,
-                                        [&](std::uint32_t j, const PosizioneMaglia&) { return j == i; });
+        return indici_->punti.PiuVicino(
+            p, -1.0, parametri_.DistanzaMassima,
+            [&](std::uint32_t j, const PosizioneMaglia&) { return j == i; });
     int vicino = -1;
     double migliore = parametri_.DistanzaMassima;
     for (std::size_t j = 0; j < punti_.size(); ++j) {
@@ -541,7 +542,9 @@ MagliaTriangoli::Incrociato MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia
         return false;
     });
     if (primo)
-        incrociato = {true, idPrimo, x.statoPerId[idPrimo],
+        incrociato = {true,
+                      idPrimo,
+                      x.statoPerId[idPrimo],
                       {PosizioneMaglia{primo->ax, primo->ay, 0.0},
                        PosizioneMaglia{primo->bx, primo->by, 0.0}}};
     return incrociato;
@@ -586,8 +589,8 @@ void MagliaTriangoli::VisitaLato(std::size_t p) {
     std::vector<std::size_t>& coda = coda_;
     double sopra = 0.0;
     for (std::size_t provati = 0; provati < tentativi;) {
-        const std::size_t quanti = provati == 0 ? std::min(tentativi, PrimaInfornata)
-                                                : tentativi - provati;
+        const std::size_t quanti =
+            provati == 0 ? std::min(tentativi, PrimaInfornata) : tentativi - provati;
         sopra = CandidatiPiuVicini(lati_[p], sopra, quanti, candidati);
         AnticipaLati(p, candidati);
         for (int candidato : candidati) {
@@ -603,8 +606,8 @@ void MagliaTriangoli::VisitaLato(std::size_t p) {
     }
 }
 
-double MagliaTriangoli::CandidatiPiuVicini(const LatoMaglia& lato, double sopra,
-                                           std::size_t quanti, std::vector<int>& candidati) const {
+double MagliaTriangoli::CandidatiPiuVicini(const LatoMaglia& lato, double sopra, std::size_t quanti,
+                                           std::vector<int>& candidati) const {
     const PosizioneMaglia medio{(lato.estremo[0].X + lato.estremo[1].X) / 2,
                                 (lato.estremo[0].Y + lato.estremo[1].Y) / 2, 0.0};
     // A point within the snap of an end of the edge is no candidate.
@@ -761,14 +764,13 @@ int MagliaTriangoli::ContaTriangoli(std::size_t k) const {
     altri.erase(std::unique(altri.begin(), altri.end()), altri.end());
     // The same count on the ends' sites, whose nearness is known.
     ContatoreTriangoli contatore(
-        x.sitiPerId[id],
-        [&](std::uint32_t s, std::uint32_t t) { return x.siti.PiuVicini(s, t); }, lontaniSiti_);
+        x.sitiPerId[id], [&](std::uint32_t s, std::uint32_t t) { return x.siti.PiuVicini(s, t); },
+        lontaniSiti_);
     for (std::uint32_t altro : altri)
         contatore.Considera(x.sitiPerId[altro]);
     conteggio = contatore.Conteggio();
     return conteggio;
 }
-
 
 std::vector<IncrocioFisso> MagliaTriangoli::ControllaIntersezioni() {
     PreparaIndici();

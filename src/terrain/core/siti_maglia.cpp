@@ -69,12 +69,12 @@ void SitiMaglia::SegnaChiave(std::uint32_t s, const QString& chiave) {
         return;
     std::array<std::uint64_t, 4> parole{};
     const bool semplice =
-        chiave.size() == 32 && std::all_of(chiave.cbegin(), chiave.cend(),
-                                           [](QChar c) { return c.unicode() < 0x80; });
+        chiave.size() == 32 &&
+        std::all_of(chiave.cbegin(), chiave.cend(), [](QChar c) { return c.unicode() < 0x80; });
     if (semplice)
         for (qsizetype i = 0; i < 32; ++i)
-            parole[static_cast<std::size_t>(i / 8)] |=
-                std::uint64_t{chiave[i].unicode()} << (8 * (7 - i % 8));
+            parole[static_cast<std::size_t>(i / 8)] |= std::uint64_t{chiave[i].unicode()}
+                                                       << (8 * (7 - i % 8));
     if (!semplice || ((tipi_[s] & ChiaveNota) && chiavi_[s] != parole)) {
         tipi_[s] = static_cast<std::uint8_t>((tipi_[s] & ~ChiaveNota) | ChiaveIncerta);
         return;

@@ -153,7 +153,7 @@ private:
     std::vector<std::array<std::uint64_t, 4>> chiavi_;
     std::vector<std::vector<Vicino>> altri_;
     ElenchiAPosti<std::uint32_t, 8> estremi_; // about six a site
-    Vicinato vicinato_; // scratch of Sito
+    Vicinato vicinato_;                       // scratch of Sito
 };
 
 // How many edges join each ordered pair of sites (end 0 on the first, end 1 on the second): an

@@ -22,7 +22,8 @@ TEST(CoppieSiti, ContaComeUnaMappa) {
         const auto a = static_cast<std::uint32_t>(motore() % 40);
         if (motore() % 3 == 0) {
             coppie.Togli(da, a);
-            if (auto trovata = attese.find({da, a}); trovata != attese.end() && --trovata->second == 0)
+            if (auto trovata = attese.find({da, a});
+                trovata != attese.end() && --trovata->second == 0)
                 attese.erase(trovata);
         } else {
             coppie.Aggiungi(da, a);
@@ -43,7 +44,8 @@ TEST(CoppieSiti, ContaComeUnaMappa) {
 
 std::vector<std::pair<std::uint32_t, bool>> Vicini(const SitiMaglia& siti, std::uint32_t s) {
     std::vector<std::pair<std::uint32_t, bool>> vicini;
-    siti.PerOgniVicino(s, [&](std::uint32_t t, bool piuVicino) { vicini.emplace_back(t, piuVicino); });
+    siti.PerOgniVicino(s,
+                       [&](std::uint32_t t, bool piuVicino) { vicini.emplace_back(t, piuVicino); });
     std::sort(vicini.begin(), vicini.end());
     return vicini;
 }

@@ -80,15 +80,6 @@ void GrigliaVicinanza::Aggiungi(const PosizioneMaglia& p, std::uint32_t valore) 
     testa = n;
 }
 
-void GrigliaVicinanza::Riserva(std::size_t quanti) {
-    std::size_t secchi = teste_.size();
-    while (secchi < quanti)
-        secchi *= 2;
-    if (secchi != teste_.size())
-        Ridistribuisci(secchi);
-    voci_.reserve(quanti);
-}
-
 // The bucket count stays a power of two.
 void GrigliaVicinanza::Ridistribuisci(std::size_t secchi) {
     std::vector<std::uint32_t> vecchie(secchi, Nessuno);

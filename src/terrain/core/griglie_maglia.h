@@ -27,8 +27,6 @@ public:
 
     void Aggiungi(const PosizioneMaglia& p, std::uint32_t valore);
     void Togli(const PosizioneMaglia& p, std::uint32_t valore);
-    // Room for `quanti` values without growing the table again.
-    void Riserva(std::size_t quanti);
 
     // Every value whose position may lie within the radius of `p` (and more).
     template <class Funzione> void PerOgniVicino(const PosizioneMaglia& p, Funzione&& f) const {

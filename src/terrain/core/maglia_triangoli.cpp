@@ -18,16 +18,19 @@ double Distanza(const PosizioneMaglia& a, const PosizioneMaglia& b) {
     return std::hypot(a.X - b.X, a.Y - b.Y);
 }
 
+// The plain square root of the sum of squares: within a few units of the last place of the
+// distance (hypot) while the squares are neither too small nor too large for a double.
+double DistanzaCirca(const PosizioneMaglia& u, const PosizioneMaglia& v) {
+    const double dx = u.X - v.X, dy = u.Y - v.Y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 // (shortest + middle side) / longest side of the triangle a b c, in single precision, from the
 // distances. A plain square root of the sum of squares is within a few units of the last place
 // of each distance, so a ratio whose single-precision value those few units cannot change is
 // taken from it; any other is worked out from the distances themselves.
 float RapportoLati(const PosizioneMaglia& a, const PosizioneMaglia& b, const PosizioneMaglia& c) {
-    auto circa = [](const PosizioneMaglia& u, const PosizioneMaglia& v) {
-        const double dx = u.X - v.X, dy = u.Y - v.Y;
-        return std::sqrt(dx * dx + dy * dy);
-    };
-    std::array<double, 3> lati = {circa(a, c), circa(b, c), circa(a, b)};
+    std::array<double, 3> lati = {DistanzaCirca(a, c), DistanzaCirca(b, c), DistanzaCirca(a, b)};
     std::sort(lati.begin(), lati.end());
     // Squares of lengths in this range are neither too small nor too large for a double.
     if (lati[0] > 1e-150 && lati[2] < 1e150) {
@@ -47,11 +50,7 @@ float RapportoLati(const PosizioneMaglia& a, const PosizioneMaglia& b, const Pos
 // are told apart by them, the others by the distances themselves.
 bool NonPiuCorto(const PosizioneMaglia& q1, const PosizioneMaglia& q2, const PosizioneMaglia& p1,
                  const PosizioneMaglia& p2) {
-    auto circa = [](const PosizioneMaglia& u, const PosizioneMaglia& v) {
-        const double dx = u.X - v.X, dy = u.Y - v.Y;
-        return std::sqrt(dx * dx + dy * dy);
-    };
-    const double q = circa(q1, q2), p = circa(p1, p2);
+    const double q = DistanzaCirca(q1, q2), p = DistanzaCirca(p1, p2);
     const double grande = std::max(q, p);
     if (std::min(q, p) > 1e-150 && grande < 1e150 && std::abs(q - p) > 1e-12 * grande)
         return q > p;

@@ -92,12 +92,6 @@ void SitiMaglia::Accosta(std::uint32_t s, std::uint32_t t, bool piuVicino) {
     altri_[siti_[s].altri].push_back({t, piuVicino});
 }
 
-void SitiMaglia::Riserva(std::size_t quanti) {
-    griglia_.Riserva(quanti);
-    siti_.reserve(quanti);
-    tipi_.reserve(quanti);
-}
-
 CoppieSiti::CoppieSiti() {
     Ridistribuisci(1024);
 }

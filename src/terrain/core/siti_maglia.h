@@ -56,7 +56,6 @@ public:
     std::uint32_t Sito(const PosizioneMaglia& p, const Vicinato& vicinato);
     // The site at exactly this plane position, Nessuno when there is none.
     std::uint32_t Cerca(const PosizioneMaglia& p) const;
-    const PosizioneMaglia& Posizione(std::uint32_t s) const { return siti_[s].posizione; }
 
     // The first point of the drawing taken at the site, Nessuno for none. Two points share a
     // site only under a snap that holds no distance at all, where which one is asked never
@@ -109,8 +108,8 @@ public:
         return true;
     }
 
-    // How site s stands to itself, when no other site lies within the snap of it; Nessuno
-    // when some other does.
+    // How site s stands to itself (a ProvaSnap::Esito), when no other site lies within the
+    // snap of it; NonSolitario when some other does.
     std::uint8_t Solitario(std::uint32_t s) const {
         const std::uint8_t tipo = tipi_[s];
         return (tipo & ConAltri) ? static_cast<std::uint8_t>(NonSolitario) : tipo;
@@ -125,8 +124,6 @@ public:
     template <class Funzione> void PerOgniEstremo(std::uint32_t s, Funzione&& f) const {
         estremi_.PerOgni(s, f);
     }
-
-    void Riserva(std::size_t quanti);
 
 private:
     struct Vicino {

@@ -547,4 +547,34 @@ ModuloCampi::PulsantiElabora ModuloCampi::ImpaginaElabora(QWidget* schede, QWidg
     return {stampa, chiudi};
 }
 
+ModuloCampi::PaginaGenerale ModuloCampi::CreaPaginaGenerale() {
+    auto* schede = new QTabBar(this);
+    schede->setObjectName(QStringLiteral("TabStrip1"));
+    schede->addTab(QStringLiteral("Generale"));
+    schede->setExpanding(false);
+    auto* cornice = new QFrame(this);
+    cornice->setObjectName(QStringLiteral("Frame1"));
+    cornice->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    return {schede, cornice, new QGridLayout(cornice)};
+}
+
+int ModuloCampi::AggiungiCasellaInRiga(const DefinizioneCasella& definizione,
+                                       const PaginaGenerale& pagina, int riga) {
+    const int i = AggiungiCasella(definizione, pagina.cornice);
+    if (auto* casella = qobject_cast<QLineEdit*>(Dati(i)))
+        casella->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    pagina.griglia->addWidget(Deslbl(i), riga, 0);
+    pagina.griglia->addWidget(Dati(i), riga, 1);
+    return i;
+}
+
+QLabel* ModuloCampi::Spiegazione(const QString& testo, const PaginaGenerale& pagina,
+                                 int caratteri) {
+    auto* aiuto = new QLabel(testo, pagina.cornice);
+    aiuto->setObjectName(QStringLiteral("Label1"));
+    aiuto->setWordWrap(true);
+    aiuto->setMinimumWidth(aiuto->fontMetrics().horizontalAdvance(QString(caratteri, u'n')));
+    return aiuto;
+}
+
 } // namespace gravo

@@ -27,6 +27,10 @@
 #include "platform/errore.h"
 
 #include <QDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QTabBar>
 #include <functional>
 #include <vector>
 
@@ -93,6 +97,20 @@ protected:
     };
     PulsantiElabora ImpaginaElabora(QWidget* schede, QWidget* cornice, QWidget* sotto,
                                     const std::function<void()>& elabora);
+    // The one page of a processing dialog, for ImpaginaElabora: the tab strip with its tab
+    // "Generale" and the sunken frame under it, whose controls go in `griglia`.
+    struct PaginaGenerale {
+        QTabBar* schede;
+        QFrame* cornice;
+        QGridLayout* griglia;
+    };
+    PaginaGenerale CreaPaginaGenerale();
+    // Adds the next box in row `riga` of the page's grid: its caption, then the box, its text
+    // to the right; returns its index.
+    int AggiungiCasellaInRiga(const DefinizioneCasella& definizione, const PaginaGenerale& pagina,
+                              int riga);
+    // The page's explanation, wrapped at about `caratteri` characters.
+    QLabel* Spiegazione(const QString& testo, const PaginaGenerale& pagina, int caratteri);
 
     // The handlers; a form that departs from the standard overrides the one it changes.
     virtual void EntrataCasella(int casella);

@@ -40,32 +40,17 @@ CurveLivello::CurveLivello(StatoProgramma& stato, Interazione& interazione, QWid
 }
 
 void CurveLivello::CreaControlli() {
-    auto* schede = new QTabBar(this);
-    schede->setObjectName(QStringLiteral("TabStrip1"));
-    schede->addTab(QStringLiteral("Generale"));
-    schede->setExpanding(false);
-    auto* cornice = new QFrame(this);
-    cornice->setObjectName(QStringLiteral("Frame1"));
-    cornice->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    auto* aiuto = new QLabel(U(TestoAiuto), cornice);
-    aiuto->setObjectName(QStringLiteral("Label1"));
-    aiuto->setWordWrap(true);
-    aiuto->setMinimumWidth(aiuto->fontMetrics().horizontalAdvance(QString(50, u'n')));
-    auto* linea = new QFrame(cornice);
+    const PaginaGenerale pagina = CreaPaginaGenerale();
+    auto* linea = new QFrame(pagina.cornice);
     linea->setObjectName(QStringLiteral("Line1"));
     linea->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    auto* griglia = new QGridLayout(cornice);
-    griglia->addWidget(aiuto, 0, 0, 1, 2);
-    griglia->addWidget(linea, 1, 0, 1, 2);
-    const int equidistanza =
-        AggiungiCasella({QStringLiteral("SOL"), 10, U(" Equidistanza curve in metri")}, cornice);
-    if (auto* casella = qobject_cast<QLineEdit*>(Dati(equidistanza)))
-        casella->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    griglia->addWidget(Deslbl(equidistanza), 2, 0);
-    griglia->addWidget(Dati(equidistanza), 2, 1);
+    pagina.griglia->addWidget(Spiegazione(U(TestoAiuto), pagina, 50), 0, 0, 1, 2);
+    pagina.griglia->addWidget(linea, 1, 0, 1, 2);
+    AggiungiCasellaInRiga({QStringLiteral("SOL"), 10, U(" Equidistanza curve in metri")}, pagina,
+                          2);
 
     const PulsantiElabora pulsanti =
-        ImpaginaElabora(schede, cornice, nullptr, [this] { Elabora(); });
+        ImpaginaElabora(pagina.schede, pagina.cornice, nullptr, [this] { Elabora(); });
     stampa_ = pulsanti.elabora;
     chiudi_ = pulsanti.chiudi;
 }

@@ -56,40 +56,26 @@ FinestraSezioni::FinestraSezioni(StatoProgramma& stato, Interazione& interazione
                    Qt::WindowCloseButtonHint);
     setWindowTitle(titolo);
 
-    auto* schede = new QTabBar(this);
-    schede->setObjectName(QStringLiteral("TabStrip1"));
-    schede->addTab(QStringLiteral("Generale"));
-    schede->setExpanding(false);
-    auto* cornice = new QFrame(this);
-    cornice->setObjectName(QStringLiteral("Frame1"));
-    cornice->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    auto* griglia = new QGridLayout(cornice);
-    const char* didascalie[] = {" Quota di riferimento", " Scala delle distanze",
-                                " Scala delle altezze"};
-    for (const char* didascalia : didascalie) {
-        const int i = AggiungiCasella({QStringLiteral("SOL"), 10, U(didascalia)}, cornice);
-        if (auto* casella = qobject_cast<QLineEdit*>(Dati(i)))
-            casella->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        griglia->addWidget(Deslbl(i), i, 0);
-        griglia->addWidget(Dati(i), i, 1);
+    const PaginaGenerale pagina = CreaPaginaGenerale();
+    int riga = 0;
+    for (const char* didascalia :
+         {" Quota di riferimento", " Scala delle distanze", " Scala delle altezze"}) {
+        AggiungiCasellaInRiga({QStringLiteral("SOL"), 10, U(didascalia)}, pagina, riga);
+        ++riga;
     }
-    int riga = 3;
     if (separatore) {
-        auto* linea = new QFrame(cornice);
+        auto* linea = new QFrame(pagina.cornice);
         linea->setObjectName(QStringLiteral("Line1"));
         linea->setFrameShape(QFrame::HLine);
         linea->setFrameShadow(QFrame::Sunken);
-        griglia->addWidget(linea, riga++, 0, 1, 2);
+        pagina.griglia->addWidget(linea, riga++, 0, 1, 2);
     }
-    auto* aiuto = new QLabel(spiegazione, cornice);
-    aiuto->setObjectName(QStringLiteral("Label1"));
+    QLabel* aiuto = Spiegazione(spiegazione, pagina, 60);
     aiuto->setTextFormat(Qt::PlainText);
-    aiuto->setWordWrap(true);
-    aiuto->setMinimumWidth(aiuto->fontMetrics().horizontalAdvance(QString(60, u'n')));
-    griglia->addWidget(aiuto, riga, 0, 1, 2);
+    pagina.griglia->addWidget(aiuto, riga, 0, 1, 2);
 
     const PulsantiElabora pulsanti =
-        ImpaginaElabora(schede, cornice, nullptr, [this] { Elabora(); });
+        ImpaginaElabora(pagina.schede, pagina.cornice, nullptr, [this] { Elabora(); });
     stampa_ = pulsanti.elabora;
     chiudi_ = pulsanti.chiudi;
 }

@@ -67,27 +67,14 @@ Triangoli::Triangoli(StatoProgramma& stato, Interazione& interazione, QWidget* p
 }
 
 void Triangoli::CreaControlli() {
-    auto* schede = new QTabBar(this);
-    schede->setObjectName(QStringLiteral("TabStrip1"));
-    schede->addTab(QStringLiteral("Generale"));
-    schede->setExpanding(false);
-    auto* cornice = new QFrame(this);
-    cornice->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    auto* aiuto = new QLabel(U(TestoAiuto), cornice);
-    aiuto->setObjectName(QStringLiteral("Label1"));
-    aiuto->setWordWrap(true);
-    auto* griglia = new QGridLayout(cornice);
-    griglia->addWidget(aiuto, 0, 0, 1, 2);
+    const PaginaGenerale pagina = CreaPaginaGenerale();
+    pagina.griglia->addWidget(Spiegazione(U(TestoAiuto), pagina, 60), 0, 0, 1, 2);
     int riga = 1;
     for (const Campo& c : Campi) {
-        const int i = AggiungiCasella({U(c.tag), c.maxLength, U(c.didascalia)}, cornice);
+        const int i =
+            AggiungiCasellaInRiga({U(c.tag), c.maxLength, U(c.didascalia)}, pagina, riga++);
         ImpostaTesto(i, U(c.predefinito));
-        if (auto* casella = qobject_cast<QLineEdit*>(Dati(i)))
-            casella->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        griglia->addWidget(Deslbl(i), riga, 0);
-        griglia->addWidget(Dati(i), riga++, 1);
     }
-    aiuto->setMinimumWidth(aiuto->fontMetrics().horizontalAdvance(QString(60, u'n')));
 
     avanzamento_ = new QProgressBar(this);
     avanzamento_->setObjectName(QStringLiteral("Avanzamento"));
@@ -96,7 +83,7 @@ void Triangoli::CreaControlli() {
     avanzamento_->setTextVisible(false);
 
     const PulsantiElabora pulsanti =
-        ImpaginaElabora(schede, cornice, avanzamento_, [this] { Elabora(); });
+        ImpaginaElabora(pagina.schede, pagina.cornice, avanzamento_, [this] { Elabora(); });
     stampa_ = pulsanti.elabora;
     chiudi_ = pulsanti.chiudi;
 }

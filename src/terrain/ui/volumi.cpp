@@ -49,28 +49,12 @@ Volumi::Volumi(StatoProgramma& stato, Interazione& interazione, QPrinter& stampa
 }
 
 void Volumi::CreaControlli() {
-    auto* schede = new QTabBar(this);
-    schede->setObjectName(QStringLiteral("TabStrip1"));
-    schede->addTab(QStringLiteral("Generale"));
-    schede->setExpanding(false);
-    auto* cornice = new QFrame(this);
-    cornice->setObjectName(QStringLiteral("Frame1"));
-    cornice->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    auto* aiuto = new QLabel(U(TestoAiuto), cornice);
-    aiuto->setObjectName(QStringLiteral("Label1"));
-    aiuto->setWordWrap(true);
-    aiuto->setMinimumWidth(aiuto->fontMetrics().horizontalAdvance(QString(50, u'n')));
-    auto* griglia = new QGridLayout(cornice);
-    griglia->addWidget(aiuto, 0, 0, 1, 2);
-    const int quota =
-        AggiungiCasella({QStringLiteral("SOL"), 10, U(" Quota di riferimento")}, cornice);
-    if (auto* casella = qobject_cast<QLineEdit*>(Dati(quota)))
-        casella->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    griglia->addWidget(Deslbl(quota), 1, 0);
-    griglia->addWidget(Dati(quota), 1, 1);
+    const PaginaGenerale pagina = CreaPaginaGenerale();
+    pagina.griglia->addWidget(Spiegazione(U(TestoAiuto), pagina, 50), 0, 0, 1, 2);
+    AggiungiCasellaInRiga({QStringLiteral("SOL"), 10, U(" Quota di riferimento")}, pagina, 1);
 
     const PulsantiElabora pulsanti =
-        ImpaginaElabora(schede, cornice, nullptr, [this] { Elabora(); });
+        ImpaginaElabora(pagina.schede, pagina.cornice, nullptr, [this] { Elabora(); });
     stampa_ = pulsanti.elabora;
     chiudi_ = pulsanti.chiudi;
 }

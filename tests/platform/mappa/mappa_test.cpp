@@ -4,6 +4,7 @@
 #include "platform/errore.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
+#include "support/mappa_prova.h"
 #include "support/strumento_esterno.h"
 
 #include <QDir>
@@ -47,17 +48,7 @@ protected:
     }
     // Whether some pixel of the zone is near the colour (text edges are smoothed).
     static bool Contiene(const QImage& immagine, const QRect& zona, std::int32_t colore) {
-        const QColor atteso = ColoreDaWindows(colore);
-        const QRect dentro = zona.intersected(immagine.rect());
-        for (int y = dentro.top(); y <= dentro.bottom(); ++y)
-            for (int x = dentro.left(); x <= dentro.right(); ++x) {
-                const QColor c = immagine.pixelColor(x, y);
-                if (std::abs(c.red() - atteso.red()) + std::abs(c.green() - atteso.green()) +
-                        std::abs(c.blue() - atteso.blue()) <
-                    120)
-                    return true;
-            }
-        return false;
+        return prova::ZonaConColore(immagine, zona, ColoreDaWindows(colore));
     }
 
     CartellaProva cartella;

@@ -1,6 +1,7 @@
 // Gravo's entry: builds the program state and the services, shows the main window.
 #include "app/ui/applicazione.h"
 #include "app/ui/traduzioni_qt.h"
+#include "main/composizione.h"
 
 #include <QApplication>
 
@@ -8,7 +9,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gravo"));
     gravo::CaricaTraduzioniQt(app);
-    gravo::Applicazione gravo(QCoreApplication::applicationDirPath());
+    gravo::Applicazione gravo(QCoreApplication::applicationDirPath(), gravo::ComponiGravo);
     if (!gravo.Avvia())
         return 1;
     return QApplication::exec();

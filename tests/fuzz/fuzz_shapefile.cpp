@@ -4,8 +4,8 @@
 // map searches it (the features in view, identify) and must answer.
 #include "bersaglio_fuzz.h"
 
-#include "map/core/sorgente_layer.h"
 #include "platform/errore.h"
+#include "platform/modello_mappa/sorgente_layer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

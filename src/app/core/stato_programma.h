@@ -3,9 +3,7 @@
 #pragma once
 
 #include "app/core/separatori_decimali.h"
-#include "dxf/core/globali_dxf.h"
-#include "dxf/core/tabelle_font.h"
-#include "map/core/storia_zoom_mappa.h"
+#include "app/core/stati_sottosistemi.h"
 #include "platform/db/database.h"
 
 #include <QString>
@@ -67,13 +65,9 @@ struct StatoProgramma {
     QString FileGuida;
     int ModoGrafica = 0;
 
-    // The values every DXF producer sets before it writes, and the vector fonts loaded at
-    // start-up.
-    GlobaliDxf Dxf;
-    TabelleFont Font;
-
-    // The maps' zoom history, one for the whole run (the fiducial-points and field-book maps).
-    StoriaZoomMappa StoriaZoom;
+    // Each subsystem's own state for the whole run (the DXF values and fonts, the maps' zoom
+    // history...), reached through the subsystem's own accessor.
+    StatiSottosistemi Sottosistemi;
 
     QString FileIni() const;
 };

@@ -6,7 +6,6 @@
 #include "app/core/esecutore_comandi.h"
 #include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
-#include "app/core/messaggio_stato.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/parametri_programma.h"
 #include "app/core/schema_lavoro.h"
@@ -14,20 +13,9 @@
 #include "app/ui/comandi_moduli.h"
 #include "app/ui/finestra_principale.h"
 #include "app/ui/menu_finestra.h"
-#include "app/ui/vid_arch.h"
-#include "calculators/ui/comandi_calcolatori.h"
-#include "compute/ui/comandi_calcolo.h"
-#include "dxf/core/carica_font.h"
-#include "dxf/ui/comandi_dxf.h"
-#include "editors/ui/comandi_editor_poligonale.h"
-#include "editors/ui/comandi_fuori_centro.h"
-#include "editors/ui/comandi_editor_punti.h"
-#include "fiducial/ui/comandi_fiduciali.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
 #include "platform/interazione/qt/interazione_qt.h"
-#include "terrain/ui/comandi_terreno.h"
-#include "transfer/core/comandi_trasferimento.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,13 +27,14 @@
 
 namespace gravo {
 
-Applicazione::Applicazione(const QString& cartellaEseguibile)
-    : Applicazione(cartellaEseguibile, nullptr) {}
+Applicazione::Applicazione(const QString& cartellaEseguibile, Composizione componi)
+    : Applicazione(cartellaEseguibile, std::move(componi), nullptr) {}
 
 // The job steps of the schema, of the format upgrade and of the general-data form.
-Applicazione::Applicazione(const QString& cartellaEseguibile,
+Applicazione::Applicazione(const QString& cartellaEseguibile, Composizione componi,
                            std::unique_ptr<Interazione> interazione)
-    : cartellaEseguibile_(cartellaEseguibile), interazione_(std::move(interazione)) {
+    : cartellaEseguibile_(cartellaEseguibile), componi_(std::move(componi)),
+      interazione_(std::move(interazione)) {
     agganci_.CreaTabelleBase = [this](db::Database& lavoro) {
         CreaTabelleBase(lavoro, stato_.Tolleranza, stato_.ModoCalcolo);
     };
@@ -104,8 +93,8 @@ void Applicazione::LeggiImpostazioni() {
     LeggiSeparatori(stato_, QLocale::system());
 }
 
-// Each subsystem registers the commands of its own menu items; an item left without one stays
-// disabled.
+// The frame's own commands, then the subsystems' from the composition; an item left without
+// a command stays disabled.
 void Applicazione::PreparaComandi() {
     stampante_ = std::make_unique<QPrinter>();
     lavoro_ =
@@ -115,19 +104,9 @@ void Applicazione::PreparaComandi() {
                                                     [this] { return lavoro_->RichiediLavoro(); });
     finestra_->menu().ImpostaEsecutore([this](IdVoce voce) { esecutore_->Esegui(voce); });
     RegistraComandiApplicazione(*this);
-    RegistraComandiTrasferimento(comandi_, stato_, *interazione_);
     RegistraComandiModuli(*this);
-    RegistraComandiCalcolo(
-        comandi_, stato_, *interazione_, finestra_.get(),
-        [this](QWidget* sopra) { ApriVidArchLavoro(stato_, *interazione_, sopra); }, *stampante_);
-    RegistraComandiCalcolatori(comandi_, stato_, *interazione_, finestra_.get());
-    RegistraComandiDxf(comandi_, stato_, *interazione_, finestra_.get());
-    RegistraComandiTerreno(comandi_, stato_, *interazione_, finestra_.get(), *stampante_);
-    RegistraComandiFiduciali(comandi_, stato_, *interazione_, finestra_.get(),
-                             &finestra_->Zpregeo(), *stampante_);
-    RegistraComandiEditorPoligonale(*this);
-    RegistraComandiFuoriCentro(*this);
-    RegistraComandiEditorPunti(*this);
+    if (componi_)
+        componi_(*this);
     finestra_->menu().AggiornaComandi();
 }
 
@@ -154,11 +133,8 @@ bool Applicazione::Avvia() {
     finestra_->MostraRecenti();
     finestra_->Mostra();
     QCoreApplication::processEvents();
-    // A font file missing or short leaves its tables empty: said in the status bar, and the
-    // program works on without them.
-    const QString avvisoFont = AvvisoFont(CaricaFont(stato_.CartellaProgramma, stato_.Font));
-    if (!avvisoFont.isEmpty())
-        MessaggioStato(*interazione_, avvisoFont, false);
+    for (const auto& passo : passiAvvio_)
+        passo();
     try {
         AggFldPF(*stato_.DbArchivio);
     } catch (const Errore&) {

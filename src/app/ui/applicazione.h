@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPrinter;
 
@@ -23,10 +24,15 @@ class ManutenzioneLavoro;
 
 class Applicazione {
 public:
+    // What the program is made of beyond its frame: registers every subsystem's commands and
+    // start-up steps on the application, while the start-up prepares the commands.
+    using Composizione = std::function<void(Applicazione&)>;
+
     // cartellaEseguibile: where the program file lies (its data/ folder seeds the program folder).
-    explicit Applicazione(const QString& cartellaEseguibile);
+    Applicazione(const QString& cartellaEseguibile, Composizione componi);
     // The same with the given interaction in place of the screen's (the tests' scripted one).
-    Applicazione(const QString& cartellaEseguibile, std::unique_ptr<Interazione> interazione);
+    Applicazione(const QString& cartellaEseguibile, Composizione componi,
+                 std::unique_ptr<Interazione> interazione);
     ~Applicazione();
 
     // The start-up; false when the program cannot start and must end (the reason was shown).
@@ -44,6 +50,11 @@ public:
     ManutenzioneLavoro& manutenzione() { return *manutenzione_; }
     // The job steps that other parts provide; set before Avvia.
     AgganciLavoro& agganciLavoro() { return agganci_; }
+    // A step of the start-up once the window shows, before the archive upgrade; steps run in
+    // the order they were added.
+    void AggiungiPassoAvvio(std::function<void()> passo) {
+        passiAvvio_.push_back(std::move(passo));
+    }
 
     // Ends the program after a failure that leaves it unable to go on: the normal shutdown,
     // then the end of the event loop.
@@ -60,6 +71,7 @@ private:
     void PreparaComandi();
 
     QString cartellaEseguibile_;
+    Composizione componi_;
     StatoProgramma stato_;
     ElencoRecenti recenti_;
     TabellaComandi comandi_;
@@ -71,6 +83,7 @@ private:
     std::unique_ptr<EsecutoreComandi> esecutore_;
     std::unique_ptr<QPrinter> stampante_;
     std::function<void(int)> fineProgramma_;
+    std::vector<std::function<void()>> passiAvvio_;
 };
 
 } // namespace gravo

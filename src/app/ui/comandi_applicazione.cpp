@@ -2,7 +2,6 @@
 
 #include "app/core/archivio.h"
 #include "app/core/comando_esterno.h"
-#include "compute/core/comando_versione3.h"
 #include "app/core/fusione_archivio.h"
 #include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
@@ -63,9 +62,6 @@ void RegistraUtilita(Applicazione& app) {
     StatoProgramma& stato = app.stato();
     t.Registra({Menu::Utilita, 3},
                [&app] { FondiArchivioPunti(app.stato(), app.interazione(), app.lavoro()); });
-    if (app.lavoro().PuoCreareLavori())
-        t.Registra({Menu::Utilita, 4},
-                   [&app] { ConvertiDatiVersione3(app.lavoro(), app.stato(), app.interazione()); });
     t.Registra({Menu::Utilita, 13}, [&stato] {
         AvviaComandoEsterno(stato.AttivaCAD, stato.CartellaProgramma,
                             QString::fromUtf8(ImpostazioneComandoCad));

@@ -2,7 +2,6 @@
 // then converted beside it and replaces it only when the whole set was converted.
 #include "compute/core/comando_versione3.h"
 
-#include "compute/core/conversione_versione3.h"
 #include "app/core/cursore_attesa.h"
 #include "app/core/gestione_lavoro.h"
 #include "app/core/messaggio_stato.h"
@@ -10,6 +9,8 @@
 #include "app/core/scegli_file.h"
 #include "app/core/schema_lavoro.h"
 #include "app/core/stato_programma.h"
+#include "app/core/tabella_comandi.h"
+#include "compute/core/conversione_versione3.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
 
@@ -59,6 +60,14 @@ void ConvertiDatiVersione3(GestioneLavoro& lavoro, StatoProgramma& stato,
     lavoro.AttivaLavoro(db::OpenDatabase(percorso), percorso, false);
     MessaggioStato(interazione, QString(), false);
     CursoreNormale(interazione);
+}
+
+void RegistraComandiVersione3(TabellaComandi& comandi, GestioneLavoro& lavoro,
+                              StatoProgramma& stato, Interazione& interazione) {
+    if (lavoro.PuoCreareLavori())
+        comandi.Registra({Menu::Utilita, 4}, [&lavoro, &stato, &interazione] {
+            ConvertiDatiVersione3(lavoro, stato, interazione);
+        });
 }
 
 } // namespace gravo

@@ -5,6 +5,7 @@ namespace gravo {
 
 class GestioneLavoro;
 class Interazione;
+class TabellaComandi;
 struct StatoProgramma;
 
 inline constexpr auto TitoloSetVersione3 = "Selezionare Codice del Lavoro";
@@ -15,5 +16,10 @@ inline constexpr auto FiltroSetVersione3 = "Gravo versione 3|*.grv;*.dat;*.rel;*
 // question ends the command; a failure shows the error box and leaves the new job open and
 // empty.
 void ConvertiDatiVersione3(GestioneLavoro& lavoro, StatoProgramma& stato, Interazione& interazione);
+
+// Utilità "Converti dati versione 3", registered only where new jobs can be made (the job
+// tables' step is there).
+void RegistraComandiVersione3(TabellaComandi& comandi, GestioneLavoro& lavoro,
+                              StatoProgramma& stato, Interazione& interazione);
 
 } // namespace gravo

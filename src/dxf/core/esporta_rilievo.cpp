@@ -11,6 +11,7 @@
 #include "dxf/core/estensione_disegno.h"
 #include "dxf/core/indice_punti.h"
 #include "dxf/core/scrittori_dxf.h"
+#include "dxf/core/stato_dxf.h"
 #include "platform/db/database.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
@@ -79,14 +80,14 @@ void ConfermaConRiserva(ScritturaTesto& canale, const QString& percorso) {
 // Nothing is put in place here: the caller confirms the drawing once everything is written.
 void ScriviDisegno(ScritturaTesto& canale, const StatoProgramma& stato,
                    const std::function<void(ScritturaTesto&)>& entita) {
-    ScriviIntestazioneDXF(stato.Dxf, canale);
+    ScriviIntestazioneDXF(DxfDi(stato), canale);
     ScriviTabellaTipiLinea(canale);
     ScriviTabellaLayer(canale);
-    ScriviTabellaStili(stato.Font.NomeFontDxf, canale);
+    ScriviTabellaStili(FontDi(stato).NomeFontDxf, canale);
     for (const char* riga : {"  0", "SECTION", "  2", "ENTITIES"})
         canale.scriviRiga(U(riga));
     entita(canale);
-    ScriviCorniceDXF(stato.Dxf, canale);
+    ScriviCorniceDXF(DxfDi(stato), canale);
     for (const char* riga : {"  0", "ENDSEC", "  0", "EOF"})
         canale.scriviRiga(U(riga));
 }
@@ -222,14 +223,14 @@ std::vector<PuntoOrd> RecordIndice(const std::vector<PuntoRilievo>& punti) {
 
 void EsportaPuntiDXF(StatoProgramma& stato, const ParametriEsportazione& parametri,
                      Interazione& interazione) {
-    ImpostaValoriDisegno(stato.Dxf, parametri);
+    ImpostaValoriDisegno(DxfDi(stato), parametri);
     const std::vector<PuntoDisegno> punti = RigheCoordinate(stato);
     if (punti.empty()) {
         interazione.beep();
         interazione.messaggio(U(T::TabellaVuota));
         return;
     }
-    ImpostaEstensione(stato.Dxf, punti);
+    ImpostaEstensione(DxfDi(stato), punti);
     const QString disegno = PercorsoDisegno(stato);
     ScritturaTesto canale(disegno);
     ScriviDisegno(canale, stato, [&](ScritturaTesto& c) {
@@ -244,7 +245,7 @@ void EsportaPuntiDXF(StatoProgramma& stato, const ParametriEsportazione& paramet
 
 void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& parametri,
                        Interazione& interazione) {
-    ImpostaValoriDisegno(stato.Dxf, parametri);
+    ImpostaValoriDisegno(DxfDi(stato), parametri);
     const QString listato = PercorsoListato(stato);
     if (!QFileInfo::exists(listato)) {
         interazione.messaggio(U(T::ListatoMancante).arg(Nativo(listato)));
@@ -261,7 +262,7 @@ void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& param
         interazione.messaggio(U(T::ListatoSenzaPunti).arg(Nativo(listato)));
         return;
     }
-    ImpostaEstensione(stato.Dxf, punti);
+    ImpostaEstensione(DxfDi(stato), punti);
     const QString disegno = PercorsoDisegno(stato);
     ScritturaTesto canale(disegno);
     ScriviDisegno(canale, stato, [&](ScritturaTesto& c) {

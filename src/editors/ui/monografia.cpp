@@ -1,7 +1,7 @@
 #include "editors/ui/monografia.h"
 
 #include "editors/core/monografia.h"
-#include "map/core/sorgente_layer.h"
+#include "map/core/lettore_disegni_dxf.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
 #include "platform/mappa/mappa.h"
@@ -17,8 +17,9 @@ namespace {
 constexpr double MargineSchizzo = 1.05;
 
 std::unique_ptr<LayerVettoriale> LayerNero(const QString& file) {
+    const LettoreDisegniDxf disegni;
     auto layer = std::make_unique<LayerVettoriale>();
-    if (layer->ImpostaFile(file))
+    if (layer->ImpostaFile(file, &disegni))
         layer->Symbol.Color = 0;
     return layer;
 }

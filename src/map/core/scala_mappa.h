@@ -3,7 +3,7 @@
 // metres (56700 twips to the metre).
 #pragma once
 
-#include "map/core/rettangolo.h"
+#include "platform/modello_mappa/rettangolo.h"
 
 #include <QChar>
 #include <QPointF>

@@ -4,7 +4,7 @@
 // is never cleared.
 #pragma once
 
-#include "map/core/rettangolo.h"
+#include "platform/modello_mappa/rettangolo.h"
 
 #include <array>
 

@@ -4,6 +4,7 @@
 #include "app/core/stato_programma.h"
 #include "app/ui/menu_popup.h"
 #include "map/core/scala_mappa.h"
+#include "map/core/stato_mappa.h"
 #include "map/ui/imposta_etichette.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
@@ -175,7 +176,7 @@ void StrumentiMappa::MouseDown(int pulsante) {
             const std::optional<Rettangolo> finestra = mappa_.TracciaRettangolo();
             // A click without a drag shows no area: the view stays as it is.
             if (finestra && finestra->Larghezza() > 0 && finestra->Altezza() > 0) {
-                stato_.StoriaZoom.Aggiungi(mappa_.Estensione());
+                StoriaZoomDi(stato_).Aggiungi(mappa_.Estensione());
                 mappa_.ImpostaEstensione(*finestra);
             }
             mappa_.Aggiorna();
@@ -269,7 +270,7 @@ void StrumentiMappa::Etichette(bool accese) {
 
 void StrumentiMappa::Zoom(double fattore) {
     Rettangolo copia = mappa_.Estensione();
-    stato_.StoriaZoom.Aggiungi(copia);
+    StoriaZoomDi(stato_).Aggiungi(copia);
     copia.ScalaRettangolo(fattore);
     mappa_.ImpostaEstensione(copia);
 }
@@ -294,7 +295,7 @@ void StrumentiMappa::ClicPulsante(const QString& chiave) {
         Zoom(2.0);
     } else if (chiave == QLatin1String("ZoomPrec")) {
         // An empty entry (nothing pushed yet) leaves the view as it is.
-        mappa_.ImpostaEstensione(stato_.StoriaZoom.Precedente());
+        mappa_.ImpostaEstensione(StoriaZoomDi(stato_).Precedente());
     } else if (chiave == QLatin1String("Label")) {
         Etichette(Premuto("Label"));
     } else if (chiave == QLatin1String("Sfondo")) {

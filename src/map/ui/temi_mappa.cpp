@@ -1,7 +1,7 @@
 #include "map/ui/temi_mappa.h"
 
 #include "app/core/nome_layer_unico.h"
-#include "map/core/sorgente_layer.h"
+#include "map/core/lettore_disegni_dxf.h"
 #include "map/core/temi_pf.h"
 #include "map/ui/imposta_etichette.h"
 #include "platform/errore.h"
@@ -188,10 +188,11 @@ QStringList CaricaTemi(Mappa& mappa, db::Database& archivio, const QString& cart
 }
 
 QStringList CaricaSfondo(Mappa& mappa, db::Database& archivio) {
+    const LettoreDisegniDxf disegni;
     QStringList mancanti;
     for (const StileLayer& stile : LeggiSfondiPFLayer(archivio)) {
         auto layer = std::make_unique<LayerVettoriale>();
-        if (!layer->ImpostaFile(stile.percorso)) {
+        if (!layer->ImpostaFile(stile.percorso, &disegni)) {
             mancanti.append(QDir::toNativeSeparators(stile.percorso));
             continue;
         }
@@ -211,16 +212,17 @@ QStringList CaricaSfondo(Mappa& mappa, db::Database& archivio) {
 QString AggiungiSfondo(Mappa& mappa, const QString& percorso) {
     const QString estensione = percorso.right(4).toLower();
     const bool disegno = estensione == QLatin1String(".dwg") || estensione == QLatin1String(".dxf");
+    const LettoreDisegniDxf disegni;
     auto primo = std::make_unique<LayerVettoriale>();
-    if (!primo->ImpostaFile(disegno ? percorso + QString::fromLatin1(SuffissoLineeDisegno)
-                                    : percorso))
+    if (!primo->ImpostaFile(
+            disegno ? percorso + QString::fromLatin1(SuffissoLineeDisegno) : percorso, &disegni))
         return primo->ErroreApertura();
     AggiungiInFondo(mappa, std::move(primo));
     if (!disegno)
         return {};
     // The texts under the lines.
     auto testi = std::make_unique<LayerVettoriale>();
-    testi->ImpostaFile(percorso + QString::fromLatin1(SuffissoTestiDisegno));
+    testi->ImpostaFile(percorso + QString::fromLatin1(SuffissoTestiDisegno), &disegni);
     testi->Renderer = TestiDisegno();
     AggiungiInFondo(mappa, std::move(testi));
     return {};

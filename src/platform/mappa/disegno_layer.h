@@ -2,7 +2,7 @@
 // printed page). Only the features whose box meets the view are drawn.
 #pragma once
 
-#include "map/core/rettangolo.h"
+#include "platform/modello_mappa/rettangolo.h"
 
 #include <QPointF>
 #include <QSize>

@@ -1,8 +1,7 @@
 #include "platform/mappa/layer_mappa.h"
 
-#include "map/core/file_mondo.h"
-#include "map/core/sorgente_layer.h"
 #include "platform/errore.h"
+#include "platform/modello_mappa/file_mondo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,12 +33,12 @@ Simbolo SimboloPredefinito(TipoForma tipo) {
 
 } // namespace
 
-bool LayerVettoriale::ImpostaFile(const QString& file) {
+bool LayerVettoriale::ImpostaFile(const QString& file, const LettoreDisegni* disegni) {
     file_ = file;
     const SorgenteLayer sorgente = InterpretaSorgente(file);
     Name = sorgente.nome;
     try {
-        dati_.emplace(LeggiSorgente(sorgente));
+        dati_.emplace(LeggiSorgente(sorgente, disegni));
         Symbol = SimboloPredefinito(dati_->Tipo());
         valido_ = true;
         errore_.clear();

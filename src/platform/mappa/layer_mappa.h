@@ -1,16 +1,18 @@
 // The layers of the map control. A layer is made on its own, given its file (the valid flag
 // says whether the data opened), and then handed to the map, which owns it.
 //
-// A vector layer reads a shapefile (".shp" optional) or a drawing's lines or texts (the
-// drawing's path followed by "[CADLine]" or "[CADText]"); its name is the file's base name. An
+// A vector layer reads a shapefile (".shp" optional) or, through the drawing reader it is
+// given, a drawing's lines or texts (the drawing's path followed by "[CADLine]" or
+// "[CADText]"); its name is the file's base name. An
 // image layer reads a TIF, BMP or JPG picture; a world file beside it (.tfw, .bpw, .jgw, or the
 // picture's extension followed by "w", or .wld) places it in metres, else the picture covers
 // its pixels, one metre each, with its lower-left corner at 0, 0.
 #pragma once
 
-#include "map/core/dati_layer.h"
-#include "map/core/rettangolo.h"
 #include "platform/mappa/simbolo_mappa.h"
+#include "platform/modello_mappa/dati_layer.h"
+#include "platform/modello_mappa/rettangolo.h"
+#include "platform/modello_mappa/sorgente_layer.h"
 
 #include <QImage>
 #include <QString>
@@ -50,8 +52,9 @@ struct RecordMappa {
 
 class LayerVettoriale : public LayerMappa {
 public:
-    // Opens the data; false (and the layer not valid) when it cannot be read.
-    bool ImpostaFile(const QString& file);
+    // Opens the data, a drawing's through `disegni`; false (and the layer not valid) when it
+    // cannot be read.
+    bool ImpostaFile(const QString& file, const LettoreDisegni* disegni = nullptr);
 
     Simbolo Symbol;
     Renditore Renderer;

@@ -12,9 +12,9 @@
 // visible layer from the bottom to the top at each redraw), DoppioClic (no arguments).
 #pragma once
 
-#include "map/core/rettangolo.h"
 #include "platform/mappa/disegno_layer.h"
 #include "platform/mappa/layer_mappa.h"
+#include "platform/modello_mappa/rettangolo.h"
 
 #include <QImage>
 #include <QWidget>

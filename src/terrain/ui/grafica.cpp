@@ -6,6 +6,7 @@
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
 #include "dxf/core/converti_dxf.h"
+#include "dxf/core/stato_dxf.h"
 #include "platform/testo/numeri_runtime.h"
 #include "platform/twips.h"
 
@@ -214,7 +215,7 @@ void Grafica::PrimoDisegno() {
     disegno_ = CaricaGrafica(modo_, stato_.CartellaLavoro, stato_.CartellaProgramma);
     // Only the edges frame the view: the later modes use what the edges' showing found.
     if (modo_ == 0)
-        EstensioneDisegno(disegno_, stato_.Dxf);
+        EstensioneDisegno(disegno_, DxfDi(stato_));
     if (!fileAperto_.isEmpty() && !disegno_.errore) {
         DisegnoGrafica sotto;
         try {
@@ -225,7 +226,7 @@ void Grafica::PrimoDisegno() {
         disegno_.elementi.insert(disegno_.elementi.begin(), sotto.elementi.begin(),
                                  sotto.elementi.end());
     }
-    storia_.Azzera(gravo::VistaCompleta(stato_.Dxf, Aspetto()));
+    storia_.Azzera(gravo::VistaCompleta(DxfDi(stato_), Aspetto()));
     trascina_ = 0;
     DisegnaImmagine();
     if (disegno_.errore) {

@@ -3,6 +3,7 @@
 #include "app/core/file_lavoro.h"
 #include "app/core/stato_programma.h"
 #include "dxf/core/converti_dxf.h"
+#include "dxf/core/stato_dxf.h"
 #include "platform/interazione/interazione.h"
 #include "terrain/core/calcolo_volumi.h"
 #include "terrain/ui/grafica.h"
@@ -33,7 +34,7 @@ std::optional<ModelloTerreno> ModelloDelDisegno(StatoProgramma& stato, Interazio
         return std::nullopt;
     }
     ModelloTerreno modello = CostruisciModelloTerreno(disegno, stato.CartellaLavoro, cartellaElenco,
-                                                      stato.Dxf, interazione, grafica);
+                                                      DxfDi(stato), interazione, grafica);
     if (modello.triangoli.empty()) {
         Rifiuta(interazione, testi_volumi::TriangoliInsufficienti);
         return std::nullopt;

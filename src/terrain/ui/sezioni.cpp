@@ -6,6 +6,7 @@
 #include "app/core/stato_programma.h"
 #include "app/core/testi_numerici.h"
 #include "dxf/core/converti_dxf.h"
+#include "dxf/core/stato_dxf.h"
 #include "platform/interazione/interazione.h"
 #include "platform/testo/numeri_runtime.h"
 #include "terrain/core/elabora_sezioni.h"
@@ -128,7 +129,7 @@ Sezioni::Sezioni(StatoProgramma& stato, Interazione& interazione, QWidget* paren
 
 void Sezioni::Esegui(const LavoroSezioni& lavoro) {
     Grafica grafica(stato_, interazione_, this);
-    ElaboraSezioni(lavoro, stato_.Dxf, stato_.Font, interazione_, grafica);
+    ElaboraSezioni(lavoro, DxfDi(stato_), FontDi(stato_), interazione_, grafica);
 }
 
 ProfiliDiProgetto::ProfiliDiProgetto(StatoProgramma& stato, Interazione& interazione,
@@ -138,7 +139,7 @@ ProfiliDiProgetto::ProfiliDiProgetto(StatoProgramma& stato, Interazione& interaz
                       false, false) {}
 
 void ProfiliDiProgetto::Esegui(const LavoroSezioni& lavoro) {
-    ElaboraProfiliProgetto(lavoro, stato_.Dxf, stato_.Font, interazione_);
+    ElaboraProfiliProgetto(lavoro, DxfDi(stato_), FontDi(stato_), interazione_);
 }
 
 void ApriSezioni(StatoProgramma& stato, Interazione& interazione, QWidget* parent) {

@@ -4,6 +4,7 @@
 #include "app/core/messaggio_stato.h"
 #include "app/core/stato_programma.h"
 #include "dxf/core/converti_dxf.h"
+#include "dxf/core/stato_dxf.h"
 #include "platform/interazione/interazione.h"
 #include "terrain/core/costruisci_maglia.h"
 
@@ -145,7 +146,7 @@ void Triangoli::Elabora() {
         try {
             const EsitoMaglia esito = CostruisciMaglia(
                 FileCompagno(stato_.PercorsoLavoro, QStringLiteral(".dxf")), CartellaTemporanea(),
-                stato_.CartellaLavoro, parametri, stato_.Dxf, this);
+                stato_.CartellaLavoro, parametri, DxfDi(stato_), this);
             avanzamento_->setValue(PassiBarra);
             if (esito.nessunPunto)
                 interazione_.messaggio(U(testi_maglia::NessunPunto));

@@ -5,6 +5,7 @@
 #include "app/core/mostra_errore.h"
 #include "app/core/stato_programma.h"
 #include "app/core/testi_numerici.h"
+#include "dxf/core/stato_dxf.h"
 #include "platform/interazione/interazione.h"
 #include "platform/stampante/stampante_qt.h"
 #include "platform/testo/numeri_runtime.h"
@@ -95,7 +96,7 @@ bool Volumi::Calcola(double quota) {
     const CalcoloVolumi calcolo = CalcolaVolumi(modello->triangoli, quota);
     ScriviVolumeDXF(calcolo,
                     QDir(stato_.CartellaLavoro).filePath(QString::fromLatin1(T::NomeVolume)),
-                    stato_.Dxf, stato_.Font.NomeFontDxf);
+                    DxfDi(stato_), FontDi(stato_).NomeFontDxf);
     if (prospetto)
         StampaProspetto(calcolo);
     else

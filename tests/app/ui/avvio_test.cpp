@@ -1,6 +1,8 @@
 #include "app/ui/applicazione.h"
 #include "app/ui/finestra_principale.h"
 #include "dxf/core/carica_font.h"
+#include "dxf/core/stato_dxf.h"
+#include "main/composizione.h"
 #include "platform/ini/file_ini.h"
 #include "support/cartella_prova.h"
 #include "support/finestra_modale.h"
@@ -23,7 +25,7 @@ QString Valore(const QString& ini, const char* chiave) {
 
 TEST(Avvio, PrimoAvvioCreaLaCartellaEMostraLaFinestraMassimizzata) {
     prova::CartellaProva cartella;
-    Applicazione app(cartella.percorso());
+    Applicazione app(cartella.percorso(), ComponiGravo);
     ASSERT_TRUE(app.Avvia());
     EXPECT_TRUE(QFileInfo(cartella.cartellaProgramma()).isDir());
     FinestraPrincipale& main = app.finestra();
@@ -45,7 +47,7 @@ TEST(Avvio, GeometriaNormaleSalvataAllaChiusuraERipristinataAlRiavvio) {
     prova::CartellaProva cartella;
     QString ini;
     {
-        Applicazione app(cartella.percorso());
+        Applicazione app(cartella.percorso(), ComponiGravo);
         ASSERT_TRUE(app.Avvia());
         app.finestra().showNormal();
         app.finestra().setGeometry(40, 50, 640, 480);
@@ -55,7 +57,7 @@ TEST(Avvio, GeometriaNormaleSalvataAllaChiusuraERipristinataAlRiavvio) {
     EXPECT_EQ(Valore(ini, "Stato"), "0");
     EXPECT_EQ(Valore(ini, "Larghezza"), QString::number(640 * 15));
 
-    Applicazione riavvio(cartella.percorso());
+    Applicazione riavvio(cartella.percorso(), ComponiGravo);
     ASSERT_TRUE(riavvio.Avvia());
     EXPECT_FALSE(riavvio.finestra().isMaximized());
     EXPECT_EQ(riavvio.finestra().width(), 640);
@@ -69,7 +71,7 @@ TEST(Avvio, PrimoAvvioCreaLArchivioCheIlSecondoNonTocca) {
     prova::CartellaProva cartella;
     const QString archivio = QDir(cartella.cartellaProgramma()).filePath("GRAVO.MDB");
     {
-        Applicazione app(cartella.percorso());
+        Applicazione app(cartella.percorso(), ComponiGravo);
         ASSERT_TRUE(app.Avvia());
         ASSERT_TRUE(app.stato().DbArchivio.has_value());
         EXPECT_EQ(app.stato().DbArchivio->TableDefs().Count(), 6);
@@ -82,7 +84,7 @@ TEST(Avvio, PrimoAvvioCreaLArchivioCheIlSecondoNonTocca) {
     }
     const QByteArray prima = cartella.leggi(archivio);
     {
-        Applicazione app(cartella.percorso());
+        Applicazione app(cartella.percorso(), ComponiGravo);
         ASSERT_TRUE(app.Avvia());
     }
     EXPECT_EQ(cartella.leggi(archivio), prima);
@@ -94,7 +96,7 @@ TEST(Avvio, CartellaEsistenteMaVuotaEUnPrimoAvvio) {
     ASSERT_TRUE(QDir().mkpath(cartella.cartellaProgramma()));
     {
         // The program beside the shipped data, as installed, so every file of data/ is copied.
-        Applicazione app(QFileInfo(QStringLiteral(GRAVO_DATA)).path());
+        Applicazione app(QFileInfo(QStringLiteral(GRAVO_DATA)).path(), ComponiGravo);
         ASSERT_TRUE(app.Avvia());
         EXPECT_TRUE(app.finestra().isVisible());
         EXPECT_EQ(app.stato().DbArchivio->TableDefs().Count(), 6);
@@ -111,11 +113,11 @@ TEST(Avvio, CartellaEsistenteMaVuotaEUnPrimoAvvio) {
 // folder and loads them; a width of the DXF font and a screen glyph are there.
 TEST(Avvio, CaricaICaratteriVettoriali) {
     prova::CartellaProva cartella;
-    Applicazione app(QFileInfo(QStringLiteral(GRAVO_DATA)).path());
+    Applicazione app(QFileInfo(QStringLiteral(GRAVO_DATA)).path(), ComponiGravo);
     ASSERT_TRUE(app.Avvia());
     for (const char* nome : {FileFontDxf, FileFontBit, FileFontVideo})
         EXPECT_TRUE(QFileInfo::exists(QDir(cartella.cartellaProgramma()).filePath(nome))) << nome;
-    const TabelleFont& font = app.stato().Font;
+    const TabelleFont& font = FontDi(app.stato());
     EXPECT_TRUE(font.NomeFontDxf.startsWith("ARIAL"));
     EXPECT_GT(font.TabellaLarghezzeDxf['A'][1], 0.9f);
     EXPECT_EQ(font.NumTrattiFontVideo['A'], 3);
@@ -126,13 +128,13 @@ TEST(Avvio, CaricaICaratteriVettoriali) {
 // A program folder without the font files starts all the same, and says what it lacks.
 TEST(Avvio, SenzaCaratteriVettorialiLoDiceNellaBarraDiStato) {
     prova::CartellaProva cartella;
-    Applicazione app(cartella.percorso());
+    Applicazione app(cartella.percorso(), ComponiGravo);
     ASSERT_TRUE(app.Avvia());
     EXPECT_TRUE(app.finestra().isVisible());
     EXPECT_EQ(app.finestra().pannello(1)->text(),
               "Caratteri vettoriali: manca fontdxf.def; manca fontbit.def (testi della "
               "finestra grafica non caricati)");
-    EXPECT_EQ(app.stato().Font.NumTrattiFontVideo['A'], 0);
+    EXPECT_EQ(FontDi(app.stato()).NumTrattiFontVideo['A'], 0);
 }
 
 // A folder holding files of its own but no archive is not taken for an empty one: the error
@@ -141,7 +143,7 @@ TEST(Avvio, SenzaArchivioMostraLErroreEFinisce) {
     prova::CartellaProva cartella;
     ASSERT_TRUE(QDir().mkpath(cartella.cartellaProgramma()));
     cartella.scrivi("programma/appunti.txt", "miei");
-    Applicazione app(cartella.percorso());
+    Applicazione app(cartella.percorso(), ComponiGravo);
     QString testo;
     auto timer = prova::QuandoModale<QMessageBox>([&](QMessageBox* box) {
         testo = box->text();

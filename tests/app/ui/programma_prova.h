@@ -6,6 +6,7 @@
 #include "app/ui/applicazione.h"
 #include "app/ui/finestra_principale.h"
 #include "app/ui/menu_finestra.h"
+#include "main/composizione.h"
 #include "platform/db/errore_db.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "support/cartella_prova.h"
@@ -15,8 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace gravo::prova {
 
@@ -35,7 +36,7 @@ protected:
                         cartella.file(QStringLiteral("data/") + nome));
         auto scritta = std::make_unique<InterazioneScritta>();
         ui = scritta.get();
-        app = std::make_unique<Applicazione>(cartella.percorso(), std::move(scritta));
+        app = std::make_unique<Applicazione>(cartella.percorso(), ComponiGravo, std::move(scritta));
         // The program's own schema, which a test may make fail half way.
         auto schema = app->agganciLavoro().CreaTabelleBase;
         app->agganciLavoro().CreaTabelleBase = [this, schema](db::Database& db) {
@@ -80,7 +81,7 @@ protected:
     }
 
     CartellaProva cartella;
-    bool schemaRotto = false; // the job tables fail half built
+    bool schemaRotto = false;        // the job tables fail half built
     std::optional<int> codiceUscita; // the exit code, once the program has ended
     InterazioneScritta* ui = nullptr;
     std::unique_ptr<Applicazione> app;

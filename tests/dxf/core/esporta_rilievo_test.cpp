@@ -2,6 +2,7 @@
 
 #include "app/core/schema_lavoro.h"
 #include "dxf/core/indice_punti.h"
+#include "dxf/core/stato_dxf.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "support/lavoro_prova.h"
@@ -127,8 +128,8 @@ TEST_F(EsportaRilievoTest, CoordinateDellaTabella) {
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
     EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf.bak"), QByteArray("vecchio\r\n"));
     EXPECT_FALSE(QFileInfo::exists(File(".ord")));
-    EXPECT_EQ(lavoro.stato.Dxf.DxfAltezzaTesto, 2.0f);
-    EXPECT_EQ(lavoro.stato.Dxf.DxfScalaTipiLinea, 1.0f);
+    EXPECT_EQ(DxfDi(lavoro.stato).DxfAltezzaTesto, 2.0f);
+    EXPECT_EQ(DxfDi(lavoro.stato).DxfScalaTipiLinea, 1.0f);
 
     const QJsonObject d = LettoDaEzdxf(File(".dxf"));
     EXPECT_EQ(d["errori"].toInt(), 0);

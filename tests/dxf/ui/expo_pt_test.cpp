@@ -3,6 +3,7 @@
 
 #include "app/core/stato_programma.h"
 #include "app/ui/programma_prova.h"
+#include "dxf/core/stato_dxf.h"
 #include "support/finestra_modale.h"
 
 #include <QComboBox>
@@ -99,7 +100,7 @@ TEST_F(ExpoPTTest, PredefinitiControlliEdElabora) {
         d->Stampa()->click();
     });
     EXPECT_EQ(stato().TabellaSorgente, TabellaRilievoDxf);
-    EXPECT_EQ(stato().Dxf.DxfAltezzaTesto, 2.5f);
+    EXPECT_EQ(DxfDi(stato()).DxfAltezzaTesto, 2.5f);
     Apri(Menu::Grafica, 0, [&](ExpoPT* d) {
         EXPECT_EQ(d->Testo(ExpoPT::Raggio), QStringLiteral("1"));
         EXPECT_EQ(d->Combo1()->currentIndex(), 0);

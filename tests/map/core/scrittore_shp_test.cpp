@@ -1,7 +1,7 @@
 #include "map/core/scrittore_shp.h"
 
-#include "map/core/sorgente_layer.h"
 #include "platform/errore.h"
+#include "platform/modello_mappa/sorgente_layer.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
 #include "support/strumento_esterno.h"

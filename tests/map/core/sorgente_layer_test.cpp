@@ -1,5 +1,6 @@
-#include "map/core/sorgente_layer.h"
+#include "platform/modello_mappa/sorgente_layer.h"
 
+#include "map/core/lettore_disegni_dxf.h"
 #include "platform/errore.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"

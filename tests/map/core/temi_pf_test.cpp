@@ -3,9 +3,9 @@
 #include "map/core/temi_pf.h"
 
 #include "map/core/scrittore_shp.h"
-#include "map/core/sorgente_layer.h"
 #include "platform/errore.h"
 #include "platform/modello_griglia/modello_griglia.h"
+#include "platform/modello_mappa/sorgente_layer.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
 

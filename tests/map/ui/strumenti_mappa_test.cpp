@@ -5,6 +5,7 @@
 #include "app/core/mostra_errore.h"
 #include "app/ui/menu_popup.h"
 #include "map/core/scala_mappa.h"
+#include "map/core/stato_mappa.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "support/archivio_prova.h"
@@ -130,7 +131,7 @@ TEST_F(StrumentiMappaTest, ZoomAndTheProgramsHistory) {
                                      &altra);
     strumentiCampagna.ClicPulsante("ZoomPrec");
     EXPECT_EQ(seconda->Estensione(), Rettangolo::Da(1000, 2000, 1500, 2250));
-    EXPECT_TRUE(archivio.stato.StoriaZoom.Posizione(0).Vuoto());
+    EXPECT_TRUE(StoriaZoomDi(archivio.stato).Posizione(0).Vuoto());
 }
 
 // The scale of the view, grouped as Italy groups it; a standard scale chosen from the popup

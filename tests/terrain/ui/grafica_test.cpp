@@ -3,6 +3,7 @@
 
 #include "app/core/mostra_errore.h"
 #include "app/core/stato_programma.h"
+#include "dxf/core/stato_dxf.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
@@ -88,8 +89,8 @@ TEST_F(GraficaTest, LineeVistaCompletaEPixel) {
     Mostra(0.4, [&](Grafica& g) {
         EXPECT_EQ(g.windowTitle(), QStringLiteral(" - RICERCA LINEE - "));
         EXPECT_EQ(g.Coord()->text(), QStringLiteral(" 0 ; 0"));
-        EXPECT_EQ(stato.Dxf.DxfXMax, 100.0f);
-        EXPECT_EQ(stato.Dxf.DxfYMax, 50.0f);
+        EXPECT_EQ(DxfDi(stato).DxfXMax, 100.0f);
+        EXPECT_EQ(DxfDi(stato).DxfYMax, 50.0f);
         // Wider than the area: the view is 1.3 times the width high, one eighth of it over
         // the drawing's left and top.
         EXPECT_EQ(g.Livello(), 0);
@@ -201,7 +202,7 @@ TEST(VistaCompleta, EstensioniDiMisuraNulla) {
 TEST_F(GraficaTest, TriangoliConPuntoAlBaricentro) {
     ScriviFileTesto(cartella.file(QStringLiteral("TRIANG")),
                     {Chiave(0, 0) + Chiave(30, 0) + Chiave(0, 30)});
-    stato.Dxf = {0, 40, 0, 40};
+    DxfDi(stato) = {0, 40, 0, 40};
     Mostra(1, [&](Grafica& g) {
         EXPECT_EQ(g.windowTitle(), QStringLiteral(" - INDIVIDUAZIONE TRIANGOLI - "));
         EXPECT_DOUBLE_EQ(g.Vista().H, 52.0);
@@ -214,7 +215,7 @@ TEST_F(GraficaTest, TriangoliConPuntoAlBaricentro) {
         EXPECT_EQ(punti, 1);
         EXPECT_TRUE(Colorato(g, {15, 15}, ColoreLinee));
     });
-    EXPECT_EQ(stato.Dxf.DxfXMax, 40.0f);
+    EXPECT_EQ(DxfDi(stato).DxfXMax, 40.0f);
 }
 
 TEST_F(GraficaTest, CateneESezioniSopraLeLinee) {
@@ -228,7 +229,7 @@ TEST_F(GraficaTest, CateneESezioniSopraLeLinee) {
     ScriviFileTesto(
         cartella.file(QStringLiteral("PROFILI")),
         {QStringLiteral("    200000    400000         0    800000    400000         0")});
-    stato.Dxf = {0, 100, 0, 50};
+    DxfDi(stato) = {0, 100, 0, 50};
     Mostra(2, [&](Grafica& g) {
         EXPECT_EQ(g.windowTitle(), QStringLiteral(" - CURVE DI LIVELLO - "));
         EXPECT_EQ(g.Disegno().elementi.size(), 3u);

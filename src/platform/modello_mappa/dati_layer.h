@@ -3,7 +3,7 @@
 // large background draws only what shows) or near a point (identify).
 #pragma once
 
-#include "map/core/rettangolo.h"
+#include "platform/modello_mappa/rettangolo.h"
 
 #include <QPointF>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "map/core/dati_layer.h"
+#include "platform/modello_mappa/dati_layer.h"
 
 #include <algorithm>
 #include <cmath>

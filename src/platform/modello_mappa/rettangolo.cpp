@@ -1,4 +1,4 @@
-#include "map/core/rettangolo.h"
+#include "platform/modello_mappa/rettangolo.h"
 
 #include <algorithm>
 

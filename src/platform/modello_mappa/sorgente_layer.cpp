@@ -1,29 +1,17 @@
-#include "map/core/sorgente_layer.h"
+#include "platform/modello_mappa/sorgente_layer.h"
 
-#include "dxf/core/converti_dxf.h"
 #include "platform/errore.h"
 #include "platform/testo/codifica_1252.h"
-#include "platform/testo/file_testo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cmath>
 #include <memory>
 #include <shapefil.h>
 
 namespace gravo {
 
 namespace {
-
-constexpr int LatiCerchio = 72;
-constexpr double PiGreco = 3.141592654;
-
-[[noreturn]] void NonLeggibile(const QString& percorso, const QString& motivo) {
-    throw Errore(75, QStringLiteral("Il file %1 non si può leggere come tema della mappa: %2")
-                         .arg(QDir::toNativeSeparators(percorso), motivo));
-}
 
 struct ChiudiShp {
     void operator()(SHPInfo* h) const { SHPClose(h); }
@@ -53,9 +41,9 @@ TipoForma TipoDaShapelib(int tipo, const QString& percorso) {
     case SHPT_POLYGONM:
         return TipoForma::Poligono;
     default:
-        NonLeggibile(percorso, QStringLiteral("il tipo di forma %1 non è un tipo che la mappa "
-                                              "disegna (punti, linee, poligoni).")
-                                   .arg(tipo));
+        TemaNonLeggibile(percorso, QStringLiteral("il tipo di forma %1 non è un tipo che la mappa "
+                                                  "disegna (punti, linee, poligoni).")
+                                       .arg(tipo));
     }
 }
 
@@ -122,46 +110,12 @@ QStringList CampiTabella(DBFHandle dbf) {
     return campi;
 }
 
-// The entity list of a drawing's kinds, read back into its TAB-separated fields.
-std::vector<QStringList> ElencoDisegno(const QString& percorsoDxf, const QString& tipi) {
-    if (!QFileInfo::exists(percorsoDxf))
-        NonLeggibile(percorsoDxf, QStringLiteral("il file non esiste."));
-    if (QFileInfo(percorsoDxf).suffix().compare(QStringLiteral("dwg"), Qt::CaseInsensitive) == 0)
-        NonLeggibile(percorsoDxf, QStringLiteral("i disegni DWG non si possono leggere; salvare "
-                                                 "il disegno in formato DXF e scegliere il file "
-                                                 "DXF."));
-    QTemporaryFile elenco(QDir(CartellaTemporanea()).filePath(QStringLiteral("mappa-XXXXXX.txt")));
-    if (!elenco.open())
-        throw Errore(75, QStringLiteral("Errore di accesso al file: %1").arg(elenco.fileName()));
-    elenco.close();
-    std::int32_t contatore = 0;
-    try {
-        ConvertiDXF(percorsoDxf, elenco.fileName(), tipi, QString(), contatore);
-    } catch (const Errore& errore) {
-        NonLeggibile(percorsoDxf, errore.descrizione());
-    }
-    std::vector<QStringList> righe;
-    PerOgniRigaTesto(elenco.fileName(),
-                     [&righe](const RigaTesto& riga) { righe.push_back(riga.testo.split(u'\t')); });
-    return righe;
-}
-
-QPointF PuntoElenco(const QString& gruppo) {
-    const QStringList xyz = gruppo.split(u',');
-    return {xyz.value(0).toDouble(), xyz.value(1).toDouble()};
-}
-
-std::vector<QPointF> Cerchio(QPointF centro, double raggio) {
-    std::vector<QPointF> anello;
-    for (int i = 0; i < LatiCerchio; ++i) {
-        const double a = 2 * PiGreco * i / LatiCerchio;
-        anello.emplace_back(centro.x() + raggio * std::cos(a), centro.y() + raggio * std::sin(a));
-    }
-    anello.push_back(anello.front()); // closed exactly
-    return anello;
-}
-
 } // namespace
+
+void TemaNonLeggibile(const QString& percorso, const QString& motivo) {
+    throw Errore(75, QStringLiteral("Il file %1 non si può leggere come tema della mappa: %2")
+                         .arg(QDir::toNativeSeparators(percorso), motivo));
+}
 
 SorgenteLayer InterpretaSorgente(const QString& file) {
     for (const auto& [suffisso, genere] :
@@ -179,26 +133,24 @@ SorgenteLayer InterpretaSorgente(const QString& file) {
     return {GenereSorgente::Shapefile, percorso, QFileInfo(percorso).completeBaseName()};
 }
 
-DatiLayer LeggiSorgente(const SorgenteLayer& sorgente) {
-    switch (sorgente.genere) {
-    case GenereSorgente::LineeDisegno:
-        return LeggiLineeDisegno(sorgente.percorso);
-    case GenereSorgente::TestiDisegno:
-        return LeggiTestiDisegno(sorgente.percorso);
-    case GenereSorgente::Shapefile:
-        break;
-    }
-    return LeggiShapefile(sorgente.percorso);
+DatiLayer LeggiSorgente(const SorgenteLayer& sorgente, const LettoreDisegni* disegni) {
+    if (sorgente.genere == GenereSorgente::Shapefile)
+        return LeggiShapefile(sorgente.percorso);
+    if (!disegni)
+        TemaNonLeggibile(sorgente.percorso,
+                         QStringLiteral("la mappa non ha un lettore di disegni."));
+    return sorgente.genere == GenereSorgente::LineeDisegno ? disegni->LeggiLinee(sorgente.percorso)
+                                                           : disegni->LeggiTesti(sorgente.percorso);
 }
 
 DatiLayer LeggiShapefile(const QString& percorsoShp) {
     if (!QFileInfo::exists(percorsoShp))
-        NonLeggibile(percorsoShp, QStringLiteral("il file non esiste."));
+        TemaNonLeggibile(percorsoShp, QStringLiteral("il file non esiste."));
     const QByteArray nome = QFile::encodeName(percorsoShp);
     std::unique_ptr<SHPInfo, ChiudiShp> shp(SHPOpen(nome.constData(), "rb"));
     if (!shp)
-        NonLeggibile(percorsoShp, QStringLiteral("non è uno shapefile, o manca il suo indice "
-                                                 ".shx."));
+        TemaNonLeggibile(percorsoShp, QStringLiteral("non è uno shapefile, o manca il suo indice "
+                                                     ".shx."));
     int numero = 0;
     int tipoShp = 0;
     SHPGetInfo(shp.get(), &numero, &tipoShp, nullptr, nullptr);
@@ -213,44 +165,6 @@ DatiLayer LeggiShapefile(const QString& percorsoShp) {
         if (oggetto && oggetto->nSHPType != SHPT_NULL)
             elemento.parti = PartiOggetto(*oggetto, tipo);
         elemento.attributi = Attributi(dbf.get(), i, utf8);
-        dati.Aggiungi(std::move(elemento));
-    }
-    return dati;
-}
-
-DatiLayer LeggiLineeDisegno(const QString& percorsoDxf) {
-    DatiLayer dati(TipoForma::Linea, {QStringLiteral("Layer"), QStringLiteral("Color")});
-    for (const QStringList& campi :
-         ElencoDisegno(percorsoDxf, QStringLiteral(";LINE;POLYLINE;LWPOLYLINE;CIRCLE;"))) {
-        if (campi.size() < 4)
-            continue;
-        ElementoMappa elemento;
-        elemento.attributi = {campi[1], campi[2]};
-        if (campi[0] == QLatin1String("cerchio")) {
-            elemento.parti.push_back(Cerchio(PuntoElenco(campi[3]), campi.value(4).toDouble()));
-        } else {
-            std::vector<QPointF> parte;
-            for (int i = 3; i < campi.size(); ++i)
-                parte.push_back(PuntoElenco(campi[i]));
-            elemento.parti.push_back(std::move(parte));
-        }
-        dati.Aggiungi(std::move(elemento));
-    }
-    return dati;
-}
-
-DatiLayer LeggiTestiDisegno(const QString& percorsoDxf) {
-    DatiLayer dati(TipoForma::Punto,
-                   {QStringLiteral("Layer"), QStringLiteral("Color"), QStringLiteral("Text"),
-                    QStringLiteral("Height"), QStringLiteral("Rotation")});
-    for (const QStringList& campi : ElencoDisegno(percorsoDxf, QStringLiteral(";TEXT;"))) {
-        if (campi.size() < 7)
-            continue;
-        ElementoMappa elemento;
-        elemento.parti.push_back({PuntoElenco(campi[3])});
-        // A text holding TAB characters was cut at them by the list: put it back together.
-        const QString testo = campi.mid(6).join(u'\t');
-        elemento.attributi = {campi[1], campi[2], testo, campi[4].toDouble(), campi[5].toDouble()};
         dati.Aggiungi(std::move(elemento));
     }
     return dati;

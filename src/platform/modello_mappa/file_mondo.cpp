@@ -1,4 +1,4 @@
-#include "map/core/file_mondo.h"
+#include "platform/modello_mappa/file_mondo.h"
 
 #include "platform/errore.h"
 #include "platform/testo/file_testo.h"

@@ -1,0 +1,30 @@
+// The map's reader of drawings (the stand-in for the map control's CAD plug-in): the lines and
+// texts of a DXF drawing as map features, read through the DXF reader's entity list. A DWG
+// drawing is refused with a message that says so.
+#pragma once
+
+#include "platform/modello_mappa/sorgente_layer.h"
+
+namespace gravo {
+
+// LINE, POLYLINE, LWPOLYLINE and CIRCLE (as a 72-sided ring) of a drawing; fields Layer,
+// Color.
+DatiLayer LeggiLineeDisegno(const QString& percorsoDxf);
+// TEXT of a drawing, each a point at its insertion point; fields Layer, Color, Text, Height,
+// Rotation (degrees).
+DatiLayer LeggiTestiDisegno(const QString& percorsoDxf);
+
+class LettoreDisegniDxf final : public LettoreDisegni {
+public:
+    DatiLayer LeggiLinee(const QString& percorsoDisegno) const override {
+        return LeggiLineeDisegno(percorsoDisegno);
+    }
+    DatiLayer LeggiTesti(const QString& percorsoDisegno) const override {
+        return LeggiTestiDisegno(percorsoDisegno);
+    }
+};
+
+// Any layer source, its drawings read as DXF.
+DatiLayer LeggiSorgente(const SorgenteLayer& sorgente);
+
+} // namespace gravo

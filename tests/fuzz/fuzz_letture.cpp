@@ -2,6 +2,7 @@
 // job through the import the commands use, in both calculation modes.
 #include "bersaglio_fuzz.h"
 #include "interazione_permissiva.h"
+#include "transazione_annullata.h"
 
 #include "app/core/schema_lavoro.h"
 #include "app/core/stato_programma.h"
@@ -99,7 +100,7 @@ Violazione NumeriLeggibili(const std::vector<QStringList>& righe) {
 // number reads as one.
 Violazione Importa(const LettoreRegistratore& lettore, const QString& modo) {
     LavoroFuzz& job = Lavoro();
-    db::Transazione esterna(job.lavoro);
+    const TransazioneAnnullata esterna(job.lavoro);
     const std::vector<QStringList> prima = Righe(job.lavoro);
     InterazionePermissiva interazione;
     try {

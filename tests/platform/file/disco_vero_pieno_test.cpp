@@ -135,5 +135,24 @@ TEST_F(DiscoVeroPieno, UnLavoroSulDiscoPieno) {
         db::ErroreDb::DiscoPieno, QDir::toNativeSeparators(percorso));
 }
 
+// A compaction that does not fit names the compacted file asked for, and leaves nothing.
+TEST_F(DiscoVeroPieno, UnaCompattazioneSulDiscoPieno) {
+    const QString percorso = File("lavoro.mdb");
+    {
+        db::Database lavoro = db::CreateDatabase(percorso);
+        lavoro.Execute(QStringLiteral("CREATE TABLE Prova (Testo TEXT)"));
+        for (int i = 0; i < 50; ++i)
+            lavoro.Execute(QStringLiteral("INSERT INTO Prova VALUES (?)"),
+                           {QString(2000, QChar('a' + i % 26))});
+    }
+    const QByteArray prima = Leggi("lavoro.mdb");
+    Riempi(4);
+    const QString compattato = File("compattato.mdb");
+    AttendiErrore([&] { db::CompactDatabase(percorso, compattato); }, db::ErroreDb::DiscoPieno,
+                  QDir::toNativeSeparators(compattato));
+    EXPECT_EQ(Leggi("lavoro.mdb"), prima);
+    EXPECT_EQ(Files().filter(QStringLiteral("compattato")), QStringList());
+}
+
 } // namespace
 } // namespace gravo

@@ -92,6 +92,7 @@ SAFile ApriInMemoria(const char* nome, const char* accesso) {
     } else {
         return nullptr;
     }
+    // shapelib holds the handle and gives it back to ChiudiInMemoria, which deletes it.
     return reinterpret_cast<SAFile>(new AperturaInMemoria{dati});
 }
 

@@ -1,8 +1,10 @@
 // The cadastral office's files: the bytes as a fiducial-point catalogue (.TAF) or a list of
 // measured distances (.DIS), imported into an archive that already holds a point and a distance.
 // A refused file leaves both tables as they were, with a message; an accepted one stores only
-// finite numbers, and the archive goes back to its two rows for the next input.
+// finite numbers. Each input works in a transaction rolled back after it, so the next finds
+// the two rows again.
 #include "bersaglio_fuzz.h"
+#include "transazione_annullata.h"
 
 #include "../fiducial/core/righe_catasto_prova.h"
 
@@ -113,6 +115,9 @@ Violazione FuzzCatasto(TipoCatasto tipo, const char* nome, std::span<const std::
     uscita.close();
     InterazionePermissiva interazione;
     SenzaAvanzamento avanzamento;
+    // The import's own transaction nests in this one, whose rollback gives the next input the
+    // two starting rows again.
+    const TransazioneAnnullata esterna(archivio.database);
     try {
         ImportaFileCatasto(archivio.database, tipo, {file}, interazione, avanzamento);
     } catch (const Errore& errore) {
@@ -122,9 +127,7 @@ Violazione FuzzCatasto(TipoCatasto tipo, const char* nome, std::span<const std::
             return QStringLiteral("file rifiutato ma archivio cambiato");
         return std::nullopt;
     }
-    const bool nonFinito = Leggi(archivio.database).nonFinito;
-    Riempi(archivio.database, archivio.cartella.path());
-    if (nonFinito)
+    if (Leggi(archivio.database).nonFinito)
         return QStringLiteral("numero non finito nell'archivio");
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // job through the import the commands use, in both calculation modes.
 #include "bersaglio_fuzz.h"
 #include "interazione_permissiva.h"
+#include "transazione_annullata.h"
 
 #include "app/core/schema_lavoro.h"
 #include "app/core/stato_programma.h"
@@ -36,9 +37,21 @@ void AggiungiRiga(db::Database& lavoro, const QString& stazione, const QString& 
     rs.Close();
 }
 
+std::vector<QStringList> Righe(db::Database& lavoro) {
+    std::vector<QStringList> righe;
+    db::Recordset rs = lavoro.OpenRecordset(PuntiBattuti);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList riga;
+        for (int i = 0; i < CampiPuntiBattuti; ++i)
+            riga.append(rs.Fields(i).Value().toString());
+        righe.push_back(riga);
+    }
+    return righe;
+}
+
 // One job for the whole run, holding a station row and a reading of an earlier import, so that
 // a file naming the same station or point meets them. Each input works inside a transaction
-// that is never committed, so every input finds the job as it was made.
+// rolled back after it, so every input finds the job as it was made (`iniziali`).
 struct LavoroFuzz {
     LavoroFuzz()
         : percorso(cartella.filePath(QStringLiteral("LAVORO.mdb"))),
@@ -49,12 +62,14 @@ struct LavoroFuzz {
         AggiungiRiga(lavoro, QStringLiteral("100"), QStringLiteral("1"),
                      {QStringLiteral("1.300"), QStringLiteral("45.210"), QStringLiteral("99.8750"),
                       QStringLiteral("123.4560")});
+        iniziali = Righe(lavoro);
     }
 
     QTemporaryDir cartella;
     QString percorso;
     QString file;
     db::Database lavoro;
+    std::vector<QStringList> iniziali; // the rows every input starts from
 };
 
 LavoroFuzz& Lavoro() {
@@ -69,18 +84,6 @@ bool ScriviFile(const QString& percorso, std::span<const std::uint8_t> dati) {
     const auto scritti =
         file.write(reinterpret_cast<const char*>(dati.data()), static_cast<qint64>(dati.size()));
     return scritti == static_cast<qint64>(dati.size());
-}
-
-std::vector<QStringList> Righe(db::Database& lavoro) {
-    std::vector<QStringList> righe;
-    db::Recordset rs = lavoro.OpenRecordset(PuntiBattuti);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList riga;
-        for (int i = 0; i < CampiPuntiBattuti; ++i)
-            riga.append(rs.Fields(i).Value().toString());
-        righe.push_back(riga);
-    }
-    return righe;
 }
 
 Violazione NumeriLeggibili(const std::vector<QStringList>& righe) {
@@ -99,8 +102,7 @@ Violazione NumeriLeggibili(const std::vector<QStringList>& righe) {
 // number reads as one.
 Violazione Importa(const LettoreRegistratore& lettore, const QString& modo) {
     LavoroFuzz& job = Lavoro();
-    db::Transazione esterna(job.lavoro);
-    const std::vector<QStringList> prima = Righe(job.lavoro);
+    const TransazioneAnnullata esterna(job.lavoro);
     InterazionePermissiva interazione;
     try {
         ImportaLetture(job.lavoro, PuntiBattuti, lettore, job.file, modo, PiGrecoProgramma,
@@ -108,7 +110,7 @@ Violazione Importa(const LettoreRegistratore& lettore, const QString& modo) {
     } catch (const Errore& errore) {
         if (errore.descrizione().trimmed().isEmpty())
             return QStringLiteral("importazione rifiutata senza messaggio");
-        if (Righe(job.lavoro) != prima)
+        if (Righe(job.lavoro) != job.iniziali)
             return QStringLiteral("importazione rifiutata ma lavoro cambiato: ") +
                    errore.descrizione();
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "app/core/cartella_programma.h"
 
+#include "platform/file/scrittura_file.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -23,8 +25,9 @@ bool CopiaAlbero(const QString& origine, const QString& destinazione) {
     while (it.hasNext()) {
         const QString file = it.next();
         const QString copia = QDir(destinazione).filePath(radice.relativeFilePath(file));
-        if (!QDir().mkpath(QFileInfo(copia).absolutePath()) || !QFile::copy(file, copia))
+        if (!QDir().mkpath(QFileInfo(copia).absolutePath()))
             return false;
+        CopiaFileControllata(file, copia);
     }
     return true;
 }
@@ -48,18 +51,17 @@ bool PreparaCartellaProgramma(const QString& cartella, const QString& cartellaDa
     QDir(provvisoria).removeRecursively();
     if (!QDir().mkpath(provvisoria))
         return false;
-    if (!cartellaDati.isEmpty() && QFileInfo(cartellaDati).isDir() &&
-        !CopiaAlbero(cartellaDati, provvisoria)) {
-        QDir(provvisoria).removeRecursively();
-        return false;
-    }
-    if (installa) {
-        try {
-            installa(provvisoria);
-        } catch (...) {
+    try {
+        if (!cartellaDati.isEmpty() && QFileInfo(cartellaDati).isDir() &&
+            !CopiaAlbero(cartellaDati, provvisoria)) {
             QDir(provvisoria).removeRecursively();
-            throw;
+            return false;
         }
+        if (installa)
+            installa(provvisoria);
+    } catch (...) {
+        QDir(provvisoria).removeRecursively();
+        throw;
     }
     // An empty folder gives way to the complete one; rmdir removes only an empty folder, so
     // nothing put there meanwhile is lost.

@@ -11,7 +11,8 @@ QString RisolviCartellaProgramma();
 
 // Creates the folder with a copy of the shipped files when it does not exist yet or exists
 // empty (the user made it for the program); a folder holding anything is left exactly as it is.
-// Returns false when the folder cannot be made.
+// Returns false when the folder cannot be made; a file that cannot be copied (a full disk)
+// throws the copy's Errore and leaves no folder behind.
 // `installa`, when given, completes a new folder (given its path) before it takes its final
 // name, as the archive is created on a first start; what it throws leaves no folder behind
 // and reaches the caller.

@@ -3,6 +3,7 @@
 #include "app/core/file_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
 #include "platform/errore.h"
+#include "platform/file/scrittura_file.h"
 
 #include <QFile>
 #include <QTemporaryFile>
@@ -47,10 +48,7 @@ FileNuovo::~FileNuovo() {
 }
 
 void CopiaContenuto(const QString& origine, FileNuovo& copia) {
-    QFile file(origine);
-    if (!file.copy(copia.percorso()))
-        throw Errore(ErroreAccessoFile,
-                     QStringLiteral("Impossibile copiare %1: %2").arg(origine, file.errorString()));
+    CopiaFileControllata(origine, copia.percorso());
 }
 
 void RinominaSostituendo(FileNuovo& file, const QString& finale) {

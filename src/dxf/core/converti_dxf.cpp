@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -25,7 +25,6 @@ using std::string_view;
 constexpr long ErroreFineFile = 62; // the old runtime's "Input past end of file"
 constexpr long ErroreFileNonTrovato = 53;
 constexpr long ErroreAccessoFile = 75;
-constexpr long ErrorePercorsoNonTrovato = 76;
 
 // A group-code line that holds no whole number: no code the reader looks for.
 constexpr int CodiceIgnoto = -1000000;
@@ -86,6 +85,26 @@ bool NumeroDxf(string_view testo) {
     return i == n;
 }
 
+// Whether a text that NumeroDxf accepts stays within a double: "1e400" does not, and would
+// reach the mesh as an infinity. A value too small for a double is 0, and accepted.
+bool NumeroFinito(string_view testo) {
+    // Without an exponent, fewer than 309 digits always fit.
+    if (testo.size() < 309 && testo.find_first_of("eEdD") == string_view::npos)
+        return true;
+    std::string numero(testo.substr(testo.starts_with('+') ? 1 : 0));
+    for (char& c : numero)
+        if (c == 'D' || c == 'd')
+            c = 'e';
+    double valore = 0;
+    const auto [fine, esito] =
+        std::from_chars(numero.data(), numero.data() + numero.size(), valore);
+    if (esito != std::errc::result_out_of_range)
+        return true;
+    const size_t esponente = numero.find_first_of("eE");
+    return esponente != std::string::npos && esponente + 1 < numero.size() &&
+           numero[esponente + 1] == '-';
+}
+
 string_view SenzaBianchi(string_view testo) {
     while (!testo.empty() && (testo.front() == ' ' || testo.front() == '\t'))
         testo.remove_prefix(1);
@@ -124,6 +143,13 @@ public:
         if (!Riga(riga))
             return false;
         codice = Codice(SenzaBianchi(riga));
+        // A code that is no whole number would lose its pair in silence (a "8x" takes the
+        // entity's layer with it).
+        if (codice == CodiceIgnoto)
+            ErroreDisegno(
+                percorso_, numero_,
+                U("il codice di gruppo \"%1\" non è un numero intero")
+                    .arg(Da1252(QByteArray(riga.data(), static_cast<qsizetype>(riga.size())))));
         if (!Riga(riga))
             ErroreDisegno(percorso_, numero_,
                           "il file termina dopo un codice di gruppo, senza il suo valore");
@@ -140,9 +166,11 @@ public:
         if (!NumeroDxf(valore))
             ErroreDisegno(
                 percorso_, numero_,
-                U("il valore \"%1\" del codice %2 non è un numero")
-                    .arg(Da1252(QByteArray(valore.data(), static_cast<qsizetype>(valore.size()))))
-                    .arg(codice));
+                U("il valore \"%1\" del codice %2 non è un numero").arg(TestoValore()).arg(codice));
+        if (!NumeroFinito(valore))
+            ErroreDisegno(
+                percorso_, numero_,
+                U("il valore \"%1\" del codice %2 è troppo grande").arg(TestoValore()).arg(codice));
         return valore;
     }
 
@@ -150,6 +178,10 @@ public:
     string_view valore;
 
 private:
+    QString TestoValore() const {
+        return Da1252(QByteArray(valore.data(), static_cast<qsizetype>(valore.size())));
+    }
+
     // Lines end in CR LF, LF or a lone CR.
     bool Riga(string_view& riga) {
         if (posizione_ >= dati_.size())
@@ -235,7 +267,7 @@ using Vertice = std::array<string_view, 3>;
 
 class Convertitore {
 public:
-    Convertitore(LettoreCoppie& coppie, QSaveFile& elenco, const QString& tipi,
+    Convertitore(LettoreCoppie& coppie, ScritturaFile& elenco, const QString& tipi,
                  const QString& layer, std::int32_t& contatore)
         : c_(coppie), elenco_(elenco), filtroLayer_(layer), contatore_(contatore) {
         for (const TipoSemplice* tipo : {&Punto, &Linea, &Cerchio, &TestoDxf})
@@ -540,9 +572,7 @@ private:
 
     void Scrivi(std::string& riga) {
         riga.append("\r\n");
-        if (elenco_.write(riga.data(), static_cast<qint64>(riga.size())) !=
-            static_cast<qint64>(riga.size()))
-            ErroreFile(ErroreAccessoFile, TestoAccessoFile, elenco_.fileName());
+        elenco_.scrivi(QByteArrayView(riga.data(), static_cast<qsizetype>(riga.size())));
     }
 
     QString Testo(string_view valore) const {
@@ -551,7 +581,7 @@ private:
     }
 
     LettoreCoppie& c_;
-    QSaveFile& elenco_;
+    ScritturaFile& elenco_;
     QString filtroLayer_;
     std::int32_t& contatore_;
     std::vector<std::pair<const TipoSemplice*, bool>> semplici_;
@@ -600,21 +630,12 @@ private:
     string_view dati_;
 };
 
-void ApriElenco(QSaveFile& elenco, const QString& percorso) {
-    if (!elenco.open(QIODevice::WriteOnly)) {
-        if (!QFileInfo(percorso).absoluteDir().exists())
-            ErroreFile(ErrorePercorsoNonTrovato, TestoPercorsoNonTrovato, percorso);
-        ErroreFile(ErroreAccessoFile, TestoAccessoFile, percorso);
-    }
-}
-
 } // namespace
 
 EsitoConversione ConvertiDXF(const QString& percorsoDxf, const QString& percorsoElenco,
                              const QString& tipi, const QString& layer, std::int32_t& contatore) {
     const ContenutoDisegno disegno(percorsoDxf);
-    QSaveFile elenco(percorsoElenco);
-    ApriElenco(elenco, percorsoElenco);
+    ScritturaFile elenco(percorsoElenco);
     LettoreCoppie coppie(disegno.Dati(), percorsoDxf);
     // The count reaches the caller only when the list is in place.
     std::int32_t righe = 0;
@@ -623,8 +644,7 @@ EsitoConversione ConvertiDXF(const QString& percorsoDxf, const QString& percorso
         ErroreDisegno(percorsoDxf, coppie.Numero(),
                       "il disegno \u00E8 troncato: manca la coppia finale 0/EOF");
     convertitore.ScriviFine();
-    if (!elenco.commit())
-        ErroreFile(ErroreAccessoFile, TestoAccessoFile, percorsoElenco);
+    elenco.conferma();
     contatore += righe;
     return std::move(convertitore.esito);
 }

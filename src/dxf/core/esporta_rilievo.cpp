@@ -19,9 +19,7 @@
 #include "platform/testo/numeri_runtime.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 #include <functional>
 
@@ -32,7 +30,6 @@ namespace {
 namespace T = testi_esporta_dxf;
 
 constexpr long ErroreOverflow = 6;
-constexpr long ErroreAccessoFile = 75;
 constexpr int LunghezzaNomeChiave = 16;
 const QString LarghezzaEtichette = QStringLiteral("0.8");
 
@@ -64,16 +61,10 @@ template <class Punti> void ImpostaEstensione(GlobaliDxf& globali, const Punti& 
     estensione.Imposta(globali);
 }
 
-// The old drawing, when there is one, is kept as <job>.dxf.bak before the new one replaces it;
-// a copy (not a rename) so that the drawing stays in place until the new one is complete.
-void ConfermaConRiserva(ScritturaTesto& canale, const QString& percorso) {
-    if (QFileInfo::exists(percorso)) {
-        const QString riserva = percorso + QStringLiteral(".bak");
-        QFile::remove(riserva);
-        if (!QFile::copy(percorso, riserva))
-            throw Errore(ErroreAccessoFile, U(T::RiservaImpossibile).arg(Nativo(riserva)));
-    }
-    canale.conferma();
+// The old drawing, when there is one, is kept as <job>.dxf.bak before the new one replaces it.
+void ConfermaDisegno(ScritturaTesto& canale) {
+    const QString riserva = canale.file().percorso() + QStringLiteral(".bak");
+    ConfermaConRiserva(canale.file(), riserva, U(T::RiservaImpossibile).arg(Nativo(riserva)));
 }
 
 // A whole survey drawing: header and tables, the entities of `entita`, the frame, the end.
@@ -239,7 +230,7 @@ void EsportaPuntiDXF(StatoProgramma& stato, const ParametriEsportazione& paramet
             ScriviPuntoConEtichetta(c, parametri, punto);
         }
     });
-    ConfermaConRiserva(canale, disegno);
+    ConfermaDisegno(canale);
     Concluso(interazione, disegno);
 }
 
@@ -270,13 +261,11 @@ void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& param
             ScriviPuntoRilievo(c, parametri, punto);
     });
     const std::vector<PuntoOrd> record = RecordIndice(punti);
-    QSaveFile indice(percorsoIndice);
-    const QByteArray byte = CodificaIndice(record);
-    if (!indice.open(QIODevice::WriteOnly) || indice.write(byte) != byte.size())
-        throw Errore(ErroreAccessoFile, U(TestoAccessoFile) + Nativo(percorsoIndice));
-    ConfermaConRiserva(canale, disegno);
-    if (!indice.commit())
-        throw Errore(ErroreAccessoFile, U(TestoAccessoFile) + Nativo(percorsoIndice));
+    ScritturaFile indice(percorsoIndice);
+    indice.scrivi(CodificaIndice(record));
+    indice.completa();
+    ConfermaDisegno(canale);
+    indice.conferma();
     Concluso(interazione, disegno);
     const QStringList confusi = NomiConfusiNellIndice(record);
     if (!confusi.isEmpty())

@@ -95,10 +95,12 @@ void ControllaFiles(TipoCatasto tipo, const QStringList& files, Percorso& percor
         const QString stato = QStringLiteral("Controllo di ") + NomeMostrato(file);
         percorso.InizioFile(file);
         percorso.Segnala(stato);
+        bool righe = false;
         PerOgniRigaTesto(file, [&](const RigaTesto& riga) {
             percorso.Riga(riga.testo, [&stato] { return stato; });
             if (RigaVuota(riga.testo))
                 return;
+            righe = true;
             AllaRigaDelFile(file, riga.numero, [&] {
                 if (tipo == TipoCatasto::PFCatasto)
                     LeggiRigaPFCatasto(riga.testo);
@@ -106,6 +108,10 @@ void ControllaFiles(TipoCatasto tipo, const QStringList& files, Percorso& percor
                     LeggiRigaMisurata(riga.testo);
             });
         });
+        // A file chosen by mistake (or cut to nothing) says so, rather than import nothing.
+        if (!righe)
+            throw Errore(ErroreRigaCatasto,
+                         QString::fromUtf8(TestoFileSenzaRighe).arg(NomeMostrato(file)));
         percorso.FineFile();
     }
 }

@@ -26,6 +26,7 @@ inline constexpr auto FiltroPFCatasto = "PF catasto (*.TAF)|*.taf";
 inline constexpr auto FiltroMisurate = "Misurate catasto (*.DIS)|*.dis";
 inline constexpr auto TestoArchivioInvariato = "L'archivio non è stato modificato.";
 inline constexpr auto TestoImportazioneAnnullata = "Importazione annullata.";
+inline constexpr auto TestoFileSenzaRighe = "Il file %1 non contiene alcuna riga da importare.";
 
 // What the calling window shows of a running import: its progress bar, shown by Inizia and
 // hidden by Termina, and the chance to stop. Segnala gets the share of the work done, 0 to 100,

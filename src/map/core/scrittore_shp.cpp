@@ -1,24 +1,25 @@
 #include "map/core/scrittore_shp.h"
 
 #include "platform/errore.h"
+#include "platform/file/scrittura_file.h"
 #include "platform/testo/codifica_1252.h"
 #include "platform/testo/file_testo.h"
 #include "platform/testo/numeri_runtime.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <shapefil.h>
 #include <span>
+#include <string>
 
 namespace gravo {
 
 namespace {
 
 constexpr int LarghezzaTesto = 254; // the widest character field of a dBASE table
-const char* const Estensioni[] = {".shp", ".shx", ".dbf", ".cpg"};
 
 struct ChiudiShp {
     void operator()(SHPInfo* h) const { SHPClose(h); }
@@ -61,23 +62,132 @@ constexpr CampoTabella CampiLinee[] = {
     {"Stile", FTString, 40, 0},
 };
 
-// One shapefile being written under a temporary name, then put in place.
+// shapelib writes its files into memory through these hooks (seeking back to fill in the
+// headers at the end); once closed, they reach the disk through ScritturaFile, checked like
+// every other file of the program.
+using FileInMemoria = std::map<std::string, QByteArray>;
+
+struct AperturaInMemoria {
+    QByteArray* dati;
+    SAOffset posizione = 0;
+};
+
+// The files of the shapefile being created: shapelib opens them only inside SHPCreateLL and
+// DBFCreateLL, while CreazioneInMemoria points here.
+thread_local FileInMemoria* FileInCreazione = nullptr;
+
+AperturaInMemoria* Apertura(SAFile file) {
+    return reinterpret_cast<AperturaInMemoria*>(file);
+}
+
+SAFile ApriInMemoria(const char* nome, const char* accesso) {
+    if (FileInCreazione == nullptr)
+        return nullptr;
+    QByteArray* dati = nullptr;
+    if (accesso[0] == 'w') {
+        dati = &(*FileInCreazione)[nome];
+        dati->clear();
+    } else if (const auto i = FileInCreazione->find(nome); i != FileInCreazione->end()) {
+        dati = &i->second;
+    } else {
+        return nullptr;
+    }
+    // shapelib holds the handle and gives it back to ChiudiInMemoria, which deletes it.
+    return reinterpret_cast<SAFile>(new AperturaInMemoria{dati});
+}
+
+SAOffset LeggiInMemoria(void* p, SAOffset dimensione, SAOffset numero, SAFile file) {
+    AperturaInMemoria& a = *Apertura(file);
+    const auto totale = static_cast<SAOffset>(a.dati->size());
+    if (dimensione == 0 || a.posizione >= totale)
+        return 0;
+    const SAOffset elementi = std::min(numero, (totale - a.posizione) / dimensione);
+    std::memcpy(p, a.dati->constData() + a.posizione, elementi * dimensione);
+    a.posizione += elementi * dimensione;
+    return elementi;
+}
+
+SAOffset ScriviInMemoria(void* p, SAOffset dimensione, SAOffset numero, SAFile file) {
+    AperturaInMemoria& a = *Apertura(file);
+    const SAOffset byte = dimensione * numero;
+    if (a.posizione + byte > static_cast<SAOffset>(a.dati->size()))
+        a.dati->resize(static_cast<qsizetype>(a.posizione + byte));
+    std::memcpy(a.dati->data() + a.posizione, p, byte);
+    a.posizione += byte;
+    return numero;
+}
+
+SAOffset PosizionaInMemoria(SAFile file, SAOffset scostamento, int origine) {
+    AperturaInMemoria& a = *Apertura(file);
+    if (origine == SEEK_CUR)
+        scostamento += a.posizione;
+    else if (origine == SEEK_END)
+        scostamento += static_cast<SAOffset>(a.dati->size());
+    a.posizione = scostamento;
+    return 0;
+}
+
+SAOffset PosizioneInMemoria(SAFile file) {
+    return Apertura(file)->posizione;
+}
+
+int SvuotaInMemoria(SAFile) {
+    return 0;
+}
+
+int ChiudiInMemoria(SAFile file) {
+    delete Apertura(file);
+    return 0;
+}
+
+int TogliInMemoria(const char* nome) {
+    if (FileInCreazione != nullptr)
+        FileInCreazione->erase(nome);
+    return 0;
+}
+
+void ErroreShapelib(const char*) {}
+
+SAHooks GanciInMemoria() {
+    SAHooks ganci;
+    SASetupDefaultHooks(&ganci);
+    ganci.FOpen = ApriInMemoria;
+    ganci.FRead = LeggiInMemoria;
+    ganci.FWrite = ScriviInMemoria;
+    ganci.FSeek = PosizionaInMemoria;
+    ganci.FTell = PosizioneInMemoria;
+    ganci.FFlush = SvuotaInMemoria;
+    ganci.FClose = ChiudiInMemoria;
+    ganci.Remove = TogliInMemoria;
+    ganci.Error = ErroreShapelib;
+    return ganci;
+}
+
+class CreazioneInMemoria {
+public:
+    explicit CreazioneInMemoria(FileInMemoria& file) { FileInCreazione = &file; }
+    ~CreazioneInMemoria() { FileInCreazione = nullptr; }
+    CreazioneInMemoria(const CreazioneInMemoria&) = delete;
+    CreazioneInMemoria& operator=(const CreazioneInMemoria&) = delete;
+};
+
+// One shapefile made in memory, then put in place whole.
 class ScritturaShp {
 public:
     ScritturaShp(const QString& cartella, const QString& base, int tipo,
                  std::span<const CampoTabella> campi)
-        : cartella_(cartella), base_(base),
-          temporanea_(QDir(cartella).filePath(QStringLiteral(".scrittura-XXXXXX"))) {
-        if (!temporanea_.isValid())
-            NonScrivibile(QDir(cartella).filePath(base));
-        const QByteArray nome = QFile::encodeName(temporanea_.filePath(base));
-        shp_.reset(SHPCreate(nome.constData(), tipo));
-        dbf_.reset(DBFCreateEx(nome.constData(), "1252"));
+        : percorso_(QDir(cartella).filePath(base)) {
+        const QByteArray nome = QFile::encodeName(percorso_);
+        {
+            CreazioneInMemoria creazione(file_);
+            shp_.reset(SHPCreateLL(nome.constData(), tipo, &ganci_));
+            dbf_.reset(DBFCreateLL(nome.constData(), "1252", &ganci_));
+        }
         if (!shp_ || !dbf_)
-            NonScrivibile(temporanea_.filePath(base));
+            NonScrivibile(percorso_);
         for (const CampoTabella& c : campi)
             if (DBFAddField(dbf_.get(), c.nome, c.tipo, c.larghezza, c.decimali) < 0)
-                NonScrivibile(temporanea_.filePath(base + QStringLiteral(".dbf")));
+                NonScrivibile(percorso_ + QStringLiteral(".dbf"));
     }
 
     // Writes the shape and returns its record number, from 0.
@@ -85,7 +195,7 @@ public:
         std::unique_ptr<SHPObject, DistruggiOggetto> o(oggetto);
         const int record = SHPWriteObject(shp_.get(), -1, o.get());
         if (record < 0)
-            NonScrivibile(temporanea_.filePath(base_ + QStringLiteral(".shp")));
+            NonScrivibile(percorso_ + QStringLiteral(".shp"));
         return record;
     }
     void Intero(int record, int campo, int valore) {
@@ -101,29 +211,29 @@ public:
         Verifica(DBFWriteNULLAttribute(dbf_.get(), record, campo));
     }
 
-    // Closes the files and puts them in place of the earlier ones.
+    // Closes the files and puts them together in place of the earlier ones.
     void Conferma() {
         shp_.reset();
         dbf_.reset();
-        for (const char* estensione : Estensioni) {
-            const QString nome = base_ + QString::fromLatin1(estensione);
-            const QString finale = QDir(cartella_).filePath(nome);
-            if (QFileInfo::exists(finale) && !QFile::remove(finale))
-                NonScrivibile(finale);
-            if (!QFile::rename(temporanea_.filePath(nome), finale))
-                NonScrivibile(finale);
+        std::vector<std::unique_ptr<ScritturaFile>> scritture;
+        std::vector<ScritturaFile*> insieme;
+        for (const auto& [nome, dati] : file_) {
+            scritture.push_back(std::make_unique<ScritturaFile>(QFile::decodeName(nome.c_str())));
+            scritture.back()->scrivi(dati);
+            insieme.push_back(scritture.back().get());
         }
+        ConfermaInsieme(insieme);
     }
 
 private:
     void Verifica(int riuscito) const {
         if (!riuscito)
-            NonScrivibile(temporanea_.filePath(base_ + QStringLiteral(".dbf")));
+            NonScrivibile(percorso_ + QStringLiteral(".dbf"));
     }
 
-    QString cartella_;
-    QString base_;
-    QTemporaryDir temporanea_;
+    QString percorso_;
+    SAHooks ganci_ = GanciInMemoria();
+    FileInMemoria file_;
     std::unique_ptr<SHPInfo, ChiudiShp> shp_;
     std::unique_ptr<DBFInfo, ChiudiDbf> dbf_;
 };

@@ -160,8 +160,7 @@ std::optional<TelaioPF> ScriviTemiPF(const QString& cartellaShape, const Modello
         ScriviEtichetta(testi, k * 100, t.e0 - d / 4, y + d / 4, altezza, 90);
         ScriviEtichetta(testi, k * 100, t.e1 + 3 * d / 4, y + d / 4, altezza, 90);
     }
-    linee.conferma();
-    testi.conferma();
+    ConfermaInsieme({&linee.file(), &testi.file()});
     ScriviShpLinee(cartellaShape, FileTema(TemaLinee), QString::fromLatin1(TemaLinee));
     ScriviShpPunti(cartellaShape, FileTema(TemaTesti), QString::fromLatin1(TemaTesti));
     return t;

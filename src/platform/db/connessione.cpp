@@ -56,8 +56,13 @@ void Connessione::Chiudi() {
     for (sqlite3_stmt* stmt : std::as_const(cache_))
         sqlite3_finalize(stmt);
     cache_.clear();
-    if (db_ != nullptr)
+    if (db_ != nullptr) {
+        // The log folded into the file and emptied, even while another connection keeps the
+        // database open: a closed job is one whole file that the user may copy alone. A
+        // checkpoint that another reader holds back is left to the last close.
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         sqlite3_close_v2(db_);
+    }
     db_ = nullptr;
 }
 

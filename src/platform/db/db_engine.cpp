@@ -5,6 +5,7 @@
 #include "platform/db/errore_db.h"
 #include "platform/db/ricostruzione.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -60,6 +61,20 @@ private:
     bool tenuto_ = false;
 };
 
+// Runs the writing of a new database under a temporary name: a full or failing disk names the
+// file the user asked for, not the temporary one.
+template <class Scrittura>
+auto NominaDestinazione(const QString& destinazione, Scrittura scrittura) {
+    try {
+        return scrittura();
+    } catch (const ErroreDb& e) {
+        if (e.numero() != ErroreDb::DiscoPieno && e.numero() != ErroreDb::ErroreDisco)
+            throw;
+        throw ErroreDb(static_cast<ErroreDb::Numero>(e.numero()),
+                       QDir::toNativeSeparators(destinazione), e.testoSqlite());
+    }
+}
+
 // Copies the database into the empty file `copia`: the copy holds every table and index
 // written anew, and SQLite's counter table with them.
 void CopiaCompatta(Connessione& origine, const QString& copia) {
@@ -113,10 +128,10 @@ void CompactDatabase(const QString& origine, const QString& destinazione) {
     if (QFileInfo::exists(destinazione))
         throw ErroreDb(ErroreDb::DatabaseEsistente, destinazione);
     FileTemporaneo copia(destinazione);
-    {
+    NominaDestinazione(destinazione, [&] {
         Connessione sorgente(origine);
         CopiaCompatta(sorgente, copia.percorso());
-    }
+    });
     VerificaIntegrita(copia.percorso());
     if (!QFile::rename(copia.percorso(), destinazione)) {
         if (QFileInfo::exists(destinazione))
@@ -146,9 +161,11 @@ std::vector<RighePerse> RepairDatabase(const QString& origine, const QString& de
                 throw ErroreDb(ErroreDb::FileInUso, origine, e.testoSqlite());
             throw;
         }
-        CreateDatabase(copia.percorso()).Close();
-        auto nuova = std::make_shared<Connessione>(copia.percorso());
-        perse = RicostruisciRigaPerRiga(sorgente, nuova);
+        perse = NominaDestinazione(destinazione, [&] {
+            CreateDatabase(copia.percorso()).Close();
+            auto nuova = std::make_shared<Connessione>(copia.percorso());
+            return RicostruisciRigaPerRiga(sorgente, nuova);
+        });
     }
     VerificaIntegrita(copia.percorso());
     std::error_code errore;

@@ -28,7 +28,9 @@ QString Modello(ErroreDb::Numero numero) {
     case ErroreDb::FileNonTrovato:
         return QStringLiteral("Impossibile trovare il file '%1'.");
     case ErroreDb::DiscoPieno:
-        return QStringLiteral("Spazio su disco insufficiente.");
+        return QStringLiteral("Disco pieno: impossibile scrivere il database '%1'.");
+    case ErroreDb::ErroreDisco:
+        return QStringLiteral("Errore di lettura o scrittura del disco sul database '%1'.");
     case ErroreDb::SolaLettura:
         return QStringLiteral("Impossibile aggiornare. Il database o l'oggetto è di sola lettura.");
     case ErroreDb::FileInUso:

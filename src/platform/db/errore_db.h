@@ -22,6 +22,7 @@ public:
         FileNonTrovato = 3024,
         DiscoPieno = 3026,
         SolaLettura = 3027,
+        ErroreDisco = 3043,
         FileInUso = 3045,
         DatabaseDanneggiato = 3049,
         FileNonApribile = 3051,

@@ -2,9 +2,12 @@
 #include "platform/db/istruzione.h"
 
 #include "platform/db/errore_db.h"
+#include "platform/file/scrittura_file.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QStringEncoder>
+#include <cerrno>
 #include <sqlite3.h>
 #include <utility>
 
@@ -38,8 +41,6 @@ ErroreDb::Numero NumeroPerCodice(int esteso) {
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
         return ErroreDb::FileNonApribile;
-    case SQLITE_FULL:
-        return ErroreDb::DiscoPieno;
     case SQLITE_ERROR:
         return ErroreDb::IstruzioneNonValida;
     default:
@@ -67,12 +68,28 @@ void Utf8In(const QString& testo, QByteArray& uscita) {
     }
 }
 
+// A full disk or a failing one, said as such and naming the database: SQLite says "disk I/O
+// error" when the disk fills while it makes its journal or shared-memory file.
+[[noreturn]] void LanciaErroreDisco(sqlite3* db, int esteso, const QString& argomento,
+                                    const QString& testo) {
+    QString file = db != nullptr ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString();
+    if (file.isEmpty())
+        file = argomento;
+    const bool pieno = (esteso & 0xff) == SQLITE_FULL ||
+                       (db != nullptr && sqlite3_system_errno(db) == ENOSPC) ||
+                       (!file.isEmpty() && DiscoSenzaSpazio(file));
+    throw ErroreDb(pieno ? ErroreDb::DiscoPieno : ErroreDb::ErroreDisco,
+                   QDir::toNativeSeparators(file), testo);
+}
+
 } // namespace
 
 void LanciaErroreSqlite(sqlite3* db, int codice, const QString& argomento) {
     const QString testo = db != nullptr ? QString::fromUtf8(sqlite3_errmsg(db))
                                         : QString::fromUtf8(sqlite3_errstr(codice));
     const int esteso = db != nullptr ? sqlite3_extended_errcode(db) : codice;
+    if ((esteso & 0xff) == SQLITE_FULL || (esteso & 0xff) == SQLITE_IOERR)
+        LanciaErroreDisco(db, esteso, argomento, testo);
     const QString nessunaTabella = QStringLiteral("no such table: ");
     if (testo.startsWith(nessunaTabella))
         throw ErroreDb(ErroreDb::TabellaNonTrovata, testo.mid(nessunaTabella.size()), testo);

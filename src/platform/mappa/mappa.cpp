@@ -1,8 +1,10 @@
 #include "platform/mappa/mappa.h"
 
 #include "platform/errore.h"
+#include "platform/file/scrittura_file.h"
 #include "platform/twips.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QEventLoop>
 #include <QImageWriter>
@@ -11,7 +13,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <cmath>
 
 namespace gravo {
@@ -211,16 +212,15 @@ void Mappa::Esporta(int tipo, const QString& file, double fattore) const {
             5, QStringLiteral("La mappa si esporta solo come bitmap (tipo %1 chiesto).").arg(tipo));
     const QSize pixel(static_cast<int>(std::lround(width() * fattore)),
                       static_cast<int>(std::lround(height() * fattore)));
-    QSaveFile uscita(file);
-    if (!uscita.open(QIODevice::WriteOnly))
-        throw Errore(
-            75,
-            QStringLiteral("Errore di accesso al file: %1").arg(QDir::toNativeSeparators(file)));
-    QImageWriter scrittore(&uscita, "bmp");
-    if (!scrittore.write(Immagine(pixel, fattore)) || !uscita.commit())
-        throw Errore(
-            75,
-            QStringLiteral("Errore di accesso al file: %1").arg(QDir::toNativeSeparators(file)));
+    ScritturaFile uscita(file);
+    QByteArray byte;
+    QBuffer buffer(&byte);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter scrittore(&buffer, "bmp");
+    if (!scrittore.write(Immagine(pixel, fattore)))
+        ErroreScrittura(file, scrittore.errorString(), false);
+    uscita.scrivi(byte);
+    uscita.conferma();
 }
 
 void Mappa::Stampa(const QString& documento, const QString& fileUscita) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 #include <memory>
 #include <shapefil.h>
 
@@ -71,6 +72,84 @@ bool TabellaUtf8(DBFHandle dbf) {
     const char* pagina = DBFGetCodePage(dbf);
     const QByteArray testo = QByteArray(pagina ? pagina : "").toUpper();
     return testo.contains("UTF-8") || testo.contains("UTF8") || testo == "LDID/0";
+}
+
+// The companion of a shapefile's .shp with another extension, in either case as shapelib
+// looks for it; empty when there is none.
+QString Compagno(const QString& percorsoShp, const char* estensione) {
+    const QString base = percorsoShp.left(percorsoShp.size() - 4);
+    for (const QString& e :
+         {QString::fromLatin1(estensione), QString::fromLatin1(estensione).toUpper()})
+        if (QFileInfo::exists(base + e))
+            return base + e;
+    return {};
+}
+
+// The first `byte` bytes of a file (all of them when negative), and its size.
+QByteArray Inizio(const QString& percorso, qint64 byte, qint64& dimensione) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        TemaNonLeggibile(percorso, QStringLiteral("il file non si può aprire."));
+    dimensione = file.size();
+    return byte < 0 ? file.readAll() : file.read(byte);
+}
+
+// A shapefile's header (the same for .shp and .shx): its code and the length it declares, in
+// 16-bit words.
+void ControllaIntestazione(const QByteArray& byte, qint64 dimensione, const QString& percorso) {
+    if (byte.size() < 100 || qFromBigEndian<qint32>(byte.constData()) != 9994)
+        TemaNonLeggibile(percorso, QStringLiteral("non è uno shapefile."));
+    const qint64 dichiarata = 2 * qint64{qFromBigEndian<qint32>(byte.constData() + 24)};
+    if (dichiarata > dimensione)
+        TemaNonLeggibile(percorso, QStringLiteral("il file è troncato: dichiara %1 byte e ne ha %2.")
+                                   .arg(dichiarata)
+                                   .arg(dimensione));
+}
+
+// Every record that the index lists must lie inside the .shp, and the attribute table must
+// hold the rows its header counts: a file cut short or one that is no shapefile is refused
+// before anything is read from it, rather than give a part of its shapes in silence.
+void ControllaShapefile(const QString& percorsoShp) {
+    qint64 dimensioneShp = 0;
+    const QByteArray intestazione = Inizio(percorsoShp, 100, dimensioneShp);
+    ControllaIntestazione(intestazione, dimensioneShp, percorsoShp);
+    const QString percorsoShx = Compagno(percorsoShp, ".shx");
+    if (percorsoShx.isEmpty())
+        return; // SHPOpen says that the index is missing
+    qint64 dimensioneShx = 0;
+    const QByteArray shx = Inizio(percorsoShx, -1, dimensioneShx);
+    ControllaIntestazione(shx, shx.size(), percorsoShx);
+    if ((shx.size() - 100) % 8 != 0)
+        TemaNonLeggibile(percorsoShx, QStringLiteral("l'indice ha una lunghezza che non è di record "
+                                                 "interi: è troncato."));
+    const qsizetype record = (shx.size() - 100) / 8;
+    for (qsizetype i = 0; i < record; ++i) {
+        const char* voce = shx.constData() + 100 + 8 * i;
+        const qint64 inizio = 2 * qint64{qFromBigEndian<qint32>(voce)};
+        const qint64 lunghezza = 2 * qint64{qFromBigEndian<qint32>(voce + 4)};
+        if (inizio < 100 || lunghezza < 0 || inizio + 8 + lunghezza > dimensioneShp)
+            TemaNonLeggibile(percorsoShp,
+                         QStringLiteral("il file è troncato: la forma %1 delle %2 elencate "
+                                        "nell'indice va oltre la sua fine.")
+                             .arg(i + 1)
+                             .arg(record));
+    }
+    const QString percorsoDbf = Compagno(percorsoShp, ".dbf");
+    if (percorsoDbf.isEmpty())
+        return;
+    QFile dbf(percorsoDbf);
+    if (!dbf.open(QIODevice::ReadOnly))
+        TemaNonLeggibile(percorsoDbf, QStringLiteral("il file non si può aprire."));
+    const QByteArray testa = dbf.read(12);
+    const qint64 righe =
+        testa.size() == 12 ? qFromLittleEndian<quint32>(testa.constData() + 4) : -1;
+    const qint64 lunghezza = righe < 0
+                                 ? 0
+                                 : qFromLittleEndian<quint16>(testa.constData() + 8) +
+                                       righe * qFromLittleEndian<quint16>(testa.constData() + 10);
+    if (righe < 0 || lunghezza > dbf.size())
+        TemaNonLeggibile(percorsoDbf, QStringLiteral("la tabella è troncata: dichiara %1 righe.")
+                                      .arg(std::max<qint64>(righe, 0)));
 }
 
 QVariantList Attributi(DBFHandle dbf, int record, bool utf8) {
@@ -146,6 +225,7 @@ DatiLayer LeggiSorgente(const SorgenteLayer& sorgente, const LettoreDisegni* dis
 DatiLayer LeggiShapefile(const QString& percorsoShp) {
     if (!QFileInfo::exists(percorsoShp))
         TemaNonLeggibile(percorsoShp, QStringLiteral("il file non esiste."));
+    ControllaShapefile(percorsoShp);
     const QByteArray nome = QFile::encodeName(percorsoShp);
     std::unique_ptr<SHPInfo, ChiudiShp> shp(SHPOpen(nome.constData(), "rb"));
     if (!shp)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 namespace gravo {
@@ -14,7 +15,6 @@ namespace {
 
 constexpr long ErroreFileNonTrovato = 53;
 constexpr long ErroreAccessoFile = 75;
-constexpr long ErrorePercorsoNonTrovato = 76;
 
 [[noreturn]] void Lancia(long numero, const char* testo, const QString& percorso) {
     throw Errore(numero, QString::fromUtf8(testo) + QDir::toNativeSeparators(percorso));
@@ -69,6 +69,10 @@ void PerOgniRigaTesto(const QString& percorso,
             Lancia(ErroreFileNonTrovato, TestoFileNonTrovato, percorso);
         Lancia(ErroreAccessoFile, TestoAccessoFile, percorso);
     }
+    // A small file takes a buffer of its own size: the many short files of an import (and
+    // of a fuzzing run) do not each pay for a block they leave empty.
+    const qsizetype blocco =
+        static_cast<qsizetype>(std::clamp<qint64>(file.size() + 1, qint64{4096}, Blocco));
     QByteArray byte;
     qsizetype tenuti = 0; // the start of a line the block before left unfinished
     RigaTesto riga;
@@ -78,8 +82,8 @@ void PerOgniRigaTesto(const QString& percorso,
         funzione(riga);
     };
     for (;;) {
-        if (byte.size() < tenuti + Blocco)
-            byte.resize(tenuti + Blocco); // a line longer than a block makes room for itself
+        if (byte.size() < tenuti + blocco)
+            byte.resize(tenuti + blocco); // a line longer than a block makes room for itself
         const qint64 letti = file.read(byte.data() + tenuti, byte.size() - tenuti);
         if (letti < 0)
             Lancia(ErroreAccessoFile, TestoAccessoFile, percorso);
@@ -111,29 +115,10 @@ void PerOgniRigaTesto(const QString& percorso,
     }
 }
 
-ScritturaTesto::ScritturaTesto(const QString& percorso) : percorso_(percorso), file_(percorso) {
-    if (file_.open(QIODevice::WriteOnly))
-        return;
-    if (!QFileInfo(percorso).absoluteDir().exists())
-        Lancia(ErrorePercorsoNonTrovato, TestoPercorsoNonTrovato, percorso_);
-    errore();
-}
+ScritturaTesto::ScritturaTesto(const QString& percorso) : file_(percorso) {}
 
 void ScritturaTesto::scriviRiga(const QString& riga) {
-    Q_ASSERT(!confermato_);
-    if (file_.write(A1252(riga) + "\r\n") < 0)
-        errore();
-}
-
-void ScritturaTesto::conferma() {
-    Q_ASSERT(!confermato_);
-    confermato_ = true;
-    if (!file_.commit())
-        errore();
-}
-
-void ScritturaTesto::errore() const {
-    Lancia(ErroreAccessoFile, TestoAccessoFile, percorso_);
+    file_.scrivi(A1252(riga) + "\r\n");
 }
 
 void ScriviFileTesto(const QString& percorso, const QStringList& righe) {

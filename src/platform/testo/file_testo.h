@@ -2,7 +2,8 @@
 // CR LF, LF or a lone CR as line end, since some instruments end their lines with CR alone.
 #pragma once
 
-#include <QSaveFile>
+#include "platform/file/scrittura_file.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -36,9 +37,9 @@ std::vector<RigaTesto> LeggiFileTesto(const QString& percorso);
 // 75 too when reading fails partway.
 void PerOgniRigaTesto(const QString& percorso, const std::function<void(const RigaTesto&)>& riga);
 
-// Writes a file line by line. The lines go to a temporary file beside it that conferma()
-// renames into place, so a failure (or a scrittura dropped without conferma) leaves the old
-// file as it was and never a truncated one. Throws Errore 76 when the folder does not exist,
+// Writes a file line by line through ScritturaFile: conferma() puts it in place, so a failure
+// (or a scrittura dropped without conferma) leaves the old file as it was and never a
+// truncated one. Throws Errore 76 when the folder does not exist, 61 when the disk is full,
 // 75 when the file cannot be written.
 class ScritturaTesto {
 public:
@@ -49,14 +50,12 @@ public:
     // Writes the line followed by CR LF.
     void scriviRiga(const QString& riga);
     // Puts the file in place; nothing may be written after it.
-    void conferma();
+    void conferma() { file_.conferma(); }
+    // The file underneath, for putting several in place together (ConfermaInsieme).
+    ScritturaFile& file() { return file_; }
 
 private:
-    [[noreturn]] void errore() const;
-
-    QString percorso_;
-    QSaveFile file_;
-    bool confermato_ = false;
+    ScritturaFile file_;
 };
 
 // The whole file at once, each line followed by CR LF; the errors of ScritturaTesto.

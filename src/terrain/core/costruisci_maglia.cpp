@@ -9,7 +9,6 @@
 #include "platform/testo/numeri_runtime.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -19,7 +18,6 @@ namespace {
 
 namespace T = testi_maglia;
 
-constexpr long ErroreAccessoFile = 75;
 const QString LayerLati = QStringLiteral("TRI");
 
 double LeggiNumero(const QString& testo) {
@@ -83,18 +81,12 @@ void ImpostaEstensione(const std::vector<LatoMaglia>& lati, const std::vector<Pu
     }
 }
 
-// The previous drawing is kept as linee.dxf.bak, a copy, so that it stays in place until the
-// new one is complete.
-void ConfermaConRiserva(ScritturaTesto& canale, const QString& percorso) {
-    if (QFileInfo::exists(percorso)) {
-        const QString riserva = percorso + QStringLiteral(".bak");
-        QFile::remove(riserva);
-        if (!QFile::copy(percorso, riserva))
-            throw Errore(
-                ErroreAccessoFile,
-                QString::fromUtf8(T::RiservaImpossibile).arg(QDir::toNativeSeparators(riserva)));
-    }
-    canale.conferma();
+// The previous drawing is kept as linee.dxf.bak.
+void ConfermaLinee(ScritturaTesto& canale) {
+    const QString riserva = canale.file().percorso() + QStringLiteral(".bak");
+    ConfermaConRiserva(
+        canale.file(), riserva,
+        QString::fromUtf8(T::RiservaImpossibile).arg(QDir::toNativeSeparators(riserva)));
 }
 
 QString TestoPosizione(const PosizioneMaglia& p) {
@@ -139,7 +131,7 @@ void ScriviLineeDXF(const std::vector<LatoMaglia>& lati, const std::vector<Punto
         canale.scriviRiga(QString::fromLatin1(riga));
     // The last chance to stop: nothing is in place yet.
     Segnala(avanzamento, 6, "Scrittura risultati");
-    ConfermaConRiserva(canale, percorso);
+    ConfermaLinee(canale);
 }
 
 EsitoMaglia CostruisciMaglia(const QString& percorsoDisegno, const QString& cartellaElenco,

@@ -41,7 +41,8 @@ void AggiungiNumero(QString& testo, std::int64_t v) {
     char cifre[32];
     int n = 0;
     const bool negativo = v < 0;
-    std::uint64_t resto = negativo ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    std::uint64_t resto =
+        negativo ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     for (int i = 0; i < 4; ++i) {
         cifre[n++] = static_cast<char>('0' + resto % 10);
         resto /= 10;
@@ -140,10 +141,10 @@ public:
           catena_(p.catena) {
         // The LAYER table declares CURVE: a reader that keeps only declared layers (ours
         // among them) would otherwise find no contour at all.
-        Righe(curve_, {"  0", "SECTION", "  2", "TABLES", "  0", "TABLE", "  2", "LAYER", " 70",
-                       "     1", "  0", "LAYER", "  2", T::LayerCurve, " 70", "     0", " 62",
-                       "     7", "  6", "CONTINUOUS", "  0", "ENDTAB", "  0", "ENDSEC", "  0",
-                       "SECTION", "  2", "ENTITIES"});
+        Righe(curve_, {"  0", "SECTION", "  2", "TABLES",     "  0", "TABLE",       "  2", "LAYER",
+                       " 70", "     1",  "  0", "LAYER",      "  2", T::LayerCurve, " 70", "     0",
+                       " 62", "     7",  "  6", "CONTINUOUS", "  0", "ENDTAB",      "  0", "ENDSEC",
+                       "  0", "SECTION", "  2", "ENTITIES"});
     }
 
     // One contour line at the level whose four-decimal value is `z`: the POLYLINE and its
@@ -193,8 +194,8 @@ public:
 
     void Conferma() {
         Righe(curve_, {"  0", "ENDSEC", "  0", "EOF"});
-        for (ScritturaTesto* f : {&curve_, &fit_, &spline_, &decurve_, &catena_})
-            f->conferma();
+        ConfermaInsieme(
+            {&curve_.file(), &fit_.file(), &spline_.file(), &decurve_.file(), &catena_.file()});
     }
 
 private:
@@ -387,11 +388,10 @@ EsitoCurve ElaboraCurveLivello(const std::vector<QString>& triangoli,
             continue;
         ++esito.quote;
         const std::int64_t z = Decimillesimi(livello);
-        const QString stato =
-            FormattaRiga(QString::fromLatin1(T::FiguraStato),
-                         QString::number(k - livelli.primo) + u'\t' +
-                             QString::number(livello, 'f', 6))
-                .riga;
+        const QString stato = FormattaRiga(QString::fromLatin1(T::FiguraStato),
+                                           QString::number(k - livelli.primo) + u'\t' +
+                                               QString::number(livello, 'f', 6))
+                                  .riga;
         for (const std::vector<PuntoCurva>& linea : LineeDelLivello(tagli)) {
             MessaggioStato(interazione, stato, true);
             file.Scrivi(linea, z);
@@ -421,9 +421,9 @@ QString TestoCurveCreate(const EsitoCurve& esito, const Equidistanza& equidistan
                                QString::number(esito.zMin, 'f', 3),
                                QString::number(esito.zMax, 'f', 3));
     return file + QStringLiteral(": %1 su %2 quote.")
-                      .arg(esito.curve == 1 ? QStringLiteral("1 curva di livello")
-                                            : QStringLiteral("%1 curve di livello")
-                                                  .arg(esito.curve),
+                      .arg(esito.curve == 1
+                               ? QStringLiteral("1 curva di livello")
+                               : QStringLiteral("%1 curve di livello").arg(esito.curve),
                            QString::number(esito.quote));
 }
 

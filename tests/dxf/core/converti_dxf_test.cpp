@@ -172,6 +172,10 @@ TEST(ConvertiDxfTest, DisegnoTroncatoNonNumericoOMancante) {
         {soloEntita("  0|POINT|  8|SEZ| 10|1.5| 20|2O.5"), 12},
         {soloEntita("  0|LINE|  8|SEZ| 10|0| 20|0| 11|1,5| 21|2"), 14},
         {soloEntita("  0|LWPOLYLINE|  8|SEZ| 62|rosso| 10|1| 20|2"), 10},
+        // A group code that is no whole number; a coordinate beyond a double.
+        {soloEntita("  0|POINT|  8x|SEZ| 10|1| 20|2"), 7},
+        {soloEntita("  0|POINT|  8|SEZ| 10|1e400| 20|2"), 10},
+        {soloEntita("  0|LINE|  8|SEZ| 10|0| 20|-1D+309| 11|1| 21|2"), 12},
     };
     for (const Troncato& caso : casi) {
         CartellaProva cartella;

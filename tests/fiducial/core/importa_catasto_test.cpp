@@ -187,6 +187,39 @@ TEST_F(ImportaCatastoTest, AMeasuredDistanceFileChosenAsCatalogueIsRefusedAtLine
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM PF_Catasto")), "0\n");
 }
 
+// An empty file, or one of blank lines only, is named and nothing is imported: an empty
+// distance file would otherwise empty the table.
+TEST_F(ImportaCatastoTest, AFileWithNoLineIsNamedAndNothingChanges) {
+    Importa(
+        TipoCatasto::Misurate,
+        {ScriviFile(QStringLiteral("m.dis"),
+                    {RigaDis(QStringLiteral("A001"), QStringLiteral(" 34"), QStringLiteral("A001"),
+                             QStringLiteral(" 35"), QStringLiteral("   123.456"))})});
+    const QString prima = Tabelle();
+    const QString buono = ScriviFile(
+        QStringLiteral("buono.taf"),
+        {RigaTaf(QStringLiteral("A001"), QStringLiteral("   12  "), QStringLiteral("   34"))});
+    struct Caso {
+        TipoCatasto tipo;
+        const char* nome;
+        QStringList righe;
+    } casi[] = {
+        {TipoCatasto::PFCatasto, "vuoto.taf", {}},
+        {TipoCatasto::PFCatasto, "bianchi.taf", {"", "   "}},
+        {TipoCatasto::Misurate, "vuoto.dis", {}},
+    };
+    for (const Caso& c : casi) {
+        const QString vuoto = ScriviFile(QString::fromLatin1(c.nome), c.righe);
+        const QStringList files =
+            c.tipo == TipoCatasto::PFCatasto ? QStringList{buono, vuoto} : QStringList{vuoto};
+        Importa(
+            c.tipo, files,
+            {QStringLiteral("Il file %1 non contiene alcuna riga da importare.\r\n").arg(vuoto) +
+             QString::fromUtf8(TestoArchivioInvariato)});
+        EXPECT_EQ(Tabelle(), prima) << c.nome;
+    }
+}
+
 TEST_F(ImportaCatastoTest, MeasuredDistancesReplaceTheTableOnceForAllFiles) {
     Importa(
         TipoCatasto::Misurate,

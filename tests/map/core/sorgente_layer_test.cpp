@@ -1,6 +1,7 @@
 #include "platform/modello_mappa/sorgente_layer.h"
 
 #include "map/core/lettore_disegni_dxf.h"
+#include "map/core/scrittore_shp.h"
 #include "platform/errore.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
@@ -8,6 +9,8 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QtEndian>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -25,6 +28,77 @@ const QStringList DisegnoProva = {
     "20", "10",      "10", "20",       "20", "20",   "0",  "TEXT",   "8",  "NOMI",
     "10", "40",      "20", "60",       "40", "2.5",  "50", "90",     "1",  "Via Roma",
     "0",  "ENDSEC",  "0",  "EOF"};
+
+// A shapefile cut short, or no shapefile at all, is refused with the file named rather than
+// read in part. 192 points: records of 8 + 20 bytes after a header of 100, so the .shp holds
+// 100 + 192 * 28 = 5476 bytes and the index 100 + 192 * 8 = 1636.
+TEST(SorgenteLayer, ShapefileTroncatoORifiutato) {
+    CartellaProva cartella;
+    const QString shape = CartellaShape(cartella.cartellaProgramma());
+    {
+        ScritturaTesto testo(QDir(shape).filePath("punti.txt"));
+        for (int i = 0; i < 192; ++i)
+            ScriviRigaPunto(testo, QString::number(i), 1000 + i, 2000 - i, i, 1, 0, 7, "P");
+        testo.conferma();
+    }
+    ScriviShpPunti(shape, "punti.txt", "punti");
+    const QString shp = QDir(shape).filePath("punti.shp");
+    ASSERT_EQ(QFileInfo(shp).size(), 5476);
+    EXPECT_EQ(LeggiShapefile(shp).Elementi().size(), 192u);
+
+    const auto cambia = [&](const char* estensione, const std::function<void(QByteArray&)>& f) {
+        const QString nome = QStringLiteral("punti") + QString::fromLatin1(estensione);
+        QByteArray byte = cartella.leggi("programma/shape/" + nome);
+        f(byte);
+        cartella.scrivi("programma/shape/" + nome, byte);
+    };
+    const struct Caso {
+        const char* caso;
+        const char* estensione;
+        std::function<void(QByteArray&)> guasto;
+        const char* fileNominato;
+        const char* motivo;
+    } casi[] = {
+        {"shp tagliato a metà", ".shp", [](QByteArray& b) { b.truncate(100 + 89 * 28 + 10); },
+         ".shp", "il file è troncato: dichiara 5476 byte e ne ha 2602."},
+        // Its header mended to the length left: the index still lists 192 shapes.
+        {"shp tagliato con intestazione coerente", ".shp",
+         [](QByteArray& b) {
+             b.truncate(100 + 89 * 28);
+             qToBigEndian<qint32>((100 + 89 * 28) / 2, b.data() + 24);
+         },
+         ".shp",
+         "il file è troncato: la forma 90 delle 192 elencate nell'indice va oltre la sua fine."},
+        {"indice tagliato", ".shx", [](QByteArray& b) { b.truncate(100 + 50 * 8 + 3); }, ".shx",
+         "il file è troncato: dichiara 1636 byte e ne ha 503."},
+        {"tabella tagliata", ".dbf", [](QByteArray& b) { b.truncate(b.size() / 2); }, ".dbf",
+         "la tabella è troncata: dichiara 192 righe."},
+        {"file qualsiasi", ".shp",
+         [](QByteArray& b) {
+             for (char& c : b)
+                 c = static_cast<char>(QRandomGenerator::global()->bounded(256));
+         },
+         ".shp", "non è uno shapefile."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const QString estensione = QString::fromLatin1(c.estensione);
+        const QByteArray integro = cartella.leggi("programma/shape/punti" + estensione);
+        cambia(c.estensione, c.guasto);
+        try {
+            LeggiShapefile(shp);
+            ADD_FAILURE() << "nessun errore";
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.descrizione(),
+                      QStringLiteral("Il file %1 non si può leggere come tema della mappa: ")
+                              .arg(QDir::toNativeSeparators(QDir(shape).filePath(
+                                  "punti" + QString::fromLatin1(c.fileNominato)))) +
+                          QString::fromUtf8(c.motivo))
+                << e.descrizione().toStdString();
+        }
+        cartella.scrivi("programma/shape/punti" + estensione, integro);
+    }
+}
 
 TEST(SorgenteLayer, InterpretaIlFile) {
     const struct {

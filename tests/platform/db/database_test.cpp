@@ -293,6 +293,35 @@ TEST(Database, LoStessoFileApertoDueVolteVedeLeScrittureDellAltro) {
     EXPECT_EQ(pagine.Fields(1).Value(), QStringLiteral("1"));
 }
 
+// A job closed while another window still has it open: its file alone, copied as a user copies
+// it, holds every row the program wrote (read by sqlite3, with no log beside the copy).
+TEST(Database, IlFileDiUnLavoroChiusoHaOgniRiga) {
+    CartellaProva cartella;
+    const QString percorso = cartella.file(QStringLiteral("LAVORO.MDB"));
+    Database programma = CreateDatabase(percorso);
+    tabelle::CreaTabellaContata(programma, QStringLiteral("Stampa"));
+    Database visore = OpenDatabase(percorso);
+    visore.OpenRecordset(QStringLiteral("Stampa")).Close();
+    {
+        Transazione transazione(programma);
+        Recordset rs = programma.OpenRecordset(QStringLiteral("Stampa"));
+        for (int i = 1; i <= 300; ++i) {
+            rs.AddNew();
+            rs.Fields(1).SetValue(QString::number(i));
+            rs.Update();
+        }
+        transazione.Commit();
+    }
+    programma.Close();
+    const QString copia = cartella.file(QStringLiteral("COPIA.MDB"));
+    ASSERT_TRUE(QFile::copy(percorso, copia));
+    // 1 + 2 + ... + 300 = 300 * 301 / 2
+    EXPECT_EQ(prova::Sqlite3(copia, QStringLiteral("SELECT count(*), sum(CAST(Nome AS INTEGER)) "
+                                                   "FROM Stampa"))
+                  .value_or(QString()),
+              QStringLiteral("300|45150\n"));
+}
+
 TEST(Database, LaCompattazioneTieneTabelleRigheEContatori) {
     CartellaProva cartella;
     const QString origine = cartella.file(QStringLiteral("LAVORO.BAK"));

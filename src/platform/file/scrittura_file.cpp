@@ -1,0 +1,237 @@
+// Writing a file whole or not at all.
+#include "platform/file/scrittura_file.h"
+
+#include "platform/errore.h"
+#include "platform/testo/file_testo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStorageInfo>
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace gravo {
+
+namespace {
+
+constexpr long ErroreFileNonTrovato = 53;
+constexpr long ErroreAccessoFile = 75;
+constexpr long ErrorePercorsoNonTrovato = 76;
+constexpr qsizetype Blocco = qsizetype{1} << 16;
+
+std::atomic<qint64> ByteFinoAlGuasto{-1};
+
+QString Nativo(const QString& percorso) {
+    return QDir::toNativeSeparators(percorso);
+}
+
+bool ErrnoDiscoPieno(int numero) {
+#ifdef EDQUOT
+    if (numero == EDQUOT)
+        return true;
+#endif
+    return numero == ENOSPC;
+}
+
+// Forces the file's data to disk; false when the system reports a failure.
+bool ForzaSuDisco(QFile& file) {
+#ifdef Q_OS_WIN
+    return _commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+// After a rename the folder's entry must reach the disk too, where the system allows it.
+void ForzaCartella(const QString& percorso) {
+#ifndef Q_OS_WIN
+    const QByteArray cartella = QFile::encodeName(QFileInfo(percorso).absolutePath());
+    const int fd = ::open(cartella.constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(percorso);
+#endif
+}
+
+// A new file of a free name beside the target, made by us (never one found there).
+QString CreaTemporaneo(const QString& percorso, QFile& file) {
+    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+        const QString nome = percorso + QStringLiteral(".%1.tmp").arg(
+                                            QRandomGenerator::global()->generate() & 0xFFFFFF, 6,
+                                            16, QLatin1Char('0'));
+        file.setFileName(nome);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return nome;
+        if (!QFileInfo::exists(nome))
+            break;
+    }
+    if (!QFileInfo(percorso).absoluteDir().exists())
+        throw Errore(ErrorePercorsoNonTrovato,
+                     QString::fromUtf8(TestoPercorsoNonTrovato) + Nativo(percorso));
+    throw Errore(ErroreAccessoFile, QString::fromUtf8(TestoAccessoFile) + Nativo(percorso));
+}
+
+void Rinomina(const QString& da, const QString& a) {
+    std::error_code errore;
+    std::filesystem::rename(std::filesystem::path(da.toStdU16String()),
+                            std::filesystem::path(a.toStdU16String()), errore);
+    if (errore)
+        ErroreScrittura(a, QString::fromLocal8Bit(errore.message().c_str()), false);
+    ForzaCartella(a);
+}
+
+} // namespace
+
+// The system's errno is not set on every platform: the free space of the folder says it too.
+bool DiscoSenzaSpazio(const QString& percorso) {
+    const QStorageInfo volume(QFileInfo(percorso).absolutePath());
+    return volume.isValid() && volume.bytesAvailable() <= 0;
+}
+
+void ErroreScrittura(const QString& percorso, const QString& motivo, bool discoPieno) {
+    if (discoPieno)
+        throw Errore(ErroreDiscoPieno, QString::fromUtf8(TestoDiscoPieno) + Nativo(percorso));
+    throw Errore(ErroreAccessoFile,
+                 QString::fromUtf8(TestoAccessoFile) + Nativo(percorso) +
+                     (motivo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(motivo)));
+}
+
+ScritturaFile::ScritturaFile(const QString& percorso) : percorso_(percorso) {
+    temporaneo_ = CreaTemporaneo(percorso_, file_);
+    // The new file takes the place and the access rights of the one it replaces.
+    if (QFileInfo::exists(percorso_))
+        file_.setPermissions(QFile::permissions(percorso_));
+    buffer_.reserve(Blocco);
+}
+
+ScritturaFile::~ScritturaFile() {
+    if (confermato_)
+        return;
+    file_.close();
+    QFile::remove(temporaneo_);
+}
+
+void ScritturaFile::scrivi(QByteArrayView dati) {
+    Q_ASSERT(!completato_);
+    if (buffer_.size() + dati.size() > Blocco) {
+        svuota();
+        if (dati.size() >= Blocco) {
+            buffer_ = dati.toByteArray();
+            svuota();
+            buffer_.reserve(Blocco);
+            return;
+        }
+    }
+    buffer_.append(dati);
+}
+
+void ScritturaFile::svuota() {
+    if (buffer_.isEmpty())
+        return;
+    qint64 ammessi = buffer_.size();
+    const qint64 restanti = ByteFinoAlGuasto.load();
+    const bool guasto = restanti >= 0 && ammessi > restanti;
+    if (restanti >= 0) {
+        ammessi = std::min(ammessi, restanti);
+        ByteFinoAlGuasto.store(restanti - ammessi);
+    }
+    errno = 0;
+    if (ammessi > 0 && file_.write(buffer_.constData(), ammessi) != ammessi)
+        fallita();
+    buffer_.clear();
+    if (guasto)
+        ErroreScrittura(percorso_, QString(), true);
+}
+
+void ScritturaFile::fallita() {
+    const int numero = errno;
+    const QString motivo = file_.errorString();
+    ErroreScrittura(percorso_, motivo, ErrnoDiscoPieno(numero) || DiscoSenzaSpazio(percorso_));
+}
+
+void ScritturaFile::completa() {
+    if (completato_)
+        return;
+    svuota();
+    errno = 0;
+    if (!file_.flush() || !ForzaSuDisco(file_))
+        fallita();
+    file_.close();
+    if (file_.error() != QFileDevice::NoError)
+        fallita();
+    completato_ = true;
+}
+
+void ScritturaFile::conferma() {
+    Q_ASSERT(!confermato_);
+    completa();
+    Rinomina(temporaneo_, percorso_);
+    confermato_ = true;
+}
+
+void ConfermaInsieme(const std::vector<ScritturaFile*>& file) {
+    for (ScritturaFile* f : file)
+        f->completa();
+    for (ScritturaFile* f : file)
+        f->conferma();
+}
+
+void CopiaFileControllata(const QString& origine, const QString& destinazione) {
+    QFile sorgente(origine);
+    if (!sorgente.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(origine))
+            throw Errore(ErroreFileNonTrovato,
+                         QString::fromUtf8(TestoFileNonTrovato) + Nativo(origine));
+        throw Errore(ErroreAccessoFile, QString::fromUtf8(TestoAccessoFile) + Nativo(origine));
+    }
+    ScritturaFile copia(destinazione);
+    QByteArray blocco(Blocco, Qt::Uninitialized);
+    for (;;) {
+        const qint64 letti = sorgente.read(blocco.data(), blocco.size());
+        if (letti < 0)
+            throw Errore(ErroreAccessoFile, QString::fromUtf8(TestoAccessoFile) + Nativo(origine));
+        if (letti == 0)
+            break;
+        copia.scrivi(QByteArrayView(blocco.constData(), letti));
+    }
+    copia.conferma();
+}
+
+void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QString& testoRiserva) {
+    nuovo.completa();
+    if (QFileInfo::exists(nuovo.percorso())) {
+        try {
+            CopiaFileControllata(nuovo.percorso(), riserva);
+        } catch (const Errore& e) {
+            throw Errore(e.numero(), testoRiserva + QStringLiteral("\n") + e.descrizione());
+        }
+    }
+    nuovo.conferma();
+}
+
+namespace prova {
+
+void SimulaDiscoPieno(qint64 byte) {
+    ByteFinoAlGuasto.store(byte < 0 ? -1 : byte);
+}
+
+qint64 ByteLiberiSimulati() {
+    return ByteFinoAlGuasto.load();
+}
+
+} // namespace prova
+
+} // namespace gravo

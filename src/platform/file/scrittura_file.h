@@ -1,0 +1,86 @@
+// The one way the program puts a file on disk: whole or not at all.
+//
+// The bytes go to a temporary file beside the target through a buffer of the writer's own, so
+// every write the system sees is checked, the last one included; the data is forced to disk and
+// only then renamed over the target. Any failure removes the temporary file, leaves an earlier
+// file of that name as it was and throws an Errore that names the target.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+#include <vector>
+
+namespace gravo {
+
+// Descriptions of the errors the writer throws; the path follows.
+inline constexpr long ErroreDiscoPieno = 61;
+inline constexpr auto TestoDiscoPieno = "Disco pieno: impossibile scrivere il file ";
+
+// Throws the error for a file that could not be written: 61 when the disk (or the user's
+// quota) is full, else 75 with the system's reason. `motivo` is the system's text.
+[[noreturn]] void ErroreScrittura(const QString& percorso, const QString& motivo, bool discoPieno);
+
+// Whether the volume holding `percorso` has no byte left for the user.
+bool DiscoSenzaSpazio(const QString& percorso);
+
+// Writes one file. Throws Errore 76 when its folder does not exist and 75 when the file cannot
+// be made (both at construction), 61 or 75 when a write, the flush or the close fails. A
+// writer dropped without conferma() leaves nothing behind.
+class ScritturaFile {
+public:
+    explicit ScritturaFile(const QString& percorso);
+    ~ScritturaFile();
+    ScritturaFile(const ScritturaFile&) = delete;
+    ScritturaFile& operator=(const ScritturaFile&) = delete;
+
+    void scrivi(QByteArrayView dati);
+    // Writes out the buffer, forces the file to disk and closes it: after this only the rename
+    // is left. Called by conferma(); a caller putting several files in place together calls it
+    // on each before renaming any.
+    void completa();
+    // Puts the file in place (completing it first when needed); nothing may be written after.
+    void conferma();
+
+    const QString& percorso() const { return percorso_; }
+
+private:
+    void svuota();
+    [[noreturn]] void fallita();
+
+    QString percorso_;
+    QString temporaneo_;
+    QFile file_;
+    QByteArray buffer_;
+    bool completato_ = false;
+    bool confermato_ = false;
+};
+
+// Puts several files in place together: each is completed before any is renamed, so a full
+// disk leaves all the earlier files as they were.
+void ConfermaInsieme(const std::vector<ScritturaFile*>& file);
+
+// Puts `nuovo` in place of its target, the earlier target kept as `riserva`. The new file is
+// completed first and the copy is made beside the earlier backup and swapped in, so the old
+// backup goes only once the new one is whole, and the target changes only once both are. When
+// the copy fails the Errore's number is kept and its text follows `testoRiserva`.
+void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QString& testoRiserva);
+
+// Copies a file through ScritturaFile: the copy replaces `destinazione` only when whole.
+// Throws Errore 53 when `origine` does not exist and 75 when it cannot be read; the errors of
+// ScritturaFile for the copy.
+void CopiaFileControllata(const QString& origine, const QString& destinazione);
+
+namespace prova {
+
+// Makes the checked writes fail as a full disk does once `byte` more bytes have reached the
+// system (the first `byte` are written); a negative value ends it. For the tests of every
+// writer of the program.
+void SimulaDiscoPieno(qint64 byte);
+// The bytes the simulated disk still takes.
+qint64 ByteLiberiSimulati();
+
+} // namespace prova
+
+} // namespace gravo

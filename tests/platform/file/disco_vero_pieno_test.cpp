@@ -1,0 +1,158 @@
+// The writers on a disk that really fills: a file system of 1 MiB that support/disco_piccolo.sh
+// mounts for these tests alone and names in GRAVO_DISCO_PICCOLO. Each test fills it with a
+// file of its own, then frees the pages it wants the writer to find.
+#include "platform/file/scrittura_file.h"
+
+#include "dxf/core/globali_dxf.h"
+#include "platform/db/database.h"
+#include "platform/db/db_engine.h"
+#include "platform/db/errore_db.h"
+#include "platform/errore.h"
+#include "platform/testo/file_testo.h"
+#include "terrain/core/costruisci_maglia.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+constexpr qint64 Pagina = 4096;
+
+class DiscoVeroPieno : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString disco = qEnvironmentVariable("GRAVO_DISCO_PICCOLO");
+        if (disco.isEmpty())
+            GTEST_SKIP() << "solo sul file system di prova di support/disco_piccolo.sh";
+        cartella_ = QDir(disco).filePath(QStringLiteral("prova"));
+        QDir(cartella_).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(cartella_));
+    }
+    void TearDown() override {
+        if (!cartella_.isEmpty())
+            QDir(cartella_).removeRecursively();
+    }
+
+    QString File(const char* nome) const { return QDir(cartella_).filePath(nome); }
+
+    QByteArray Leggi(const char* nome) const {
+        QFile file(File(nome));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << nome;
+        return file.readAll();
+    }
+    void Scrivi(const char* nome, const QByteArray& byte) const {
+        QFile file(File(nome));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(byte), byte.size());
+    }
+    QStringList Files() const {
+        return QDir(cartella_).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    // Fills the disk with the file "riempitivo", then frees `libere` pages of it.
+    void Riempi(qint64 libere) const {
+        QFile riempitivo(File("riempitivo"));
+        ASSERT_TRUE(riempitivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray pagina(Pagina, 'r');
+        while (riempitivo.write(pagina) == Pagina) {
+        }
+        riempitivo.close();
+        const qint64 pieno = riempitivo.size() / Pagina * Pagina;
+        ASSERT_GE(pieno, libere * Pagina);
+        ASSERT_TRUE(riempitivo.resize(pieno - libere * Pagina));
+    }
+
+    QString cartella_;
+};
+
+void AttendiErrore(const std::function<void()>& azione, long numero, const QString& testo) {
+    try {
+        azione();
+        ADD_FAILURE() << "nessun errore";
+    } catch (const Errore& e) {
+        EXPECT_EQ(e.numero(), numero) << e.descrizione().toStdString();
+        EXPECT_TRUE(e.descrizione().contains(testo)) << e.descrizione().toStdString();
+    }
+}
+
+// An export of 5 pages on a disk with 2 free: the disk-full error names the file and the earlier
+// export stays whole.
+TEST_F(DiscoVeroPieno, UnEsportazioneLasciaLaPrecedente) {
+    Scrivi("lavoro.gsi", "vecchio\r\n");
+    QStringList righe;
+    for (int i = 0; i < 5 * Pagina / 40; ++i)
+        righe.append(
+            QStringLiteral("110001+%1 81..00+00001234 82..00+00005678").arg(i, 8, 10, QChar('0')));
+    Riempi(2);
+    AttendiErrore([&] { ScriviFileTesto(File("lavoro.gsi"), righe); }, ErroreDiscoPieno,
+                  QString::fromUtf8(TestoDiscoPieno) +
+                      QDir::toNativeSeparators(File("lavoro.gsi")));
+    EXPECT_EQ(Leggi("lavoro.gsi"), QByteArray("vecchio\r\n"));
+    EXPECT_EQ(Files(), (QStringList{"lavoro.gsi", "riempitivo"}));
+}
+
+// Room for the new linee.dxf but not for the copy of the old one: the earlier backup is kept,
+// and so is the old drawing.
+TEST_F(DiscoVeroPieno, LaRiservaDiLineeDxfNonSiPerde) {
+    std::vector<LatoMaglia> lati;
+    for (int i = 0; i < 120; ++i) {
+        LatoMaglia lato;
+        lato.estremo[0] = {1000.0 + i, 2000.0, 10.0};
+        lato.estremo[1] = {1000.0 + i, 2010.0, 11.0};
+        lati.push_back(lato);
+    }
+    GlobaliDxf globali;
+    ScriviLineeDXF(lati, {}, File("linee.dxf"), globali);
+    const QByteArray vecchio = Leggi("linee.dxf");
+    ASSERT_GT(vecchio.size(), 3 * Pagina);
+    Scrivi("linee.dxf.bak", "riserva precedente\r\n");
+    const qint64 pagine = (vecchio.size() + Pagina - 1) / Pagina;
+    Riempi(pagine);
+    AttendiErrore([&] { ScriviLineeDXF(lati, {}, File("linee.dxf"), globali); }, ErroreDiscoPieno,
+                  QString::fromUtf8(TestoDiscoPieno) +
+                      QDir::toNativeSeparators(File("linee.dxf.bak")));
+    EXPECT_EQ(Leggi("linee.dxf.bak"), QByteArray("riserva precedente\r\n"));
+    EXPECT_EQ(Leggi("linee.dxf"), vecchio);
+    EXPECT_EQ(Files(), (QStringList{"linee.dxf", "linee.dxf.bak", "riempitivo"}));
+}
+
+// A job opened and written on a full disk: the error says so and names the job.
+TEST_F(DiscoVeroPieno, UnLavoroSulDiscoPieno) {
+    const QString percorso = File("lavoro.mdb");
+    db::CreateDatabase(percorso).Close();
+    Riempi(0);
+    AttendiErrore(
+        [&] {
+            db::Database lavoro = db::OpenDatabase(percorso);
+            lavoro.Execute(QStringLiteral("CREATE TABLE Prova (Testo TEXT)"));
+            for (int i = 0; i < 100; ++i)
+                lavoro.Execute(QStringLiteral("INSERT INTO Prova VALUES (?)"),
+                               {QString(2000, QChar('x'))});
+        },
+        db::ErroreDb::DiscoPieno, QDir::toNativeSeparators(percorso));
+}
+
+// A compaction that does not fit names the compacted file asked for, and leaves nothing.
+TEST_F(DiscoVeroPieno, UnaCompattazioneSulDiscoPieno) {
+    const QString percorso = File("lavoro.mdb");
+    {
+        db::Database lavoro = db::CreateDatabase(percorso);
+        lavoro.Execute(QStringLiteral("CREATE TABLE Prova (Testo TEXT)"));
+        for (int i = 0; i < 50; ++i)
+            lavoro.Execute(QStringLiteral("INSERT INTO Prova VALUES (?)"),
+                           {QString(2000, QChar('a' + i % 26))});
+    }
+    const QByteArray prima = Leggi("lavoro.mdb");
+    Riempi(4);
+    const QString compattato = File("compattato.mdb");
+    AttendiErrore([&] { db::CompactDatabase(percorso, compattato); }, db::ErroreDb::DiscoPieno,
+                  QDir::toNativeSeparators(compattato));
+    EXPECT_EQ(Leggi("lavoro.mdb"), prima);
+    EXPECT_EQ(Files().filter(QStringLiteral("compattato")), QStringList());
+}
+
+} // namespace
+} // namespace gravo

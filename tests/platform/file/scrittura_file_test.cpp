@@ -1,0 +1,126 @@
+#include "platform/file/scrittura_file.h"
+
+#include "platform/errore.h"
+#include "support/cartella_prova.h"
+#include "support/disco_simulato.h"
+
+#include <QDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+using prova::CartellaProva;
+using prova::DiscoSimulato;
+
+QStringList FileDellaCartella(const CartellaProva& cartella) {
+    return QDir(cartella.percorso()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+void AttendiDiscoPieno(const std::function<void()>& scrivi, const QString& file) {
+    try {
+        scrivi();
+        ADD_FAILURE() << "nessun errore";
+    } catch (const Errore& e) {
+        EXPECT_EQ(e.numero(), ErroreDiscoPieno);
+        EXPECT_TRUE(e.descrizione().contains(QString::fromUtf8(TestoDiscoPieno) +
+                                             QDir::toNativeSeparators(file)))
+            << e.descrizione().toStdString();
+    }
+}
+
+// 200 000 bytes pass through the writer's buffer of 64 KiB in several writes to the system: the
+// disk filling at any of them, the last one (made only by conferma) included, leaves the earlier
+// file as it was and nothing beside it.
+TEST(ScritturaFile, DiscoPienoAOgniByteLasciaIlFilePrecedente) {
+    const QByteArray nuovo(200000, 'n');
+    CartellaProva cartella;
+    const QString percorso = cartella.file("disegno.dxf");
+    for (const qint64 pieno : {0, 1, 65535, 65536, 131072, 196608, 199999}) {
+        SCOPED_TRACE(pieno);
+        cartella.scrivi("disegno.dxf", "vecchio\r\n");
+        {
+            const DiscoSimulato disco(pieno);
+            AttendiDiscoPieno(
+                [&] {
+                    ScritturaFile file(percorso);
+                    // In pieces of 7 bytes, so that the buffer fills across a piece.
+                    for (qsizetype i = 0; i < nuovo.size(); i += 7)
+                        file.scrivi(QByteArrayView(nuovo).sliced(
+                            i, std::min<qsizetype>(7, nuovo.size() - i)));
+                    file.conferma();
+                },
+                percorso);
+        }
+        EXPECT_EQ(cartella.leggi("disegno.dxf"), QByteArray("vecchio\r\n"));
+        EXPECT_EQ(FileDellaCartella(cartella), QStringList{"disegno.dxf"});
+    }
+    const DiscoSimulato disco(nuovo.size());
+    ScritturaFile file(percorso);
+    file.scrivi(nuovo);
+    file.conferma();
+    EXPECT_EQ(cartella.leggi("disegno.dxf"), nuovo);
+}
+
+// Room for the new drawing but not for the copy of the old one: the earlier backup, the old
+// drawing and the folder stay as they were. With room for both, the backup holds the old
+// drawing and the drawing the new one.
+TEST(ScritturaFile, LaRiservaNuovaNasceAccantoAllaVecchia) {
+    CartellaProva cartella;
+    const QString percorso = cartella.file("linee.dxf");
+    const QString riserva = cartella.file("linee.dxf.bak");
+    const QByteArray nuovo = "nuovo\r\n";
+    const auto scrivi = [&] {
+        ScritturaFile file(percorso);
+        file.scrivi(nuovo);
+        ConfermaConRiserva(file, riserva, QStringLiteral("Riserva impossibile"));
+    };
+    cartella.scrivi("linee.dxf", "vecchio\r\n");
+    cartella.scrivi("linee.dxf.bak", "riserva\r\n");
+    {
+        const DiscoSimulato disco(nuovo.size() + 3);
+        try {
+            scrivi();
+            ADD_FAILURE();
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), ErroreDiscoPieno);
+            EXPECT_EQ(e.descrizione(), "Riserva impossibile\n" +
+                                           QString::fromUtf8(TestoDiscoPieno) +
+                                           QDir::toNativeSeparators(riserva));
+        }
+    }
+    EXPECT_EQ(cartella.leggi("linee.dxf"), QByteArray("vecchio\r\n"));
+    EXPECT_EQ(cartella.leggi("linee.dxf.bak"), QByteArray("riserva\r\n"));
+    EXPECT_EQ(FileDellaCartella(cartella), (QStringList{"linee.dxf", "linee.dxf.bak"}));
+
+    scrivi();
+    EXPECT_EQ(cartella.leggi("linee.dxf"), nuovo);
+    EXPECT_EQ(cartella.leggi("linee.dxf.bak"), QByteArray("vecchio\r\n"));
+    EXPECT_EQ(FileDellaCartella(cartella), (QStringList{"linee.dxf", "linee.dxf.bak"}));
+}
+
+// Several files put in place together: a full disk on the last leaves every earlier one.
+TEST(ScritturaFile, FileConfermatiInsieme) {
+    CartellaProva cartella;
+    cartella.scrivi("a.txt", "a0");
+    cartella.scrivi("b.txt", "b0");
+    {
+        const DiscoSimulato disco(3);
+        AttendiDiscoPieno(
+            [&] {
+                ScritturaFile a(cartella.file("a.txt"));
+                ScritturaFile b(cartella.file("b.txt"));
+                a.scrivi("a1-");
+                b.scrivi("b1");
+                ConfermaInsieme({&a, &b});
+            },
+            cartella.file("b.txt"));
+    }
+    EXPECT_EQ(cartella.leggi("a.txt"), QByteArray("a0"));
+    EXPECT_EQ(cartella.leggi("b.txt"), QByteArray("b0"));
+    EXPECT_EQ(FileDellaCartella(cartella), (QStringList{"a.txt", "b.txt"}));
+}
+
+} // namespace
+} // namespace gravo

@@ -1,6 +1,7 @@
 #include "app/ui/finestra_principale.h"
 
 #include "app/core/elenco_recenti.h"
+#include "app/core/messaggio_stato.h"
 #include "app/core/stato_programma.h"
 #include "app/ui/menu_finestra.h"
 #include "app/ui/menu_popup.h"
@@ -80,6 +81,7 @@ FinestraPrincipale::FinestraPrincipale(StatoProgramma& stato, ElencoRecenti& rec
         pannelli_[i]->setObjectName(QStringLiteral("Pannello%1").arg(i + 1));
         statusBar()->addWidget(pannelli_[i], lavoro ? 1 : 0);
     }
+    pannelli_[0]->setText(QString::fromLatin1(TestoPronto));
     menu_ = new MenuFinestra(*this, comandi);
     popup_ = new MenuPopup(stato_, this);
     AggiornaLimiti();

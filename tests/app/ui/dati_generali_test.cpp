@@ -230,7 +230,8 @@ TEST_F(DatiGeneraliTest, UnaCasellaRifiutataTieneLaSuaSchedaEDiceIlPerche) {
     QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(2).center());
     EXPECT_EQ(modulo.TabStrip1()->currentIndex(), 2);
     EXPECT_EQ(casella->toolTip(), "");
-    EXPECT_FALSE(modulo.findChild<QLabel*>("AvvisoRifiuto")->isVisible());
+    const auto* avviso = modulo.findChild<QLabel*>("AvvisoRifiuto");
+    EXPECT_TRUE(avviso && !avviso->isVisible());
     EXPECT_EQ(interazione.ultimoStato(), "Pronto");
     interazione.attendiDomanda("Vuoi salvare i cambiamenti?", true);
     modulo.BtUscita()->click();

@@ -59,8 +59,8 @@ void EditPolig::Verifica(int riga) {
 
 void EditPolig::Allinea(int colonna) {
     ModelloGriglia& griglia = Lavori()->modello();
-    griglia.setColAlignment(colonna,
-                            colonna == 1 ? Allineamento::SinistraAlto : Allineamento::DestraCentro);
+    griglia.setColAlignment(colonna, colonna == 1 ? Allineamento::SinistraCentro
+                                                  : Allineamento::DestraCentro);
     griglia.setFixedAlignment(colonna, colonna == 0 ? Allineamento::DestraCentro
                                                     : Allineamento::CentroCentro);
 }

@@ -100,6 +100,8 @@ void Griglia::allargaColonne() {
             if (!indice.data().toString().isEmpty())
                 voluta = std::max(voluta, itemDelegate()->sizeHint(opzione, indice).width());
         }
+        // The grid line takes a pixel of the column, as the table view paints it.
+        voluta += showGrid() ? 1 : 0;
         if (voluta > columnWidth(c))
             setColumnWidth(c, voluta);
     }

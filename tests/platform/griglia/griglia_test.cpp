@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -50,9 +51,13 @@ TEST_F(GrigliaTest, ColonneLargheQuantoIValoriSuUnaRiga) {
     m.AddItem("4\t102.55131234\tANG-CHIESA01 VIA ROMA\tnascosto\tx");
     QCoreApplication::processEvents();
     EXPECT_FALSE(griglia.wordWrap());
+    // The text's room in a cell, as the style paints it: the column less the grid line and a
+    // margin each side.
+    const int margine = griglia.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    const auto spazio = [&](int c) { return griglia.columnWidth(c) - 1 - 2 * margine; };
     const QFontMetrics metriche(griglia.font());
-    EXPECT_GE(griglia.columnWidth(1), metriche.horizontalAdvance("102.55131234"));
-    EXPECT_GE(griglia.columnWidth(2), metriche.horizontalAdvance("ANG-CHIESA01 VIA ROMA"));
+    EXPECT_GE(spazio(1), metriche.horizontalAdvance("102.55131234"));
+    EXPECT_GE(spazio(2), metriche.horizontalAdvance("ANG-CHIESA01 VIA ROMA"));
     EXPECT_EQ(griglia.columnWidth(3), 0);
     EXPECT_EQ(griglia.columnWidth(4), larga);
     EXPECT_EQ(m.ColWidth(1), griglia.columnWidth(1) * 15) << "the model knows the new width";

@@ -323,6 +323,8 @@ void ModuloCampi::MostraRifiuto(int casella) {
     dati->setFocus(Qt::OtherFocusReason);
     fuocoSilenzioso_ = prima;
     const QString motivo = ValoreNonAccettato(TestoAmmesso(casella));
+    if (casellaRifiutata_ >= 0 && casellaRifiutata_ != casella)
+        Dati(casellaRifiutata_)->setToolTip(QString());
     casellaRifiutata_ = casella;
     dati->setToolTip(motivo);
     MostraAvviso(dati, motivo);

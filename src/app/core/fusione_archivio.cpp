@@ -1,6 +1,7 @@
 #include "app/core/fusione_archivio.h"
 
 #include "app/core/gestione_lavoro.h"
+#include "app/core/messaggio_stato.h"
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
@@ -15,9 +16,10 @@ namespace {
 constexpr int TabellaPuntiBattuti = 4;
 const QString ChiavePrimaria = QStringLiteral("PrimaryKey");
 
-// Adds the source's rows whose key the target lacks, fields matched by position.
-void AggiungiMancanti(db::Recordset& sorgente, db::Recordset& destinazione) {
+// Adds the source's rows whose key the target lacks, fields matched by position; gives how many.
+int AggiungiMancanti(db::Recordset& sorgente, db::Recordset& destinazione) {
     const int campi = destinazione.Fields().Count();
+    int aggiunte = 0;
     for (sorgente.MoveFirst(); !sorgente.Eof(); sorgente.MoveNext()) {
         destinazione.Seek(QStringLiteral("="), sorgente.Fields(0).Value());
         if (!destinazione.NoMatch())
@@ -26,23 +28,32 @@ void AggiungiMancanti(db::Recordset& sorgente, db::Recordset& destinazione) {
         for (int i = 0; i < campi; ++i)
             destinazione.Fields(i).SetValue(sorgente.Fields(i).Value());
         destinazione.Update();
+        ++aggiunte;
     }
+    return aggiunte;
 }
 
-void Fondi(db::Database& archivio, db::Database& lavoro, const QString& tabella) {
+int Fondi(db::Database& archivio, db::Database& lavoro, const QString& tabella) {
     db::Recordset sorgente = archivio.OpenRecordset(tabella, db::dbOpenTable);
     sorgente.SetIndex(ChiavePrimaria);
     if (sorgente.Eof())
-        return;
+        return 0;
     db::Transazione transazione(lavoro);
     db::Recordset destinazione = lavoro.OpenRecordset(tabella, db::dbOpenTable);
     destinazione.SetIndex(ChiavePrimaria);
-    AggiungiMancanti(sorgente, destinazione);
+    const int aggiunte = AggiungiMancanti(sorgente, destinazione);
     destinazione.Close();
     transazione.Commit();
+    return aggiunte;
 }
 
 } // namespace
+
+QString TestoRigheAggiunte(int righe) {
+    return righe == 1
+               ? QStringLiteral("1 riga aggiunta all'archivio punti del lavoro")
+               : QStringLiteral("%1 righe aggiunte all'archivio punti del lavoro").arg(righe);
+}
 
 void FondiArchivioPunti(StatoProgramma& stato, Interazione& interazione, GestioneLavoro& lavoro) {
     Q_ASSERT(stato.DbLavoro.has_value());
@@ -55,14 +66,16 @@ void FondiArchivioPunti(StatoProgramma& stato, Interazione& interazione, Gestion
         return;
     }
     if (!interazione.domanda(QStringLiteral("Confermi l'aggiunta delle letture del database ") +
-                             percorso.toUpper() + QStringLiteral(" nel lavoro ") +
-                             stato.PercorsoLavoro + QStringLiteral("?")))
+                             percorso + QStringLiteral(" nel lavoro ") + stato.PercorsoLavoro +
+                             QStringLiteral("?")))
         return;
     db::Database archivio = db::OpenDatabase(percorso);
     if (!lavoro.VerificaLavoro(percorso))
         return;
     try {
-        Fondi(archivio, *stato.DbLavoro, stato.NomiTabelle[TabellaPuntiBattuti]);
+        const int aggiunte =
+            Fondi(archivio, *stato.DbLavoro, stato.NomiTabelle[TabellaPuntiBattuti]);
+        MessaggioStato(interazione, TestoRigheAggiunte(aggiunte), false);
     } catch (const Errore& errore) {
         throw Errore(errore.numero(),
                      errore.descrizione() +

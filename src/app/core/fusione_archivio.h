@@ -3,6 +3,8 @@
 // key the job already has is left as the job has it.
 #pragma once
 
+#include <QString>
+
 namespace gravo {
 
 class GestioneLavoro;
@@ -11,8 +13,12 @@ struct StatoProgramma;
 
 inline constexpr auto TitoloFondiArchivio = "Selezionare archivio da fondere";
 
+// What the merge added, for the status bar: "3 righe aggiunte all'archivio punti del lavoro".
+QString TestoRigheAggiunte(int righe);
+
 // Needs an open job (the menu runs the prologue first). The rows are added in one
-// transaction: a failure leaves the job as it was and says so in the error it throws.
+// transaction: a failure leaves the job as it was and says so in the error it throws; the
+// status bar says how many rows were added.
 void FondiArchivioPunti(StatoProgramma& stato, Interazione& interazione, GestioneLavoro& lavoro);
 
 } // namespace gravo

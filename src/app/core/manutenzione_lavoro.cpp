@@ -12,6 +12,7 @@
 #include "platform/interazione/interazione.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace gravo {
 
@@ -55,9 +56,9 @@ QString TestoRighePerse(const QString& percorso, const QString& riserva,
         if (p.ignote)
             quante = QStringLiteral("un numero non determinabile di righe");
         else
-            quante = (p.alPiu ? QStringLiteral("al più ") : QString()) +
-                     (p.righe == 1 ? QStringLiteral("1 riga")
-                                   : QStringLiteral("%1 righe").arg(p.righe));
+            quante =
+                (p.alPiu ? QStringLiteral("al più ") : QString()) +
+                (p.righe == 1 ? QStringLiteral("1 riga") : QStringLiteral("%1 righe").arg(p.righe));
         righe << QStringLiteral("- tabella \"%1\": %2").arg(p.tabella, quante);
     }
     return QStringLiteral("Il database ") + percorso +
@@ -66,6 +67,20 @@ QString TestoRighePerse(const QString& percorso, const QString& riserva,
            righe.join(QStringLiteral("\r\n")) +
            QStringLiteral("\r\n\r\nIl file com'era è conservato in ") + riserva +
            QStringLiteral(".");
+}
+
+QString TestoCompattato(const QString& percorso, qint64 bytePrima, qint64 byteDopo) {
+    const auto kb = [](qint64 byte) { return QString::number((byte + 1023) / 1024); };
+    return QStringLiteral("Compattato ") + percorso + QStringLiteral(": da ") + kb(bytePrima) +
+           QStringLiteral(" KB a ") + kb(byteDopo) + QStringLiteral(" KB");
+}
+
+QString TestoRiparato(const QString& percorso, const std::vector<db::RighePerse>& perse) {
+    const QString esito = perse.empty() ? QStringLiteral("nessuna riga persa")
+                          : perse.size() == 1
+                              ? QStringLiteral("righe perse in 1 tabella")
+                              : QStringLiteral("righe perse in %1 tabelle").arg(perse.size());
+    return QStringLiteral("Ricostruito ") + percorso + QStringLiteral(": ") + esito;
 }
 
 ManutenzioneLavoro::ManutenzioneLavoro(StatoProgramma& stato, Interazione& interazione,
@@ -149,14 +164,16 @@ void ManutenzioneLavoro::CompattaArchivio() {
     const QString riserva = FileCopiaRiserva(percorso);
     CursoreAttesa(interazione_);
     MessaggioStato(interazione_,
-                   QStringLiteral("Compattamento ") + riserva + QStringLiteral(" to ") + percorso,
+                   QStringLiteral("Compattamento ") + riserva + QStringLiteral(" su ") + percorso,
                    true);
     ChiudiGiornale(percorso);
     FileNuovo compatto(percorso);
     db::CompactDatabase(percorso, compatto.percorso());
     VerificaNonInUso(percorso);
     SostituisciConRiserva(percorso, compatto, riserva);
-    MessaggioStato(interazione_, QString(), false);
+    MessaggioStato(interazione_,
+                   TestoCompattato(percorso, QFileInfo(riserva).size(), QFileInfo(percorso).size()),
+                   false);
     CursoreNormale(interazione_);
 }
 
@@ -173,7 +190,7 @@ void ManutenzioneLavoro::RiparaArchivio() {
     VerificaNonInUso(percorso);
     const QString riserva = FileCopiaRiserva(percorso);
     SostituisciConRiserva(percorso, riparato, riserva);
-    MessaggioStato(interazione_, QString(), false);
+    MessaggioStato(interazione_, TestoRiparato(percorso, perse), false);
     CursoreNormale(interazione_);
     if (!perse.empty())
         interazione_.messaggio(TestoRighePerse(percorso, riserva, perse));

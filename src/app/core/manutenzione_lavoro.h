@@ -37,6 +37,10 @@ QString DomandaSostituzione(const QString& destinazione, const QStringList& file
 // file as it was is kept.
 QString TestoRighePerse(const QString& percorso, const QString& riserva,
                         const std::vector<db::RighePerse>& perse);
+// The status after a compaction: the job's size before and after, in KB.
+QString TestoCompattato(const QString& percorso, qint64 bytePrima, qint64 byteDopo);
+// The status after a repair: whether rows were lost, and in how many tables.
+QString TestoRiparato(const QString& percorso, const std::vector<db::RighePerse>& perse);
 
 class ManutenzioneLavoro {
 public:

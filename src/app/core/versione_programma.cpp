@@ -5,14 +5,14 @@
 namespace gravo {
 
 QString TestoVersione(const VersioneProgramma& v) {
-    return QStringLiteral("Version %1.%2.%3").arg(v.maggiore).arg(v.minore).arg(v.revisione);
+    return QStringLiteral("Versione %1.%2.%3").arg(v.maggiore).arg(v.minore).arg(v.revisione);
 }
 
 QString DescrizioneLavoro(const QString& percorsoLavoro, const QString& versioneFormato) {
     if (percorsoLavoro.isEmpty())
         return {};
     const QString versione = versioneFormato.isEmpty() ? QStringLiteral("4") : versioneFormato;
-    return percorsoLavoro.toLower() + QStringLiteral(" - vers.") + versione;
+    return percorsoLavoro + QStringLiteral(" - vers.") + versione;
 }
 
 QString VersioneFormatoLavoro(const db::Database& lavoro) {

@@ -21,7 +21,7 @@ inline constexpr auto TitoloProgramma = "Gravo";
 // "Version " and the three numbers with dots, without leading zeros: "Version 9.0.14".
 QString TestoVersione(const VersioneProgramma& versione);
 
-// The open job as the About box describes it: the path in lower case, " - vers." and the
+// The open job as the About box describes it: the path as it is, " - vers." and the
 // job's format version, "4" when the job holds none. Empty when no job is open.
 QString DescrizioneLavoro(const QString& percorsoLavoro, const QString& versioneFormato);
 

@@ -1,6 +1,7 @@
 #include "app/ui/finestra_principale.h"
 
 #include "app/core/elenco_recenti.h"
+#include "app/core/messaggio_stato.h"
 #include "app/core/stato_programma.h"
 #include "app/ui/menu_finestra.h"
 #include "app/ui/menu_popup.h"
@@ -12,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <algorithm>
@@ -19,8 +21,8 @@
 namespace gravo {
 
 namespace {
-// Design size of the main window, in pixels, behind the maximised state.
-constexpr QSize DimensioneProgetto(800, 600);
+// The least first size of the main window, in pixels: room for the job windows.
+constexpr QSize DimensioneProgetto(1024, 720);
 constexpr int LarghezzaPannelli[3] = {2000, 3000, 10000}; // twips
 
 // A status bar panel: its design width, and as wide as its text where the bar has room, so
@@ -69,7 +71,6 @@ FinestraPrincipale::FinestraPrincipale(StatoProgramma& stato, ElencoRecenti& rec
     : QMainWindow(parent), stato_(stato), recenti_(recenti) {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Gravo"));
-    resize(DimensioneProgetto);
     area_ = new QMdiArea(this);
     area_->setBackground(QColor(0xE0, 0xE0, 0xE0));
     setCentralWidget(area_);
@@ -80,9 +81,20 @@ FinestraPrincipale::FinestraPrincipale(StatoProgramma& stato, ElencoRecenti& rec
         pannelli_[i]->setObjectName(QStringLiteral("Pannello%1").arg(i + 1));
         statusBar()->addWidget(pannelli_[i], lavoro ? 1 : 0);
     }
+    pannelli_[0]->setText(QString::fromLatin1(TestoPronto));
     menu_ = new MenuFinestra(*this, comandi);
     popup_ = new MenuPopup(stato_, this);
+    resize(DimensioneIniziale());
     AggiornaLimiti();
+}
+
+// Before a size of its own is saved: the whole toolbar and the design size, within the screen's
+// working area.
+QSize FinestraPrincipale::DimensioneIniziale() const {
+    QSize voluta = sizeHint().expandedTo(DimensioneProgetto);
+    if (const QScreen* schermo = screen())
+        voluta = voluta.boundedTo(schermo->availableGeometry().size());
+    return voluta;
 }
 
 QLabel* FinestraPrincipale::pannello(int numero) const {

@@ -56,6 +56,7 @@ protected:
 
 private:
     void AggiornaLimiti();
+    QSize DimensioneIniziale() const;
 
     StatoProgramma& stato_;
     ElencoRecenti& recenti_;

@@ -23,11 +23,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace gravo {
 
@@ -81,6 +84,21 @@ QChar CarattereTasto(const QKeyEvent* evento) {
 bool ScorciatoiaModifica(const QKeyEvent* evento) {
     return evento->matches(QKeySequence::SelectAll) || evento->matches(QKeySequence::Copy) ||
            evento->matches(QKeySequence::Cut);
+}
+
+// The keys with which a tab widget turns its pages from inside one of them.
+bool TastoCambioScheda(const QKeyEvent* evento) {
+    if (!(evento->modifiers() & Qt::ControlModifier))
+        return false;
+    switch (evento->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Length of a box's text as the program stores it, a line end as CR LF.
@@ -257,13 +275,103 @@ void ModuloCampi::TogliRifiuto() {
         rifiutoMostrato_ = false;
         MessaggioStato(interazione_, QString(), false);
     }
+    if (casellaRifiutata_ >= 0) {
+        Dati(casellaRifiutata_)->setToolTip(QString());
+        casellaRifiutata_ = -1;
+        avvisoRifiuto_->hide();
+    }
 }
 
 void ModuloCampi::RifiutaUscita(int casella) {
+    SpostaFuoco(casella);
+    if (Dati(casella)->isVisibleTo(this)) {
+        SegnalaRifiuto(casella);
+        MostraRifiuto(casella);
+        return;
+    }
+    // A box on a page being turned away would take the typing unseen: its page comes back once
+    // the turn has ended. The turn moves the focus more than once; the refusal is said once.
+    if (rifiutoInAttesa_)
+        return;
+    rifiutoInAttesa_ = true;
+    SegnalaRifiuto(casella);
+    QTimer::singleShot(0, this, [this, casella] {
+        rifiutoInAttesa_ = false;
+        MostraRifiuto(casella);
+    });
+}
+
+void ModuloCampi::SegnalaRifiuto(int casella) {
     interazione_.beep();
     MessaggioStato(interazione_, ValoreNonAccettato(TestoAmmesso(casella)), false);
     rifiutoMostrato_ = true;
-    SpostaFuoco(casella);
+}
+
+// The refusal where the user is looking: the box's page in front, the focus in the box and
+// the reason beside it, besides the main window's status bar.
+void ModuloCampi::MostraRifiuto(int casella) {
+    QWidget* dati = Dati(casella);
+    const bool prima = fuocoSilenzioso_;
+    fuocoSilenzioso_ = true;
+    for (QWidget* sopra = dati->parentWidget(); sopra && sopra != this;
+         sopra = sopra->parentWidget()) {
+        auto* schede = qobject_cast<QTabWidget*>(sopra);
+        for (int i = 0; schede && i < schede->count(); ++i)
+            if (schede->widget(i)->isAncestorOf(dati))
+                schede->setCurrentIndex(i);
+    }
+    dati->setFocus(Qt::OtherFocusReason);
+    fuocoSilenzioso_ = prima;
+    const QString motivo = ValoreNonAccettato(TestoAmmesso(casella));
+    if (casellaRifiutata_ >= 0 && casellaRifiutata_ != casella)
+        Dati(casellaRifiutata_)->setToolTip(QString());
+    casellaRifiutata_ = casella;
+    dati->setToolTip(motivo);
+    MostraAvviso(dati, motivo);
+}
+
+// A note under the box, over whatever lies there, until the box accepts a value: a tip window
+// would go at the release of the very key that was refused.
+void ModuloCampi::MostraAvviso(QWidget* dati, const QString& motivo) {
+    if (!avvisoRifiuto_) {
+        avvisoRifiuto_ = new QLabel(this);
+        avvisoRifiuto_->setObjectName(QStringLiteral("AvvisoRifiuto"));
+        avvisoRifiuto_->setForegroundRole(QPalette::ToolTipText);
+        avvisoRifiuto_->setBackgroundRole(QPalette::ToolTipBase);
+        avvisoRifiuto_->setAutoFillBackground(true);
+        avvisoRifiuto_->setFrameStyle(QFrame::Box | QFrame::Plain);
+        avvisoRifiuto_->setMargin(2);
+    }
+    avvisoRifiuto_->setText(motivo);
+    avvisoRifiuto_->adjustSize();
+    const QSize dimensione = avvisoRifiuto_->size();
+    QPoint angolo = dati->mapTo(this, QPoint(0, dati->height()));
+    if (angolo.y() + dimensione.height() > height())
+        angolo.setY(dati->mapTo(this, QPoint(0, 0)).y() - dimensione.height());
+    angolo.setX(std::max(0, std::min(angolo.x(), width() - dimensione.width())));
+    avvisoRifiuto_->move(angolo);
+    avvisoRifiuto_->raise();
+    avvisoRifiuto_->show();
+}
+
+bool ModuloCampi::CasellaAccettataPerScheda() {
+    const int casella = IndiceCasella(focusWidget());
+    if (casella < 0 || !entrato_ || casella != campoCorrente_ || fuocoSilenzioso_ || scaricato_)
+        return true;
+    bool accettata = true;
+    Protetto([this, casella, &accettata] { accettata = ControllaUscita(casella); });
+    return accettata;
+}
+
+// A tab bar that takes no focus on a click would turn the page under a box being typed in,
+// unchecked: the box is checked first, and a refused one keeps its page.
+bool ModuloCampi::SchedaRifiutata(QTabBar* barra, const QMouseEvent* evento) {
+    if (evento->button() != Qt::LeftButton || (barra->focusPolicy() & Qt::ClickFocus))
+        return false;
+    const int scheda = barra->tabAt(evento->position().toPoint());
+    if (scheda < 0 || scheda == barra->currentIndex())
+        return false;
+    return !CasellaAccettataPerScheda();
 }
 
 int ModuloCampi::CasellaInCorso() const {
@@ -458,8 +566,14 @@ bool ModuloCampi::eventFilter(QObject* oggetto, QEvent* evento) {
             Protetto([this] { TastoEsc(); });
             return true;
         }
+        if (casella >= 0 && TastoCambioScheda(tasto) && !CasellaAccettataPerScheda())
+            return true;
         return casella >= 0 && TastoPremuto(casella, tasto);
     }
+    case QEvent::MouseButtonPress:
+        if (auto* barra = qobject_cast<QTabBar*>(oggetto))
+            return SchedaRifiutata(barra, static_cast<QMouseEvent*>(evento));
+        return QDialog::eventFilter(oggetto, evento);
     case QEvent::KeyRelease:
         return TastoRilasciato(casella, static_cast<QKeyEvent*>(evento)->key());
     case QEvent::MouseButtonDblClick:

@@ -8,8 +8,10 @@
 //   that the box's type letter does not allow is refused with a beep;
 // - F6 and a double click open the box's picker;
 // - focus in remembers the text (ValorePrecedente) and the box (CampoCorrente) and selects the
-//   text; focus out checks the box (ControllaCampo), beeping, saying in the status bar what the
-//   box accepts and keeping the focus on failure, and sets Modificato when the text changed;
+//   text; focus out checks the box (ControllaCampo), beeping, saying in the status bar and in
+//   a note under the box what the box accepts and keeping the focus on failure (the box's page
+//   brought back in front), and sets Modificato when the text changed; a tab of the form does
+//   not turn its page while the box being typed in refuses its text;
 // - Ctrl+A, Ctrl+C and Ctrl+X edit as everywhere; a pasted text (Ctrl+V or the box's menu)
 //   passes the key filter character by character, as if typed.
 // Focus that leaves with the window (a modal box opening over it, another window activated) is
@@ -35,6 +37,7 @@
 #include <vector>
 
 class QContextMenuEvent;
+class QMouseEvent;
 class QLabel;
 class QPushButton;
 
@@ -142,7 +145,8 @@ protected:
     // The check of a box being left: a box that passes takes away an earlier refusal's status
     // text; one that fails is refused (RifiutaUscita).
     bool ControllaUscita(int casella);
-    // A box that fails its check: beep, what it accepts in the status bar, the focus back on it.
+    // A box that fails its check: beep, what it accepts in the status bar and beside the box,
+    // the focus back on it and its page in front.
     void RifiutaUscita(int casella);
     // The changed text of the focused box, not yet left, counts as a change before the form
     // closes: typing into a box and closing at once must not lose the text without a question.
@@ -186,6 +190,14 @@ private:
     // stays open on it (or, for a closing that cannot wait, the box gets its old text back).
     bool ControllaPrimaDiChiudere();
     void TogliRifiuto();
+    void SegnalaRifiuto(int casella);
+    void MostraRifiuto(int casella);
+    void MostraAvviso(QWidget* dati, const QString& motivo);
+    // Before a page turns: the box being typed in passes its check, or it is refused and the
+    // page stays.
+    bool CasellaAccettataPerScheda();
+    // True when a click on a tab is refused.
+    bool SchedaRifiutata(QTabBar* barra, const QMouseEvent* evento);
     bool TastoPremuto(int casella, QKeyEvent* evento);
     void Incolla(int casella);
     void MenuCasella(int casella, QContextMenuEvent* evento);
@@ -199,9 +211,12 @@ private:
     bool fuocoSilenzioso_ = false;
     bool scaricato_ = false;
     bool centrato_ = false;
-    bool entrato_ = false;           // a box has been entered (CampoCorrente is one)
-    bool chiusuraObbligata_ = false; // ChiudiComunque is closing the form
-    bool rifiutoMostrato_ = false;   // the status bar shows what a refused box accepts
+    bool entrato_ = false;            // a box has been entered (CampoCorrente is one)
+    bool chiusuraObbligata_ = false;  // ChiudiComunque is closing the form
+    bool rifiutoMostrato_ = false;    // the status bar shows what a refused box accepts
+    int casellaRifiutata_ = -1;       // the box whose note says what it accepts
+    QLabel* avvisoRifiuto_ = nullptr; // that note, under the box
+    bool rifiutoInAttesa_ = false;    // a refused box's page comes back at the next event
 };
 
 // The outlines of the boxes and labels whose Tag reads "OL" at positions 2-3: the platform's

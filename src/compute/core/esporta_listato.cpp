@@ -1,6 +1,7 @@
 #include "compute/core/esporta_listato.h"
 
 #include "app/core/formatta_riga.h"
+#include "app/core/messaggio_stato.h"
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
 #include "compute/core/listato_poligonale.h"
@@ -324,33 +325,45 @@ QStringList RigheGeosoft(const QStringList& listato, const QString& nomeListato)
     return EsportazioneGeosoft(l).esegui();
 }
 
-void EsportaGSI(const QString& listato, const QString& uscita) {
-    ScriviFileTesto(uscita, RigheGSI(RigheFile(listato), listato));
+int EsportaGSI(const QString& listato, const QString& uscita) {
+    const QStringList righe = RigheGSI(RigheFile(listato), listato);
+    ScriviFileTesto(uscita, righe);
+    return static_cast<int>(righe.size());
 }
 
-void EsportaGeosoft(const QString& listato, const QString& uscita) {
-    ScriviFileTesto(uscita, RigheGeosoft(RigheFile(listato), listato));
+int EsportaGeosoft(const QString& listato, const QString& uscita) {
+    const QStringList righe = RigheGeosoft(RigheFile(listato), listato);
+    ScriviFileTesto(uscita, righe);
+    return static_cast<int>(righe.size() / 2);
+}
+
+QString ConEstensioneFormato(const QString& percorso, const QString& estensione) {
+    if (!QFileInfo(percorso).suffix().isEmpty())
+        return percorso;
+    QString base = percorso;
+    while (base.endsWith(u'.'))
+        base.chop(1);
+    return base + u'.' + estensione;
 }
 
 void EsportaListato(const StatoProgramma& stato, Interazione& interazione, int voce) {
     const bool gsi = voce == 1;
-    const QString uscita =
+    const QString scelto =
         ScegliFile(interazione, U(T::TitoloScelta), U(gsi ? T::FiltroGSI : T::FiltroGeosoft),
                    stato.CartellaLavoro, true);
-    if (uscita.isEmpty()) {
+    if (scelto.isEmpty()) {
         return;
     }
+    const QString uscita = ConEstensioneFormato(
+        scelto, QString::fromLatin1(gsi ? T::EstensioneGSI : T::EstensioneGeosoft));
     const QString listato = PercorsoListato(stato);
     if (!QFileInfo::exists(listato)) {
         interazione.messaggio(U(T::ListatoMancante));
         return;
     }
     try {
-        if (gsi) {
-            EsportaGSI(listato, uscita);
-        } else {
-            EsportaGeosoft(listato, uscita);
-        }
+        const int punti = gsi ? EsportaGSI(listato, uscita) : EsportaGeosoft(listato, uscita);
+        MessaggioStato(interazione, U(T::PuntiEsportati).arg(punti).arg(uscita), false);
     } catch (const RifiutoEsportazione& rifiuto) {
         interazione.beep();
         interazione.messaggio(rifiuto.descrizione());

@@ -23,6 +23,9 @@ namespace testi_esportazione {
 inline constexpr auto TitoloScelta = "Indicare il nome di file di uscita";
 inline constexpr auto FiltroGeosoft = "Formato GEOSOFT (*.GEO)|*.geo";
 inline constexpr auto FiltroGSI = "Formato Leica TPS 1100 (*.GSI)|*.gsi";
+inline constexpr auto EstensioneGeosoft = "geo";
+inline constexpr auto EstensioneGSI = "gsi";
+inline constexpr auto PuntiEsportati = "%1 punti esportati nel file %2";
 inline constexpr auto ListatoMancante = "Visualizzazione non effettuata";
 inline constexpr auto FuoriCampo =
     "Esportazione non eseguita: %1 del punto %2 (%3) non entra nel formato %4";
@@ -51,15 +54,20 @@ QString NomeStazioneIntestazione(const QString& riga);
 QStringList RigheGSI(const QStringList& listato, const QString& nomeListato);
 QStringList RigheGeosoft(const QStringList& listato, const QString& nomeListato);
 
-// The listing file `listato` exported to `uscita` (Windows-1252, CR LF). The errors above, and
-// those of reading and writing the files.
-void EsportaGSI(const QString& listato, const QString& uscita);
-void EsportaGeosoft(const QString& listato, const QString& uscita);
+// The listing file `listato` exported to `uscita` (Windows-1252, CR LF); gives the number of
+// points written (stations included). The errors above, and those of reading and writing the
+// files.
+int EsportaGSI(const QString& listato, const QString& uscita);
+int EsportaGeosoft(const QString& listato, const QString& uscita);
+
+// A file name typed without an extension gets the format's (`estensione`, without the dot).
+QString ConEstensioneFormato(const QString& percorso, const QString& estensione);
 
 // The menu command "Esporta dati": item 0 "Uscita verso &GEOSOFT", item 1 "Leica TPS 1100".
-// Asks for the output file (a cancel exports nothing), then exports the open job's listing:
-// "Visualizzazione non effettuata" when there is none, a refusal's message when a value does
-// not fit. Other failures reach the caller as Errore.
+// Asks for the output file (a cancel exports nothing; a name without an extension gets the
+// format's), then exports the open job's listing and says in the status bar how many points
+// went to which file: "Visualizzazione non effettuata" when there is none, a refusal's message
+// when a value does not fit. Other failures reach the caller as Errore.
 void EsportaListato(const StatoProgramma& stato, Interazione& interazione, int voce);
 
 } // namespace gravo

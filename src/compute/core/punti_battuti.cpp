@@ -47,6 +47,11 @@ BloccoPuntiBattuti LeggiBlocco(db::Recordset& rs, const StazioneBattuti& stazion
             rigaDiStazione && StessoNome(StazioneDellaChiave(Testo(rs, 0)), stazione.nome);
         blocco.stazione =
             propria ? DallaRigaDiStazione(rs, stazione.nome) : StazioneBattuti{stazione.nome};
+        // A traverse typed in the editors has no station rows, or rows without a height:
+        // the instrument height is then the one the traverse itself uses.
+        if (!propria || Testo(rs, 4).trimmed().isEmpty()) {
+            blocco.stazione.altezzaStrumento = stazione.altezzaStrumento;
+        }
     }
     if (rigaDiStazione) {
         rs.MoveNext();

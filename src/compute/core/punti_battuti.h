@@ -51,7 +51,8 @@ struct BloccoPuntiBattuti {
 
 // Where the stations' positions come from: the computed traverse (ModoStazioni "S"), or the
 // station rows of the readings table, which hold a station's known X, Y, circle correction,
-// elevation and instrument height (ModoStazioni "N", the field book).
+// elevation and instrument height (ModoStazioni "N", the field book). A station whose row
+// holds no instrument height takes the traverse's.
 enum class OrigineStazioni { Calcolate, Letture };
 
 // Computes one reading from its station. false when it cannot be computed (a zenith angle of

@@ -306,10 +306,14 @@ float Intestazioni(Pagina& p, const PagineRapporto& pagine) {
     p.L(24, U("DEL"));
     p.L(36, U("PIANO"));
     p.L(47, U("DEL"));
-    p.C(p.R, 67, U("(L. x cos. AZIMUT)"));
     p.C(p.R, 84.5f, U("X"));
-    p.C(p.R, 102, U("(L. x sen. AZIMUT)"));
     p.C(p.R, 119.5f, U("Y"));
+    // The formulas a point smaller: at the headings' size they fill their column from rule to
+    // rule and reach down into the row of the signs.
+    p.carattere("Times New Roman", 8, false);
+    p.C(p.R, 67, U("(L. x cos. AZIMUT)"));
+    p.C(p.R, 102, U("(L. x sen. AZIMUT)"));
+    p.carattere("Times New Roman", 9, false);
     p.avanza(1);
     p.L(8, U("VERTICI"));
     p.L(24, U("POLIG."));

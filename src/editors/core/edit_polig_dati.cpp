@@ -47,6 +47,19 @@ TipoColonna ColonnaPoligonale(int colonna) {
     return colonna == 1 ? TipoColonna::Testo : TipoColonna::Numero;
 }
 
+QString MotivoCellaChiusaPoligonale(int riga, int colonna, int righe) {
+    if (!CellaChiusaPoligonale(riga, colonna, righe))
+        return {};
+    if (righe == 2)
+        return QStringLiteral("Con una sola stazione non ci sono letture: la prima stazione non "
+                              "ha letture indietro e l'ultima non ha letture avanti. Aggiungere "
+                              "le altre stazioni della poligonale.");
+    if (riga == 1 && colonna <= 6)
+        return QStringLiteral("La prima stazione non ha letture indietro: nessuna stazione la "
+                              "precede.");
+    return QStringLiteral("L'ultima stazione non ha letture avanti: nessuna stazione la segue.");
+}
+
 bool CellaChiusaPoligonale(int riga, int colonna, int righe) {
     if (riga == 1 && colonna >= 3 && colonna <= 6)
         return true;
@@ -110,8 +123,7 @@ std::optional<QString> VerificaStazione(const std::vector<QStringList>& righe, i
         return std::nullopt;
     const int k = riga <= 1 ? 2 : std::min(riga, numero);
     QString messaggio = ControllaLetture(Stazione(righe[static_cast<size_t>(k - 2)]),
-                                         Stazione(righe[static_cast<size_t>(k - 1)]),
-                                         impostazioni);
+                                         Stazione(righe[static_cast<size_t>(k - 1)]), impostazioni);
     const QString limite = AvvisoLimite(numero, MassimoStazioni, "stazioni");
     if (!limite.isEmpty())
         messaggio += (messaggio.isEmpty() ? QString() : QStringLiteral("\r\n")) + limite;

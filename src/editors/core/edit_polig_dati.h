@@ -21,6 +21,8 @@ TipoColonna ColonnaPoligonale(int colonna);
 // The first station has no back readings (row 1, columns 3 to 6), the last no fore readings
 // (columns 7 to 10): those cells take no typing. `righe` is the grid's Rows.
 bool CellaChiusaPoligonale(int riga, int colonna, int righe);
+// Why such a cell takes no typing, for the window's message box; empty for an open cell.
+QString MotivoCellaChiusaPoligonale(int riga, int colonna, int righe);
 
 std::vector<QStringList> LeggiPoligonale(const db::Database& lavoro);
 

@@ -51,8 +51,7 @@ void EditIsolati::Scrivi(const std::vector<QStringList>& righe) {
 }
 
 void EditIsolati::Verifica(int riga) {
-    const ImpostazioniControllo impostazioni{modo_, stato_.Tolleranza,
-                                             stato_.Separatori.decimale};
+    const ImpostazioniControllo impostazioni{modo_, stato_.Tolleranza, stato_.Separatori.decimale};
     const EsitoVerificaIsolato esito = VerificaIsolato(Righe(), riga, stazioni_, impostazioni);
     if (esito.lancioNonTrovato) {
         interazione_.beep();
@@ -64,8 +63,8 @@ void EditIsolati::Verifica(int riga) {
 void EditIsolati::Allinea(int colonna) {
     ModelloGriglia& griglia = Lavori()->modello();
     const bool nome = colonna == 1 || colonna == 6;
-    griglia.setColAlignment(colonna, nome ? Allineamento::SinistraAlto
-                                          : Allineamento::DestraCentro);
+    griglia.setColAlignment(colonna,
+                            nome ? Allineamento::SinistraCentro : Allineamento::DestraCentro);
     griglia.setFixedAlignment(colonna, colonna == 0 ? Allineamento::SinistraCentro
                                                     : Allineamento::CentroCentro);
 }

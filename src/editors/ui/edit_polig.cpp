@@ -25,8 +25,8 @@ TipoColonna EditPolig::Tipo(int colonna) const {
     return ColonnaPoligonale(colonna);
 }
 
-bool EditPolig::CellaChiusa(int riga, int colonna) const {
-    return CellaChiusaPoligonale(riga, colonna, Lavori()->modello().Rows());
+QString EditPolig::MotivoCellaChiusa(int riga, int colonna) const {
+    return MotivoCellaChiusaPoligonale(riga, colonna, Lavori()->modello().Rows());
 }
 
 std::vector<QStringList> EditPolig::LeggiRighe() {
@@ -52,15 +52,14 @@ void EditPolig::Scrivi(const std::vector<QStringList>& righe) {
 }
 
 void EditPolig::Verifica(int riga) {
-    const ImpostazioniControllo impostazioni{modo_, stato_.Tolleranza,
-                                             stato_.Separatori.decimale};
+    const ImpostazioniControllo impostazioni{modo_, stato_.Tolleranza, stato_.Separatori.decimale};
     if (const auto messaggio = VerificaStazione(Righe(), riga, impostazioni))
         MostraVerifica(*messaggio);
 }
 
 void EditPolig::Allinea(int colonna) {
     ModelloGriglia& griglia = Lavori()->modello();
-    griglia.setColAlignment(colonna, colonna == 1 ? Allineamento::SinistraAlto
+    griglia.setColAlignment(colonna, colonna == 1 ? Allineamento::SinistraCentro
                                                   : Allineamento::DestraCentro);
     griglia.setFixedAlignment(colonna, colonna == 0 ? Allineamento::DestraCentro
                                                     : Allineamento::CentroCentro);

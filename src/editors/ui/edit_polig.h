@@ -19,7 +19,7 @@ protected:
     QString Intestazioni() const override;
     int ColonneDati() const override;
     TipoColonna Tipo(int colonna) const override;
-    bool CellaChiusa(int riga, int colonna) const override;
+    QString MotivoCellaChiusa(int riga, int colonna) const override;
     std::vector<QStringList> LeggiRighe() override;
     QString MessaggioCaricamento(int righe) const override;
     void Consulta(std::vector<QStringList>& righe) override;

@@ -49,8 +49,7 @@ bool EditPunti::Apri() {
 }
 
 QString EditPunti::Sezione() const {
-    return tabella_ == TabellaCoordinate ? QStringLiteral("Rettangolari")
-                                         : QStringLiteral("Punti");
+    return tabella_ == TabellaCoordinate ? QStringLiteral("Rettangolari") : QStringLiteral("Punti");
 }
 
 QString EditPunti::Intestazioni() const {
@@ -124,9 +123,9 @@ void EditPunti::Scrivi(const std::vector<QStringList>& righe) {
 
 void EditPunti::Allinea(int colonna) {
     ModelloGriglia& griglia = Lavori()->modello();
-    const Allineamento dati = colonna == 0                           ? Allineamento::DestraCentro
-                              : Tipo(colonna) == TipoColonna::Testo ? Allineamento::SinistraAlto
-                                                                     : Allineamento::DestraCentro;
+    const Allineamento dati = colonna == 0                          ? Allineamento::DestraCentro
+                              : Tipo(colonna) == TipoColonna::Testo ? Allineamento::SinistraCentro
+                                                                    : Allineamento::DestraCentro;
     griglia.setColAlignment(colonna, dati);
     griglia.setFixedAlignment(colonna, colonna == 0 ? Allineamento::DestraCentro
                                                     : Allineamento::CentroCentro);
@@ -207,9 +206,9 @@ void ApriEditPunti(StatoProgramma& stato, Interazione& interazione, MenuPopup* p
         delete editor;
         return;
     }
-    MostraEditor(editor, area, editor->Tabella() == TabellaCoordinate
-                                   ? QStringLiteral("Rettangolari")
-                                   : QStringLiteral("Punti"),
+    MostraEditor(editor, area,
+                 editor->Tabella() == TabellaCoordinate ? QStringLiteral("Rettangolari")
+                                                        : QStringLiteral("Punti"),
                  stato.FileIni());
 }
 

@@ -171,6 +171,16 @@ void EditorCellaFinestra::MostraVerifica(const QString& messaggio) {
 
 // ---- Editing ----
 
+bool EditorCellaFinestra::CellaCorrenteChiusa(bool segnala) {
+    const ModelloGriglia& griglia = lavori_->modello();
+    const QString motivo = MotivoCellaChiusa(griglia.Row(), griglia.Col());
+    if (motivo.isEmpty())
+        return false;
+    if (segnala)
+        MostraVerifica(motivo);
+    return true;
+}
+
 void EditorCellaFinestra::TastoGriglia(int codice, QKeyEvent* evento) {
     if (codice == TastoEsc) {
         evento->accept();
@@ -178,11 +188,11 @@ void EditorCellaFinestra::TastoGriglia(int codice, QKeyEvent* evento) {
         return;
     }
     const int carattere = CarattereTasto(evento);
-    if (carattere == 0 || (carattere < 32 && carattere != TastoInvio && carattere != TastoBackspace))
+    if (carattere == 0 ||
+        (carattere < 32 && carattere != TastoInvio && carattere != TastoBackspace))
         return; // arrows, page keys: the grid moves
     evento->accept();
-    const ModelloGriglia& griglia = lavori_->modello();
-    if (CellaChiusa(griglia.Row(), griglia.Col()))
+    if (CellaCorrenteChiusa(carattere != TastoInvio))
         return;
     if (carattere == TastoInvio) {
         Invio();
@@ -195,8 +205,7 @@ void EditorCellaFinestra::TastoGriglia(int codice, QKeyEvent* evento) {
 void EditorCellaFinestra::TastoRilasciatoGriglia(int codice, QKeyEvent* evento) {
     if (codice == TastoF2) {
         evento->accept();
-        const ModelloGriglia& griglia = lavori_->modello();
-        if (!CellaChiusa(griglia.Row(), griglia.Col()))
+        if (!CellaCorrenteChiusa(true))
             IniziaModificaCella(0);
     } else if (codice == TastoF3) {
         evento->accept();
@@ -256,8 +265,8 @@ bool EditorCellaFinestra::TastoEditor(QKeyEvent* evento) {
     const QString testo = evento->text();
     if (testo.size() != 1 || evento->key() == Qt::Key_Delete)
         return false; // caret and other editing keys
-    switch (FiltraTastoCella(txtEdit_->property("Tag").toString(), testo.front(),
-                             txtEdit_->text())) {
+    switch (
+        FiltraTastoCella(txtEdit_->property("Tag").toString(), testo.front(), txtEdit_->text())) {
     case EsitoTasto::Accetta:
         return false;
     case EsitoTasto::Rifiuta:
@@ -458,8 +467,7 @@ void EditorCellaFinestra::ScriviGeometria() {
 
 // ---- Opening ----
 
-EditorCellaFinestra* CercaEditor(QMdiArea* area,
-                                 const std::function<bool(QWidget*)>& eDelTipo) {
+EditorCellaFinestra* CercaEditor(QMdiArea* area, const std::function<bool(QWidget*)>& eDelTipo) {
     if (area) {
         for (QMdiSubWindow* sotto : area->subWindowList())
             if (sotto->widget() && eDelTipo(sotto->widget()))
@@ -508,10 +516,10 @@ void MostraEditor(EditorCellaFinestra* editor, QMdiArea* area, const QString& se
         // Centred in the frame's child area and kept inside it.
         const QSize spazio = area->viewport()->size();
         const QPoint angolo = DentroLimiti(
-            PosizioneCentrata(static_cast<float>(TwipsDaPixel(spazio.width())),
-                              static_cast<float>(TwipsDaPixel(spazio.height())),
-                              QSize(TwipsDaPixel(dimensione.width()),
-                                    TwipsDaPixel(dimensione.height()))),
+            PosizioneCentrata(
+                static_cast<float>(TwipsDaPixel(spazio.width())),
+                static_cast<float>(TwipsDaPixel(spazio.height())),
+                QSize(TwipsDaPixel(dimensione.width()), TwipsDaPixel(dimensione.height()))),
             static_cast<float>(TwipsDaPixel(spazio.width())),
             static_cast<float>(TwipsDaPixel(spazio.height())),
             QSize(TwipsDaPixel(dimensione.width()), TwipsDaPixel(dimensione.height())));

@@ -58,7 +58,8 @@ protected:
     virtual QString Intestazioni() const = 0;
     virtual int ColonneDati() const = 0;
     virtual TipoColonna Tipo(int colonna) const = 0;
-    virtual bool CellaChiusa(int /*riga*/, int /*colonna*/) const { return false; }
+    // Why a cell takes no typing (a double click still edits it); empty for an open cell.
+    virtual QString MotivoCellaChiusa(int /*riga*/, int /*colonna*/) const { return {}; }
     virtual std::vector<QStringList> LeggiRighe() = 0;
     virtual QString MessaggioCaricamento(int righe) const = 0;
     virtual void Consulta(std::vector<QStringList>& righe) = 0;
@@ -105,6 +106,8 @@ private:
     void ScriviGeometria();
     QWidget* Cornice();
 
+    // A key typed on a closed cell: a beep and the reason in the message box, the key dropped.
+    bool CellaCorrenteChiusa(bool segnala);
     void TastoGriglia(int codice, QKeyEvent* evento);
     void TastoRilasciatoGriglia(int codice, QKeyEvent* evento);
     void IniziaModificaCella(int tasto);

@@ -383,25 +383,23 @@ bool ModuloFuoriCentro::LasciaCasellaCorrente() {
 }
 
 // Leaving a tie-in for another tab stores it after the question; coming back to the tie-in
-// shown (from "Monografie") neither asks nor reloads.
+// shown (from "Monografie") neither asks nor reloads. The header shows the tab left until the
+// tie-in has been left: the question is asked over the boxes it is about.
 void ModuloFuoriCentro::ClicScheda(int scheda) {
-    const int precedente = schedaMostrata_;
-    const auto resta = [this, precedente] {
+    const auto mostraScheda = [this](int indice) {
         const QSignalBlocker blocco(schede_);
-        schede_->setCurrentIndex(precedente);
+        schede_->setCurrentIndex(indice);
     };
-    if (!LasciaCasellaCorrente()) {
-        resta();
+    mostraScheda(schedaMostrata_);
+    if (!LasciaCasellaCorrente())
         return;
-    }
     const bool stessoEstremo = scheda != SchedaMonografie && rigaMostrata_ == scheda + 1;
     if (!stessoEstremo && modificato_) {
-        if (!SalvaRiga()) {
-            resta();
+        if (!SalvaRiga())
             return;
-        }
         modificato_ = 0;
     }
+    mostraScheda(scheda);
     schedaMostrata_ = scheda;
     frame1_->setVisible(scheda != SchedaMonografie);
     frame4_->setVisible(scheda == SchedaMonografie);

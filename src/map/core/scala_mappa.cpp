@@ -19,8 +19,8 @@ Rettangolo EstensionePerScala(Rettangolo r, double voluta, double attuale) {
     return r;
 }
 
-QString TestoScala(double denominatore, const QLocale& locale) {
-    QLocale raggruppato = locale;
+QString TestoScala(double denominatore) {
+    QLocale raggruppato(QLocale::Italian, QLocale::Italy);
     raggruppato.setNumberOptions(raggruppato.numberOptions() & ~QLocale::OmitGroupSeparator);
     return QStringLiteral(" Scala 1:") +
            raggruppato.toString(static_cast<qlonglong>(std::llround(denominatore)));

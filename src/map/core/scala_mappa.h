@@ -27,9 +27,9 @@ double DenominatoreScala(double larghezzaEstensione, int larghezzaControlloTwips
 // `attuale` now; `r` unchanged when the current scale is not known (0).
 Rettangolo EstensionePerScala(Rettangolo r, double voluta, double attuale);
 
-// Panel 2: " Scala 1:" and the denominator rounded to a whole number, thousands grouped as the
-// locale groups them (1:2.500 in Italy).
-QString TestoScala(double denominatore, const QLocale& locale);
+// Panel 2: " Scala 1:" and the denominator rounded to a whole number, thousands grouped as
+// Italian writes them (1:2.500) whatever the system's language.
+QString TestoScala(double denominatore);
 // Panel 1: the vertical coordinate (cadastral X), " ; ", the horizontal one (cadastral Y), each
 // with three decimals and the locale's decimal separator, without grouping.
 QString TestoPosizione(QPointF puntoMappa, QChar separatoreDecimale);

@@ -211,7 +211,7 @@ void StrumentiMappa::DopoDisegnoLayer(int posizione) {
         mappa_.DisegnaForma(*lineaMisurata_, simboloMisura_);
         lineaMisurata_.reset();
     }
-    Pannello(2)->setText(TestoScala(Scala(), QLocale()));
+    Pannello(2)->setText(TestoScala(Scala()));
 }
 
 bool StrumentiMappa::eventFilter(QObject* oggetto, QEvent* evento) {

@@ -96,6 +96,34 @@ QString Modello(ErroreDb::Numero numero) {
     return QStringLiteral("Errore del motore di database.");
 }
 
+// The engine's and the file system's own English texts for the failures a user can meet and
+// put right, said in Italian; any other text is shown as the engine gave it.
+QString Dettaglio(const QString& testo) {
+    static const struct {
+        const char* inglese;
+        const char* italiano;
+    } noti[] = {
+        {"database or disk is full", "il disco è pieno"},
+        {"No space left on device", "il disco è pieno"},
+        {"Not a directory", "una parte del percorso non è una cartella"},
+        {"Is a directory", "il percorso è una cartella"},
+        {"No such file or directory", "il file o la cartella non esiste"},
+        {"database is locked", "il database è bloccato da un altro programma"},
+        {"database table is locked", "la tabella è bloccata da un altro programma"},
+        {"attempt to write a readonly database", "il database è di sola lettura"},
+        {"Read-only file system", "il disco è di sola lettura"},
+        {"Permission denied", "accesso negato"},
+        {"unable to open database file", "impossibile aprire il file del database"},
+        {"file is not a database", "il file non è un database"},
+        {"database disk image is malformed", "il file del database è danneggiato"},
+        {"disk I/O error", "errore di lettura o scrittura sul disco"},
+    };
+    for (const auto& n : noti)
+        if (testo.trimmed().compare(QLatin1String(n.inglese), Qt::CaseInsensitive) == 0)
+            return QStringLiteral(" (%1)").arg(QString::fromUtf8(n.italiano));
+    return QStringLiteral(" (SQLite: %1)").arg(testo);
+}
+
 } // namespace
 
 QString ErroreDb::Descrizione(Numero numero, const QString& argomento) {
@@ -104,9 +132,9 @@ QString ErroreDb::Descrizione(Numero numero, const QString& argomento) {
 }
 
 ErroreDb::ErroreDb(Numero numero, const QString& argomento, const QString& testoSqlite)
-    : Errore(numero, testoSqlite.isEmpty() ? Descrizione(numero, argomento)
-                                           : Descrizione(numero, argomento) +
-                                                 QStringLiteral(" (SQLite: %1)").arg(testoSqlite)),
+    : Errore(numero, testoSqlite.isEmpty()
+                         ? Descrizione(numero, argomento)
+                         : Descrizione(numero, argomento) + Dettaglio(testoSqlite)),
       testoSqlite_(testoSqlite) {}
 
 } // namespace gravo::db

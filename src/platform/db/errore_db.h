@@ -1,5 +1,7 @@
 // Failures of the database layer: a DAO-style number and an Italian description, with the
-// text of SQLite's own message where the failure comes from the engine.
+// text of SQLite's (or the file system's) own message where the failure comes from the engine:
+// in Italian for the failures a user can put right (disk full, not a directory, locked,
+// read-only...), as the engine gave it otherwise.
 #pragma once
 
 #include "platform/errore.h"

@@ -5,10 +5,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
+#include <QTimer>
+#include <algorithm>
 
 namespace gravo {
 
 namespace {
+
+// The rows measured for a column's width: enough for what a window shows, at a bounded cost.
+constexpr int RigheMisurate = 1000;
 
 // Fixed cells in the button colour, with their text as dark as the others though they
 // cannot be selected.
@@ -40,10 +45,15 @@ Griglia::Griglia(QWidget* parent) : QTableView(parent), modello_(new ModelloGrig
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
+    setWordWrap(false);
 
     connect(modello_, &ModelloGriglia::cellaCorrenteCambiata, this, &Griglia::seguiCellaCorrente);
     connect(modello_, &ModelloGriglia::larghezzaColonnaCambiata, this, &Griglia::applicaLarghezza);
     connect(modello_, &QAbstractItemModel::columnsInserted, this, &Griglia::applicaLarghezze);
+    connect(modello_, &QAbstractItemModel::rowsInserted, this, &Griglia::allargaPiuTardi);
+    connect(modello_, &QAbstractItemModel::dataChanged, this, &Griglia::allargaPiuTardi);
+    connect(modello_, &QAbstractItemModel::modelReset, this, &Griglia::allargaPiuTardi);
+    connect(modello_, &QAbstractItemModel::layoutChanged, this, &Griglia::allargaPiuTardi);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int colonna, int, int pixel) {
                 if (colonna < modello_->Cols())
@@ -66,6 +76,35 @@ void Griglia::applicaLarghezza(int colonna) {
 void Griglia::applicaLarghezze() {
     for (int c = 0; c < modello_->Cols(); ++c)
         applicaLarghezza(c);
+}
+
+// A load adds its rows one at a time: the columns are measured once, after it.
+void Griglia::allargaPiuTardi() {
+    if (allargamentoInAttesa_)
+        return;
+    allargamentoInAttesa_ = true;
+    QTimer::singleShot(0, this, &Griglia::allargaColonne);
+}
+
+void Griglia::allargaColonne() {
+    allargamentoInAttesa_ = false;
+    QStyleOptionViewItem opzione;
+    initViewItemOption(&opzione);
+    const int righe = std::min(modello_->Rows(), RigheMisurate);
+    for (int c = 0; c < modello_->Cols(); ++c) {
+        if (columnWidth(c) == 0)
+            continue;
+        int voluta = 0;
+        for (int r = 0; r < righe; ++r) {
+            const QModelIndex indice = modello_->index(r, c);
+            if (!indice.data().toString().isEmpty())
+                voluta = std::max(voluta, itemDelegate()->sizeHint(opzione, indice).width());
+        }
+        // The grid line takes a pixel of the column, as the table view paints it.
+        voluta += showGrid() ? 1 : 0;
+        if (voluta > columnWidth(c))
+            setColumnWidth(c, voluta);
+    }
 }
 
 void Griglia::seguiCellaCorrente(int riga, int colonna) {

@@ -2,6 +2,8 @@
 // the control's vocabulary (Rows, FixedRows, TextMatrix, ColWidth in twips, AddItem...). Fixed
 // rows and columns are ordinary cells drawn grey, not selectable and scrolled with the rest.
 // The grid is read-only on screen; windows that edit cells lay their own box over a cell.
+// A cell shows its text on one line, and a column whose texts are wider than it grows to show
+// them whole (never narrower; a hidden column, of width 0, stays hidden).
 //
 // Keys reach the window first: tastoPremuto comes before the grid acts on the key, and a
 // handler that accepts the event keeps it from the grid (no move for an accepted arrow).
@@ -44,8 +46,11 @@ private:
     void seguiCellaCorrente(int riga, int colonna);
     void applicaLarghezza(int colonna);
     void applicaLarghezze();
+    void allargaPiuTardi();
+    void allargaColonne();
 
     ModelloGriglia* modello_;
+    bool allargamentoInAttesa_ = false;
 };
 
 } // namespace gravo

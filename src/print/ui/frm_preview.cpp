@@ -17,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <cmath>
@@ -84,7 +85,12 @@ frmPreview::frmPreview(LavoroStampa& lavoro, StampanteQt& stampante, Interazione
     connect(orizzontale_, &QScrollBar::valueChanged, this, &frmPreview::Scorri);
     connect(verticale_, &QScrollBar::valueChanged, this, &frmPreview::Scorri);
 
-    resize(PixelDaTwips(9600), PixelDaTwips(7200));
+    // The screen's working area even where no window manager maximises the window: the page
+    // must be readable at once.
+    QSize dimensione(PixelDaTwips(9600), PixelDaTwips(7200));
+    if (const QScreen* schermo = screen())
+        dimensione = schermo->availableGeometry().size();
+    resize(dimensione);
     Esegui([&] { CambiaPagina(AzioneScorrimento::Prima); });
     setWindowState(Qt::WindowMaximized);
 }

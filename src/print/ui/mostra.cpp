@@ -10,6 +10,9 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
 
 namespace gravo {
 
@@ -26,7 +29,6 @@ Mostra::Mostra(const QString& FileDaMostrare, const QString& titolo, QWidget* pa
       apriTabelle_(std::move(apriTabelle)) {
     setObjectName(QStringLiteral("Mostra"));
     setWindowTitle(titolo);
-    resize(DimensioneProgetto);
     setMinimumSize(DimensioneMinima);
 
     dati_ = new QPlainTextEdit(this);
@@ -54,6 +56,29 @@ Mostra::Mostra(const QString& FileDaMostrare, const QString& titolo, QWidget* pa
     connect(scorri_, &ScorriPagine::azione, this, &Mostra::CambiaPagina);
     scorri_->impostaDidascalia(DidascaliaPagina(corrente_, contaPagine()));
     MostraPagina();
+    resize(DimensioneIniziale());
+}
+
+// Wide enough for the file's widest line and as tall as most of the screen, within the
+// screen's working area; never smaller than the design size.
+QSize Mostra::DimensioneIniziale() const {
+    qsizetype colonne = 0;
+    for (const QString& pagina : pagine_)
+        for (QStringView riga : QStringView(pagina).split(u'\n')) {
+            while (!riga.isEmpty() && riga.back().isSpace())
+                riga.chop(1);
+            colonne = std::max(colonne, riga.size());
+        }
+    const int testo = dati_->fontMetrics().horizontalAdvance(QString(colonne + 2, u'0'));
+    const int cornice = 2 * (dati_->frameWidth() + Margine) +
+                        dati_->verticalScrollBar()->sizeHint().width() +
+                        static_cast<int>(2 * dati_->document()->documentMargin());
+    QSize voluta = DimensioneProgetto.expandedTo({testo + cornice, 0});
+    if (const QScreen* schermo = screen()) {
+        const QSize area = schermo->availableGeometry().size();
+        voluta = voluta.expandedTo({0, area.height() * 3 / 4}).boundedTo(area);
+    }
+    return voluta;
 }
 
 void Mostra::CambiaPagina(AzioneScorrimento azione) {

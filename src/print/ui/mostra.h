@@ -36,6 +36,7 @@ protected:
 private:
     void CambiaPagina(AzioneScorrimento azione);
     void MostraPagina();
+    QSize DimensioneIniziale() const;
 
     QStringList pagine_;
     int corrente_ = 1;

@@ -163,7 +163,35 @@ EsitoMaglia CostruisciMaglia(const QString& percorsoDisegno, const QString& cart
                    avanzamento);
     esito.punti = maglia.Punti().size();
     esito.lati = maglia.Lati().size();
+    for (const LatoMaglia& lato : maglia.Lati()) {
+        switch (lato.stato) {
+        case StatoLato::Completo:
+            ++esito.completi;
+            break;
+        case StatoLato::Incompleto:
+        case StatoLato::Collegamento:
+            ++esito.incompleti;
+            break;
+        case StatoLato::Sottotriangoli:
+            ++esito.dubbi;
+            break;
+        case StatoLato::Fisso:
+            ++esito.fissi;
+            break;
+        }
+    }
     return esito;
+}
+
+QString TestoEsitoMaglia(const EsitoMaglia& esito) {
+    const auto quanti = [](std::size_t numero, const char* uno, const char* molti) {
+        return QString::number(numero) + u' ' + QString::fromLatin1(numero == 1 ? uno : molti);
+    };
+    return QStringLiteral("Triangoli costruiti su ") + quanti(esito.punti, "punto", "punti") +
+           QStringLiteral("; lati: ") + quanti(esito.completi, "completo", "completi") +
+           QStringLiteral(", ") + quanti(esito.incompleti, "incompleto", "incompleti") +
+           QStringLiteral(", ") + quanti(esito.dubbi, "dubbio", "dubbi") + QStringLiteral(", ") +
+           quanti(esito.fissi, "fisso", "fissi");
 }
 
 QString DescriviIncrociFissi(const std::vector<IncrocioFisso>& incroci) {

@@ -33,8 +33,17 @@ struct EsitoMaglia {
     bool nessunPunto = false; // no POINT on layer PT: nothing was written
     std::size_t punti = 0;
     std::size_t lati = 0;
+    // The edges by state, as linee.dxf colours them: complete, incomplete (links included),
+    // doubtful (more than two triangles, red: to be mended by hand), fixed.
+    std::size_t completi = 0;
+    std::size_t incompleti = 0;
+    std::size_t dubbi = 0;
+    std::size_t fissi = 0;
     std::vector<IncrocioFisso> incrociFissi;
 };
+
+// What a built mesh holds, for the status bar.
+QString TestoEsitoMaglia(const EsitoMaglia& esito);
 
 // Reads the drawing at `percorsoDisegno` (entity list in `cartellaElenco`), builds the mesh and
 // writes `cartellaLavoro`/linee.dxf, the previous one kept as linee.dxf.bak. Sets the

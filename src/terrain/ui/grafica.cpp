@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -130,9 +131,10 @@ void AreaGrafica::mouseReleaseEvent(QMouseEvent* evento) {
 Grafica::Grafica(StatoProgramma& stato, Interazione& interazione, QWidget* parent)
     : QDialog(parent), stato_(stato), interazione_(interazione) {
     setObjectName(QStringLiteral("Grafica"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(PixelDaTwips(LarghezzaFinestra), PixelDaTwips(AltezzaFinestra));
+    setMinimumSize(PixelDaTwips(LarghezzaFinestra), PixelDaTwips(AltezzaFinestra));
+    resize(minimumSize());
     QPalette sfondo = palette();
     sfondo.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(sfondo);
@@ -188,6 +190,20 @@ void Grafica::showEvent(QShowEvent* evento) {
         coord_->setText(QStringLiteral(" 0 ; 0"));
         PrimoDisegno();
     }
+}
+
+// The drawing area keeps the design's margins and follows the window, and the view is drawn
+// anew at the area's size.
+void Grafica::resizeEvent(QResizeEvent* evento) {
+    QDialog::resizeEvent(evento);
+    const QRect posto = RettangoloPixel(PostoGraf);
+    const int margineDestro = PixelDaTwips(LarghezzaFinestra) - posto.x() - posto.width();
+    const int margineBasso = PixelDaTwips(AltezzaFinestra) - posto.y() - posto.height();
+    barra_->setGeometry(0, 0, width(), barra_->height());
+    area_->setGeometry(posto.x(), posto.y(), width() - posto.x() - margineDestro,
+                       height() - posto.y() - margineBasso);
+    if (dipinto_)
+        DisegnaImmagine();
 }
 
 double Grafica::Aspetto() const {

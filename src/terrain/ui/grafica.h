@@ -68,6 +68,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     friend class AreaGrafica;

@@ -153,6 +153,8 @@ void Triangoli::Elabora() {
             else if (!esito.incrociFissi.empty())
                 interazione_.messaggio(DescriviIncrociFissi(esito.incrociFissi));
             concludi();
+            if (!esito.nessunPunto)
+                MessaggioStato(interazione_, TestoEsitoMaglia(esito), false);
             chiudi = true;
         } catch (const MagliaAnnullata&) {
             concludi();

@@ -46,6 +46,14 @@ void ArchivioLetture::ScriviRigaStazione(const QString& stazione, const QString&
     riga.H_Prisma = NumeroDaArchiviare(altezzaStrumento);
     tabella_.Scrivi(riga);
     ++conteggi_.stazioni;
+    Conta(chiave, conteggi_.righeStazione);
+}
+
+void ArchivioLetture::Conta(const QString& chiave, int& righe) {
+    if (chiaviScritte_.contains(chiave))
+        return;
+    chiaviScritte_.insert(chiave);
+    ++righe;
 }
 
 void ArchivioLetture::ScriviRigaLettura(const LetturaStrumento& lettura,
@@ -69,6 +77,7 @@ void ArchivioLetture::ScriviRigaLettura(const LetturaStrumento& lettura,
     riga.Azimut = NumeroDaArchiviare(lettura.azimut);
     tabella_.Scrivi(riga);
     ++conteggi_.letture;
+    Conta(chiave, conteggi_.righeLettura);
 }
 
 // The key under which the reading goes; `punto` receives the name with its "*" prefixes.

@@ -4,6 +4,8 @@
 
 #include "transfer/core/destinazione_letture.h"
 
+#include <QSet>
+
 namespace gravo {
 
 class TabellaPuntiBattuti;
@@ -17,6 +19,10 @@ public:
         // Readings that mode "R" could not reduce (zenith angle 0): stored with `Distanza` and
         // `Zh/Disl` empty.
         int nonRidotte = 0;
+        // The rows of the table the import wrote, a row written again counted once: what the
+        // user finds of the file in the job.
+        int righeStazione = 0;
+        int righeLettura = 0;
     };
 
     // `modoCalcolo` is the job's calculation mode ("R" reduces readings as they are stored);
@@ -37,6 +43,9 @@ public:
     const Conteggi& conteggi() const { return conteggi_; }
 
 private:
+    // Counts the row of `chiave` among those written.
+    void Conta(const QString& chiave, int& righe);
+
     struct Misure {
         QString distanza;
         QString zenit;
@@ -49,6 +58,7 @@ private:
     bool ridurre_;
     double piGreco_;
     Conteggi conteggi_;
+    QSet<QString> chiaviScritte_;
 };
 
 } // namespace gravo

@@ -19,8 +19,9 @@ namespace {
 
 constexpr std::size_t NumeroPuntiBattuti = 4; // table number of `Punti_battuti`
 
+// Shown as it is: in another case a path names another file.
 QString NomeMostrato(const QString& percorso) {
-    return QDir::toNativeSeparators(percorso).toUpper();
+    return QDir::toNativeSeparators(percorso);
 }
 
 } // namespace
@@ -43,6 +44,14 @@ QString TestoLettureNonRidotte(int numero) {
     return QString::number(numero) +
            QStringLiteral(" letture con angolo zenitale nullo non si possono ridurre: sono "
                           "state importate con Distanza e Zh/Disl vuoti.");
+}
+
+QString TestoLettureImportate(int letture, int stazioni) {
+    const QString testoLetture = letture == 1 ? QStringLiteral("1 lettura importata")
+                                              : QStringLiteral("%1 letture importate").arg(letture);
+    const QString testoStazioni =
+        stazioni == 1 ? QStringLiteral("1 stazione") : QStringLiteral("%1 stazioni").arg(stazioni);
+    return testoLetture + QStringLiteral(", ") + testoStazioni;
 }
 
 QString TestoArresto(const ArrestoImportazione& arresto) {
@@ -84,7 +93,8 @@ void LeggiRegistratore(StatoProgramma& stato, Interazione& interazione, int codi
         return;
     }
     CursoreNormale(interazione);
-    MessaggioStato(interazione, QString(), false);
+    MessaggioStato(interazione,
+                   TestoLettureImportate(conteggi.righeLettura, conteggi.righeStazione), false);
     if (conteggi.stazioni == 0 && conteggi.letture == 0)
         interazione.messaggio(TestoFileSenzaLetture(percorso, lettore.formato));
     else if (conteggi.nonRidotte > 0)

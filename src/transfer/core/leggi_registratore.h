@@ -14,10 +14,12 @@ inline constexpr auto TitoloSceltaRegistratore = "Selezionare file da convertire
 inline constexpr auto TestoStatoRegistratore = "Aggiornamento archivio punti in corso.";
 inline constexpr auto TestoNienteImportato = "Nessuna lettura è stata importata.";
 
-// "Confermi l'aggiunta delle letture del file ... nel lavoro ...?", the file in upper case.
+// "Confermi l'aggiunta delle letture del file ... nel lavoro ...?", the file as it is named.
 QString DomandaRegistratore(const QString& percorso, const QString& lavoro);
 // The notice of a file in which the reader found nothing of its format.
 QString TestoFileSenzaLetture(const QString& percorso, const QString& formato);
+// What an import added, for the status bar: "12 letture importate, 3 stazioni".
+QString TestoLettureImportate(int letture, int stazioni);
 // The notice of the readings that mode "R" could not reduce.
 QString TestoLettureNonRidotte(int numero);
 
@@ -29,7 +31,8 @@ QString TestoArresto(const ArrestoImportazione& arresto);
 bool RegistratoreDisponibile(int codice);
 
 // Runs the command for a reader code whose reader is built, with a job open (`DbLavoro`).
-// The file chosen is read by its own path. The import is one transaction: on a failure the error
+// The file chosen is read by its own path; the status bar then says how many readings and
+// stations were imported. The import is one transaction: on a failure the error
 // box says where reading stopped and that nothing was imported, and the readings table is as it
 // was. A line that a strict format does not allow (GEO, GTS-600) ends the import the same way,
 // with the reader's own message in a plain box.

@@ -6,11 +6,12 @@
 namespace gravo {
 namespace {
 
+// In Italian, and the job's path as it is: in another case it would name another file.
 TEST(AboutBox, TestiDiVersioneEDescrizione) {
-    EXPECT_EQ(TestoVersione({9, 0, 14}), "Version 9.0.14");
-    EXPECT_EQ(DescrizioneLavoro("C:\\Lavori\\Rilievo.MDB", "6.01"),
-              "c:\\lavori\\rilievo.mdb - vers.6.01");
-    EXPECT_EQ(DescrizioneLavoro("C:\\Lavori\\Vecchio.MDB", ""), "c:\\lavori\\vecchio.mdb - vers.4");
+    EXPECT_EQ(TestoVersione({9, 0, 14}), "Versione 9.0.14");
+    EXPECT_EQ(DescrizioneLavoro("/home/geom/Lavori/Rilievo.MDB", "6.01"),
+              "/home/geom/Lavori/Rilievo.MDB - vers.6.01");
+    EXPECT_EQ(DescrizioneLavoro("C:\\Lavori\\Vecchio.MDB", ""), "C:\\Lavori\\Vecchio.MDB - vers.4");
     EXPECT_EQ(DescrizioneLavoro("", "6.01"), "");
 }
 

@@ -122,7 +122,7 @@ TEST(Avvio, CaricaICaratteriVettoriali) {
     EXPECT_GT(font.TabellaLarghezzeDxf['A'][1], 0.9f);
     EXPECT_EQ(font.NumTrattiFontVideo['A'], 3);
     EXPECT_EQ(font.TrattiFontVideo['A'][1][0], 100) << "the apex at the capitals' height";
-    EXPECT_EQ(app.finestra().pannello(1)->text(), "");
+    EXPECT_EQ(app.finestra().pannello(1)->text(), "Pronto") << "the program is idle";
 }
 
 // A program folder without the font files starts all the same, and says what it lacks.

@@ -190,6 +190,55 @@ TEST_F(DatiGeneraliTest, UnValoreRifiutatoTieneApertoIlModulo) {
     }
 }
 
+// A date the box refuses keeps its tab in front: a click on another tab, or Ctrl+Tab, turns
+// no page, and the reason is said under the box as well as in the status bar. A page turned
+// under the box all the same (by the program) comes back with the box. Once the date is put
+// right, the tab turns and the tip goes.
+TEST_F(DatiGeneraliTest, UnaCasellaRifiutataTieneLaSuaSchedaEDiceIlPerche) {
+    const QString data = "Valore non accettato: una data gg/mm/aaaa (es. 12/03/2020)";
+    DatiGenerali modulo(archivio.stato, interazione, false, nullptr);
+    Mostra(modulo);
+    QTabBar* barra = modulo.TabStrip1()->tabBar();
+    QWidget* casella = modulo.Dati(3);
+    const auto resta = [&](const char* come, int beep) {
+        SCOPED_TRACE(come);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(modulo.TabStrip1()->currentIndex(), 0);
+        EXPECT_TRUE(casella->isVisible());
+        EXPECT_TRUE(casella->hasFocus());
+        EXPECT_EQ(modulo.Testo(3), "31/02/2026") << "the typing is kept";
+        EXPECT_EQ(interazione.contaBeep(), beep);
+        EXPECT_EQ(interazione.ultimoStato(), data);
+        EXPECT_EQ(casella->toolTip(), data);
+        const auto* avviso = modulo.findChild<QLabel*>("AvvisoRifiuto");
+        ASSERT_NE(avviso, nullptr);
+        EXPECT_TRUE(avviso->isVisible());
+        EXPECT_EQ(avviso->text(), data);
+        EXPECT_EQ(avviso->y(), casella->mapTo(&modulo, QPoint(0, casella->height())).y())
+            << "under the box";
+    };
+    Digita(casella, "31/02/2026");
+    const int beep = interazione.contaBeep();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(2).center());
+    resta("click", beep + 1);
+    QTest::keyClick(casella, Qt::Key_Tab, Qt::ControlModifier);
+    resta("Ctrl+Tab", beep + 2);
+    modulo.TabStrip1()->setCurrentIndex(1);
+    resta("page turned", beep + 3);
+
+    Digita(casella, "12032020");
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(2).center());
+    EXPECT_EQ(modulo.TabStrip1()->currentIndex(), 2);
+    EXPECT_EQ(casella->toolTip(), "");
+    const auto* avviso = modulo.findChild<QLabel*>("AvvisoRifiuto");
+    EXPECT_TRUE(avviso && !avviso->isVisible());
+    EXPECT_EQ(interazione.ultimoStato(), "Pronto");
+    interazione.attendiDomanda("Vuoi salvare i cambiamenti?", true);
+    modulo.BtUscita()->click();
+    EXPECT_FALSE(modulo.isVisible());
+    EXPECT_EQ(Campo("Data").toDate(), QDate(2020, 3, 12));
+}
+
 // Every caption reads whole on every tab, whatever the font, and the form follows its window:
 // made larger, its boxes grow and its button stays inside.
 TEST_F(DatiGeneraliTest, LeDidascalieSiLeggonoIntere) {

@@ -128,7 +128,8 @@ TEST_F(ManutenzioneLavoroTest, EliminaSoloIFileElencati) {
 }
 
 // The compacted job under its own name, the file as it was under ".BAK"; a second compaction
-// replaces that backup. The archive is open again after each.
+// replaces that backup. The archive is open again after each, and the status bar gives the
+// sizes before and after, as the file system reports them.
 TEST_F(ManutenzioneLavoroTest, CompattazioneLasciaIlLavoroELaSuaCopiaBAK) {
     const QString percorso = lavoro("rilievo.MDB", {{"A", "uno"}, {"B", "due"}});
     apri(percorso);
@@ -141,9 +142,14 @@ TEST_F(ManutenzioneLavoroTest, CompattazioneLasciaIlLavoroELaSuaCopiaBAK) {
         EXPECT_EQ(prova::LetturePunti(percorso).size(), 2);
         EXPECT_EQ(prova::LetturePunti(cartella.file("rilievo.BAK")).size(), 2);
         ASSERT_TRUE(stato().DbArchivio.has_value());
+        const auto kb = [](const QString& file) {
+            return QString::number((QFileInfo(file).size() + 1023) / 1024);
+        };
+        EXPECT_EQ(ui->stati().last(), "Compattato " + percorso + ": da " +
+                                          kb(cartella.file("rilievo.BAK")) + " KB a " +
+                                          kb(percorso) + " KB");
     }
-    EXPECT_EQ(ui->stati().last(), "Pronto");
-    EXPECT_TRUE(ui->stati().contains("Compattamento " + cartella.file("rilievo.BAK") + " to " +
+    EXPECT_TRUE(ui->stati().contains("Compattamento " + cartella.file("rilievo.BAK") + " su " +
                                      percorso + ", Prego attendere..."));
 }
 
@@ -153,6 +159,7 @@ TEST_F(ManutenzioneLavoroTest, RiparazioneEArchivioRiapertoAncheDopoUnErrore) {
     ui->attendiFile(percorso);
     scegli(Menu::File, 5);
     EXPECT_TRUE(stato().PercorsoLavoro.isEmpty());
+    EXPECT_EQ(ui->ultimoStato(), "Ricostruito " + percorso + ": nessuna riga persa");
     EXPECT_EQ(prova::LetturePunti(percorso).size(), 1);
     EXPECT_EQ(prova::LetturePunti(cartella.file("rilievo.BAK")).size(), 1);
 
@@ -193,11 +200,13 @@ TEST_F(ManutenzioneLavoroTest, RiparazioneDiUnLavoroDanneggiatoDiceQualiRigheSon
     ui->attendiMessaggio("Il database " + percorso +
                          " è stato ricostruito, ma alcune righe erano illeggibili e non sono "
                          "state recuperate:\r\n- tabella \"Punti_battuti\": " +
-                         QString::number(pagina.righe) + " righe\r\n\r\nIl file com'era è "
-                         "conservato in " + cartella.file("rilievo.BAK") + ".");
+                         QString::number(pagina.righe) +
+                         " righe\r\n\r\nIl file com'era è "
+                         "conservato in " +
+                         cartella.file("rilievo.BAK") + ".");
     scegli(Menu::File, 5);
     EXPECT_TRUE(stato().PercorsoLavoro.isEmpty());
-    EXPECT_EQ(ui->ultimoStato(), "Pronto");
+    EXPECT_EQ(ui->ultimoStato(), "Ricostruito " + percorso + ": righe perse in 1 tabella");
     EXPECT_EQ(cartella.leggi("rilievo.BAK"), danneggiato);
     EXPECT_EQ(prova::Sqlite3(percorso, "PRAGMA integrity_check;"), QString("ok\n"));
     apri(percorso);
@@ -232,8 +241,12 @@ TEST_F(ManutenzioneLavoroTest, FusioneDueVolteAggiungeUnaVoltaSola) {
     const QString sorgente =
         lavoro("altro.MDB", {{"S1", "sua"}, {"S1 P2", "nuovo"}, {"S2 P1*", "ripetuto"}});
     apri(aperto);
-    const QString domanda = "Confermi l'aggiunta delle letture del database " + sorgente.toUpper() +
+    // The source named as it is: in upper case it would be another file.
+    const QString domanda = "Confermi l'aggiunta delle letture del database " + sorgente +
                             " nel lavoro " + aperto + "?";
+    // The first merge adds the two rows the job lacks, the second none.
+    const char* aggiunte[] = {"2 righe aggiunte all'archivio punti del lavoro",
+                              "0 righe aggiunte all'archivio punti del lavoro"};
     for (int volta = 1; volta <= 2; ++volta) {
         ui->attendiFile(sorgente);
         ui->attendiDomanda(domanda, true);
@@ -241,6 +254,7 @@ TEST_F(ManutenzioneLavoroTest, FusioneDueVolteAggiungeUnaVoltaSola) {
         const QMap<QString, QString> attese = {
             {"S1", "mia"}, {"S1 P1", "mio"}, {"S1 P2", "nuovo"}, {"S2 P1*", "ripetuto"}};
         EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro), attese) << volta;
+        EXPECT_EQ(ui->ultimoStato(), aggiunte[volta - 1]);
     }
     EXPECT_EQ(prova::LetturePunti(sorgente).size(), 3) << "the source is only read";
 
@@ -276,7 +290,7 @@ TEST_F(ManutenzioneLavoroTest, FusioneCheFallisceNonScriveNulla) {
     }
     apri(aperto);
     ui->attendiFile(sorgente);
-    ui->attendiDomanda("Confermi l'aggiunta delle letture del database " + sorgente.toUpper() +
+    ui->attendiDomanda("Confermi l'aggiunta delle letture del database " + sorgente +
                            " nel lavoro " + aperto + "?",
                        true);
     ui->attendiMessaggio("<errore>");

@@ -212,7 +212,7 @@ TEST_F(MenuPrincipaleTest, AboutSenzaLavoroEConLavoro) {
     };
     Visto senza = apriAbout();
     EXPECT_EQ(senza.caption, "About Gravo");
-    EXPECT_TRUE(senza.versione.startsWith("Version ")) << senza.versione.toStdString();
+    EXPECT_TRUE(senza.versione.startsWith("Versione ")) << senza.versione.toStdString();
     EXPECT_EQ(senza.versione.count('.'), 2);
     EXPECT_EQ(senza.descrizione, "");
 
@@ -220,7 +220,7 @@ TEST_F(MenuPrincipaleTest, AboutSenzaLavoroEConLavoro) {
     QDir().mkpath(cartella.file("Lavori"));
     prova::CreaLavoroProva(percorso);
     apri(percorso);
-    EXPECT_EQ(apriAbout().descrizione, percorso.toLower() + " - vers.6.01");
+    EXPECT_EQ(apriAbout().descrizione, percorso + " - vers.6.01");
 
     {
         db::Recordset gravo = stato().DbLavoro->OpenRecordset("Gravo");
@@ -228,7 +228,7 @@ TEST_F(MenuPrincipaleTest, AboutSenzaLavoroEConLavoro) {
         gravo.Fields(0).SetValue(QVariant()); // Null
         gravo.Update();
     }
-    EXPECT_EQ(apriAbout().descrizione, percorso.toLower() + " - vers.4");
+    EXPECT_EQ(apriAbout().descrizione, percorso + " - vers.4");
 }
 
 TEST_F(MenuPrincipaleTest, MenuPopupCondiviso) {

@@ -346,6 +346,34 @@ TEST_F(EsportaComandoTest, SenzaListatoNienteScritto) {
     EXPECT_EQ(ui.richiesteFile()[1].cartella, cartella.percorso());
 }
 
+// A name typed without an extension gets the format's, and the status bar says how many points
+// went to which file: the fixture listing's six stations and vertices and eight radiated
+// points, one GSI record or one GEOSOFT point each. A name with an extension is kept.
+TEST_F(EsportaComandoTest, EstensioneDelFormatoEPuntiNellaBarraDiStato) {
+    ScriviFileTesto(cartella.file("rilievo.out"), Righe(fixture("compute/poligonale.out")));
+    const struct {
+        int voce;
+        const char* scelto;
+        const char* scritto;
+    } casi[] = {
+        {1, "uscita", "uscita.gsi"},
+        {0, "uscita", "uscita.geo"},
+        {0, "uscita.", "uscita.geo"},
+        {1, "tps.txt", "tps.txt"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.scelto);
+        ui.attendiFile(cartella.file(c.scelto));
+        EsportaListato(stato, ui, c.voce);
+        EXPECT_TRUE(QFileInfo::exists(cartella.file(c.scritto)));
+        EXPECT_EQ(ui.ultimoStato(), "14 punti esportati nel file " + cartella.file(c.scritto));
+    }
+    EXPECT_FALSE(QFileInfo::exists(cartella.file("uscita")));
+    EXPECT_EQ(Righe(cartella.file("uscita.gsi")), Righe(fixture("compute/poligonale.gsi")));
+    EXPECT_EQ(Righe(cartella.file("uscita.geo")), Righe(fixture("compute/poligonale.geo")));
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+}
+
 // A refused export leaves the earlier file as it was; a cancelled choice exports nothing.
 TEST_F(EsportaComandoTest, RifiutoLasciaIlFilePrecedente) {
     QStringList listato = Righe(fixture("compute/poligonale.out"));

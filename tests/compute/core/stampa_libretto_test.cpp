@@ -54,8 +54,9 @@ protected:
 };
 
 // Cover, tie-in page, then one page for each station or vertex with readings, as stored,
-// numbered from 1 on a fresh run: S1 with its station row's height, S2 and S3 without one,
-// the isolated vertices V1 and V2; S4 has no reading and X9 is no station of the traverse.
+// numbered from 1 on a fresh run: S1 with its station row's height, S2 and S3 without a
+// station row, so with the instrument heights of the traverse table (1.480 and 1.620), the
+// isolated vertices V1 and V2; S4 has no reading and X9 is no station of the traverse.
 TEST_F(StampaLibrettoTest, LavoroConFuoriCentro) {
     const auto pagine = stampa();
     ConfrontaConAtteso(TrascrizionePagine(pagine), QStringLiteral("compute/libretto.txt"));

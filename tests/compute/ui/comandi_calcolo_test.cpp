@@ -124,7 +124,8 @@ TEST_F(ComandiCalcoloTest, NonOrientataEdEsportazioniDalMenu) {
     EXPECT_EQ(geosoft.filter(QRegularExpression(QStringLiteral("^D"))),
               (QStringList{"D1", "DCQ1", "D2", "D3"}));
     EXPECT_EQ(LeggiFileTesto(cartella.file("rilievo.gsi")).size(), 10u);
-    EXPECT_EQ(ui->ultimoStato(), QStringLiteral("Pronto"));
+    // One GSI record a station or point.
+    EXPECT_EQ(ui->ultimoStato(), "10 punti esportati nel file " + cartella.file("rilievo.gsi"));
 }
 
 // Exporting before any traverse command: the file is chosen, then the message, and nothing is

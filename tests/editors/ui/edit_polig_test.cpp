@@ -1,3 +1,4 @@
+#include "app/core/mostra_errore.h"
 #include "compute/core/lavoro_poligonale_prova.h"
 #include "compute/core/listato_poligonale.h"
 #include "editors/ui/edit_polig.h"
@@ -5,7 +6,6 @@
 #include "platform/ini/file_ini.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "platform/modello_griglia/modello_griglia.h"
-#include "app/core/mostra_errore.h"
 #include "support/finestra_attiva.h"
 #include "support/lavoro_prova.h"
 #include "support/strumento_sqlite3.h"
@@ -146,13 +146,25 @@ TEST_F(EditPoligTest, TastiDellEditorDiCella) {
     QTest::keyClick(editor->TxtEdit(), Qt::Key_Return);
     EXPECT_EQ(griglia().TextMatrix(1, 1), "S1bis");
 
-    // Closed cells: first station's back readings, last station's fore readings.
-    for (const auto& [riga, colonna] : {std::pair{1, 4}, std::pair{3, 8}}) {
+    // Closed cells: first station's back readings, last station's fore readings. A key or F2
+    // there beeps and the message box says why; Enter only stays.
+    const struct {
+        int riga;
+        int colonna;
+        const char* perche;
+    } chiuse[] = {
+        {1, 4, "La prima stazione non ha letture indietro: nessuna stazione la precede."},
+        {3, 8, "L'ultima stazione non ha letture avanti: nessuna stazione la segue."},
+    };
+    for (const auto& [riga, colonna, perche] : chiuse) {
         Vai(riga, colonna);
+        const int beep = ui.contaBeep();
         QTest::keyClick(editor->Lavori(), '5');
         QTest::keyClick(editor->Lavori(), Qt::Key_F2);
         QTest::keyClick(editor->Lavori(), Qt::Key_Return);
         EXPECT_FALSE(editor->InModifica());
+        EXPECT_EQ(ui.contaBeep(), beep + 2);
+        EXPECT_EQ(Mess(), perche);
         EXPECT_EQ(griglia().Col(), colonna) << "not even Enter moves";
         const QRect cella = editor->Lavori()->rettangoloCella(riga, colonna);
         QTest::mouseDClick(editor->Lavori()->viewport(), Qt::LeftButton, {},
@@ -168,6 +180,32 @@ TEST_F(EditPoligTest, TastiDellEditorDiCella) {
     QTest::keyClick(editor->Lavori(), Qt::Key_Return);
     EXPECT_EQ(griglia().Row(), 3);
     EXPECT_EQ(griglia().Col(), 1);
+}
+
+// A traverse of one station: every reading cell is closed, and a typed value is not dropped
+// in silence: a beep and the reason in the message box. The name and height still take typing.
+TEST_F(EditPoligTest, UnaSolaStazioneDiceFinoAQuandoLeLettureSonoChiuse) {
+    prova::AggiungiStazione(db(), "S1", {"1.55"});
+    Apri();
+    ASSERT_EQ(griglia().Rows(), 2);
+    for (int colonna = 3; colonna <= 10; ++colonna) {
+        SCOPED_TRACE(colonna);
+        Vai(1, colonna);
+        editor->Mess()->clear();
+        const int beep = ui.contaBeep();
+        QTest::keyClick(editor->Lavori(), '5');
+        EXPECT_FALSE(editor->InModifica());
+        EXPECT_EQ(griglia().TextMatrix(1, colonna), "");
+        EXPECT_EQ(ui.contaBeep(), beep + 1);
+        EXPECT_EQ(Mess(), "Con una sola stazione non ci sono letture: la prima stazione non ha "
+                          "letture indietro e l'ultima non ha letture avanti. Aggiungere le "
+                          "altre stazioni della poligonale.");
+    }
+    const int beep = ui.contaBeep();
+    Cella(1, 2, "1.6");
+    EXPECT_EQ(griglia().TextMatrix(1, 2), "1.6");
+    EXPECT_EQ(ui.contaBeep(), beep);
+    EXPECT_TRUE(editor->Modificato());
 }
 
 // A leg beyond the tolerance, in either mode, says so in the message box with a beep.
@@ -195,7 +233,8 @@ TEST_P(EditPoligModoTest, LatoFuoriTolleranzaNelMessaggio) {
                                      "differenza =") +
                           (modoI ? "0.1572" : "0.1571") +
                           "\nERRORE NELLA DISTANZA - Letture tra le stazioni S1 e S2X - "
-                          "differenza =" + (modoI ? "0.0499" : "0.0500"))
+                          "differenza =" +
+                          (modoI ? "0.0499" : "0.0500"))
         << Mess().toStdString();
     EXPECT_EQ(ui.contaBeep(), 2);
 }

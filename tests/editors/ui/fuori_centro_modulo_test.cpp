@@ -125,19 +125,60 @@ TEST_F(FuoriCentroTest, CambioSchedaChiedeESalvaLaRigaLasciata) {
     EXPECT_TRUE(Campo(2, "Comune").isNull());
 }
 
+// The scripted interaction that also notes which tab the header shows at each question.
+class InterazioneConScheda : public InterazioneScritta {
+public:
+    bool domanda(const QString& testo) override {
+        if (modulo)
+            schede.append(modulo->TabStrip1()->currentIndex());
+        return InterazioneScritta::domanda(testo);
+    }
+    ModuloFuoriCentro* modulo = nullptr;
+    QList<int> schede;
+};
+
+// The question about a changed tie-in comes with the header still on its tab, the boxes it is
+// about: to "Chiusura" and to "Monografie" alike. A No leaves the header on the tab chosen.
+TEST_F(FuoriCentroTest, LaDomandaArrivaPrimaCheCambiLaScheda) {
+    InterazioneConScheda ui;
+    ModuloFuoriCentro modulo(archivio.stato, ui, nullptr);
+    ui.modulo = &modulo;
+    Mostra(modulo);
+    Scrivi(modulo.Dati(0), "Roma");
+    ui.attendiDomanda(DomandaSalvaProva, false);
+    Scheda(modulo, 1);
+    EXPECT_EQ(modulo.TabStrip1()->currentIndex(), 1);
+    Scrivi(modulo.Dati(0), "Milano");
+    ui.attendiDomanda(DomandaSalvaProva, false);
+    Scheda(modulo, 2);
+    EXPECT_EQ(modulo.TabStrip1()->currentIndex(), 2);
+    EXPECT_EQ(ui.schede, QList<int>({0, 1}));
+    QTest::keyClick(&modulo, Qt::Key_Escape);
+    EXPECT_EQ(ui.errori(), QStringList());
+}
+
 // A sheet beyond the Integer field is refused where it is typed: the focus stays, the status
-// bar says what the box accepts, and a tab switch waits; the value put right is stored.
+// bar and a note under the box say what the box accepts, and a tab switch waits; the value put
+// right is stored and the tip goes.
 TEST_F(FuoriCentroTest, FoglioFuoriCampoTrattieneIlFuoco) {
+    const QString ammesso = "Valore non accettato: un numero intero da -32768 a 32767";
     ModuloFuoriCentro modulo(archivio.stato, interazione, nullptr);
     Mostra(modulo);
     Scrivi(modulo.Dati(1), "40000");
     EXPECT_TRUE(modulo.Dati(1)->hasFocus());
-    EXPECT_EQ(interazione.ultimoStato(),
-              "Valore non accettato: un numero intero da -32768 a 32767");
+    EXPECT_EQ(interazione.ultimoStato(), ammesso);
+    EXPECT_EQ(modulo.Dati(1)->toolTip(), ammesso);
+    const auto* avviso = modulo.findChild<QLabel*>("AvvisoRifiuto");
+    ASSERT_NE(avviso, nullptr);
+    EXPECT_TRUE(avviso->isVisible());
+    EXPECT_EQ(avviso->text(), ammesso);
     Scheda(modulo, 1);
     EXPECT_EQ(modulo.TabStrip1()->currentIndex(), 0);
     EXPECT_EQ(modulo.EstremoMostrato(), 0);
+    EXPECT_TRUE(avviso->isVisible());
     Scrivi(modulo.Dati(1), "-12");
+    EXPECT_EQ(modulo.Dati(1)->toolTip(), "");
+    EXPECT_FALSE(avviso->isVisible());
     interazione.attendiDomanda(DomandaSalvaProva, true);
     QTest::mouseClick(modulo.BtUscita(), Qt::LeftButton);
     EXPECT_FALSE(modulo.isVisible());

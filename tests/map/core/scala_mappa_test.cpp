@@ -57,12 +57,15 @@ TEST(ScalaMappa, DenominatorAndTheExtentOfAWantedScale) {
     EXPECT_EQ(EstensionePerScala(Larga(10), 500, 0), Larga(10)) << "scale unknown";
 }
 
+// The scale in Italian under any system language; the coordinates with the separators the
+// program reads from the system.
 TEST(ScalaMappa, StatusTextsInTheLocalesSeparators) {
-    const QLocale italiano(QLocale::Italian, QLocale::Italy);
-    const QLocale inglese(QLocale::English, QLocale::UnitedStates);
-    EXPECT_EQ(TestoScala(2499.6, italiano), " Scala 1:2.500");
-    EXPECT_EQ(TestoScala(1234567.2, inglese), " Scala 1:1,234,567");
-    EXPECT_EQ(TestoScala(500, italiano), " Scala 1:500");
+    const QLocale sistema;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(TestoScala(2499.6), " Scala 1:2.500");
+    EXPECT_EQ(TestoScala(1234567.2), " Scala 1:1.234.567");
+    EXPECT_EQ(TestoScala(500), " Scala 1:500");
+    QLocale::setDefault(sistema);
 
     // Vertical (north) first, then horizontal (east); three decimals, never grouped.
     EXPECT_EQ(TestoPosizione({1523456.78, 5012345.6}, u','), "5012345,600 ; 1523456,780");

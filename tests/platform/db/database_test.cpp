@@ -130,6 +130,40 @@ TEST(Database, NonAprireNeCreareSopraUnFileEsistente) {
     EXPECT_EQ(cartella.leggi(QStringLiteral("lavoro.mdb")), prima);
 }
 
+// The engine's details of the failures a user can put right are said in Italian: a job made
+// inside a path whose folder is a file, and the texts SQLite gives for a full disk, a lock and
+// a read-only file. A text the program does not know is shown as the engine gave it.
+TEST(Database, IDettagliDelMotoreNoti) {
+    CartellaProva cartella;
+    cartella.scrivi(QStringLiteral("nota.txt"), "testo");
+    const QString dentro = cartella.file(QStringLiteral("nota.txt/lavoro.mdb"));
+    try {
+        CreateDatabase(dentro);
+        ADD_FAILURE() << "a folder that is a file";
+    } catch (const ErroreDb& e) {
+        EXPECT_EQ(e.descrizione(), "Impossibile aprire il file '" + dentro +
+                                       "'. (una parte del percorso non è una cartella)");
+    }
+    const struct {
+        ErroreDb::Numero numero;
+        const char* motore;
+        const char* descrizione;
+    } casi[] = {
+        {ErroreDb::DiscoPieno, "database or disk is full",
+         "Spazio su disco insufficiente. (il disco è pieno)"},
+        {ErroreDb::Bloccato, "database is locked",
+         "Impossibile aggiornare: il database è bloccato da un altro utente. (il database è "
+         "bloccato da un altro programma)"},
+        {ErroreDb::SolaLettura, "attempt to write a readonly database",
+         "Impossibile aggiornare. Il database o l'oggetto è di sola lettura. (il database è di "
+         "sola lettura)"},
+        {ErroreDb::ErroreMotore, "rifiutato", "Errore del motore di database. (SQLite: rifiutato)"},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(ErroreDb(c.numero, QString(), QString::fromUtf8(c.motore)).descrizione(),
+                  QString::fromUtf8(c.descrizione));
+}
+
 TEST(Database, TableDefsElencaAggiungeEElimina) {
     CartellaProva cartella;
     Database db = CreateDatabase(cartella.file(QStringLiteral("archivio.mdb")));

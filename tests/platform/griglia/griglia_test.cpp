@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,6 +36,32 @@ protected:
     }
     Griglia griglia;
 };
+
+// A value wider than its column widens it once the load has ended: an angle shows all its
+// digits, a description stays on one line; a hidden column stays hidden, and a column wider
+// than its texts keeps its width.
+TEST_F(GrigliaTest, ColonneLargheQuantoIValoriSuUnaRiga) {
+    ModelloGriglia& m = griglia.modello();
+    m.setCols(5);
+    m.setColWidth(1, 300);
+    m.setColWidth(2, 300);
+    m.setColWidth(3, 0);
+    m.setColWidth(4, 3000);
+    const int larga = griglia.columnWidth(4);
+    m.AddItem("4\t102.55131234\tANG-CHIESA01 VIA ROMA\tnascosto\tx");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(griglia.wordWrap());
+    // The text's room in a cell, as the style paints it: the column less the grid line and a
+    // margin each side.
+    const int margine = griglia.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+    const auto spazio = [&](int c) { return griglia.columnWidth(c) - 1 - 2 * margine; };
+    const QFontMetrics metriche(griglia.font());
+    EXPECT_GE(spazio(1), metriche.horizontalAdvance("102.55131234"));
+    EXPECT_GE(spazio(2), metriche.horizontalAdvance("ANG-CHIESA01 VIA ROMA"));
+    EXPECT_EQ(griglia.columnWidth(3), 0);
+    EXPECT_EQ(griglia.columnWidth(4), larga);
+    EXPECT_EQ(m.ColWidth(1), griglia.columnWidth(1) * 15) << "the model knows the new width";
+}
 
 TEST_F(GrigliaTest, CellaCorrenteCondivisaTraModelloEVista) {
     griglia.modello().setRow(3);

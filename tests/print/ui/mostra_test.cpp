@@ -6,6 +6,8 @@
 #include "support/stampa_qt.h"
 
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -55,6 +57,23 @@ TEST(Mostra, QuattrocentoUnaRigheInDuePagine) {
     EXPECT_EQ(sopra, &mostra) << "the browser opens over the viewer";
     QTest::keyClick(dati, Qt::Key_Escape);
     EXPECT_FALSE(mostra.isVisible());
+}
+
+// A listing's lines are read whole without scrolling sideways where the screen has room: the
+// viewer opens as wide as its widest line (100 characters here), within the screen.
+TEST(Mostra, LargaQuantoLaRigaPiuLunga) {
+    CartellaProva cartella;
+    cartella.scrivi("poligonale.out", "breve\r\n" + QByteArray(100, 'X') + "   \r\nfine\r\n");
+    Mostra mostra(cartella.file("poligonale.out"), "VISUALIZZAZIONE POLIGONALE", nullptr);
+    mostra.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mostra));
+    auto* dati = mostra.findChild<QPlainTextEdit*>("Dati");
+    const int riga = dati->fontMetrics().horizontalAdvance(QString(100, 'X'));
+    ASSERT_LT(riga + 100, mostra.screen()->availableGeometry().width()) << "the screen has room";
+    EXPECT_GE(dati->viewport()->width(), riga);
+    EXPECT_EQ(dati->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(mostra.width(), mostra.screen()->availableGeometry().width());
+    EXPECT_LE(mostra.height(), mostra.screen()->availableGeometry().height());
 }
 
 TEST(Mostra, FileVuotoUnaPaginaVuota) {

@@ -150,6 +150,17 @@ TEST(CostruisciMaglia, DisegnoR12eR2000FinoALineeDxf) {
         EXPECT_EQ(righe.value(1), ConteggioAtteso(riferimento.Lati()));
         EXPECT_EQ(righe.value(2), QStringLiteral("1000.0 2000.0 1030.0 2020.0"));
         EXPECT_TRUE(righe.value(1).contains(QStringLiteral("5=3")));
+        // The counts of the result are those of the colours in the file ezdxf read.
+        const auto colore = [&righe](const char* chiave) {
+            for (const QString& parte : righe.value(1).split(QLatin1Char(' ')))
+                if (parte.startsWith(QLatin1String(chiave) + QLatin1Char('=')))
+                    return static_cast<std::size_t>(parte.mid(parte.indexOf('=') + 1).toInt());
+            return std::size_t{0};
+        };
+        EXPECT_EQ(esito.completi, colore("-"));
+        EXPECT_EQ(esito.incompleti, colore("3"));
+        EXPECT_EQ(esito.dubbi, colore("1"));
+        EXPECT_EQ(esito.fissi, colore("5"));
 
         EXPECT_EQ(LineeRilette(cartella), LineeAttese(riferimento.Lati()));
     }

@@ -110,6 +110,22 @@ TEST_F(GraficaTest, LineeVistaCompletaEPixel) {
     });
 }
 
+// Made larger, the window's drawing area grows with it and the view is drawn anew at its
+// size: the edges are still where the view puts them.
+TEST_F(GraficaTest, IlDisegnoSegueLaFinestra) {
+    ScriviLinee();
+    Mostra(0.4, [&](Grafica& g) {
+        const QSize prima = g.Area()->size();
+        g.resize(g.size() + QSize(300, 200));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g.Area()->size(), prima + QSize(300, 200));
+        EXPECT_EQ(g.Immagine().size(), g.Area()->size());
+        EXPECT_TRUE(Colorato(g, {50, 0}, ColoreLinee));
+        EXPECT_TRUE(Colorato(g, {100, 25}, ColoreLinee));
+        EXPECT_FALSE(Colorato(g, {50, 25}, ColoreLinee));
+    });
+}
+
 TEST_F(GraficaTest, ZoomStoriaEdEstensione) {
     ScriviLinee();
     Mostra(0, [&](Grafica& g) {

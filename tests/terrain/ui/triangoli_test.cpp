@@ -69,7 +69,10 @@ TEST_F(TriangoliTest, PredefinitiEdElaborazioneFinoALineeDxf) {
     const QByteArray linee = cartella.leggi(QStringLiteral("linee.dxf"));
     EXPECT_EQ(linee.count("LINE\r\n"), 3);
     EXPECT_EQ(linee.count(" 62\r\n5\r\n"), 1);
-    EXPECT_EQ(ui->ultimoStato(), QStringLiteral("Pronto"));
+    // One triangle: its two free sides border one triangle only, the third is the fixed line.
+    EXPECT_EQ(ui->ultimoStato(),
+              QStringLiteral("Triangoli costruiti su 3 punti; lati: 0 completi, 2 incompleti, "
+                             "0 dubbi, 1 fisso"));
 }
 
 TEST_F(TriangoliTest, SenzaPuntiSulLayerPT) {

@@ -25,9 +25,10 @@ using prova::FixtureTrasferimento;
 const QString StatoOccupato =
     QString::fromUtf8(TestoStatoRegistratore) + QString::fromUtf8(SuffissoAttesa);
 
-// Chooses `percorso`, answers Yes, runs the command and checks the busy state around it.
-void Importa(LavoroProva& lavoro, int codice, const QString& percorso,
-             const QStringList& messaggi = {}) {
+// Chooses `percorso`, answers Yes, runs the command and checks the busy state around it; gives
+// the status text it ended with.
+QString Importa(LavoroProva& lavoro, int codice, const QString& percorso,
+                const QStringList& messaggi = {}) {
     InterazioneScritta interazione;
     interazione.attendiFile(percorso);
     interazione.attendiDomanda(DomandaRegistratore(percorso, lavoro.stato.PercorsoLavoro), true);
@@ -35,13 +36,31 @@ void Importa(LavoroProva& lavoro, int codice, const QString& percorso,
         interazione.attendiMessaggio(messaggio);
     LeggiRegistratore(lavoro.stato, interazione, codice);
     EXPECT_EQ(interazione.errori(), QStringList());
-    EXPECT_EQ(interazione.stati(), QStringList({StatoOccupato, QString::fromUtf8(TestoPronto)}));
+    EXPECT_EQ(interazione.stati().size(), 2);
+    EXPECT_EQ(interazione.stati().value(0), StatoOccupato);
     EXPECT_EQ(interazione.attesePendenti(), 0);
-    ASSERT_EQ(interazione.richiesteFile().size(), 1);
-    const RichiestaFile& richiesta = interazione.richiesteFile().front();
-    EXPECT_EQ(richiesta.titolo, QString::fromUtf8(TitoloSceltaRegistratore));
-    EXPECT_EQ(richiesta.filtro, Lettore(codice).filtro);
-    EXPECT_EQ(richiesta.cartella, lavoro.stato.CartellaLavoro);
+    EXPECT_EQ(interazione.richiesteFile().size(), 1);
+    if (!interazione.richiesteFile().isEmpty()) {
+        const RichiestaFile& richiesta = interazione.richiesteFile().front();
+        EXPECT_EQ(richiesta.titolo, QString::fromUtf8(TitoloSceltaRegistratore));
+        EXPECT_EQ(richiesta.filtro, Lettore(codice).filtro);
+        EXPECT_EQ(richiesta.cartella, lavoro.stato.CartellaLavoro);
+    }
+    return interazione.ultimoStato();
+}
+
+// The status after an import into an empty job, from the rows it holds: a station's own row
+// has an empty point name, every other row is a reading.
+QString ConteggiDalleRighe(const std::map<QString, RigaPuntiBattuti>& righe) {
+    int stazioni = 0;
+    for (const auto& [chiave, riga] : righe)
+        stazioni += riga.Punto.isEmpty() ? 1 : 0;
+    const int letture = static_cast<int>(righe.size()) - stazioni;
+    return QStringLiteral("%1 %2, %3 %4")
+        .arg(letture)
+        .arg(letture == 1 ? "lettura importata" : "letture importate")
+        .arg(stazioni)
+        .arg(stazioni == 1 ? "stazione" : "stazioni");
 }
 
 TEST(LeggiRegistratore, EachCodeAddsTheFileToTheJobInBothModes) {
@@ -79,8 +98,9 @@ TEST(LeggiRegistratore, EachCodeAddsTheFileToTheJobInBothModes) {
                 attese.conteggi.nonRidotte > 0
                     ? QStringList{TestoLettureNonRidotte(attese.conteggi.nonRidotte)}
                     : QStringList{};
-            Importa(lavoro, caso.codice, percorso, messaggi);
+            const QString stato = Importa(lavoro, caso.codice, percorso, messaggi);
             EXPECT_EQ(lavoro.Righe().size(), caso.righe);
+            EXPECT_EQ(stato, ConteggiDalleRighe(lavoro.Righe())) << "the status bar's counts";
             EXPECT_EQ(lavoro.Righe(), attese.tabella.Righe());
         }
     }
@@ -120,14 +140,18 @@ TEST(LeggiRegistratore, CancelOrNoChangesNothing) {
     EXPECT_TRUE(lavoro.Righe().empty());
 }
 
-TEST(LeggiRegistratore, TheQuestionShowsTheFileInUpperCaseAndTheFileIsReadByItsOwnName) {
+// The file is named as it is in the question and in the notice of a file without readings:
+// in another case it would be another file.
+TEST(LeggiRegistratore, TheMessagesNameTheFileAsItIsAndTheFileIsReadByItsOwnName) {
     LavoroProva lavoro(QStringLiteral("I"));
     const QString percorso =
         prova::FileProva(lavoro.cartella, QStringLiteral("Rilievo.gsi"),
                          {QStringLiteral("110001+00000S01 84..10+00012345 88..10+00001600 ")});
     EXPECT_TRUE(DomandaRegistratore(percorso, QStringLiteral("C:\\Lavori\\a.mdb"))
-                    .endsWith(QStringLiteral("RILIEVO.GSI nel lavoro C:\\Lavori\\a.mdb?")));
-    Importa(lavoro, 5, percorso);
+                    .endsWith(QStringLiteral("/Rilievo.gsi nel lavoro C:\\Lavori\\a.mdb?")));
+    EXPECT_TRUE(TestoFileSenzaLetture(percorso, QStringLiteral("Leica"))
+                    .startsWith(QStringLiteral("Nel file ") + percorso + QStringLiteral(" non")));
+    EXPECT_EQ(Importa(lavoro, 5, percorso), "0 letture importate, 1 stazione");
     EXPECT_EQ(lavoro.Righe().size(), 1u);
 }
 
@@ -368,7 +392,7 @@ TEST(LeggiRegistratore, AFileWithNothingOfItsFormatIsReported) {
     Importa(lavoro, 6, percorso, {TestoFileSenzaLetture(percorso, QStringLiteral("SET4C SDR"))});
     EXPECT_TRUE(lavoro.Righe().empty());
     EXPECT_TRUE(TestoFileSenzaLetture(percorso, QStringLiteral("SET4C SDR"))
-                    .contains(QStringLiteral("SDR1.CSV")));
+                    .contains(QStringLiteral("SDR1.csv")));
 }
 
 // A second import of the same download finds every key taken: each row is written again in

@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QLabel>
@@ -32,10 +33,39 @@ int mostraBox(QWidget* proprietario, const QString& testo, QMessageBox::Standard
     return box.exec();
 }
 
+// Icons and type names from the name alone: the dialog never opens a file to draw it, since a
+// special file (those of /proc) would block the program on the read.
+class IconeDalNome : public QFileIconProvider {
+public:
+    IconeDalNome() { setOptions(DontUseCustomDirectoryIcons); }
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override {
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir())
+            return QStringLiteral("Cartella");
+        return info.suffix().isEmpty() ? QStringLiteral("File")
+                                       : QStringLiteral("File ") + info.suffix().toUpper();
+    }
+};
+
 } // namespace
 
 InterazioneQt::InterazioneQt(QLabel* pannelloStato, QWidget* finestra)
-    : pannello_(pannelloStato), finestra_(finestra) {}
+    : pannello_(pannelloStato), finestra_(finestra), icone_(std::make_unique<IconeDalNome>()) {}
+
+InterazioneQt::~InterazioneQt() = default;
+
+void InterazioneQt::preparaDialogo(QFileDialog& dialogo, const QString& filtro) const {
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    dialogo.setIconProvider(icone_.get());
+    dialogo.setFilter(dialogo.filter() & ~QDir::CaseSensitive);
+    const QStringList filtri = FiltriDialogo(filtro);
+    if (!filtri.isEmpty())
+        dialogo.setNameFilters(filtri);
+}
 
 QWidget* InterazioneQt::proprietario() const {
     QWidget* attiva = QApplication::activeModalWidget();
@@ -82,14 +112,10 @@ void InterazioneQt::cursoreNormale() {
 QString InterazioneQt::scegliFile(const RichiestaFile& richiesta) {
     const QString cartella = richiesta.cartella.isEmpty() ? ultimaCartella_ : richiesta.cartella;
     QFileDialog dialogo(proprietario(), richiesta.titolo, cartella);
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    preparaDialogo(dialogo, richiesta.filtro);
     dialogo.setOption(QFileDialog::DontConfirmOverwrite);
     dialogo.setAcceptMode(richiesta.salva ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::AnyFile);
-    dialogo.setFilter(dialogo.filter() & ~QDir::CaseSensitive);
-    const QStringList filtri = FiltriDialogo(richiesta.filtro);
-    if (!filtri.isEmpty())
-        dialogo.setNameFilters(filtri);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return {};
     const QString scelto = dialogo.selectedFiles().constFirst();
@@ -100,13 +126,9 @@ QString InterazioneQt::scegliFile(const RichiestaFile& richiesta) {
 QStringList InterazioneQt::scegliFiles(const RichiestaFile& richiesta) {
     const QString cartella = richiesta.cartella.isEmpty() ? ultimaCartella_ : richiesta.cartella;
     QFileDialog dialogo(proprietario(), richiesta.titolo, cartella);
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    preparaDialogo(dialogo, richiesta.filtro);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::ExistingFiles);
-    dialogo.setFilter(dialogo.filter() & ~QDir::CaseSensitive);
-    const QStringList filtri = FiltriDialogo(richiesta.filtro);
-    if (!filtri.isEmpty())
-        dialogo.setNameFilters(filtri);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return {};
     QStringList scelti;

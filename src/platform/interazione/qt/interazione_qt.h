@@ -6,7 +6,10 @@
 #include "platform/interazione/interazione.h"
 
 #include <QPointer>
+#include <memory>
 
+class QAbstractFileIconProvider;
+class QFileDialog;
 class QLabel;
 class QWidget;
 
@@ -17,6 +20,7 @@ public:
     // pannelloStato: panel 1 of the main window's status bar; finestra: the main window, owner
     // of the boxes when no other window is active. Both outlive this object or are null.
     InterazioneQt(QLabel* pannelloStato, QWidget* finestra);
+    ~InterazioneQt() override;
 
     void messaggio(const QString& testo) override;
     bool domanda(const QString& testo) override;
@@ -28,7 +32,8 @@ public:
     void cursoreNormale() override;
     // Qt's own dialog, so that it looks alike everywhere and its patterns ignore letter case
     // as the users' files expect (*.gsi finds RILIEVO.GSI). Without a folder it opens where the
-    // previous choice was made. A file that does not exist yet may be chosen.
+    // previous choice was made. A file that does not exist yet may be chosen. The dialog draws
+    // files from their names alone and never reads one.
     QString scegliFile(const RichiestaFile& richiesta) override;
     // The same dialog for several files that must exist.
     QStringList scegliFiles(const RichiestaFile& richiesta) override;
@@ -38,10 +43,12 @@ public:
 
 private:
     QWidget* proprietario() const;
+    void preparaDialogo(QFileDialog& dialogo, const QString& filtro) const;
 
     QPointer<QLabel> pannello_;
     QPointer<QWidget> finestra_;
     QString ultimaCartella_;
+    std::unique_ptr<QAbstractFileIconProvider> icone_;
 };
 
 } // namespace gravo

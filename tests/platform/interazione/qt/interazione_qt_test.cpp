@@ -136,5 +136,33 @@ TEST_F(SceltaFileTest, ModelliSenzaRiguardoAlleMaiuscole) {
     EXPECT_EQ(visti, QStringList{"STAZ1.GSI"});
 }
 
+// The dialog draws files from their names: two files without an extension, one a PDF and one
+// a text, show the same type and icon, so their contents were never read (a special file would
+// block the program on that read).
+TEST_F(SceltaFileTest, IconeETipiDalNomeSenzaLeggereIFile) {
+    cartella.scrivi("scansione", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    cartella.scrivi("appunti", "testo semplice\n");
+    QStringList tipi;
+    bool iconeUguali = false;
+    bool opzione = false;
+    auto timer = QuandoModale<QFileDialog>([&](QFileDialog* dialogo) {
+        opzione = dialogo->testOption(QFileDialog::DontUseCustomDirectoryIcons);
+        auto* modello = dialogo->findChild<QFileSystemModel*>();
+        ASSERT_NE(modello, nullptr);
+        const QModelIndex radice = modello->index(cartella.percorso());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return modello->rowCount(radice) >= 5; }, 5000));
+        const QModelIndex pdf = modello->index(cartella.file("scansione"));
+        const QModelIndex testo = modello->index(cartella.file("appunti"));
+        tipi << modello->type(pdf) << modello->type(testo);
+        iconeUguali = modello->fileIcon(pdf).cacheKey() == modello->fileIcon(testo).cacheKey();
+        dialogo->reject();
+    });
+    ui.scegliFile({"Selezionare file da convertire", "",
+                   cartella.percorso(), false});
+    EXPECT_TRUE(opzione);
+    EXPECT_EQ(tipi, QStringList({"File", "File"}));
+    EXPECT_TRUE(iconeUguali);
+}
+
 } // namespace
 } // namespace gravo

@@ -146,21 +146,25 @@ TEST(Database, IDettagliDelMotoreNoti) {
     }
     const struct {
         ErroreDb::Numero numero;
+        const char* argomento;
         const char* motore;
         const char* descrizione;
     } casi[] = {
-        {ErroreDb::DiscoPieno, "database or disk is full",
-         "Spazio su disco insufficiente. (il disco è pieno)"},
-        {ErroreDb::Bloccato, "database is locked",
+        {ErroreDb::DiscoPieno, "/lavori/rilievo.mdb", "database or disk is full",
+         "Disco pieno: impossibile scrivere il database '/lavori/rilievo.mdb'. (il disco è "
+         "pieno)"},
+        {ErroreDb::Bloccato, "", "database is locked",
          "Impossibile aggiornare: il database è bloccato da un altro utente. (il database è "
          "bloccato da un altro programma)"},
-        {ErroreDb::SolaLettura, "attempt to write a readonly database",
+        {ErroreDb::SolaLettura, "", "attempt to write a readonly database",
          "Impossibile aggiornare. Il database o l'oggetto è di sola lettura. (il database è di "
          "sola lettura)"},
-        {ErroreDb::ErroreMotore, "rifiutato", "Errore del motore di database. (SQLite: rifiutato)"},
+        {ErroreDb::ErroreMotore, "", "rifiutato",
+         "Errore del motore di database. (SQLite: rifiutato)"},
     };
     for (const auto& c : casi)
-        EXPECT_EQ(ErroreDb(c.numero, QString(), QString::fromUtf8(c.motore)).descrizione(),
+        EXPECT_EQ(ErroreDb(c.numero, QString::fromUtf8(c.argomento), QString::fromUtf8(c.motore))
+                      .descrizione(),
                   QString::fromUtf8(c.descrizione));
 }
 

@@ -98,8 +98,12 @@ void ScriviImpostazioniPregeo8(const QString& fileIni, const ImpostazioniPregeo8
 
 void ImpostaGrigliaLibretto(ModelloGriglia& griglia, int larghezzaPrima,
                             const LarghezzeColonne<ColonneLibretto>& larghezze) {
+    // The fields text takes the grid's width: a record line reaches eighty characters and more.
+    LarghezzeColonne<ColonneLibretto> conDettaglio = larghezze;
+    if (!conDettaglio[1])
+        conDettaglio[1] = LarghezzaDettaglio;
     ImpostaGriglia(griglia, {QString(), QStringLiteral("Dettaglio")},
-                   {A::DestraCentro, A::SinistraAlto}, larghezzaPrima, larghezze);
+                   {A::DestraCentro, A::SinistraAlto}, larghezzaPrima, conDettaglio);
 }
 
 void ImpostaGrigliaCoordPreg(ModelloGriglia& griglia, int larghezzaPrima,

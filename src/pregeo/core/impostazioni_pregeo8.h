@@ -31,6 +31,8 @@ inline constexpr int ColonneMisuratePregeo = 14;
 // The design size of the window's client area, twips.
 inline constexpr int LarghezzaPregeo8 = 11970;
 inline constexpr int AltezzaPregeo8 = 8895;
+// The design width of the book grid's fields column, twips.
+inline constexpr int LarghezzaDettaglio = 10500;
 
 template <std::size_t N> using LarghezzeColonne = std::array<std::optional<int>, N>;
 

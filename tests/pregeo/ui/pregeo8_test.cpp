@@ -106,6 +106,9 @@ TEST_F(Pregeo8Test, FirstOpeningAsDesignedAndClosingWritesTheSettings) {
         EXPECT_EQ(g->modello().FixedCols(), 1);
     }
     EXPECT_EQ(finestra->Lavori()->modello().TextMatrix(0, 1), U("Dettaglio"));
+    // The fields column shows a record line of eighty characters whole.
+    EXPECT_GE(finestra->Lavori()->columnWidth(1),
+              finestra->Lavori()->fontMetrics().horizontalAdvance(QString(80, u'0')));
     EXPECT_EQ(finestra->CoordPreg()->modello().Cols(), 5);
     EXPECT_EQ(finestra->Navig()->modello().Cols(), 10);
     EXPECT_EQ(finestra->Flex1()->modello().Cols(), 14);

@@ -244,12 +244,19 @@ QWidget* Pregeo8::CreaFrameDxf() {
     for (const Parametro& p : Parametri)
         AggiungiCasella({U(p.tag), p.maxLength, U(p.didascalia)}, caselle);
     ImpaginaCaselle(caselle, Scala, DistanzaTesto);
+    // Each box as wide as the characters it takes, not the whole tab.
+    for (int i = Scala; i <= DistanzaTesto; ++i)
+        Dati(i)->setMaximumWidth(
+            Dati(i)->fontMetrics().horizontalAdvance(QString(MaxLength(i) + 2, u'0')));
     stampa_ = new QPushButton(QStringLiteral("&Elabora"), cornice);
     stampa_->setObjectName(QStringLiteral("Stampa"));
     stampa_->setEnabled(false); // the survey sketch's drawing comes with its own part
     auto* colonna = new QVBoxLayout(cornice);
     colonna->addWidget(nota);
-    colonna->addWidget(caselle);
+    auto* righeCaselle = new QHBoxLayout;
+    righeCaselle->addWidget(caselle);
+    righeCaselle->addStretch();
+    colonna->addLayout(righeCaselle);
     auto* riga = new QHBoxLayout;
     riga->addWidget(stampa_);
     riga->addStretch();

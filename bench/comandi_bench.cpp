@@ -10,8 +10,12 @@
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
+#include "platform/modello_griglia/modello_griglia.h"
+#include "pregeo/core/area_lavoro.h"
+#include "pregeo/core/impostazioni_pregeo8.h"
 #include "transfer/core/lettori_registratore.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
@@ -173,6 +177,113 @@ int ImportaCatalogoTaf(const QStringList& argomenti) {
                                               interazione, avanzamento);
         QTextStream(stdout) << righe << " punti; archivio nuovo " << creazione
                             << " ms, importazione " << tempo.elapsed() << " ms\n";
+    } catch (const Errore& errore) {
+        ScriviErrore(errore);
+        return 1;
+    }
+    return 0;
+}
+
+namespace {
+
+// The workspace of a large job: a book of 10 000 records, a listing of 20 000 lines, 5 000
+// points in each points grid.
+struct AreaGrande {
+    ModelloGriglia lavori, coordPreg, navig;
+    QString elaborazione;
+};
+
+void RiempiAreaGrande(AreaGrande& a) {
+    ImpostaGrigliaLibretto(a.lavori, 600, {});
+    ImpostaGrigliaCoordPreg(a.coordPreg, 600, {});
+    ImpostaGrigliaNavig(a.navig, 600, {});
+    a.lavori.setRows(10001);
+    for (int r = 1; r <= 10000; ++r) {
+        a.lavori.setTextMatrix(r, 0, r % 20 == 1 ? QStringLiteral("1") : QStringLiteral("2"));
+        a.lavori.setTextMatrix(
+            r, 1, QStringLiteral("P%1|%2.4560|98.7650|45.678|1.600|nota %1|").arg(r).arg(r % 400));
+    }
+    a.coordPreg.setRows(5001);
+    a.navig.setRows(5001);
+    for (int r = 1; r <= 5000; ++r) {
+        const QStringList punto{QString::number(r), QStringLiteral("P%1").arg(r),
+                                QStringLiteral("1500%1.123").arg(r, 4, 10, QLatin1Char('0')),
+                                QStringLiteral("5000%1.456").arg(r, 4, 10, QLatin1Char('0')),
+                                QStringLiteral("123.456")};
+        for (int c = 0; c < 5; ++c)
+            a.coordPreg.setTextMatrix(r, c, punto.at(c));
+        for (int c = 0; c < 10; ++c)
+            a.navig.setTextMatrix(r, c, c < 5 ? punto.at(c) : QStringLiteral("%1.1234").arg(c));
+    }
+    a.elaborazione.reserve(20000 * 80);
+    for (int i = 1; i <= 20000; ++i)
+        a.elaborazione +=
+            QStringLiteral("  %1  P%2  1500%2.123  5000%2.456  123.456  scarto 0.012\r\n")
+                .arg(i, 6)
+                .arg(i % 5000, 4, 10, QLatin1Char('0'));
+}
+
+bool ScriviTesto(const QString& percorso, const QString& testo) {
+    QFile file(percorso);
+    return file.open(QIODevice::WriteOnly) && file.write(testo.toUtf8()) >= 0;
+}
+
+} // namespace
+
+int AreaLavoroBench(const QStringList& argomenti) {
+    if (argomenti.isEmpty() || argomenti.size() > 2) {
+        QTextStream(stderr) << "uso: gravo-bench workspace LAVORO [CARTELLA_TESTI]\n";
+        return 2;
+    }
+    try {
+        const QString percorso = argomenti.at(0);
+        db::Database lavoro =
+            QFile::exists(percorso) ? db::OpenDatabase(percorso) : db::CreateDatabase(percorso);
+        VerificaDBpregeo8(lavoro);
+        AreaGrande area;
+        RiempiAreaGrande(area);
+
+        QElapsedTimer tempo;
+        tempo.start();
+        const AreaLavoro salvata{TestoGrigliaArea(area.lavori), area.elaborazione,
+                                 TestoGrigliaArea(area.coordPreg), TestoGrigliaArea(area.navig)};
+        ScritturaAreaLavoro(lavoro, salvata);
+        const std::optional<AreaLavoro> letta = LetturaAreaLavoro(lavoro);
+        AreaGrande ripristinata;
+        ImpostaGrigliaLibretto(ripristinata.lavori, 600, {});
+        ImpostaGrigliaCoordPreg(ripristinata.coordPreg, 600, {});
+        ImpostaGrigliaNavig(ripristinata.navig, 600, {});
+        if (letta) {
+            RipristinaGrigliaArea(ripristinata.lavori, letta->libretto);
+            RipristinaGrigliaArea(ripristinata.coordPreg, letta->coordinate);
+            RipristinaGrigliaArea(ripristinata.navig, letta->letture);
+        }
+        const qint64 millisecondi = tempo.elapsed();
+
+        // Save then restore is the identity, or the timing means nothing.
+        if (!letta || *letta != salvata ||
+            TestoGrigliaArea(ripristinata.lavori) != salvata.libretto ||
+            TestoGrigliaArea(ripristinata.coordPreg) != salvata.coordinate ||
+            TestoGrigliaArea(ripristinata.navig) != salvata.letture) {
+            QTextStream(stderr) << "l'area di lavoro ripristinata differisce da quella salvata\n";
+            return 1;
+        }
+        if (argomenti.size() == 2) {
+            const QDir cartella(argomenti.at(1));
+            if (!ScriviTesto(cartella.filePath(QStringLiteral("libretto.txt")),
+                             *salvata.libretto) ||
+                !ScriviTesto(cartella.filePath(QStringLiteral("elaborazione.txt")),
+                             *salvata.elaborazione) ||
+                !ScriviTesto(cartella.filePath(QStringLiteral("coordinate.txt")),
+                             *salvata.coordinate) ||
+                !ScriviTesto(cartella.filePath(QStringLiteral("letture.txt")), *salvata.letture)) {
+                QTextStream(stderr)
+                    << "impossibile scrivere i testi in " << argomenti.at(1) << '\n';
+                return 1;
+            }
+        }
+        QTextStream(stdout) << "area di lavoro salvata e ripristinata in " << millisecondi
+                            << " ms\n";
     } catch (const Errore& errore) {
         ScriviErrore(errore);
         return 1;

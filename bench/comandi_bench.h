@@ -22,4 +22,8 @@ int ScansioneDxf(const QStringList& argomenti);
 // makes it, and the catalogue import of FILE into its table `PF_Catasto`.
 int ImportaCatalogoTaf(const QStringList& argomenti);
 
+// workspace JOB [FOLDER]: the field-book workspace of a large job saved into the job and restored
+// into its grids; with FOLDER, the four stored texts written there for the sqlite3 shell.
+int AreaLavoroBench(const QStringList& argomenti);
+
 } // namespace gravo::bench

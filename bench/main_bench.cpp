@@ -17,6 +17,7 @@ const std::map<QString, Comando>& Comandi() {
         {QStringLiteral("dxf-list"), gravo::bench::ElencoDxf},
         {QStringLiteral("dxf-scan"), gravo::bench::ScansioneDxf},
         {QStringLiteral("import-taf"), gravo::bench::ImportaCatalogoTaf},
+        {QStringLiteral("workspace"), gravo::bench::AreaLavoroBench},
         {QStringLiteral("mesh"), gravo::bench::MagliaTerreno},
         {QStringLiteral("contour-model"), gravo::bench::ModelloCurve},
         {QStringLiteral("contour"), gravo::bench::CurveLivelloBench},

@@ -155,6 +155,43 @@ confronta_catalogo() {
     echo "punti uguali: $(sqlite3 "$archivio" 'SELECT count(*) FROM PF_Catasto')"
 }
 confronta_catalogo
+
+# The field-book workspace of a large job (a book of 10 000 records, a listing of 20 000 lines,
+# 5 000 points in each points grid) saved into the job and restored into its grids, against
+# the sqlite3 shell storing the same four texts into the same table and reading them back.
+confronta_area() {
+    local job="$cartella/AREA.mdb" rif_area="$cartella/riferimento-area.db"
+    local script_area="$cartella/riferimento-area.sql"
+    pulisci "$job"
+    "$programma" workspace "$job" "$cartella"
+    pulisci "$rif_area"
+    sqlite3 "$rif_area" "$(sqlite3 "$job" '.schema Pregeo8_WRK')"
+    {
+        echo "DELETE FROM Pregeo8_WRK;"
+        echo "INSERT INTO Pregeo8_WRK VALUES (CAST(readfile('$cartella/libretto.txt') AS TEXT)," \
+            "CAST(readfile('$cartella/elaborazione.txt') AS TEXT)," \
+            "CAST(readfile('$cartella/coordinate.txt') AS TEXT)," \
+            "CAST(readfile('$cartella/letture.txt') AS TEXT));"
+        echo "SELECT writefile('$cartella/rif-libretto.txt', Libretto)," \
+            "writefile('$cartella/rif-elaborazione.txt', Elaborazione)," \
+            "writefile('$cartella/rif-coordinate.txt', Coordinate)," \
+            "writefile('$cartella/rif-letture.txt', Letture) FROM Pregeo8_WRK;"
+    } >"$script_area"
+    area_nostra() {
+        python3 "$cronometra" "$programma" workspace "$job"
+    }
+    area_riferimento() {
+        python3 "$cronometra" --ingresso "$script_area" sqlite3 "$rif_area"
+    }
+    echo
+    confronta workspace area_nostra "sqlite3 readfile/writefile" area_riferimento
+    if [[ "$(sqlite3 "$job" 'SELECT hex(Libretto) || hex(Coordinate) FROM Pregeo8_WRK')" != \
+        "$(sqlite3 "$rif_area" 'SELECT hex(Libretto) || hex(Coordinate) FROM Pregeo8_WRK')" ]]; then
+        echo "L'area di lavoro salvata differisce da quella del riferimento" >&2
+        exit 1
+    fi
+}
+confronta_area
 # The mesh of generated terrains against a constrained Delaunay triangulation of the same
 # points and lines: the seconds each program gives for its mesh work alone, reading excluded.
 # tempo_maglia OUTPUT PROGRAM ARGUMENTS...: the program's output kept in OUTPUT, its times printed.

@@ -12,6 +12,7 @@
 #include "editors/ui/comandi_editor_punti.h"
 #include "editors/ui/comandi_fuori_centro.h"
 #include "fiducial/ui/comandi_fiduciali.h"
+#include "pregeo/ui/comandi_pregeo.h"
 #include "terrain/ui/comandi_terreno.h"
 #include "transfer/core/comandi_trasferimento.h"
 
@@ -37,6 +38,7 @@ void ComponiGravo(Applicazione& app) {
     RegistraComandiEditorPoligonale(app);
     RegistraComandiFuoriCentro(app);
     RegistraComandiEditorPunti(app);
+    RegistraComandiPregeo(app);
     app.AggiungiPassoAvvio([&stato, &interazione] { CaricaFontProgramma(stato, interazione); });
 }
 

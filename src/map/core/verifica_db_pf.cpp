@@ -48,8 +48,11 @@ constexpr CampoSchema CampiPFLayer[] = {
 
 void VerificaDB_PF(db::Database& archivio) {
     const QString nome = QString::fromLatin1(TabellaPFLayer);
-    if (HaTabella(archivio, nome))
-        return;
+    if (!HaTabella(archivio, nome))
+        CreaTabellaStiliLayer(archivio, nome);
+}
+
+void CreaTabellaStiliLayer(db::Database& archivio, const QString& nome) {
     // The key is on `Layer`, not on a field named "Chiave": the index is made here.
     db::TableDef tabella = archivio.CreateTableDef(nome);
     for (const CampoSchema& campo : CampiPFLayer)

@@ -48,7 +48,7 @@ TEST_F(MenuPrincipaleTest, OgniVoceConTitoloScorciatoiaEAbilitazione) {
     funzionanti.push_back({Menu::Grafica, 2});
     funzionanti.insert(funzionanti.end(), {{Menu::Poligonale, 3}, {Menu::Poligonale, 4}});
     funzionanti.push_back({Menu::Poligonale, 2});
-    funzionanti.push_back({Menu::Pregeo, 1});
+    funzionanti.insert(funzionanti.end(), {{Menu::Pregeo, 0}, {Menu::Pregeo, 1}});
     funzionanti.insert(funzionanti.end(), {{Menu::Poligonale, 5},
                                            {Menu::Poligonale, 6},
                                            {Menu::Poligonale, 16},

@@ -1,0 +1,73 @@
+// The field-book workspace's tables in the job database:
+// - `Pregeo8_WRK`: the window's four work areas (the book, PREGEO's listing, the listing's
+//   points, the points for readings), one row, memo texts or Null;
+// - `Pregeo8_ORD`: the points of the survey sketch, in whole millimetres;
+// - `Pregeo8_LAYER`: the layer styles of the workspace's map (the fields of `PF_LAYER`);
+// - `Pregeo8_ENT`: the entities of the survey sketch.
+// A grid is stored as text: one line per row after the header, cells joined by TAB, every line
+// ended by CR LF; a grid with its header row alone, or an empty listing, is Null.
+#pragma once
+
+#include "app/core/schema_tabella.h"
+
+#include <QString>
+#include <optional>
+#include <span>
+
+namespace gravo {
+
+class ModelloGriglia;
+namespace db {
+class Database;
+class Recordset;
+} // namespace db
+
+inline constexpr auto TabellaAreaLavoro = "Pregeo8_WRK";
+inline constexpr auto TabellaPuntiSchema = "Pregeo8_ORD";
+inline constexpr auto TabellaLayerPregeo = "Pregeo8_LAYER";
+inline constexpr auto TabellaEntitaSchema = "Pregeo8_ENT";
+// The table of PREGEO's older archive that earlier versions left in GRAVO.MDB.
+inline constexpr auto TabellaArch2 = "Arch2";
+
+// The descriptions of `Pregeo8_WRK`, `Pregeo8_ORD` and `Pregeo8_ENT` (`Pregeo8_LAYER` is the
+// map's layer table).
+std::span<const SchemaTabella> SchemiAreaLavoro();
+
+// Creates, in this order, each of the four tables that the job has under no table named exactly
+// so; a table that exists is left as it is, whatever its fields. All or nothing: a failure
+// (a read-only job) reaches the caller with no table added.
+void VerificaDBpregeo8(db::Database& lavoro);
+
+// The archive upgrade of start-up: drops the table named exactly "Arch2" when there is one.
+void TogliArch2(db::Database& archivio);
+
+// The four work areas as stored.
+struct AreaLavoro {
+    std::optional<QString> libretto;
+    std::optional<QString> elaborazione;
+    std::optional<QString> coordinate;
+    std::optional<QString> letture;
+
+    bool operator==(const AreaLavoro&) const = default;
+};
+
+// Stores the areas into the first row of `Pregeo8_WRK`, added when there is none. A failure
+// leaves the stored row as it was.
+void ScritturaAreaLavoro(db::Database& lavoro, const AreaLavoro& area);
+// The stored areas; none when the table has no row.
+std::optional<AreaLavoro> LetturaAreaLavoro(db::Database& lavoro);
+
+// A grid's rows after the header, every column, as stored; Null with the header row alone.
+// The grid's current cell is kept.
+std::optional<QString> TestoGrigliaArea(ModelloGriglia& griglia);
+// The grid cut to its header and filled again from a stored text, one row a line. The paste
+// rule adds a blank to every line: it is taken off again, so that what was stored comes back
+// as it was. Null (or an empty text) leaves one empty row under the header, as a new grid.
+void RipristinaGrigliaArea(ModelloGriglia& griglia, const std::optional<QString>& testo);
+
+// Appends one entity to the recordset open on `Pregeo8_ENT`, field by field, and stores it.
+void MemTavEnt(db::Recordset& rs, const QString& tipo, const QString& layer, qint32 colore,
+               double x, double y, double z, float angolo, float dimensione, qint16 stile,
+               const QString& tag);
+
+} // namespace gravo

@@ -1,0 +1,149 @@
+#include "pregeo/core/impostazioni_pregeo8.h"
+
+#include "platform/ini/file_ini.h"
+#include "platform/modello_griglia/modello_griglia.h"
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <span>
+
+namespace gravo {
+
+namespace {
+
+using A = Allineamento;
+
+std::optional<int> LeggiLarghezza(const QString& fileIni, const char* sezione,
+                                  const QString& chiave) {
+    const auto testo = LeggiIni(QString::fromLatin1(sezione), chiave, fileIni);
+    if (!testo)
+        return std::nullopt;
+    bool ok = false;
+    const double valore = testo->trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(valore) || valore < 0 || valore > 1e6)
+        return std::nullopt;
+    return static_cast<int>(std::lround(valore));
+}
+
+template <std::size_t N>
+LarghezzeColonne<N> LeggiLarghezze(const QString& fileIni, const char* sezione,
+                                   const char* prefisso) {
+    LarghezzeColonne<N> larghezze;
+    for (std::size_t c = 0; c < N; ++c)
+        larghezze[c] =
+            LeggiLarghezza(fileIni, sezione, QString::fromLatin1(prefisso) + QString::number(c));
+    return larghezze;
+}
+
+template <std::size_t N>
+void ScriviLarghezze(const QString& fileIni, const char* sezione, const char* prefisso,
+                     const LarghezzeColonne<N>& larghezze) {
+    for (std::size_t c = 0; c < N; ++c)
+        if (larghezze[c])
+            ScriviIni(QString::fromLatin1(sezione),
+                      QString::fromLatin1(prefisso) + QString::number(c), fileIni,
+                      QString::number(*larghezze[c]));
+}
+
+// Header row and one empty row; the header's first column left, the others centred.
+void ImpostaGriglia(ModelloGriglia& g, const QStringList& intestazioni,
+                    std::initializer_list<A> allineamenti, int larghezzaPrima,
+                    std::span<const std::optional<int>> larghezze) {
+    g.setCols(static_cast<int>(intestazioni.size()));
+    g.setRows(2);
+    g.setFixedRows(1);
+    g.setFixedCols(1);
+    g.Clear();
+    g.setColWidth(0, larghezzaPrima);
+    int c = 0;
+    for (const A allineamento : allineamenti)
+        g.setColAlignment(c++, allineamento);
+    for (c = 0; c < g.Cols(); ++c) {
+        g.setTextMatrix(0, c, intestazioni.at(c));
+        g.setFixedAlignment(c, c == 0 ? A::SinistraCentro : A::CentroCentro);
+        if (larghezze[static_cast<std::size_t>(c)])
+            g.setColWidth(c, *larghezze[static_cast<std::size_t>(c)]);
+    }
+    g.setRow(1);
+    g.setCol(1);
+}
+
+const QStringList NomiFileShape = {QStringLiteral("punti"), QStringLiteral("quote"),
+                                   QStringLiteral("linee"), QStringLiteral("testi"),
+                                   QStringLiteral("letture")};
+const QStringList EstensioniShape = {QStringLiteral(".txt"), QStringLiteral(".shp"),
+                                     QStringLiteral(".shx"), QStringLiteral(".dbf"),
+                                     QStringLiteral(".cpg")};
+
+} // namespace
+
+ImpostazioniPregeo8 LeggiImpostazioniPregeo8(const QString& fileIni) {
+    ImpostazioniPregeo8 i;
+    i.geometria = LeggiGeometria(fileIni, QString::fromLatin1(SezionePregeo8));
+    i.libretto = LeggiLarghezze<ColonneLibretto>(fileIni, SezionePregeo8, "Colonna");
+    i.coordPreg = LeggiLarghezze<ColonneCoordPreg>(fileIni, SezioneCoordPreg, "Colonna");
+    i.navig = LeggiLarghezze<ColonneNavig>(fileIni, SezioneNavig, "Colonna");
+    i.misurate = LeggiLarghezze<ColonneMisuratePregeo>(fileIni, SezionePregeoMisurate, "Col_mis");
+    return i;
+}
+
+void ScriviImpostazioniPregeo8(const QString& fileIni, const ImpostazioniPregeo8& i) {
+    ScriviGeometria(fileIni, QString::fromLatin1(SezionePregeo8), i.geometria);
+    ScriviLarghezze(fileIni, SezioneCoordPreg, "Colonna", i.coordPreg);
+    ScriviLarghezze(fileIni, SezionePregeo8, "Colonna", i.libretto);
+    ScriviLarghezze(fileIni, SezioneNavig, "Colonna", i.navig);
+    ScriviLarghezze(fileIni, SezionePregeoMisurate, "Col_mis", i.misurate);
+}
+
+void ImpostaGrigliaLibretto(ModelloGriglia& griglia, int larghezzaPrima,
+                            const LarghezzeColonne<ColonneLibretto>& larghezze) {
+    // The fields text takes the grid's width: a record line reaches eighty characters and more.
+    LarghezzeColonne<ColonneLibretto> conDettaglio = larghezze;
+    if (!conDettaglio[1])
+        conDettaglio[1] = LarghezzaDettaglio;
+    ImpostaGriglia(griglia, {QString(), QStringLiteral("Dettaglio")},
+                   {A::DestraCentro, A::SinistraAlto}, larghezzaPrima, conDettaglio);
+}
+
+void ImpostaGrigliaCoordPreg(ModelloGriglia& griglia, int larghezzaPrima,
+                             const LarghezzeColonne<ColonneCoordPreg>& larghezze) {
+    ImpostaGriglia(
+        griglia,
+        {QStringLiteral("ID"), QStringLiteral("Punto"), QStringLiteral("Est"),
+         QStringLiteral("Nord"), QStringLiteral("Quota")},
+        {A::DestraCentro, A::SinistraAlto, A::DestraCentro, A::DestraCentro, A::DestraCentro},
+        larghezzaPrima, larghezze);
+}
+
+void ImpostaGrigliaNavig(ModelloGriglia& griglia, int larghezzaPrima,
+                         const LarghezzeColonne<ColonneNavig>& larghezze) {
+    ImpostaGriglia(griglia,
+                   {QStringLiteral("ID"), QStringLiteral("Staz."), QStringLiteral("Punto"),
+                    QStringLiteral("Est"), QStringLiteral("Nord"), QStringLiteral("Quota"),
+                    QStringLiteral("Azimut"), QStringLiteral("Zenith"), QStringLiteral("Dist."),
+                    QStringLiteral("H pr.")},
+                   {A::DestraCentro, A::SinistraAlto, A::SinistraAlto, A::DestraCentro,
+                    A::DestraCentro, A::DestraCentro, A::DestraCentro, A::DestraCentro,
+                    A::DestraCentro, A::DestraCentro},
+                   larghezzaPrima, larghezze);
+}
+
+QStringList SvuotaCartellaShape(const QString& cartellaShape) {
+    const QDir cartella(cartellaShape);
+    if (cartella.entryList({QStringLiteral("*.shp")}, QDir::Files).isEmpty())
+        return {};
+    QStringList nomi{QStringLiteral("ln.txt")};
+    for (const QString& nome : NomiFileShape)
+        for (const QString& estensione : EstensioniShape)
+            nomi.append(nome + estensione);
+    QStringList rimasti;
+    for (const QString& nome : nomi) {
+        const QString file = cartella.filePath(nome);
+        if (QFile::exists(file) && !QFile::remove(file))
+            rimasti.append(file);
+    }
+    return rimasti;
+}
+
+} // namespace gravo

@@ -1,0 +1,111 @@
+#include "pregeo/core/record_libretto.h"
+
+#include "app/core/strumenti_testo.h"
+#include "platform/testo/file_testo.h"
+
+namespace gravo {
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+
+bool LetteraAZ(QChar c) {
+    const char16_t u = c.toUpper().unicode();
+    return u >= u'A' && u <= u'Z';
+}
+
+} // namespace
+
+PezziRecord DividiCampi(const QString& campi) {
+    PezziRecord risultato;
+    QString testo = campi;
+    risultato.conteggio =
+        DividiStringa(testo, QString::fromLatin1(SeparatoreCampi), risultato.pezzi);
+    return risultato;
+}
+
+FormaLettura FormaDiLettura(const QString& campi) {
+    switch (campi.count(QLatin1Char('|'))) {
+    case 4:
+        return FormaLettura::AzimutDistanzaRidotta;
+    case 5:
+        return FormaLettura::AzimutZenitDistanza;
+    case 6:
+        return FormaLettura::AzimutZenitDistanzaAltezza;
+    default:
+        return FormaLettura::Sconosciuta;
+    }
+}
+
+QString FoglioIntestazione(const QString& foglio) {
+    QString testo = foglio.trimmed();
+    if (testo.size() < 4 && (testo.isEmpty() || !LetteraAZ(testo.back())))
+        testo += QLatin1Char('0');
+    return (QStringLiteral("0000") + testo).right(4);
+}
+
+VariantePunto LeggiVariantePunto(const QString& campi) {
+    const PezziRecord p = DividiCampi(campi);
+    VariantePunto v;
+    v.planimetrico = p.Campo(3).contains(QLatin1Char('.'));
+    v.fiduciale = p.Campo(1).startsWith(QLatin1String("PF"));
+    v.riferimento = v.planimetrico && !v.fiduciale && p.Campo(5).size() > 2;
+    return v;
+}
+
+QString LineaRecord(const RigaLibretto& riga) {
+    return riga.tipo + QLatin1Char('|') + riga.campi;
+}
+
+RigaLibretto RigaDaLinea(const QString& linea) {
+    return {linea.left(1), linea.mid(2)};
+}
+
+LibrettoLetto LeggiLineeLibretto(const QStringList& linee, int primoNumero) {
+    LibrettoLetto letto;
+    int numero = primoNumero;
+    for (const QString& linea : linee) {
+        if (linea.isEmpty())
+            letto.scarti.append(QStringLiteral("Riga %1: riga vuota, ignorata").arg(numero));
+        else if (linea.size() < 2 || linea.at(1) != QLatin1Char('|'))
+            letto.scarti.append(
+                QStringLiteral("Riga %1: manca \"|\" dopo il tipo di record, riga ignorata: %2")
+                    .arg(numero)
+                    .arg(linea));
+        else
+            letto.righe.push_back(RigaDaLinea(linea));
+        ++numero;
+    }
+    return letto;
+}
+
+LibrettoLetto LeggiFileLibretto(const QString& percorso) {
+    QStringList linee;
+    const std::vector<RigaTesto> righe = LeggiFileTesto(percorso);
+    for (const RigaTesto& riga : righe)
+        linee.append(riga.testo);
+    return LeggiLineeLibretto(linee, 1);
+}
+
+void ScriviFileLibretto(const QString& percorso, const std::vector<RigaLibretto>& righe) {
+    ScritturaTesto file(percorso);
+    for (const RigaLibretto& riga : righe)
+        file.scriviRiga(LineaRecord(riga));
+    file.conferma();
+}
+
+QString TestoArchivioLibretto(const std::vector<RigaLibretto>& righe) {
+    QString testo;
+    for (const RigaLibretto& riga : righe)
+        testo += LineaRecord(riga) + Crlf;
+    return testo;
+}
+
+QString TestoAreaLibretto(const std::vector<RigaLibretto>& righe) {
+    QString testo;
+    for (const RigaLibretto& riga : righe)
+        testo += riga.tipo + QLatin1Char('\t') + riga.campi + Crlf;
+    return testo;
+}
+
+} // namespace gravo

@@ -1,0 +1,96 @@
+// The records of the PREGEO field book. A record line is the one-character type code, "|",
+// then the fields, each followed by "|" ("1|S1|1.550|CHIODO|"). In the workspace grid a record
+// is one row: column 0 the type code, column 1 the fields text (the line without its first two
+// characters). Fields are plain texts split at "|": nothing quotes or escapes a "|", so one
+// typed into a note splits the note in two.
+//
+// The book's text forms: the field-book file and PREGEO's archive text (record lines, each
+// followed by CR LF) and the workspace text (type code, TAB, fields text, each row followed
+// by CR LF).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace gravo {
+
+// The type codes.
+inline constexpr auto RecordIntestazione = "0";
+inline constexpr auto RecordStazione = "1";
+inline constexpr auto RecordLettura = "2";
+inline constexpr auto RecordNota = "6";
+inline constexpr auto RecordLinee = "7";
+inline constexpr auto RecordPunto = "8";
+inline constexpr auto RecordParametri = "9";
+
+inline constexpr auto SeparatoreCampi = "|";
+
+// One record as a grid row holds it.
+struct RigaLibretto {
+    QString tipo;
+    QString campi;
+
+    bool operator==(const RigaLibretto&) const = default;
+};
+
+// The fields text split at every "|": the pieces from 0, the piece after the last "|" too
+// (empty when the text ends with "|"), and the count of separators, which is the record's
+// number of fields; field k (from 1) is piece k - 1. An empty text gives one empty piece and 0.
+struct PezziRecord {
+    QStringList pezzi;
+    int conteggio = 0;
+
+    // Field k from 1; empty past the last piece.
+    QString Campo(int k) const { return k >= 1 && k <= pezzi.size() ? pezzi.at(k - 1) : QString(); }
+};
+PezziRecord DividiCampi(const QString& campi);
+
+// The forms of a reading, told apart by their number of fields alone.
+enum class FormaLettura {
+    Sconosciuta,
+    AzimutDistanzaRidotta,      // 4 fields: point, azimuth, reduced distance, note
+    AzimutZenitDistanza,        // 5 fields: point, azimuth, zenith, slope distance, note
+    AzimutZenitDistanzaAltezza, // 6 fields: the same and the target height before the note
+};
+FormaLettura FormaDiLettura(const QString& campi);
+
+// The header's sheet as written: a trimmed sheet of fewer than four characters not ending in a
+// letter gets "0" appended (the annex place), then the last four characters of "0000" and the
+// text. "12" -> "0120", "12A" -> "012A", "1234" -> "1234", "" -> "0000".
+QString FoglioIntestazione(const QString& foglio);
+
+// What a point record is, read from its fields: planimetric when field 3 holds "."; a
+// fiducial point when field 1 begins with "PF" (as written); a planimetric user point refers
+// to an approved subdivision when field 5 is longer than two characters.
+struct VariantePunto {
+    bool planimetrico = false;
+    bool fiduciale = false;
+    bool riferimento = false;
+};
+VariantePunto LeggiVariantePunto(const QString& campi);
+
+// Record line <-> grid row: the first character is the type code, the text from the third on
+// the fields text.
+QString LineaRecord(const RigaLibretto& riga);
+RigaLibretto RigaDaLinea(const QString& linea);
+
+// The record lines of a text, numbered from `primoNumero`. A line that is empty, or whose
+// second character is not "|", is no record: it is left out and named in `scarti`
+// ("Riga 12: ..."), never passed on as a record.
+struct LibrettoLetto {
+    std::vector<RigaLibretto> righe;
+    QStringList scarti;
+};
+LibrettoLetto LeggiLineeLibretto(const QStringList& linee, int primoNumero = 1);
+
+// The field-book file (Windows-1252, CR LF): the errors of the text file layer (53, 75, 76).
+LibrettoLetto LeggiFileLibretto(const QString& percorso);
+void ScriviFileLibretto(const QString& percorso, const std::vector<RigaLibretto>& righe);
+
+// PREGEO's archive text: every record line followed by CR LF.
+QString TestoArchivioLibretto(const std::vector<RigaLibretto>& righe);
+// The workspace text: type code, TAB, fields text, CR LF after every row.
+QString TestoAreaLibretto(const std::vector<RigaLibretto>& righe);
+
+} // namespace gravo

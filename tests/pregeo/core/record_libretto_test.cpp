@@ -1,0 +1,139 @@
+// The field-book records: splitting, reading forms, the header's sheet, point variants, the
+// record lines read and written.
+#include "pregeo/core/record_libretto.h"
+
+#include "support/cartella_prova.h"
+
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+QString U(const char* testo) {
+    return QString::fromUtf8(testo);
+}
+
+TEST(RecordLibretto, SplitGivesPiecesAndSeparatorCount) {
+    const struct {
+        const char* campi;
+        QStringList pezzi;
+        int conteggio;
+    } casi[] = {
+        // Every field is followed by "|": the empty piece after the last one is counted.
+        {"S1|1.550|CHIODO|", {"S1", "1.550", "CHIODO", ""}, 3},
+        {"", {""}, 0},
+        {"101|123.4560|45.678||", {"101", "123.4560", "45.678", "", ""}, 4},
+        // A "|" typed into a note splits it: nothing escapes the separator.
+        {"nota a|b|", {"nota a", "b", ""}, 2},
+        {"senza separatore", {"senza separatore"}, 0},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.campi);
+        const PezziRecord p = DividiCampi(U(caso.campi));
+        EXPECT_EQ(p.pezzi, caso.pezzi);
+        EXPECT_EQ(p.conteggio, caso.conteggio);
+    }
+    EXPECT_EQ(DividiCampi(U("S1|1.550|CHIODO|")).Campo(2), U("1.550"));
+    EXPECT_EQ(DividiCampi(U("S1|")).Campo(5), QString());
+}
+
+TEST(RecordLibretto, ReadingFormByFieldCountAlone) {
+    const struct {
+        const char* campi;
+        FormaLettura forma;
+    } casi[] = {
+        {"101|123.4560|45.678||", FormaLettura::AzimutDistanzaRidotta},
+        {"101|123.4560|98.7650|45.678|palo|", FormaLettura::AzimutZenitDistanza},
+        {"101|123.4560|98.7650|45.678|1.600||", FormaLettura::AzimutZenitDistanzaAltezza},
+        {"101|123.4560|", FormaLettura::Sconosciuta},
+        {"", FormaLettura::Sconosciuta},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.campi);
+        EXPECT_EQ(FormaDiLettura(U(caso.campi)), caso.forma);
+    }
+}
+
+TEST(RecordLibretto, HeaderSheetPaddedWithAnnexPlace) {
+    const struct {
+        const char* digitato;
+        const char* scritto;
+    } casi[] = {
+        {"7", "0070"},    {"7b", "007b"},   {"", "0000"},    {"12", "0120"},   {"12A", "012A"},
+        {"1234", "1234"}, {" 12 ", "0120"}, {"123", "1230"}, {"123z", "123z"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.digitato);
+        EXPECT_EQ(FoglioIntestazione(U(caso.digitato)), U(caso.scritto));
+    }
+}
+
+TEST(RecordLibretto, PointVariantFromItsFields) {
+    const struct {
+        const char* campi;
+        bool planimetrico, fiduciale, riferimento;
+    } casi[] = {
+        {"PF01|5000.123|1234.567|08|", true, true, false},
+        {"Q1|101.25|02|", false, false, false},
+        // Field 3 without "." is read as a height, whatever it means.
+        {"Q1|5000|1234|", false, false, false},
+        {"P7|5000.1|1234.2|20|2019123456=P7|", true, false, true},
+        {"P7|5000.1|1234.2||", true, false, false},
+        // "PF" is compared as written.
+        {"pf01|5000.1|1234.2|08|", true, false, false},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.campi);
+        const VariantePunto v = LeggiVariantePunto(U(caso.campi));
+        EXPECT_EQ(v.planimetrico, caso.planimetrico);
+        EXPECT_EQ(v.fiduciale, caso.fiduciale);
+        EXPECT_EQ(v.riferimento, caso.riferimento);
+    }
+}
+
+TEST(RecordLibretto, LineAndRowBothWays) {
+    const RigaLibretto riga = RigaDaLinea(U("1|S1|1.550|CHIODO|"));
+    EXPECT_EQ(riga, (RigaLibretto{U("1"), U("S1|1.550|CHIODO|")}));
+    EXPECT_EQ(LineaRecord(riga), U("1|S1|1.550|CHIODO|"));
+    const std::vector<RigaLibretto> righe{riga, {U("6"), U("nota|")}};
+    EXPECT_EQ(TestoArchivioLibretto(righe), U("1|S1|1.550|CHIODO|\r\n6|nota|\r\n"));
+    EXPECT_EQ(TestoAreaLibretto(righe), U("1\tS1|1.550|CHIODO|\r\n6\tnota|\r\n"));
+}
+
+TEST(RecordLibretto, LinesThatAreNoRecordAreNamedAndSkipped) {
+    const LibrettoLetto letto = LeggiLineeLibretto(
+        {U("0|01012024||A123|0120|||||"), U(""), U("|"), U("12|x|"), U("6|nota|"), U("9")}, 1);
+    ASSERT_EQ(letto.righe.size(), 2u);
+    EXPECT_EQ(letto.righe[0].tipo, U("0"));
+    EXPECT_EQ(letto.righe[1], (RigaLibretto{U("6"), U("nota|")}));
+    ASSERT_EQ(letto.scarti.size(), 4);
+    EXPECT_TRUE(letto.scarti[0].startsWith(U("Riga 2:")));
+    EXPECT_TRUE(letto.scarti[1].startsWith(U("Riga 3:")));
+    EXPECT_TRUE(letto.scarti[2].startsWith(U("Riga 4:")));
+    EXPECT_TRUE(letto.scarti[3].startsWith(U("Riga 6:")));
+}
+
+TEST(RecordLibretto, FileReadAndWrittenBackByteForByte) {
+    prova::CartellaProva cartella;
+    const QString originale = prova::fixture(U("transfer/libretto8.dat"));
+    const LibrettoLetto letto = LeggiFileLibretto(originale);
+    EXPECT_TRUE(letto.scarti.isEmpty());
+    ASSERT_EQ(letto.righe.size(), 14u);
+    EXPECT_EQ(letto.righe[3], (RigaLibretto{U("1"), U("S1|1.550|CHIODO|")}));
+    ScriviFileLibretto(cartella.file(U("copia.dat")), letto.righe);
+    QFile file(originale);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cartella.leggi(U("copia.dat")), file.readAll());
+
+    // Windows-1252 both ways: "ù" is the byte F9, the line end CR LF.
+    const QByteArray accentata("6|nota pi\xf9 lunga|\r\n");
+    cartella.scrivi(U("nota.dat"), accentata);
+    const LibrettoLetto nota = LeggiFileLibretto(cartella.file(U("nota.dat")));
+    ASSERT_EQ(nota.righe.size(), 1u);
+    EXPECT_EQ(nota.righe[0].campi, U("nota più lunga|"));
+    ScriviFileLibretto(cartella.file(U("nota2.dat")), nota.righe);
+    EXPECT_EQ(cartella.leggi(U("nota2.dat")), accentata);
+}
+
+} // namespace
+} // namespace gravo

@@ -199,8 +199,7 @@ TEST_F(Pregeo8Test, AFailedSaveKeepsTheWindowOpenWithTheError) {
     interazione.attendiDomanda(Domanda, true);
     interazione.attendiMessaggio(
         prova::TestoErroreAtteso(3027, U("Impossibile aggiornare. Il database o l'oggetto è di "
-                                         "sola lettura. (SQLite: attempt to write a readonly "
-                                         "database)")));
+                                         "sola lettura. (il database è di sola lettura)")));
     finestra->close();
     EXPECT_TRUE(finestra->isVisible());
     EXPECT_EQ(Righe().last(), U("6|da non perdere|"));

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <vector>
 
 namespace gravo {
 
@@ -25,11 +26,22 @@ QAction* MenuPopup::Zzpregeo(int indice) const {
     return voci_[static_cast<size_t>(indice)];
 }
 
-// A caption "-" is the old menus' separator line: it shows as one here too.
+// A caption "-" is the old menus' separator line: it shows as one here too. The caption is
+// taken off while the menu shows, since a style draws a separator's text beside its line, and
+// put back afterwards for the caller that reads it.
 void MenuPopup::Mostra(const QPoint& puntoSchermo) {
-    for (QAction* voce : voci_)
-        voce->setSeparator(voce->text() == QStringLiteral("-"));
+    std::vector<QAction*> separatori;
+    for (QAction* voce : voci_) {
+        const bool separatore = voce->text() == QStringLiteral("-");
+        voce->setSeparator(separatore);
+        if (separatore) {
+            voce->setText(QString());
+            separatori.push_back(voce);
+        }
+    }
     menu_->exec(puntoSchermo);
+    for (QAction* voce : separatori)
+        voce->setText(QStringLiteral("-"));
 }
 
 void AzzeraMenuPopup(MenuPopup& Zzpregeo) {

@@ -259,6 +259,9 @@ TEST_F(MenuPrincipaleTest, MenuPopupCondiviso) {
         QTimer::singleShot(50, [&, tasto] {
             QWidget* aperto = QApplication::activePopupWidget();
             ASSERT_NE(aperto, nullptr);
+            // The separator shows as a line alone, without its "-" beside it.
+            EXPECT_TRUE(popup.Zzpregeo(1)->isSeparator());
+            EXPECT_TRUE(popup.Zzpregeo(1)->text().isEmpty());
             // Down from the first item skips the separator and the disabled item.
             if (tasto == Qt::Key_Return)
                 QTest::keyClick(aperto, Qt::Key_Down);
@@ -266,6 +269,7 @@ TEST_F(MenuPrincipaleTest, MenuPopupCondiviso) {
             QTest::keyClick(aperto, tasto);
         });
         popup.Mostra(finestra().mapToGlobal(QPoint(20, 20)));
+        EXPECT_EQ(popup.Zzpregeo(1)->text(), "-");
         return stato().ValoreScambio;
     };
     EXPECT_EQ(mostra(Qt::Key_Return), "5");

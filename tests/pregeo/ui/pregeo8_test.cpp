@@ -328,8 +328,9 @@ TEST_F(Pregeo8Test, RightPressPopupCopiesTheCurrentRow) {
         scegli.stop();
         for (int i = 0; i < MenuPopup::NumeroVoci; ++i)
             if (menu.Zzpregeo(i)->isVisible())
-                didascalie.append(menu.Zzpregeo(i)->text() +
-                                  (menu.Zzpregeo(i)->isEnabled() ? U("") : U(" (off)")));
+                didascalie.append(
+                    (menu.Zzpregeo(i)->isSeparator() ? U("-") : menu.Zzpregeo(i)->text()) +
+                    (menu.Zzpregeo(i)->isEnabled() ? U("") : U(" (off)")));
         menu.Zzpregeo(VoceCopia)->trigger();
         menu.menu()->close();
     });

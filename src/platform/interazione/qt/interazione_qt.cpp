@@ -8,8 +8,11 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
+#include <QIdentityProxyModel>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 
 namespace gravo {
@@ -50,6 +53,33 @@ public:
     }
 };
 
+// The dialog's size and date columns in Italian whatever the system's language: the file
+// system model writes them in the system's locale.
+class ColonneItaliane : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& indice, int ruolo) const override {
+        const auto* file = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (file == nullptr || ruolo != Qt::DisplayRole ||
+            (indice.column() != ColonnaDimensione && indice.column() != ColonnaData))
+            return QIdentityProxyModel::data(indice, ruolo);
+        const QModelIndex sorgente = mapToSource(indice);
+        const QLocale italiano(QLocale::Italian, QLocale::Italy);
+        if (indice.column() == ColonnaData)
+            return italiano.toString(file->lastModified(sorgente), QLocale::ShortFormat);
+        if (file->isDir(sorgente))
+            return QString();
+        return italiano.formattedDataSize(file->size(sorgente), 1,
+                                          QLocale::DataSizeTraditionalFormat);
+    }
+
+private:
+    // The columns of QFileSystemModel: name, size, type, date modified.
+    static constexpr int ColonnaDimensione = 1;
+    static constexpr int ColonnaData = 3;
+};
+
 } // namespace
 
 InterazioneQt::InterazioneQt(QLabel* pannelloStato, QWidget* finestra)
@@ -61,6 +91,7 @@ void InterazioneQt::preparaDialogo(QFileDialog& dialogo, const QString& filtro) 
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
     dialogo.setOption(QFileDialog::DontUseCustomDirectoryIcons);
     dialogo.setIconProvider(icone_.get());
+    dialogo.setProxyModel(new ColonneItaliane(&dialogo));
     dialogo.setFilter(dialogo.filter() & ~QDir::CaseSensitive);
     const QStringList filtri = FiltriDialogo(filtro);
     if (!filtri.isEmpty())

@@ -3,6 +3,7 @@
 #include "support/finestra_modale.h"
 
 #include <QAbstractButton>
+#include <QAbstractProxyModel>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -157,11 +158,37 @@ TEST_F(SceltaFileTest, IconeETipiDalNomeSenzaLeggereIFile) {
         iconeUguali = modello->fileIcon(pdf).cacheKey() == modello->fileIcon(testo).cacheKey();
         dialogo->reject();
     });
-    ui.scegliFile({"Selezionare file da convertire", "",
-                   cartella.percorso(), false});
+    ui.scegliFile({"Selezionare file da convertire", "", cartella.percorso(), false});
     EXPECT_TRUE(opzione);
     EXPECT_EQ(tipi, QStringList({"File", "File"}));
     EXPECT_TRUE(iconeUguali);
+}
+
+// Size and date as an Italian reads them, whatever the system's language (the tests run in
+// the C locale, which would write "1.5 KiB" and "12/3/26 9:05 AM").
+TEST_F(SceltaFileTest, DimensioneEDataInItaliano) {
+    cartella.scrivi("rilievo.gsi", QByteArray(1536, 'x'));
+    QFile file(cartella.file("rilievo.gsi"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 3, 12), QTime(9, 5)),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+    QStringList colonne;
+    auto timer = QuandoModale<QFileDialog>([&](QFileDialog* dialogo) {
+        auto* modello = dialogo->findChild<QFileSystemModel*>();
+        const QModelIndex radice = modello->index(cartella.percorso());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return modello->rowCount(radice) >= 1; }, 5000));
+        const QModelIndex nome = modello->index(cartella.file("rilievo.gsi"));
+        // What the dialog's view shows: through its proxy when it has one.
+        const QAbstractProxyModel* vista = dialogo->proxyModel();
+        for (int colonna : {1, 3}) {
+            const QModelIndex cella = nome.siblingAtColumn(colonna);
+            colonne << (vista ? vista->data(vista->mapFromSource(cella)) : cella.data()).toString();
+        }
+        dialogo->reject();
+    });
+    ui.scegliFile({"Selezionare file da convertire", "", cartella.percorso(), false});
+    EXPECT_EQ(colonne, QStringList({"1,5 kB", "12/03/26 09:05"}));
 }
 
 } // namespace

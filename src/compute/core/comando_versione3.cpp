@@ -2,7 +2,6 @@
 // then converted beside it and replaces it only when the whole set was converted.
 #include "compute/core/comando_versione3.h"
 
-#include "compute/core/conversione_versione3.h"
 #include "app/core/cursore_attesa.h"
 #include "app/core/gestione_lavoro.h"
 #include "app/core/messaggio_stato.h"
@@ -10,6 +9,7 @@
 #include "app/core/scegli_file.h"
 #include "app/core/schema_lavoro.h"
 #include "app/core/stato_programma.h"
+#include "compute/core/conversione_versione3.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
 
@@ -46,7 +46,10 @@ void ConvertiDatiVersione3(GestioneLavoro& lavoro, StatoProgramma& stato,
     CursoreAttesa(interazione);
     try {
         const ParametriLavoro p = LeggiParametri(*stato.DbLavoro);
-        lavoro.ChiudiLavoro();
+        if (!lavoro.ChiudiLavoro()) {
+            CursoreNormale(interazione); // a window kept its rows: it has said why
+            return;
+        }
         ConvertiVersione3(
             stato.NomeLavoro, percorso, p.tolleranza, p.modo,
             [&interazione](const QString& testo) { MessaggioStato(interazione, testo, true); });

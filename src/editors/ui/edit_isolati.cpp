@@ -26,8 +26,8 @@ TipoColonna EditIsolati::Tipo(int colonna) const {
     return ColonnaIsolati(colonna);
 }
 
-std::vector<QStringList> EditIsolati::LeggiRighe() {
-    auto righe = LeggiIsolati(*stato_.DbLavoro);
+RigheCaricate EditIsolati::LeggiRighe() {
+    auto righe = IsolatiCaricati(*stato_.DbLavoro);
     stazioni_ = LeggiStazioniLancio(*stato_.DbLavoro);
     return righe;
 }
@@ -46,13 +46,16 @@ QString EditIsolati::DomandaMemorizza() const {
     return QStringLiteral("Confermi aggiornamento vertici isolati?");
 }
 
-void EditIsolati::Scrivi(const std::vector<QStringList>& righe) {
-    MemorizzaIsolati(*stato_.DbLavoro, righe);
+void EditIsolati::Scrivi(const RigheCaricate& caricate, const std::vector<QStringList>& righe) {
+    MemorizzaIsolati(*stato_.DbLavoro, caricate, righe);
+}
+
+QString EditIsolati::OggettoRighe() const {
+    return QStringLiteral("righe dei vertici isolati");
 }
 
 void EditIsolati::Verifica(int riga) {
-    const ImpostazioniControllo impostazioni{modo_, stato_.Tolleranza,
-                                             stato_.Separatori.decimale};
+    const ImpostazioniControllo impostazioni{modo_, stato_.Tolleranza, stato_.Separatori.decimale};
     const EsitoVerificaIsolato esito = VerificaIsolato(Righe(), riga, stazioni_, impostazioni);
     if (esito.lancioNonTrovato) {
         interazione_.beep();
@@ -64,8 +67,8 @@ void EditIsolati::Verifica(int riga) {
 void EditIsolati::Allinea(int colonna) {
     ModelloGriglia& griglia = Lavori()->modello();
     const bool nome = colonna == 1 || colonna == 6;
-    griglia.setColAlignment(colonna, nome ? Allineamento::SinistraAlto
-                                          : Allineamento::DestraCentro);
+    griglia.setColAlignment(colonna,
+                            nome ? Allineamento::SinistraAlto : Allineamento::DestraCentro);
     griglia.setFixedAlignment(colonna, colonna == 0 ? Allineamento::SinistraCentro
                                                     : Allineamento::CentroCentro);
 }

@@ -29,8 +29,8 @@ bool EditPolig::CellaChiusa(int riga, int colonna) const {
     return CellaChiusaPoligonale(riga, colonna, Lavori()->modello().Rows());
 }
 
-std::vector<QStringList> EditPolig::LeggiRighe() {
-    return LeggiPoligonale(*stato_.DbLavoro);
+RigheCaricate EditPolig::LeggiRighe() {
+    return PoligonaleCaricata(*stato_.DbLavoro);
 }
 
 QString EditPolig::MessaggioCaricamento(int righe) const {
@@ -47,21 +47,24 @@ QString EditPolig::DomandaMemorizza() const {
     return QStringLiteral("Confermi aggiornamento poligonale?");
 }
 
-void EditPolig::Scrivi(const std::vector<QStringList>& righe) {
-    MemorizzaPoligonale(*stato_.DbLavoro, righe);
+void EditPolig::Scrivi(const RigheCaricate& caricate, const std::vector<QStringList>& righe) {
+    MemorizzaPoligonale(*stato_.DbLavoro, caricate, righe);
+}
+
+QString EditPolig::OggettoRighe() const {
+    return QStringLiteral("righe della poligonale");
 }
 
 void EditPolig::Verifica(int riga) {
-    const ImpostazioniControllo impostazioni{modo_, stato_.Tolleranza,
-                                             stato_.Separatori.decimale};
+    const ImpostazioniControllo impostazioni{modo_, stato_.Tolleranza, stato_.Separatori.decimale};
     if (const auto messaggio = VerificaStazione(Righe(), riga, impostazioni))
         MostraVerifica(*messaggio);
 }
 
 void EditPolig::Allinea(int colonna) {
     ModelloGriglia& griglia = Lavori()->modello();
-    griglia.setColAlignment(colonna, colonna == 1 ? Allineamento::SinistraAlto
-                                                  : Allineamento::DestraCentro);
+    griglia.setColAlignment(colonna,
+                            colonna == 1 ? Allineamento::SinistraAlto : Allineamento::DestraCentro);
     griglia.setFixedAlignment(colonna, colonna == 0 ? Allineamento::DestraCentro
                                                     : Allineamento::CentroCentro);
 }

@@ -8,11 +8,16 @@
 // the table browser. In the floating box Esc cancels the edit, Enter, Up and Down commit it;
 // it is committed as well when the grid gets the focus back or another cell is chosen, and
 // before a row command or a save reads the grid. A commit that changes the cell sets the
-// changed flag and, beyond the name column, runs the window's row check.
+// changed flag and, beyond the name column, runs the window's row check. A number cell takes
+// only a number (NumeroLeggibile): a commit, a paste (Ctrl+V, Shift+Insert, the box's menu) or
+// a save that meets another text is refused with a message naming the row and the column; a
+// refused commit leaves the edit open on its cell with the text typed.
 //
 // Closing after a change asks the window's own save question. A save is one transaction: a
-// failure shows the error box and leaves the table as it was; closed by "&Chiudi" or Esc the
-// window then stays open, while the job or the program closing it closes it all the same.
+// failure shows the error box and leaves the table as it was. A save that failed or was
+// refused keeps the window open, whoever closed it: "&Chiudi", Esc, the job or the program
+// closing, which then stop too. A save rewrites only the records the grid was loaded from;
+// when the table changed since the load, the window says so and offers to load it again first.
 #pragma once
 
 #include "editors/core/editor_cella.h"
@@ -59,11 +64,15 @@ protected:
     virtual int ColonneDati() const = 0;
     virtual TipoColonna Tipo(int colonna) const = 0;
     virtual bool CellaChiusa(int /*riga*/, int /*colonna*/) const { return false; }
-    virtual std::vector<QStringList> LeggiRighe() = 0;
+    virtual RigheCaricate LeggiRighe() = 0;
     virtual QString MessaggioCaricamento(int righe) const = 0;
     virtual void Consulta(std::vector<QStringList>& righe) = 0;
     virtual QString DomandaMemorizza() const = 0;
-    virtual void Scrivi(const std::vector<QStringList>& righe) = 0;
+    // Writes the grid's rows over the records `caricate` it was loaded from.
+    virtual void Scrivi(const RigheCaricate& caricate, const std::vector<QStringList>& righe) = 0;
+    // What the rows are, for the message of a table changed since the load: "le righe della
+    // poligonale"...
+    virtual QString OggettoRighe() const = 0;
     // The row check after a committed change of row `riga`, beyond the name column.
     virtual void Verifica(int riga) = 0;
     // The alignments of the data and header cells of column c.
@@ -110,8 +119,16 @@ private:
     void IniziaModificaCella(int tasto);
     // True when the key was handled by the editor and must not reach the box.
     bool TastoEditor(QKeyEvent* evento);
-    void Conferma();
+    // False when a number cell's text was refused: the edit is open again on its cell.
+    bool Conferma();
+    void RiapriModifica(const QString& testo);
+    void Incolla();
+    void MenuCasella(const QPoint& punto);
     void Annulla();
+
+    // Before a write: true when the table holds the rows loaded, or when the user wants the
+    // grid stored all the same; a reload asked for leaves nothing to write.
+    bool ConfermaScrittura();
 
     void ClicOperazione(int indice);
     void ClicConsultazione();
@@ -136,11 +153,11 @@ private:
     QPushButton* btUscita_ = nullptr;
     QTabWidget* tabStrip_ = nullptr;
 
+    RigheCaricate caricate_;
     int modificato_ = 0;
     bool inModifica_ = false;
     int rigaModifica_ = 0;
     int colonnaModifica_ = 0;
-    bool chiusuraUtente_ = false;
     bool chiuso_ = false;
 };
 

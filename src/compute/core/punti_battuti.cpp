@@ -205,9 +205,6 @@ QStringList StazioniDaiPuntiBattuti(const db::Database& lavoro) {
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString nome = StazioneDellaChiave(Testo(rs, 0));
         if (stazioni.isEmpty() || !StessoNome(stazioni.last(), nome)) {
-            if (stazioni.size() >= MassimoStazioni) {
-                throw Errore(9, QStringLiteral("Subscript out of range"));
-            }
             stazioni.append(nome);
         }
     }

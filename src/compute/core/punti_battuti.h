@@ -70,8 +70,7 @@ std::vector<BloccoPuntiBattuti>
 RaccogliPuntiBattuti(const StatoPoligonale& stato, const ContestoCalcolo& contesto,
                      OrigineStazioni origine = OrigineStazioni::Calcolate);
 
-// Every station of the readings table once, in key order (at most 205: "Subscript out of
-// range", 9, beyond).
+// Every station of the readings table once, in key order, however many.
 QStringList StazioniDaiPuntiBattuti(const db::Database& lavoro);
 
 // Rewrites the file PUNTI: one line per point whose description begins with "PF", any case.

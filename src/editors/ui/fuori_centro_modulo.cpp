@@ -382,8 +382,9 @@ bool ModuloFuoriCentro::LasciaCasellaCorrente() {
     return true;
 }
 
-// Leaving a tie-in for another tab stores it after the question; coming back to the tie-in
-// shown (from "Monografie") neither asks nor reloads.
+// Leaving a tie-in for another tab stores it after the question; a save declined on the way to
+// "Monografie" puts the stored row back in the boxes, so they never show what is not stored.
+// Coming back to the tie-in shown (from "Monografie") neither asks nor reloads.
 void ModuloFuoriCentro::ClicScheda(int scheda) {
     const int precedente = schedaMostrata_;
     const auto resta = [this, precedente] {
@@ -399,6 +400,10 @@ void ModuloFuoriCentro::ClicScheda(int scheda) {
         if (!SalvaRiga()) {
             resta();
             return;
+        }
+        if (modificato_ && scheda == SchedaMonografie) {
+            CaricaRiga(rigaMostrata_);
+            AggiornaFuoriCentro();
         }
         modificato_ = 0;
     }

@@ -178,6 +178,16 @@ TEST_F(StampaLibrettoTest, DopoLaPoligonaleDiUnAltroLavoro) {
                                    QStringLiteral("VERTICE - S1 -   PUNTI BATTUTI")}));
 }
 
+// Known coordinates on a station outside the traverse are that station's heading, printed as
+// stored (100 and 200 through "######0.000"); the field book neither beeps nor warns that they
+// do not move the traverse, which it does not compute for its stations.
+TEST_F(StampaLibrettoTest, CoordinateNoteDiUnaStazioneFuoriPoligonale) {
+    AggiungiLettura(*stato.DbLavoro, "X9", "", "", {"1.500", "100", "200", "0"});
+    const auto pagine = stampa();
+    EXPECT_EQ(ui.contaBeep(), 0);
+    EXPECT_EQ(IntestazioneVertice(pagine, "X9"), (std::vector<double>{100, 200, 0, 0, 1.5}));
+}
+
 // An angle-only sighting (no zenith, mode "I") and a zenith of 0 cannot be computed: the field
 // book still prints, the readings as stored, and names them on a last page; the PF point among
 // them stays out of PUNTI, the other PF point (pf04 from V1) is written.

@@ -77,7 +77,7 @@ RigheCaricate EditPunti::LeggiRighe() {
 void EditPunti::CambiaStazione(const QString& nome) {
     if (nome == corrente_)
         return;
-    if (Modificato() && !Memorizza()) {
+    if (!Conferma() || (Modificato() && !Memorizza())) {
         // The rows that could not be stored stay on screen, under their station.
         stazione_->setCurrentIndex(stazione_->findText(corrente_));
         return;

@@ -132,6 +132,8 @@ bool EditorCellaFinestra::Carica() {
 }
 
 bool EditorCellaFinestra::Ricarica() {
+    inModifica_ = false;
+    txtEdit_->hide();
     CursoreAttesa(interazione_);
     const bool riuscito = Protetto([this] {
         caricate_ = LeggiRighe();

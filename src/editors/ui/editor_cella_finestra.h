@@ -87,7 +87,11 @@ protected:
     // having said why.
     virtual bool Accettabile(const std::vector<QStringList>& /*righe*/) { return true; }
 
-    // Reads the table again into the grid, keeping its columns and their widths.
+    // Commits an open edit. False when a number cell's text was refused: the edit opens again
+    // on its cell.
+    bool Conferma();
+    // Reads the table again into the grid, keeping its columns and their widths; an edit still
+    // open is dropped.
     bool Ricarica();
     // The save with its question; false when it failed or was refused.
     bool Memorizza();
@@ -119,8 +123,6 @@ private:
     void IniziaModificaCella(int tasto);
     // True when the key was handled by the editor and must not reach the box.
     bool TastoEditor(QKeyEvent* evento);
-    // False when a number cell's text was refused: the edit is open again on its cell.
-    bool Conferma();
     void RiapriModifica(const QString& testo);
     void Incolla();
     void MenuCasella(const QPoint& punto);

@@ -171,6 +171,24 @@ TEST_F(EditPuntiTest, CambioStazioneMemorizzaQuellaLasciata) {
     EXPECT_EQ(Tabella("SELECT Vertice, Punto, H_Prisma FROM Punti_battuti;"), "S1|P1|1.7\n");
 }
 
+// A value still being typed when another station is picked belongs to the station it was typed
+// for: committed, offered for saving there, never carried into the next station's grid.
+TEST_F(EditPuntiTest, CambioStazioneConModificaAperta) {
+    EditPunti* e = Apri(TabellaLetture);
+    e->CambiaStazione("S1");
+    Griglia(e).setRow(1);
+    Griglia(e).setCol(2);
+    QTest::keyClick(e->Lavori(), 'c');
+    QTest::keyClicks(e->TxtEdit(), "ancello");
+    ASSERT_TRUE(e->InModifica());
+    ui.attendiDomanda("Confermi memorizzazione modifiche?", true);
+    e->CambiaStazione("12");
+    EXPECT_EQ(e->StazioneCorrente(), "12");
+    EXPECT_FALSE(e->InModifica());
+    EXPECT_EQ(RigheDati(Griglia(e)), std::vector<QStringList>({{"", "", "", "", "", ""}}));
+    EXPECT_EQ(Tabella("SELECT Descrizione FROM Punti_battuti WHERE Punto = 'P1';"), "cancello\n");
+}
+
 // Enter in the last cell appends a numbered row; the paste appends the copied rows and counts
 // as a change, so closing asks.
 TEST_F(EditPuntiTest, InvioInFondoEIncolla) {

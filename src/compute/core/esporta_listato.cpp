@@ -4,6 +4,7 @@
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
 #include "compute/core/listato_poligonale.h"
+#include "compute/core/listato_risultati.h"
 #include "compute/core/testi_non_orientata.h"
 #include "platform/interazione/interazione.h"
 #include "platform/testo/file_testo.h"
@@ -308,6 +309,20 @@ QStringList RigheFile(const QString& percorso) {
     return righe;
 }
 
+void ControllaListato(const QStringList& listato, const QString& nomeListato) {
+    if (ListatoInterrotto(listato)) {
+        throw RifiutoEsportazione(U(T::ListatoInterrotto).arg(nomeListato));
+    }
+}
+
+// An export of nothing is no export: it is said, and no file is written.
+QStringList ConRecord(QStringList righe, const QString& nomeListato) {
+    if (righe.isEmpty()) {
+        throw RifiutoEsportazione(U(T::NessunRecord).arg(nomeListato));
+    }
+    return righe;
+}
+
 } // namespace
 
 QString NomeStazioneIntestazione(const QString& riga) {
@@ -315,13 +330,15 @@ QString NomeStazioneIntestazione(const QString& riga) {
 }
 
 QStringList RigheGSI(const QStringList& listato, const QString& nomeListato) {
+    ControllaListato(listato, nomeListato);
     const Listato l(listato, nomeListato);
-    return EsportazioneGSI(l).esegui();
+    return ConRecord(EsportazioneGSI(l).esegui(), nomeListato);
 }
 
 QStringList RigheGeosoft(const QStringList& listato, const QString& nomeListato) {
+    ControllaListato(listato, nomeListato);
     const Listato l(listato, nomeListato);
-    return EsportazioneGeosoft(l).esegui();
+    return ConRecord(EsportazioneGeosoft(l).esegui(), nomeListato);
 }
 
 void EsportaGSI(const QString& listato, const QString& uscita) {

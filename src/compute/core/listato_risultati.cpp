@@ -3,6 +3,8 @@
 #include "app/core/formatta_riga.h"
 #include "compute/core/testi_poligonale.h"
 
+#include <algorithm>
+
 namespace gravo {
 
 ListatoRisultati::ListatoRisultati(const QString& percorso)
@@ -19,6 +21,12 @@ void ListatoRisultati::riga(const QString& figura, const QStringList& valori,
 
 void ListatoRisultati::conferma() {
     file_->conferma();
+}
+
+bool ListatoInterrotto(const QStringList& righe) {
+    return std::any_of(righe.begin(), righe.end(), [](const QString& riga) {
+        return riga.startsWith(QLatin1String(SegnoCalcoloInterrotto));
+    });
 }
 
 QString RigaInColonna(const QString& figura, const QStringList& valori, const QStringList& nomi) {

@@ -1,5 +1,6 @@
 #include "app/core/stato_programma.h"
 #include "compute/core/calcolo_indipendente.h"
+#include "compute/core/esporta_listato.h"
 #include "compute/core/lavoro_poligonale_prova.h"
 #include "compute/core/listato_poligonale.h"
 #include "compute/core/righe_listato.h"
@@ -287,6 +288,11 @@ TEST_F(ListatoPoligonaleTest, PuntoNonCalcolabileFermaIlComando) {
     ASSERT_FALSE(righe.isEmpty());
     EXPECT_EQ(righe.first(), QStringLiteral("POLIGONALE COMPENSATA"));
     EXPECT_FALSE(righe.join('\n').contains(QStringLiteral("PUNTI BATTUTI")));
+    // The listing says where it stops, and no export takes the stations it holds.
+    EXPECT_EQ(righe.last(), QStringLiteral("*** CALCOLO INTERROTTO: Punto 99 della stazione S2 non "
+                                           "calcolabile: angolo zenitale nullo ***"));
+    EXPECT_THROW(RigheGSI(righe, "rilievo.out"), RifiutoEsportazione);
+    EXPECT_THROW(RigheGeosoft(righe, "rilievo.out"), RifiutoEsportazione);
 }
 
 // The closure lines hold a gross error whole: the line grows by what the number needs and the

@@ -91,24 +91,29 @@ void StazioniNonOrientate::ClicMemorizza() {
         interazione_.beep();
         return;
     }
-    // A known coordinate that is no number would move the whole unoriented traverse.
-    for (int casella = 1; casella <= 3; ++casella) {
-        if (NumeroLeggibile(Testo(casella)))
-            continue;
-        interazione_.beep();
-        interazione_.messaggio(
-            QStringLiteral("%1: \"%2\" non è un numero. Nulla è stato "
-                           "memorizzato.")
-                .arg(QString::fromLatin1(NomiValori[casella - 1]), Testo(casella)));
-        SpostaFuoco(casella);
+    if (!ValoriNumerici())
         return;
-    }
     MemorizzaStazioneNonOrientata(*stato_.DbLavoro, NumTabella(), nome,
                                   {Testo(1), Testo(2), Testo(3)});
     modificato_ = 0;
     AbilitaElimina(true);
     if (Dati(CasellaStazione)->isEnabled())
         SpostaFuoco(CasellaStazione);
+}
+
+// A known coordinate that is no number would move the whole unoriented traverse.
+bool StazioniNonOrientate::ValoriNumerici() {
+    for (int casella = 1; casella <= 3; ++casella) {
+        if (NumeroLeggibile(Testo(casella)))
+            continue;
+        interazione_.beep();
+        interazione_.messaggio(
+            QStringLiteral("%1: \"%2\" non è un numero. Nulla è stato memorizzato.")
+                .arg(QString::fromLatin1(NomiValori[casella - 1]), Testo(casella)));
+        SpostaFuoco(casella);
+        return false;
+    }
+    return true;
 }
 
 void StazioniNonOrientate::ClicElimina() {
@@ -142,6 +147,9 @@ void StazioniNonOrientate::ClicConsCod() {
         ConsultaTabella(stato_, interazione_, NumTabella(),
                         ElencoStazioniNonOrientate(NumTabella()), ModoConsultazione::Scelta, this);
     if (!stazione)
+        return;
+    // Values that cannot be stored stay on screen rather than give way to the station picked.
+    if (modificato_ && !ValoriNumerici())
         return;
     if (modificato_)
         ClicMemorizza();

@@ -141,6 +141,18 @@ TEST_F(StazioniNonOrientateTest, CoordinataNonNumericaRifiutata) {
     EXPECT_EQ(Tabella(stazione), "1|2|3\n");
     EXPECT_EQ(Testi(m), QStringList({"S1", "4912-345.6", "2", "3"})) << "the text stays";
 
+    // Nor does a station picked from the list take its place.
+    auto timer = QuandoModale<FconsCOD>([&](FconsCOD* lista) {
+        lista->Gri()->modello().setRow(4);
+        QTest::keyClick(lista->Gri(), Qt::Key_Return);
+    });
+    ui.attendiMessaggio("Coordinata X: \"4912-345.6\" non è un numero. Nulla è stato "
+                        "memorizzato.");
+    QTest::mouseClick(m->ConsCod(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Testi(m), QStringList({"S1", "4912-345.6", "2", "3"}));
+
+    prova::Riattiva(m);
     Fuoco(m, 1);
     Scrivi(m, 1, "4912345.6");
     ui.attendiDomanda("Vuoi aggiornare i cambiamenti?", true);

@@ -14,8 +14,9 @@ public:
     // path caption "Gravo" and an empty panel 3.
     virtual void MostraLavoro(const QString& percorsoLavoro) = 0;
     // Every job window runs its own closing step (a changed grid or record is stored after its
-    // question); none can refuse.
-    virtual void ChiudiFinestreLavoro() = 0;
+    // question). A window whose save failed or was refused stays open, with its message shown:
+    // then the windows after it stay too, and the result is false.
+    [[nodiscard]] virtual bool ChiudiFinestreLavoro() = 0;
     // The File menu shows the recent list as it is now.
     virtual void MostraRecenti() = 0;
     // Pending window events run once.

@@ -88,15 +88,18 @@ void GestioneLavoro::LeggiRecent(int indiceMenu) {
 // The open job closes first, its windows first of all; should the chosen database not open
 // after all, no job is open.
 void GestioneLavoro::SostituisciLavoro(const QString& percorso) {
-    ChiudiLavoro();
+    if (!ChiudiLavoro())
+        return;
     AttivaLavoro(db::OpenDatabase(percorso), percorso, true);
 }
 
-void GestioneLavoro::ChiudiLavoro() {
-    finestra_.ChiudiFinestreLavoro();
+bool GestioneLavoro::ChiudiLavoro() {
+    if (!finestra_.ChiudiFinestreLavoro())
+        return false;
     stato_.DbLavoro.reset();
     stato_.PercorsoLavoro.clear();
     finestra_.MostraLavoro(QString());
+    return true;
 }
 
 void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso,
@@ -169,9 +172,10 @@ bool GestioneLavoro::NuovoLavoro() {
         interazione_.messaggio(TestoNuovoLavoroEsistente(percorso));
         return false;
     }
+    if (!ChiudiLavoro())
+        return false;
     CursoreAttesa(interazione_);
     MessaggioStato(interazione_, QStringLiteral("Creazione nuovo lavoro ") + percorso, true);
-    ChiudiLavoro();
     AttivaLavoro(CreaLavoro(percorso), percorso, false);
     stato_.ValoreScambio = QStringLiteral("Parametri");
     if (agganci_.MostraDatiGenerali)

@@ -51,8 +51,9 @@ public:
     // exists is refused with a message before anything changes: the open job stays open.
     bool NuovoLavoro();
     bool PuoCreareLavori() const { return static_cast<bool>(agganci_.CreaTabelleBase); }
-    // Closes the job windows, then the job database; no job is open afterwards.
-    void ChiudiLavoro();
+    // Closes the job windows, then the job database; no job is open afterwards. False when a
+    // window kept rows it could not store: the job stays open and the command stops.
+    [[nodiscard]] bool ChiudiLavoro();
     // Installs an opened database as the open job, with or without the format check.
     void AttivaLavoro(db::Database database, const QString& percorso, bool controllaFormato);
     // Puts the open job at the top of the recent list.

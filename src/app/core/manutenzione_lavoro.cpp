@@ -92,9 +92,8 @@ QString ManutenzioneLavoro::ScegliDatabase(const char* titolo, const char* filtr
                       stato_.CartellaLavoro);
 }
 
-void ManutenzioneLavoro::ChiudiSeAperto(const QString& percorso) {
-    if (lavoro_.LavoroAperto(percorso))
-        lavoro_.ChiudiLavoro();
+bool ManutenzioneLavoro::ChiudiSeAperto(const QString& percorso) {
+    return !lavoro_.LavoroAperto(percorso) || lavoro_.ChiudiLavoro();
 }
 
 void ManutenzioneLavoro::DuplicaLavoro() {
@@ -119,7 +118,8 @@ void ManutenzioneLavoro::DuplicaLavoro() {
     if (!esistenti.isEmpty() && !interazione_.domanda(DomandaSostituzione(destinazione, esistenti)))
         return;
     if (lavoro_.LavoroAperto(sorgente)) {
-        lavoro_.ChiudiLavoro();
+        if (!lavoro_.ChiudiLavoro())
+            return;
         ChiudiGiornale(sorgente);
     }
     CursoreAttesa(interazione_);
@@ -141,10 +141,11 @@ void ManutenzioneLavoro::EliminaLavoro() {
         throw Errore(ErroreFileNonTrovato, QStringLiteral("File non trovato: ") + percorso);
     if (!interazione_.domanda(DomandaEliminazione(percorso, file)))
         return;
-    CursoreAttesa(interazione_);
     // The open job closes also when only its companions are chosen: they are its files.
-    if (!stato_.PercorsoLavoro.isEmpty() && StessaBaseLavoro(percorso, stato_.PercorsoLavoro))
-        lavoro_.ChiudiLavoro();
+    if (!stato_.PercorsoLavoro.isEmpty() && StessaBaseLavoro(percorso, stato_.PercorsoLavoro) &&
+        !lavoro_.ChiudiLavoro())
+        return;
+    CursoreAttesa(interazione_);
     // The journals go with the database; once the job is closed there are normally none.
     for (const QString& f : file + GiornaliDatabase(percorso)) {
         QFile daEliminare(f);
@@ -160,7 +161,8 @@ void ManutenzioneLavoro::CompattaArchivio() {
     const QString percorso = ScegliDatabase(TitoloCompatta, FiltroLavori);
     if (percorso.isEmpty())
         return;
-    ChiudiSeAperto(percorso);
+    if (!ChiudiSeAperto(percorso))
+        return;
     const QString riserva = FileCopiaRiserva(percorso);
     CursoreAttesa(interazione_);
     MessaggioStato(interazione_,
@@ -181,7 +183,8 @@ void ManutenzioneLavoro::RiparaArchivio() {
     const QString percorso = ScegliDatabase(TitoloRipara, FiltroDatabase);
     if (percorso.isEmpty())
         return;
-    ChiudiSeAperto(percorso);
+    if (!ChiudiSeAperto(percorso))
+        return;
     CursoreAttesa(interazione_);
     MessaggioStato(interazione_, QStringLiteral("Riparazione database - ") + percorso, true);
     ChiudiGiornale(percorso);

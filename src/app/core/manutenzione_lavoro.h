@@ -62,7 +62,8 @@ public:
 
 private:
     QString ScegliDatabase(const char* titolo, const char* filtro) const;
-    void ChiudiSeAperto(const QString& percorso);
+    // False when the job is open and one of its windows kept rows it could not store.
+    [[nodiscard]] bool ChiudiSeAperto(const QString& percorso);
 
     StatoProgramma& stato_;
     Interazione& interazione_;

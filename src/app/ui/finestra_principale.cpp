@@ -156,12 +156,15 @@ void FinestraPrincipale::MostraLavoro(const QString& percorsoLavoro) {
     pannello(3)->setText(QStringLiteral("Codice lavoro: ") + percorsoLavoro);
 }
 
-// Each job window runs its own closing step (it may ask to save); none of them can refuse.
-void FinestraPrincipale::ChiudiFinestreLavoro() {
+// Each job window runs its own closing step (it may ask to save); one whose rows could not be
+// stored refuses, and the job stays open with it.
+bool FinestraPrincipale::ChiudiFinestreLavoro() {
     for (QMdiSubWindow* figlio : area_->subWindowList())
-        figlio->close();
+        if (!figlio->close())
+            return false;
     for (const auto& chiusura : chiusureLavoro_)
         chiusura();
+    return true;
 }
 
 void FinestraPrincipale::MostraRecenti() {
@@ -173,7 +176,10 @@ void FinestraPrincipale::EseguiEventi() {
 }
 
 void FinestraPrincipale::closeEvent(QCloseEvent* evento) {
-    ChiudiFinestreLavoro();
+    if (!ChiudiFinestreLavoro()) {
+        evento->ignore(); // a window kept rows it could not store: the user decides
+        return;
+    }
     ScriviGeometria(stato_.FileIni(), QStringLiteral("Gravo"), GeometriaAttuale());
     recenti_.Salva(stato_.FileIni());
     evento->accept();

@@ -46,7 +46,7 @@ public:
     void AggiungiChiusuraLavoro(std::function<void()> chiusura);
 
     void MostraLavoro(const QString& percorsoLavoro) override;
-    void ChiudiFinestreLavoro() override;
+    bool ChiudiFinestreLavoro() override;
     void MostraRecenti() override;
     void EseguiEventi() override;
 

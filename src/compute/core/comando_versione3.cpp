@@ -47,7 +47,10 @@ void ConvertiDatiVersione3(GestioneLavoro& lavoro, StatoProgramma& stato,
     CursoreAttesa(interazione);
     try {
         const ParametriLavoro p = LeggiParametri(*stato.DbLavoro);
-        lavoro.ChiudiLavoro();
+        if (!lavoro.ChiudiLavoro()) {
+            CursoreNormale(interazione); // a window kept its rows: it has said why
+            return;
+        }
         ConvertiVersione3(
             stato.NomeLavoro, percorso, p.tolleranza, p.modo,
             [&interazione](const QString& testo) { MessaggioStato(interazione, testo, true); });

@@ -1,10 +1,8 @@
 #include "compute/core/elenco_stazioni.h"
 
-#include "compute/core/carica_poligonale.h"
 #include "compute/core/misure_rilievo.h"
 #include "compute/core/tabelle_lavoro.h"
 #include "platform/db/database.h"
-#include "platform/errore.h"
 
 #include <algorithm>
 
@@ -27,9 +25,6 @@ void Aggiungi(Elenco& elenco, const QString& nome, Nome&& nomeDi,
     if (nome.isEmpty() || std::any_of(elenco.begin(), elenco.end(),
                                       [&](const auto& v) { return StessoNome(nomeDi(v), nome); })) {
         return;
-    }
-    if (static_cast<int>(elenco.size()) >= MassimoStazioni) {
-        throw Errore(9, QStringLiteral("Subscript out of range"));
     }
     elenco.push_back(voce);
 }

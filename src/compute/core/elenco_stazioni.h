@@ -4,8 +4,8 @@
 //
 // A name is listed once whatever its letter case or surrounding blanks (the readings' keys hold
 // names in upper case); a name met again keeps the instrument height of its first occurrence.
-// Blank names are not listed. More than 205 names are refused with "Subscript out of range"
-// (9). Database errors reach the caller.
+// Blank names are not listed. The lists take any number of names: only the traverse
+// computation bounds its stations. Database errors reach the caller.
 #pragma once
 
 #include <QString>

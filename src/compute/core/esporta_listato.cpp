@@ -5,6 +5,7 @@
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
 #include "compute/core/listato_poligonale.h"
+#include "compute/core/listato_risultati.h"
 #include "compute/core/testi_non_orientata.h"
 #include "platform/interazione/interazione.h"
 #include "platform/testo/file_testo.h"
@@ -309,6 +310,20 @@ QStringList RigheFile(const QString& percorso) {
     return righe;
 }
 
+void ControllaListato(const QStringList& listato, const QString& nomeListato) {
+    if (ListatoInterrotto(listato)) {
+        throw RifiutoEsportazione(U(T::ListatoInterrotto).arg(nomeListato));
+    }
+}
+
+// An export of nothing is no export: it is said, and no file is written.
+QStringList ConRecord(QStringList righe, const QString& nomeListato) {
+    if (righe.isEmpty()) {
+        throw RifiutoEsportazione(U(T::NessunRecord).arg(nomeListato));
+    }
+    return righe;
+}
+
 } // namespace
 
 QString NomeStazioneIntestazione(const QString& riga) {
@@ -316,13 +331,15 @@ QString NomeStazioneIntestazione(const QString& riga) {
 }
 
 QStringList RigheGSI(const QStringList& listato, const QString& nomeListato) {
+    ControllaListato(listato, nomeListato);
     const Listato l(listato, nomeListato);
-    return EsportazioneGSI(l).esegui();
+    return ConRecord(EsportazioneGSI(l).esegui(), nomeListato);
 }
 
 QStringList RigheGeosoft(const QStringList& listato, const QString& nomeListato) {
+    ControllaListato(listato, nomeListato);
     const Listato l(listato, nomeListato);
-    return EsportazioneGeosoft(l).esegui();
+    return ConRecord(EsportazioneGeosoft(l).esegui(), nomeListato);
 }
 
 int EsportaGSI(const QString& listato, const QString& uscita) {

@@ -35,6 +35,11 @@ inline constexpr auto NomeLungo =
 inline constexpr auto ListatoIncompleto =
     "Listato %1 incompleto: finisce alla riga %2 prima della fine del suo blocco";
 inline constexpr auto NonNumero = "Listato %1, riga %2: \"%3\" non \u00E8 un numero";
+inline constexpr auto ListatoInterrotto =
+    "Esportazione non eseguita: il calcolo che ha scritto il listato %1 si \u00E8 interrotto. "
+    "Ripetere la visualizzazione della poligonale.";
+inline constexpr auto NessunRecord =
+    "Esportazione non eseguita: il listato %1 non contiene stazioni n\u00E9 punti da esportare.";
 } // namespace testi_esportazione
 
 // A value or a name the format cannot hold: the export is refused with the message that names
@@ -50,7 +55,8 @@ QString NomeStazioneIntestazione(const QString& riga);
 
 // The lines of the upload files made from the lines of a listing. `nomeListato` names the
 // listing in the messages. A listing that ends inside a block (Errore 62) or holds a text where a
-// number belongs (Errore 13) is refused naming its line; RifiutoEsportazione as above.
+// number belongs (Errore 13) is refused naming its line; RifiutoEsportazione as above, and for
+// a listing whose computation stopped half-way or that gives no record at all.
 QStringList RigheGSI(const QStringList& listato, const QString& nomeListato);
 QStringList RigheGeosoft(const QStringList& listato, const QString& nomeListato);
 

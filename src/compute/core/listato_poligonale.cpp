@@ -52,7 +52,12 @@ std::optional<QString> ScriviListato(const StatoProgramma& stato, Interazione& i
         } catch (const Errore& errore) {
             guasto = errore;
         }
-        // What was written stays, so that the file never holds an earlier run's result.
+        // What was written stays, so that the file never holds an earlier run's result; its
+        // last line says it is incomplete, so no export or drawing is made from it.
+        if (guasto) {
+            listato.riga(QString::fromLatin1(SegnoCalcoloInterrotto) + u' ' +
+                         guasto->descrizione() + QStringLiteral(" ***"));
+        }
         listato.conferma();
         if (guasto) {
             throw *guasto;

@@ -36,6 +36,11 @@ private:
     std::unique_ptr<ScritturaTesto> file_;
 };
 
+// The last line of a listing whose computation stopped half-way, followed by the error: what the
+// listing holds ends there, and the commands that read it (exports, drawing) refuse it.
+inline constexpr char SegnoCalcoloInterrotto[] = "*** CALCOLO INTERROTTO:";
+bool ListatoInterrotto(const QStringList& righe);
+
 // The line a picture makes with its values, or Errore as ListatoRisultati::riga.
 QString RigaInColonna(const QString& figura, const QStringList& valori, const QStringList& nomi);
 

@@ -76,8 +76,22 @@ void PerBlocchi(const LetturePolari& letture, Intestazione intestazione, Punto p
     }
 }
 
-void IntestazioneBlocco(LavoroStampa& lavoro, const StazionePolare& s, PagineRapporto& pagine,
-                        int& pagineStampate) {
+// The rows left out, under their heading; nothing when none was.
+QStringList RigheScartate(const LetturePolari& letture) {
+    QStringList righe;
+    if (letture.scartate.empty()) {
+        return righe;
+    }
+    righe << U(" RIGHE NON CALCOLATE (coordinata X o Y mancante o non numerica):");
+    for (const RigaScartata& r : letture.scartate) {
+        righe << (r.punto.isEmpty() ? U("   vertice ") + r.stazione + U(" (con tutti i suoi punti)")
+                                    : U("   vertice ") + r.stazione + U(", punto ") + r.punto);
+    }
+    return righe;
+}
+
+// A new page of the report: its number and the practice number at the right.
+void NuovaPaginaPolari(LavoroStampa& lavoro, PagineRapporto& pagine, int& pagineStampate) {
     ImpostaCarattere(lavoro, U("Times New Roman"));
     ImpostaDimensione(lavoro, 9);
     lavoro.AltezzaRiga = 200 * 0.9f;
@@ -87,6 +101,28 @@ void IntestazioneBlocco(LavoroStampa& lavoro, const StazionePolare& s, PagineRap
     if (++pagineStampate > 1) {
         NuovaPagina(lavoro);
     }
+}
+
+// The rows left out, on pages of their own after the stations' pages, so that a print never
+// drops a point without saying so.
+void StampaRigheScartate(const LetturePolari& letture, LavoroStampa& lavoro, PagineRapporto& pagine,
+                         int& pagineStampate) {
+    const QStringList righe = RigheScartate(letture);
+    constexpr int RigheAPagina = 60;
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        if (i % RigheAPagina == 0) {
+            NuovaPaginaPolari(lavoro, pagine, pagineStampate);
+            StampaTestoSinistra(lavoro, 4, 113, 0,
+                                U("Pag. n. ") + QString::number(pagine.NumPagina));
+            StampaTestoSinistra(lavoro, 6, 110, 0, U("pr. n. ") + NumeroPratica(pagine.NomeLavoro));
+        }
+        StampaTestoSinistra(lavoro, 8 + static_cast<float>(i % RigheAPagina), 2, 0, righe[i]);
+    }
+}
+
+void IntestazioneBlocco(LavoroStampa& lavoro, const StazionePolare& s, PagineRapporto& pagine,
+                        int& pagineStampate) {
+    NuovaPaginaPolari(lavoro, pagine, pagineStampate);
     ImpostaCarattere(lavoro, U("Arial"));
     ImpostaDimensione(lavoro, 16);
     ImpostaGrassetto(lavoro, -1);
@@ -215,15 +251,7 @@ QStringList RighePolari(const LetturePolari& letture) {
                           {p.nome, N(p.x), N(p.y), N(p.polari.distanza), N(p.polari.azimut),
                            N(p.azimutCampagna)});
         });
-    righe << QString() << QString();
-    if (!letture.scartate.empty()) {
-        righe << U(" RIGHE NON CALCOLATE (coordinata X o Y mancante o non numerica):");
-        for (const RigaScartata& r : letture.scartate) {
-            righe << (r.punto.isEmpty()
-                          ? U("   vertice ") + r.stazione + U(" (con tutti i suoi punti)")
-                          : U("   vertice ") + r.stazione + U(", punto ") + r.punto);
-        }
-    }
+    righe << QString() << QString() << RigheScartate(letture);
     return righe;
 }
 
@@ -250,6 +278,7 @@ void StampaPaginePolari(const LetturePolari& letture, LavoroStampa& lavoro,
                 StampaTestoDestra(lavoro, riga, colonna, 0, Riga(figura, {N(valore)}));
             }
         });
+    StampaRigheScartate(letture, lavoro, pagine, pagineStampate);
 }
 
 std::optional<QString> ScriviListatoPolari(const StatoProgramma& stato, Interazione& interazione) {

@@ -74,7 +74,8 @@ LetturePolari RaccogliPolari(const db::Database& lavoro);
 // lines, then the rows left out, when there are any.
 QStringList RighePolari(const LetturePolari& letture);
 
-// One page a block, numbered on from pagine.NumPagina, on the print job the caller started.
+// One page a block, numbered on from pagine.NumPagina, on the print job the caller started;
+// then the rows left out, as the listing names them, on a last page.
 void StampaPaginePolari(const LetturePolari& letture, LavoroStampa& lavoro, PagineRapporto& pagine);
 
 // "Visualizza Rettangolari in Polari": the open job's listing written to the file "stampa" of

@@ -58,16 +58,10 @@ void CoordinateSoloAngolari(PosizioniStazioni& risultato, const ContestoCalcolo&
     }
 }
 
-} // namespace
-
-std::optional<PosizioniStazioni> CalcolaCoordinateStazioni(const db::Database& lavoro,
-                                                           const QString& modoCalcolo) {
-    InterazioneMuta muta;
-    // No tolerance bounds the reciprocal readings here.
-    const ContestoCalcolo c{lavoro, modoCalcolo, std::numeric_limits<float>::infinity(), u'.',
-                            muta};
-    PosizioniStazioni risultato;
-    StatoPoligonale& stato = risultato.poligonale;
+// The traverse records when the traverse can be computed: the opening trig point entered and
+// at least one station.
+std::optional<StatoPoligonale> PoligonaleCalcolabile(const db::Database& lavoro) {
+    StatoPoligonale stato;
     stato.FuoriCentro = CaricaFuoriCentro(lavoro);
     if (stato.FuoriCentro[0].XTrig == 0 && stato.FuoriCentro[0].YTrig == 0) {
         return std::nullopt;
@@ -77,10 +71,40 @@ std::optional<PosizioniStazioni> CalcolaCoordinateStazioni(const db::Database& l
         return std::nullopt;
     }
     stato.Isolati = CaricaVerticiIsolati(lavoro);
+    return stato;
+}
+
+} // namespace
+
+std::optional<PosizioniStazioni> CalcolaCoordinateStazioni(const db::Database& lavoro,
+                                                           const QString& modoCalcolo) {
+    InterazioneMuta muta;
+    // No tolerance bounds the reciprocal readings here.
+    const ContestoCalcolo c{lavoro, modoCalcolo, std::numeric_limits<float>::infinity(), u'.',
+                            muta};
+    auto caricata = PoligonaleCalcolabile(lavoro);
+    if (!caricata) {
+        return std::nullopt;
+    }
+    PosizioniStazioni risultato;
+    StatoPoligonale& stato = risultato.poligonale;
+    stato = std::move(*caricata);
     RiduciPoligonale(stato, c);
     CompensaPoligonale(stato, c);
     CoordinateSoloAngolari(risultato, c);
     return risultato;
+}
+
+std::optional<StatoPoligonale> PoligonaleCalcolataInSilenzio(const db::Database& lavoro,
+                                                             const QString& modoCalcolo) {
+    InterazioneMuta muta;
+    const ContestoCalcolo c{lavoro, modoCalcolo, std::numeric_limits<float>::infinity(), u'.',
+                            muta};
+    auto stato = PoligonaleCalcolabile(lavoro);
+    if (stato) {
+        CalcolaPoligonaleCaricata(*stato, c);
+    }
+    return stato;
 }
 
 } // namespace gravo

@@ -34,4 +34,10 @@ struct PosizioniStazioni {
 std::optional<PosizioniStazioni> CalcolaCoordinateStazioni(const db::Database& lavoro,
                                                            const QString& modoCalcolo);
 
+// The whole traverse computation (elevations from the benchmark, closure and compensation) with
+// its messages dropped unseen, for a print that only needs its results: nullopt when it cannot
+// be computed (as above). A failure inside the computation is an Errore for the caller.
+std::optional<StatoPoligonale> PoligonaleCalcolataInSilenzio(const db::Database& lavoro,
+                                                             const QString& modoCalcolo);
+
 } // namespace gravo

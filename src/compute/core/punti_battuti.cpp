@@ -13,6 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/errore.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gravo {
@@ -38,8 +39,9 @@ StazioneBattuti DallaRigaDiStazione(const db::Recordset& rs, const QString& nome
 }
 
 // The readings of one station, from the current row of the table on.
+// `libretto`: the field book, which lists a reading it cannot compute as stored.
 BloccoPuntiBattuti LeggiBlocco(db::Recordset& rs, const StazioneBattuti& stazione, bool modoI,
-                               OrigineStazioni origine) {
+                               OrigineStazioni origine, bool libretto) {
     BloccoPuntiBattuti blocco{stazione, {}};
     const bool rigaDiStazione = ChiaveDiStazione(Testo(rs, 0));
     if (origine == OrigineStazioni::Letture) {
@@ -73,6 +75,9 @@ BloccoPuntiBattuti LeggiBlocco(db::Recordset& rs, const StazioneBattuti& stazion
             blocco.stazione.nome = Testo(rs, 1).trimmed();
         }
         if (!CalcolaPuntoBattuto(blocco.stazione, modoI, punto)) {
+            punto.calcolato = false;
+        }
+        if (!punto.calcolato && !libretto) {
             throw Errore(testi_poligonale::NumeroNonCalcolabile,
                          QString::fromUtf8(testi_poligonale::PuntoNonCalcolabile)
                              .arg(punto.Punto, blocco.stazione.nome));
@@ -123,7 +128,7 @@ void ScriviFilePunti(const std::vector<BloccoPuntiBattuti>& blocchi, const QStri
     ListatoRisultati punti(percorso);
     for (const BloccoPuntiBattuti& blocco : blocchi) {
         for (const PuntoBattuto& p : blocco.punti) {
-            if (p.Descrizione.left(2).toUpper() == QStringLiteral("PF")) {
+            if (p.calcolato && p.Descrizione.left(2).toUpper() == QStringLiteral("PF")) {
                 punti.riga(R::PuntoFiducialeBattuto(p.Punto, p.x, p.y));
             }
         }
@@ -168,22 +173,30 @@ std::vector<BloccoPuntiBattuti> RaccogliPuntiBattuti(const StatoPoligonale& stat
         return blocchi;
     }
     std::vector<StazioneBattuti> stazioni = StazioniBattuti(stato);
-    int numeroStazioni = stato.NumStazioni();
-    if (origine == OrigineStazioni::Letture && stazioni.empty()) {
+    const int numeroStazioni = stato.NumStazioni();
+    const int traverso = static_cast<int>(stazioni.size());
+    const bool libretto = origine == OrigineStazioni::Letture;
+    if (libretto) {
+        // The field book holds every station measured from, the traverse's first.
         for (const QString& nome : StazioniDaiPuntiBattuti(c.lavoro)) {
-            stazioni.push_back(StazioneBattuti{nome});
+            const bool presente =
+                std::any_of(stazioni.begin(), stazioni.end(),
+                            [&nome](const StazioneBattuti& s) { return StessoNome(s.nome, nome); });
+            if (!presente) {
+                stazioni.push_back(StazioneBattuti{nome});
+            }
         }
-        numeroStazioni = static_cast<int>(stazioni.size());
     }
     for (int k = 0; k < static_cast<int>(stazioni.size()); ++k) {
         const StazioneBattuti& stazione = stazioni[k];
         // An isolated vertex is always placed by the traverse computation.
-        const OrigineStazioni daDove = k < numeroStazioni ? origine : OrigineStazioni::Calcolate;
+        const bool vertice = k >= numeroStazioni && k < traverso;
+        const OrigineStazioni daDove = vertice ? OrigineStazioni::Calcolate : origine;
         rs.Seek(QStringLiteral(">="), ChiavePunto(stazione.nome, QString()));
         if (rs.NoMatch()) {
             blocchi.push_back(BloccoPuntiBattuti{stazione, {}});
         } else {
-            blocchi.push_back(LeggiBlocco(rs, stazione, c.modoI(), daDove));
+            blocchi.push_back(LeggiBlocco(rs, stazione, c.modoI(), daDove, libretto));
         }
     }
     rs.Close();
@@ -197,9 +210,6 @@ QStringList StazioniDaiPuntiBattuti(const db::Database& lavoro) {
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString nome = StazioneDellaChiave(Testo(rs, 0));
         if (stazioni.isEmpty() || !StessoNome(stazioni.last(), nome)) {
-            if (stazioni.size() >= MassimoStazioni) {
-                throw Errore(9, QStringLiteral("Subscript out of range"));
-            }
             stazioni.append(nome);
         }
     }

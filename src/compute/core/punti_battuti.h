@@ -37,6 +37,9 @@ struct PuntoBattuto {
     QString ZhDisl;
     QString Azimut;
 
+    // False for a reading the field book lists as stored but cannot compute (a zenith angle
+    // of 0, or none, in mode "I"): it gives no coordinates and stays out of the file PUNTI.
+    bool calcolato = true;
     double distanza = 0.0; // reduced (horizontal)
     double azimut = 0.0;   // corrected, 0 to 400
     double x = 0.0;
@@ -61,15 +64,14 @@ bool CalcolaPuntoBattuto(const StazioneBattuti& stazione, bool modoI, PuntoBattu
 
 // The blocks of the traverse stations 1 to N, then of the isolated vertices, with their
 // computed readings. None when the readings table is empty. A reading that cannot be computed
-// is an Errore naming it and its station. With the stations of the readings table and a
-// traverse without stations and vertices, the stations are those of the table
-// (StazioniDaiPuntiBattuti).
+// is an Errore naming it and its station. With the stations of the readings table (the field
+// book), every other station of the table follows in key order (StazioniDaiPuntiBattuti),
+// and a reading that cannot be computed is kept, marked not computed.
 std::vector<BloccoPuntiBattuti>
 RaccogliPuntiBattuti(const StatoPoligonale& stato, const ContestoCalcolo& contesto,
                      OrigineStazioni origine = OrigineStazioni::Calcolate);
 
-// Every station of the readings table once, in key order (at most 205: "Subscript out of
-// range", 9, beyond).
+// Every station of the readings table once, in key order, however many.
 QStringList StazioniDaiPuntiBattuti(const db::Database& lavoro);
 
 // Rewrites the file PUNTI: one line per point whose description begins with "PF", any case.

@@ -5,8 +5,8 @@
 #include "app/core/mostra_errore.h"
 #include "app/core/stato_programma.h"
 #include "compute/core/carica_poligonale.h"
-#include "compute/core/coordinate_stazioni.h"
 #include "compute/core/misure_rilievo.h"
+#include "compute/core/poligonale_silenziosa.h"
 #include "compute/core/punti_battuti.h"
 #include "compute/core/stampa_punti_battuti.h"
 #include "compute/core/stampa_relazione.h"
@@ -25,6 +25,12 @@ namespace {
 QString U(const char* testo) {
     return QString::fromUtf8(testo);
 }
+
+constexpr char TitoloNonCalcolati[] = "PUNTI NON CALCOLATI";
+constexpr char SpiegazioneNonCalcolati[] =
+    "Letture stampate come memorizzate, senza angolo zenitale utile: punti non calcolati e non "
+    "scritti nel file PUNTI.";
+constexpr int RigheNonCalcolateAPagina = 50;
 
 QString Campo(const char* figura, double valore) {
     return FormattaRiga(U(figura), TestoNumero(valore), NumeroLargo::Intero).riga;
@@ -64,6 +70,65 @@ void BloccoFuoriCentro(LavoroStampa& lavoro, const EstremoFuoriCentro& e, const 
     StampaTestoDestra(lavoro, riga, 51, 0, Campo("#####0.0000", e.XPF));
     StampaTestoSinistra(lavoro, riga, 53, 0, U("Y ="));
     StampaTestoDestra(lavoro, riga, 64, 0, Campo("#####0.0000", e.YPF));
+}
+
+// The stations head their pages with their own station rows, as measured; an isolated vertex
+// has no such data of its own, so it takes its place in the computed traverse. A traverse that
+// cannot be computed (no tie-ins, a reading that cannot be reduced) leaves the vertices
+// unplaced, as the traverse listing then says.
+void PosizionaVerticiIsolati(StatoPoligonale& poligonale, const ContestoCalcolo& contesto) {
+    if (poligonale.Isolati.empty()) {
+        return;
+    }
+    try {
+        if (const auto calcolata =
+                PoligonaleCalcolataInSilenzio(contesto.lavoro, contesto.ModoCalcolo)) {
+            poligonale.Isolati = calcolata->Isolati;
+        }
+    } catch (const Errore&) {
+        // The field book still prints every reading as stored.
+    }
+}
+
+// After the last page, the readings listed as stored that could not be computed (a zenith
+// angle of 0, or none, in mode "I"): no coordinates, not written to the file PUNTI.
+void StampaPuntiNonCalcolati(const std::vector<BloccoPuntiBattuti>& blocchi, LavoroStampa& lavoro,
+                             PagineRapporto& pagine) {
+    QStringList righe;
+    for (const BloccoPuntiBattuti& blocco : blocchi) {
+        for (const PuntoBattuto& punto : blocco.punti) {
+            if (!punto.calcolato) {
+                righe.append(U("Stazione ") + blocco.stazione.nome + U(" - punto ") + punto.Punto);
+            }
+        }
+    }
+    if (righe.isEmpty()) {
+        return;
+    }
+    lavoro.AltezzaRiga = 240;
+    lavoro.LarghezzaColonna = 144;
+    float riga = 0;
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        if (i % RigheNonCalcolateAPagina == 0) {
+            if (i > 0) {
+                NuovaPagina(lavoro);
+            }
+            IntestazionePagina(lavoro);
+            ++pagine.NumPagina;
+            TimesNormale(lavoro);
+            StampaTestoSinistra(lavoro, 8, 61, 0,
+                                U("Pag. n.") + Str(static_cast<double>(pagine.NumPagina)));
+            ImpostaCarattere(lavoro, U("Arial"));
+            ImpostaDimensione(lavoro, 14);
+            StampaTestoSinistra(lavoro, 12, 5, 0, U(TitoloNonCalcolati));
+            TimesNormale(lavoro);
+            StampaTestoSinistra(lavoro, 14, 5, 0, U(SpiegazioneNonCalcolati));
+            riga = 16;
+        }
+        StampaTestoSinistra(lavoro, riga, 5, 0, righe[i]);
+        Incrementa(riga, 1);
+    }
+    NuovaPagina(lavoro);
 }
 
 } // namespace
@@ -110,11 +175,12 @@ void StampaLibrettoCampagna(StatoProgramma& stato, Interazione& interazione, Lav
     }
     StampaPaginaFuoriCentro(lavoro, poligonale.FuoriCentro, pagine);
 
-    CoordinateStazioni(poligonale, contesto);
+    PosizionaVerticiIsolati(poligonale, contesto);
     const std::vector<BloccoPuntiBattuti> blocchi =
         RaccogliPuntiBattuti(poligonale, contesto, OrigineStazioni::Letture);
     ScriviFilePunti(blocchi, QDir(stato.CartellaProgramma).filePath(QStringLiteral("PUNTI")));
     StampaPuntiBattuti(blocchi, true, contesto.modoI(), lavoro, pagine);
+    StampaPuntiNonCalcolati(blocchi, lavoro, pagine);
     stato.NumPagina = pagine.NumPagina;
     FineStampa(lavoro);
     MessaggioStato(interazione, QString(), false);

@@ -1,6 +1,9 @@
 // The printed field book of the open job: the cover page, the page "LIBRETTO DI CAMPAGNA" with
-// the two ground tie-ins, then every station with its readings as stored. No traverse is
-// computed: the stations and their known coordinates come from the job's tables as they are.
+// the two ground tie-ins, then every station with its readings as stored: the traverse
+// stations, the isolated vertices, then every other station of the readings table. A station's
+// heading comes from its own station row; an isolated vertex's from the traverse computed
+// silently (unplaced when it cannot be). Readings that cannot be computed are printed as stored
+// and named on a last page "PUNTI NON CALCOLATI".
 #pragma once
 
 #include <array>

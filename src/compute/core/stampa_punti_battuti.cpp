@@ -16,9 +16,11 @@ QString U(const char* testo) {
     return QString::fromUtf8(testo);
 }
 
-// One value through its picture; the report's columns hold what the picture gives.
+// One value through its picture; the report's columns hold what the picture gives, and a
+// number wider than its picture (a national-grid coordinate with its sign) is printed whole:
+// pages are read by people, for whom a cut number is a wrong one.
 QString Campo(const char* figura, const QString& valore) {
-    return FormattaRiga(U(figura), valore).riga;
+    return FormattaRiga(U(figura), valore, NumeroLargo::Intero).riga;
 }
 
 struct Titolo {
@@ -121,13 +123,15 @@ private:
             lavoro_, 5, 2, 0,
             FormattaRiga(
                 U("    Coord. X =######0.000 -  Coord. Y =######0.000 -  Corr. ang. =###0.0000 "),
-                TestoNumero(s.x) + u'\t' + TestoNumero(s.y) + u'\t' + TestoNumero(s.correzione))
+                TestoNumero(s.x) + u'\t' + TestoNumero(s.y) + u'\t' + TestoNumero(s.correzione),
+                NumeroLargo::Intero)
                 .riga);
         StampaTestoSinistra(lavoro_, 6, 110, 0, U("pr. n. ") + NumeroPratica(pagine_.NomeLavoro));
         StampaTestoSinistra(
             lavoro_, 7, 2, 0,
             FormattaRiga(U("    Quota =####0.000 - H. strum. =#0.000"),
-                         TestoNumero(s.quota) + u'\t' + TestoNumero(s.altezzaStrumento))
+                         TestoNumero(s.quota) + u'\t' + TestoNumero(s.altezzaStrumento),
+                         NumeroLargo::Intero)
                 .riga);
         StampaTestoSinistra(lavoro_, 9, 3, 0, pagine_.NomeUtente);
         titoli();

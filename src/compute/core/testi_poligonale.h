@@ -51,8 +51,8 @@ inline constexpr auto LatiNulli =
 inline constexpr auto PuntoNonCalcolabile =
     "Punto %1 della stazione %2 non calcolabile: angolo zenitale nullo";
 inline constexpr auto ValoreFuoriColonna =
-    "Il valore %1 (%2) non entra nella sua colonna del listato: il listato non \u00E8 stato "
-    "completato";
+    "Il valore %1 (%2) non entra nella sua colonna del listato, che ha posto per %3 caratteri "
+    "prima del punto decimale, segno compreso: il listato non \u00E8 stato completato";
 inline constexpr auto Apertura = "apertura";
 inline constexpr auto Chiusura = "chiusura";
 

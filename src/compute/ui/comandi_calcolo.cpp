@@ -43,8 +43,8 @@ void RegistraComandiCalcolo(TabellaComandi& comandi, StatoProgramma& stato,
             EsportaListato(stato, interazione, voce);
         });
     }
-    comandi.Registra({Menu::Grafica, 7}, [&stato, &interazione, finestra] {
-        RecuperoLetturePunti(stato, interazione, finestra);
+    comandi.Registra({Menu::Grafica, 7}, [&stato, &interazione, finestra, apriTabelle] {
+        RecuperoLetturePunti(stato, interazione, finestra, apriTabelle);
     });
 }
 

@@ -6,9 +6,11 @@
 
 namespace gravo {
 
-void RecuperoLetturePunti(StatoProgramma& stato, Interazione& interazione, QWidget* finestra) {
-    RecuperaLetturePunti(stato, interazione, [finestra](const QString& percorso) {
-        Mostra mostra(percorso, QString::fromUtf8(testi_recupero::TitoloRecupero), finestra);
+void RecuperoLetturePunti(StatoProgramma& stato, Interazione& interazione, QWidget* finestra,
+                          std::function<void(QWidget*)> apriTabelle) {
+    RecuperaLetturePunti(stato, interazione, [finestra, &apriTabelle](const QString& percorso) {
+        Mostra mostra(percorso, QString::fromUtf8(testi_recupero::TitoloRecupero), finestra,
+                      apriTabelle);
         mostra.exec();
     });
 }

@@ -1,6 +1,9 @@
 // The menu command "Recupero Letture Punti": readings taken back from the job drawing, with the
-// report shown in the text viewer before the question.
+// report shown in the text viewer (F3 there opens the table browser, `apriTabelle`) before the
+// question.
 #pragma once
+
+#include <functional>
 
 class QWidget;
 
@@ -9,6 +12,7 @@ namespace gravo {
 class Interazione;
 struct StatoProgramma;
 
-void RecuperoLetturePunti(StatoProgramma& stato, Interazione& interazione, QWidget* finestra);
+void RecuperoLetturePunti(StatoProgramma& stato, Interazione& interazione, QWidget* finestra,
+                          std::function<void(QWidget*)> apriTabelle);
 
 } // namespace gravo

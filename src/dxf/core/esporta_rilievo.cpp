@@ -5,6 +5,7 @@
 #include "app/core/stato_programma.h"
 #include "app/core/testi_numerici.h"
 #include "compute/core/listato_poligonale.h"
+#include "compute/core/listato_risultati.h"
 #include "compute/core/misure_rilievo.h"
 #include "compute/core/tabelle_lavoro.h"
 #include "dxf/core/cornice_dxf.h"
@@ -245,6 +246,11 @@ void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& param
     QStringList righe;
     for (const RigaTesto& riga : LeggiFileTesto(listato))
         righe.append(riga.testo);
+    if (ListatoInterrotto(righe)) {
+        interazione.beep();
+        interazione.messaggio(U(T::ListatoInterrotto).arg(Nativo(listato)));
+        return;
+    }
     const QString percorsoIndice = FileCompagno(stato.PercorsoLavoro, QStringLiteral(".ord"));
     const std::vector<PuntoRilievo> punti = PuntiRilievo(
         LeggiPuntiListato(righe, parametri.etichetta, Nativo(listato)), parametri, percorsoIndice);

@@ -26,6 +26,9 @@ inline constexpr auto ListatoMancante =
     "Visualizzazione non effettuata: il listato dei risultati %1 non esiste. Calcolare prima "
     "la poligonale (Visualizza Poligonale o Visualizza Poligonale non Orientata), poi "
     "esportare il rilievo.";
+inline constexpr auto ListatoInterrotto =
+    "Il calcolo che ha scritto il listato dei risultati %1 si \u00E8 interrotto: il disegno non "
+    "\u00E8 stato creato. Ripetere la visualizzazione della poligonale.";
 inline constexpr auto ListatoSenzaPunti =
     "Il listato dei risultati %1 non contiene alcun punto: il disegno non \u00E8 stato creato.";
 inline constexpr auto FuoriIndice =

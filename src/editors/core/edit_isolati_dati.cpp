@@ -9,7 +9,6 @@
 #include "editors/core/letture_editor.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
-#include "platform/db/transazione.h"
 
 #include <algorithm>
 
@@ -55,7 +54,11 @@ TipoColonna ColonnaIsolati(int colonna) {
 }
 
 std::vector<QStringList> LeggiIsolati(const db::Database& lavoro) {
-    return LeggiRigheTabella(lavoro, QString::fromLatin1(TL::VerticiIsolati), CampiIsolati);
+    return IsolatiCaricati(lavoro).righe;
+}
+
+RigheCaricate IsolatiCaricati(const db::Database& lavoro) {
+    return LeggiRigheCaricate(lavoro, QString::fromLatin1(TL::VerticiIsolati), CampiIsolati);
 }
 
 std::vector<StazioneLancio> LeggiStazioniLancio(const db::Database& lavoro) {
@@ -86,24 +89,11 @@ void ConsultaIsolati(const db::Database& lavoro, std::vector<QStringList>& righe
     punti.Close();
 }
 
-void MemorizzaIsolati(db::Database& lavoro, const std::vector<QStringList>& righe) {
-    db::Transazione transazione(lavoro);
-    db::Recordset rs = lavoro.OpenRecordset(QString::fromLatin1(TL::VerticiIsolati));
-    while (!rs.Eof()) {
-        rs.Delete();
-        rs.MoveNext();
-    }
+void MemorizzaIsolati(db::Database& lavoro, const RigheCaricate& caricate,
+                      const std::vector<QStringList>& righe) {
     const bool soloRigaVuota = righe.size() == 1 && RigaVuota(righe.front());
-    if (!soloRigaVuota) {
-        for (const QStringList& riga : righe) {
-            rs.AddNew();
-            for (int campo = 1; campo <= CampiIsolati; ++campo)
-                rs.Fields(campo).SetValue(riga.value(campo - 1));
-            rs.Update();
-        }
-    }
-    rs.Close();
-    transazione.Commit();
+    RiscriviRighe(lavoro, QString::fromLatin1(TL::VerticiIsolati), CampiIsolati, caricate,
+                  soloRigaVuota ? std::vector<QStringList>() : righe);
 }
 
 EsitoVerificaIsolato VerificaIsolato(const std::vector<QStringList>& righe, int riga,

@@ -18,6 +18,8 @@ QString IntestazioniIsolati(const QString& modoCalcolo);
 TipoColonna ColonnaIsolati(int colonna);
 
 std::vector<QStringList> LeggiIsolati(const db::Database& lavoro);
+// The rows with the keys of their records, as the window loads them.
+RigheCaricate IsolatiCaricati(const db::Database& lavoro);
 
 // A traverse station a vertex may be launched from: its name and instrument height as stored.
 struct StazioneLancio {
@@ -34,13 +36,15 @@ std::vector<StazioneLancio> LeggiStazioniLancio(const db::Database& lavoro);
 // cells as they were.
 void ConsultaIsolati(const db::Database& lavoro, std::vector<QStringList>& righe);
 
-// Empties `Vertici_isolati` and writes every row as a new record, in one transaction; a grid
-// of one empty row leaves the table empty. A failure leaves the table as it was.
-void MemorizzaIsolati(db::Database& lavoro, const std::vector<QStringList>& righe);
+// Writes every row over the records of `Vertici_isolati` the grid was loaded from, in order
+// and in one transaction (as MemorizzaPoligonale); a grid of one empty row leaves none of them.
+// Records added since the load stay. A failure leaves the table as it was.
+void MemorizzaIsolati(db::Database& lavoro, const RigheCaricate& caricate,
+                      const std::vector<QStringList>& righe);
 
 struct EsitoVerificaIsolato {
-    QString messaggio;               // for the window's box; empty when the readings agree
-    bool lancioNonTrovato = false;   // no station nor earlier vertex of that name: height 0
+    QString messaggio;             // for the window's box; empty when the readings agree
+    bool lancioNonTrovato = false; // no station nor earlier vertex of that name: height 0
 };
 
 // The check after a changed cell of row `riga` (1-based). The launching station's instrument

@@ -7,7 +7,6 @@
 #include "editors/core/letture_editor.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
-#include "platform/db/transazione.h"
 
 #include <algorithm>
 
@@ -67,7 +66,11 @@ bool CellaChiusaPoligonale(int riga, int colonna, int righe) {
 }
 
 std::vector<QStringList> LeggiPoligonale(const db::Database& lavoro) {
-    return LeggiRigheTabella(lavoro, QString::fromLatin1(TL::Poligonale), CampiPoligonale);
+    return PoligonaleCaricata(lavoro).righe;
+}
+
+RigheCaricate PoligonaleCaricata(const db::Database& lavoro) {
+    return LeggiRigheCaricate(lavoro, QString::fromLatin1(TL::Poligonale), CampiPoligonale);
 }
 
 void ConsultaPoligonale(const db::Database& lavoro, std::vector<QStringList>& righe) {
@@ -92,28 +95,9 @@ void ConsultaPoligonale(const db::Database& lavoro, std::vector<QStringList>& ri
     punti.Close();
 }
 
-void MemorizzaPoligonale(db::Database& lavoro, const std::vector<QStringList>& righe) {
-    db::Transazione transazione(lavoro);
-    db::Recordset rs = lavoro.OpenRecordset(QString::fromLatin1(TL::Poligonale));
-    rs.SetIndex(QString::fromLatin1(TL::IndicePrimario));
-    for (const QStringList& riga : righe) {
-        const bool nuovo = rs.Eof();
-        if (nuovo)
-            rs.AddNew();
-        else
-            rs.Edit();
-        for (int campo = 1; campo <= CampiPoligonale; ++campo)
-            rs.Fields(campo).SetValue(riga.value(campo - 1));
-        rs.Update();
-        if (!nuovo)
-            rs.MoveNext();
-    }
-    while (!rs.Eof()) {
-        rs.Delete();
-        rs.MoveNext();
-    }
-    rs.Close();
-    transazione.Commit();
+void MemorizzaPoligonale(db::Database& lavoro, const RigheCaricate& caricate,
+                         const std::vector<QStringList>& righe) {
+    RiscriviRighe(lavoro, QString::fromLatin1(TL::Poligonale), CampiPoligonale, caricate, righe);
 }
 
 std::optional<QString> VerificaStazione(const std::vector<QStringList>& righe, int riga,

@@ -25,6 +25,8 @@ bool CellaChiusaPoligonale(int riga, int colonna, int righe);
 QString MotivoCellaChiusaPoligonale(int riga, int colonna, int righe);
 
 std::vector<QStringList> LeggiPoligonale(const db::Database& lavoro);
+// The stations with the keys of their records, as the window loads them.
+RigheCaricate PoligonaleCaricata(const db::Database& lavoro);
 
 // The readings of `Punti_battuti` into the rows: each station's instrument height from its own
 // row, the fore readings towards the next row's station and the back readings towards the
@@ -32,10 +34,12 @@ std::vector<QStringList> LeggiPoligonale(const db::Database& lavoro);
 // what is not found leaves its cells as they were.
 void ConsultaPoligonale(const db::Database& lavoro, std::vector<QStringList>& righe);
 
-// Writes the rows over `Poligonale` in one transaction: the existing records are rewritten
-// from the first in key order, new ones added after them and the surplus deleted, so the table
-// holds exactly the rows in order. A failure leaves the table as it was.
-void MemorizzaPoligonale(db::Database& lavoro, const std::vector<QStringList>& righe);
+// Writes the rows over the records of `Poligonale` the grid was loaded from, in one
+// transaction: those records are rewritten from the first in key order, new ones added after
+// them and the surplus deleted, so the loaded stations become exactly the rows in order.
+// Records added since the load stay. A failure leaves the table as it was.
+void MemorizzaPoligonale(db::Database& lavoro, const RigheCaricate& caricate,
+                         const std::vector<QStringList>& righe);
 
 // The check after a changed cell of row `riga` (1-based): the leg arriving at that row (the
 // first leg for row 1). nullopt with a single row, where there is no leg; otherwise the

@@ -28,6 +28,23 @@ QString NomeConfronto(const QString& nome) {
     return nome.trimmed().toUpper();
 }
 
+// What is left under a row's key once the loaded points went is a record the grid never
+// showed: a point the station received after the load, or another station's row (a name cut
+// at 16 characters). It is not overwritten.
+QString ChiaveOccupata(const db::Recordset& occupante, size_t riga, const QString& nome,
+                       const QString& stazione) {
+    const QString altraStazione = occupante.Fields(1).Value().toString().trimmed();
+    if (altraStazione.compare(stazione, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Riga %1: il punto \"%2\" ha la chiave del punto \"%3\", aggiunto "
+                              "alla stazione dopo il caricamento; nulla è stato memorizzato.")
+            .arg(riga)
+            .arg(nome.trimmed(), occupante.Fields(2).Value().toString().trimmed());
+    return QStringLiteral("Riga %1: il punto \"%2\" ha la chiave di un punto della stazione "
+                          "\"%3\"; nulla è stato memorizzato.")
+        .arg(riga)
+        .arg(nome.trimmed(), altraStazione);
+}
+
 } // namespace
 
 QString NomeTabellaPunti(int tabella) {
@@ -75,23 +92,28 @@ QStringList StazioniPunti(const db::Database& lavoro, int tabella) {
 
 std::vector<QStringList> LeggiPuntiStazione(const db::Database& lavoro, int tabella,
                                             const QString& stazione) {
+    return PuntiCaricati(lavoro, tabella, stazione).righe;
+}
+
+RigheCaricate PuntiCaricati(const db::Database& lavoro, int tabella, const QString& stazione) {
     const int colonne = ColonneDatiPunti(tabella);
     db::Recordset rs = lavoro.OpenRecordset(
         QStringLiteral("SELECT * FROM [%1] WHERE TRIM(Vertice) = ? COLLATE NOCASE "
                        "AND TRIM(Punto) <> '' ORDER BY Chiave")
             .arg(NomeTabellaPunti(tabella)),
         db::dbOpenSnapshot, {stazione.trimmed()});
-    std::vector<QStringList> righe;
+    RigheCaricate caricate;
     for (; !rs.Eof(); rs.MoveNext()) {
         QStringList riga;
         for (int c = 0; c < colonne; ++c) {
             const QVariant valore = rs.Fields(PrimoCampoGriglia + c).Value();
             riga.append(valore.isNull() ? QString() : valore.toString());
         }
-        righe.push_back(riga);
+        caricate.chiavi.push_back(rs.Fields(0).Value());
+        caricate.righe.push_back(riga);
     }
     rs.Close();
-    return righe;
+    return caricate;
 }
 
 void MarcaRipetuti(std::vector<QStringList>& righe) {
@@ -128,16 +150,15 @@ std::optional<QString> ConflittoChiavi(const std::vector<QStringList>& righe,
 }
 
 void MemorizzaPuntiStazione(db::Database& lavoro, int tabella, const QString& stazione,
-                            const std::vector<QStringList>& righe) {
+                            const RigheCaricate& caricate, const std::vector<QStringList>& righe) {
     if (const auto conflitto = ConflittoChiavi(righe, stazione))
         throw Errore(ErroreChiaveDoppia, *conflitto);
     const QString nomeTabella = NomeTabellaPunti(tabella);
     const QString vertice = stazione.trimmed();
     db::Transazione transazione(lavoro);
-    lavoro.Execute(QStringLiteral("DELETE FROM [%1] WHERE TRIM(Vertice) = ? COLLATE NOCASE "
-                                  "AND TRIM(Punto) <> ''")
-                       .arg(nomeTabella),
-                   {vertice});
+    for (const QVariant& chiave : caricate.chiavi)
+        lavoro.Execute(QStringLiteral("DELETE FROM [%1] WHERE Chiave = ?").arg(nomeTabella),
+                       {chiave});
     db::Recordset rs = lavoro.OpenRecordset(nomeTabella);
     rs.SetIndex(QString::fromLatin1(TL::IndicePrimario));
     const int colonne = ColonneDatiPunti(tabella);
@@ -147,16 +168,8 @@ void MemorizzaPuntiStazione(db::Database& lavoro, int tabella, const QString& st
             continue;
         const QString chiave = ChiavePunto(vertice, riga.value(0));
         rs.Seek(QStringLiteral("="), chiave);
-        if (!rs.NoMatch()) {
-            // What is left under this key after the station's points went is another
-            // station's row (a name cut at 16 characters): it is not overwritten.
-            throw Errore(ErroreChiaveDoppia,
-                         QStringLiteral("Riga %1: il punto \"%2\" ha la chiave di un punto "
-                                        "della stazione \"%3\"; nulla è stato memorizzato.")
-                             .arg(i + 1)
-                             .arg(riga.value(0).trimmed(),
-                                  rs.Fields(1).Value().toString().trimmed()));
-        }
+        if (!rs.NoMatch())
+            throw Errore(ErroreChiaveDoppia, ChiaveOccupata(rs, i + 1, riga.value(0), vertice));
         rs.AddNew();
         rs.Fields(0).SetValue(chiave);
         rs.Fields(1).SetValue(vertice);
@@ -177,9 +190,10 @@ void RinumeraPunti(std::vector<QStringList>& righe, const QString& stazione,
         const QString nome = NomeConfronto(riga[0]);
         if (Val(nome) == 0.0)
             continue;
-        const bool diStazione = std::any_of(stazioni.begin(), stazioni.end(), [&](const QString& s) {
-            return s.trimmed().compare(nome, Qt::CaseInsensitive) == 0;
-        });
+        const bool diStazione =
+            std::any_of(stazioni.begin(), stazioni.end(), [&](const QString& s) {
+                return s.trimmed().compare(nome, Qt::CaseInsensitive) == 0;
+            });
         if (diStazione)
             continue;
         riga[0] = QString::number(++numero);
@@ -199,7 +213,7 @@ std::vector<QStringList> RigheIncollate(const QString& testo, int colonne) {
         QStringList riga;
         for (int c = 0; c < colonne; ++c) {
             const QString campo = campi.value(c);
-            riga.append(c < 2 ? campo : NormalizzaNumero(campo));
+            riga.append(c < 2 ? campo : NormalizzaNumero(SenzaSeparatoreMigliaia(campo.trimmed())));
         }
         righe.push_back(riga);
     }

@@ -33,6 +33,8 @@ QStringList StazioniPunti(const db::Database& lavoro, int tabella);
 // trimmed and without regard to case.
 std::vector<QStringList> LeggiPuntiStazione(const db::Database& lavoro, int tabella,
                                             const QString& stazione);
+// The same rows with the keys of their records, as the window loads them.
+RigheCaricate PuntiCaricati(const db::Database& lavoro, int tabella, const QString& stazione);
 
 // Repeated names get "*" once for each earlier occurrence: A, a, A become A, A*, A**. Names are
 // compared trimmed and in upper case; blank names are left alone.
@@ -43,11 +45,12 @@ void MarcaRipetuti(std::vector<QStringList>& righe);
 std::optional<QString> ConflittoChiavi(const std::vector<QStringList>& righe,
                                        const QString& stazione);
 
-// Writes the rows as the station's points in one transaction: the station's point rows are
-// deleted and every named row written under its key; the station's own row stays. A key
-// already held by a row of another station is refused, and the table is left as it was.
+// Writes the rows as the station's points in one transaction: the records the grid was loaded
+// from are deleted and every named row written under its key; the station's own row and the
+// points added since the load stay. A key already held by a record that was not loaded (a
+// point added meanwhile, another station's row) is refused, and the table is left as it was.
 void MemorizzaPuntiStazione(db::Database& lavoro, int tabella, const QString& stazione,
-                            const std::vector<QStringList>& righe);
+                            const RigheCaricate& caricate, const std::vector<QStringList>& righe);
 
 // Renumbers the numeric names after the station's own number: a name that reads as a number
 // other than 0 and is not a station's name takes the next number. Other names keep theirs.
@@ -56,7 +59,8 @@ void RinumeraPunti(std::vector<QStringList>& righe, const QString& stazione,
 
 // The rows of a spreadsheet copy: lines at CR LF (the last one also without it), fields at TAB
 // when the first line holds one, else at ";". Fields 1 and 2 go unchanged, the later ones as
-// numbers with "." as decimal point; fields beyond `colonne` are dropped.
+// numbers with "." as decimal point and no thousands separator ("1.234,56" gives "1234.56");
+// fields beyond `colonne` are dropped.
 std::vector<QStringList> RigheIncollate(const QString& testo, int colonne);
 
 } // namespace gravo

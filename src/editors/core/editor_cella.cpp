@@ -1,7 +1,9 @@
 #include "editors/core/editor_cella.h"
 
+#include "app/core/testi_numerici.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transazione.h"
 #include "platform/ini/file_ini.h"
 #include "platform/modello_griglia/modello_griglia.h"
 
@@ -39,7 +41,52 @@ EsitoTasto FiltraTastoCella(const QString& tag, QChar tasto, const QString& test
     if (tasto == QChar(CarattereInvio))
         return EsitoTasto::CampoSuccessivo; // swallowed: Enter commits when it goes down
     const QChar tipo = tag.isEmpty() ? QChar(u'A') : tag.front();
+    if ((tasto == u',' || tasto == u'.') && !QStringLiteral("AMTIL").contains(tipo.toUpper()))
+        return FiltraTasto(tipo, u'.', QString(testo).replace(u',', u'.'));
     return FiltraTasto(tipo, tasto, testo);
+}
+
+QString TestoNonNumero(int riga, const QString& colonna, const QString& testo) {
+    return QStringLiteral("Riga %1, colonna \"%2\": \"%3\" non è un numero.")
+        .arg(riga)
+        .arg(colonna, testo);
+}
+
+std::optional<QString> CellaNonNumerica(const std::vector<QStringList>& righe,
+                                        const QString& intestazioni,
+                                        const std::function<bool(int)>& numerica) {
+    const QStringList titoli = intestazioni.split(u'|');
+    for (size_t r = 0; r < righe.size(); ++r)
+        for (int c = 1; c <= righe[r].size(); ++c) {
+            const QString& testo = righe[r][c - 1];
+            if (numerica(c) && !NumeroLeggibile(testo))
+                return TestoNonNumero(static_cast<int>(r + 1), titoli.value(c), testo);
+        }
+    return std::nullopt;
+}
+
+QString SenzaSeparatoreMigliaia(const QString& numero) {
+    const qsizetype punto = numero.lastIndexOf(u'.');
+    const qsizetype virgola = numero.lastIndexOf(u',');
+    if (punto < 0 || virgola < 0)
+        return numero;
+    QString copia = numero;
+    return copia.remove(punto > virgola ? u',' : u'.');
+}
+
+std::optional<QString> TestoDopoIncolla(TipoColonna tipo, const QString& incollato,
+                                        const QString& testo, int inizio, int lunghezza,
+                                        int massimo) {
+    QString riga = incollato.section(u'\n', 0, 0);
+    riga.remove(u'\r');
+    if (tipo == TipoColonna::Numero)
+        riga = SenzaSeparatoreMigliaia(riga.trimmed());
+    const QString risultato = testo.left(inizio) + riga + testo.mid(inizio + lunghezza);
+    if (tipo == TipoColonna::Testo)
+        return massimo > 0 ? risultato.left(massimo) : risultato;
+    if ((massimo > 0 && risultato.size() > massimo) || !NumeroLeggibile(risultato))
+        return std::nullopt;
+    return risultato;
 }
 
 void RiempiGriglia(ModelloGriglia& griglia, const QString& intestazioni, int colonneDati,
@@ -142,9 +189,8 @@ void ScriviLarghezzeColonne(const ModelloGriglia& griglia, const QString& fileIn
                   QString::number(griglia.ColWidth(c)));
 }
 
-std::vector<QStringList> LeggiRigheTabella(const db::Database& lavoro, const QString& tabella,
-                                           int campi) {
-    std::vector<QStringList> righe;
+RigheCaricate LeggiRigheCaricate(const db::Database& lavoro, const QString& tabella, int campi) {
+    RigheCaricate caricate;
     db::Recordset rs = lavoro.OpenRecordset(tabella);
     rs.SetIndex(QStringLiteral("PrimaryKey"));
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -153,10 +199,53 @@ std::vector<QStringList> LeggiRigheTabella(const db::Database& lavoro, const QSt
             const QVariant valore = rs.Fields(campo).Value();
             riga.append(valore.isNull() ? QString() : valore.toString());
         }
-        righe.push_back(riga);
+        caricate.chiavi.push_back(rs.Fields(0).Value());
+        caricate.righe.push_back(riga);
     }
     rs.Close();
-    return righe;
+    return caricate;
+}
+
+std::vector<QStringList> LeggiRigheTabella(const db::Database& lavoro, const QString& tabella,
+                                           int campi) {
+    return LeggiRigheCaricate(lavoro, tabella, campi).righe;
+}
+
+QString DomandaRigheCambiate(const QString& oggettoRighe) {
+    return QStringLiteral("Dopo il caricamento nella finestra un altro comando ha aggiunto, "
+                          "modificato o cancellato %1.\r\nRicaricarle? Le modifiche non "
+                          "memorizzate andranno perse.")
+        .arg(oggettoRighe);
+}
+
+void RiscriviRighe(db::Database& lavoro, const QString& tabella, int campi,
+                   const RigheCaricate& caricate, const std::vector<QStringList>& righe) {
+    db::Transazione transazione(lavoro);
+    db::Recordset rs = lavoro.OpenRecordset(tabella);
+    rs.SetIndex(QStringLiteral("PrimaryKey"));
+    size_t prossima = 0;
+    // The next loaded record still in the table becomes current; false when none is left.
+    const auto trovaCaricata = [&] {
+        while (prossima < caricate.chiavi.size()) {
+            rs.Seek(QStringLiteral("="), caricate.chiavi[prossima++]);
+            if (!rs.NoMatch())
+                return true;
+        }
+        return false;
+    };
+    for (const QStringList& riga : righe) {
+        if (trovaCaricata())
+            rs.Edit();
+        else
+            rs.AddNew();
+        for (int campo = 1; campo <= campi; ++campo)
+            rs.Fields(campo).SetValue(riga.value(campo - 1));
+        rs.Update();
+    }
+    while (trovaCaricata())
+        rs.Delete();
+    rs.Close();
+    transazione.Commit();
 }
 
 } // namespace gravo

@@ -9,6 +9,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace gravo {
@@ -43,8 +46,31 @@ struct InizioModifica {
 InizioModifica IniziaModifica(TipoColonna tipo, int tasto, const QString& testoCella);
 
 // The editor's key filter, by the first letter of its Tag. Enter is swallowed here (it acts
-// when it goes down, as a commit); Backspace passes; a refused key beeps.
+// when it goes down, as a commit); Backspace passes; a refused key beeps. A number takes ","
+// as well as "." for its one decimal point.
 EsitoTasto FiltraTastoCella(const QString& tag, QChar tasto, const QString& testo);
+
+// One rule holds for every number cell, whether typed, pasted or stored: NumeroLeggibile, so
+// an optional sign, digits with one "," or ".", nothing else ("1-2", "-" and "." are refused).
+// The refusal of a number cell: Riga 3, colonna "dist.rid": "1-2" non è un numero.
+QString TestoNonNumero(int riga, const QString& colonna, const QString& testo);
+// The first cell of a number column (`numerica` of its data column, from 1) that breaks the
+// rule, as its refusal naming the header of `intestazioni` ("|A|B|..."); none when all pass.
+std::optional<QString> CellaNonNumerica(const std::vector<QStringList>& righe,
+                                        const QString& intestazioni,
+                                        const std::function<bool(int)>& numerica);
+
+// A number copied from a spreadsheet with both separators, "1.234,56" or "1,234.56": the last
+// one is the decimal point, the others group thousands and go. Any other text unchanged.
+QString SenzaSeparatoreMigliaia(const QString& numero);
+
+// The cell's text after pasting the clipboard's first line over the selection (`inizio`,
+// `lunghezza` characters of `testo`), cut at `massimo` characters in a text column. In a
+// number column the pasted value loses its thousands separators and blanks around it, and the
+// whole must pass the rule and fit `massimo` characters; none when it does not.
+std::optional<QString> TestoDopoIncolla(TipoColonna tipo, const QString& incollato,
+                                        const QString& testo, int inizio, int lunghezza,
+                                        int massimo);
 
 // A grid of one fixed header row and one fixed column of row numbers over the data rows:
 // `intestazioni` is "|A|B|...|", column i taking the text before the (i+1)-th "|". At least
@@ -71,13 +97,37 @@ void SpostaConInvio(ModelloGriglia& griglia);
 
 // Column widths "Colonna0", "Colonna1"... of a window's section of the settings file: read
 // where present, written for every column.
-void LeggiLarghezzeColonne(ModelloGriglia& griglia, const QString& fileIni,
-                           const QString& sezione);
+void LeggiLarghezzeColonne(ModelloGriglia& griglia, const QString& fileIni, const QString& sezione);
 void ScriviLarghezzeColonne(const ModelloGriglia& griglia, const QString& fileIni,
                             const QString& sezione);
 
+// The rows a grid was loaded from, each with the key of its record. A save rewrites these
+// records and no others, so rows that another command (an import, "Recupero Letture Punti")
+// added meanwhile are kept; read again before the save, they tell whether the table changed
+// since the grid was filled.
+struct RigheCaricate {
+    std::vector<QVariant> chiavi;
+    std::vector<QStringList> righe;
+    bool operator==(const RigheCaricate&) const = default;
+};
+
 // The rows of a counter-keyed job table in key order, fields 1 to `campi`, Null as empty.
+RigheCaricate LeggiRigheCaricate(const db::Database& lavoro, const QString& tabella, int campi);
 std::vector<QStringList> LeggiRigheTabella(const db::Database& lavoro, const QString& tabella,
                                            int campi);
+
+// The question of a save whose table changed since the grid was loaded (Yes loads it again,
+// the edits going), and the one that follows a No (Yes writes the grid all the same).
+QString DomandaRigheCambiate(const QString& oggettoRighe);
+inline constexpr char DomandaMemorizzaComunque[] =
+    "Memorizzare comunque le righe della finestra? Sono riscritte solo le righe caricate; "
+    "quelle aggiunte nel frattempo restano.";
+
+// Writes `righe` over the loaded records of a counter-keyed table, in one transaction: the
+// loaded keys are reused in order (one deleted meanwhile is skipped), further rows are added
+// and the loaded records left over are deleted. Records that were not loaded stay as they are.
+// A failure leaves the table as it was.
+void RiscriviRighe(db::Database& lavoro, const QString& tabella, int campi,
+                   const RigheCaricate& caricate, const std::vector<QStringList>& righe);
 
 } // namespace gravo

@@ -26,8 +26,8 @@ TipoColonna EditIsolati::Tipo(int colonna) const {
     return ColonnaIsolati(colonna);
 }
 
-std::vector<QStringList> EditIsolati::LeggiRighe() {
-    auto righe = LeggiIsolati(*stato_.DbLavoro);
+RigheCaricate EditIsolati::LeggiRighe() {
+    auto righe = IsolatiCaricati(*stato_.DbLavoro);
     stazioni_ = LeggiStazioniLancio(*stato_.DbLavoro);
     return righe;
 }
@@ -46,8 +46,12 @@ QString EditIsolati::DomandaMemorizza() const {
     return QStringLiteral("Confermi aggiornamento vertici isolati?");
 }
 
-void EditIsolati::Scrivi(const std::vector<QStringList>& righe) {
-    MemorizzaIsolati(*stato_.DbLavoro, righe);
+void EditIsolati::Scrivi(const RigheCaricate& caricate, const std::vector<QStringList>& righe) {
+    MemorizzaIsolati(*stato_.DbLavoro, caricate, righe);
+}
+
+QString EditIsolati::OggettoRighe() const {
+    return QStringLiteral("righe dei vertici isolati");
 }
 
 void EditIsolati::Verifica(int riga) {

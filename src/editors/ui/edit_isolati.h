@@ -21,11 +21,12 @@ protected:
     QString Intestazioni() const override;
     int ColonneDati() const override;
     TipoColonna Tipo(int colonna) const override;
-    std::vector<QStringList> LeggiRighe() override;
+    RigheCaricate LeggiRighe() override;
     QString MessaggioCaricamento(int righe) const override;
     void Consulta(std::vector<QStringList>& righe) override;
     QString DomandaMemorizza() const override;
-    void Scrivi(const std::vector<QStringList>& righe) override;
+    void Scrivi(const RigheCaricate& caricate, const std::vector<QStringList>& righe) override;
+    QString OggettoRighe() const override;
     void Verifica(int riga) override;
     void Allinea(int colonna) override;
 

@@ -29,8 +29,8 @@ QString EditPolig::MotivoCellaChiusa(int riga, int colonna) const {
     return MotivoCellaChiusaPoligonale(riga, colonna, Lavori()->modello().Rows());
 }
 
-std::vector<QStringList> EditPolig::LeggiRighe() {
-    return LeggiPoligonale(*stato_.DbLavoro);
+RigheCaricate EditPolig::LeggiRighe() {
+    return PoligonaleCaricata(*stato_.DbLavoro);
 }
 
 QString EditPolig::MessaggioCaricamento(int righe) const {
@@ -47,8 +47,12 @@ QString EditPolig::DomandaMemorizza() const {
     return QStringLiteral("Confermi aggiornamento poligonale?");
 }
 
-void EditPolig::Scrivi(const std::vector<QStringList>& righe) {
-    MemorizzaPoligonale(*stato_.DbLavoro, righe);
+void EditPolig::Scrivi(const RigheCaricate& caricate, const std::vector<QStringList>& righe) {
+    MemorizzaPoligonale(*stato_.DbLavoro, caricate, righe);
+}
+
+QString EditPolig::OggettoRighe() const {
+    return QStringLiteral("righe della poligonale");
 }
 
 void EditPolig::Verifica(int riga) {

@@ -68,16 +68,16 @@ TagEditor EditPunti::TagCella(int colonna) const {
     return TagColonnaPunti(tabella_, colonna);
 }
 
-std::vector<QStringList> EditPunti::LeggiRighe() {
+RigheCaricate EditPunti::LeggiRighe() {
     if (corrente_.isEmpty())
         return {};
-    return LeggiPuntiStazione(*stato_.DbLavoro, tabella_, corrente_);
+    return PuntiCaricati(*stato_.DbLavoro, tabella_, corrente_);
 }
 
 void EditPunti::CambiaStazione(const QString& nome) {
     if (nome == corrente_)
         return;
-    if (Modificato() && !Memorizza()) {
+    if (!Conferma() || (Modificato() && !Memorizza())) {
         // The rows that could not be stored stay on screen, under their station.
         stazione_->setCurrentIndex(stazione_->findText(corrente_));
         return;
@@ -85,6 +85,10 @@ void EditPunti::CambiaStazione(const QString& nome) {
     corrente_ = nome;
     stazione_->setCurrentIndex(stazione_->findText(nome));
     Ricarica();
+}
+
+QString EditPunti::OggettoRighe() const {
+    return QStringLiteral("righe della stazione %1").arg(corrente_.trimmed());
 }
 
 QString EditPunti::DomandaConsultazione() const {
@@ -111,11 +115,11 @@ bool EditPunti::Accettabile(const std::vector<QStringList>& righe) {
     return true;
 }
 
-void EditPunti::Scrivi(const std::vector<QStringList>& righe) {
+void EditPunti::Scrivi(const RigheCaricate& caricate, const std::vector<QStringList>& righe) {
     auto marcate = righe;
     MarcaRipetuti(marcate);
     CursoreAttesa(interazione_);
-    MemorizzaPuntiStazione(*stato_.DbLavoro, tabella_, corrente_, marcate);
+    MemorizzaPuntiStazione(*stato_.DbLavoro, tabella_, corrente_, caricate, marcate);
     CursoreNormale(interazione_);
     // The grid is not read again: it shows the marked names, the others as typed.
     ScriviRigheDati(Lavori()->modello(), marcate);
@@ -171,6 +175,13 @@ void EditPunti::IncollaAppunti() {
     const auto righe = RigheIncollate(QGuiApplication::clipboard()->text(), ColonneDati());
     if (righe.empty())
         return;
+    if (const auto nonNumero = CellaNonNumerica(
+            righe, Intestazioni(), [this](int c) { return Tipo(c) == TipoColonna::Numero; })) {
+        interazione_.beep();
+        interazione_.messaggio(QStringLiteral("Testo incollato - ") + *nonNumero +
+                               QStringLiteral(" Nulla è stato incollato."));
+        return;
+    }
     ModelloGriglia& griglia = Lavori()->modello();
     const int riga = griglia.Row();
     const int colonna = griglia.Col();

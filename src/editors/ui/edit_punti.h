@@ -20,8 +20,7 @@ class EditPunti : public EditorCellaFinestra {
 public:
     // `popup`: the main window's shared popup menu; without one the paste is offered by no
     // menu.
-    EditPunti(StatoProgramma& stato, Interazione& interazione, MenuPopup* popup,
-              QWidget* parent);
+    EditPunti(StatoProgramma& stato, Interazione& interazione, MenuPopup* popup, QWidget* parent);
 
     // Builds the station list and loads its first station; a failure shows the error box and
     // gives false.
@@ -43,13 +42,14 @@ protected:
     int ColonneDati() const override;
     TipoColonna Tipo(int colonna) const override;
     TagEditor TagCella(int colonna) const override;
-    std::vector<QStringList> LeggiRighe() override;
+    RigheCaricate LeggiRighe() override;
     QString MessaggioCaricamento(int) const override { return {}; }
     void Consulta(std::vector<QStringList>& righe) override;
     QString DomandaConsultazione() const override;
     QString DomandaMemorizza() const override;
     bool Accettabile(const std::vector<QStringList>& righe) override;
-    void Scrivi(const std::vector<QStringList>& righe) override;
+    void Scrivi(const RigheCaricate& caricate, const std::vector<QStringList>& righe) override;
+    QString OggettoRighe() const override;
     void Verifica(int) override {}
     void Allinea(int colonna) override;
     void Invio() override;

@@ -5,6 +5,7 @@
 #include "app/core/geometria_finestra.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/stato_programma.h"
+#include "app/core/testi_numerici.h"
 #include "app/ui/vid_arch.h"
 #include "platform/griglia/griglia.h"
 #include "platform/interazione/interazione.h"
@@ -12,17 +13,22 @@
 #include "platform/tastiera/codice_tasto.h"
 #include "platform/twips.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace gravo {
@@ -103,6 +109,9 @@ void EditorCellaFinestra::CreaControlli() {
     txtEdit_->setFont(CarattereGriglia());
     txtEdit_->hide();
     txtEdit_->installEventFilter(this);
+    txtEdit_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(txtEdit_, &QLineEdit::customContextMenuRequested, this,
+            [this](const QPoint& punto) { MenuCasella(punto); });
     lavori_->installEventFilter(this);
 
     connect(lavori_, &Griglia::tastoPremuto, this,
@@ -123,11 +132,13 @@ bool EditorCellaFinestra::Carica() {
 }
 
 bool EditorCellaFinestra::Ricarica() {
+    inModifica_ = false;
+    txtEdit_->hide();
     CursoreAttesa(interazione_);
     const bool riuscito = Protetto([this] {
-        const auto righe = LeggiRighe();
-        RiempiGriglia(lavori_->modello(), Intestazioni(), ColonneDati(), righe);
-        mess_->setPlainText(MessaggioCaricamento(static_cast<int>(righe.size())));
+        caricate_ = LeggiRighe();
+        RiempiGriglia(lavori_->modello(), Intestazioni(), ColonneDati(), caricate_.righe);
+        mess_->setPlainText(MessaggioCaricamento(static_cast<int>(caricate_.righe.size())));
     });
     CursoreNormale(interazione_);
     modificato_ = 0;
@@ -237,18 +248,23 @@ void EditorCellaFinestra::IniziaModificaCella(int tasto) {
 }
 
 bool EditorCellaFinestra::TastoEditor(QKeyEvent* evento) {
+    if (evento->matches(QKeySequence::Paste)) {
+        Incolla();
+        return true;
+    }
     switch (CodiceTasto(evento->key())) {
     case TastoEsc:
         Annulla();
         return true;
     case TastoInvio:
-        Conferma();
-        lavori_->setFocus(Qt::OtherFocusReason);
+        if (Conferma())
+            lavori_->setFocus(Qt::OtherFocusReason);
         return true;
     case TastoSu:
     case TastoGiu: {
         const bool su = CodiceTasto(evento->key()) == TastoSu;
-        Conferma();
+        if (!Conferma())
+            return true;
         lavori_->setFocus(Qt::OtherFocusReason);
         ModelloGriglia& griglia = lavori_->modello();
         if (su && griglia.Row() > griglia.FixedRows())
@@ -278,23 +294,75 @@ bool EditorCellaFinestra::TastoEditor(QKeyEvent* evento) {
     return true;
 }
 
-void EditorCellaFinestra::Conferma() {
+bool EditorCellaFinestra::Conferma() {
     if (!inModifica_)
-        return;
+        return true;
     inModifica_ = false;
     txtEdit_->hide();
     ModelloGriglia& griglia = lavori_->modello();
     if (rigaModifica_ >= griglia.Rows() || colonnaModifica_ >= griglia.Cols())
-        return;
+        return true;
     const QString testo = txtEdit_->text();
     if (testo == griglia.TextMatrix(rigaModifica_, colonnaModifica_))
-        return;
+        return true;
+    if (Tipo(colonnaModifica_) == TipoColonna::Numero && !NumeroLeggibile(testo)) {
+        interazione_.beep();
+        interazione_.messaggio(
+            TestoNonNumero(rigaModifica_, griglia.TextMatrix(0, colonnaModifica_), testo));
+        // Reopened once the event that asked for the commit is over: a click on another cell
+        // commits on the grid's focus and again on the cell's change.
+        QTimer::singleShot(0, this, [this, testo] { RiapriModifica(testo); });
+        return false;
+    }
     griglia.setTextMatrix(rigaModifica_, colonnaModifica_, testo);
     modificato_ = 1;
     if (colonnaModifica_ > 1) {
         const int riga = rigaModifica_;
         Protetto([this, riga] { Verifica(riga); });
     }
+    return true;
+}
+
+// The refused text back in the box on the cell where it was typed, to be put right.
+void EditorCellaFinestra::RiapriModifica(const QString& testo) {
+    ModelloGriglia& griglia = lavori_->modello();
+    if (inModifica_ || rigaModifica_ >= griglia.Rows() || colonnaModifica_ >= griglia.Cols())
+        return;
+    griglia.setRow(rigaModifica_);
+    griglia.setCol(colonnaModifica_);
+    IniziaModificaCella(0);
+    txtEdit_->setText(testo);
+}
+
+void EditorCellaFinestra::Incolla() {
+    const bool selezione = txtEdit_->hasSelectedText();
+    const int inizio = selezione ? txtEdit_->selectionStart() : txtEdit_->cursorPosition();
+    const int lunghezza = selezione ? static_cast<int>(txtEdit_->selectedText().size()) : 0;
+    const QString incollato = QGuiApplication::clipboard()->text();
+    const auto testo = TestoDopoIncolla(Tipo(colonnaModifica_), incollato, txtEdit_->text(), inizio,
+                                        lunghezza, txtEdit_->maxLength());
+    if (!testo) {
+        interazione_.beep();
+        interazione_.messaggio(TestoNonNumero(rigaModifica_,
+                                              lavori_->modello().TextMatrix(0, colonnaModifica_),
+                                              incollato.section(u'\n', 0, 0).trimmed()));
+        return;
+    }
+    const int cursore =
+        inizio + static_cast<int>(testo->size() - txtEdit_->text().size()) + lunghezza;
+    txtEdit_->setText(*testo);
+    txtEdit_->setCursorPosition(std::min(cursore, static_cast<int>(testo->size())));
+}
+
+// The box's own menu, its "Incolla" going through the same rule as Ctrl+V.
+void EditorCellaFinestra::MenuCasella(const QPoint& punto) {
+    QMenu* menu = txtEdit_->createStandardContextMenu();
+    if (auto* incolla = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        disconnect(incolla, &QAction::triggered, nullptr, nullptr);
+        connect(incolla, &QAction::triggered, this, [this] { Incolla(); });
+    }
+    menu->exec(txtEdit_->mapToGlobal(punto));
+    delete menu;
 }
 
 void EditorCellaFinestra::Annulla() {
@@ -351,7 +419,8 @@ void EditorCellaFinestra::keyReleaseEvent(QKeyEvent* evento) {
 // ---- Row commands ----
 
 void EditorCellaFinestra::ClicOperazione(int indice) {
-    Conferma();
+    if (!Conferma())
+        return;
     ModelloGriglia& griglia = lavori_->modello();
     const int riga = griglia.Row();
     const int colonna = griglia.Col();
@@ -383,7 +452,8 @@ void EditorCellaFinestra::ClicOperazione(int indice) {
 }
 
 void EditorCellaFinestra::ClicConsultazione() {
-    Conferma();
+    if (!Conferma())
+        return;
     if (!interazione_.domanda(DomandaConsultazione()))
         return;
     ModelloGriglia& griglia = lavori_->modello();
@@ -403,7 +473,8 @@ void EditorCellaFinestra::ClicConsultazione() {
 }
 
 bool EditorCellaFinestra::Memorizza() {
-    Conferma();
+    if (!Conferma())
+        return false;
     if (!interazione_.domanda(DomandaMemorizza()))
         return true;
     if (!stato_.DbLavoro) {
@@ -411,12 +482,33 @@ bool EditorCellaFinestra::Memorizza() {
         return false;
     }
     const auto righe = Righe();
+    if (const auto nonNumero = CellaNonNumerica(
+            righe, Intestazioni(), [this](int c) { return Tipo(c) == TipoColonna::Numero; })) {
+        interazione_.messaggio(*nonNumero + QStringLiteral(" Nulla è stato memorizzato."));
+        return false;
+    }
     if (!Accettabile(righe))
         return false;
-    const bool riuscito = Protetto([this, &righe] { Scrivi(righe); });
+    bool scrivere = false;
+    if (!Protetto([this, &scrivere] { scrivere = ConfermaScrittura(); }) || !scrivere)
+        return false;
+    const bool riuscito = Protetto([this, &righe] {
+        Scrivi(caricate_, righe);
+        caricate_ = LeggiRighe();
+    });
     if (riuscito)
         modificato_ = 0;
     return riuscito;
+}
+
+bool EditorCellaFinestra::ConfermaScrittura() {
+    if (LeggiRighe() == caricate_)
+        return true;
+    if (interazione_.domanda(DomandaRigheCambiate(OggettoRighe()))) {
+        Ricarica();
+        return false;
+    }
+    return interazione_.domanda(QString::fromUtf8(DomandaMemorizzaComunque));
 }
 
 void EditorCellaFinestra::MostraFallimento(const Errore& errore) {
@@ -427,9 +519,7 @@ void EditorCellaFinestra::MostraFallimento(const Errore& errore) {
 // ---- Closing ----
 
 void EditorCellaFinestra::Chiudi() {
-    chiusuraUtente_ = true;
     Cornice()->close();
-    chiusuraUtente_ = false;
 }
 
 QWidget* EditorCellaFinestra::Cornice() {
@@ -443,9 +533,10 @@ void EditorCellaFinestra::closeEvent(QCloseEvent* evento) {
         evento->accept();
         return;
     }
-    Conferma();
-    if (modificato_ != 0 && !Memorizza() && chiusuraUtente_) {
-        evento->ignore(); // the rows stay on screen, the error box has said why
+    if (!Conferma() || (modificato_ != 0 && !Memorizza())) {
+        // The rows stay on screen, the window has said why; a job change or the program's
+        // exit that asked for the close stops as well.
+        evento->ignore();
         return;
     }
     ScriviGeometria();

@@ -8,11 +8,16 @@
 // the table browser. In the floating box Esc cancels the edit, Enter, Up and Down commit it;
 // it is committed as well when the grid gets the focus back or another cell is chosen, and
 // before a row command or a save reads the grid. A commit that changes the cell sets the
-// changed flag and, beyond the name column, runs the window's row check.
+// changed flag and, beyond the name column, runs the window's row check. A number cell takes
+// only a number (NumeroLeggibile): a commit, a paste (Ctrl+V, Shift+Insert, the box's menu) or
+// a save that meets another text is refused with a message naming the row and the column; a
+// refused commit leaves the edit open on its cell with the text typed.
 //
 // Closing after a change asks the window's own save question. A save is one transaction: a
-// failure shows the error box and leaves the table as it was; closed by "&Chiudi" or Esc the
-// window then stays open, while the job or the program closing it closes it all the same.
+// failure shows the error box and leaves the table as it was. A save that failed or was
+// refused keeps the window open, whoever closed it: "&Chiudi", Esc, the job or the program
+// closing, which then stop too. A save rewrites only the records the grid was loaded from;
+// when the table changed since the load, the window says so and offers to load it again first.
 #pragma once
 
 #include "editors/core/editor_cella.h"
@@ -60,11 +65,15 @@ protected:
     virtual TipoColonna Tipo(int colonna) const = 0;
     // Why a cell takes no typing (a double click still edits it); empty for an open cell.
     virtual QString MotivoCellaChiusa(int /*riga*/, int /*colonna*/) const { return {}; }
-    virtual std::vector<QStringList> LeggiRighe() = 0;
+    virtual RigheCaricate LeggiRighe() = 0;
     virtual QString MessaggioCaricamento(int righe) const = 0;
     virtual void Consulta(std::vector<QStringList>& righe) = 0;
     virtual QString DomandaMemorizza() const = 0;
-    virtual void Scrivi(const std::vector<QStringList>& righe) = 0;
+    // Writes the grid's rows over the records `caricate` it was loaded from.
+    virtual void Scrivi(const RigheCaricate& caricate, const std::vector<QStringList>& righe) = 0;
+    // What the rows are, for the message of a table changed since the load: "le righe della
+    // poligonale"...
+    virtual QString OggettoRighe() const = 0;
     // The row check after a committed change of row `riga`, beyond the name column.
     virtual void Verifica(int riga) = 0;
     // The alignments of the data and header cells of column c.
@@ -79,7 +88,11 @@ protected:
     // having said why.
     virtual bool Accettabile(const std::vector<QStringList>& /*righe*/) { return true; }
 
-    // Reads the table again into the grid, keeping its columns and their widths.
+    // Commits an open edit. False when a number cell's text was refused: the edit opens again
+    // on its cell.
+    bool Conferma();
+    // Reads the table again into the grid, keeping its columns and their widths; an edit still
+    // open is dropped.
     bool Ricarica();
     // The save with its question; false when it failed or was refused.
     bool Memorizza();
@@ -113,8 +126,14 @@ private:
     void IniziaModificaCella(int tasto);
     // True when the key was handled by the editor and must not reach the box.
     bool TastoEditor(QKeyEvent* evento);
-    void Conferma();
+    void RiapriModifica(const QString& testo);
+    void Incolla();
+    void MenuCasella(const QPoint& punto);
     void Annulla();
+
+    // Before a write: true when the table holds the rows loaded, or when the user wants the
+    // grid stored all the same; a reload asked for leaves nothing to write.
+    bool ConfermaScrittura();
 
     void ClicOperazione(int indice);
     void ClicConsultazione();
@@ -139,11 +158,11 @@ private:
     QPushButton* btUscita_ = nullptr;
     QTabWidget* tabStrip_ = nullptr;
 
+    RigheCaricate caricate_;
     int modificato_ = 0;
     bool inModifica_ = false;
     int rigaModifica_ = 0;
     int colonnaModifica_ = 0;
-    bool chiusuraUtente_ = false;
     bool chiuso_ = false;
 };
 

@@ -382,9 +382,11 @@ bool ModuloFuoriCentro::LasciaCasellaCorrente() {
     return true;
 }
 
-// Leaving a tie-in for another tab stores it after the question; coming back to the tie-in
-// shown (from "Monografie") neither asks nor reloads. The header shows the tab left until the
-// tie-in has been left: the question is asked over the boxes it is about.
+// Leaving a tie-in for another tab stores it after the question; a save declined on the way to
+// "Monografie" puts the stored row back in the boxes, so they never show what is not stored.
+// Coming back to the tie-in shown (from "Monografie") neither asks nor reloads. The header
+// shows the tab left until the tie-in has been left: the question is asked over the boxes it
+// is about.
 void ModuloFuoriCentro::ClicScheda(int scheda) {
     const auto mostraScheda = [this](int indice) {
         const QSignalBlocker blocco(schede_);
@@ -397,6 +399,10 @@ void ModuloFuoriCentro::ClicScheda(int scheda) {
     if (!stessoEstremo && modificato_) {
         if (!SalvaRiga())
             return;
+        if (modificato_ && scheda == SchedaMonografie) {
+            CaricaRiga(rigaMostrata_);
+            AggiornaFuoriCentro();
+        }
         modificato_ = 0;
     }
     mostraScheda(scheda);

@@ -1,6 +1,7 @@
 #include "editors/ui/stazioni_non_orientate.h"
 
 #include "app/core/stato_programma.h"
+#include "app/core/testi_numerici.h"
 #include "app/ui/fcons_cod.h"
 #include "app/ui/vid_arch.h"
 #include "editors/core/edit_punti_dati.h"
@@ -17,6 +18,7 @@ namespace gravo {
 namespace {
 
 constexpr int CasellaStazione = 0;
+constexpr const char* NomiValori[] = {"Coordinata X", "Coordinata Y", "Corr. angolare"};
 
 int TabellaDi(int tabellaSorgente) {
     return tabellaSorgente == TabellaCoordinate ? TabellaCoordinate : TabellaLetture;
@@ -39,9 +41,9 @@ StazioniNonOrientate::StazioniNonOrientate(StatoProgramma& stato, Interazione& i
     auto* pagina = new QVBoxLayout(generale);
     auto* caselle = new QWidget(generale);
     AggiungiCasella({QStringLiteral("AOL"), 16, QStringLiteral(" Stazione")}, caselle);
-    AggiungiCasella({QStringLiteral("DOL"), 14, QStringLiteral(" Coordinata X")}, caselle);
-    AggiungiCasella({QStringLiteral("DOL"), 14, QStringLiteral(" Coordinata Y")}, caselle);
-    AggiungiCasella({QStringLiteral("DOL"), 14, QStringLiteral(" Corr. angolare")}, caselle);
+    for (const char* valore : NomiValori)
+        AggiungiCasella({QStringLiteral("DOL"), 14, QLatin1Char(' ') + QString::fromLatin1(valore)},
+                        caselle);
     ImpaginaCaselle(caselle, 0, 3);
     pagina->addWidget(caselle);
     auto* spiegazione = new QLabel(
@@ -89,12 +91,29 @@ void StazioniNonOrientate::ClicMemorizza() {
         interazione_.beep();
         return;
     }
+    if (!ValoriNumerici())
+        return;
     MemorizzaStazioneNonOrientata(*stato_.DbLavoro, NumTabella(), nome,
                                   {Testo(1), Testo(2), Testo(3)});
     modificato_ = 0;
     AbilitaElimina(true);
     if (Dati(CasellaStazione)->isEnabled())
         SpostaFuoco(CasellaStazione);
+}
+
+// A known coordinate that is no number would move the whole unoriented traverse.
+bool StazioniNonOrientate::ValoriNumerici() {
+    for (int casella = 1; casella <= 3; ++casella) {
+        if (NumeroLeggibile(Testo(casella)))
+            continue;
+        interazione_.beep();
+        interazione_.messaggio(
+            QStringLiteral("%1: \"%2\" non è un numero. Nulla è stato memorizzato.")
+                .arg(QString::fromLatin1(NomiValori[casella - 1]), Testo(casella)));
+        SpostaFuoco(casella);
+        return false;
+    }
+    return true;
 }
 
 void StazioniNonOrientate::ClicElimina() {
@@ -129,6 +148,9 @@ void StazioniNonOrientate::ClicConsCod() {
                         ElencoStazioniNonOrientate(NumTabella()), ModoConsultazione::Scelta, this);
     if (!stazione)
         return;
+    // Values that cannot be stored stay on screen rather than give way to the station picked.
+    if (modificato_ && !ValoriNumerici())
+        return;
     if (modificato_)
         ClicMemorizza();
     modificato_ = 0;
@@ -140,8 +162,8 @@ void StazioniNonOrientate::ClicConsCod() {
 void ApriStazioniNonOrientate(StatoProgramma& stato, Interazione& interazione, QWidget* parent) {
     const int tabella = TabellaDi(stato.TabellaSorgente);
     if (parent) {
-        for (auto* aperto : parent->findChildren<StazioniNonOrientate*>(
-                 QString(), Qt::FindDirectChildrenOnly)) {
+        for (auto* aperto :
+             parent->findChildren<StazioniNonOrientate*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (aperto->NumTabella() == tabella) {
                 aperto->raise();
                 aperto->activateWindow();

@@ -27,6 +27,8 @@ protected:
 
 private:
     void ClicConsCod();
+    // False after saying which box holds no number, with the focus put there.
+    bool ValoriNumerici();
     void DopoEliminazione();
 
     QPushButton* consCod_;

@@ -1,8 +1,10 @@
 #include "compute/core/carica_poligonale.h"
 #include "compute/core/elenco_stazioni.h"
-#include "support/lavoro_prova.h"
+#include "compute/core/punti_battuti.h"
 #include "platform/db/errore_db.h"
+#include "platform/db/transazione.h"
 #include "support/cartella_prova.h"
+#include "support/lavoro_prova.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,25 @@ TEST_F(CaricaPoligonaleTest, LimitiEFuoriCentroMancante) {
     } catch (const db::ErroreDb& e) {
         EXPECT_EQ(e.numero(), db::ErroreDb::NessunRecordCorrente);
     }
+}
+
+// A job measured from more stations than a traverse may hold (205): the lists take them all,
+// for the points editor and the field book alike.
+TEST_F(CaricaPoligonaleTest, ElenchiOltreLeStazioniDellaPoligonale) {
+    db::Transazione transazione(lavoro);
+    for (int i = 1; i <= 210; ++i) {
+        AggiungiLettura(lavoro, QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')), "", "",
+                        {"1.5"});
+        AggiungiLettura(lavoro, QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')), "1", "",
+                        {"1.3"});
+    }
+    transazione.Commit();
+    const std::vector<StazioneElenco> elenco = ElencoStazioni(lavoro);
+    ASSERT_EQ(elenco.size(), 210u);
+    EXPECT_EQ(elenco.back(), (StazioneElenco{"S210", "1.5"}));
+    const QStringList stazioni = StazioniDaiPuntiBattuti(lavoro);
+    ASSERT_EQ(stazioni.size(), 210);
+    EXPECT_EQ(stazioni.back(), "S210");
 }
 
 // Traverse stations, then isolated vertices, then the station rows of the readings: each name

@@ -318,6 +318,28 @@ TEST(EsportaListato, ListatoRovinato) {
     }
 }
 
+// A listing whose computation stopped half-way, or one with no station and no point, exports
+// nothing and says why.
+TEST(EsportaListato, ListatoInterrottoOVuoto) {
+    QStringList interrotto = Righe(fixture("compute/poligonale.out"));
+    interrotto << "*** CALCOLO INTERROTTO: Punto 99 della stazione S2 non calcolabile ***";
+    const QStringList vuoto{"POLIGONALE NON ORIENTATA", "", ""};
+    for (const auto esporta : {&RigheGSI, &RigheGeosoft}) {
+        try {
+            esporta(interrotto, "rilievo.out");
+            ADD_FAILURE() << "an interrupted listing must be refused";
+        } catch (const RifiutoEsportazione& e) {
+            EXPECT_EQ(e.descrizione(), U(E::ListatoInterrotto).arg("rilievo.out"));
+        }
+        try {
+            esporta(vuoto, "rilievo.out");
+            ADD_FAILURE() << "an export of nothing must be said";
+        } catch (const RifiutoEsportazione& e) {
+            EXPECT_EQ(e.descrizione(), U(E::NessunRecord).arg("rilievo.out"));
+        }
+    }
+}
+
 class EsportaComandoTest : public ::testing::Test {
 protected:
     EsportaComandoTest() {

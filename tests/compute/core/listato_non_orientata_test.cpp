@@ -134,7 +134,8 @@ TEST_F(ListatoNonOrientataTest, SenzaStazioniMarcaETreRigheVuote) {
 }
 
 // A leg that cannot be reduced stops the command with the error box: nothing is shown, the
-// listing holds the lines written before the failure, the status is back to "Pronto".
+// listing holds the lines written before the failure and then the line saying it stops there,
+// the status is back to "Pronto".
 TEST_F(ListatoNonOrientataTest, LatoNonCalcolabileFermaIlComando) {
     ScriviLavoroNonOrientato(*stato.DbLavoro, ScenaNonOrientata{}, true);
     ModificaCampo(*stato.DbLavoro, "Poligonale", 2, "I_Zh/Disl", "0");
@@ -143,7 +144,9 @@ TEST_F(ListatoNonOrientataTest, LatoNonCalcolabileFermaIlComando) {
     EXPECT_FALSE(ScriviListatoPoligonaleNonOrientata(stato, ui).has_value());
     NessunAltroMessaggio();
     EXPECT_EQ(ui.ultimoStato(), QStringLiteral("Pronto"));
-    EXPECT_EQ(cartella.leggi("rilievo.out"), "POLIGONALE NON ORIENTATA\r\n\r\n");
+    EXPECT_EQ(cartella.leggi("rilievo.out"),
+              "POLIGONALE NON ORIENTATA\r\n\r\n*** CALCOLO INTERROTTO: Poligonale non calcolabile: "
+              "angolo zenitale nullo nelle letture tra le stazioni S1 e S2 ***\r\n");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/core/stato_programma.h"
 #include "compute/core/calcolo_indipendente.h"
+#include "compute/core/esporta_listato.h"
 #include "compute/core/lavoro_poligonale_prova.h"
 #include "compute/core/listato_poligonale.h"
 #include "compute/core/righe_listato.h"
@@ -287,6 +288,11 @@ TEST_F(ListatoPoligonaleTest, PuntoNonCalcolabileFermaIlComando) {
     ASSERT_FALSE(righe.isEmpty());
     EXPECT_EQ(righe.first(), QStringLiteral("POLIGONALE COMPENSATA"));
     EXPECT_FALSE(righe.join('\n').contains(QStringLiteral("PUNTI BATTUTI")));
+    // The listing says where it stops, and no export takes the stations it holds.
+    EXPECT_EQ(righe.last(), QStringLiteral("*** CALCOLO INTERROTTO: Punto 99 della stazione S2 non "
+                                           "calcolabile: angolo zenitale nullo ***"));
+    EXPECT_THROW(RigheGSI(righe, "rilievo.out"), RifiutoEsportazione);
+    EXPECT_THROW(RigheGeosoft(righe, "rilievo.out"), RifiutoEsportazione);
 }
 
 // The closure lines hold a gross error whole: the line grows by what the number needs and the
@@ -314,6 +320,16 @@ TEST(RigheListato, NumeriInColonna) {
     EXPECT_EQ(riga.size(), 82);
     // A leg's number past 99 keeps its last two digits: a traverse may have up to 205 stations.
     EXPECT_EQ(righe_listato::Lato(105, 12.5, 30), QStringLiteral("  05    12.5000     30.00"));
+    // The message says how wide the column is: X "#####0.000" has 6 places before the point,
+    // the elevation "###0.000" 4.
+    try {
+        righe_listato::PuntoBattuto("12", "MURO", 10, 50, 100, 20, -1234.5);
+        FAIL() << "a number wider than its column must be refused";
+    } catch (const Errore& e) {
+        EXPECT_TRUE(e.descrizione().contains("(quota del punto 12) non entra nella sua colonna "
+                                             "del listato, che ha posto per 4 caratteri"))
+            << e.descrizione().toStdString();
+    }
     try {
         righe_listato::PuntoBattuto("12", "MURO", 10, 50, 1234567.891, 20, 100);
         FAIL() << "a number wider than its column must be refused";
@@ -321,7 +337,9 @@ TEST(RigheListato, NumeriInColonna) {
         EXPECT_EQ(e.numero(), 6);
         EXPECT_EQ(e.descrizione(),
                   QString::fromUtf8("Il valore 1234567.891 (X del punto 12) non entra nella sua "
-                                    "colonna del listato: il listato non \u00E8 stato completato"));
+                                    "colonna del listato, che ha posto per 6 caratteri prima "
+                                    "del punto decimale, segno compreso: il listato non \u00E8 "
+                                    "stato completato"));
     }
 }
 

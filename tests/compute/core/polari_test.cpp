@@ -195,6 +195,30 @@ TEST_F(PolariTest, PaginaStampata) {
     EXPECT_EQ(ui.stati().last(), QStringLiteral("Pronto"));
 }
 
+// Rows left out are named on a last page of the print as in the listing: a point without X,
+// a station whose Y is no number, and that station's point. Point 1 of A is computed as usual.
+TEST_F(PolariTest, RigheNonCalcolateInUltimaPagina) {
+    AggiungiCoordinata(db(), "A", {}, {"1000", "2000", "0"});
+    AggiungiCoordinata(db(), "A", "1", {"1000", "2100"});
+    AggiungiCoordinata(db(), "A", "2", {"", "2100"});
+    AggiungiCoordinata(db(), "B", {}, {"1000", "abc", "0"});
+    AggiungiCoordinata(db(), "B", "3", {"1000", "2100"});
+    PagineRegistrate r;
+    ASSERT_TRUE(RegistraPolari(stato, ui, r.lavoro));
+    const auto pagine = r.pagine();
+    ASSERT_EQ(pagine.size(), 2u);
+    EXPECT_EQ(stato.NumPagina, 2);
+    const QStringList ultima = TestiPagina(pagine[1]);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Pag. n. 2")));
+    const qsizetype titolo =
+        ultima.indexOf(QStringLiteral("RIGHE NON CALCOLATE (coordinata X o Y mancante o non "
+                                      "numerica):"));
+    ASSERT_GE(titolo, 0) << ultima.join('|').toStdString();
+    EXPECT_EQ(ultima.mid(titolo + 1),
+              (QStringList{"vertice A, punto 2", "vertice B (con tutti i suoi punti)",
+                           "vertice B, punto 3"}));
+}
+
 // No station rows: the listing is two empty lines, and no page is recorded for the preview.
 TEST_F(PolariTest, SenzaStazioni) {
     AggiungiCoordinata(db(), "A", "1", {"1", "2"});

@@ -1,9 +1,11 @@
 // The field book: the whole recorded print of the fixture job with and without its tie-ins,
-// compared page by page with the expected transcripts; the tie-in page's condition; page
-// numbers going on from the previous print; and a field book printed after another job's
-// traverse, which lists only its own job's stations.
+// compared page by page with the expected transcripts, the isolated vertices' headings checked
+// against an independent computation of the traverse; the tie-in page's condition; page
+// numbers going on from the previous print; a field book printed after another job's
+// traverse, which lists only its own job's stations; a reading that cannot be computed.
 #include "app/core/stato_programma.h"
 #include "compute/core/calcola_poligonale.h"
+#include "compute/core/calcolo_indipendente.h"
 #include "compute/core/carica_poligonale.h"
 #include "compute/core/lavoro_poligonale_prova.h"
 #include "compute/core/pagine_registrate.h"
@@ -13,6 +15,7 @@
 #include "support/cartella_prova.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -53,14 +56,53 @@ protected:
     InterazioneScritta ui;
 };
 
+// The numbers of the heading rows 5 and 7 of the page of `vertice`: X, Y, correction, elevation,
+// instrument height.
+std::vector<double> IntestazioneVertice(const std::vector<QStringList>& pagine,
+                                        const QString& vertice) {
+    const QString titolo = QStringLiteral("VERTICE - %1 -   PUNTI BATTUTI").arg(vertice);
+    for (const QStringList& pagina : pagine) {
+        const QStringList testi = TestiPagina(pagina);
+        const qsizetype i = testi.indexOf(titolo);
+        if (i < 0) {
+            continue;
+        }
+        std::vector<double> numeri;
+        static const QRegularExpression numero(QStringLiteral("-?\\d+\\.\\d+"));
+        for (const QString& riga : {testi.value(i + 2), testi.value(i + 4)}) {
+            for (const auto& m : numero.globalMatch(riga)) {
+                numeri.push_back(m.captured().toDouble());
+            }
+        }
+        return numeri;
+    }
+    return {};
+}
+
 // Cover, tie-in page, then one page for each station or vertex with readings, as stored,
 // numbered from 1 on a fresh run: S1 with its station row's height, S2 and S3 without a
 // station row, so with the instrument heights of the traverse table (1.480 and 1.620), the
-// isolated vertices V1 and V2; S4 has no reading and X9 is no station of the traverse.
+// isolated vertices V1 and V2 placed by the traverse, then X9, no station of the traverse:
+// no station row, so its heading is all zeros, and its one reading as stored (1.300, 20.000,
+// 100.0000, 0.0000 through the pictures). S4 has no reading.
 TEST_F(StampaLibrettoTest, LavoroConFuoriCentro) {
     const auto pagine = stampa();
     ConfrontaConAtteso(TrascrizionePagine(pagine), QStringLiteral("compute/libretto.txt"));
-    EXPECT_EQ(stato.NumPagina, 6);
+    EXPECT_EQ(stato.NumPagina, 7);
+    // The vertices' headings against the traverse worked out independently, to the last
+    // printed decimal; the instrument heights as stored (1.450 and 1.520).
+    const indipendente::Risultati r = indipendente::Calcola(*stato.DbLavoro);
+    ASSERT_EQ(r.vertici.size(), 2u);
+    for (const indipendente::StazioneCalcolata& v : r.vertici) {
+        const std::vector<double> letti = IntestazioneVertice(pagine, v.nome);
+        ASSERT_EQ(letti.size(), 5u) << v.nome.toStdString();
+        EXPECT_NEAR(letti[0], v.p.x, 0.0005 + 1e-7) << v.nome.toStdString();
+        EXPECT_NEAR(letti[1], v.p.y, 0.0005 + 1e-7) << v.nome.toStdString();
+        EXPECT_NEAR(std::remainder(letti[2] - v.orientamento, 400.0), 0, 0.00005 + 1e-7)
+            << v.nome.toStdString();
+        EXPECT_NEAR(letti[3], v.p.z, 0.0005 + 1e-7) << v.nome.toStdString();
+        EXPECT_NEAR(letti[4], v.hs, 1e-9) << v.nome.toStdString();
+    }
     EXPECT_EQ(ui.stati().last(), QStringLiteral("Pronto"));
     EXPECT_TRUE(
         ui.stati().contains(QStringLiteral("Stampa libretto di campagna, Prego attendere...")));
@@ -76,11 +118,13 @@ TEST_F(StampaLibrettoTest, SenzaFuoriCentroENumeriDiPaginaCheProseguono) {
     const auto pagine = stampa();
     ConfrontaConAtteso(TrascrizionePagine(pagine),
                        QStringLiteral("compute/libretto_senza_fuori_centro.txt"));
-    EXPECT_EQ(stato.NumPagina, 5);
+    EXPECT_EQ(stato.NumPagina, 6);
+    // Without tie-ins the traverse cannot be computed: the vertices stay unplaced.
+    EXPECT_EQ(IntestazioneVertice(pagine, "V1"), (std::vector<double>{0, 0, 0, 0, 1.45}));
     const auto seconda = stampa();
     ASSERT_EQ(seconda.size(), pagine.size());
-    EXPECT_EQ(TestiPagina(seconda[1]).value(1), QStringLiteral("Pag. n. 6"));
-    EXPECT_EQ(stato.NumPagina, 10);
+    EXPECT_EQ(TestiPagina(seconda[1]).value(1), QStringLiteral("Pag. n. 7"));
+    EXPECT_EQ(stato.NumPagina, 12);
 }
 
 // The page's condition is the opening trig point alone; the closing tie-in prints as it is,
@@ -111,7 +155,8 @@ TEST(PaginaFuoriCentro, SoloConIlTrigDiAperturaInserito) {
     }
 }
 
-// Job A's traverse computed, then job B opened: B's field book lists B's stations only.
+// Job A's traverse computed, then job B opened: B's field book lists B's stations only, its
+// traverse's first, then the other station of its readings.
 TEST_F(StampaLibrettoTest, DopoLaPoligonaleDiUnAltroLavoro) {
     {
         InterazioneScritta silenziosa;
@@ -130,7 +175,51 @@ TEST_F(StampaLibrettoTest, DopoLaPoligonaleDiUnAltroLavoro) {
     for (const QStringList& p : pagine) {
         titoli << TestiPagina(p).filter(QStringLiteral("PUNTI BATTUTI"));
     }
-    EXPECT_EQ(titoli, QStringList{QStringLiteral("VERTICE - B1 -   PUNTI BATTUTI")});
+    EXPECT_EQ(titoli, (QStringList{QStringLiteral("VERTICE - B1 -   PUNTI BATTUTI"),
+                                   QStringLiteral("VERTICE - S1 -   PUNTI BATTUTI")}));
+}
+
+// Known coordinates on a station outside the traverse are that station's heading, printed as
+// stored (100 and 200 through "######0.000"); the field book neither beeps nor warns that they
+// do not move the traverse, which it does not compute for its stations.
+TEST_F(StampaLibrettoTest, CoordinateNoteDiUnaStazioneFuoriPoligonale) {
+    AggiungiLettura(*stato.DbLavoro, "X9", "", "", {"1.500", "100", "200", "0"});
+    const auto pagine = stampa();
+    EXPECT_EQ(ui.contaBeep(), 0);
+    EXPECT_EQ(IntestazioneVertice(pagine, "X9"), (std::vector<double>{100, 200, 0, 0, 1.5}));
+}
+
+// An angle-only sighting (no zenith, mode "I") and a zenith of 0 cannot be computed: the field
+// book still prints, the readings as stored, and names them on a last page; the PF point among
+// them stays out of PUNTI, the other PF point (pf04 from V1) is written.
+TEST_F(StampaLibrettoTest, LettureNonCalcolabiliStampateENominate) {
+    stato.DbLavoro->Execute("UPDATE Punti_battuti SET \"Zh/Disl\" = NULL WHERE Punto = '2'");
+    stato.DbLavoro->Execute("UPDATE Punti_battuti SET \"Zh/Disl\" = '0' WHERE Punto = '8'");
+    const auto pagine = stampa();
+    EXPECT_EQ(stato.NumPagina, 8);
+    QStringList righeS1;
+    for (const QStringList& p : pagine) {
+        if (TestiPagina(p).contains(QStringLiteral("VERTICE - S1 -   PUNTI BATTUTI"))) {
+            righeS1 = TestiPagina(p);
+        }
+    }
+    const qsizetype punto2 = righeS1.indexOf(QStringLiteral("2"));
+    ASSERT_GT(punto2, 0);
+    EXPECT_EQ(righeS1.mid(punto2, 6), (QStringList{"2", "-PF03/0010/A123 verifica", "1.600",
+                                                   "79.726", "0.0000", "12.6392"}))
+        << "the reading as stored, its empty zenith as the picture shows it";
+    ASSERT_FALSE(pagine.empty());
+    const QStringList ultima = TestiPagina(pagine.back());
+    EXPECT_TRUE(ultima.contains(QStringLiteral("PUNTI NON CALCOLATI")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Pag. n. 8")));
+    EXPECT_EQ(ultima.filter(QStringLiteral("Stazione ")),
+              (QStringList{"Stazione S1 - punto 2", "Stazione V2 - punto 8"}));
+    QStringList nomiPunti;
+    for (const QString& linea : QString::fromLatin1(cartella.leggi("programma/PUNTI"))
+                                    .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        nomiPunti << linea.section(u' ', 0, 0, QString::SectionSkipEmpty);
+    }
+    EXPECT_EQ(nomiPunti, QStringList{"6"});
 }
 
 } // namespace

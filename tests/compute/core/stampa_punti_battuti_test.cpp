@@ -125,6 +125,29 @@ TEST(StampaPuntiBattuti, LibrettoDalleRigheDiStazione) {
                                               "10.000", "100.0000", "90.0000"}));
 }
 
+// National-grid coordinates are wider than the pictures (7 integer places): printed whole, the
+// sign kept, in the heading and in the point's columns. The point is read at azimuth 0 (0 + 0)
+// 10 m from the station, so X = -4912345.678 + 10 = -4912335.678 and Y = 1512345.5.
+TEST(StampaPuntiBattuti, CoordinateNazionaliStampateIntere) {
+    StazioneBattuti stazione{QStringLiteral("S1"), -4912345.678, 1512345.5, 0, 12345.678, 1.5};
+    PuntoBattuto p;
+    p.Punto = QStringLiteral("1");
+    p.H_Prisma = QStringLiteral("1.5");
+    p.Distanza = QStringLiteral("10");
+    p.ZhDisl = QStringLiteral("0");
+    p.Azimut = QStringLiteral("0");
+    ASSERT_TRUE(CalcolaPuntoBattuto(stazione, false, p));
+    Stampa s;
+    StampaPuntiBattuti({BloccoPuntiBattuti{stazione, {p}}}, false, false, s.lavoro, s.pagine);
+    const QStringList pagina = Pagina(s.testi(), 0);
+    EXPECT_EQ(pagina.value(2), QStringLiteral("Coord. X =-4912345.678 -  Coord. Y =1512345.500 "
+                                              "-  Corr. ang. =   0.0000"));
+    EXPECT_EQ(pagina.value(4), QStringLiteral("Quota =12345.678 - H. strum. = 1.500"));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("-4912335.678"))) << pagina.join('|').toStdString();
+    EXPECT_TRUE(pagina.contains(QStringLiteral("1512345.500")));
+    EXPECT_TRUE(pagina.contains(QStringLiteral("12345.678"))) << "the point's elevation";
+}
+
 TEST(StampaPuntiBattuti, NumeroPratica) {
     EXPECT_EQ(NumeroPratica("12"), "12");
     EXPECT_EQ(NumeroPratica("123"), "1/23");

@@ -76,8 +76,10 @@ TEST_F(ComandiCalcoloTest, LibrettoEPolariDalMenu) {
         const auto chiudi = anteprima();
         scegli(Menu::Poligonale, 8);
     }
-    EXPECT_EQ(pagine, 7); // cover, tie-ins, five stations and vertices with readings
-    EXPECT_EQ(stato().NumPagina, 1 + 6);
+    // Cover, tie-ins, five stations and vertices with readings, and X9, measured from outside
+    // the traverse.
+    EXPECT_EQ(pagine, 8);
+    EXPECT_EQ(stato().NumPagina, 1 + 7);
     QString titolo;
     QString testo;
     const auto chiudi = QuandoModale<Mostra>([&](Mostra* mostra) {

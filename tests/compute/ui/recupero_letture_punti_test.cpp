@@ -1,12 +1,15 @@
 // "Recupero Letture Punti" chosen from the Grafica menu on a job opened through the File menu:
 // the report in the text viewer, then the question, and Yes adds the readings.
 #include "app/ui/programma_prova.h"
+#include "app/ui/vid_arch.h"
 #include "compute/core/disegno_recupero_prova.h"
 #include "compute/core/lavoro_recupero_prova.h"
 #include "print/ui/mostra.h"
 #include "support/finestra_modale.h"
 
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -26,14 +29,23 @@ TEST_F(RecuperoLetturePuntiTest, DalMenuRapportoEDomanda) {
     apri(percorso);
     QString titolo;
     QString testo;
+    bool browserSulRapporto = false;
+    std::unique_ptr<QTimer> browser;
     const auto chiudi = QuandoModale<Mostra>([&](Mostra* mostra) {
         titolo = mostra->windowTitle();
-        testo = mostra->findChild<QPlainTextEdit*>(QStringLiteral("Dati"))->toPlainText();
+        auto* dati = mostra->findChild<QPlainTextEdit*>(QStringLiteral("Dati"));
+        testo = dati->toPlainText();
+        browser = QuandoModale<VidArch>([&](VidArch* tabelle) {
+            browserSulRapporto = qobject_cast<Mostra*>(tabelle->parentWidget()) != nullptr;
+            tabelle->reject();
+        });
+        QTest::keyClick(dati, Qt::Key_F3);
         mostra->reject();
     });
     ui->attendiDomanda(QStringLiteral("Aggiornamento letture?"), true);
     scegli(Menu::Grafica, 7);
     EXPECT_EQ(titolo, QStringLiteral("RECUPERO LETTURE PUNTI"));
+    EXPECT_TRUE(browserSulRapporto) << "F3 in the report opens the table browser, as elsewhere";
     EXPECT_TRUE(testo.startsWith(QStringLiteral(" Stazione S             \n")))
         << testo.toStdString();
     EXPECT_TRUE(testo.contains(QStringLiteral("* P2      206.8900    56.923\n")));

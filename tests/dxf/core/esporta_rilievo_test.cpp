@@ -216,6 +216,13 @@ TEST_F(EsportaRilievoTest, NienteDaDisegnareOFallimento) {
     lavoro.cartella.scrivi("LAVORO.out", "POLIGONALE NON ORIENTATA\r\n");
     ui.attendiMessaggio(U(T::ListatoSenzaPunti).arg(QDir::toNativeSeparators(File(".out"))));
     EsportaRilievoDXF(lavoro.stato, {}, ui);
+    // A listing whose computation stopped half-way: its points are not drawn.
+    lavoro.cartella.scrivi("LAVORO.out",
+                           "POLIGONALE NON ORIENTATA\r\n---\r\n" +
+                               RigaPunto("1", "SPIGOLO", "1000.000", "2000.000", "100.000") +
+                               "*** CALCOLO INTERROTTO: angolo zenitale nullo ***\r\n");
+    ui.attendiMessaggio(U(T::ListatoInterrotto).arg(QDir::toNativeSeparators(File(".out"))));
+    EsportaRilievoDXF(lavoro.stato, {}, ui);
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
     EXPECT_FALSE(QFileInfo::exists(File(".dxf")));
     EXPECT_FALSE(QFileInfo::exists(File(".ord")));

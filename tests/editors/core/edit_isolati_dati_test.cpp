@@ -39,8 +39,8 @@ TEST(EditIsolatiDatiTest, AltezzaDelLancioDaStazioneODaVerticePrecedente) {
         QString messaggio;
     };
     const Caso casi[] = {
-        {1, true, ""}, // a traverse station, whatever the case of its name
-        {2, true, ""}, // the vertex of an earlier row
+        {1, true, ""},       // a traverse station, whatever the case of its name
+        {2, true, ""},       // the vertex of an earlier row
         {3, false, errore0}, // V3 is the vertex of a later row: height 0
     };
     for (const Caso& c : casi) {
@@ -57,13 +57,15 @@ TEST(EditIsolatiDatiTest, MemorizzaSvuotaERiscriveInOrdine) {
     LavoroProva lavoro("R");
     db::Database& db = *lavoro.stato.DbLavoro;
     prova::AggiungiVerticeIsolato(db, "S1", {}, "OLD", "", {});
-    MemorizzaIsolati(db, {Riga("S1", "V1", "1.4"), Riga("", ""), Riga("V1", "V2")});
-    EXPECT_EQ(prova::Sqlite3(lavoro.stato.PercorsoLavoro,
-                             "SELECT Lanciato_da, Vertice, H_Strum FROM Vertici_isolati ORDER BY Chiave;"),
+    MemorizzaIsolati(db, IsolatiCaricati(db),
+                     {Riga("S1", "V1", "1.4"), Riga("", ""), Riga("V1", "V2")});
+    EXPECT_EQ(prova::Sqlite3(
+                  lavoro.stato.PercorsoLavoro,
+                  "SELECT Lanciato_da, Vertice, H_Strum FROM Vertici_isolati ORDER BY Chiave;"),
               QString("S1|V1|1.4\n||\nV1|V2|\n"))
         << "the rows in grid order, an empty row among others an empty record";
 
-    MemorizzaIsolati(db, {Riga("", "")});
+    MemorizzaIsolati(db, IsolatiCaricati(db), {Riga("", "")});
     EXPECT_EQ(prova::Sqlite3(lavoro.stato.PercorsoLavoro, "SELECT count(*) FROM Vertici_isolati;"),
               QString("0\n"))
         << "a grid of one empty row leaves the table empty";
@@ -77,7 +79,8 @@ TEST(EditIsolatiDatiTest, ScritturaFallitaAMetaNonLasciaNulla) {
                "WHEN NEW.\"Vertice\" = 'ROTTO' BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
     const auto prima = prova::Sqlite3(lavoro.stato.PercorsoLavoro, ".dump Vertici_isolati");
     ASSERT_TRUE(prima && prima->contains("'V1'"));
-    EXPECT_THROW(MemorizzaIsolati(db, {Riga("S1", "A"), Riga("S1", "ROTTO")}), Errore);
+    EXPECT_THROW(MemorizzaIsolati(db, IsolatiCaricati(db), {Riga("S1", "A"), Riga("S1", "ROTTO")}),
+                 Errore);
     EXPECT_EQ(prova::Sqlite3(lavoro.stato.PercorsoLavoro, ".dump Vertici_isolati"), prima);
 }
 
@@ -88,8 +91,7 @@ TEST(EditIsolatiDatiTest, RicercaLettureEStazioniDiLancio) {
     prova::AggiungiLettura(db, "S1", "V1", "", {"1.300", "117.112", "100.8052", "316.1022"});
     prova::AggiungiLettura(db, "V1", "", "", {"1.450"});
     prova::AggiungiLettura(db, "V1", "S1", "", {"1.310", "117.104", "", "88.9938"});
-    std::vector<QStringList> righe = {Riga("s1", "v1", "", {"", "", "", ""},
-                                           {"", "", "9.9", ""}),
+    std::vector<QStringList> righe = {Riga("s1", "v1", "", {"", "", "", ""}, {"", "", "9.9", ""}),
                                       Riga("S1", "V9", "2.0")};
     ConsultaIsolati(db, righe);
     EXPECT_EQ(righe[0], Riga("s1", "v1", "1.450", {"1.300", "117.112", "100.8052", "316.1022"},
@@ -100,6 +102,19 @@ TEST(EditIsolatiDatiTest, RicercaLettureEStazioniDiLancio) {
     ASSERT_EQ(stazioni.size(), 1u);
     EXPECT_EQ(stazioni[0].Vertice, "S1");
     EXPECT_EQ(stazioni[0].H_Strum, "1.550");
+}
+
+TEST(EditIsolatiDatiTest, MemorizzaSoloLeRigheCaricate) {
+    LavoroProva lavoro("R");
+    db::Database& db = *lavoro.stato.DbLavoro;
+    prova::AggiungiVerticeIsolato(db, "S1", {}, "V1", "", {});
+    const RigheCaricate caricate = IsolatiCaricati(db);
+    prova::AggiungiVerticeIsolato(db, "S2", {}, "V9", "", {});
+    MemorizzaIsolati(db, caricate, {Riga("", "")});
+    EXPECT_EQ(prova::Sqlite3(lavoro.stato.PercorsoLavoro,
+                             "SELECT Lanciato_da, Vertice FROM Vertici_isolati ORDER BY Chiave;"),
+              QString("S2|V9\n"))
+        << "the loaded row emptied, the one added meanwhile kept";
 }
 
 } // namespace

@@ -28,7 +28,8 @@ QStringList Stazione(const QString& nome, const QStringList& numeri = {}) {
 }
 
 TEST(EditPoligDatiTest, IntestazioniECelleChiuse) {
-    EXPECT_EQ(IntestazioniPoligonale("R").split('|').mid(4, 2), QStringList({"I_dist.rid", "I_disliv"}));
+    EXPECT_EQ(IntestazioniPoligonale("R").split('|').mid(4, 2),
+              QStringList({"I_dist.rid", "I_disliv"}));
     EXPECT_EQ(IntestazioniPoligonale("I").split('|').mid(8, 2),
               QStringList({"A_dist.incl", "A_zenith"}));
     // Rows = 4: three stations.
@@ -48,8 +49,9 @@ TEST(EditPoligDatiTest, MemorizzaRiusaLeChiaviDallaPrima) {
     };
     const Caso casi[] = {
         {5, 3, "1|N1|1.5||||||||\n2|N2|1.5||||||||\n3|N3|1.5||||||||\n"},
-        {2, 5, "1|N1|1.5||||||||\n2|N2|1.5||||||||\n3|N3|1.5||||||||\n"
-               "4|N4|1.5||||||||\n5|N5|1.5||||||||\n"},
+        {2, 5,
+         "1|N1|1.5||||||||\n2|N2|1.5||||||||\n3|N3|1.5||||||||\n"
+         "4|N4|1.5||||||||\n5|N5|1.5||||||||\n"},
         {0, 1, "1|N1|1.5||||||||\n"},
     };
     for (const Caso& c : casi) {
@@ -60,7 +62,8 @@ TEST(EditPoligDatiTest, MemorizzaRiusaLeChiaviDallaPrima) {
         std::vector<QStringList> righe;
         for (int i = 1; i <= c.dopo; ++i)
             righe.push_back(Stazione(QStringLiteral("N%1").arg(i), {"1.5"}));
-        MemorizzaPoligonale(*lavoro.stato.DbLavoro, righe);
+        MemorizzaPoligonale(*lavoro.stato.DbLavoro, PoligonaleCaricata(*lavoro.stato.DbLavoro),
+                            righe);
         EXPECT_EQ(Righe(lavoro, "Poligonale"), QString::fromLatin1(c.attese)) << c.prima;
         EXPECT_EQ(LeggiPoligonale(*lavoro.stato.DbLavoro), righe);
     }
@@ -76,8 +79,8 @@ TEST(EditPoligDatiTest, RicercaLettureDaiPuntiBattuti) {
     std::vector<QStringList> righe = {Stazione("s1"), Stazione(" S2 ", {"7.7"}),
                                       Stazione("S3", {"9.99"})};
     ConsultaPoligonale(db, righe);
-    EXPECT_EQ(righe[0], Stazione("s1", {"1.550", "", "", "", "", "1.300", "187.786", "99.3042",
-                                        "333.5984"}))
+    EXPECT_EQ(righe[0],
+              Stazione("s1", {"1.550", "", "", "", "", "1.300", "187.786", "99.3042", "333.5984"}))
         << "a name typed in lower case finds its readings";
     EXPECT_EQ(righe[1], Stazione(" S2 ", {"7.7", "1.310", "187.792", "100.8417", "", "1.300",
                                           "180.745", "99.4304", "50.8601"}))
@@ -137,9 +140,29 @@ TEST(EditPoligDatiTest, ScritturaFallitaAMetaNonLasciaNulla) {
     for (int righe : {2, 3}) {
         std::vector<QStringList> griglia = {Stazione("A"), Stazione("ROTTO"), Stazione("C")};
         griglia.resize(static_cast<size_t>(righe));
-        EXPECT_THROW(MemorizzaPoligonale(db, griglia), Errore);
+        EXPECT_THROW(MemorizzaPoligonale(db, PoligonaleCaricata(db), griglia), Errore);
         EXPECT_EQ(prova::Sqlite3(lavoro.stato.PercorsoLavoro, ".dump Poligonale"), prima);
     }
+}
+
+// A station another command appended after the load stays where it is; the loaded records
+// take the grid's rows from the first, the grid's extra row goes after everything.
+TEST(EditPoligDatiTest, MemorizzaSoloLeRigheCaricate) {
+    LavoroProva lavoro("I");
+    db::Database& db = *lavoro.stato.DbLavoro;
+    prova::AggiungiStazione(db, "S1", {"1.5"});
+    prova::AggiungiStazione(db, "S2", {"1.5"});
+    const RigheCaricate caricate = PoligonaleCaricata(db);
+    prova::AggiungiStazione(db, "S9", {"1.7"});
+    MemorizzaPoligonale(db, caricate, {Stazione("A"), Stazione("B"), Stazione("C")});
+    EXPECT_EQ(prova::Sqlite3(lavoro.stato.PercorsoLavoro,
+                             "SELECT Chiave, Vertice, H_Strum FROM Poligonale ORDER BY Chiave;"),
+              QString("1|A|\n2|B|\n3|S9|1.7\n4|C|\n"));
+    // Emptied to one row: the other loaded record goes, the added one stays.
+    MemorizzaPoligonale(db, PoligonaleCaricata(db), {Stazione("A")});
+    EXPECT_EQ(prova::Sqlite3(lavoro.stato.PercorsoLavoro,
+                             "SELECT Chiave, Vertice FROM Poligonale ORDER BY Chiave;"),
+              QString("1|A\n"));
 }
 
 } // namespace

@@ -69,6 +69,9 @@ TEST(EditPuntiDatiTest, RigheIncollateDaFoglioDiCalcolo) {
               std::vector<QStringList>({{"P1", "m", "1", "2", "3", "4"},
                                         {"P2", "spigolo", "", "", "", ""},
                                         {"P3", "", "1000.5", "", "", ""}}));
+    // A spreadsheet's thousands separators go; the decimal point is the last separator.
+    EXPECT_EQ(RigheIncollate("P1\tm\t1.234,56\t1,234.5\t2.5\t 7 \r\n", 6),
+              std::vector<QStringList>({{"P1", "m", "1234.56", "1234.5", "2.5", "7"}}));
     EXPECT_EQ(RigheIncollate("P1;1,5;2,5;9\r\n", 3),
               std::vector<QStringList>({{"P1", "1,5", "2.5"}}))
         << "the coordinates window: X as copied, Y normalised";
@@ -105,11 +108,13 @@ TEST(EditPuntiDatiTest, MemorizzaSoloIPuntiDellaStazione) {
         prova::AggiungiCoordinata(db, s, "P1");
     }
     for (const char* s : {"A_", "O'K", "A*"}) {
-        const QString altri = QStringLiteral("WHERE Vertice <> '%1'").arg(QString(s).replace("'", "''"));
+        const QString altri =
+            QStringLiteral("WHERE Vertice <> '%1'").arg(QString(s).replace("'", "''"));
         const QString primaLetture = Righe(lavoro, "Punti_battuti", altri);
         const QString primaCoordinate = Righe(lavoro, "Coordinate_punti");
-        MemorizzaPuntiStazione(db, TabellaLetture, s,
-                               {{"P2", "nuovo", "1.6", "10", "99", "12"}, {"", "x", "", "", "", ""}});
+        MemorizzaPuntiStazione(
+            db, TabellaLetture, s, PuntiCaricati(db, TabellaLetture, s),
+            {{"P2", "nuovo", "1.6", "10", "99", "12"}, {"", "x", "", "", "", ""}});
         EXPECT_EQ(Righe(lavoro, "Punti_battuti", altri), primaLetture) << s;
         EXPECT_EQ(Righe(lavoro, "Coordinate_punti"), primaCoordinate) << s;
         const auto punti = LeggiPuntiStazione(db, TabellaLetture, QString(s).toLower() + " ");
@@ -119,7 +124,8 @@ TEST(EditPuntiDatiTest, MemorizzaSoloIPuntiDellaStazione) {
               ChiavePunto("O'K", "") + "|O'K||||100|200|0.5\n" + ChiavePunto("O'K", "P2") +
                   "|O'K|P2|nuovo|1.6|10|99|12\n");
 
-    MemorizzaPuntiStazione(db, TabellaCoordinate, "AB", {{"Q1", "1,5", "2.5"}});
+    MemorizzaPuntiStazione(db, TabellaCoordinate, "AB", PuntiCaricati(db, TabellaCoordinate, "AB"),
+                           {{"Q1", "1,5", "2.5"}});
     EXPECT_EQ(Righe(lavoro, "Coordinate_punti", "WHERE Vertice = 'AB'"),
               ChiavePunto("AB", "Q1") + "|AB|Q1|1,5|2.5|\n");
 }
@@ -138,19 +144,54 @@ TEST(EditPuntiDatiTest, ChiaviUgualiRifiutate) {
     MarcaRipetuti(righe);
     const auto conflitto = ConflittoChiavi(righe, "S1");
     ASSERT_TRUE(conflitto);
-    EXPECT_TRUE(conflitto->startsWith("Riga 2: il punto \"ABCDEFGHIJKLMNOP*\"")) << conflitto->toStdString();
+    EXPECT_TRUE(conflitto->startsWith("Riga 2: il punto \"ABCDEFGHIJKLMNOP*\""))
+        << conflitto->toStdString();
     EXPECT_TRUE(conflitto->contains("riga 1"));
-    EXPECT_THROW(MemorizzaPuntiStazione(db, TabellaLetture, "S1", righe), Errore);
     EXPECT_THROW(MemorizzaPuntiStazione(db, TabellaLetture, "S1",
+                                        PuntiCaricati(db, TabellaLetture, "S1"), righe),
+                 Errore);
+    EXPECT_THROW(MemorizzaPuntiStazione(db, TabellaLetture, "S1",
+                                        PuntiCaricati(db, TabellaLetture, "S1"),
                                         ConNomi({"P2", "PUNTO-LUNGO-16-CX", "punto-lungo-16-cy"})),
                  Errore);
     try {
-        MemorizzaPuntiStazione(db, TabellaLetture, "S1", ConNomi({"P2", "P9"}));
+        MemorizzaPuntiStazione(db, TabellaLetture, "S1", PuntiCaricati(db, TabellaLetture, "S1"),
+                               ConNomi({"P2", "P9"}));
         ADD_FAILURE() << "P9 belongs to S1BIS";
     } catch (const Errore& errore) {
         EXPECT_TRUE(errore.descrizione().contains("S1BIS")) << errore.descrizione().toStdString();
     }
     EXPECT_EQ(Righe(lavoro, "Punti_battuti"), prima) << "nothing written, nothing deleted";
+}
+
+// Points that another command gave the station after the grid was loaded stay: the save
+// deletes the loaded records (a renamed point among them) and writes the grid's rows. A grid
+// row named like a point added meanwhile is refused instead of overwriting it.
+TEST(EditPuntiDatiTest, MemorizzaSoloLeRigheCaricate) {
+    LavoroProva lavoro("I");
+    db::Database& db = *lavoro.stato.DbLavoro;
+    prova::AggiungiLettura(db, "S1", "", "", {"1.5"});
+    prova::AggiungiLettura(db, "S1", "P1", "muro", {"1.3"});
+    prova::AggiungiLettura(db, "S1", "P2", "siepe", {"1.3"});
+    const RigheCaricate caricate = PuntiCaricati(db, TabellaLetture, "S1");
+    ASSERT_EQ(caricate.righe.size(), 2u);
+    prova::AggiungiLettura(db, "S1", "P7", "importato", {"1.6"});
+    EXPECT_NE(PuntiCaricati(db, TabellaLetture, "S1"), caricate) << "the change shows";
+
+    const QString prima = Righe(lavoro, "Punti_battuti");
+    EXPECT_THROW(MemorizzaPuntiStazione(
+                     db, TabellaLetture, "S1", caricate,
+                     {{"P1", "muro", "1.3", "", "", ""}, {"p7", "digitato", "", "", "", ""}}),
+                 Errore);
+    EXPECT_EQ(Righe(lavoro, "Punti_battuti"), prima) << "nothing written, nothing deleted";
+
+    // P1's description changed, P2 renamed P2B.
+    MemorizzaPuntiStazione(
+        db, TabellaLetture, "S1", caricate,
+        {{"P1", "cancello", "1.3", "", "", ""}, {"P2B", "siepe", "1.3", "", "", ""}});
+    EXPECT_EQ(prova::Sqlite3(lavoro.stato.PercorsoLavoro,
+                             "SELECT Punto, Descrizione FROM Punti_battuti ORDER BY Punto;"),
+              QString("|\nP1|cancello\nP2B|siepe\nP7|importato\n"));
 }
 
 } // namespace

@@ -16,11 +16,11 @@ TEST(EditorCellaTest, InizioDellaModificaSecondoTastoEColonna) {
         int cursore;
     };
     const Caso casi[] = {
-        {TipoColonna::Numero, 0, "12.5", "12.5", 4},  // F2: the cell's text, caret at its end
-        {TipoColonna::Numero, 32, "1.3", "1.3", 3},   // double click
-        {TipoColonna::Numero, '7', "1.3", "7", 1},    // a digit replaces the text
+        {TipoColonna::Numero, 0, "12.5", "12.5", 4}, // F2: the cell's text, caret at its end
+        {TipoColonna::Numero, 32, "1.3", "1.3", 3},  // double click
+        {TipoColonna::Numero, '7', "1.3", "7", 1},   // a digit replaces the text
         {TipoColonna::Numero, '-', "", "-", 1},
-        {TipoColonna::Numero, 'a', "1.3", "", 0},     // a letter only opens the editor
+        {TipoColonna::Numero, 'a', "1.3", "", 0}, // a letter only opens the editor
         {TipoColonna::Testo, 'a', "S1", "a", 1},
         {TipoColonna::Testo, 0, "S1", "S1", 2},
     };
@@ -47,7 +47,10 @@ TEST(EditorCellaTest, FiltroDeiTastiPerTipoDiColonna) {
         {numero, u'-', "1", EsitoTasto::Accetta}, // "1-2": the sign may stand anywhere, once
         {numero, u'-', "-1", EsitoTasto::Rifiuta},
         {numero, u'.', "1.2", EsitoTasto::Rifiuta},
-        {numero, u',', "1", EsitoTasto::Rifiuta},
+        {numero, u',', "1", EsitoTasto::Accetta}, // "," or "." as the decimal point, once
+        {numero, u',', "1.2", EsitoTasto::Rifiuta},
+        {numero, u'.', "1,2", EsitoTasto::Rifiuta},
+        {numero, u',', "1,", EsitoTasto::Rifiuta},
         {numero, u'a', "", EsitoTasto::Rifiuta},
         {numero, 8, "12", EsitoTasto::Accetta},
         {numero, 13, "12", EsitoTasto::CampoSuccessivo}, // swallowed, no beep
@@ -57,6 +60,49 @@ TEST(EditorCellaTest, FiltroDeiTastiPerTipoDiColonna) {
     for (const Caso& c : casi)
         EXPECT_EQ(FiltraTastoCella(c.tag, QChar(c.tasto), QString::fromLatin1(c.testo)), c.esito)
             << c.tag.toStdString() << " " << static_cast<int>(c.tasto) << " " << c.testo;
+}
+
+// One rule for a number cell, on paste as on save: what NumeroLeggibile reads, a spreadsheet's
+// thousands separators taken out of a pasted value.
+TEST(EditorCellaTest, NumeriIncollatiEMemorizzati) {
+    struct Caso {
+        TipoColonna tipo;
+        const char* incollato;
+        const char* testo;
+        int inizio, lunghezza;
+        std::optional<QString> atteso;
+    };
+    const Caso casi[] = {
+        {TipoColonna::Numero, "1.234,56", "", 0, 0, "1234,56"},
+        {TipoColonna::Numero, "1,234.56\r\n", "", 0, 0, "1234.56"}, // a copied cell's line end
+        {TipoColonna::Numero, " 12,5\t", "", 0, 0, "12,5"},
+        {TipoColonna::Numero, "34", "1.2", 1, 1, "1342"},    // over the selected "."
+        {TipoColonna::Numero, "-", "5", 1, 0, std::nullopt}, // "5-"
+        {TipoColonna::Numero, "abc", "", 0, 0, std::nullopt},
+        {TipoColonna::Numero, "1.234.567", "", 0, 0, std::nullopt},
+        {TipoColonna::Numero, "123456789012345", "", 0, 0, std::nullopt}, // 15 characters
+        {TipoColonna::Testo, "PUNTO-MOLTO-LUNGO-17", "", 0, 0, "PUNTO-MOLTO-LUNG"},
+        {TipoColonna::Testo, "a\nb", "S", 1, 0, "Sa"},
+    };
+    for (const Caso& c : casi) {
+        const int massimo = TagColonna(c.tipo).maxLength;
+        EXPECT_EQ(TestoDopoIncolla(c.tipo, c.incollato, c.testo, c.inizio, c.lunghezza, massimo),
+                  c.atteso)
+            << c.incollato;
+    }
+
+    const std::vector<QStringList> righe = {{"S1", "1.5", "12,5"}, {"S2", "1-2", "x"}};
+    const auto numerica = [](int c) { return c > 1; };
+    EXPECT_EQ(CellaNonNumerica(righe, "|Vertice|H.strum.|dist|", numerica),
+              QString("Riga 2, colonna \"H.strum.\": \"1-2\" non è un numero."));
+    for (const char* valore : {"-", ".", "-.", "1-", "4912-345.6", "1,2,3"}) {
+        const std::vector<QStringList> una = {{"S1", valore, ""}};
+        EXPECT_TRUE(CellaNonNumerica(una, "|V|H|D|", numerica)) << valore;
+    }
+    for (const char* valore : {"", "-1.5", ".5", "7.", "1,5", " 4912345.6 "}) {
+        const std::vector<QStringList> una = {{"x-y", valore, ""}};
+        EXPECT_FALSE(CellaNonNumerica(una, "|V|H|D|", numerica)) << valore;
+    }
 }
 
 // Three rows A, B, C in a grid of two data columns.

@@ -10,8 +10,10 @@
 #include "support/lavoro_prova.h"
 #include "support/strumento_sqlite3.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -206,6 +208,61 @@ TEST_F(EditPoligTest, UnaSolaStazioneDiceFinoAQuandoLeLettureSonoChiuse) {
     EXPECT_EQ(griglia().TextMatrix(1, 2), "1.6");
     EXPECT_EQ(ui.contaBeep(), beep);
     EXPECT_TRUE(editor->Modificato());
+}
+
+// A number cell takes only a number, however the text reaches it: a refused commit names
+// row and column and leaves the text in the box on its cell, also when another cell was
+// clicked; a paste (Shift+Insert, Ctrl+V) is refused whole or taken without thousands
+// separators; a number the table held wrong stops the save.
+TEST_F(EditPoligTest, SoloNumeriNelleCelleNumeriche) {
+    prova::AggiungiStazione(db(), "S1", {"1.55"});
+    prova::AggiungiStazione(db(), "S2", {"1.48"});
+    Apri();
+    const QString rifiutato = "Riga 2, colonna \"H.strum.\": \"1-2\" non è un numero.";
+
+    Vai(2, 2);
+    ui.attendiMessaggio(rifiutato);
+    Scrivi("1-2");
+    EXPECT_TRUE(editor->InModifica()) << "the box stays open on its cell";
+    EXPECT_EQ(editor->TxtEdit()->text(), "1-2");
+    EXPECT_EQ(griglia().TextMatrix(2, 2), "1.48");
+    EXPECT_FALSE(editor->Modificato());
+
+    ui.attendiMessaggio(rifiutato);
+    const QRect altra = editor->Lavori()->rettangoloCella(1, 3);
+    QTest::mouseClick(editor->Lavori()->viewport(), Qt::LeftButton, {},
+                      altra.center() - editor->Lavori()->viewport()->pos());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editor->InModifica());
+    EXPECT_EQ(griglia().Row(), 2);
+    EXPECT_EQ(griglia().Col(), 2);
+    EXPECT_EQ(griglia().TextMatrix(2, 2), "1.48");
+
+    editor->TxtEdit()->clear();
+    QGuiApplication::clipboard()->setText("1.234,5\r\n");
+    QTest::keyClick(editor->TxtEdit(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(editor->TxtEdit()->text(), "1234,5") << "the decimal comma kept, as typed";
+    QGuiApplication::clipboard()->setText("-");
+    ui.attendiMessaggio("Riga 2, colonna \"H.strum.\": \"-\" non è un numero.");
+    QTest::keyClick(editor->TxtEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->TxtEdit()->text(), "1234,5") << "\"1234,5-\" refused whole";
+    QTest::keyClick(editor->TxtEdit(), Qt::Key_Return);
+    EXPECT_EQ(griglia().TextMatrix(2, 2), "1234,5");
+
+    db().Execute("UPDATE Poligonale SET A_Distanza = '.' WHERE Vertice = 'S1'");
+    ui.attendiDomanda("Confermi aggiornamento poligonale?", false);
+    editor->close();
+    Apri();
+    Cella(2, 2, "1.5");
+    const QString prima = Tabella();
+    ui.attendiDomanda("Confermi aggiornamento poligonale?", true);
+    ui.attendiMessaggio("Riga 1, colonna \"A_dist.rid\": \".\" non è un numero. Nulla è stato "
+                        "memorizzato.");
+    QTest::mouseClick(editor->OpStaz(3), Qt::LeftButton);
+    EXPECT_EQ(Tabella(), prima);
+    EXPECT_TRUE(editor->Modificato());
+    ui.attendiDomanda("Confermi aggiornamento poligonale?", false);
+    editor->close();
 }
 
 // A leg beyond the tolerance, in either mode, says so in the message box with a beep.

@@ -171,6 +171,24 @@ TEST_F(EditPuntiTest, CambioStazioneMemorizzaQuellaLasciata) {
     EXPECT_EQ(Tabella("SELECT Vertice, Punto, H_Prisma FROM Punti_battuti;"), "S1|P1|1.7\n");
 }
 
+// A value still being typed when another station is picked belongs to the station it was typed
+// for: committed, offered for saving there, never carried into the next station's grid.
+TEST_F(EditPuntiTest, CambioStazioneConModificaAperta) {
+    EditPunti* e = Apri(TabellaLetture);
+    e->CambiaStazione("S1");
+    Griglia(e).setRow(1);
+    Griglia(e).setCol(2);
+    QTest::keyClick(e->Lavori(), 'c');
+    QTest::keyClicks(e->TxtEdit(), "ancello");
+    ASSERT_TRUE(e->InModifica());
+    ui.attendiDomanda("Confermi memorizzazione modifiche?", true);
+    e->CambiaStazione("12");
+    EXPECT_EQ(e->StazioneCorrente(), "12");
+    EXPECT_FALSE(e->InModifica());
+    EXPECT_EQ(RigheDati(Griglia(e)), std::vector<QStringList>({{"", "", "", "", "", ""}}));
+    EXPECT_EQ(Tabella("SELECT Descrizione FROM Punti_battuti WHERE Punto = 'P1';"), "cancello\n");
+}
+
 // Enter in the last cell appends a numbered row; the paste appends the copied rows and counts
 // as a change, so closing asks.
 TEST_F(EditPuntiTest, InvioInFondoEIncolla) {
@@ -221,6 +239,56 @@ TEST_F(EditPuntiTest, SenzaStazioniGrigliaDisabilitata) {
     EXPECT_FALSE(e->Lavori()->isEnabled());
     EXPECT_EQ(Griglia(e).Rows(), 2);
     EXPECT_EQ(Griglia(e).TextMatrix(1, 0), "1");
+}
+
+// A point that an import gives the station while its grid is open is not lost by the save:
+// the window says the station changed and offers to load it again; refused, it asks whether
+// to store the grid all the same, which then keeps the imported point.
+TEST_F(EditPuntiTest, StazioneCambiataDopoIlCaricamento) {
+    EditPunti* e = Apri(TabellaLetture);
+    e->CambiaStazione("S1");
+    const QString domanda = "Dopo il caricamento nella finestra un altro comando ha aggiunto, "
+                            "modificato o cancellato righe della stazione S1.\r\nRicaricarle? "
+                            "Le modifiche non memorizzate andranno perse.";
+    const QString comunque = "Memorizzare comunque le righe della finestra? Sono riscritte "
+                             "solo le righe caricate; quelle aggiunte nel frattempo restano.";
+
+    // Reload: nothing written, the grid shows the imported point, no change pending.
+    Cella(e, 1, 2, "cancello");
+    prova::AggiungiLettura(db(), "S1", "P7", "importato", {"1.6"});
+    ui.attendiDomanda("Confermi memorizzazione modifiche?", true);
+    ui.attendiDomanda(domanda, true);
+    QTest::mouseClick(e->OpStaz(3), Qt::LeftButton);
+    EXPECT_EQ(Nomi(e), QStringList({"P1", "P7"}));
+    EXPECT_FALSE(e->Modificato());
+    EXPECT_EQ(Tabella("SELECT Descrizione FROM Punti_battuti WHERE Punto = 'P1';"), "spigolo\n");
+
+    // Neither reload nor store: the grid stays changed, the table as it was.
+    Cella(e, 1, 2, "cancello");
+    db().Execute("UPDATE Punti_battuti SET Descrizione = 'rilevato' WHERE Punto = 'P7'");
+    ui.attendiDomanda("Confermi memorizzazione modifiche?", true);
+    ui.attendiDomanda(domanda, false);
+    ui.attendiDomanda(comunque, false);
+    QTest::mouseClick(e->OpStaz(3), Qt::LeftButton);
+    EXPECT_TRUE(e->Modificato());
+    EXPECT_EQ(Tabella("SELECT Descrizione FROM Punti_battuti WHERE Punto = 'P1';"), "spigolo\n");
+
+    // Stored all the same: the grid's rows replace the loaded ones, the later point stays.
+    prova::AggiungiLettura(db(), "S1", "P8", "importato", {});
+    ui.attendiDomanda("Confermi memorizzazione modifiche?", true);
+    ui.attendiDomanda(domanda, false);
+    ui.attendiDomanda(comunque, true);
+    QTest::mouseClick(e->OpStaz(3), Qt::LeftButton);
+    EXPECT_FALSE(e->Modificato());
+    EXPECT_EQ(Tabella("SELECT Punto, Descrizione FROM Punti_battuti WHERE Punto <> '' ORDER BY "
+                      "Punto;"),
+              "P1|cancello\nP7|importato\nP8|importato\n")
+        << "P7 as the grid showed it, P8 untouched";
+
+    // Loaded again after the save: the next save finds nothing changed.
+    Cella(e, 1, 3, "1.4");
+    Memorizza(e);
+    EXPECT_FALSE(e->Modificato());
 }
 
 } // namespace

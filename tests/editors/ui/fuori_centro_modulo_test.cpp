@@ -87,7 +87,7 @@ protected:
 
 // Leaving a changed tie-in for the other one asks and writes the row left; an emptied box
 // stores Null, a number typed with "," is stored with "."; a declined save at "Monografie"
-// leaves the edit on screen, no longer changed, and coming back neither asks nor reloads.
+// puts the stored row back, so coming back shows it and closing has nothing to ask.
 TEST_F(FuoriCentroTest, CambioSchedaChiedeESalvaLaRigaLasciata) {
     prova::ScriviFuoriCentro(Lavoro(), 1, "PF01", "T12",
                              {"2000", "1000", "2000", "1000", "120", "20", "10"});
@@ -119,7 +119,7 @@ TEST_F(FuoriCentroTest, CambioSchedaChiedeESalvaLaRigaLasciata) {
     EXPECT_TRUE(modulo.Frame4()->isVisible());
     Scheda(modulo, 1);
     EXPECT_TRUE(modulo.Frame1()->isVisible());
-    EXPECT_EQ(modulo.Testo(0), "Roma") << "not reloaded";
+    EXPECT_EQ(modulo.Testo(0), "") << "the declined edit is not shown as if stored";
     QTest::keyClick(&modulo, Qt::Key_Escape);
     EXPECT_FALSE(modulo.isVisible());
     EXPECT_TRUE(Campo(2, "Comune").isNull());

@@ -118,9 +118,48 @@ TEST_F(StazioniNonOrientateTest, MemorizzaNellaSuaTabella) {
     ui.attendiDomanda("Vuoi aggiornare i cambiamenti?", true);
     Fuoco(coordinate, 0); // back to the station: the change is offered for saving
     EXPECT_EQ(Tabella("SELECT Coordinata_X, Coordinata_Y, Correzione FROM Coordinate_punti "
-                      "WHERE Chiave = '" + ChiaveStazione("S1") + "';"),
+                      "WHERE Chiave = '" +
+                      ChiaveStazione("S1") + "';"),
               "5||0.5\n");
     EXPECT_EQ(Tutte("Punti_battuti"), primaLetture);
+}
+
+// A known X that is no number would move the whole unoriented traverse: saving over the
+// stored station row refuses it, names the box and leaves the row as it was; put right, the
+// row is rewritten in place.
+TEST_F(StazioniNonOrientateTest, CoordinataNonNumericaRifiutata) {
+    StazioniNonOrientate* m = Apri(TabellaLetture);
+    const QString stazione = "SELECT Distanza, \"Zh/Disl\", Azimut FROM Punti_battuti WHERE "
+                             "Chiave = '" +
+                             ChiaveStazione("S1") + "';";
+    Scrivi(m, 0, "S1");
+    Scrivi(m, 1, "4912-345.6");
+    ui.attendiDomanda("Vuoi aggiornare i cambiamenti?", true);
+    ui.attendiMessaggio("Coordinata X: \"4912-345.6\" non è un numero. Nulla è stato "
+                        "memorizzato.");
+    QTest::mouseClick(m->BtMem(), Qt::LeftButton);
+    EXPECT_EQ(Tabella(stazione), "1|2|3\n");
+    EXPECT_EQ(Testi(m), QStringList({"S1", "4912-345.6", "2", "3"})) << "the text stays";
+
+    // Nor does a station picked from the list take its place.
+    auto timer = QuandoModale<FconsCOD>([&](FconsCOD* lista) {
+        lista->Gri()->modello().setRow(4);
+        QTest::keyClick(lista->Gri(), Qt::Key_Return);
+    });
+    ui.attendiMessaggio("Coordinata X: \"4912-345.6\" non è un numero. Nulla è stato "
+                        "memorizzato.");
+    QTest::mouseClick(m->ConsCod(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Testi(m), QStringList({"S1", "4912-345.6", "2", "3"}));
+
+    prova::Riattiva(m);
+    Fuoco(m, 1);
+    Scrivi(m, 1, "4912345.6");
+    ui.attendiDomanda("Vuoi aggiornare i cambiamenti?", true);
+    QTest::mouseClick(m->BtMem(), Qt::LeftButton);
+    EXPECT_EQ(Tabella(stazione), "4912345.6|2|3\n");
+    EXPECT_EQ(Tabella("SELECT count(*) FROM Punti_battuti WHERE Vertice = 'S1';"), "2\n")
+        << "the station row rewritten, not doubled";
 }
 
 // Deleting with the points removes the station's rows in the window's table only; without
@@ -141,9 +180,10 @@ TEST_F(StazioniNonOrientateTest, EliminaConESenzaPunti) {
         QTest::mouseClick(m->BtCanc(), Qt::LeftButton);
         EXPECT_EQ(Testi(m), QStringList({"", "", "", ""}));
         EXPECT_FALSE(m->BtCanc()->isEnabled());
-        EXPECT_EQ(Tutte("Punti_battuti", QStringLiteral("WHERE Vertice = '%1'")
-                                             .arg(QString(s).replace("'", "''"))),
-                  "") << nome;
+        EXPECT_EQ(Tutte("Punti_battuti",
+                        QStringLiteral("WHERE Vertice = '%1'").arg(QString(s).replace("'", "''"))),
+                  "")
+            << nome;
         EXPECT_EQ(Tutte("Punti_battuti", altri), primaAltre) << nome;
         EXPECT_EQ(Tutte("Coordinate_punti"), primaCoordinate) << nome;
     }

@@ -10,6 +10,7 @@
 #include "dxf/core/cornice_dxf.h"
 #include "dxf/core/estensione_disegno.h"
 #include "dxf/core/indice_punti.h"
+#include "dxf/core/riserva_disegno.h"
 #include "dxf/core/scrittori_dxf.h"
 #include "dxf/core/stato_dxf.h"
 #include "platform/db/database.h"
@@ -64,22 +65,11 @@ template <class Punti> void ImpostaEstensione(GlobaliDxf& globali, const Punti& 
     estensione.Imposta(globali);
 }
 
-// The old drawing, when there is one, is kept as <job>.dxf.bak before the new one replaces it;
-// a copy (not a rename) so that the drawing stays in place until the new one is complete.
-void ConfermaConRiserva(ScritturaTesto& canale, const QString& percorso) {
-    if (QFileInfo::exists(percorso)) {
-        const QString riserva = percorso + QStringLiteral(".bak");
-        QFile::remove(riserva);
-        if (!QFile::copy(percorso, riserva))
-            throw Errore(ErroreAccessoFile, U(T::RiservaImpossibile).arg(Nativo(riserva)));
-    }
-    canale.conferma();
-}
-
 // A whole survey drawing: header and tables, the entities of `entita`, the frame, the end.
 // Nothing is put in place here: the caller confirms the drawing once everything is written.
 void ScriviDisegno(ScritturaTesto& canale, const StatoProgramma& stato,
                    const std::function<void(ScritturaTesto&)>& entita) {
+    ScriviFirmaDXF(canale);
     ScriviIntestazioneDXF(DxfDi(stato), canale);
     ScriviTabellaTipiLinea(canale);
     ScriviTabellaLayer(canale);
@@ -117,11 +107,20 @@ QString TestoCampo(const db::Recordset& rs, const char* campo) {
     return valore.isNull() ? QString() : valore.toString();
 }
 
-// A coordinate of the table: Null reads 0.
-double Coordinata(const db::Recordset& rs, const char* campo) {
-    if (rs.Fields(U(campo)).Value().isNull())
-        return 0.0;
-    return Val(NormalizzaNumero(TestoCampo(rs, campo)));
+// A coordinate of the table; nullopt when it is Null, empty or not a number, with the reason
+// added to `motivi` (a point drawn at 0,0 would be drawn wrong and would stretch the extents).
+std::optional<double> Coordinata(const db::Recordset& rs, const char* campo, const char* asse,
+                                 QStringList& motivi) {
+    const QString testo = TestoCampo(rs, campo).trimmed();
+    if (testo.isEmpty()) {
+        motivi << U(T::CoordinataMancante).arg(U(asse));
+        return std::nullopt;
+    }
+    if (!NumeroLeggibile(testo)) {
+        motivi << U(T::CoordinataNonNumerica).arg(U(asse), testo);
+        return std::nullopt;
+    }
+    return Val(NormalizzaNumero(testo));
 }
 
 // A station's own row is named by the station part of its key; a point row by its point,
@@ -135,16 +134,28 @@ QString NomeRiga(const db::Recordset& rs) {
     return punto.isNull() ? puntoChiave : punto.toString().trimmed();
 }
 
-std::vector<PuntoDisegno> RigheCoordinate(const StatoProgramma& stato) {
+struct RigheTabella {
+    std::vector<PuntoDisegno> punti;
+    QStringList escluse; // the rows left out, each with its reason
+};
+
+RigheTabella RigheCoordinate(const StatoProgramma& stato) {
     db::Recordset rs =
         stato.DbLavoro->OpenRecordset(QString::fromLatin1(tabelle_lavoro::CoordinatePunti));
     rs.SetIndex(QString::fromLatin1(tabelle_lavoro::IndicePrimario));
-    std::vector<PuntoDisegno> punti;
-    for (; !rs.Eof(); rs.MoveNext())
-        punti.push_back(
-            {NomeRiga(rs), Coordinata(rs, "Coordinata_Y"), Coordinata(rs, "Coordinata_X")});
+    RigheTabella righe;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList motivi;
+        const auto nord = Coordinata(rs, "Coordinata_X", "X", motivi);
+        const auto est = Coordinata(rs, "Coordinata_Y", "Y", motivi);
+        if (nord && est)
+            righe.punti.push_back({NomeRiga(rs), *est, *nord});
+        else
+            righe.escluse << NomeRiga(rs) + QStringLiteral(": ") +
+                                 motivi.join(QStringLiteral(", "));
+    }
     rs.Close();
-    return punti;
+    return righe;
 }
 
 // ---- the result listing ----
@@ -224,10 +235,13 @@ std::vector<PuntoOrd> RecordIndice(const std::vector<PuntoRilievo>& punti) {
 void EsportaPuntiDXF(StatoProgramma& stato, const ParametriEsportazione& parametri,
                      Interazione& interazione) {
     ImpostaValoriDisegno(DxfDi(stato), parametri);
-    const std::vector<PuntoDisegno> punti = RigheCoordinate(stato);
+    const RigheTabella righe = RigheCoordinate(stato);
+    const std::vector<PuntoDisegno>& punti = righe.punti;
     if (punti.empty()) {
         interazione.beep();
-        interazione.messaggio(U(T::TabellaVuota));
+        interazione.messaggio(righe.escluse.isEmpty()
+                                  ? U(T::TabellaVuota)
+                                  : U(T::NessunaRigaValida).arg(righe.escluse.join(u'\n')));
         return;
     }
     ImpostaEstensione(DxfDi(stato), punti);
@@ -239,8 +253,10 @@ void EsportaPuntiDXF(StatoProgramma& stato, const ParametriEsportazione& paramet
             ScriviPuntoConEtichetta(c, parametri, punto);
         }
     });
-    ConfermaConRiserva(canale, disegno);
+    SostituisciDisegno(canale, disegno);
     Concluso(interazione, disegno);
+    if (!righe.escluse.isEmpty())
+        interazione.messaggio(U(T::RigheEscluse).arg(righe.escluse.join(u'\n')));
 }
 
 void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& parametri,
@@ -274,9 +290,12 @@ void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& param
     const QByteArray byte = CodificaIndice(record);
     if (!indice.open(QIODevice::WriteOnly) || indice.write(byte) != byte.size())
         throw Errore(ErroreAccessoFile, U(TestoAccessoFile) + Nativo(percorsoIndice));
-    ConfermaConRiserva(canale, disegno);
-    if (!indice.commit())
-        throw Errore(ErroreAccessoFile, U(TestoAccessoFile) + Nativo(percorsoIndice));
+    // The drawing and its index agree or both stay as they were: an index that cannot be put
+    // in place takes the old drawing back.
+    SostituisciDisegno(canale, disegno, [&] {
+        if (!indice.commit())
+            throw Errore(ErroreAccessoFile, U(TestoAccessoFile) + Nativo(percorsoIndice));
+    });
     Concluso(interazione, disegno);
     const QStringList confusi = NomiConfusiNellIndice(record);
     if (!confusi.isEmpty())

@@ -3,14 +3,13 @@
 #include "app/core/testi_numerici.h"
 #include "dxf/core/converti_dxf.h"
 #include "dxf/core/globali_dxf.h"
+#include "dxf/core/riserva_disegno.h"
 #include "dxf/core/scrittori_dxf.h"
 #include "platform/errore.h"
 #include "platform/testo/file_testo.h"
 #include "platform/testo/numeri_runtime.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace gravo {
@@ -19,7 +18,6 @@ namespace {
 
 namespace T = testi_maglia;
 
-constexpr long ErroreAccessoFile = 75;
 const QString LayerLati = QStringLiteral("TRI");
 
 double LeggiNumero(const QString& testo) {
@@ -83,20 +81,6 @@ void ImpostaEstensione(const std::vector<LatoMaglia>& lati, const std::vector<Pu
     }
 }
 
-// The previous drawing is kept as linee.dxf.bak, a copy, so that it stays in place until the
-// new one is complete.
-void ConfermaConRiserva(ScritturaTesto& canale, const QString& percorso) {
-    if (QFileInfo::exists(percorso)) {
-        const QString riserva = percorso + QStringLiteral(".bak");
-        QFile::remove(riserva);
-        if (!QFile::copy(percorso, riserva))
-            throw Errore(
-                ErroreAccessoFile,
-                QString::fromUtf8(T::RiservaImpossibile).arg(QDir::toNativeSeparators(riserva)));
-    }
-    canale.conferma();
-}
-
 QString TestoPosizione(const PosizioneMaglia& p) {
     return QString::number(p.X, 'f', 3) + QStringLiteral(", ") + QString::number(p.Y, 'f', 3);
 }
@@ -123,6 +107,7 @@ void ScriviLineeDXF(const std::vector<LatoMaglia>& lati, const std::vector<Punto
     Segnala(avanzamento, 6, "Scrittura risultati");
     ImpostaEstensione(lati, punti, globali);
     ScritturaTesto canale(percorso);
+    ScriviFirmaDXF(canale);
     ScriviIntestazioneDXF(globali, canale);
     // The layer is declared, so that the drawing, once looked over, can be read back as it is.
     ScriviTabellaTipiLinea(canale);
@@ -139,7 +124,7 @@ void ScriviLineeDXF(const std::vector<LatoMaglia>& lati, const std::vector<Punto
         canale.scriviRiga(QString::fromLatin1(riga));
     // The last chance to stop: nothing is in place yet.
     Segnala(avanzamento, 6, "Scrittura risultati");
-    ConfermaConRiserva(canale, percorso);
+    SostituisciDisegno(canale, percorso);
 }
 
 EsitoMaglia CostruisciMaglia(const QString& percorsoDisegno, const QString& cartellaElenco,
@@ -151,8 +136,9 @@ EsitoMaglia CostruisciMaglia(const QString& percorsoDisegno, const QString& cart
 
     Segnala(avanzamento, 0, "Acquisizione punti");
     std::int32_t conteggio = 0;
-    ConvertiDXF(percorsoDisegno, elenco, QStringLiteral(";POINT;"), QStringLiteral(";PT;"),
-                conteggio);
+    esito.blocchiNonLetti = ConvertiDXF(percorsoDisegno, elenco, QStringLiteral(";POINT;"),
+                                        QStringLiteral(";PT;"), conteggio)
+                                .insertNonEspansi;
     if (conteggio == 0) {
         esito.nessunPunto = true;
         return esito;

@@ -15,6 +15,17 @@ namespace gravo {
 namespace {
 
 constexpr double MargineSchizzo = 1.05;
+constexpr auto NienteDaMostrare =
+    "Il file %1 non contiene nulla che la mappa sappia mostrare (linee, polilinee, testi, "
+    "forme).";
+
+bool Vuoto(const LayerVettoriale& layer) {
+    return !layer.Dati() || layer.Dati()->Elementi().empty();
+}
+
+QString TestoNienteDaMostrare(const QString& scelto) {
+    return QString::fromUtf8(NienteDaMostrare).arg(QDir::toNativeSeparators(scelto));
+}
 
 std::unique_ptr<LayerVettoriale> LayerNero(const QString& file) {
     const LettoreDisegniDxf disegni;
@@ -34,6 +45,11 @@ std::vector<std::unique_ptr<LayerMappa>> LayerSchizzo(const QString& scelto, QSt
         auto testi = LayerNero(scelto + QString::fromLatin1(SuffissoTestiDisegno));
         if (!linee->Valido() || !testi->Valido()) {
             errore = !linee->Valido() ? linee->ErroreApertura() : testi->ErroreApertura();
+            return {};
+        }
+        // A drawing of entities the map does not draw would store a white picture.
+        if (Vuoto(*linee) && Vuoto(*testi)) {
+            errore = TestoNienteDaMostrare(scelto);
             return {};
         }
         RenditoreTestiDisegno renditore;
@@ -57,6 +73,10 @@ std::vector<std::unique_ptr<LayerMappa>> LayerSchizzo(const QString& scelto, QSt
         auto forme = LayerNero(scelto);
         if (!forme->Valido()) {
             errore = forme->ErroreApertura();
+            return {};
+        }
+        if (Vuoto(*forme)) {
+            errore = TestoNienteDaMostrare(scelto);
             return {};
         }
         layer.push_back(std::move(forme));

@@ -183,7 +183,7 @@ bool InLista(const QString& lista, const QString& nome) {
 }
 
 // The values an entity reader keeps, by slot.
-enum Posto { X1, Y1, Z1, X2, Y2, Z2, Altezza, Rotazione, Scritta, Colore, NumeroPosti };
+enum Posto { X1, Y1, Z1, X2, Y2, Z2, Altezza, Rotazione, AngoloFine, Scritta, Colore, NumeroPosti };
 
 // The slot of a group code, or -1.
 int PostoDi(int codice) {
@@ -204,6 +204,8 @@ int PostoDi(int codice) {
         return Altezza;
     case 50:
         return Rotazione;
+    case 51:
+        return AngoloFine;
     case 1:
         return Scritta;
     case 62:
@@ -230,15 +232,18 @@ constexpr TipoSemplice Linea{"LINE", "linea", PuntoPrimo | Bit(X2) | Bit(Y2) | B
 constexpr TipoSemplice Cerchio{"CIRCLE", "cerchio", PuntoPrimo | Bit(Altezza)};
 constexpr TipoSemplice TestoDxf{"TEXT", "testo",
                                 PuntoPrimo | Bit(Altezza) | Bit(Rotazione) | Bit(Scritta)};
+constexpr TipoSemplice Arco{"ARC", "arco",
+                            PuntoPrimo | Bit(Altezza) | Bit(Rotazione) | Bit(AngoloFine)};
 
 using Vertice = std::array<string_view, 3>;
 
 class Convertitore {
 public:
     Convertitore(LettoreCoppie& coppie, QSaveFile& elenco, const QString& tipi,
-                 const QString& layer, std::int32_t& contatore)
-        : c_(coppie), elenco_(elenco), filtroLayer_(layer), contatore_(contatore) {
-        for (const TipoSemplice* tipo : {&Punto, &Linea, &Cerchio, &TestoDxf})
+                 const QString& layer, std::int32_t& contatore, bool chiudiPolilinee)
+        : c_(coppie), elenco_(elenco), filtroLayer_(layer), contatore_(contatore),
+          chiudiPolilinee_(chiudiPolilinee) {
+        for (const TipoSemplice* tipo : {&Punto, &Linea, &Cerchio, &TestoDxf, &Arco})
             semplici_.push_back({tipo, InLista(tipi, U(tipo->nomeDxf))});
         polilinea_ = InLista(tipi, QStringLiteral("POLYLINE"));
         polilineaLW_ = InLista(tipi, QStringLiteral("LWPOLYLINE"));
@@ -415,8 +420,12 @@ private:
         Gruppo({posti_[X1], posti_[Y1], posti_[Z1]});
         if (&tipo == &Linea)
             Gruppo({posti_[X2], posti_[Y2], posti_[Z2]});
-        if (&tipo == &Cerchio || &tipo == &TestoDxf)
+        if (&tipo == &Cerchio || &tipo == &TestoDxf || &tipo == &Arco)
             Campo(posti_[Altezza]);
+        if (&tipo == &Arco) {
+            Campo(posti_[Rotazione]);
+            Campo(posti_[AngoloFine]);
+        }
         if (&tipo == &TestoDxf) {
             Campo(posti_[Rotazione]);
             Campo(posti_[Scritta]);
@@ -435,6 +444,7 @@ private:
     // VERTEX, wins; the POLYLINE's own point comes before the first VERTEX and is passed over.
     bool LeggiPolilinea() {
         vertici_.clear();
+        chiusa_ = false;
         Vertice vertice{};
         bool inVertici = false;
         layer_ = {};
@@ -449,6 +459,8 @@ private:
                 layer_ = c_.valore;
             } else if (codice == 62) {
                 colore = c_.ValoreNumerico();
+            } else if (codice == 70 && !inVertici) {
+                chiusa_ = FlagChiusa();
             } else if (inVertici) {
                 CoordinataVertice(vertice, codice);
             }
@@ -460,6 +472,7 @@ private:
 
     bool LeggiPolilineaLW() {
         vertici_.clear();
+        chiusa_ = false;
         Vertice vertice{};
         layer_ = {};
         string_view colore;
@@ -470,6 +483,8 @@ private:
                 layer_ = c_.valore;
             } else if (c_.codice == 62) {
                 colore = c_.ValoreNumerico();
+            } else if (c_.codice == 70) {
+                chiusa_ = FlagChiusa();
             } else {
                 CoordinataVertice(vertice, c_.codice);
             }
@@ -492,10 +507,15 @@ private:
         }
     }
 
+    // Bit 1 of a polyline's flags closes it.
+    bool FlagChiusa() const { return Dispari(Val(Testo(c_.ValoreNumerico()))); }
+
     void RigaPolilinea(string_view colore) {
         Inizio("polilinea", colore);
         for (const Vertice& v : vertici_)
             Gruppo(v);
+        if (chiusa_ && chiudiPolilinee_ && vertici_.size() > 2)
+            Gruppo(vertici_.front());
     }
 
     // ---- the list line, built in one buffer kept from entity to entity ----
@@ -557,6 +577,8 @@ private:
     std::vector<std::pair<const TipoSemplice*, bool>> semplici_;
     bool polilinea_ = true;
     bool polilineaLW_ = true;
+    bool chiudiPolilinee_ = false;
+    bool chiusa_ = false; // the polyline being read is closed
     bool fine_ = false;
     bool utf8_ = false;
     // The layer names as the drawing's bytes, beside the table, for the look-ups.
@@ -569,25 +591,21 @@ private:
     std::string riga_;
 };
 
-// The drawing's bytes: mapped when the system allows, else read whole.
+// The drawing's bytes, read whole into memory. Never mapped: a CAD program that rewrites the
+// drawing while a command reads it would take the mapped pages away under the reader (a crash
+// with the other windows unsaved); a copy reads as the file was, or as a broken drawing that
+// the reader refuses with its message.
 class ContenutoDisegno {
 public:
-    explicit ContenutoDisegno(const QString& percorso) : file_(percorso) {
-        if (!file_.open(QIODevice::ReadOnly)) {
+    explicit ContenutoDisegno(const QString& percorso) {
+        QFile file(percorso);
+        if (!file.open(QIODevice::ReadOnly)) {
             if (!QFileInfo::exists(percorso))
                 ErroreFile(ErroreFileNonTrovato, TestoFileNonTrovato, percorso);
             ErroreFile(ErroreAccessoFile, TestoAccessoFile, percorso);
         }
-        const qint64 dimensione = file_.size();
-        if (dimensione > 0) {
-            if (const uchar* mappa = file_.map(0, dimensione)) {
-                dati_ = string_view(reinterpret_cast<const char*>(mappa),
-                                    static_cast<size_t>(dimensione));
-                return;
-            }
-        }
-        copia_ = file_.readAll();
-        if (file_.error() != QFileDevice::NoError)
+        copia_ = file.readAll();
+        if (file.error() != QFileDevice::NoError)
             ErroreFile(ErroreAccessoFile, TestoAccessoFile, percorso);
         dati_ = string_view(copia_.constData(), static_cast<size_t>(copia_.size()));
     }
@@ -595,7 +613,6 @@ public:
     string_view Dati() const { return dati_; }
 
 private:
-    QFile file_;
     QByteArray copia_;
     string_view dati_;
 };
@@ -611,14 +628,15 @@ void ApriElenco(QSaveFile& elenco, const QString& percorso) {
 } // namespace
 
 EsitoConversione ConvertiDXF(const QString& percorsoDxf, const QString& percorsoElenco,
-                             const QString& tipi, const QString& layer, std::int32_t& contatore) {
+                             const QString& tipi, const QString& layer, std::int32_t& contatore,
+                             bool chiudiPolilinee) {
     const ContenutoDisegno disegno(percorsoDxf);
     QSaveFile elenco(percorsoElenco);
     ApriElenco(elenco, percorsoElenco);
     LettoreCoppie coppie(disegno.Dati(), percorsoDxf);
     // The count reaches the caller only when the list is in place.
     std::int32_t righe = 0;
-    Convertitore convertitore(coppie, elenco, tipi, layer, righe);
+    Convertitore convertitore(coppie, elenco, tipi, layer, righe, chiudiPolilinee);
     if (!convertitore.Esegui())
         ErroreDisegno(percorsoDxf, coppie.Numero(),
                       "il disegno \u00E8 troncato: manca la coppia finale 0/EOF");

@@ -8,6 +8,7 @@
 //   linea      LINE         x,y,z (10, 20, 30)  x,y,z (11, 21, 31)
 //   cerchio    CIRCLE       x,y,z  radius (40)
 //   testo      TEXT         x,y,z  height (40)  rotation (50)  text (1)
+//   arco       ARC          x,y,z  radius (40)  start angle (50)  end angle (51), degrees
 //   polilinea  POLYLINE with its VERTEX entities, or LWPOLYLINE: one x,y,z per vertex
 // Every value is the drawing's text copied unchanged, trimmed of blanks at both ends (the
 // numbers checked to be numbers, see below; a TAB inside a text or a layer name becomes a
@@ -45,6 +46,9 @@ struct EsitoConversione {
 // from the LAYER table, is frozen (odd flags) or off (negative colour), or is not in the list;
 // an entity without a layer is never dropped.
 //
+// With `chiudiPolilinee` a closed polyline (odd flags, 70) of three vertices or more repeats its
+// first vertex at the end, so that a reader that draws the list draws its closing side.
+//
 // Lines may end in CR LF, LF or a lone CR. Values are Windows-1252 up to release R2004 and
 // UTF-8 from R2007 ($ACADVER AC1021 on); the list is written in Windows-1252.
 //
@@ -54,7 +58,8 @@ struct EsitoConversione {
 // coordinate, the colour, a height, an angle) is none (the description names the file and the
 // line). On any failure the list keeps what it held before.
 EsitoConversione ConvertiDXF(const QString& percorsoDxf, const QString& percorsoElenco,
-                             const QString& tipi, const QString& layer, std::int32_t& contatore);
+                             const QString& tipi, const QString& layer, std::int32_t& contatore,
+                             bool chiudiPolilinee = false);
 
 // The folder of this run's scratch files (entity lists for the previews and the terrain
 // model): a folder of its own, made on first use and removed when the program ends. Throws

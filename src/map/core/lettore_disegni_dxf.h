@@ -7,8 +7,10 @@
 
 namespace gravo {
 
-// LINE, POLYLINE, LWPOLYLINE and CIRCLE (as a 72-sided ring) of a drawing; fields Layer,
-// Color.
+// The entities of frozen and off layers are left out, as CAD leaves them.
+//
+// LINE, POLYLINE, LWPOLYLINE (a closed one with its closing side), CIRCLE (as a 72-sided
+// ring) and ARC (its share of those sides) of a drawing; fields Layer, Color.
 DatiLayer LeggiLineeDisegno(const QString& percorsoDxf);
 // TEXT of a drawing, each a point at its insertion point; fields Layer, Color, Text, Height,
 // Rotation (degrees).

@@ -117,14 +117,28 @@ void DisegnaElemento(QPainter& p, const ElementoMappa& e, TipoForma tipo, const 
     }
 }
 
-// A text of `altezza` pixels whose anchor is placed on `punto` by the alignment codes, turned
-// by `rotazione` degrees counter-clockwise about it.
+// The font's size in pixels whose capital letters stand `altezza` pixels tall, as CAD takes a
+// text's height; the font's em is about a third taller.
+int DimensioneDaMaiuscole(QFont carattere, double altezza) {
+    constexpr int Campione = 100;
+    carattere.setPixelSize(Campione);
+    const double maiuscole = QFontMetricsF(carattere).capHeight();
+    return maiuscole > 0 ? static_cast<int>(std::lround(altezza * Campione / maiuscole))
+                         : static_cast<int>(std::lround(altezza));
+}
+
+// A text of `altezza` pixels (the em, or the capitals' height with `altezzaMaiuscole`) whose
+// anchor is placed on `punto` by the alignment codes, turned by `rotazione` degrees
+// counter-clockwise about it.
 void DisegnaTesto(QPainter& p, const QString& testo, QPointF punto, double altezza,
-                  double rotazione, const SimboloTesto& simbolo, const QColor& colore) {
+                  double rotazione, const SimboloTesto& simbolo, const QColor& colore,
+                  bool altezzaMaiuscole) {
     if (testo.isEmpty() || altezza < 1)
         return;
     QFont carattere(simbolo.Font.isEmpty() ? QStringLiteral("Arial") : simbolo.Font);
-    carattere.setPixelSize(std::max(1, static_cast<int>(std::lround(altezza))));
+    const int dimensione = altezzaMaiuscole ? DimensioneDaMaiuscole(carattere, altezza)
+                                            : static_cast<int>(std::lround(altezza));
+    carattere.setPixelSize(std::max(1, dimensione));
     const QFontMetricsF misure(carattere);
     const double larghezza = misure.horizontalAdvance(testo);
     double dx = 0;
@@ -168,6 +182,7 @@ void DisegnaEtichette(QPainter& p, const LayerVettoriale& layer, const std::vect
     QString campoAltezza;
     QString campoRotazione;
     QColor colore;
+    bool maiuscole = false;
     if (etichette && etichette->Attivo && !etichette->Campo.isEmpty()) {
         simbolo = etichette->Testo;
         campo = etichette->Campo;
@@ -179,6 +194,7 @@ void DisegnaEtichette(QPainter& p, const LayerVettoriale& layer, const std::vect
         campoAltezza = QStringLiteral("Height");
         campoRotazione = QStringLiteral("Rotation");
         colore = ColoreDaWindows(layer.Symbol.Color);
+        maiuscole = true; // a drawing's text height is that of its capitals
     } else {
         return;
     }
@@ -196,7 +212,8 @@ void DisegnaEtichette(QPainter& p, const LayerVettoriale& layer, const std::vect
                                    : simbolo.Altezza * vista.fattore;
         const double rotazione = iRotazione >= 0 ? e.attributi.value(iRotazione).toDouble() : 0;
         DisegnaTesto(p, TestoAttributo(e.attributi.value(iTesto)),
-                     vista.Schermo(e.parti.front().front()), altezza, rotazione, simbolo, colore);
+                     vista.Schermo(e.parti.front().front()), altezza, rotazione, simbolo, colore,
+                     maiuscole);
     }
 }
 

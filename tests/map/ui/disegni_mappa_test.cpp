@@ -1,0 +1,108 @@
+// Drawings made by ezdxf shown on the map as CAD shows them: the closing side of closed
+// polylines, frozen and off layers left out, a text as tall as its capitals.
+#include "map/core/lettore_disegni_dxf.h"
+#include "platform/mappa/mappa.h"
+#include "support/cartella_prova.h"
+#include "support/mappa_prova.h"
+#include "support/strumento_ezdxf.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+using namespace prova;
+
+// A closed LWPOLYLINE (square 0..100), a closed 2D POLYLINE (square 10..20), a line on layer
+// 0 at y 60 and the same line on a frozen layer at y 70 and on an off layer at y 80, and the
+// text "HHHH" 10 high at (30, 30), a quarter arc of radius 10 about (100, 100) from 180 to 270
+// degrees.
+constexpr auto ScriptDisegno = R"(
+import sys, ezdxf
+d = ezdxf.new("R2000")
+d.layers.add("GELATO").freeze()
+d.layers.add("SPENTO").off()
+m = d.modelspace()
+m.add_lwpolyline([(0, 0), (100, 0), (100, 100), (0, 100)], close=True)
+m.add_polyline2d([(10, 10), (20, 10), (20, 20), (10, 20)], close=True)
+m.add_line((20, 60), (80, 60))
+m.add_line((20, 70), (80, 70), dxfattribs={"layer": "GELATO"})
+m.add_line((20, 80), (80, 80), dxfattribs={"layer": "SPENTO"})
+m.add_text("HHHH", dxfattribs={"insert": (30, 30), "height": 10})
+m.add_arc((100, 100), 10, 180, 270)
+d.saveas(sys.argv[1])
+)";
+
+class DisegniMappaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mappa.resize(400, 400);
+        mappa.show();
+        disegno = cartella.file("estratto.dxf");
+        ASSERT_TRUE(EseguiEzdxf(QString::fromUtf8(ScriptDisegno), {disegno}));
+        const LettoreDisegniDxf lettore;
+        for (const char* genere : {"[CADLine]", "[CADText]"}) {
+            auto layer = std::make_unique<LayerVettoriale>();
+            ASSERT_TRUE(layer->ImpostaFile(disegno + QString::fromLatin1(genere), &lettore));
+            layer->Symbol.Color = 0;
+            if (layer->ShapeType() == static_cast<int>(TipoForma::Punto)) {
+                RenditoreTestiDisegno testi;
+                testi.Attivo = testi.TestoAttivo = true;
+                layer->Renderer = testi;
+            }
+            mappa.AggiungiLayer(std::move(layer));
+        }
+        mappa.ImpostaEstensione(Rettangolo::Da(-10, -10, 110, 110));
+        schermo = mappa.grab().toImage();
+        if (qEnvironmentVariableIsSet("GRAVO_SALVA_SCHERMO"))
+            schermo.save(qEnvironmentVariable("GRAVO_SALVA_SCHERMO"));
+    }
+    // Whether something is drawn about the map point: a thin line is smoothed to grey.
+    bool Nero(QPointF punto) const {
+        const QRect zona = ZonaPunto(mappa, punto).intersected(schermo.rect());
+        for (int y = zona.top(); y <= zona.bottom(); ++y)
+            for (int x = zona.left(); x <= zona.right(); ++x)
+                if (schermo.pixelColor(x, y).lightness() < 180)
+                    return true;
+        return false;
+    }
+
+    CartellaProva cartella;
+    QString disegno;
+    Mappa mappa;
+    QImage schermo;
+};
+
+TEST_F(DisegniMappaTest, PolilineeChiuseELayerNascosti) {
+    EXPECT_TRUE(Nero({50, 0})) << "a side drawn as a side";
+    EXPECT_TRUE(Nero({0, 50})) << "the closing side of the closed LWPOLYLINE";
+    EXPECT_TRUE(Nero({10, 15})) << "the closing side of the closed POLYLINE";
+    EXPECT_TRUE(Nero({50, 60})) << "the line of layer 0";
+    EXPECT_FALSE(Nero({50, 70})) << "the frozen layer";
+    EXPECT_FALSE(Nero({50, 80})) << "the off layer";
+    // The arc through the middle of its quarter, 10 from its centre at 225 degrees.
+    EXPECT_TRUE(Nero({100 - 7.0711, 100 - 7.0711})) << "the arc";
+    EXPECT_FALSE(Nero({100 - 3.5, 100 - 3.5})) << "inside the arc";
+}
+
+// The capitals of "HHHH" stand the text's height, 10 m, as CAD draws them (within 10%).
+TEST_F(DisegniMappaTest, AltezzaDelTestoNelleMaiuscole) {
+    const QPointF base = mappa.PuntoControllo({30, 30});
+    const double attesi = base.y() - mappa.PuntoControllo({30, 40}).y();
+    int alto = schermo.height();
+    int basso = -1;
+    for (int y = 0; y < schermo.height(); ++y)
+        for (int x = static_cast<int>(base.x()); x < static_cast<int>(base.x() + attesi * 3); ++x)
+            if (y > mappa.PuntoControllo({0, 60}).y() + 3 &&
+                y < mappa.PuntoControllo({0, 20}).y() &&
+                schermo.pixelColor(x, y).lightness() < 100) {
+                alto = std::min(alto, y);
+                basso = std::max(basso, y);
+            }
+    ASSERT_GE(basso, alto) << "no text drawn";
+    EXPECT_NEAR(basso - alto + 1, attesi, attesi * 0.1);
+}
+
+} // namespace
+} // namespace gravo

@@ -240,13 +240,14 @@ using Vertice = std::array<string_view, 3>;
 class Convertitore {
 public:
     Convertitore(LettoreCoppie& coppie, QSaveFile& elenco, const QString& tipi,
-                 const QString& layer, std::int32_t& contatore, bool chiudiPolilinee)
+                 const QString& layer, std::int32_t& contatore, const OpzioniElenco& opzioni)
         : c_(coppie), elenco_(elenco), filtroLayer_(layer), contatore_(contatore),
-          chiudiPolilinee_(chiudiPolilinee) {
+          opzioni_(opzioni) {
         for (const TipoSemplice* tipo : {&Punto, &Linea, &Cerchio, &TestoDxf, &Arco})
             semplici_.push_back({tipo, InLista(tipi, U(tipo->nomeDxf))});
         polilinea_ = InLista(tipi, QStringLiteral("POLYLINE"));
         polilineaLW_ = InLista(tipi, QStringLiteral("LWPOLYLINE"));
+        attributi_ = opzioni_.blocchi && InLista(tipi, QStringLiteral("TEXT"));
     }
 
     // The whole drawing; false when it ends before its pair "0"/"EOF".
@@ -298,6 +299,8 @@ private:
                     LeggiTabelle();
                 } else if (c_.codice == 2 && c_.valore == "ENTITIES") {
                     LeggiEntita();
+                } else if (c_.codice == 2 && c_.valore == "BLOCKS" && opzioni_.blocchi) {
+                    LeggiBlocchi();
                 } else if (c_.codice == 9 && c_.valore == "$ACADVER") {
                     LeggiVersione();
                 } else {
@@ -360,6 +363,79 @@ private:
         return trovato != layerAmmessi_.end() && trovato->second;
     }
 
+    void LeggiBlocchi() {
+        while (!fine_) {
+            if (c_.codice != 0 && !Avanza())
+                return;
+            if (Codice0("ENDSEC", "EOF"))
+                return;
+            if (c_.codice == 0 && c_.valore == "BLOCK")
+                LeggiBlocco();
+            else if (c_.codice == 0)
+                c_.codice = CodiceIgnoto; // ENDBLK and its pairs
+        }
+    }
+
+    // One block: its line, its entities up to ENDBLK, the closing line.
+    void LeggiBlocco() {
+        string_view nome;
+        Vertice base{};
+        while (Avanza() && c_.codice != 0) {
+            if (c_.codice == 2)
+                nome = c_.valore;
+            else if (c_.codice == 10 || c_.codice == 20 || c_.codice == 30)
+                base[static_cast<size_t>(c_.codice / 10 - 1)] = c_.ValoreNumerico();
+        }
+        riga_.assign("blocco");
+        Campo(nome);
+        Gruppo(base);
+        Scrivi(riga_);
+        while (!fine_) {
+            if (c_.codice != 0 && !Avanza())
+                break;
+            if (c_.codice == 0 &&
+                (c_.valore == "ENDBLK" || c_.valore == "ENDSEC" || c_.valore == "EOF"))
+                break;
+            if (c_.codice == 0)
+                LeggiUnaEntita();
+        }
+        riga_.assign("fineblocco");
+        Scrivi(riga_);
+    }
+
+    // An INSERT with its block's name, insertion point, scales and rotation.
+    bool LeggiInserimento() {
+        layer_ = {};
+        string_view colore;
+        string_view nome;
+        Vertice punto{};
+        std::array<string_view, 3> trasformazione{}; // 41, 42, 50
+        while (Avanza() && c_.codice != 0) {
+            const int codice = c_.codice;
+            if (codice == 8) {
+                if (!LayerAmmesso(c_.valore))
+                    return false;
+                layer_ = c_.valore;
+            } else if (codice == 62) {
+                colore = c_.ValoreNumerico();
+            } else if (codice == 2) {
+                nome = c_.valore;
+            } else if (codice == 10 || codice == 20 || codice == 30) {
+                punto[static_cast<size_t>(codice / 10 - 1)] = c_.ValoreNumerico();
+            } else if (codice == 41 || codice == 42) {
+                trasformazione[static_cast<size_t>(codice - 41)] = c_.ValoreNumerico();
+            } else if (codice == 50) {
+                trasformazione[2] = c_.ValoreNumerico();
+            }
+        }
+        Inizio("inserimento", colore);
+        Campo(nome);
+        Gruppo(punto);
+        for (const string_view valore : trasformazione)
+            Campo(valore);
+        return true;
+    }
+
     void LeggiEntita() {
         while (!fine_) {
             if (c_.codice != 0 && !Avanza())
@@ -379,7 +455,11 @@ private:
         const string_view tipo = c_.valore;
         bool riga = false;
         bool letto = true;
-        if (tipo == "POLYLINE" && polilinea_) {
+        if (tipo == "INSERT" && opzioni_.blocchi) {
+            riga = LeggiInserimento();
+        } else if (tipo == "ATTRIB" && attributi_) {
+            riga = LeggiSemplice(TestoDxf);
+        } else if (tipo == "POLYLINE" && polilinea_) {
             riga = LeggiPolilinea();
         } else if (tipo == "LWPOLYLINE" && polilineaLW_) {
             riga = LeggiPolilineaLW();
@@ -514,7 +594,7 @@ private:
         Inizio("polilinea", colore);
         for (const Vertice& v : vertici_)
             Gruppo(v);
-        if (chiusa_ && chiudiPolilinee_ && vertici_.size() > 2)
+        if (chiusa_ && opzioni_.chiudiPolilinee && vertici_.size() > 2)
             Gruppo(vertici_.front());
     }
 
@@ -577,8 +657,9 @@ private:
     std::vector<std::pair<const TipoSemplice*, bool>> semplici_;
     bool polilinea_ = true;
     bool polilineaLW_ = true;
-    bool chiudiPolilinee_ = false;
-    bool chiusa_ = false; // the polyline being read is closed
+    OpzioniElenco opzioni_;
+    bool attributi_ = false; // ATTRIB read as TEXT
+    bool chiusa_ = false;    // the polyline being read is closed
     bool fine_ = false;
     bool utf8_ = false;
     // The layer names as the drawing's bytes, beside the table, for the look-ups.
@@ -629,14 +710,14 @@ void ApriElenco(QSaveFile& elenco, const QString& percorso) {
 
 EsitoConversione ConvertiDXF(const QString& percorsoDxf, const QString& percorsoElenco,
                              const QString& tipi, const QString& layer, std::int32_t& contatore,
-                             bool chiudiPolilinee) {
+                             const OpzioniElenco& opzioni) {
     const ContenutoDisegno disegno(percorsoDxf);
     QSaveFile elenco(percorsoElenco);
     ApriElenco(elenco, percorsoElenco);
     LettoreCoppie coppie(disegno.Dati(), percorsoDxf);
     // The count reaches the caller only when the list is in place.
     std::int32_t righe = 0;
-    Convertitore convertitore(coppie, elenco, tipi, layer, righe, chiudiPolilinee);
+    Convertitore convertitore(coppie, elenco, tipi, layer, righe, opzioni);
     if (!convertitore.Esegui())
         ErroreDisegno(percorsoDxf, coppie.Numero(),
                       "il disegno \u00E8 troncato: manca la coppia finale 0/EOF");

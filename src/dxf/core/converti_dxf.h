@@ -33,6 +33,18 @@ struct LayerDxf {
     QString colore;
 };
 
+// What a reader that draws the list (the map) asks besides the plain list.
+struct OpzioniElenco {
+    // A closed polyline (odd flags, 70) of three vertices or more repeats its first vertex at
+    // the end, so that its closing side is drawn.
+    bool chiudiPolilinee = false;
+    // The BLOCKS section is read too: each block as the line "blocco", TAB, its name, TAB, its
+    // base point x,y,z, then its entities' lines, then the line "fineblocco"; an INSERT (in a
+    // block or in ENTITIES) as "inserimento", layer, colour, block name, x,y,z, x scale (41),
+    // y scale (42), rotation (50, degrees); with TEXT asked for, an ATTRIB is a "testo" line.
+    bool blocchi = false;
+};
+
 struct EsitoConversione {
     std::vector<LayerDxf> layer; // the LAYER table, every entry, in the drawing's order
     int insertNonEspansi = 0;    // INSERT entities of the ENTITIES section passed over
@@ -46,9 +58,6 @@ struct EsitoConversione {
 // from the LAYER table, is frozen (odd flags) or off (negative colour), or is not in the list;
 // an entity without a layer is never dropped.
 //
-// With `chiudiPolilinee` a closed polyline (odd flags, 70) of three vertices or more repeats its
-// first vertex at the end, so that a reader that draws the list draws its closing side.
-//
 // Lines may end in CR LF, LF or a lone CR. Values are Windows-1252 up to release R2004 and
 // UTF-8 from R2007 ($ACADVER AC1021 on); the list is written in Windows-1252.
 //
@@ -59,7 +68,7 @@ struct EsitoConversione {
 // line). On any failure the list keeps what it held before.
 EsitoConversione ConvertiDXF(const QString& percorsoDxf, const QString& percorsoElenco,
                              const QString& tipi, const QString& layer, std::int32_t& contatore,
-                             bool chiudiPolilinee = false);
+                             const OpzioniElenco& opzioni = {});
 
 // The folder of this run's scratch files (entity lists for the previews and the terrain
 // model): a folder of its own, made on first use and removed when the program ends. Throws

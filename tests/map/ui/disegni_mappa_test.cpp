@@ -17,7 +17,10 @@ using namespace prova;
 // A closed LWPOLYLINE (square 0..100), a closed 2D POLYLINE (square 10..20), a line on layer
 // 0 at y 60 and the same line on a frozen layer at y 70 and on an off layer at y 80, and the
 // text "HHHH" 10 high at (30, 30), a quarter arc of radius 10 about (100, 100) from 180 to 270
-// degrees.
+// degrees; the block SIMBOLO (a line 10 long from its base, an attribute definition) inserted
+// at (60, 10) twice its size with the attribute "PF12", inside the block NIDO turned by 90
+// degrees and inserted at (90, 5) one and a half times its size, and at (30, 50) on the frozen
+// layer.
 constexpr auto ScriptDisegno = R"(
 import sys, ezdxf
 d = ezdxf.new("R2000")
@@ -31,6 +34,15 @@ m.add_line((20, 70), (80, 70), dxfattribs={"layer": "GELATO"})
 m.add_line((20, 80), (80, 80), dxfattribs={"layer": "SPENTO"})
 m.add_text("HHHH", dxfattribs={"insert": (30, 30), "height": 10})
 m.add_arc((100, 100), 10, 180, 270)
+simbolo = d.blocks.new("SIMBOLO")
+simbolo.add_line((0, 0), (10, 0))
+simbolo.add_attdef("NOME", (0, 2), dxfattribs={"height": 1})
+nido = d.blocks.new("NIDO")
+nido.add_blockref("SIMBOLO", (0, 0), dxfattribs={"rotation": 90})
+pf = m.add_blockref("SIMBOLO", (60, 10), dxfattribs={"xscale": 2, "yscale": 2})
+pf.add_attrib("NOME", "PF12", (62, 12), dxfattribs={"height": 2})
+m.add_blockref("NIDO", (90, 5), dxfattribs={"xscale": 1.5, "yscale": 1.5})
+m.add_blockref("SIMBOLO", (30, 50), dxfattribs={"layer": "GELATO"})
 d.saveas(sys.argv[1])
 )";
 
@@ -84,6 +96,22 @@ TEST_F(DisegniMappaTest, PolilineeChiuseELayerNascosti) {
     // The arc through the middle of its quarter, 10 from its centre at 225 degrees.
     EXPECT_TRUE(Nero({100 - 7.0711, 100 - 7.0711})) << "the arc";
     EXPECT_FALSE(Nero({100 - 3.5, 100 - 3.5})) << "inside the arc";
+}
+
+// A block at both its places: scaled at (60, 10) to 20 along x; turned by its nest and scaled
+// to 15 along y at (90, 5); not at all on the frozen layer. Its attribute is a text.
+TEST_F(DisegniMappaTest, BlocchiInseritiEAnnidati) {
+    EXPECT_TRUE(Nero({75, 10})) << "SIMBOLO twice its size";
+    EXPECT_FALSE(Nero({85, 10})) << "SIMBOLO no longer than twice";
+    EXPECT_TRUE(Nero({90, 17})) << "SIMBOLO in NIDO, turned and scaled";
+    EXPECT_FALSE(Nero({96, 5})) << "SIMBOLO in NIDO not left unturned";
+    EXPECT_FALSE(Nero({35, 50})) << "the insert on the frozen layer";
+    const auto* testi = static_cast<const LayerVettoriale*>(mappa.Layer(0));
+    ASSERT_NE(testi->Dati(), nullptr);
+    QStringList scritte;
+    for (const ElementoMappa& e : testi->Dati()->Elementi())
+        scritte << e.attributi.value(2).toString();
+    EXPECT_EQ(scritte, QStringList({"HHHH", "PF12"}));
 }
 
 // The capitals of "HHHH" stand the text's height, 10 m, as CAD draws them (within 10%).

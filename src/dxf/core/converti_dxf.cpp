@@ -183,7 +183,23 @@ bool InLista(const QString& lista, const QString& nome) {
 }
 
 // The values an entity reader keeps, by slot.
-enum Posto { X1, Y1, Z1, X2, Y2, Z2, Altezza, Rotazione, AngoloFine, Scritta, Colore, NumeroPosti };
+enum Posto {
+    X1,
+    Y1,
+    Z1,
+    X2,
+    Y2,
+    Z2,
+    Altezza,
+    Rotazione,
+    AngoloFine,
+    Larghezza,
+    AllineaOrizzontale,
+    AllineaVerticale,
+    Scritta,
+    Colore,
+    NumeroPosti
+};
 
 // The slot of a group code, or -1.
 int PostoDi(int codice) {
@@ -206,6 +222,10 @@ int PostoDi(int codice) {
         return Rotazione;
     case 51:
         return AngoloFine;
+    case 41:
+        return Larghezza;
+    case 72:
+        return AllineaOrizzontale;
     case 1:
         return Scritta;
     case 62:
@@ -232,6 +252,9 @@ constexpr TipoSemplice Linea{"LINE", "linea", PuntoPrimo | Bit(X2) | Bit(Y2) | B
 constexpr TipoSemplice Cerchio{"CIRCLE", "cerchio", PuntoPrimo | Bit(Altezza)};
 constexpr TipoSemplice TestoDxf{"TEXT", "testo",
                                 PuntoPrimo | Bit(Altezza) | Bit(Rotazione) | Bit(Scritta)};
+// What a text gives besides, for a reader that places it as CAD does.
+constexpr unsigned PostiAllineamento =
+    Bit(X2) | Bit(Y2) | Bit(Z2) | Bit(Larghezza) | Bit(AllineaOrizzontale) | Bit(AllineaVerticale);
 constexpr TipoSemplice Arco{"ARC", "arco",
                             PuntoPrimo | Bit(Altezza) | Bit(Rotazione) | Bit(AngoloFine)};
 
@@ -458,7 +481,7 @@ private:
         if (tipo == "INSERT" && opzioni_.blocchi) {
             riga = LeggiInserimento();
         } else if (tipo == "ATTRIB" && attributi_) {
-            riga = LeggiSemplice(TestoDxf);
+            riga = LeggiSemplice(TestoDxf, true);
         } else if (tipo == "POLYLINE" && polilinea_) {
             riga = LeggiPolilinea();
         } else if (tipo == "LWPOLYLINE" && polilineaLW_) {
@@ -482,7 +505,9 @@ private:
         }
     }
 
-    bool LeggiSemplice(const TipoSemplice& tipo) {
+    bool LeggiSemplice(const TipoSemplice& tipo, bool attributo = false) {
+        const unsigned posti =
+            tipo.posti | (&tipo == &TestoDxf && opzioni_.allineamenti ? PostiAllineamento : 0u);
         posti_.fill({});
         layer_ = {};
         while (Avanza() && c_.codice != 0) {
@@ -492,8 +517,11 @@ private:
                 layer_ = c_.valore;
                 continue;
             }
-            const int posto = PostoDi(c_.codice);
-            if (posto >= 0 && (tipo.posti & Bit(posto)))
+            // The vertical alignment of a TEXT is 73, that of an ATTRIB 74.
+            const int posto = c_.codice == (attributo ? 74 : 73)   ? AllineaVerticale
+                              : c_.codice == 73 || c_.codice == 74 ? -1
+                                                                   : PostoDi(c_.codice);
+            if (posto >= 0 && (posti & Bit(posto)))
                 posti_[posto] = posto == Scritta ? c_.valore : c_.ValoreNumerico();
         }
         Inizio(tipo.nomeElenco, posti_[Colore]);
@@ -508,6 +536,12 @@ private:
         }
         if (&tipo == &TestoDxf) {
             Campo(posti_[Rotazione]);
+            if (opzioni_.allineamenti) {
+                Campo(posti_[AllineaOrizzontale]);
+                Campo(posti_[AllineaVerticale]);
+                Gruppo({posti_[X2], posti_[Y2], posti_[Z2]});
+                Campo(posti_[Larghezza]);
+            }
             Campo(posti_[Scritta]);
         }
         return true;

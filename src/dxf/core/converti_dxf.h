@@ -43,6 +43,10 @@ struct OpzioniElenco {
     // block or in ENTITIES) as "inserimento", layer, colour, block name, x,y,z, x scale (41),
     // y scale (42), rotation (50, degrees); with TEXT asked for, an ATTRIB is a "testo" line.
     bool blocchi = false;
+    // A "testo" line gives, between its rotation and its text, the horizontal alignment (72),
+    // the vertical one (73; 74 of an ATTRIB), the alignment point x,y,z (11, 21, 31) and the
+    // width factor (41).
+    bool allineamenti = false;
 };
 
 struct EsitoConversione {

@@ -50,7 +50,7 @@ std::vector<QStringList> ElencoDisegno(const QString& percorsoDxf, const QString
     EsitoConversione esito;
     try {
         esito = ConvertiDXF(percorsoDxf, elenco.fileName(), tipi, QString(), contatore,
-                            OpzioniElenco{true, true});
+                            OpzioniElenco{true, true, true});
     } catch (const Errore& errore) {
         TemaNonLeggibile(percorsoDxf, errore.descrizione());
     }
@@ -249,23 +249,41 @@ DatiLayer LeggiLineeDisegno(const QString& percorsoDxf) {
     return dati;
 }
 
+// The point a text is placed by: its insertion point, or its alignment point when it is
+// aligned otherwise than left on the baseline (the two-point alignments, 3 and 5, are drawn
+// from the insertion point).
+QPointF PuntoTesto(const QStringList& campi) {
+    const int orizzontale = campi[6].toInt();
+    const int verticale = campi[7].toInt();
+    const bool secondo = (orizzontale != 0 || verticale != 0) && orizzontale != 3 &&
+                         orizzontale != 5 && !campi[8].startsWith(u',');
+    return PuntoElenco(secondo ? campi[8] : campi[3]);
+}
+
 DatiLayer LeggiTestiDisegno(const QString& percorsoDxf) {
     DatiLayer dati(TipoForma::Punto,
                    {QStringLiteral("Layer"), QStringLiteral("Color"), QStringLiteral("Text"),
-                    QStringLiteral("Height"), QStringLiteral("Rotation")});
+                    QStringLiteral("Height"), QStringLiteral("Rotation"), QStringLiteral("HAlign"),
+                    QStringLiteral("VAlign"), QStringLiteral("WidthFactor")});
     QSet<QString> nascosti;
     const std::vector<QStringList> righe =
         ElencoDisegno(percorsoDxf, QStringLiteral(";TEXT;"), nascosti);
     for (const RigaPosta& r : Posatore(righe, nascosti).Righe()) {
         const QStringList& campi = *r.campi;
-        if (campi.size() < 7 || campi[0] != QLatin1String("testo"))
+        if (campi.size() < 11 || campi[0] != QLatin1String("testo"))
             continue;
         ElementoMappa elemento;
-        elemento.parti.push_back({r.posa.Applica(PuntoElenco(campi[3]))});
+        elemento.parti.push_back({r.posa.Applica(PuntoTesto(campi))});
         // A text holding TAB characters was cut at them by the list: put it back together.
-        const QString testo = campi.mid(6).join(u'\t');
-        elemento.attributi = {r.layer, r.colore, testo, campi[4].toDouble() * r.scala,
-                              campi[5].toDouble() + r.rotazione};
+        const QString testo = campi.mid(10).join(u'\t');
+        elemento.attributi = {r.layer,
+                              r.colore,
+                              testo,
+                              campi[4].toDouble() * r.scala,
+                              campi[5].toDouble() + r.rotazione,
+                              campi[6].toInt(),
+                              campi[7].toInt(),
+                              ValoreODefault(campi[9], 1)};
         dati.Aggiungi(std::move(elemento));
     }
     return dati;

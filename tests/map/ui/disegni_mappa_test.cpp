@@ -20,9 +20,11 @@ using namespace prova;
 // degrees; the block SIMBOLO (a line 10 long from its base, an attribute definition) inserted
 // at (60, 10) twice its size with the attribute "PF12", inside the block NIDO turned by 90
 // degrees and inserted at (90, 5) one and a half times its size, and at (30, 50) on the frozen
-// layer.
+// layer; "R" 5 high hanging left of and below (95, 50) (top right), "MM" 5 high three times
+// its width from (5, 86).
 constexpr auto ScriptDisegno = R"(
 import sys, ezdxf
+from ezdxf.enums import TextEntityAlignment
 d = ezdxf.new("R2000")
 d.layers.add("GELATO").freeze()
 d.layers.add("SPENTO").off()
@@ -43,6 +45,8 @@ pf = m.add_blockref("SIMBOLO", (60, 10), dxfattribs={"xscale": 2, "yscale": 2})
 pf.add_attrib("NOME", "PF12", (62, 12), dxfattribs={"height": 2})
 m.add_blockref("NIDO", (90, 5), dxfattribs={"xscale": 1.5, "yscale": 1.5})
 m.add_blockref("SIMBOLO", (30, 50), dxfattribs={"layer": "GELATO"})
+m.add_text("R", dxfattribs={"height": 5}).set_placement((95, 50), align=TextEntityAlignment.TOP_RIGHT)
+m.add_text("MM", dxfattribs={"insert": (5, 86), "height": 5, "width": 3})
 d.saveas(sys.argv[1])
 )";
 
@@ -71,8 +75,14 @@ protected:
             schermo.save(qEnvironmentVariable("GRAVO_SALVA_SCHERMO"));
     }
     // Whether something is drawn about the map point: a thin line is smoothed to grey.
-    bool Nero(QPointF punto) const {
-        const QRect zona = ZonaPunto(mappa, punto).intersected(schermo.rect());
+    bool Nero(QPointF punto) const { return NeroIn(ZonaPunto(mappa, punto)); }
+    // Whether something is drawn in the map rectangle from (x0, y0) to (x1, y1).
+    bool NeroTra(double x0, double y0, double x1, double y1) const {
+        return NeroIn(
+            QRectF(mappa.PuntoControllo({x0, y1}), mappa.PuntoControllo({x1, y0})).toRect());
+    }
+    bool NeroIn(const QRect& pixel) const {
+        const QRect zona = pixel.intersected(schermo.rect());
         for (int y = zona.top(); y <= zona.bottom(); ++y)
             for (int x = zona.left(); x <= zona.right(); ++x)
                 if (schermo.pixelColor(x, y).lightness() < 180)
@@ -111,11 +121,18 @@ TEST_F(DisegniMappaTest, BlocchiInseritiEAnnidati) {
     QStringList scritte;
     for (const ElementoMappa& e : testi->Dati()->Elementi())
         scritte << e.attributi.value(2).toString();
-    EXPECT_EQ(scritte, QStringList({"HHHH", "PF12"}));
+    EXPECT_EQ(scritte, QStringList({"HHHH", "PF12", "R", "MM"}));
 }
 
-// The capitals of "HHHH" stand the text's height, 10 m, as CAD draws them (within 10%).
+// Texts placed by their alignment and widened by their width factor; the capitals of "HHHH"
+// stand the text's height, 10 m, as CAD draws them (within 10%).
 TEST_F(DisegniMappaTest, AltezzaDelTestoNelleMaiuscole) {
+    // Aligned top right on its alignment point, not from its insertion point.
+    EXPECT_TRUE(NeroTra(91, 45, 95, 50)) << "R left of and below its point";
+    EXPECT_FALSE(NeroTra(95.5, 50.5, 98, 56)) << "R not drawn from its point";
+    // Three times as wide: "MM" of 5 reaches past 25 m only so widened (about 12 m plain).
+    EXPECT_TRUE(NeroTra(25, 86, 38, 91)) << "MM widened";
+
     const QPointF base = mappa.PuntoControllo({30, 30});
     const double attesi = base.y() - mappa.PuntoControllo({30, 40}).y();
     int alto = schermo.height();

@@ -20,8 +20,8 @@ using namespace prova;
 // degrees; the block SIMBOLO (a line 10 long from its base, an attribute definition) inserted
 // at (60, 10) twice its size with the attribute "PF12", inside the block NIDO turned by 90
 // degrees and inserted at (90, 5) one and a half times its size, and at (30, 50) on the frozen
-// layer; "R" 5 high hanging left of and below (95, 50) (top right), "MM" 5 high three times
-// its width from (5, 86).
+// layer; "R" 5 high hanging left of and below its alignment point (95, 50) (top right; its
+// insertion point elsewhere), "MM" 5 high three times its width from (5, 86).
 constexpr auto ScriptDisegno = R"(
 import sys, ezdxf
 from ezdxf.enums import TextEntityAlignment
@@ -45,7 +45,9 @@ pf = m.add_blockref("SIMBOLO", (60, 10), dxfattribs={"xscale": 2, "yscale": 2})
 pf.add_attrib("NOME", "PF12", (62, 12), dxfattribs={"height": 2})
 m.add_blockref("NIDO", (90, 5), dxfattribs={"xscale": 1.5, "yscale": 1.5})
 m.add_blockref("SIMBOLO", (30, 50), dxfattribs={"layer": "GELATO"})
-m.add_text("R", dxfattribs={"height": 5}).set_placement((95, 50), align=TextEntityAlignment.TOP_RIGHT)
+r = m.add_text("R", dxfattribs={"height": 5})
+r.set_placement((95, 50), align=TextEntityAlignment.TOP_RIGHT)
+r.dxf.insert = (70, 90)  # CAD places an aligned text by its alignment point alone
 m.add_text("MM", dxfattribs={"insert": (5, 86), "height": 5, "width": 3})
 d.saveas(sys.argv[1])
 )";

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace gravo {
 
@@ -19,8 +20,14 @@ constexpr auto NienteDaMostrare =
     "Il file %1 non contiene nulla che la mappa sappia mostrare (linee, polilinee, testi, "
     "forme).";
 
+// No feature with a shape (a shapefile may hold records of null shapes only).
 bool Vuoto(const LayerVettoriale& layer) {
-    return !layer.Dati() || layer.Dati()->Elementi().empty();
+    if (!layer.Dati())
+        return true;
+    const auto& elementi = layer.Dati()->Elementi();
+    return std::none_of(elementi.begin(), elementi.end(), [](const ElementoMappa& e) {
+        return !e.parti.empty() && !e.parti.front().empty();
+    });
 }
 
 QString TestoNienteDaMostrare(const QString& scelto) {

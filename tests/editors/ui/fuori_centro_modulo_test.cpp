@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <shapefil.h>
 
 namespace gravo {
 namespace {
@@ -387,6 +388,22 @@ TEST_F(FuoriCentroTest, MonografieImportateRiaperteEdEliminate) {
             QStringLiteral("Il file %1 non contiene nulla che la mappa sappia mostrare (linee, "
                            "polilinee, testi, forme).\nLa monografia non è stata cambiata.")
                 .arg(QDir::toNativeSeparators(note)));
+        QTest::mouseDClick(mappe[1], Qt::LeftButton, {}, {20, 20});
+        EXPECT_EQ(mappe[1]->NumeroLayer(), 2);
+        EXPECT_EQ(archivio.cartella.leggi("Rilievo_chiusura.bmp"), salvata);
+
+        // So does a shapefile without shapes.
+        const QByteArray base = QDir(cartella).filePath("vuoto").toLocal8Bit();
+        SHPClose(SHPCreate(base.constData(), SHPT_POLYGON));
+        DBFHandle tabella = DBFCreate(base.constData());
+        DBFAddField(tabella, "Nome", FTString, 20, 0);
+        DBFClose(tabella);
+        const QString vuoto = QDir(cartella).filePath("vuoto.shp");
+        interazione.attendiFile(vuoto);
+        interazione.attendiMessaggio(
+            QStringLiteral("Il file %1 non contiene nulla che la mappa sappia mostrare (linee, "
+                           "polilinee, testi, forme).\nLa monografia non è stata cambiata.")
+                .arg(QDir::toNativeSeparators(vuoto)));
         QTest::mouseDClick(mappe[1], Qt::LeftButton, {}, {20, 20});
         EXPECT_EQ(mappe[1]->NumeroLayer(), 2);
         EXPECT_EQ(archivio.cartella.leggi("Rilievo_chiusura.bmp"), salvata);

@@ -6,6 +6,7 @@
 #include "app/core/stato_programma.h"
 #include "dxf/core/converti_dxf.h"
 #include "fiducial/core/importa_catasto.h"
+#include "map/core/lettore_disegni_dxf.h"
 #include "platform/db/db_engine.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
@@ -131,6 +132,23 @@ int ElencoDxf(const QStringList& argomenti) {
         std::int32_t entita = 0;
         ConvertiDXF(argomenti.at(0), argomenti.at(1), QString(), QString(), entita);
         QTextStream(stdout) << entita << " entità\n";
+    } catch (const Errore& errore) {
+        ScriviErrore(errore);
+        return 1;
+    }
+    return 0;
+}
+
+int MappaDxf(const QStringList& argomenti) {
+    if (argomenti.size() != 1) {
+        QTextStream(stderr) << "uso: gravo-bench map-drawing DISEGNO\n";
+        return 2;
+    }
+    try {
+        const DatiLayer linee = LeggiLineeDisegno(argomenti.at(0));
+        const DatiLayer testi = LeggiTestiDisegno(argomenti.at(0));
+        QTextStream(stdout) << linee.Elementi().size() << " linee, " << testi.Elementi().size()
+                            << " testi\n";
     } catch (const Errore& errore) {
         ScriviErrore(errore);
         return 1;

@@ -18,6 +18,10 @@ int ElencoDxf(const QStringList& argomenti);
 // parsed, the entities counted. Nothing is decoded or written.
 int ScansioneDxf(const QStringList& argomenti);
 
+// map-drawing DRAWING: the map's reading of the drawing into its line and text layers, timed
+// against dxf-scan.
+int MappaDxf(const QStringList& argomenti);
+
 // import-taf FILE ARCHIVE: a new archive ARCHIVE (which must not exist), as a first start
 // makes it, and the catalogue import of FILE into its table `PF_Catasto`.
 int ImportaCatalogoTaf(const QStringList& argomenti);

@@ -16,6 +16,7 @@ const std::map<QString, Comando>& Comandi() {
         {QStringLiteral("import-gsi"), gravo::bench::ImportaGsi},
         {QStringLiteral("dxf-list"), gravo::bench::ElencoDxf},
         {QStringLiteral("dxf-scan"), gravo::bench::ScansioneDxf},
+        {QStringLiteral("map-drawing"), gravo::bench::MappaDxf},
         {QStringLiteral("import-taf"), gravo::bench::ImportaCatalogoTaf},
         {QStringLiteral("workspace"), gravo::bench::AreaLavoroBench},
         {QStringLiteral("mesh"), gravo::bench::MagliaTerreno},

@@ -15,7 +15,8 @@
 # and processor times of each and their ratios, and compares the rows both stored: it fails
 # when they differ. Then it writes an R12 drawing of about 50 MB (210 000 entities) and times,
 # interleaved in the same way, the entity list (gravo-bench dxf-list) against the bare scan of
-# the same file (gravo-bench dxf-scan), and the catalogue import (gravo-bench import-taf) against
+# the same file (gravo-bench dxf-scan), the map's reading of it into layers (gravo-bench
+# map-drawing) against the same scan, and the catalogue import (gravo-bench import-taf) against
 # the sqlite3 shell's .import of the same points. Then it writes terrains of 10 000, 32 000 and 100 000
 # points with breaklines and times, interleaved, the mesh builder (gravo-bench mesh) against
 # CGAL's constrained Delaunay triangulation of the same points and lines (gravo-bench-cgal),
@@ -114,6 +115,10 @@ scandisci() { python3 "$cronometra" "$programma" dxf-scan "$disegno"; }
 echo
 confronta dxf-list elenca dxf-scan scandisci
 echo "entità elencate: $(grep -c . "$elenco")"
+# The map's reading of the same drawing into its line and text layers.
+mappa() { python3 "$cronometra" "$programma" map-drawing "$disegno"; }
+echo
+confronta map-drawing mappa dxf-scan scandisci
 
 # The import of a national-size catalogue of fiducial points (200 000 lines) into a new
 # archive, against the sqlite3 shell creating the same table (with its indexes) and

@@ -118,4 +118,10 @@ std::vector<EntitaDxf> LeggiEntitaDxf(const QString& percorso) {
     return entita;
 }
 
+QString TestoBlocchiNonLetti(std::int64_t blocchi, const QString& percorsoDxf) {
+    return QString::fromUtf8(BlocchiNonLetti)
+        .arg(blocchi)
+        .arg(QDir::toNativeSeparators(percorsoDxf));
+}
+
 } // namespace gravo

@@ -32,7 +32,8 @@ inline double InMetri(std::int64_t decimillesimi) {
 }
 
 // One entity of the ENTITIES section. Values are upper case and trimmed; a point the entity
-// does not give is (0, 0); the text keeps its first 14 characters, blank-padded to 14.
+// does not give is (0, 0); the text keeps its first 16 characters (a point name's whole
+// field), blank-padded to 16.
 struct EntitaDxf {
     QString tipo;         // code 0
     QString layer;        // code 8
@@ -41,7 +42,14 @@ struct EntitaDxf {
     QString testo;        // code 1
 };
 
-inline constexpr int LunghezzaTestoDxf = 14;
+inline constexpr int LunghezzaTestoDxf = 16;
+
+// What every command that reads the job drawing says when it passed blocks (INSERT) over, so
+// that points or lines drawn as blocks do not vanish without a word.
+inline constexpr auto BlocchiNonLetti =
+    "%1 blocchi non letti: le entit\u00E0 dentro i blocchi (INSERT) del disegno %2 non sono "
+    "state considerate.";
+QString TestoBlocchiNonLetti(std::int64_t blocchi, const QString& percorsoDxf);
 
 // The entities that follow the pair (2, "ENTITIES") to the end of the file, each taken when
 // the next code 0 arrives. Throws Errore 53/75 when the file cannot be read, 62 when it ends

@@ -64,13 +64,18 @@ private:
     QString nome_;
 };
 
-// A radiated-points heading gives its station by the first word after "VERTICE - ".
+// A radiated-points heading gives its station between "VERTICE - " and the marker that follows
+// the name, so that a name with a blank ("S 1") stays whole.
 bool IntestazioneStazione(const QString& riga) {
     return riga.startsWith(QStringLiteral("VERTICE"));
 }
 
 QString NomeIntestazione(const QString& riga) {
     const QString resto = riga.mid(10);
+    const qsizetype marca = resto.lastIndexOf(QStringLiteral(" -   PUNTI BATTUTI"));
+    if (marca >= 0)
+        return resto.left(marca);
+    // A heading without its marker: the first word.
     const qsizetype spazio = resto.indexOf(u' ');
     return spazio < 0 ? resto : resto.left(spazio);
 }

@@ -49,8 +49,9 @@ public:
     explicit RifiutoEsportazione(const QString& testo) : Errore(6, testo) {}
 };
 
-// The station a radiated-points heading names ("VERTICE - S1 -   PUNTI BATTUTI"): the first
-// word after "VERTICE - ". Every reader of the listing names its stations so.
+// The station a radiated-points heading names ("VERTICE - S1 -   PUNTI BATTUTI"): the text
+// between "VERTICE - " and " -   PUNTI BATTUTI" (a name may hold a blank), the first word
+// when the marker is missing. Every reader of the listing names its stations so.
 QString NomeStazioneIntestazione(const QString& riga);
 
 // The lines of the upload files made from the lines of a listing. `nomeListato` names the

@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <algorithm>
 
 namespace gravo {
 
@@ -35,12 +37,13 @@ QString U(const char* testo) {
     return QString::fromUtf8(testo);
 }
 
-// Columns (from 0) and widths of a reading file's line.
-constexpr int LunghezzaPunto = 6;
-constexpr int ColonnaDistanza = 8;
-constexpr int ColonnaZenitale = 22;
-constexpr int ColonnaAngolo = 32;
-constexpr int ColonnaFine = 42;
+// Columns (from 0) and widths of a reading file's line: the point by its whole name, as wide
+// as the point field.
+constexpr int LunghezzaPunto = 16;
+constexpr int ColonnaDistanza = 18;
+constexpr int ColonnaZenitale = 32;
+constexpr int ColonnaAngolo = 42;
+constexpr int ColonnaFine = 52;
 
 // A number of the report that the line formatter does not build: the runtime's plain form
 // (a blank before it when not negative) at four decimals, the locale's separator, a blank
@@ -62,9 +65,9 @@ bool Trova(db::Recordset& rs, const QString& chiave) {
     return !rs.NoMatch();
 }
 
-// The key of the reading of a labelled point from a station: the label's first 6 characters.
+// The key of the reading of a labelled point from a station: the whole label.
 QString ChiaveLettura(const QString& stazione, const QString& etichetta) {
-    return ChiavePunto(stazione, etichetta.left(LunghezzaPunto));
+    return ChiavePunto(stazione, etichetta);
 }
 
 // How a star is carried onto its computed station; inactive when it is used as drawn.
@@ -103,6 +106,7 @@ struct Lavorazione {
     const std::optional<PosizioniStazioni>& coordinate;
     const std::vector<Etichetta>& etichette;
     ScritturaTesto& rapporto;
+    QSet<QString>& chiaviNuove; // the readings of this run, so that a name read twice shows
 
     QChar separatore() const { return stato.Separatori.decimale; }
 };
@@ -142,9 +146,9 @@ LetturaPolare Lettura(const Riscalatura& r, const LineaDisegno& linea) {
 }
 
 // The circle correction of the star: fixed by its first labelled point that the station has
-// read already; 0 when there is none.
-std::int64_t CorrezioneStella(const Lavorazione& l, const Stella& stella, const Riscalatura& r,
-                              const QString& nome) {
+// read already; nullopt when there is none, and the report says so.
+std::optional<std::int64_t> CorrezioneStella(const Lavorazione& l, const Stella& stella,
+                                             const Riscalatura& r, const QString& nome) {
     for (const LineaDisegno& linea : stella.linee) {
         const Etichetta* punto = EtichettaIn(l.etichette, linea.fine);
         if (!punto || !Trova(l.punti, ChiaveLettura(nome, punto->testo))) {
@@ -157,7 +161,8 @@ std::int64_t CorrezioneStella(const Lavorazione& l, const Stella& stella, const 
                               NumeroRapporto(InMetri(correzione), l.separatore()));
         return correzione;
     }
-    return 0;
+    l.rapporto.scriviRiga(U(T::RigaSenzaOrientamento));
+    return std::nullopt;
 }
 
 // A number through its picture, trimmed; refused when it does not fit.
@@ -181,21 +186,30 @@ QString RigaFileLetture(const QString& punto, const QString& distanza, const QSt
     return riga.leftJustified(ColonnaFine, u' ') + u'-';
 }
 
-void ScriviLetture(const Lavorazione& l, const Stella& stella, const Riscalatura& r,
-                   const QString& nome, std::int64_t correzione, ScritturaTesto& file) {
+// The star's new readings into the report and its reading file; returns how many.
+int ScriviLetture(const Lavorazione& l, const Stella& stella, const Riscalatura& r,
+                  const QString& nome, std::int64_t correzione, ScritturaTesto& file) {
     const QString zenitale =
         U(l.stato.ModoCalcolo == QLatin1String("I") ? T::ZenitaleOrizzontale : T::DislivelloNullo);
+    int letture = 0;
     for (const LineaDisegno& linea : stella.linee) {
         const Etichetta* punto = EtichettaIn(l.etichette, linea.fine);
         if (!punto) {
             continue;
         }
-        if (Trova(l.punti, ChiaveLettura(nome, punto->testo))) {
+        const QString chiave = ChiaveLettura(nome, punto->testo);
+        if (Trova(l.punti, chiave)) {
             l.rapporto.scriviRiga(U(T::RigaPunto) + punto->testo + U(T::RigaPresente));
             continue;
         }
+        if (l.chiaviNuove.contains(chiave)) {
+            l.rapporto.scriviRiga(U(T::RigaPunto) + punto->testo + U(T::RigaRipetuto));
+            continue;
+        }
+        l.chiaviNuove.insert(chiave);
+        ++letture;
         const LetturaPolare lettura = Lettura(r, linea);
-        const QString etichetta = punto->testo.left(LunghezzaPunto);
+        const QString etichetta = punto->testo.leftJustified(LunghezzaPunto, u' ', true);
         const QString angolo =
             Campo(T::FiguraAngolo, InMetri(LetturaCerchio(lettura.azimut, correzione)),
                   punto->testo, nome);
@@ -204,11 +218,13 @@ void ScriviLetture(const Lavorazione& l, const Stella& stella, const Riscalatura
                               QStringLiteral("    ") + distanza);
         file.scriviRiga(RigaFileLetture(etichetta, distanza, zenitale, angolo));
     }
+    return letture;
 }
 
 struct StellaRiportata {
     QString stazione;
     QString fileLetture;
+    bool senzaOrientamento = false; // new readings on correction 0: added only when confirmed
 };
 
 // The star's lines of the report and its reading file; nullopt when no label names its centre.
@@ -227,13 +243,13 @@ std::optional<StellaRiportata> ScriviStella(const Lavorazione& l, const Stella& 
     const Riscalatura r = RiscalaturaStella(l, stella, nome);
     l.rapporto.scriviRiga(RigaScala(r, l.separatore()));
     // Each star is oriented on its own station's readings.
-    const std::int64_t correzione = CorrezioneStella(l, stella, r, nome);
+    const std::optional<std::int64_t> correzione = CorrezioneStella(l, stella, r, nome);
     const QString percorso = PercorsoLettureStella(l.stato, indice);
     ScritturaTesto file(percorso);
-    ScriviLetture(l, stella, r, nome, correzione, file);
+    const int letture = ScriviLetture(l, stella, r, nome, correzione.value_or(0), file);
     file.conferma();
     l.rapporto.scriviRiga(QString());
-    return StellaRiportata{nome, percorso};
+    return StellaRiportata{nome, percorso, !correzione && letture > 0};
 }
 
 std::vector<StellaRiportata> ScriviRapporto(const StatoProgramma& stato,
@@ -241,7 +257,8 @@ std::vector<StellaRiportata> ScriviRapporto(const StatoProgramma& stato,
                                             const std::optional<PosizioniStazioni>& coordinate) {
     db::Recordset punti = ApriPuntiBattuti(*stato.DbLavoro);
     ScritturaTesto rapporto(PercorsoRapportoLetture(stato));
-    const Lavorazione l{stato, punti, coordinate, disegno.etichette, rapporto};
+    QSet<QString> chiaviNuove;
+    const Lavorazione l{stato, punti, coordinate, disegno.etichette, rapporto, chiaviNuove};
     std::vector<StellaRiportata> riportate;
     for (size_t i = 0; i < disegno.stelle.size(); ++i) {
         if (auto stella = ScriviStella(l, disegno.stelle[i], static_cast<int>(i))) {
@@ -271,7 +288,7 @@ void AggiungiRigaLettura(db::Recordset& rs, const QString& stazione, const QStri
     const QString punto = riga.left(LunghezzaPunto);
     const QString chiave = ChiavePunto(stazione, punto);
     if (Trova(rs, chiave)) {
-        return; // a point whose first 6 characters repeat an earlier one
+        return; // stored meanwhile: the report said which readings are new
     }
     rs.AddNew();
     rs.Fields(QStringLiteral("Chiave")).SetValue(chiave);
@@ -309,6 +326,28 @@ void AggiornaLetture(db::Database& lavoro, const std::vector<StellaRiportata>& s
     }
 }
 
+// The stars to add: those without orientation only when the user confirms them.
+std::vector<StellaRiportata> StelleConfermate(const std::vector<StellaRiportata>& riportate,
+                                              Interazione& interazione) {
+    QStringList senzaOrientamento;
+    for (const StellaRiportata& stella : riportate) {
+        if (stella.senzaOrientamento) {
+            senzaOrientamento << stella.stazione;
+        }
+    }
+    if (senzaOrientamento.isEmpty() ||
+        interazione.domanda(U(T::DomandaSenzaOrientamento).arg(senzaOrientamento.join(u", ")))) {
+        return riportate;
+    }
+    std::vector<StellaRiportata> confermate;
+    for (const StellaRiportata& stella : riportate) {
+        if (!stella.senzaOrientamento) {
+            confermate.push_back(stella);
+        }
+    }
+    return confermate;
+}
+
 bool LavoroConLetture(const db::Database& lavoro, Interazione& interazione) {
     if (ApriPuntiBattuti(lavoro).RecordCount() > 0) {
         return true;
@@ -328,7 +367,14 @@ void Esegui(StatoProgramma& stato, Interazione& interazione, const MostraRapport
         interazione.messaggio(U(T::DxfNonTrovato));
         return;
     }
-    const DisegnoLetture disegno = RaccogliStelle(LeggiEntitaDxf(percorsoDisegno));
+    const std::vector<EntitaDxf> entita = LeggiEntitaDxf(percorsoDisegno);
+    const auto blocchi = std::count_if(entita.begin(), entita.end(), [](const EntitaDxf& e) {
+        return e.tipo == QLatin1String("INSERT");
+    });
+    if (blocchi > 0) {
+        interazione.messaggio(TestoBlocchiNonLetti(blocchi, percorsoDisegno));
+    }
+    const DisegnoLetture disegno = RaccogliStelle(entita);
     if (disegno.stelle.empty()) {
         interazione.messaggio(U(T::NessunPunto));
         return;
@@ -337,7 +383,7 @@ void Esegui(StatoProgramma& stato, Interazione& interazione, const MostraRapport
     const std::vector<StellaRiportata> riportate = ScriviRapporto(stato, disegno, coordinate);
     mostra(PercorsoRapportoLetture(stato));
     if (interazione.domanda(U(T::DomandaAggiornamento))) {
-        AggiornaLetture(lavoro, riportate);
+        AggiornaLetture(lavoro, StelleConfermate(riportate, interazione));
     }
 }
 

@@ -2,9 +2,11 @@
 // <job>.dxf the surveyor draws lines from a station to new points and labels the station and
 // the points; each star of lines is carried onto its station as the traverse computes it
 // (stretched about the opening PF), oriented on a reading the station already has, and every
-// labelled line end becomes a polar reading. The report "stampa.out" and one reading file per
-// star go to the program folder; the readings join the job's "Punti_battuti" only when the
-// user confirms, in one transaction.
+// labelled line end becomes a polar reading keyed on the label's whole name (a name met twice
+// is read once and reported). The report "stampa.out" and one reading file per star go to the
+// program folder; the readings join the job's "Punti_battuti" only when the user confirms, in
+// one transaction, and those of a star with nothing to orient on (reported, correction 0) only
+// when the user confirms them too.
 #pragma once
 
 #include <QString>

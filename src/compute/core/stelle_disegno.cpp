@@ -1,6 +1,9 @@
 #include "compute/core/stelle_disegno.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 
 namespace gravo {
 
@@ -10,71 +13,117 @@ namespace {
 constexpr double GonRadiante = 63.66197724;
 constexpr std::int64_t GiroCompleto = 4000000; // 400 gon in ten-thousandths
 
-bool HaEstremo(const LineaDisegno& linea, PuntoDisegno punto) {
-    return linea.inizio == punto || linea.fine == punto;
-}
-
-// Whether the line meets line 0 of the star at one of its ends.
-bool Tocca(const Stella& stella, const LineaDisegno& linea) {
-    const LineaDisegno& prima = stella.linee.front();
-    return HaEstremo(linea, prima.inizio) || HaEstremo(linea, prima.fine);
-}
-
 void Inverti(LineaDisegno& linea) {
     std::swap(linea.inizio, linea.fine);
 }
 
-// Every line made to start at the centre, the end that lines 0 and 1 share.
-void Orienta(Stella& stella) {
-    if (stella.linee.size() < 2) {
-        return;
-    }
-    LineaDisegno& l0 = stella.linee[0];
-    LineaDisegno& l1 = stella.linee[1];
-    if (l0.inizio == l1.inizio) {
-        // both start at the centre already
-    } else if (l0.fine == l1.inizio) {
-        Inverti(l0);
-    } else if (l0.inizio == l1.fine) {
-        Inverti(l1);
-    } else {
-        Inverti(l0);
-        Inverti(l1);
-    }
-    for (size_t i = 2; i < stella.linee.size(); ++i) {
-        if (!(stella.linee[i].inizio == l0.inizio)) {
-            Inverti(stella.linee[i]);
-        }
-    }
+// A line of the drawing with its place among the lines of layer "LN".
+struct LineaNumerata {
+    std::size_t ordine = 0;
+    LineaDisegno linea;
+};
+
+// How many lines have an end at a point, and how many of them end, at their other end, where
+// no other line does: a station's lines run out to new points, a point sighted from two
+// stations has lines back to them.
+struct Incidenza {
+    int linee = 0;
+    int foglie = 0;
+    std::size_t primaLinea = 0;
+};
+
+using ChiaveIncrocio = std::pair<std::int64_t, std::int64_t>;
+
+ChiaveIncrocio Chiave(PuntoDisegno p) {
+    return {p.x, p.y};
 }
 
-void AggiungiLinea(std::vector<Stella>& stelle, const LineaDisegno& linea) {
-    for (Stella& stella : stelle) {
-        if (Tocca(stella, linea)) {
-            stella.linee.push_back(linea);
-            return;
-        }
+std::map<ChiaveIncrocio, Incidenza> Incidenze(const std::vector<LineaNumerata>& linee) {
+    std::map<ChiaveIncrocio, Incidenza> punti;
+    for (const LineaNumerata& l : linee)
+        for (const PuntoDisegno p : {l.linea.inizio, l.linea.fine})
+            ++punti.try_emplace(Chiave(p), Incidenza{0, 0, l.ordine}).first->second.linee;
+    for (const LineaNumerata& l : linee) {
+        const ChiaveIncrocio inizio = Chiave(l.linea.inizio), fine = Chiave(l.linea.fine);
+        punti[inizio].foglie += punti[fine].linee == 1 ? 1 : 0;
+        punti[fine].foglie += punti[inizio].linee == 1 ? 1 : 0;
     }
-    stelle.push_back(Stella{{linea}});
+    return punti;
+}
+
+// The centre of the next star, among the points where two lines or more meet: the one with
+// most lines out to points of no other line, then with most lines, then the one drawn first.
+// nullopt when no two lines meet.
+std::optional<PuntoDisegno> ProssimoCentro(const std::vector<LineaNumerata>& linee) {
+    const std::map<ChiaveIncrocio, Incidenza> punti = Incidenze(linee);
+    std::optional<std::pair<ChiaveIncrocio, Incidenza>> migliore;
+    const auto meglio = [](const Incidenza& x, const Incidenza& y) {
+        if (x.foglie != y.foglie)
+            return x.foglie > y.foglie;
+        if (x.linee != y.linee)
+            return x.linee > y.linee;
+        return x.primaLinea < y.primaLinea;
+    };
+    for (const auto& [chiave, incidenza] : punti)
+        if (incidenza.linee >= 2 && (!migliore || meglio(incidenza, migliore->second)))
+            migliore = {chiave, incidenza};
+    if (!migliore)
+        return std::nullopt;
+    return PuntoDisegno{migliore->first.first, migliore->first.second};
+}
+
+// The lines gathered into stars one centre at a time: a line belongs to a star only through
+// the star's centre, so that a point sighted from two stations makes no star of its own.
+// Stars come in the order of their first line in the drawing.
+std::vector<Stella> FormaStelle(std::vector<LineaNumerata> linee) {
+    std::vector<std::pair<std::size_t, Stella>> stelle;
+    while (!linee.empty()) {
+        const std::optional<PuntoDisegno> centro = ProssimoCentro(linee);
+        if (!centro) {
+            for (const LineaNumerata& l : linee)
+                stelle.push_back({l.ordine, Stella{{l.linea}}});
+            break;
+        }
+        Stella stella;
+        std::vector<LineaNumerata> resto;
+        std::size_t prima = std::numeric_limits<std::size_t>::max();
+        for (LineaNumerata& l : linee) {
+            if (!(l.linea.inizio == *centro) && !(l.linea.fine == *centro)) {
+                resto.push_back(l);
+                continue;
+            }
+            if (!(l.linea.inizio == *centro))
+                Inverti(l.linea);
+            prima = std::min(prima, l.ordine);
+            stella.linee.push_back(l.linea);
+        }
+        stelle.push_back({prima, std::move(stella)});
+        linee = std::move(resto);
+    }
+    std::stable_sort(stelle.begin(), stelle.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Stella> ordinate;
+    for (auto& [ordine, stella] : stelle)
+        ordinate.push_back(std::move(stella));
+    return ordinate;
 }
 
 } // namespace
 
 DisegnoLetture RaccogliStelle(const std::vector<EntitaDxf>& entita) {
     DisegnoLetture disegno;
+    std::vector<LineaNumerata> linee;
     for (const EntitaDxf& e : entita) {
         if (e.layer != QLatin1String(LayerLetture)) {
             continue;
         }
         if (e.tipo == QLatin1String("LINE")) {
-            AggiungiLinea(disegno.stelle, {e.primo, e.secondo});
+            linee.push_back({linee.size(), {e.primo, e.secondo}});
         } else if (e.tipo == QLatin1String("TEXT") && !EtichettaIn(disegno.etichette, e.primo)) {
             disegno.etichette.push_back({e.primo, e.testo.leftJustified(LunghezzaTestoDxf, u' ')});
         }
     }
-    for (Stella& stella : disegno.stelle) {
-        Orienta(stella);
-    }
+    disegno.stelle = FormaStelle(std::move(linee));
     return disegno;
 }
 

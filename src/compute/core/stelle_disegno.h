@@ -22,7 +22,7 @@ struct LineaDisegno {
     PuntoDisegno fine;
 };
 
-// Lines that meet at one point, the centre. Once oriented every line starts at the centre;
+// Lines that meet at one point, the centre. Every line starts at the centre, in drawn order;
 // a star of one line keeps its drawn direction, its centre the line's start.
 struct Stella {
     std::vector<LineaDisegno> linee;
@@ -30,7 +30,7 @@ struct Stella {
     PuntoDisegno centro() const { return linee.front().inizio; }
 };
 
-// A text: its insertion point and its text trimmed, upper case, blank-padded or cut to 14.
+// A text: its insertion point and its text trimmed, upper case, blank-padded or cut to 16.
 struct Etichetta {
     PuntoDisegno posizione;
     QString testo;
@@ -43,9 +43,14 @@ struct DisegnoLetture {
 
 inline constexpr auto LayerLetture = "LN";
 
-// The LINE and TEXT entities of layer "LN" as oriented stars and labels. A line joins the first
-// star whose line 0 shares an end with it, else it opens a new star; at a point already
-// labelled the later text is ignored.
+// The LINE and TEXT entities of layer "LN" as oriented stars and labels. A line belongs to a
+// star only through the star's centre: centres are taken one at a time among the points where two
+// lines or more of those not yet taken meet: first the one with most lines out to points of no
+// other line (a station's lines run out to new points), then with most lines, then the one
+// drawn first; the centre takes every line that ends there. Lines that meet no other are
+// stars of one line.
+// Stars come in the order of their first line. At a point already labelled the later text is
+// ignored.
 DisegnoLetture RaccogliStelle(const std::vector<EntitaDxf>& entita);
 
 // The first label at the point, or null.

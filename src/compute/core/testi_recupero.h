@@ -13,6 +13,9 @@ inline constexpr auto NessunPunto = "Non sono stati rilevati punti da aggiornare
 inline constexpr auto StatoRecupero = "Recupero letture punti";
 inline constexpr auto TitoloRecupero = "RECUPERO LETTURE PUNTI";
 inline constexpr auto DomandaAggiornamento = "Aggiornamento letture?";
+inline constexpr auto DomandaSenzaOrientamento =
+    "Le stazioni %1 non hanno una lettura gi\u00E0 presente su cui orientare le nuove: "
+    "aggiungere anche le loro letture, con correzione 0?";
 
 // The report, in the program folder, and its lines.
 inline constexpr auto FileRapporto = "stampa.out";
@@ -21,6 +24,10 @@ inline constexpr auto RigaOrientamento = " Orientamento ";
 inline constexpr auto RigaCorrezione = " - Correzione ";
 inline constexpr auto RigaPunto = "Punto ";
 inline constexpr auto RigaPresente = " escluso perch\u00E8 gi\u00E0 presente";
+inline constexpr auto RigaRipetuto = " escluso perch\u00E8 gi\u00E0 letto con lo stesso nome";
+inline constexpr auto RigaSenzaOrientamento =
+    " Orientamento non trovato: nessun punto della stella \u00E8 gi\u00E0 letto dalla stazione; "
+    "letture con correzione 0";
 inline constexpr auto RigaNonTrovata = "Stazione non trovata per la coordinata ";
 // The stretch that carried the star onto its computed station, or why it was used as drawn.
 inline constexpr auto RigaScalaX = " Scala x";

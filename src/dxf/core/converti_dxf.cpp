@@ -215,7 +215,23 @@ bool InLista(const QString& lista, const QString& nome) {
 }
 
 // The values an entity reader keeps, by slot.
-enum Posto { X1, Y1, Z1, X2, Y2, Z2, Altezza, Rotazione, Scritta, Colore, NumeroPosti };
+enum Posto {
+    X1,
+    Y1,
+    Z1,
+    X2,
+    Y2,
+    Z2,
+    Altezza,
+    Rotazione,
+    AngoloFine,
+    Larghezza,
+    AllineaOrizzontale,
+    AllineaVerticale,
+    Scritta,
+    Colore,
+    NumeroPosti
+};
 
 // The slot of a group code, or -1.
 int PostoDi(int codice) {
@@ -236,6 +252,12 @@ int PostoDi(int codice) {
         return Altezza;
     case 50:
         return Rotazione;
+    case 51:
+        return AngoloFine;
+    case 41:
+        return Larghezza;
+    case 72:
+        return AllineaOrizzontale;
     case 1:
         return Scritta;
     case 62:
@@ -262,18 +284,25 @@ constexpr TipoSemplice Linea{"LINE", "linea", PuntoPrimo | Bit(X2) | Bit(Y2) | B
 constexpr TipoSemplice Cerchio{"CIRCLE", "cerchio", PuntoPrimo | Bit(Altezza)};
 constexpr TipoSemplice TestoDxf{"TEXT", "testo",
                                 PuntoPrimo | Bit(Altezza) | Bit(Rotazione) | Bit(Scritta)};
+// What a text gives besides, for a reader that places it as CAD does.
+constexpr unsigned PostiAllineamento =
+    Bit(X2) | Bit(Y2) | Bit(Z2) | Bit(Larghezza) | Bit(AllineaOrizzontale) | Bit(AllineaVerticale);
+constexpr TipoSemplice Arco{"ARC", "arco",
+                            PuntoPrimo | Bit(Altezza) | Bit(Rotazione) | Bit(AngoloFine)};
 
 using Vertice = std::array<string_view, 3>;
 
 class Convertitore {
 public:
     Convertitore(LettoreCoppie& coppie, ScritturaFile& elenco, const QString& tipi,
-                 const QString& layer, std::int32_t& contatore)
-        : c_(coppie), elenco_(elenco), filtroLayer_(layer), contatore_(contatore) {
-        for (const TipoSemplice* tipo : {&Punto, &Linea, &Cerchio, &TestoDxf})
+                 const QString& layer, std::int32_t& contatore, const OpzioniElenco& opzioni)
+        : c_(coppie), elenco_(elenco), filtroLayer_(layer), contatore_(contatore),
+          opzioni_(opzioni) {
+        for (const TipoSemplice* tipo : {&Punto, &Linea, &Cerchio, &TestoDxf, &Arco})
             semplici_.push_back({tipo, InLista(tipi, U(tipo->nomeDxf))});
         polilinea_ = InLista(tipi, QStringLiteral("POLYLINE"));
         polilineaLW_ = InLista(tipi, QStringLiteral("LWPOLYLINE"));
+        attributi_ = opzioni_.blocchi && InLista(tipi, QStringLiteral("TEXT"));
     }
 
     // The whole drawing; false when it ends before its pair "0"/"EOF".
@@ -325,6 +354,8 @@ private:
                     LeggiTabelle();
                 } else if (c_.codice == 2 && c_.valore == "ENTITIES") {
                     LeggiEntita();
+                } else if (c_.codice == 2 && c_.valore == "BLOCKS" && opzioni_.blocchi) {
+                    LeggiBlocchi();
                 } else if (c_.codice == 9 && c_.valore == "$ACADVER") {
                     LeggiVersione();
                 } else {
@@ -387,6 +418,79 @@ private:
         return trovato != layerAmmessi_.end() && trovato->second;
     }
 
+    void LeggiBlocchi() {
+        while (!fine_) {
+            if (c_.codice != 0 && !Avanza())
+                return;
+            if (Codice0("ENDSEC", "EOF"))
+                return;
+            if (c_.codice == 0 && c_.valore == "BLOCK")
+                LeggiBlocco();
+            else if (c_.codice == 0)
+                c_.codice = CodiceIgnoto; // ENDBLK and its pairs
+        }
+    }
+
+    // One block: its line, its entities up to ENDBLK, the closing line.
+    void LeggiBlocco() {
+        string_view nome;
+        Vertice base{};
+        while (Avanza() && c_.codice != 0) {
+            if (c_.codice == 2)
+                nome = c_.valore;
+            else if (c_.codice == 10 || c_.codice == 20 || c_.codice == 30)
+                base[static_cast<size_t>(c_.codice / 10 - 1)] = c_.ValoreNumerico();
+        }
+        riga_.assign("blocco");
+        Campo(nome);
+        Gruppo(base);
+        Scrivi(riga_);
+        while (!fine_) {
+            if (c_.codice != 0 && !Avanza())
+                break;
+            if (c_.codice == 0 &&
+                (c_.valore == "ENDBLK" || c_.valore == "ENDSEC" || c_.valore == "EOF"))
+                break;
+            if (c_.codice == 0)
+                LeggiUnaEntita();
+        }
+        riga_.assign("fineblocco");
+        Scrivi(riga_);
+    }
+
+    // An INSERT with its block's name, insertion point, scales and rotation.
+    bool LeggiInserimento() {
+        layer_ = {};
+        string_view colore;
+        string_view nome;
+        Vertice punto{};
+        std::array<string_view, 3> trasformazione{}; // 41, 42, 50
+        while (Avanza() && c_.codice != 0) {
+            const int codice = c_.codice;
+            if (codice == 8) {
+                if (!LayerAmmesso(c_.valore))
+                    return false;
+                layer_ = c_.valore;
+            } else if (codice == 62) {
+                colore = c_.ValoreNumerico();
+            } else if (codice == 2) {
+                nome = c_.valore;
+            } else if (codice == 10 || codice == 20 || codice == 30) {
+                punto[static_cast<size_t>(codice / 10 - 1)] = c_.ValoreNumerico();
+            } else if (codice == 41 || codice == 42) {
+                trasformazione[static_cast<size_t>(codice - 41)] = c_.ValoreNumerico();
+            } else if (codice == 50) {
+                trasformazione[2] = c_.ValoreNumerico();
+            }
+        }
+        Inizio("inserimento", colore);
+        Campo(nome);
+        Gruppo(punto);
+        for (const string_view valore : trasformazione)
+            Campo(valore);
+        return true;
+    }
+
     void LeggiEntita() {
         while (!fine_) {
             if (c_.codice != 0 && !Avanza())
@@ -406,7 +510,11 @@ private:
         const string_view tipo = c_.valore;
         bool riga = false;
         bool letto = true;
-        if (tipo == "POLYLINE" && polilinea_) {
+        if (tipo == "INSERT" && opzioni_.blocchi) {
+            riga = LeggiInserimento();
+        } else if (tipo == "ATTRIB" && attributi_) {
+            riga = LeggiSemplice(TestoDxf, true);
+        } else if (tipo == "POLYLINE" && polilinea_) {
             riga = LeggiPolilinea();
         } else if (tipo == "LWPOLYLINE" && polilineaLW_) {
             riga = LeggiPolilineaLW();
@@ -429,7 +537,9 @@ private:
         }
     }
 
-    bool LeggiSemplice(const TipoSemplice& tipo) {
+    bool LeggiSemplice(const TipoSemplice& tipo, bool attributo = false) {
+        const unsigned posti =
+            tipo.posti | (&tipo == &TestoDxf && opzioni_.allineamenti ? PostiAllineamento : 0u);
         posti_.fill({});
         layer_ = {};
         while (Avanza() && c_.codice != 0) {
@@ -439,18 +549,31 @@ private:
                 layer_ = c_.valore;
                 continue;
             }
-            const int posto = PostoDi(c_.codice);
-            if (posto >= 0 && (tipo.posti & Bit(posto)))
+            // The vertical alignment of a TEXT is 73, that of an ATTRIB 74.
+            const int posto = c_.codice == (attributo ? 74 : 73)   ? AllineaVerticale
+                              : c_.codice == 73 || c_.codice == 74 ? -1
+                                                                   : PostoDi(c_.codice);
+            if (posto >= 0 && (posti & Bit(posto)))
                 posti_[posto] = posto == Scritta ? c_.valore : c_.ValoreNumerico();
         }
         Inizio(tipo.nomeElenco, posti_[Colore]);
         Gruppo({posti_[X1], posti_[Y1], posti_[Z1]});
         if (&tipo == &Linea)
             Gruppo({posti_[X2], posti_[Y2], posti_[Z2]});
-        if (&tipo == &Cerchio || &tipo == &TestoDxf)
+        if (&tipo == &Cerchio || &tipo == &TestoDxf || &tipo == &Arco)
             Campo(posti_[Altezza]);
+        if (&tipo == &Arco) {
+            Campo(posti_[Rotazione]);
+            Campo(posti_[AngoloFine]);
+        }
         if (&tipo == &TestoDxf) {
             Campo(posti_[Rotazione]);
+            if (opzioni_.allineamenti) {
+                Campo(posti_[AllineaOrizzontale]);
+                Campo(posti_[AllineaVerticale]);
+                Gruppo({posti_[X2], posti_[Y2], posti_[Z2]});
+                Campo(posti_[Larghezza]);
+            }
             Campo(posti_[Scritta]);
         }
         return true;
@@ -467,6 +590,7 @@ private:
     // VERTEX, wins; the POLYLINE's own point comes before the first VERTEX and is passed over.
     bool LeggiPolilinea() {
         vertici_.clear();
+        chiusa_ = false;
         Vertice vertice{};
         bool inVertici = false;
         layer_ = {};
@@ -481,6 +605,8 @@ private:
                 layer_ = c_.valore;
             } else if (codice == 62) {
                 colore = c_.ValoreNumerico();
+            } else if (codice == 70 && !inVertici) {
+                chiusa_ = FlagChiusa();
             } else if (inVertici) {
                 CoordinataVertice(vertice, codice);
             }
@@ -492,6 +618,7 @@ private:
 
     bool LeggiPolilineaLW() {
         vertici_.clear();
+        chiusa_ = false;
         Vertice vertice{};
         layer_ = {};
         string_view colore;
@@ -502,6 +629,8 @@ private:
                 layer_ = c_.valore;
             } else if (c_.codice == 62) {
                 colore = c_.ValoreNumerico();
+            } else if (c_.codice == 70) {
+                chiusa_ = FlagChiusa();
             } else {
                 CoordinataVertice(vertice, c_.codice);
             }
@@ -524,10 +653,15 @@ private:
         }
     }
 
+    // Bit 1 of a polyline's flags closes it.
+    bool FlagChiusa() const { return Dispari(Val(Testo(c_.ValoreNumerico()))); }
+
     void RigaPolilinea(string_view colore) {
         Inizio("polilinea", colore);
         for (const Vertice& v : vertici_)
             Gruppo(v);
+        if (chiusa_ && opzioni_.chiudiPolilinee && vertici_.size() > 2)
+            Gruppo(vertici_.front());
     }
 
     // ---- the list line, built in one buffer kept from entity to entity ----
@@ -587,6 +721,9 @@ private:
     std::vector<std::pair<const TipoSemplice*, bool>> semplici_;
     bool polilinea_ = true;
     bool polilineaLW_ = true;
+    OpzioniElenco opzioni_;
+    bool attributi_ = false; // ATTRIB read as TEXT
+    bool chiusa_ = false;    // the polyline being read is closed
     bool fine_ = false;
     bool utf8_ = false;
     // The layer names as the drawing's bytes, beside the table, for the look-ups.
@@ -599,25 +736,21 @@ private:
     std::string riga_;
 };
 
-// The drawing's bytes: mapped when the system allows, else read whole.
+// The drawing's bytes, read whole into memory. Never mapped: a CAD program that rewrites the
+// drawing while a command reads it would take the mapped pages away under the reader (a crash
+// with the other windows unsaved); a copy reads as the file was, or as a broken drawing that
+// the reader refuses with its message.
 class ContenutoDisegno {
 public:
-    explicit ContenutoDisegno(const QString& percorso) : file_(percorso) {
-        if (!file_.open(QIODevice::ReadOnly)) {
+    explicit ContenutoDisegno(const QString& percorso) {
+        QFile file(percorso);
+        if (!file.open(QIODevice::ReadOnly)) {
             if (!QFileInfo::exists(percorso))
                 ErroreFile(ErroreFileNonTrovato, TestoFileNonTrovato, percorso);
             ErroreFile(ErroreAccessoFile, TestoAccessoFile, percorso);
         }
-        const qint64 dimensione = file_.size();
-        if (dimensione > 0) {
-            if (const uchar* mappa = file_.map(0, dimensione)) {
-                dati_ = string_view(reinterpret_cast<const char*>(mappa),
-                                    static_cast<size_t>(dimensione));
-                return;
-            }
-        }
-        copia_ = file_.readAll();
-        if (file_.error() != QFileDevice::NoError)
+        copia_ = file.readAll();
+        if (file.error() != QFileDevice::NoError)
             ErroreFile(ErroreAccessoFile, TestoAccessoFile, percorso);
         dati_ = string_view(copia_.constData(), static_cast<size_t>(copia_.size()));
     }
@@ -625,7 +758,6 @@ public:
     string_view Dati() const { return dati_; }
 
 private:
-    QFile file_;
     QByteArray copia_;
     string_view dati_;
 };
@@ -633,13 +765,14 @@ private:
 } // namespace
 
 EsitoConversione ConvertiDXF(const QString& percorsoDxf, const QString& percorsoElenco,
-                             const QString& tipi, const QString& layer, std::int32_t& contatore) {
+                             const QString& tipi, const QString& layer, std::int32_t& contatore,
+                             const OpzioniElenco& opzioni) {
     const ContenutoDisegno disegno(percorsoDxf);
     ScritturaFile elenco(percorsoElenco);
     LettoreCoppie coppie(disegno.Dati(), percorsoDxf);
     // The count reaches the caller only when the list is in place.
     std::int32_t righe = 0;
-    Convertitore convertitore(coppie, elenco, tipi, layer, righe);
+    Convertitore convertitore(coppie, elenco, tipi, layer, righe, opzioni);
     if (!convertitore.Esegui())
         ErroreDisegno(percorsoDxf, coppie.Numero(),
                       "il disegno \u00E8 troncato: manca la coppia finale 0/EOF");

@@ -8,6 +8,7 @@
 //   linea      LINE         x,y,z (10, 20, 30)  x,y,z (11, 21, 31)
 //   cerchio    CIRCLE       x,y,z  radius (40)
 //   testo      TEXT         x,y,z  height (40)  rotation (50)  text (1)
+//   arco       ARC          x,y,z  radius (40)  start angle (50)  end angle (51), degrees
 //   polilinea  POLYLINE with its VERTEX entities, or LWPOLYLINE: one x,y,z per vertex
 // Every value is the drawing's text copied unchanged, trimmed of blanks at both ends (the
 // numbers checked to be numbers, see below; a TAB inside a text or a layer name becomes a
@@ -32,6 +33,22 @@ struct LayerDxf {
     QString colore;
 };
 
+// What a reader that draws the list (the map) asks besides the plain list.
+struct OpzioniElenco {
+    // A closed polyline (odd flags, 70) of three vertices or more repeats its first vertex at
+    // the end, so that its closing side is drawn.
+    bool chiudiPolilinee = false;
+    // The BLOCKS section is read too: each block as the line "blocco", TAB, its name, TAB, its
+    // base point x,y,z, then its entities' lines, then the line "fineblocco"; an INSERT (in a
+    // block or in ENTITIES) as "inserimento", layer, colour, block name, x,y,z, x scale (41),
+    // y scale (42), rotation (50, degrees); with TEXT asked for, an ATTRIB is a "testo" line.
+    bool blocchi = false;
+    // A "testo" line gives, between its rotation and its text, the horizontal alignment (72),
+    // the vertical one (73; 74 of an ATTRIB), the alignment point x,y,z (11, 21, 31) and the
+    // width factor (41).
+    bool allineamenti = false;
+};
+
 struct EsitoConversione {
     std::vector<LayerDxf> layer; // the LAYER table, every entry, in the drawing's order
     int insertNonEspansi = 0;    // INSERT entities of the ENTITIES section passed over
@@ -54,7 +71,8 @@ struct EsitoConversione {
 // coordinate, the colour, a height, an angle) is none (the description names the file and the
 // line). On any failure the list keeps what it held before.
 EsitoConversione ConvertiDXF(const QString& percorsoDxf, const QString& percorsoElenco,
-                             const QString& tipi, const QString& layer, std::int32_t& contatore);
+                             const QString& tipi, const QString& layer, std::int32_t& contatore,
+                             const OpzioniElenco& opzioni = {});
 
 // The folder of this run's scratch files (entity lists for the previews and the terrain
 // model): a folder of its own, made on first use and removed when the program ends. Throws

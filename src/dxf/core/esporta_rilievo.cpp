@@ -11,6 +11,7 @@
 #include "dxf/core/cornice_dxf.h"
 #include "dxf/core/estensione_disegno.h"
 #include "dxf/core/indice_punti.h"
+#include "dxf/core/riserva_disegno.h"
 #include "dxf/core/scrittori_dxf.h"
 #include "dxf/core/stato_dxf.h"
 #include "platform/db/database.h"
@@ -62,16 +63,11 @@ template <class Punti> void ImpostaEstensione(GlobaliDxf& globali, const Punti& 
     estensione.Imposta(globali);
 }
 
-// The old drawing, when there is one, is kept as <job>.dxf.bak before the new one replaces it.
-void ConfermaDisegno(ScritturaTesto& canale) {
-    const QString riserva = canale.file().percorso() + QStringLiteral(".bak");
-    ConfermaConRiserva(canale.file(), riserva, U(T::RiservaImpossibile).arg(Nativo(riserva)));
-}
-
 // A whole survey drawing: header and tables, the entities of `entita`, the frame, the end.
 // Nothing is put in place here: the caller confirms the drawing once everything is written.
 void ScriviDisegno(ScritturaTesto& canale, const StatoProgramma& stato,
                    const std::function<void(ScritturaTesto&)>& entita) {
+    ScriviFirmaDXF(canale);
     ScriviIntestazioneDXF(DxfDi(stato), canale);
     ScriviTabellaTipiLinea(canale);
     ScriviTabellaLayer(canale);
@@ -109,11 +105,20 @@ QString TestoCampo(const db::Recordset& rs, const char* campo) {
     return valore.isNull() ? QString() : valore.toString();
 }
 
-// A coordinate of the table: Null reads 0.
-double Coordinata(const db::Recordset& rs, const char* campo) {
-    if (rs.Fields(U(campo)).Value().isNull())
-        return 0.0;
-    return Val(NormalizzaNumero(TestoCampo(rs, campo)));
+// A coordinate of the table; nullopt when it is Null, empty or not a number, with the reason
+// added to `motivi` (a point drawn at 0,0 would be drawn wrong and would stretch the extents).
+std::optional<double> Coordinata(const db::Recordset& rs, const char* campo, const char* asse,
+                                 QStringList& motivi) {
+    const QString testo = TestoCampo(rs, campo).trimmed();
+    if (testo.isEmpty()) {
+        motivi << U(T::CoordinataMancante).arg(U(asse));
+        return std::nullopt;
+    }
+    if (!NumeroLeggibile(testo)) {
+        motivi << U(T::CoordinataNonNumerica).arg(U(asse), testo);
+        return std::nullopt;
+    }
+    return Val(NormalizzaNumero(testo));
 }
 
 // A station's own row is named by the station part of its key; a point row by its point,
@@ -127,16 +132,28 @@ QString NomeRiga(const db::Recordset& rs) {
     return punto.isNull() ? puntoChiave : punto.toString().trimmed();
 }
 
-std::vector<PuntoDisegno> RigheCoordinate(const StatoProgramma& stato) {
+struct RigheTabella {
+    std::vector<PuntoDisegno> punti;
+    QStringList escluse; // the rows left out, each with its reason
+};
+
+RigheTabella RigheCoordinate(const StatoProgramma& stato) {
     db::Recordset rs =
         stato.DbLavoro->OpenRecordset(QString::fromLatin1(tabelle_lavoro::CoordinatePunti));
     rs.SetIndex(QString::fromLatin1(tabelle_lavoro::IndicePrimario));
-    std::vector<PuntoDisegno> punti;
-    for (; !rs.Eof(); rs.MoveNext())
-        punti.push_back(
-            {NomeRiga(rs), Coordinata(rs, "Coordinata_Y"), Coordinata(rs, "Coordinata_X")});
+    RigheTabella righe;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList motivi;
+        const auto nord = Coordinata(rs, "Coordinata_X", "X", motivi);
+        const auto est = Coordinata(rs, "Coordinata_Y", "Y", motivi);
+        if (nord && est)
+            righe.punti.push_back({NomeRiga(rs), *est, *nord});
+        else
+            righe.escluse << NomeRiga(rs) + QStringLiteral(": ") +
+                                 motivi.join(QStringLiteral(", "));
+    }
     rs.Close();
-    return punti;
+    return righe;
 }
 
 // ---- the result listing ----
@@ -216,10 +233,13 @@ std::vector<PuntoOrd> RecordIndice(const std::vector<PuntoRilievo>& punti) {
 void EsportaPuntiDXF(StatoProgramma& stato, const ParametriEsportazione& parametri,
                      Interazione& interazione) {
     ImpostaValoriDisegno(DxfDi(stato), parametri);
-    const std::vector<PuntoDisegno> punti = RigheCoordinate(stato);
+    const RigheTabella righe = RigheCoordinate(stato);
+    const std::vector<PuntoDisegno>& punti = righe.punti;
     if (punti.empty()) {
         interazione.beep();
-        interazione.messaggio(U(T::TabellaVuota));
+        interazione.messaggio(righe.escluse.isEmpty()
+                                  ? U(T::TabellaVuota)
+                                  : U(T::NessunaRigaValida).arg(righe.escluse.join(u'\n')));
         return;
     }
     ImpostaEstensione(DxfDi(stato), punti);
@@ -231,8 +251,10 @@ void EsportaPuntiDXF(StatoProgramma& stato, const ParametriEsportazione& paramet
             ScriviPuntoConEtichetta(c, parametri, punto);
         }
     });
-    ConfermaDisegno(canale);
+    SostituisciDisegno(canale, disegno);
     Concluso(interazione, disegno);
+    if (!righe.escluse.isEmpty())
+        interazione.messaggio(U(T::RigheEscluse).arg(righe.escluse.join(u'\n')));
 }
 
 void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& parametri,
@@ -270,8 +292,9 @@ void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& param
     ScritturaFile indice(percorsoIndice);
     indice.scrivi(CodificaIndice(record));
     indice.completa();
-    ConfermaDisegno(canale);
-    indice.conferma();
+    // The drawing and its index agree or both stay as they were: an index that cannot be put
+    // in place takes the old drawing back.
+    SostituisciDisegno(canale, disegno, [&] { indice.conferma(); });
     Concluso(interazione, disegno);
     const QStringList confusi = NomiConfusiNellIndice(record);
     if (!confusi.isEmpty())

@@ -5,9 +5,10 @@
 // taken from the points themselves.
 //
 // The drawing never loses the user's work: it is written to a temporary file, the drawing it
-// replaces is kept as <job>.dxf.bak, and only a complete drawing is renamed into place. A
-// failure (a value the point index cannot hold, extents the frame refuses, a full disk)
-// leaves the old drawing and index as they were.
+// replaces is kept as a backup that never takes the place of the user's own drawing
+// (riserva_disegno.h), and only a complete drawing is renamed into place. A failure (a value
+// the point index cannot hold, extents the frame refuses, a full disk, an index that cannot be
+// put in place) leaves the old drawing and index as they were.
 #pragma once
 
 #include "dxf/core/punti_listato.h"
@@ -22,6 +23,13 @@ struct StatoProgramma;
 namespace testi_esporta_dxf {
 inline constexpr auto Creato = "Creato file di interscambio ";
 inline constexpr auto TabellaVuota = "Nessuna punto di coordinate note inserito";
+inline constexpr auto CoordinataMancante = "%1 mancante";
+inline constexpr auto CoordinataNonNumerica = "%1 non numerica (%2)";
+inline constexpr auto RigheEscluse =
+    "Questi punti non sono stati disegnati perch\u00E9 una loro coordinata manca o non \u00E8 un "
+    "numero:\n%1";
+inline constexpr auto NessunaRigaValida =
+    "Nessun punto ha entrambe le coordinate: il disegno non \u00E8 stato creato.\n%1";
 inline constexpr auto ListatoMancante =
     "Visualizzazione non effettuata: il listato dei risultati %1 non esiste. Calcolare prima "
     "la poligonale (Visualizza Poligonale o Visualizza Poligonale non Orientata), poi "
@@ -30,15 +38,15 @@ inline constexpr auto ListatoInterrotto =
     "Il calcolo che ha scritto il listato dei risultati %1 si \u00E8 interrotto: il disegno non "
     "\u00E8 stato creato. Ripetere la visualizzazione della poligonale.";
 inline constexpr auto ListatoSenzaPunti =
-    "Il listato dei risultati %1 non contiene alcun punto: il disegno non \u00E8 stato creato.";
+    "Il listato dei risultati %1 non contiene alcun punto: il disegno non \u00E8 stato creato. "
+    "Calcolare prima la poligonale (Visualizza Poligonale o Visualizza Poligonale non "
+    "Orientata), poi esportare il rilievo.";
 inline constexpr auto FuoriIndice =
     "Esportazione non eseguita: la coordinata %1 del punto %2 (%3) non entra nell'indice dei "
     "punti %4";
 inline constexpr auto NomiConfusi =
     "Nell'indice dei punti %1 i nomi sono tagliati a 8 caratteri: questi nomi diversi vi "
     "diventano uguali e il modello del terreno potrebbe scambiarli:\n%2";
-inline constexpr auto RiservaImpossibile =
-    "Impossibile conservare il disegno precedente in %1: il disegno non \u00E8 stato sostituito";
 } // namespace testi_esporta_dxf
 
 // The drawing parameters chosen in the export dialog.
@@ -53,8 +61,11 @@ struct ParametriEsportazione {
 };
 
 // The rows of `Coordinate_punti` of the open job, in key order, into the job drawing. Sets the
-// drawing values (extents, label height and distance, line-type scale 1) in the state. An empty
-// table: beep and TabellaVuota, nothing written. Failures throw Errore.
+// drawing values (extents, label height and distance, line-type scale 1) in the state. A row
+// whose coordinate is Null, empty or not a number is left out of the drawing and its extents,
+// and the rows left out are listed after the message of success. An empty table: beep and
+// TabellaVuota; no row with both coordinates: beep and NessunaRigaValida; nothing written.
+// Failures throw Errore.
 void EsportaPuntiDXF(StatoProgramma& stato, const ParametriEsportazione& parametri,
                      Interazione& interazione);
 

@@ -9,12 +9,30 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace gravo {
 
 namespace {
 
 constexpr double MargineSchizzo = 1.05;
+constexpr auto NienteDaMostrare =
+    "Il file %1 non contiene nulla che la mappa sappia mostrare (linee, polilinee, testi, "
+    "forme).";
+
+// No feature with a shape (a shapefile may hold records of null shapes only).
+bool Vuoto(const LayerVettoriale& layer) {
+    if (!layer.Dati())
+        return true;
+    const auto& elementi = layer.Dati()->Elementi();
+    return std::none_of(elementi.begin(), elementi.end(), [](const ElementoMappa& e) {
+        return !e.parti.empty() && !e.parti.front().empty();
+    });
+}
+
+QString TestoNienteDaMostrare(const QString& scelto) {
+    return QString::fromUtf8(NienteDaMostrare).arg(QDir::toNativeSeparators(scelto));
+}
 
 std::unique_ptr<LayerVettoriale> LayerNero(const QString& file) {
     const LettoreDisegniDxf disegni;
@@ -34,6 +52,11 @@ std::vector<std::unique_ptr<LayerMappa>> LayerSchizzo(const QString& scelto, QSt
         auto testi = LayerNero(scelto + QString::fromLatin1(SuffissoTestiDisegno));
         if (!linee->Valido() || !testi->Valido()) {
             errore = !linee->Valido() ? linee->ErroreApertura() : testi->ErroreApertura();
+            return {};
+        }
+        // A drawing of entities the map does not draw would store a white picture.
+        if (Vuoto(*linee) && Vuoto(*testi)) {
+            errore = TestoNienteDaMostrare(scelto);
             return {};
         }
         RenditoreTestiDisegno renditore;
@@ -57,6 +80,10 @@ std::vector<std::unique_ptr<LayerMappa>> LayerSchizzo(const QString& scelto, QSt
         auto forme = LayerNero(scelto);
         if (!forme->Valido()) {
             errore = forme->ErroreApertura();
+            return {};
+        }
+        if (Vuoto(*forme)) {
+            errore = TestoNienteDaMostrare(scelto);
             return {};
         }
         layer.push_back(std::move(forme));

@@ -117,16 +117,44 @@ void DisegnaElemento(QPainter& p, const ElementoMappa& e, TipoForma tipo, const 
     }
 }
 
-// A text of `altezza` pixels whose anchor is placed on `punto` by the alignment codes, turned
-// by `rotazione` degrees counter-clockwise about it.
-void DisegnaTesto(QPainter& p, const QString& testo, QPointF punto, double altezza,
-                  double rotazione, const SimboloTesto& simbolo, const QColor& colore) {
-    if (testo.isEmpty() || altezza < 1)
-        return;
-    QFont carattere(simbolo.Font.isEmpty() ? QStringLiteral("Arial") : simbolo.Font);
-    carattere.setPixelSize(std::max(1, static_cast<int>(std::lround(altezza))));
-    const QFontMetricsF misure(carattere);
-    const double larghezza = misure.horizontalAdvance(testo);
+// The font's size in pixels whose capital letters stand `altezza` pixels tall, as CAD takes a
+// text's height; the font's em is about a third taller.
+int DimensioneDaMaiuscole(QFont carattere, double altezza) {
+    constexpr int Campione = 100;
+    carattere.setPixelSize(Campione);
+    const double maiuscole = QFontMetricsF(carattere).capHeight();
+    return maiuscole > 0 ? static_cast<int>(std::lround(altezza * Campione / maiuscole))
+                         : static_cast<int>(std::lround(altezza));
+}
+
+// How a drawing's text is placed, in the drawing's codes: horizontally 0 left, 1 centre,
+// 2 right, 4 middle (3 and 5, fitted between two points, are drawn from the left); vertically
+// 0 baseline, 1 bottom, 2 middle, 3 top; its width factor.
+struct FormaTestoDxf {
+    int orizzontale = 0;
+    int verticale = 0;
+    double larghezza = 1;
+};
+
+// Where the text starts from its point, as CAD places it; the heights are the capitals'.
+QPointF ScostamentoDxf(const FormaTestoDxf& forma, const QFontMetricsF& misure, double larghezza) {
+    double dx = 0;
+    if (forma.orizzontale == 1 || forma.orizzontale == 4)
+        dx = -larghezza / 2;
+    else if (forma.orizzontale == 2)
+        dx = -larghezza;
+    double dy = 0; // the baseline on the point
+    if (forma.orizzontale == 4 || forma.verticale == 2)
+        dy = misure.capHeight() / 2;
+    else if (forma.verticale == 1)
+        dy = -misure.descent();
+    else if (forma.verticale == 3)
+        dy = misure.capHeight();
+    return {dx, dy};
+}
+
+QPointF ScostamentoSimbolo(const SimboloTesto& simbolo, const QFontMetricsF& misure,
+                           double larghezza) {
     double dx = 0;
     if (simbolo.AllineamentoOrizzontale == AllineaCentro)
         dx = -larghezza / 2;
@@ -137,9 +165,32 @@ void DisegnaTesto(QPainter& p, const QString& testo, QPointF punto, double altez
         dy = misure.ascent();
     else if (simbolo.AllineamentoVerticale != AllineaBasso)
         dy = (misure.ascent() - misure.descent()) / 2;
+    return {dx, dy};
+}
+
+// A text of `altezza` pixels whose anchor is placed on `punto`, turned by `rotazione` degrees
+// counter-clockwise about it: a label by its symbol's alignment codes, `altezza` its em; a
+// drawing's text (`dxf`) as CAD places it, `altezza` its capitals.
+void DisegnaTesto(QPainter& p, const QString& testo, QPointF punto, double altezza,
+                  double rotazione, const SimboloTesto& simbolo, const QColor& colore,
+                  const FormaTestoDxf* dxf) {
+    if (testo.isEmpty() || altezza < 1)
+        return;
+    QFont carattere(simbolo.Font.isEmpty() ? QStringLiteral("Arial") : simbolo.Font);
+    const int dimensione =
+        dxf ? DimensioneDaMaiuscole(carattere, altezza) : static_cast<int>(std::lround(altezza));
+    carattere.setPixelSize(std::max(1, dimensione));
+    const QFontMetricsF misure(carattere);
+    const double larghezza = misure.horizontalAdvance(testo);
+    const QPointF scostamento = dxf ? ScostamentoDxf(*dxf, misure, larghezza)
+                                    : ScostamentoSimbolo(simbolo, misure, larghezza);
+    const double dx = scostamento.x();
+    const double dy = scostamento.y();
     p.save();
     p.translate(punto);
     p.rotate(-rotazione);
+    if (dxf && dxf->larghezza > 0)
+        p.scale(dxf->larghezza, 1);
     p.setFont(carattere);
     p.setPen(colore);
     p.drawText(QPointF(dx, dy), testo);
@@ -168,6 +219,7 @@ void DisegnaEtichette(QPainter& p, const LayerVettoriale& layer, const std::vect
     QString campoAltezza;
     QString campoRotazione;
     QColor colore;
+    bool dxf = false;
     if (etichette && etichette->Attivo && !etichette->Campo.isEmpty()) {
         simbolo = etichette->Testo;
         campo = etichette->Campo;
@@ -179,6 +231,7 @@ void DisegnaEtichette(QPainter& p, const LayerVettoriale& layer, const std::vect
         campoAltezza = QStringLiteral("Height");
         campoRotazione = QStringLiteral("Rotation");
         colore = ColoreDaWindows(layer.Symbol.Color);
+        dxf = true; // a drawing's text, placed as CAD places it
     } else {
         return;
     }
@@ -187,16 +240,27 @@ void DisegnaEtichette(QPainter& p, const LayerVettoriale& layer, const std::vect
     const int iRotazione = campoRotazione.isEmpty() ? -1 : dati.PosizioneCampo(campoRotazione);
     if (iTesto < 0)
         return;
+    const int iOrizzontale = dati.PosizioneCampo(QStringLiteral("HAlign"));
+    const int iVerticale = dati.PosizioneCampo(QStringLiteral("VAlign"));
+    const int iLarghezza = dati.PosizioneCampo(QStringLiteral("WidthFactor"));
     for (int i : visibili) {
         const ElementoMappa& e = dati.Elementi()[static_cast<size_t>(i)];
         if (e.parti.empty() || e.parti.front().empty())
             continue;
+        FormaTestoDxf forma;
+        if (iOrizzontale >= 0)
+            forma.orizzontale = e.attributi.value(iOrizzontale).toInt();
+        if (iVerticale >= 0)
+            forma.verticale = e.attributi.value(iVerticale).toInt();
+        if (iLarghezza >= 0)
+            forma.larghezza = e.attributi.value(iLarghezza).toDouble();
         const double altezza = iAltezza >= 0
                                    ? e.attributi.value(iAltezza).toDouble() * vista.PixelPerMetro()
                                    : simbolo.Altezza * vista.fattore;
         const double rotazione = iRotazione >= 0 ? e.attributi.value(iRotazione).toDouble() : 0;
         DisegnaTesto(p, TestoAttributo(e.attributi.value(iTesto)),
-                     vista.Schermo(e.parti.front().front()), altezza, rotazione, simbolo, colore);
+                     vista.Schermo(e.parti.front().front()), altezza, rotazione, simbolo, colore,
+                     dxf ? &forma : nullptr);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/testi_numerici.h"
 #include "dxf/core/converti_dxf.h"
 #include "dxf/core/globali_dxf.h"
+#include "dxf/core/riserva_disegno.h"
 #include "dxf/core/scrittori_dxf.h"
 #include "platform/errore.h"
 #include "platform/testo/file_testo.h"
@@ -81,14 +82,6 @@ void ImpostaEstensione(const std::vector<LatoMaglia>& lati, const std::vector<Pu
     }
 }
 
-// The previous drawing is kept as linee.dxf.bak.
-void ConfermaLinee(ScritturaTesto& canale) {
-    const QString riserva = canale.file().percorso() + QStringLiteral(".bak");
-    ConfermaConRiserva(
-        canale.file(), riserva,
-        QString::fromUtf8(T::RiservaImpossibile).arg(QDir::toNativeSeparators(riserva)));
-}
-
 QString TestoPosizione(const PosizioneMaglia& p) {
     return QString::number(p.X, 'f', 3) + QStringLiteral(", ") + QString::number(p.Y, 'f', 3);
 }
@@ -115,6 +108,7 @@ void ScriviLineeDXF(const std::vector<LatoMaglia>& lati, const std::vector<Punto
     Segnala(avanzamento, 6, "Scrittura risultati");
     ImpostaEstensione(lati, punti, globali);
     ScritturaTesto canale(percorso);
+    ScriviFirmaDXF(canale);
     ScriviIntestazioneDXF(globali, canale);
     // The layer is declared, so that the drawing, once looked over, can be read back as it is.
     ScriviTabellaTipiLinea(canale);
@@ -131,7 +125,7 @@ void ScriviLineeDXF(const std::vector<LatoMaglia>& lati, const std::vector<Punto
         canale.scriviRiga(QString::fromLatin1(riga));
     // The last chance to stop: nothing is in place yet.
     Segnala(avanzamento, 6, "Scrittura risultati");
-    ConfermaLinee(canale);
+    SostituisciDisegno(canale, percorso);
 }
 
 EsitoMaglia CostruisciMaglia(const QString& percorsoDisegno, const QString& cartellaElenco,
@@ -143,8 +137,9 @@ EsitoMaglia CostruisciMaglia(const QString& percorsoDisegno, const QString& cart
 
     Segnala(avanzamento, 0, "Acquisizione punti");
     std::int32_t conteggio = 0;
-    ConvertiDXF(percorsoDisegno, elenco, QStringLiteral(";POINT;"), QStringLiteral(";PT;"),
-                conteggio);
+    esito.blocchiNonLetti = ConvertiDXF(percorsoDisegno, elenco, QStringLiteral(";POINT;"),
+                                        QStringLiteral(";PT;"), conteggio)
+                                .insertNonEspansi;
     if (conteggio == 0) {
         esito.nessunPunto = true;
         return esito;

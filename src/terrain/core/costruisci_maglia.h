@@ -18,8 +18,6 @@ namespace testi_maglia {
 inline constexpr auto NessunPunto = "Azzo non ci sono punti";
 inline constexpr auto NomeLinee = "linee.dxf";
 inline constexpr auto NomeElenco = "~grv0000.tmp";
-inline constexpr auto RiservaImpossibile =
-    "Impossibile conservare il disegno precedente in %1: linee.dxf non \u00E8 stato sostituito";
 inline constexpr auto IncrociFissi =
     "Le seguenti linee fisse si incrociano e sono state mantenute entrambe; correggerle nel "
     "disegno:\n%1";
@@ -40,23 +38,24 @@ struct EsitoMaglia {
     std::size_t dubbi = 0;
     std::size_t fissi = 0;
     std::vector<IncrocioFisso> incrociFissi;
+    int blocchiNonLetti = 0; // INSERTs of the drawing, whose points and lines were not read
 };
 
 // What a built mesh holds, for the status bar.
 QString TestoEsitoMaglia(const EsitoMaglia& esito);
 
 // Reads the drawing at `percorsoDisegno` (entity list in `cartellaElenco`), builds the mesh and
-// writes `cartellaLavoro`/linee.dxf, the previous one kept as linee.dxf.bak. Sets the
-// drawing extents of `globali` from the edges. Throws Errore when the drawing cannot be read
-// or the file written (an earlier linee.dxf stays as it was), MagliaAnnullata when the
-// progress says stop (nothing written).
+// writes `cartellaLavoro`/linee.dxf, the previous one kept as a backup (riserva_disegno.h). Sets
+// the drawing extents of `globali` from the edges. Throws Errore when the drawing cannot be read or
+// the file written (an earlier linee.dxf stays as it was), MagliaAnnullata when the progress says
+// stop (nothing written).
 EsitoMaglia CostruisciMaglia(const QString& percorsoDisegno, const QString& cartellaElenco,
                              const QString& cartellaLavoro, const ParametriMaglia& parametri,
                              GlobaliDxf& globali, AvanzamentoMaglia* avanzamento = nullptr);
 
 // Writes the edges as linee.dxf at `percorso` (HEADER with the extents of the edges, or of the
 // points when there is no edge; TABLES with the line types and the layer TRI; ENTITIES; EOF),
-// the previous file kept as linee.dxf.bak.
+// the previous file kept as a backup (riserva_disegno.h).
 void ScriviLineeDXF(const std::vector<LatoMaglia>& lati, const std::vector<PuntoMaglia>& punti,
                     const QString& percorso, GlobaliDxf& globali,
                     AvanzamentoMaglia* avanzamento = nullptr);

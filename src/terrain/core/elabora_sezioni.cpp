@@ -2,6 +2,7 @@
 
 #include "app/core/formatta_riga.h"
 #include "app/core/messaggio_stato.h"
+#include "compute/core/coppie_dxf.h"
 #include "dxf/core/converti_dxf.h"
 #include "dxf/core/globali_dxf.h"
 #include "dxf/core/indice_punti.h"
@@ -34,11 +35,16 @@ QStringList Campi(const QString& riga) {
     return riga.split(QLatin1Char('\t'));
 }
 
+// The SEZ lines of the drawing; blocks passed over are said.
 std::vector<QString> ElencoSez(const QString& disegno, const QString& cartellaElenco,
-                               const QString& tipi, std::int32_t& conteggio) {
+                               const QString& tipi, std::int32_t& conteggio,
+                               Interazione& interazione) {
     const QString elenco =
         QDir(cartellaElenco).filePath(QString::fromLatin1(testi_modello::NomeElenco));
-    ConvertiDXF(disegno, elenco, tipi, QStringLiteral(";SEZ;"), conteggio);
+    const int blocchi =
+        ConvertiDXF(disegno, elenco, tipi, QStringLiteral(";SEZ;"), conteggio).insertNonEspansi;
+    if (blocchi > 0)
+        interazione.messaggio(TestoBlocchiNonLetti(blocchi, disegno));
     std::vector<QString> righe;
     for (RigaTesto& riga : LeggiFileTesto(elenco))
         righe.push_back(std::move(riga.testo));
@@ -239,8 +245,9 @@ EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
                             const TabelleFont& font, Interazione& interazione,
                             VisoreGrafica& visore) {
     std::int32_t linee = 0;
-    const std::vector<QString> sez = ElencoSez(lavoro.percorsoDisegno, lavoro.cartellaElenco,
-                                               QStringLiteral(";LINE;POLYLINE;LWPOLYLINE;"), linee);
+    const std::vector<QString> sez =
+        ElencoSez(lavoro.percorsoDisegno, lavoro.cartellaElenco,
+                  QStringLiteral(";LINE;POLYLINE;LWPOLYLINE;"), linee, interazione);
     if (linee == 0) {
         interazione.messaggio(U(T::NessunaLinea));
         return {};
@@ -297,8 +304,9 @@ EsitoSezioni ElaboraProfiliProgetto(const LavoroSezioni& lavoro, const GlobaliDx
                                     const TabelleFont& font, Interazione& interazione) {
     MessaggioStato(interazione, U(T::RicercaProfili), true);
     std::int32_t polilinee = 0;
-    const std::vector<QString> sez = ElencoSez(lavoro.percorsoDisegno, lavoro.cartellaElenco,
-                                               QStringLiteral(";POLYLINE;LWPOLYLINE;"), polilinee);
+    const std::vector<QString> sez =
+        ElencoSez(lavoro.percorsoDisegno, lavoro.cartellaElenco,
+                  QStringLiteral(";POLYLINE;LWPOLYLINE;"), polilinee, interazione);
     if (polilinee == 0) {
         interazione.messaggio(U(T::NessunaLinea));
         Pronto(interazione);

@@ -2,6 +2,7 @@
 
 #include "app/core/file_lavoro.h"
 #include "app/core/stato_programma.h"
+#include "compute/core/coppie_dxf.h"
 #include "dxf/core/converti_dxf.h"
 #include "dxf/core/stato_dxf.h"
 #include "platform/interazione/interazione.h"
@@ -26,9 +27,13 @@ std::optional<ModelloTerreno> ModelloDelDisegno(StatoProgramma& stato, Interazio
     const QString disegno = FileCompagno(stato.PercorsoLavoro, QStringLiteral(".dxf"));
     const QString cartellaElenco = CartellaTemporanea();
     std::int32_t linee = 0;
-    ConvertiDXF(disegno,
-                QDir(cartellaElenco).filePath(QString::fromLatin1(testi_modello::NomeElenco)),
-                QStringLiteral(";LINE;"), QStringLiteral(";TRI;"), linee);
+    const int blocchi =
+        ConvertiDXF(disegno,
+                    QDir(cartellaElenco).filePath(QString::fromLatin1(testi_modello::NomeElenco)),
+                    QStringLiteral(";LINE;"), QStringLiteral(";TRI;"), linee)
+            .insertNonEspansi;
+    if (blocchi > 0)
+        interazione.messaggio(TestoBlocchiNonLetti(blocchi, disegno));
     if (linee == 0) {
         Rifiuta(interazione, testi_volumi::LineeInsufficienti);
         return std::nullopt;

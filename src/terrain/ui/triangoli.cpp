@@ -3,6 +3,7 @@
 #include "app/core/file_lavoro.h"
 #include "app/core/messaggio_stato.h"
 #include "app/core/stato_programma.h"
+#include "compute/core/coppie_dxf.h"
 #include "dxf/core/converti_dxf.h"
 #include "dxf/core/stato_dxf.h"
 #include "platform/interazione/interazione.h"
@@ -152,6 +153,10 @@ void Triangoli::Elabora() {
                 interazione_.messaggio(U(testi_maglia::NessunPunto));
             else if (!esito.incrociFissi.empty())
                 interazione_.messaggio(DescriviIncrociFissi(esito.incrociFissi));
+            if (esito.blocchiNonLetti > 0)
+                interazione_.messaggio(TestoBlocchiNonLetti(
+                    esito.blocchiNonLetti,
+                    FileCompagno(stato_.PercorsoLavoro, QStringLiteral(".dxf"))));
             concludi();
             if (!esito.nessunPunto)
                 MessaggioStato(interazione_, TestoEsitoMaglia(esito), false);

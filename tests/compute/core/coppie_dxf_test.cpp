@@ -11,7 +11,7 @@ namespace {
 using namespace prova;
 
 // A drawing with a layer table (whose pairs must not be taken for entities), a LINE with its
-// third coordinates, a TEXT in Windows-1252 longer than 14 characters, an entity of another
+// third coordinates, a TEXT in Windows-1252 longer than 16 characters, an entity of another
 // kind, and the closing ENDSEC. Group codes carry the blanks that CAD programs put before them.
 QByteArray Disegno(const QByteArray& fineRiga) {
     const QList<QByteArray> righe = {"  0", "SECTION",    "  2", "TABLES",
@@ -33,7 +33,7 @@ QByteArray Disegno(const QByteArray& fineRiga) {
 
 // CR LF, LF and a lone CR give the same entities: only those of the ENTITIES section, values
 // upper case and trimmed, coordinates rounded to four decimals (a half to the even digit), the
-// text cut to 14 characters.
+// text cut to 16 characters.
 TEST(CoppieDxfTest, EntitaUgualiConOgniFineRiga) {
     for (const QByteArray fine : {"\r\n", "\n", "\r"}) {
         CartellaProva cartella;
@@ -48,7 +48,7 @@ TEST(CoppieDxfTest, EntitaUgualiConOgniFineRiga) {
         EXPECT_EQ(entita[1].layer, "LN");
         EXPECT_EQ(entita[1].primo, (PuntoDisegno{15000, 25000}));
         EXPECT_EQ(entita[1].secondo, (PuntoDisegno{0, 0}));
-        EXPECT_EQ(entita[1].testo, QString::fromUtf8("PERCHÈ UN TEST"));
+        EXPECT_EQ(entita[1].testo, QString::fromUtf8("PERCHÈ UN TESTO "));
         EXPECT_EQ(entita[2].tipo, "CIRCLE");
         EXPECT_EQ(entita[3].tipo, "ENDSEC");
     }
@@ -103,7 +103,7 @@ TEST(CoppieDxfTest, UltimaEntitaSoloConCodiceZero) {
     ASSERT_EQ(entita.size(), 2u);
     EXPECT_EQ(entita[0].tipo, "VIEWPORT");
     EXPECT_EQ(entita[1].tipo, "TEXT");
-    EXPECT_EQ(entita[1].testo, "A             ");
+    EXPECT_EQ(entita[1].testo, "A               ");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "app/core/mostra_errore.h"
 #include "app/core/stato_programma.h"
+#include "compute/core/coppie_dxf.h"
 #include "compute/core/disegno_recupero_prova.h"
 #include "compute/core/lavoro_recupero_prova.h"
 #include "compute/core/testi_recupero.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -27,40 +29,43 @@ QString U(const char* testo) {
     return QString::fromUtf8(testo);
 }
 
-QString L14(const char* etichetta) {
-    return U(etichetta).leftJustified(14, u' ');
+// A label as the report gives it: its whole name, padded to the point field's 16 characters.
+QString L16(const char* etichetta) {
+    return U(etichetta).leftJustified(16, u' ');
 }
 
 // The report the drawing gives, with "," as the locale's decimal separator.
 QStringList RapportoAtteso() {
     return {
-        " Stazione " + L14("S"),
+        " Stazione " + L16("S"),
         " Scala x 1,1 - y 1,05 ",
-        " Orientamento " + L14("P1") + " - Correzione -18,3722 ",
-        "Punto " + L14("P1") + U(" escluso perchè già presente"),
-        "* P2      206.8900    56.923",
+        " Orientamento " + L16("P1") + " - Correzione -18,3722 ",
+        "Punto " + L16("P1") + U(" escluso perchè già presente"),
+        "* " + L16("P2") + "  206.8900    56.923",
         "",
         "Stazione non trovata per la coordinata  3000  3000 ",
         "",
-        " Stazione " + L14("Q9"),
+        " Stazione " + L16("Q9"),
         " Scala x 1 - y 1 (stazione non calcolata: stella come disegnata)",
-        "* B       300.0000    20.000",
-        "* C       200.0000    10.000",
-        "* LUNGO1  40.9666    50.000",
-        "* LUNGO1  40.9666    100.000",
+        U(T::RigaSenzaOrientamento),
+        "* " + L16("B") + "  300.0000    20.000",
+        "* " + L16("C") + "  200.0000    10.000",
+        "* " + L16("LUNGO1X") + "  40.9666    50.000",
+        "* " + L16("LUNGO1Y") + "  40.9666    100.000",
         "",
-        " Stazione " + L14("V1"),
+        " Stazione " + L16("V1"),
         " Scala x 1,0526 - y 1,0526 ",
-        "* D       0.0000    105.263",
+        U(T::RigaSenzaOrientamento),
+        "* " + L16("D") + "  0.0000    105.263",
         "",
     };
 }
 
-// A reading file's line placed by columns: point 1-6, distance from 9, zenith or height from
-// 23, circle reading from 33, "-" in 43.
+// A reading file's line placed by columns: point 1-16, distance from 19, zenith or height from
+// 33, circle reading from 43, "-" in 53.
 QString RigaLetture(const char* punto, const char* distanza, const char* zenitale,
                     const char* angolo) {
-    return U(punto).leftJustified(8, u' ') + U(distanza).leftJustified(14, u' ') +
+    return U(punto).leftJustified(18, u' ') + U(distanza).leftJustified(14, u' ') +
            U(zenitale).leftJustified(10, u' ') + U(angolo).leftJustified(10, u' ') + u'-';
 }
 
@@ -113,10 +118,16 @@ protected:
         return QDir(cartella.cartellaProgramma()).filePath(nome);
     }
 
-    // Runs the command; the question is expected when `risposta` is given.
-    void Esegui(std::optional<bool> risposta, const MostraRapporto& mostra = {}) {
+    // Runs the command; the question is expected when `risposta` is given, and the one on the
+    // stars without orientation (those of the worked drawing) when `senzaOrientamento` is.
+    void Esegui(std::optional<bool> risposta, const MostraRapporto& mostra = {},
+                std::optional<bool> senzaOrientamento = std::nullopt) {
         if (risposta) {
             ui.attendiDomanda(U(T::DomandaAggiornamento), *risposta);
+        }
+        if (senzaOrientamento) {
+            ui.attendiDomanda(U(T::DomandaSenzaOrientamento).arg(QStringLiteral("Q9, V1")),
+                              *senzaOrientamento);
         }
         RecuperaLetturePunti(stato, ui, [&](const QString& percorso) {
             mostrato = percorso;
@@ -148,44 +159,58 @@ TEST_F(RecuperaLettureTest, RapportoEFileLettureConRispostaNo) {
     Esegui(false);
     EXPECT_EQ(mostrato, programma("stampa.out"));
     EXPECT_EQ(Righe(programma("stampa.out")), RapportoAtteso());
-    EXPECT_TRUE(cartella.leggi("programma/stampa.out").startsWith(" Stazione S             \r\n"));
+    EXPECT_TRUE(
+        cartella.leggi("programma/stampa.out").startsWith(" Stazione S               \r\n"));
     EXPECT_EQ(Righe(programma("0")), QStringList{RigaLetture("P2", "56.923", "100", "206.8900")});
     EXPECT_FALSE(QFile::exists(programma("1"))) << "a star without station has no file";
     EXPECT_EQ(Righe(programma("2")),
               (QStringList{RigaLetture("B", "20.000", "100", "300.0000"),
                            RigaLetture("C", "10.000", "100", "200.0000"),
-                           RigaLetture("LUNGO1", "50.000", "100", "40.9666"),
-                           RigaLetture("LUNGO1", "100.000", "100", "40.9666")}));
+                           RigaLetture("LUNGO1X", "50.000", "100", "40.9666"),
+                           RigaLetture("LUNGO1Y", "100.000", "100", "40.9666")}));
     EXPECT_EQ(Righe(programma("3")), QStringList{RigaLetture("D", "105.263", "100", "0.0000")});
     ChiudiLavoro();
     EXPECT_EQ(cartella.leggi("rilievo.mdb"), prima);
 }
 
 // Yes adds exactly the missing rows: the station rows of Q9 and V1 (S has its own), and one
-// reading per new point, the second LUNGO1 skipped; the reading files are removed.
+// reading per new point, keyed on the whole label (LUNGO1X and LUNGO1Y both); the stars of Q9
+// and V1, with nothing to orient on, only when that is confirmed too; the reading files of the
+// stars added are removed.
 TEST_F(RecuperaLettureTest, RispostaSiAggiungeLeRigheMancanti) {
     ASSERT_TRUE(ScriviDisegnoRecupero(disegno()));
     ChiudiLavoro();
-    QStringList attese = RigheLetture(stato.PercorsoLavoro);
-    ASSERT_EQ(attese.size(), 2);
-    stato.DbLavoro = db::OpenDatabase(stato.PercorsoLavoro);
-    Esegui(true);
-    ChiudiLavoro();
-    attese += {RigaLettura("Q9", "", "", "", ""),
-               RigaLettura("Q9", "B", "20.000", "100", "300.0000"),
-               RigaLettura("Q9", "C", "10.000", "100", "200.0000"),
-               RigaLettura("Q9", "LUNGO1", "50.000", "100", "40.9666"),
-               RigaLettura("S", "P2", "56.923", "100", "206.8900"),
-               RigaLettura("V1", "", "", "", ""),
-               RigaLettura("V1", "D", "105.263", "100", "0.0000")};
-    attese.sort();
-    QStringList dopo = RigheLetture(stato.PercorsoLavoro);
-    dopo.sort();
-    EXPECT_EQ(dopo, attese);
-    for (const char* file : {"0", "2", "3"}) {
-        EXPECT_FALSE(QFile::exists(programma(file))) << file;
+    const QStringList prima = RigheLetture(stato.PercorsoLavoro);
+    ASSERT_EQ(prima.size(), 2);
+    const QStringList orientate = {RigaLettura("S", "P2", "56.923", "100", "206.8900")};
+    const QStringList senzaOrientamento = {
+        RigaLettura("Q9", "", "", "", ""),
+        RigaLettura("Q9", "B", "20.000", "100", "300.0000"),
+        RigaLettura("Q9", "C", "10.000", "100", "200.0000"),
+        RigaLettura("Q9", "LUNGO1X", "50.000", "100", "40.9666"),
+        RigaLettura("Q9", "LUNGO1Y", "100.000", "100", "40.9666"),
+        RigaLettura("V1", "", "", "", ""),
+        RigaLettura("V1", "D", "105.263", "100", "0.0000")};
+    for (const bool conferma : {false, true}) {
+        SCOPED_TRACE(conferma);
+        for (const char* coda : {"", "-wal", "-shm"})
+            QFile::remove(stato.PercorsoLavoro + coda);
+        stato.DbLavoro = CreaLavoroProva(stato.PercorsoLavoro);
+        ScriviLavoroRecupero(*stato.DbLavoro);
+        Esegui(true, {}, conferma);
+        ChiudiLavoro();
+        QStringList attese = prima + orientate + (conferma ? senzaOrientamento : QStringList());
+        attese.sort();
+        QStringList dopo = RigheLetture(stato.PercorsoLavoro);
+        dopo.sort();
+        EXPECT_EQ(dopo, attese);
+        // The reading files of the stars left out stay, like the report.
+        EXPECT_FALSE(QFile::exists(programma("0")));
+        for (const char* file : {"2", "3"}) {
+            EXPECT_EQ(QFile::exists(programma(file)), !conferma) << file;
+        }
+        EXPECT_TRUE(QFile::exists(programma("stampa.out")));
     }
-    EXPECT_TRUE(QFile::exists(programma("stampa.out")));
 }
 
 // The drawing with CR LF, LF or a lone CR as line end gives the same report and readings; in
@@ -205,6 +230,31 @@ TEST_F(RecuperaLettureTest, OgniFineRigaStessoRisultato) {
     stato.ModoCalcolo = QStringLiteral("R");
     Esegui(false);
     EXPECT_EQ(Righe(programma("0")), QStringList{RigaLetture("P2", "56.923", "0", "206.8900")});
+}
+
+// Two fiducial labels of 14 characters with one prefix are two readings keyed on their whole
+// names; a name drawn twice in the star is read once and the report says so.
+TEST_F(RecuperaLettureTest, EtichetteLungheEIntere) {
+    cartella.scrivi("rilievo.dxf", "0\nSECTION\n2\nENTITIES\n"
+                                   "0\nLINE\n8\nLN\n10\n1100\n20\n2100\n11\n1150\n21\n2200\n"
+                                   "0\nLINE\n8\nLN\n10\n1100\n20\n2100\n11\n1120\n21\n2130\n"
+                                   "0\nLINE\n8\nLN\n10\n1100\n20\n2100\n11\n1090\n21\n2140\n"
+                                   "0\nLINE\n8\nLN\n10\n1100\n20\n2100\n11\n1130\n21\n2080\n"
+                                   "0\nTEXT\n8\nLN\n10\n1100\n20\n2100\n1\nS\n"
+                                   "0\nTEXT\n8\nLN\n10\n1150\n20\n2200\n1\nP1\n"
+                                   "0\nTEXT\n8\nLN\n10\n1120\n20\n2130\n1\nPF01/0010/A123\n"
+                                   "0\nTEXT\n8\nLN\n10\n1090\n20\n2140\n1\nPF01/0020/B456\n"
+                                   "0\nTEXT\n8\nLN\n10\n1130\n20\n2080\n1\nPF01/0010/A123\n"
+                                   "0\nENDSEC\n0\nEOF\n");
+    Esegui(true);
+    const QStringList rapporto = Righe(programma("stampa.out"));
+    EXPECT_TRUE(rapporto.contains("Punto " + L16("PF01/0010/A123") + U(T::RigaRipetuto)));
+    EXPECT_EQ(rapporto.filter(QRegularExpression("^\\* PF01")).size(), 2);
+    ChiudiLavoro();
+    const QStringList righe = RigheLetture(stato.PercorsoLavoro);
+    EXPECT_EQ(righe.size(), 4);
+    EXPECT_EQ(righe.filter("'PF01/0010/A123'").size(), 1);
+    EXPECT_EQ(righe.filter("'PF01/0020/B456'").size(), 1);
 }
 
 // The command ends with its message, before any report, when the job has no readings, no
@@ -236,6 +286,16 @@ TEST_F(RecuperaLettureTest, MessaggiCheConcludono) {
     }
 }
 
+// Lines and labels drawn inside blocks are not read: the command says so before going on.
+TEST_F(RecuperaLettureTest, BlocchiNonLettiDetti) {
+    cartella.scrivi("rilievo.dxf", "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\nLN\n2\nSTELLA\n"
+                                   "10\n1100\n20\n2100\n0\nENDSEC\n0\nEOF\n");
+    ui.attendiMessaggio(TestoBlocchiNonLetti(1, disegno()));
+    ui.attendiMessaggio(U(T::NessunPunto));
+    Esegui(std::nullopt);
+    EXPECT_TRUE(mostrato.isEmpty());
+}
+
 // A star whose drawn centre lies on the opening PF's east cannot be stretched onto its station:
 // the error box names it and the job stays as it was.
 TEST_F(RecuperaLettureTest, CentroSulPFNonRiscalabile) {
@@ -258,6 +318,7 @@ TEST_F(RecuperaLettureTest, AggiornamentoFallitoNonAggiungeNulla) {
     ASSERT_TRUE(ScriviDisegnoRecupero(disegno()));
     const QString ultimo = programma("3");
     ui.attendiDomanda(U(T::DomandaAggiornamento), true);
+    ui.attendiDomanda(U(T::DomandaSenzaOrientamento).arg(QStringLiteral("Q9, V1")), true);
     ui.attendiMessaggio(TestoErrore(53, U("File non trovato: ") + QDir::toNativeSeparators(ultimo) +
                                             "\r\n" + U(T::NienteAggiunto)));
     Esegui(std::nullopt, [&](const QString&) { QFile::remove(ultimo); });

@@ -14,7 +14,7 @@ EntitaDxf Linea(PuntoDisegno a, PuntoDisegno b, const char* layer = "LN") {
 }
 
 EntitaDxf Testo(const char* testo, PuntoDisegno p, const char* layer = "LN") {
-    return {"TEXT", layer, p, {}, QString::fromUtf8(testo).leftJustified(14, u' ')};
+    return {"TEXT", layer, p, {}, QString::fromUtf8(testo).leftJustified(16, u' ')};
 }
 
 // The three ways of drawing a star of three lines (from the station, towards it, mixed) give
@@ -47,6 +47,33 @@ TEST(StelleDisegnoTest, OgniLineaParteDalCentro) {
     }
 }
 
+// Two stations sighting one point: each line joins the star of its station, whatever the
+// order and direction of drawing, and the shared point makes no star of its own.
+TEST(StelleDisegnoTest, DueStazioniSuUnPunto) {
+    const PuntoDisegno a = P(100, 100), b = P(200, 100), p = P(150, 150), q = P(100, 180),
+                       s = P(260, 90);
+    const std::vector<std::vector<EntitaDxf>> modi = {
+        {Linea(a, p), Linea(b, p), Linea(a, q), Linea(b, s)},
+        {Linea(p, a), Linea(p, b), Linea(q, a), Linea(s, b)},
+        {Linea(a, p), Linea(p, b), Linea(a, q), Linea(b, s)},
+    };
+    for (size_t m = 0; m < modi.size(); ++m) {
+        const DisegnoLetture d = RaccogliStelle(modi[m]);
+        ASSERT_EQ(d.stelle.size(), 2u) << m;
+        const std::pair<PuntoDisegno, std::vector<PuntoDisegno>> attese[] = {{a, {p, q}},
+                                                                             {b, {p, s}}};
+        for (size_t i = 0; i < 2; ++i) {
+            const Stella& stella = d.stelle[i];
+            EXPECT_EQ(stella.centro(), attese[i].first) << m << i;
+            ASSERT_EQ(stella.linee.size(), 2u) << m << i;
+            for (size_t j = 0; j < 2; ++j) {
+                EXPECT_EQ(stella.linee[j].inizio, attese[i].first) << m << i << j;
+                EXPECT_EQ(stella.linee[j].fine, attese[i].second[j]) << m << i << j;
+            }
+        }
+    }
+}
+
 // The first label at a point wins; a label names a point only when it agrees with it to four
 // decimals.
 TEST(StelleDisegnoTest, EtichettePerPuntoEsatto) {
@@ -54,8 +81,8 @@ TEST(StelleDisegnoTest, EtichettePerPuntoEsatto) {
         {Testo("S1", P(1150.00004, 10)), Testo("S2", P(1150, 10)), Testo("S3", P(1150.0001, 10))});
     ASSERT_EQ(d.etichette.size(), 2u);
     ASSERT_NE(EtichettaIn(d.etichette, P(1150, 10)), nullptr);
-    EXPECT_EQ(EtichettaIn(d.etichette, P(1150, 10))->testo, "S1            ");
-    EXPECT_EQ(EtichettaIn(d.etichette, P(1150.0001, 10))->testo, "S3            ");
+    EXPECT_EQ(EtichettaIn(d.etichette, P(1150, 10))->testo, "S1              ");
+    EXPECT_EQ(EtichettaIn(d.etichette, P(1150.0001, 10))->testo, "S3              ");
     EXPECT_EQ(EtichettaIn(d.etichette, P(1150.0002, 10)), nullptr);
 }
 

@@ -112,18 +112,23 @@ protected:
     InterazioneScritta ui;
 };
 
-// The coordinates table drawn: stations named by their key, points by their name, a Null
-// coordinate read as 0 and taking part in the extents; the old drawing kept as .bak; no index.
+// The coordinates table drawn: stations named by their key, points by their name; rows whose
+// coordinate is Null or not a number left out of the drawing and its extents (drawn at 0,0
+// they stretched the frame over the whole grid) and listed after the success; the old drawing
+// kept as .bak; no index.
 TEST_F(EsportaRilievoTest, CoordinateDellaTabella) {
     db::Database& db = *lavoro.stato.DbLavoro;
     AggiungiCoordinate(db, "s1", {}, "987.6", "1234,5");
     AggiungiCoordinate(db, "S1", "12", "1010", "1250");
     AggiungiCoordinate(db, "S1", "13", QVariant(), "1299.9");
+    AggiungiCoordinate(db, "S1", "14", "1010", "12a");
     lavoro.cartella.scrivi("LAVORO.dxf", "vecchio\r\n");
     ParametriEsportazione p;
     p.raggio = 1.5;
     p.treDimensioni = true; // not this export's choice: its points stay 2D
     ui.attendiMessaggio(Creato());
+    ui.attendiMessaggio(
+        U(T::RigheEscluse).arg(QStringLiteral("13: X mancante\n14: Y non numerica (12a)")));
     EsportaPuntiDXF(lavoro.stato, p, ui);
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
     EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf.bak"), QByteArray("vecchio\r\n"));
@@ -133,16 +138,36 @@ TEST_F(EsportaRilievoTest, CoordinateDellaTabella) {
 
     const QJsonObject d = LettoDaEzdxf(File(".dxf"));
     EXPECT_EQ(d["errori"].toInt(), 0);
-    EXPECT_EQ(d["estensione"].toArray(), Array({1200, 0, 1300, 1100}));
-    EXPECT_EQ(d["conta"].toObject()["POINT/PT"].toInt(), 3);
-    EXPECT_EQ(d["conta"].toObject()["CIRCLE/PT"].toInt(), 3);
+    // East 1234.5 to 1250, north 987.6 to 1010, to the whole hundreds about them.
+    EXPECT_EQ(d["estensione"].toArray(), Array({1200, 900, 1300, 1100}));
+    EXPECT_EQ(d["conta"].toObject()["POINT/PT"].toInt(), 2);
+    EXPECT_EQ(d["conta"].toObject()["CIRCLE/PT"].toInt(), 2);
     EXPECT_EQ(d["cerchi"].toArray().first().toDouble(), 1.5);
     EXPECT_EQ(d["punti"].toArray().first().toArray(), Array({1234.5, 987.6, 0}));
-    EXPECT_EQ(d["punti"].toArray().last().toArray(), Array({1299.9, 0, 0}));
+    EXPECT_EQ(d["punti"].toArray().last().toArray(), Array({1250, 1010, 0}));
     const QJsonArray ds = d["ds"].toArray();
-    ASSERT_EQ(ds.size(), 3);
+    ASSERT_EQ(ds.size(), 2);
     EXPECT_EQ(ds[0].toArray()[0].toString(), QStringLiteral("S1"));
     EXPECT_EQ(ds[1].toArray()[0].toString(), QStringLiteral("12"));
+
+    // Two exports in a row: the user's drawing stays in its backup, the first export goes to
+    // the next one.
+    ui.attendiMessaggio(Creato());
+    ui.attendiMessaggio(
+        U(T::RigheEscluse).arg(QStringLiteral("13: X mancante\n14: Y non numerica (12a)")));
+    EsportaPuntiDXF(lavoro.stato, p, ui);
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf.bak"), QByteArray("vecchio\r\n"));
+    EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf.bak2"), lavoro.cartella.leggi("LAVORO.dxf"));
+}
+
+// No row with both coordinates: nothing is drawn, and the message says why.
+TEST_F(EsportaRilievoTest, NessunaRigaDaDisegnare) {
+    AggiungiCoordinate(*lavoro.stato.DbLavoro, "S1", "13", QVariant(), "1299.9");
+    ui.attendiMessaggio(U(T::NessunaRigaValida).arg(QStringLiteral("13: X mancante")));
+    EsportaPuntiDXF(lavoro.stato, {}, ui);
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(File(".dxf")));
 }
 
 // The result listing drawn in 3D with circles off: POINTs carry the height, labels by name and

@@ -51,7 +51,7 @@ TEST(PuntiListatoTest, PoligonaleOrientata) {
         EXPECT_EQ(letti[i], attesi[i]) << i << " " << letti[i].etichetta.toStdString();
 }
 
-// An unoriented traverse: each station block gives the station, named by the first word after
+// An unoriented traverse: each station block gives the station, named by the text after
 // "VERTICE - ", with the coordinates and the height of its block; labels by description.
 TEST(PuntiListatoTest, PoligonaleNonOrientata) {
     const std::vector<PuntoListato> attesi = {
@@ -70,6 +70,17 @@ TEST(PuntiListatoTest, PoligonaleNonOrientata) {
     ASSERT_EQ(letti.size(), attesi.size());
     for (size_t i = 0; i < attesi.size(); ++i)
         EXPECT_EQ(letti[i], attesi[i]) << i;
+}
+
+// A station whose name holds a blank keeps its whole name, up to the heading's marker.
+TEST(PuntiListatoTest, StazioneConUnoSpazio) {
+    QStringList righe = Righe(fixture("compute/poligonale_non_orientata.out"));
+    const QString intestazione = QStringLiteral("VERTICE - S1 -   PUNTI BATTUTI");
+    ASSERT_TRUE(righe.contains(intestazione));
+    righe.replace(righe.indexOf(intestazione), QStringLiteral("VERTICE - S 1 -   PUNTI BATTUTI"));
+    const std::vector<PuntoListato> letti = LeggiPuntiListato(righe, EtichettaPunto::Codice, "l");
+    ASSERT_FALSE(letti.empty());
+    EXPECT_EQ(letti[0].etichetta, QStringLiteral("S 1"));
 }
 
 // The label choices on a row without description, a line beginning with "V" that ends a run

@@ -27,6 +27,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <shapefil.h>
 
 namespace gravo {
 namespace {
@@ -357,7 +358,8 @@ TEST_F(FuoriCentroTest, ListatoComeDalleRigheScritteDirettamente) {
 
 // The sketches: a double click on a map asks for the file; a JPG picture and a DXF drawing
 // (its lines in black, its texts shown) are stored as <job>_apertura.bmp and _chiusura.bmp;
-// a cancelled choice and a DWG drawing (said in a message) change nothing; reopening shows
+// a cancelled choice, a DWG drawing and a drawing with nothing the map draws (said in a
+// message) change nothing; reopening shows
 // the stored bitmaps; "Elimina monografia", confirmed, deletes only its own file, and a menu
 // closed without a choice deletes nothing.
 TEST_F(FuoriCentroTest, MonografieImportateRiaperteEdEliminate) {
@@ -415,6 +417,37 @@ TEST_F(FuoriCentroTest, MonografieImportateRiaperteEdEliminate) {
                 .arg(QDir::toNativeSeparators(dwg)));
         QTest::mouseDClick(mappe[1], Qt::LeftButton, {}, {20, 20});
         EXPECT_EQ(mappe[1]->NumeroLayer(), 2);
+
+        // A drawing that opens but holds nothing the map draws keeps the map and the picture.
+        const QByteArray salvata = archivio.cartella.leggi("Rilievo_chiusura.bmp");
+        const QString note = QDir(cartella).filePath("note.dxf");
+        ScriviFileTesto(note, {"0", "SECTION", "2", "ENTITIES", "0", "MTEXT", "8",
+                               "0", "10",      "0", "20",       "0", "40",    "10",
+                               "1", "NOTA",    "0", "ENDSEC",   "0", "EOF"});
+        interazione.attendiFile(note);
+        interazione.attendiMessaggio(
+            QStringLiteral("Il file %1 non contiene nulla che la mappa sappia mostrare (linee, "
+                           "polilinee, testi, forme).\nLa monografia non è stata cambiata.")
+                .arg(QDir::toNativeSeparators(note)));
+        QTest::mouseDClick(mappe[1], Qt::LeftButton, {}, {20, 20});
+        EXPECT_EQ(mappe[1]->NumeroLayer(), 2);
+        EXPECT_EQ(archivio.cartella.leggi("Rilievo_chiusura.bmp"), salvata);
+
+        // So does a shapefile without shapes.
+        const QByteArray base = QDir(cartella).filePath("vuoto").toLocal8Bit();
+        SHPClose(SHPCreate(base.constData(), SHPT_POLYGON));
+        DBFHandle tabella = DBFCreate(base.constData());
+        DBFAddField(tabella, "Nome", FTString, 20, 0);
+        DBFClose(tabella);
+        const QString vuoto = QDir(cartella).filePath("vuoto.shp");
+        interazione.attendiFile(vuoto);
+        interazione.attendiMessaggio(
+            QStringLiteral("Il file %1 non contiene nulla che la mappa sappia mostrare (linee, "
+                           "polilinee, testi, forme).\nLa monografia non è stata cambiata.")
+                .arg(QDir::toNativeSeparators(vuoto)));
+        QTest::mouseDClick(mappe[1], Qt::LeftButton, {}, {20, 20});
+        EXPECT_EQ(mappe[1]->NumeroLayer(), 2);
+        EXPECT_EQ(archivio.cartella.leggi("Rilievo_chiusura.bmp"), salvata);
         modulo.close();
     }
 

@@ -166,6 +166,7 @@ TEST(CostruisciMaglia, DisegnoR12eR2000FinoALineeDxf) {
     }
 }
 
+// No POINT on layer PT (the points drawn as blocks, which are counted): nothing is written.
 TEST(CostruisciMaglia, SenzaPuntiNienteScritto) {
     CartellaProva cartella;
     const QString disegno = cartella.file("lavoro.dxf");
@@ -175,6 +176,10 @@ d = ezdxf.new("R12")
 d.layers.add("PT")
 d.layers.add("QT")
 d.modelspace().add_point((1, 2, 3), dxfattribs={"layer": "QT"})
+b = d.blocks.new("PUNTO")
+b.add_point((0, 0, 0), dxfattribs={"layer": "PT"})
+d.modelspace().add_blockref("PUNTO", (10, 20), dxfattribs={"layer": "PT"})
+d.modelspace().add_blockref("PUNTO", (30, 20), dxfattribs={"layer": "PT"})
 d.saveas(sys.argv[1])
 )",
                             {disegno}));
@@ -183,6 +188,7 @@ d.saveas(sys.argv[1])
     const EsitoMaglia esito =
         CostruisciMaglia(disegno, cartella.percorso(), cartella.percorso(), {}, globali);
     EXPECT_TRUE(esito.nessunPunto);
+    EXPECT_EQ(esito.blocchiNonLetti, 2) << "points drawn as blocks are counted for the message";
     EXPECT_EQ(cartella.leggi("linee.dxf"), QByteArray("vecchio"));
     EXPECT_THROW(CostruisciMaglia(cartella.file("manca.dxf"), cartella.percorso(),
                                   cartella.percorso(), {}, globali),
@@ -190,8 +196,9 @@ d.saveas(sys.argv[1])
     EXPECT_EQ(cartella.leggi("linee.dxf"), QByteArray("vecchio"));
 }
 
-// A second run keeps the first file as linee.dxf.bak; a run stopped at any stage, the writing
-// included, leaves both files as they were.
+// A run keeps the user's file as linee.dxf.bak, and a later run keeps it there, its own backup
+// going to linee.dxf.bak2; a run stopped at any stage, the writing included, leaves the files
+// as they were.
 TEST(CostruisciMaglia, RiservaEInterruzione) {
     CartellaProva cartella;
     const QString disegno = cartella.file("lavoro.dxf");
@@ -211,6 +218,9 @@ TEST(CostruisciMaglia, RiservaEInterruzione) {
         EXPECT_EQ(cartella.leggi("linee.dxf"), completo);
         EXPECT_EQ(cartella.leggi("linee.dxf.bak"), QByteArray("primo"));
     }
+    CostruisciMaglia(disegno, cartella.percorso(), cartella.percorso(), {}, globali);
+    EXPECT_EQ(cartella.leggi("linee.dxf.bak"), QByteArray("primo"));
+    EXPECT_EQ(cartella.leggi("linee.dxf.bak2"), completo);
 }
 
 TEST(ScriviLineeDXF, UnPuntoSoloEstensioneDalPuntoNessunaLinea) {

@@ -1,5 +1,6 @@
 #include "terrain/core/elabora_sezioni.h"
 
+#include "compute/core/coppie_dxf.h"
 #include "dxf/core/globali_dxf.h"
 #include "dxf/core/indice_punti.h"
 #include "dxf/core/tabelle_font.h"
@@ -71,8 +72,13 @@ if variante == "progetto":
     m.add_polyline3d([(100, 0, 4), (100, 20, 4), (110, 20, 3)], dxfattribs=sez)
 if variante == "piatte":
     m.add_lwpolyline([(0, 0), (10, 10)], dxfattribs=sez)
-if variante == "vuoto":
+if variante in ("vuoto", "blocchi"):
     m.add_text("SEZ", dxfattribs=sez)
+if variante == "blocchi":
+    blocco = d.blocks.new("SEZIONE")
+    blocco.add_line((0, 0), (10, 0), dxfattribs=sez)
+    m.add_blockref("SEZIONE", (0, 0), dxfattribs=sez)
+    m.add_blockref("SEZIONE", (0, 5), dxfattribs=sez)
 d.saveas(sys.argv[1])
 )";
 
@@ -189,8 +195,8 @@ TEST_F(ElaboraSezioniTest, CoordinateLontaneRifiutate) {
     EXPECT_TRUE(visore.modi.empty());
 }
 
-// No SEZ line changes nothing; no TRI line rebuilds QProg only; no triangle also removes the
-// sheets of the earlier run, and leaves its SEZIONI.
+// No SEZ line changes nothing (blocks passed over are said); no TRI line rebuilds QProg only; no
+// triangle also removes the sheets of the earlier run, and leaves its SEZIONI.
 TEST_F(ElaboraSezioniTest, MancanoLineeOTriangoli) {
     cartella.scrivi(QStringLiteral("programma/SEZIONI"), "prima\r\n");
     Disegno("vuoto");
@@ -198,6 +204,13 @@ TEST_F(ElaboraSezioniTest, MancanoLineeOTriangoli) {
     ElaboraSezioni(lavoro, globali, font, ui, visore);
     EXPECT_FALSE(QFileInfo::exists(cartella.file(QStringLiteral("programma/QProg"))));
     EXPECT_EQ(ui.contaBeep(), 0);
+
+    // Section lines drawn inside blocks are not read, and the user is told.
+    Disegno("blocchi");
+    ui.attendiMessaggio(TestoBlocchiNonLetti(2, lavoro.percorsoDisegno));
+    ui.attendiMessaggio(QString::fromUtf8(testi_sezioni::NessunaLinea));
+    ElaboraSezioni(lavoro, globali, font, ui, visore);
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
 
     Disegno("unalinea");
     ui.attendiMessaggio(QString::fromUtf8(testi_sezioni::TriangoliInsufficienti));

@@ -4,6 +4,7 @@
 
 #include "app/core/stato_programma.h"
 #include "app/ui/programma_prova.h"
+#include "compute/core/coppie_dxf.h"
 #include "platform/testo/file_testo.h"
 #include "print/ui/frm_preview.h"
 #include "support/finestra_modale.h"
@@ -38,9 +39,10 @@ protected:
         osservatore.start(10);
     }
     // The job drawing: a square pyramid on TRI (base 10 x 10 at 0, apex 6 high), one line on
-    // TRI, nothing on TRI, or a triangle with a point inside joined to its corners.
-    enum class Tri { Piramide, UnaLinea, Niente, Ventaglio };
-    static constexpr const char* Codici[] = {"1", "2", "0", "3"};
+    // TRI, nothing on TRI, a triangle with a point inside joined to its corners, or the
+    // pyramid's lines inside a block.
+    enum class Tri { Piramide, UnaLinea, Niente, Ventaglio, InBlocco };
+    static constexpr const char* Codici[] = {"1", "2", "0", "3", "4"};
     void Disegno(Tri tri) {
         ASSERT_TRUE(
             prova::EseguiEzdxf(R"(
@@ -54,11 +56,14 @@ if sys.argv[2] == "3":
         m.add_line(p, q, dxfattribs={"layer": "TRI"})
 if sys.argv[2] == "2":
     m.add_line((0, 0, 0), (10, 0, 0), dxfattribs={"layer": "TRI"})
-if sys.argv[2] == "1":
+if sys.argv[2] in ("1", "4"):
+    dove = m if sys.argv[2] == "1" else d.blocks.new("PIRAMIDE")
     base = [(0, 0, 0), (10, 0, 0), (10, 10, 0), (0, 10, 0)]
     for k in range(4):
-        m.add_line(base[k], base[(k + 1) % 4], dxfattribs={"layer": "TRI"})
-        m.add_line(base[k], (5, 5, 6), dxfattribs={"layer": "TRI"})
+        dove.add_line(base[k], base[(k + 1) % 4], dxfattribs={"layer": "TRI"})
+        dove.add_line(base[k], (5, 5, 6), dxfattribs={"layer": "TRI"})
+    if sys.argv[2] == "4":
+        m.add_blockref("PIRAMIDE", (0, 0), dxfattribs={"layer": "TRI"})
 m.add_line((0, 0), (50, 50))
 d.saveas(sys.argv[1])
 )",
@@ -131,8 +136,8 @@ TEST_F(VolumiTest, TriangoliSovrappostiSegnalati) {
     Elabora(QStringLiteral("0"));
 }
 
-// An empty level beeps and keeps the window; a drawing without TRI lines says so, shows no
-// graphic window and writes no VOLUME.DXF.
+// An empty level beeps and keeps the window; a drawing without TRI lines says so (and the
+// blocks it could not read), shows no graphic window and writes no VOLUME.DXF.
 TEST_F(VolumiTest, QuotaVuotaELineeInsufficienti) {
     Disegno(Tri::Niente);
     const int beep = ui->contaBeep();
@@ -148,6 +153,13 @@ TEST_F(VolumiTest, QuotaVuotaELineeInsufficienti) {
     ui->attendiMessaggio(QString::fromUtf8(testi_volumi::TriangoliInsufficienti));
     Elabora(QStringLiteral("0"));
     EXPECT_EQ(titoli, QStringList({" - RICERCA LINEE - ", " - INDIVIDUAZIONE TRIANGOLI - "}));
+    EXPECT_FALSE(QFileInfo::exists(cartella.file(QStringLiteral("VOLUME.DXF"))));
+
+    // The model drawn inside a block: the block that was not read is said first.
+    Disegno(Tri::InBlocco);
+    ui->attendiMessaggio(TestoBlocchiNonLetti(1, cartella.file(QStringLiteral("LAVORO.dxf"))));
+    ui->attendiMessaggio(QString::fromUtf8(testi_volumi::LineeInsufficienti));
+    Elabora(QStringLiteral("0"));
     EXPECT_FALSE(QFileInfo::exists(cartella.file(QStringLiteral("VOLUME.DXF"))));
 }
 

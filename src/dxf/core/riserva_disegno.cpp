@@ -1,0 +1,88 @@
+#include "dxf/core/riserva_disegno.h"
+
+#include "dxf/core/scrittori_dxf.h"
+#include "platform/errore.h"
+#include "platform/file/scrittura_file.h"
+#include "platform/testo/file_testo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace gravo {
+
+namespace {
+
+namespace T = testi_riserva;
+
+constexpr auto CodiceCommento = "999";
+constexpr auto Firma = "Gravo";
+
+QString Nativo(const QString& percorso) {
+    return QDir::toNativeSeparators(percorso);
+}
+
+QString NomeRiserva(const QString& percorso, int numero) {
+    return percorso + QStringLiteral(".bak") + (numero > 1 ? QString::number(numero) : QString());
+}
+
+// The old drawing put back from its backup, whole or not at all.
+bool Ripristina(const QString& riserva, const QString& percorso) {
+    if (riserva.isEmpty())
+        return QFile::remove(percorso) || !QFileInfo::exists(percorso);
+    try {
+        CopiaFileControllata(riserva, percorso);
+        return true;
+    } catch (const Errore&) {
+        return false;
+    }
+}
+
+} // namespace
+
+void ScriviFirmaDXF(ScritturaTesto& canale) {
+    ScriviCoppiaDXF(QString::fromLatin1(CodiceCommento), QString::fromLatin1(Firma), canale);
+}
+
+bool DisegnoDelProgramma(const QString& percorso) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.readLine(64).trimmed() == CodiceCommento && file.readLine(64).trimmed() == Firma;
+}
+
+QString PercorsoRiserva(const QString& percorso) {
+    for (int numero = 1;; ++numero) {
+        const QString riserva = NomeRiserva(percorso, numero);
+        if (!QFileInfo::exists(riserva) || DisegnoDelProgramma(riserva))
+            return riserva;
+    }
+}
+
+QString SostituisciDisegno(ScritturaTesto& canale, const QString& percorso,
+                           const std::function<void()>& dopo) {
+    QString riserva;
+    if (QFileInfo::exists(percorso)) {
+        // The new drawing is completed first and the copy made beside the old backup: the old
+        // drawing stays in place until both are whole.
+        riserva = PercorsoRiserva(percorso);
+        ConfermaConRiserva(canale.file(), riserva,
+                           QString::fromUtf8(T::RiservaImpossibile).arg(Nativo(riserva)));
+    } else {
+        canale.conferma();
+    }
+    if (!dopo)
+        return riserva;
+    try {
+        dopo();
+    } catch (const Errore& errore) {
+        if (!Ripristina(riserva, percorso))
+            throw Errore(errore.numero(),
+                         errore.descrizione() + QStringLiteral("\r\n") +
+                             QString::fromUtf8(T::RipristinoImpossibile).arg(Nativo(riserva)));
+        throw;
+    }
+    return riserva;
+}
+
+} // namespace gravo

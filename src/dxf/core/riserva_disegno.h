@@ -1,0 +1,45 @@
+// The backup of a drawing the program replaces (the job drawing of the survey exports, the
+// mesh builder's linee.dxf): the old drawing is copied aside before the new one is put in
+// place, and a backup that holds the user's own drawing is never overwritten.
+//
+// Every drawing the program writes opens with the comment pair of ScriviFirmaDXF; a CAD
+// program saving the file leaves the comment out, so a drawing without it is the user's work.
+// The backups are <drawing>.bak, <drawing>.bak2, <drawing>.bak3...: the old drawing goes to
+// the first of them that is free or holds a drawing of the program, so the user's drawings
+// stay in theirs and two exports in a row keep them.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace gravo {
+
+class ScritturaTesto;
+
+namespace testi_riserva {
+inline constexpr auto RiservaImpossibile =
+    "Impossibile conservare il disegno precedente in %1: il disegno non \u00E8 stato sostituito";
+inline constexpr auto RipristinoImpossibile =
+    "Il disegno precedente non \u00E8 stato rimesso al suo posto: \u00E8 conservato in %1";
+} // namespace testi_riserva
+
+// The comment pair that marks a drawing as the program's own; the first pair of the file.
+void ScriviFirmaDXF(ScritturaTesto& canale);
+
+// Whether the file at `percorso` opens with the program's mark.
+bool DisegnoDelProgramma(const QString& percorso);
+
+// The backup that the drawing at `percorso` would go to now.
+QString PercorsoRiserva(const QString& percorso);
+
+// Copies the drawing at `percorso` to its backup and puts the new drawing of `canale` in
+// place; returns the backup's path, empty when there was no drawing. Then runs `dopo` (the
+// companion files that must agree with the drawing): when it throws, the old drawing is put
+// back (or the new one removed when there was none) and the error goes on. When the backup
+// cannot be made nothing is replaced: the Errore keeps its number (61 for a full disk) and
+// its text follows RiservaImpossibile. The new drawing goes through ScritturaFile, completed
+// before the backup is made.
+QString SostituisciDisegno(ScritturaTesto& canale, const QString& percorso,
+                           const std::function<void()>& dopo = {});
+
+} // namespace gravo

@@ -530,8 +530,13 @@ bool ElencoPF::GraficizzaPF() {
     const float altezza = AltezzaTestiMappa(Testo(AltezzaTesti));
     if (lavori_->modello().Rows() < 2)
         return false;
+    // The themes of the sheet before are taken off the map first: a sheet whose points have
+    // no coordinates shows none of them.
     RimuoviTemiBase(*areaMappa_);
-    ScriviTemiPF(CartellaShape(stato_.CartellaProgramma), lavori_->modello(), altezza);
+    if (!ScriviTemiPF(CartellaShape(stato_.CartellaProgramma), lavori_->modello(), altezza)) {
+        areaMappa_->Aggiorna();
+        return false;
+    }
     return CaricaTemi();
 }
 
@@ -580,16 +585,15 @@ void ElencoPF::ImportaSfondo() {
         interazione_.messaggio(errore + QStringLiteral("\nLo sfondo non è stato aggiunto."));
 }
 
-// The map's layers into the layer-style table, all or none.
+// The map's layers into the layer-style table: every one that can be stored; the others are
+// named.
 void ElencoPF::MemorizzaLayer() {
-    const std::vector<StileLayer> stili = StiliMappa(*areaMappa_);
-    const QString problema = ControllaStiliLayer(stili);
-    if (!problema.isEmpty()) {
-        interazione_.messaggio(problema + QStringLiteral("\nLe impostazioni grafica non sono state "
-                                                         "memorizzate."));
-        return;
-    }
-    RiscriviPFLayer(*stato_.DbArchivio, stili);
+    QStringList problemi;
+    RiscriviPFLayer(*stato_.DbArchivio, StiliMemorizzabili(StiliMappa(*areaMappa_), problemi));
+    if (!problemi.isEmpty())
+        interazione_.messaggio(problemi.join(u'\n') +
+                               QStringLiteral("\nLe impostazioni grafica degli altri layer sono "
+                                              "state memorizzate."));
 }
 
 // The closing: the window's state and size, the grids' widths and the lists' texts, then, on

@@ -97,10 +97,19 @@ void ScriviEtichetta(ScritturaTesto& testi, std::int64_t valore, double x, doubl
                     QStringLiteral("Testo"));
 }
 
+// A catalogue point without a coordinate has no place on the map: read as 0 it would stretch
+// the frame to the origin.
+bool HaCoordinate(const ModelloGriglia& lavori, int riga) {
+    return !lavori.TextMatrix(riga, ColonnaCoordXPF).trimmed().isEmpty() &&
+           !lavori.TextMatrix(riga, ColonnaCoordYPF).trimmed().isEmpty();
+}
+
 Estremi ScriviPunti(const QString& cartellaShape, const ModelloGriglia& lavori, float altezza) {
     Estremi estremi;
     ScritturaTesto punti(QDir(cartellaShape).filePath(FileTema(TemaPunti)));
     for (int riga = 1; riga < lavori.Rows(); ++riga) {
+        if (!HaCoordinate(lavori, riga))
+            continue;
         const double e = NumeroCella(lavori, riga, ColonnaCoordYPF);
         const double n = NumeroCella(lavori, riga, ColonnaCoordXPF);
         const QString nome = QStringList{lavori.TextMatrix(riga, ColonnaComunePF),
@@ -122,7 +131,10 @@ float AltezzaTestiMappa(const QString& testo) {
 
 std::optional<TelaioPF> ScriviTemiPF(const QString& cartellaShape, const ModelloGriglia& lavori,
                                      float altezza) {
-    if (lavori.Rows() < 2)
+    bool qualcuno = false;
+    for (int riga = 1; riga < lavori.Rows() && !qualcuno; ++riga)
+        qualcuno = HaCoordinate(lavori, riga);
+    if (!qualcuno)
         return std::nullopt;
     const Estremi estremi = ScriviPunti(cartellaShape, lavori, altezza);
     ScriviShpPunti(cartellaShape, FileTema(TemaPunti), QString::fromLatin1(TemaPunti));

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace gravo {
 
@@ -41,7 +43,8 @@ void AggiungiNumero(QString& testo, std::int64_t v) {
     char cifre[32];
     int n = 0;
     const bool negativo = v < 0;
-    std::uint64_t resto = negativo ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    std::uint64_t resto =
+        negativo ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     for (int i = 0; i < 4; ++i) {
         cifre[n++] = static_cast<char>('0' + resto % 10);
         resto /= 10;
@@ -140,10 +143,10 @@ public:
           catena_(p.catena) {
         // The LAYER table declares CURVE: a reader that keeps only declared layers (ours
         // among them) would otherwise find no contour at all.
-        Righe(curve_, {"  0", "SECTION", "  2", "TABLES", "  0", "TABLE", "  2", "LAYER", " 70",
-                       "     1", "  0", "LAYER", "  2", T::LayerCurve, " 70", "     0", " 62",
-                       "     7", "  6", "CONTINUOUS", "  0", "ENDTAB", "  0", "ENDSEC", "  0",
-                       "SECTION", "  2", "ENTITIES"});
+        Righe(curve_, {"  0", "SECTION", "  2", "TABLES",     "  0", "TABLE",       "  2", "LAYER",
+                       " 70", "     1",  "  0", "LAYER",      "  2", T::LayerCurve, " 70", "     0",
+                       " 62", "     7",  "  6", "CONTINUOUS", "  0", "ENDTAB",      "  0", "ENDSEC",
+                       "  0", "SECTION", "  2", "ENTITIES"});
     }
 
     // One contour line at the level whose four-decimal value is `z`: the POLYLINE and its
@@ -223,6 +226,12 @@ struct HashPunto {
     }
 };
 
+struct HashCoppia {
+    std::size_t operator()(const std::pair<std::size_t, std::size_t>& c) const {
+        return std::hash<std::size_t>()(c.first * 1000003U ^ c.second);
+    }
+};
+
 // The lines of one level from its segments, in the order they are joined.
 std::vector<std::vector<PuntoCurva>> LineeDelLivello(const std::vector<TaglioTriangolo>& tagli) {
     std::unordered_map<PuntoCurva, std::size_t, HashPunto> numeri;
@@ -233,10 +242,17 @@ std::vector<std::vector<PuntoCurva>> LineeDelLivello(const std::vector<TaglioTri
             punti.push_back(p);
         return it->second;
     };
+    // An edge lying on the level is cut by both of its triangles: the second copy would close
+    // a two-point loop or make a spike, so each segment is kept once, in either direction.
+    std::unordered_set<std::pair<std::size_t, std::size_t>, HashCoppia> visti;
     std::vector<EstremiSegmento> segmenti;
     segmenti.reserve(tagli.size());
-    for (const TaglioTriangolo& t : tagli)
-        segmenti.push_back({numero(t.inizio), numero(t.fine)});
+    for (const TaglioTriangolo& t : tagli) {
+        const std::size_t a = numero(t.inizio);
+        const std::size_t b = numero(t.fine);
+        if (visti.insert(std::minmax(a, b)).second)
+            segmenti.push_back({a, b});
+    }
     std::vector<std::vector<PuntoCurva>> linee;
     for (const std::vector<std::size_t>& linea : ConcatenaSegmenti(segmenti, punti.size())) {
         std::vector<PuntoCurva>& l = linee.emplace_back();
@@ -387,11 +403,10 @@ EsitoCurve ElaboraCurveLivello(const std::vector<QString>& triangoli,
             continue;
         ++esito.quote;
         const std::int64_t z = Decimillesimi(livello);
-        const QString stato =
-            FormattaRiga(QString::fromLatin1(T::FiguraStato),
-                         QString::number(k - livelli.primo) + u'\t' +
-                             QString::number(livello, 'f', 6))
-                .riga;
+        const QString stato = FormattaRiga(QString::fromLatin1(T::FiguraStato),
+                                           QString::number(k - livelli.primo) + u'\t' +
+                                               QString::number(livello, 'f', 6))
+                                  .riga;
         for (const std::vector<PuntoCurva>& linea : LineeDelLivello(tagli)) {
             MessaggioStato(interazione, stato, true);
             file.Scrivi(linea, z);
@@ -421,9 +436,9 @@ QString TestoCurveCreate(const EsitoCurve& esito, const Equidistanza& equidistan
                                QString::number(esito.zMin, 'f', 3),
                                QString::number(esito.zMax, 'f', 3));
     return file + QStringLiteral(": %1 su %2 quote.")
-                      .arg(esito.curve == 1 ? QStringLiteral("1 curva di livello")
-                                            : QStringLiteral("%1 curve di livello")
-                                                  .arg(esito.curve),
+                      .arg(esito.curve == 1
+                               ? QStringLiteral("1 curva di livello")
+                               : QStringLiteral("%1 curve di livello").arg(esito.curve),
                            QString::number(esito.quote));
 }
 

@@ -306,6 +306,30 @@ TEST_F(CalcolatoriTest, GaussRelazioneNelleDueDirezioni) {
     }
 }
 
+// Minus 0°15'30" is typed with every part negative, the minutes box taking "-15"; seconds of
+// the other sign would make 0°14'30" west while the report printed 15'30": refused.
+TEST_F(CalcolatoriTest, GaussAngoloNegativoConTutteLePartiNegative) {
+    Gauss f(stato, ui, nullptr);
+    Mostra(f);
+    ScriviGauss(f);
+    Scrivi(f, 4, QStringLiteral("-0"));
+    Scrivi(f, 5, QStringLiteral("-15"));
+    Scrivi(f, 6, QStringLiteral("-30"));
+    EXPECT_EQ(f.Testo(5), "-15");
+    QTest::mouseClick(f.BtMem(), Qt::LeftButton);
+    const QStringList righe = Righe(f);
+    ASSERT_EQ(righe.size(), 8);
+    EXPECT_TRUE(righe[2].endsWith("LONG.= -0°15'   30.''")) << righe[2].toStdString();
+
+    Scrivi(f, 6, QStringLiteral("30"));
+    ui.attendiMessaggio(ErroreAtteso(
+        5, QStringLiteral("Longitudine dell'origine: gradi, primi e secondi hanno segni diversi. "
+                          "Un angolo negativo si scrive con tutte le parti negative (-3 -31 -51 "
+                          "per meno 3°31'51\")")));
+    QTest::mouseClick(f.BtMem(), Qt::LeftButton);
+    EXPECT_TRUE(f.Risultato()->toPlainText().isEmpty());
+}
+
 TEST_F(CalcolatoriTest, GaussControllaOgniCasellaPrimaDiConvertire) {
     Gauss f(stato, ui, nullptr);
     Mostra(f);

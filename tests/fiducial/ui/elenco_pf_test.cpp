@@ -429,13 +429,19 @@ TEST_F(ElencoPFTest, BackgroundsAreStoredOnYesAndComeBackAtOpening) {
     EXPECT_EQ(prova::Sqlite3(tabella, interrogazione), righe);
 }
 
-// A layer the table cannot keep (a name beyond its 50 characters) stops the whole rewrite
-// with a message: the rows stored before stay.
-TEST_F(ElencoPFTest, ALayerTheTableCannotKeepLeavesItAsItWas) {
+// A background whose file name passes the table's 50 characters is added under a name cut to
+// fit and stored; one the table cannot keep (a path beyond its 250 characters) is named and
+// left out, and every other layer is stored.
+TEST_F(ElencoPFTest, WhatTheTableCanKeepIsStored) {
     const QString base(51, u'x');
     const QString cartella = archivio.cartella.percorso();
     ScriviFileTesto(QDir(cartella).filePath("lungo.txt"), {"0\t0\t 0\t 0\t0\t 50\t 50\t0"});
     ScriviShpLinee(cartella, "lungo.txt", base);
+    const QString profonda =
+        QDir(cartella).filePath(QString(120, u'a') + QLatin1Char('/') + QString(120, u'b'));
+    ASSERT_TRUE(QDir().mkpath(profonda));
+    ScriviFileTesto(QDir(profonda).filePath("fondo.txt"), {"0\t0\t 0\t 0\t0\t 50\t 50\t0"});
+    ScriviShpLinee(profonda, "fondo.txt", "fondo");
     Apri();
     Chiudi(true);
     const QString tabella = PercorsoArchivio(archivio.stato.CartellaProgramma);
@@ -445,13 +451,15 @@ TEST_F(ElencoPFTest, ALayerTheTableCannotKeepLeavesItAsItWas) {
     Apri();
     interazione.attendiFile(QDir(cartella).filePath(base + ".shp"));
     finestra->ImportaSfondo();
+    interazione.attendiFile(QDir(profonda).filePath("fondo.shp"));
+    finestra->ImportaSfondo();
     interazione.attendiDomanda(DomandaGrafica, true);
-    interazione.attendiMessaggio(
-        "Il layer \"" + base +
-        "\" non si può memorizzare: il nome supera i 50 caratteri.\nLe impostazioni grafica non "
-        "sono state memorizzate.");
+    interazione.attendiMessaggio("Il layer \"fondo\" non si può memorizzare: il percorso supera i "
+                                 "250 caratteri.\nLe impostazioni grafica degli altri layer sono "
+                                 "state memorizzate.");
     finestra->close();
-    EXPECT_EQ(prova::Sqlite3(tabella, interrogazione), "linee\npunti\ntesti\n");
+    EXPECT_EQ(prova::Sqlite3(tabella, interrogazione),
+              "linee\npunti\ntesti\n" + QString(50, u'x') + "\n");
 }
 
 // The tab "Grafica" shows the map between its toolbar and its status bar; "Prop" opens the

@@ -115,6 +115,9 @@ TEST(CercaTriangoli, CasiDelLayerTRI) {
          {{A, B}, {Bvicino, C}, {C, A}},
          {Triangolo(kA, kB, kC), Triangolo(kA, V(10.0009, 0, 2), kC)}},
         {"a un millimetro", {{A, B}, {Bdistante, C}, {C, A}}, {}},
+        // Far ends 2^32 ten-thousandths apart east-west (429 km): the square of that distance
+        // is 2^64, which a 64-bit product wraps to 0.
+        {"estremi lontani 2^32 decimillesimi", {{A, B}, {A, C}, {B, {429501.7296, 8, 3}}}, {}},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -155,6 +158,24 @@ TEST(TrovaSovrapposizioni, VentaglioChiusoEIncroci) {
     EXPECT_EQ(TrovaSovrapposizioni(altri), (std::vector<SovrapposizioneTriangoli>{{1, 2}}));
     EXPECT_TRUE(DescriviSovrapposizioni({{1, 4}}).contains(
         QStringLiteral("Triangolo n. 1 con triangolo n. 4")));
+}
+
+// A triangle is left out when it holds another's corner strictly inside: the outer triangle
+// of a closed fan (here in national-grid coordinates, where the cross products of
+// ten-thousandths pass 64 bits); neither of two triangles crossing as a six-pointed star.
+TEST(TriangoliAvvolgenti, SoloChiContieneUnVertice) {
+    const double E = 1512345.6789, N = 4987654.3211;
+    const QString a = V(E, N, 0), b = V(E + 10, N, 0), c = V(E + 5, N + 9, 0),
+                  d = V(E + 5, N + 3, 0);
+    const std::vector<QString> ventaglio = {Triangolo(a, b, d), Triangolo(b, c, d),
+                                            Triangolo(a, b, c), Triangolo(c, a, d)};
+    EXPECT_EQ(TriangoliAvvolgenti(ventaglio, TrovaSovrapposizioni(ventaglio)), std::vector<int>{3});
+    // At y = 6 the first spans x 4 to 8, at y = 0 the second does: no corner inside the other.
+    const std::vector<QString> stella = {Triangolo(V(0, 0, 0), V(12, 0, 0), V(6, 9, 0)),
+                                         Triangolo(V(0, 6, 0), V(12, 6, 0), V(6, -3, 0))};
+    const auto coppie = TrovaSovrapposizioni(stella);
+    EXPECT_EQ(coppie.size(), 1u);
+    EXPECT_TRUE(TriangoliAvvolgenti(stella, coppie).empty());
 }
 
 class Visore : public VisoreGrafica {

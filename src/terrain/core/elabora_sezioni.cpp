@@ -31,6 +31,7 @@ QString U(const char* testo) {
 }
 
 constexpr int DecimaliLocali = 8;
+constexpr qsizetype EntitaNominate = 20;
 
 QStringList Campi(const QString& riga) {
     return riga.split(QLatin1Char('\t'));
@@ -157,6 +158,23 @@ public:
         return {static_cast<int>(sezioni_.size()), static_cast<int>(profili_.size())};
     }
 
+    // The entities named by Annota, for the closing message; empty when there are none.
+    QString Avvisi() const {
+        QString avvisi;
+        const auto elenco = [&avvisi](const char* titolo, const QStringList& nomi) {
+            if (nomi.isEmpty())
+                return;
+            avvisi += QLatin1Char('\n') + U(titolo);
+            for (qsizetype k = 0; k < std::min<qsizetype>(nomi.size(), EntitaNominate); ++k)
+                avvisi += QLatin1Char('\n') + nomi[k];
+            if (nomi.size() > EntitaNominate)
+                avvisi += QStringLiteral("\n... e altre %1").arg(nomi.size() - EntitaNominate);
+        };
+        elenco(T::LineeDivise, divise_);
+        elenco(T::LineeSenzaSezione, senzaLinea_);
+        return avvisi;
+    }
+
 private:
     void Profilo(const QStringList& campi) {
         PezziSezione pezzi;
@@ -168,7 +186,11 @@ private:
             TagliaSegmento(Piano(a, origine_), Piano(b, origine_), triangoli_, pezzi, interazione_);
         }
         const PuntoPiano inizio = Piano(campi.value(3).split(QLatin1Char(',')), origine_);
-        for (const QString& catena : ConcatenaPezzi(pezzi, inizio)) {
+        const std::vector<QString> catene = ConcatenaPezzi(pezzi, inizio);
+        Annota(EtichettaSegmento(campi.value(3).split(QLatin1Char(',')),
+                                 campi.value(campi.size() - 1).split(QLatin1Char(','))),
+               catene.size());
+        for (const QString& catena : catene) {
             FoglioSezione foglio = FoglioBase(lavoro_);
             foglio.punti = PuntiFoglio(catena, NomiPunti(catena, indice_, origine_));
             foglio.coordinate = etichetta;
@@ -188,7 +210,9 @@ private:
         PezziSezione pezzi;
         const QString etichetta = EtichettaSegmento(a, b);
         TagliaSegmento(inizio, fine, triangoli_, pezzi, interazione_);
-        for (const QString& catena : ConcatenaPezzi(pezzi, inizio)) {
+        const std::vector<QString> catene = ConcatenaPezzi(pezzi, inizio);
+        Annota(etichetta, catene.size());
+        for (const QString& catena : catene) {
             FoglioSezione foglio = FoglioBase(lavoro_);
             foglio.punti = PuntiFoglio(catena, {});
             foglio.coordinate = etichetta;
@@ -204,6 +228,15 @@ private:
         ++numero_;
     }
 
+    // An entity cut into several section lines (it leaves the triangles on the way, or meets
+    // one in a single point) or into none is named at the end: a beep alone says not which.
+    void Annota(const QString& nome, std::size_t linee) {
+        if (linee == 0)
+            senzaLinea_.append(nome);
+        else if (linee > 1)
+            divise_.append(nome);
+    }
+
     const LavoroSezioni& lavoro_;
     const VerticiTriangoli& triangoli_;
     PuntoPiano origine_;
@@ -214,6 +247,8 @@ private:
     std::vector<PuntoOrd> indice_;
     QStringList sezioni_;
     QStringList profili_;
+    QStringList divise_;
+    QStringList senzaLinea_;
     int numero_ = 0;
 };
 
@@ -303,7 +338,7 @@ EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
     visore.MostraGrafica(3);
     interazione.beep();
     const EsitoSezioni esito = sezioni.Esito();
-    interazione.messaggio(MessaggioFogli(esito.Fogli(), false));
+    interazione.messaggio(MessaggioFogli(esito.Fogli(), false) + sezioni.Avvisi());
     Pronto(interazione);
     return esito;
 }
@@ -333,7 +368,9 @@ EsitoSezioni ElaboraProfiliProgetto(const LavoroSezioni& lavoro, const GlobaliDx
         origini.push_back(origine);
     }
     const std::vector<PuntoOrd> indice = LeggiIndice(lavoro.percorsoIndice);
-    EliminaFogliSezione(lavoro.cartellaLavoro);
+    // Without a profile the sheets of the earlier run stay: nothing would replace them.
+    if (!profili.empty())
+        EliminaFogliSezione(lavoro.cartellaLavoro);
 
     auto dueDecimali = [](double v) { return Format(v, QStringLiteral("0.00"), u'.'); };
     for (std::size_t k = 0; k < profili.size(); ++k) {

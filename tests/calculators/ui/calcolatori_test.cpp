@@ -19,6 +19,8 @@
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <new>
+#include <stdexcept>
 
 namespace gravo {
 namespace {
@@ -249,6 +251,22 @@ TEST_F(CalcolatoriTest, TriangoloImpossibileOCasellaVuota) {
                           "somma degli altri due")));
     QTest::mouseClick(f.BtMem(), Qt::LeftButton);
     EXPECT_TRUE(f.Risultato()->toPlainText().isEmpty());
+}
+
+// A window's action that runs out of memory (a huge drawing, a pasted huge number) or fails
+// in any other way shows the error box, and the program goes on.
+TEST_F(CalcolatoriTest, OgniEccezioneNellaFinestraMostraIlRiquadro) {
+    struct Finestra : ModuloCampi {
+        using ModuloCampi::ModuloCampi;
+        using ModuloCampi::Protetto;
+    };
+    Finestra f(stato, ui, nullptr);
+    ui.attendiMessaggio(
+        ErroreAtteso(7, QStringLiteral("Memoria insufficiente: l'operazione è stata interrotta")));
+    f.Protetto([] { throw std::bad_alloc(); });
+    ui.attendiMessaggio(ErroreAtteso(0, QStringLiteral("vector::_M_range_check")));
+    f.Protetto([] { throw std::out_of_range("vector::_M_range_check"); });
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
 }
 
 // ---- Gauss

@@ -26,6 +26,21 @@ QString P(double x, double y, double z) {
     return PuntoSezione(x, y, z);
 }
 
+// The closing message of a run of the "sezioni" drawing moved by (est, nord): five sheets; the
+// section across the gap gives two lines, the one east of the squares none.
+QString MessaggioSezioni(double est, double nord) {
+    const auto titolo = [&](double x1, double y1, double x2, double y2) {
+        return QString::asprintf("(%11.2f;%11.2f) (%11.2f;%11.2f)", x1 + est, y1 + nord, x2 + est,
+                                 y2 + nord);
+    };
+    return QStringLiteral("Creati 5 file di interscambio: da sez0.dxf a sez4.dxf\n"
+                          "Linee del layer \"SEZ\" divise in più sezioni (escono dai triangoli o "
+                          "ne toccano uno in un punto solo):\n") +
+           titolo(-1, 5, 31, 5) +
+           QStringLiteral("\nLinee del layer \"SEZ\" che non attraversano i triangoli:\n") +
+           titolo(50, 0, 60, 0);
+}
+
 class Visore : public VisoreGrafica {
 public:
     void MostraGrafica(int modo) override { modi.push_back(modo); }
@@ -127,14 +142,15 @@ protected:
 };
 
 // Sheet numbers run over sections and profiles in drawing order; a section across the gap
-// gives two lines, one outside the mesh none; each line starts at the end nearer to the
-// entity's first point; the design polyline is both a profile and the sections' design line.
+// gives two lines, one outside the mesh none (both named at the end); each line starts at the end
+// nearer to the entity's first point; the design polyline is both a profile and the sections'
+// design line.
 TEST_F(ElaboraSezioniTest, SezioniEProfiliDelDisegno) {
     Disegno("sezioni");
     cartella.scrivi(
         QStringLiteral("LAVORO.ord"),
         CodificaIndice({{QStringLiteral("P1"), 0, 0}, {QStringLiteral("P2"), 1000, 1000}}));
-    ui.attendiMessaggio(QStringLiteral("Creati 5 file di interscambio: da sez0.dxf a sez4.dxf"));
+    ui.attendiMessaggio(MessaggioSezioni(0, 0));
     const EsitoSezioni esito = ElaboraSezioni(lavoro, globali, font, ui, visore);
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
     EXPECT_EQ(esito.sezioni, 3);
@@ -180,7 +196,7 @@ for nome in sys.argv[1:]:
 // Without the point index every name is empty and no index is made.
 TEST_F(ElaboraSezioniTest, SenzaIndiceNessunNome) {
     Disegno("sezioni");
-    ui.attendiMessaggio(QStringLiteral("Creati 5 file di interscambio: da sez0.dxf a sez4.dxf"));
+    ui.attendiMessaggio(MessaggioSezioni(0, 0));
     ElaboraSezioni(lavoro, globali, font, ui, visore);
     EXPECT_FALSE(QFileInfo::exists(lavoro.percorsoIndice));
 }
@@ -207,8 +223,7 @@ TEST_F(ElaboraSezioniTest, SezioniInCoordinateNazionali) {
             QStringLiteral("LAVORO.ord"),
             CodificaIndice({{QStringLiteral("P1"), cm(caso.est), cm(caso.nord)},
                             {QStringLiteral("P2"), cm(caso.est + 10), cm(caso.nord + 10)}}));
-        ui.attendiMessaggio(
-            QStringLiteral("Creati 5 file di interscambio: da sez0.dxf a sez4.dxf"));
+        ui.attendiMessaggio(MessaggioSezioni(caso.est, caso.nord));
         const EsitoSezioni esito = ElaboraSezioni(lavoro, globali, font, ui, visore);
         EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
         EXPECT_EQ(esito.Fogli(), 5);
@@ -302,8 +317,8 @@ TEST_F(ElaboraSezioniTest, ProfiliDiProgetto) {
     EXPECT_EQ(ui.contaBeep(), 1);
 }
 
-// No polyline on SEZ touches no sheet; polylines without heights remove the old sheets and
-// say that none was made.
+// No polyline on SEZ touches no sheet, nor do polylines without heights: the message says that
+// none was made and the old sheets stay.
 TEST_F(ElaboraSezioniTest, ProfiliDiProgettoSenzaPolilinee3D) {
     Disegno("vuoto");
     ui.attendiMessaggio(QString::fromUtf8(testi_sezioni::NessunaLinea));
@@ -311,10 +326,12 @@ TEST_F(ElaboraSezioniTest, ProfiliDiProgettoSenzaPolilinee3D) {
     EXPECT_EQ(Fogli().size(), 5);
 
     Disegno("piatte");
-    ui.attendiMessaggio(QStringLiteral(
-        "Nessuna polilinea tridimensionale sul layer \"SEZ\": nessun file sez.dxf creato"));
+    ui.attendiMessaggio(
+        QStringLiteral("Nessuna polilinea tridimensionale sul layer \"SEZ\": nessun file sez.dxf "
+                       "creato, quelli esistenti restano"));
     ElaboraProfiliProgetto(lavoro, globali, font, ui);
-    EXPECT_EQ(Fogli(), QStringList({"LAVORO.dxf", "sezione_x.dxf"}));
+    EXPECT_EQ(Fogli().size(), 5);
+    EXPECT_EQ(cartella.leggi(QStringLiteral("sez7.dxf")), "vecchio");
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
     EXPECT_EQ(MessaggioFogli(1, false), QStringLiteral("Creato 1 file di interscambio: sez0.dxf"));
 }

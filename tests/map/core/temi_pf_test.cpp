@@ -176,14 +176,24 @@ TEST_F(TemiPFTest, NothingToDrawOrOutOfRange) {
     EXPECT_FALSE(ScriviTemiPF(Shape(), *Griglia({{"", "", "", "", ""}}), 10));
     EXPECT_EQ(Righe("punti.txt"), QStringList({"prima"}));
 
-    // A frame beyond the tick counters is refused before any line is written.
-    try {
-        ScriviTemiPF(Shape(), *Griglia({{"A", "1", "1", "0", "1e12"}}), 10);
-        FAIL() << "no error";
-    } catch (const Errore& e) {
-        EXPECT_EQ(e.numero(), 6);
+    // A frame beyond the tick counters, or one side of more than 500 ticks (a point 50 km
+    // from the others: 502 ticks from 1200 to 51300), is refused before anything is written.
+    for (const auto& punti : {std::vector<PuntoGriglia>{{"A", "1", "1", "0", "1e12"}},
+                              std::vector<PuntoGriglia>{{"A", "1", "1", "5000", "1234.5"},
+                                                        {"A", "1", "2", "5000", "51234.5"}}}) {
+        try {
+            ScriviTemiPF(Shape(), *Griglia(punti), 10);
+            ADD_FAILURE() << "no error";
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), 6);
+        }
+        EXPECT_FALSE(QFileInfo::exists(QDir(Shape()).filePath("linee.txt")));
+        EXPECT_EQ(Righe("punti.txt"), QStringList({"prima"}));
     }
-    EXPECT_FALSE(QFileInfo::exists(QDir(Shape()).filePath("linee.txt")));
+    // 500 ticks are drawn: from 1200 to 51100.
+    EXPECT_TRUE(ScriviTemiPF(
+        Shape(), *Griglia({{"A", "1", "1", "5000", "1234.5"}, {"A", "1", "2", "5000", "51034.5"}}),
+        10));
 }
 
 TEST(AltezzaTestiMappa, LeadingNumberOfTheBox) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <utility>
 
 namespace gravo {
 
@@ -55,6 +56,25 @@ bool SiSovrappongono(const TriangoloPiano& t, const TriangoloPiano& u) {
             if (Separa((*v)[s], (*v)[(s + 1) % 3], t, u))
                 return false;
     return true;
+}
+
+// Lays the model's longer side along x, where the sweep runs: along the shorter side a strip
+// of triangles would put them all in one another's range. Exchanging x and y mirrors the plan,
+// which makes no overlap and removes none.
+void SullAsseLungo(std::vector<TriangoloPiano>& piani) {
+    double xMin = INFINITY, xMax = -INFINITY, yMin = INFINITY, yMax = -INFINITY;
+    for (const TriangoloPiano& t : piani)
+        for (const Piano& p : t) {
+            xMin = std::min(xMin, p.x);
+            xMax = std::max(xMax, p.x);
+            yMin = std::min(yMin, p.y);
+            yMax = std::max(yMax, p.y);
+        }
+    if (yMax - yMin <= xMax - xMin)
+        return;
+    for (TriangoloPiano& t : piani)
+        for (Piano& p : t)
+            std::swap(p.x, p.y);
 }
 
 // Ten-thousandths of up to 13 digits: their cross products need more than 64 bits.
@@ -146,6 +166,7 @@ std::vector<SovrapposizioneTriangoli> TrovaSovrapposizioni(const std::vector<QSt
                                               CoordinataChiave(chiave, v, 1) - y0};
         piani.push_back(t);
     }
+    SullAsseLungo(piani);
     auto xMin = [&](std::size_t k) {
         return std::min({piani[k][0].x, piani[k][1].x, piani[k][2].x});
     };

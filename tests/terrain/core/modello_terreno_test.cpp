@@ -7,6 +7,8 @@
 #include "support/strumento_ezdxf.h"
 
 #include <QFileInfo>
+#include <chrono>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -176,6 +178,41 @@ TEST(TriangoliAvvolgenti, SoloChiContieneUnVertice) {
     const auto coppie = TrovaSovrapposizioni(stella);
     EXPECT_EQ(coppie.size(), 1u);
     EXPECT_TRUE(TriangoliAvvolgenti(stella, coppie).empty());
+}
+
+// A strip of triangles along one axis: `n` squares 1 m wide, each in two triangles, east-west
+// or north-south, at national-grid coordinates.
+std::vector<QString> Striscia(int n, bool nordSud) {
+    std::vector<QString> triangoli;
+    const auto v = [nordSud](double lungo, double largo) {
+        return nordSud ? V(1500000 + largo, 5000000 + lungo, 0)
+                       : V(1500000 + lungo, 5000000 + largo, 0);
+    };
+    for (int k = 0; k < n; ++k) {
+        triangoli.push_back(Triangolo(v(k, 0), v(k + 1, 0), v(k + 1, 1)));
+        triangoli.push_back(Triangolo(v(k, 0), v(k + 1, 1), v(k, 1)));
+    }
+    return triangoli;
+}
+
+// The overlap check costs about as much on a north-south strip as on an east-west one: a
+// sweep along x alone would compare every pair of a north-south strip (about 130 times the
+// time at 30 000 triangles). Each strip is timed three times, the quickest kept.
+TEST(TrovaSovrapposizioni, StrisciaNordSudComeEstOvest) {
+    const auto tempo = [](const std::vector<QString>& triangoli) {
+        double migliore = INFINITY;
+        for (int prova = 0; prova < 3; ++prova) {
+            const auto inizio = std::chrono::steady_clock::now();
+            EXPECT_TRUE(TrovaSovrapposizioni(triangoli).empty());
+            migliore = std::min(
+                migliore,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count());
+        }
+        return migliore;
+    };
+    const double estOvest = tempo(Striscia(3000, false));
+    const double nordSud = tempo(Striscia(3000, true));
+    EXPECT_LT(nordSud, 4 * estOvest + 0.05) << estOvest << " s est-ovest";
 }
 
 class Visore : public VisoreGrafica {

@@ -329,7 +329,7 @@ void ElencoPF::Carica() {
         if (!impostazioni.ultimoComune) {
             CaricaFogli();
         } else {
-            const int voce = comune_->findText(*impostazioni.ultimoComune, Qt::MatchExactly);
+            const int voce = VoceComune(*impostazioni.ultimoComune);
             if (voce >= 0) {
                 comune_->setCurrentIndex(voce);
                 CaricaFogli();
@@ -373,6 +373,17 @@ void ElencoPF::CaricaComuni() {
     comune_->setCurrentIndex(comuni.empty() ? -1 : 0);
     combo1_->setCurrentIndex(-1);
     combo2_->setCurrentIndex(-1);
+}
+
+// The list entry of the municipality stored at the last closing: by its code, since two
+// municipalities can share a name; by its name when the settings come from before the code
+// was stored.
+int ElencoPF::VoceComune(const QString& ultimo) const {
+    for (int voce = 0; voce < comune_->count(); ++voce)
+        if (CodiceCatastale(comune_->itemData(voce).toInt()).compare(ultimo, Qt::CaseInsensitive) ==
+            0)
+            return voce;
+    return comune_->findText(ultimo, Qt::MatchExactly);
 }
 
 QString ElencoPF::CodiceScelto() const {
@@ -610,7 +621,7 @@ void ElencoPF::ScaricaModulo() {
         impostazioni.colonne[c] = lavori_->modello().ColWidth(static_cast<int>(c));
     for (std::size_t c = 0; c < ColonneMisurate; ++c)
         impostazioni.colonneMisure[c] = flex1_->modello().ColWidth(static_cast<int>(c));
-    impostazioni.ultimoComune = comune_->currentText();
+    impostazioni.ultimoComune = CodiceScelto();
     impostazioni.ultimoFoglio = foglio_->currentText();
     ScriviImpostazioniElencoPF(stato_.FileIni(), impostazioni);
     if (interazione_.domanda(U(DomandaMemorizzaGrafica)))

@@ -166,7 +166,11 @@ TEST_F(ElencoPFTest, OpeningWithoutOrWithAStaleLastMunicipalityOrSheet) {
         {"PARIGI", "5", "ABANO TERME", {}, {}},
         {"ROMA", "99", "ROMA", {"1", "5"}, {"1"}},
         {"ROMA", nullptr, "ROMA", {"1", "5"}, {"1"}},
+        // Stored by its code: of two municipalities named ROMA, the one of that code.
+        {"H501", "5", "ROMA", {"1", "5"}, {"4", "12"}},
+        {"z999", nullptr, "ROMA", {}, {""}},
     };
+    Comune("Z999", "ROMA", "Z999");
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.comune ? caso.comune : "assente");
         Ini("UltimoComune", caso.comune ? QString::fromLatin1(caso.comune) : QString());
@@ -298,7 +302,8 @@ TEST_F(ElencoPFTest, ClosingWritesTheSettings) {
     interazione.attendiDomanda(DomandaGrafica, false);
     QTest::keyClick(finestra.get(), Qt::Key_Escape);
     EXPECT_FALSE(finestra->isVisible());
-    EXPECT_EQ(LettoIni("UltimoComune"), "ROMA");
+    // The municipality by its code: two can share a name.
+    EXPECT_EQ(LettoIni("UltimoComune"), "H501");
     EXPECT_EQ(LettoIni("UltimoFoglio"), "5");
     EXPECT_EQ(LettoIni("Stato"), "0");
     EXPECT_EQ(LettoIni("Larghezza"), "13500");
@@ -311,7 +316,7 @@ TEST_F(ElencoPFTest, ClosingWritesTheSettings) {
     Scegli(finestra->Comune(), QStringLiteral("MONTE"));
     interazione.attendiDomanda(DomandaGrafica, false);
     finestra->Chiudi()->click();
-    EXPECT_EQ(LettoIni("UltimoComune"), "MONTE");
+    EXPECT_EQ(LettoIni("UltimoComune"), "M100");
     EXPECT_EQ(LettoIni("UltimoFoglio"), "<assente>");
 }
 

@@ -624,7 +624,14 @@ void ElencoPF::ScaricaModulo() {
     impostazioni.ultimoComune = CodiceScelto();
     impostazioni.ultimoFoglio = foglio_->currentText();
     ScriviImpostazioniElencoPF(stato_.FileIni(), impostazioni);
-    if (interazione_.domanda(U(DomandaMemorizzaGrafica)))
+    // Asked only when the map's layers differ from what the table holds (or it cannot be read).
+    bool cambiati = true;
+    try {
+        cambiati =
+            StiliDaMemorizzare(StiliMappa(*areaMappa_), LeggiStiliPFLayer(*stato_.DbArchivio));
+    } catch (const Errore&) {
+    }
+    if (cambiati && interazione_.domanda(U(DomandaMemorizzaGrafica)))
         MemorizzaLayer();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <QVariant>
+#include <algorithm>
 
 namespace gravo {
 
@@ -177,6 +178,61 @@ void RiscriviPFLayer(db::Database& archivio, const std::vector<StileLayer>& stil
         ScriviRiga(rs, stile);
     rs.Close();
     transazione.Commit();
+}
+
+std::vector<StileLayer> LeggiStiliPFLayer(db::Database& archivio) {
+    db::Recordset rs = archivio.OpenRecordset(Tabella());
+    rs.SetIndex(QStringLiteral("PrimaryKey"));
+    std::vector<StileLayer> stili;
+    for (; !rs.Eof(); rs.MoveNext())
+        stili.push_back(LeggiRiga(rs));
+    return stili;
+}
+
+namespace {
+
+std::optional<double> Singola(const std::optional<double>& valore) {
+    if (!valore)
+        return std::nullopt;
+    return static_cast<double>(static_cast<float>(*valore));
+}
+
+// A layer as a row of the table would read back.
+StileLayer ComeMemorizzato(StileLayer s) {
+    if (!ConservaDimensione(s.tipoForma))
+        s.dimensione.reset();
+    if (!ConservaContorno(s.tipoForma)) {
+        s.contorno.reset();
+        s.coloreContorno.reset();
+    }
+    s.dimensione = Singola(s.dimensione);
+    s.tipoForma = 0;
+    if (s.etichette && s.etichette->campo.size() > LunghezzaCampoEtichette)
+        s.etichette.reset();
+    if (s.etichette) {
+        if (s.etichette->font.size() > LunghezzaFont)
+            s.etichette->font.clear();
+        s.etichette->altezza = Singola(s.etichette->altezza);
+    }
+    return s;
+}
+
+std::vector<StileLayer> PerNome(std::vector<StileLayer> stili) {
+    std::stable_sort(stili.begin(), stili.end(), [](const StileLayer& a, const StileLayer& b) {
+        return ChiaveConfronto(a.layer) < ChiaveConfronto(b.layer);
+    });
+    return stili;
+}
+
+} // namespace
+
+bool StiliDaMemorizzare(const std::vector<StileLayer>& stili,
+                        const std::vector<StileLayer>& memorizzati) {
+    QStringList problemi;
+    std::vector<StileLayer> nuovi;
+    for (const StileLayer& s : StiliMemorizzabili(stili, problemi))
+        nuovi.push_back(ComeMemorizzato(s));
+    return !problemi.isEmpty() || PerNome(nuovi) != PerNome(memorizzati);
 }
 
 std::vector<StileLayer> LeggiSfondiPFLayer(db::Database& archivio) {

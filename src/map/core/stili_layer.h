@@ -83,6 +83,15 @@ std::vector<StileLayer> StiliMemorizzabili(const std::vector<StileLayer>& stili,
 // cannot be stored, and the database's errors.
 void RiscriviPFLayer(db::Database& archivio, const std::vector<StileLayer>& stili);
 
+// Every row, by ascending name.
+std::vector<StileLayer> LeggiStiliPFLayer(db::Database& archivio);
+
+// Whether storing the layers would change the table's rows: the layers that can be stored,
+// each as the table would keep it (the fields of its shape type, sizes in single precision),
+// against the rows read, names compared without regard to case.
+bool StiliDaMemorizzare(const std::vector<StileLayer>& stili,
+                        const std::vector<StileLayer>& memorizzati);
+
 // The rows of the backgrounds (group "Sfondo"), by ascending name.
 std::vector<StileLayer> LeggiSfondiPFLayer(db::Database& archivio);
 

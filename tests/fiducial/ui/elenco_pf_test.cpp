@@ -161,14 +161,15 @@ TEST_F(ElencoPFTest, OpeningWithoutOrWithAStaleLastMunicipalityOrSheet) {
         const char* comuneMostrato;
         QStringList fogli;
         QStringList punti;
+        bool mappa; // a sheet drawn: the closing asks whether to store the map's layers
     } casi[] = {
-        {nullptr, nullptr, "ABANO TERME", {"1", "2", "10"}, {"3"}},
-        {"PARIGI", "5", "ABANO TERME", {}, {}},
-        {"ROMA", "99", "ROMA", {"1", "5"}, {"1"}},
-        {"ROMA", nullptr, "ROMA", {"1", "5"}, {"1"}},
+        {nullptr, nullptr, "ABANO TERME", {"1", "2", "10"}, {"3"}, true},
+        {"PARIGI", "5", "ABANO TERME", {}, {}, false},
+        {"ROMA", "99", "ROMA", {"1", "5"}, {"1"}, true},
+        {"ROMA", nullptr, "ROMA", {"1", "5"}, {"1"}, true},
         // Stored by its code: of two municipalities named ROMA, the one of that code.
-        {"H501", "5", "ROMA", {"1", "5"}, {"4", "12"}},
-        {"z999", nullptr, "ROMA", {}, {""}},
+        {"H501", "5", "ROMA", {"1", "5"}, {"4", "12"}, true},
+        {"z999", nullptr, "ROMA", {}, {""}, false},
     };
     Comune("Z999", "ROMA", "Z999");
     for (const auto& caso : casi) {
@@ -180,7 +181,10 @@ TEST_F(ElencoPFTest, OpeningWithoutOrWithAStaleLastMunicipalityOrSheet) {
         EXPECT_EQ(Voci(finestra->Foglio()), caso.fogli);
         // No municipality matched: the grid holds only its header.
         EXPECT_EQ(Colonna(2), caso.punti);
-        Chiudi(false);
+        if (caso.mappa)
+            Chiudi(false);
+        else
+            finestra->close();
         finestra.reset();
     }
 }
@@ -327,6 +331,33 @@ TEST_F(ElencoPFTest, AnEmptyMunicipalityTableOpensEmptyWithANote) {
     EXPECT_EQ(finestra->Foglio()->count(), 0);
     EXPECT_EQ(finestra->Lavori()->modello().Rows(), 2);
     EXPECT_TRUE(interazione.ultimoStato().contains(QStringLiteral("Codici Comuni")));
+    // No layer on the map and none stored: nothing to ask at the closing.
+    finestra->close();
+    finestra.reset();
+}
+
+// The closing asks about the map only when its layers differ from the stored ones: after a
+// store, a reopening left as it was closes without the question; a changed colour asks again.
+TEST_F(ElencoPFTest, TheClosingAsksOnlyWhenTheMapChanged) {
+    Ini("UltimoComune", QStringLiteral("ROMA"));
+    Apri();
+    Chiudi(true);
+    finestra.reset();
+    Apri();
+    finestra->close();
+    finestra.reset();
+    EXPECT_TRUE(interazione.errori().isEmpty()) << interazione.errori().join(u'\n').toStdString();
+    Apri();
+    auto* punti =
+        dynamic_cast<LayerVettoriale*>(finestra->AreaMappa()->Layer(QStringLiteral("punti")));
+    ASSERT_NE(punti, nullptr);
+    punti->Symbol.Color = 65280;
+    Chiudi(true);
+    finestra.reset();
+    EXPECT_EQ(
+        prova::Sqlite3(PercorsoArchivio(archivio.stato.CartellaProgramma),
+                       QStringLiteral("SELECT Symbol_Color FROM PF_LAYER WHERE Layer = 'punti';")),
+        "65280\n");
 }
 
 // Whether a dark pixel shows in the zone: a one-pixel black line that falls between two pixel

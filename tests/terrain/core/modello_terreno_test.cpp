@@ -140,6 +140,14 @@ TEST(CercaTriangoli, NumerazioneEStato) {
     EXPECT_EQ(triangoli[0], Triangolo(V(10, 0, 0), V(5, 8, 0), V(15, 8, 0)));
     EXPECT_EQ(triangoli[1], Triangolo(V(0, 0, 0), V(10, 0, 0), V(5, 8, 0)));
     EXPECT_EQ(ui.stati().last(), QStringLiteral("Triangolo logico n.     2, Prego attendere..."));
+
+    // The diagonal B-C drawn first: its neighbours in edge order are A-B and C-A (both far
+    // ends at A), then B-D and C-D (at D), so A B C is triangle 1 and B C D triangle 2.
+    const std::vector<QString> diagonale =
+        CercaTriangoli(Lati({{B, C}, {A, B}, {C, A}, {B, D}, {C, D}}), ui);
+    ASSERT_EQ(diagonale.size(), 2u);
+    EXPECT_EQ(diagonale[0], Triangolo(V(0, 0, 0), V(10, 0, 0), V(5, 8, 0)));
+    EXPECT_EQ(diagonale[1], Triangolo(V(10, 0, 0), V(5, 8, 0), V(15, 8, 0)));
 }
 
 TEST(TrovaSovrapposizioni, VentaglioChiusoEIncroci) {

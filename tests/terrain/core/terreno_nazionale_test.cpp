@@ -159,6 +159,21 @@ TEST(TerrenoNazionale, MagliaVolumiCurveESezioni) {
                              cartella.file(QStringLiteral("sez0.dxf")),
                              cartella.file(QStringLiteral("sez1.dxf"))},
                             &uscita));
+    // VOLUME.DXF is framed on the model's edges, the header's single-precision values written
+    // to seven digits: within half a metre at national-grid coordinates.
+    QString estensione;
+    ASSERT_TRUE(EseguiEzdxf(QStringLiteral(R"(
+import sys, ezdxf
+h = ezdxf.readfile(sys.argv[1]).header
+print(*(f"{v:.4f}" for v in (*h["$EXTMIN"][:2], *h["$EXTMAX"][:2])))
+)"),
+                            {volumeDxf}, &estensione));
+    const QStringList estremi = estensione.trimmed().split(u' ');
+    ASSERT_EQ(estremi.size(), 4);
+    const double attesi[] = {E0, N0, E0 + 40, N0 + 40};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(estremi[k].toDouble(), attesi[k], 0.5) << k;
+
     const QStringList vertici = uscita.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_GE(vertici.size(), 4 * 5);
     for (const QString& vertice : vertici) {

@@ -171,6 +171,7 @@ EsitoMaglia CostruisciMaglia(const QString& percorsoDisegno, const QString& cart
                    avanzamento);
     esito.punti = maglia.Punti().size();
     esito.lati = maglia.Lati().size();
+    esito.latiNonVisitati = maglia.LatiNonVisitati();
     return esito;
 }
 

@@ -20,6 +20,9 @@ inline constexpr auto NomeLinee = "linee.dxf";
 inline constexpr auto NomeElenco = "~grv0000.tmp";
 inline constexpr auto RiservaImpossibile =
     "Impossibile conservare il disegno precedente in %1: linee.dxf non \u00E8 stato sostituito";
+inline constexpr auto LatiNonVisitati =
+    "%1 lati aggiunti nell'ultimo passaggio non sono stati esaminati: la maglia può avere dei "
+    "buchi. Un \"Numero passaggi\" più alto li chiude.";
 inline constexpr auto IncrociFissi =
     "Le seguenti linee fisse si incrociano e sono state mantenute entrambe; correggerle nel "
     "disegno:\n%1";
@@ -33,6 +36,7 @@ struct EsitoMaglia {
     bool nessunPunto = false; // no POINT on layer PT: nothing was written
     std::size_t punti = 0;
     std::size_t lati = 0;
+    std::size_t latiNonVisitati = 0; // MagliaTriangoli::LatiNonVisitati
     std::vector<IncrocioFisso> incrociFissi;
 };
 

@@ -152,6 +152,8 @@ void Triangoli::Elabora() {
                 interazione_.messaggio(U(testi_maglia::NessunPunto));
             else if (!esito.incrociFissi.empty())
                 interazione_.messaggio(DescriviIncrociFissi(esito.incrociFissi));
+            if (esito.latiNonVisitati > 0)
+                interazione_.messaggio(U(testi_maglia::LatiNonVisitati).arg(esito.latiNonVisitati));
             concludi();
             chiudi = true;
         } catch (const MagliaAnnullata&) {

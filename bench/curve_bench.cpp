@@ -6,11 +6,15 @@
 #include "terrain/core/curve_livello.h"
 #include "terrain/core/maglia_triangoli.h"
 #include "terrain/core/modello_terreno.h"
+#include "terrain/core/sovrapposizioni_triangoli.h"
 #include "terreno_bench.h"
 
 #include <QTextStream>
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
+#include <vector>
 
 namespace gravo::bench {
 
@@ -34,7 +38,55 @@ double SecondiProcessore() {
     return static_cast<double>(adesso.tv_sec) + static_cast<double>(adesso.tv_nsec) * 1e-9;
 }
 
+// A strip of `quadrati` squares of 1 m, each halved by a diagonal, as the model's keys.
+std::vector<QString> Striscia(int quadrati, bool nordSud) {
+    const auto vertice = [nordSud](int lungo, int largo) {
+        const double x = 1500000.0 + (nordSud ? largo : lungo);
+        const double y = 5000000.0 + (nordSud ? lungo : largo);
+        return ChiaveVertice(x, y, 100.0);
+    };
+    const auto triangolo = [](QString a, QString b, QString c) {
+        std::array<QString, 3> k{std::move(a), std::move(b), std::move(c)};
+        std::sort(k.begin(), k.end());
+        return k[0] + k[1] + k[2];
+    };
+    std::vector<QString> triangoli;
+    triangoli.reserve(static_cast<std::size_t>(quadrati) * 2);
+    for (int i = 0; i < quadrati; ++i) {
+        triangoli.push_back(triangolo(vertice(i, 0), vertice(i + 1, 0), vertice(i + 1, 1)));
+        triangoli.push_back(triangolo(vertice(i, 0), vertice(i + 1, 1), vertice(i, 1)));
+    }
+    return triangoli;
+}
+
+double SecondiSovrapposizioni(const std::vector<QString>& triangoli) {
+    const auto inizio = std::chrono::steady_clock::now();
+    const auto coppie = TrovaSovrapposizioni(triangoli);
+    const double secondi =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+    return coppie.empty() ? secondi : -1.0;
+}
+
 } // namespace
+
+int SovrapposizioniBench(const QStringList& argomenti) {
+    bool numero = false;
+    const int quadrati = argomenti.size() == 1 ? argomenti.at(0).toInt(&numero) : 0;
+    QTextStream uscita(stdout);
+    if (!numero || quadrati < 1) {
+        QTextStream(stderr) << "uso: gravo-bench overlap QUADRATI\n";
+        return 2;
+    }
+    const double estOvest = SecondiSovrapposizioni(Striscia(quadrati, false));
+    const double nordSud = SecondiSovrapposizioni(Striscia(quadrati, true));
+    uscita << "sovrapposizioni-est-ovest " << estOvest << '\n'
+           << "sovrapposizioni-nord-sud " << nordSud << '\n';
+    if (estOvest < 0 || nordSud < 0) {
+        QTextStream(stderr) << "la striscia ha triangoli sovrapposti\n";
+        return 1;
+    }
+    return nordSud <= 2 * estOvest ? 0 : 1;
+}
 
 int ModelloCurve(const QStringList& argomenti) {
     if (argomenti.size() != 2) {
@@ -85,14 +137,13 @@ int CurveLivelloBench(const QStringList& argomenti) {
         const double processoreInizio = SecondiProcessore();
         InterazioneMuta muta;
         const EsitoCurve esito = ElaboraCurveLivello(
-            triangoli, *equidistanza, PercorsiCurveLivello(argomenti.at(1), argomenti.at(1)),
-            muta);
+            triangoli, *equidistanza, PercorsiCurveLivello(argomenti.at(1), argomenti.at(1)), muta);
         const double processore = SecondiProcessore() - processoreInizio;
         const std::chrono::duration<double> parete = std::chrono::steady_clock::now() - inizio;
 
         QTextStream uscita(stdout);
-        uscita << triangoli.size() << " triangoli, " << esito.curve << " curve su "
-               << esito.livelli << " quote\n";
+        uscita << triangoli.size() << " triangoli, " << esito.curve << " curve su " << esito.livelli
+               << " quote\n";
         uscita << "curve " << QString::number(parete.count(), 'f', 3) << ' '
                << QString::number(processore, 'f', 3) << '\n';
     } catch (const Errore& errore) {

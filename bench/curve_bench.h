@@ -15,4 +15,10 @@ int ModelloCurve(const QStringList& argomenti);
 // the seconds of the contour work, from the triangle keys to the files in place.
 int CurveLivelloBench(const QStringList& argomenti);
 
+// overlap SQUARES: the triangle-overlap check of the terrain model on a strip of SQUARES squares
+// of 1 m (two triangles each) laid east-west, then the same strip north-south, at national-grid
+// coordinates. Prints "sovrapposizioni-est-ovest WALL" and "sovrapposizioni-nord-sud WALL";
+// fails (exit 1) when the north-south strip takes more than twice the east-west one.
+int SovrapposizioniBench(const QStringList& argomenti);
+
 } // namespace gravo::bench

@@ -22,6 +22,7 @@ const std::map<QString, Comando>& Comandi() {
         {QStringLiteral("mesh"), gravo::bench::MagliaTerreno},
         {QStringLiteral("contour-model"), gravo::bench::ModelloCurve},
         {QStringLiteral("contour"), gravo::bench::CurveLivelloBench},
+        {QStringLiteral("overlap"), gravo::bench::SovrapposizioniBench},
     };
     return comandi;
 }

@@ -4,7 +4,8 @@
 # - the entity list of a large drawing against a bare scan of its group pairs;
 # - the import of a catalogue of fiducial points against SQLite's own insertion of its rows;
 # - the mesh of generated terrains against a constrained Delaunay triangulation;
-# - the contour lines of a terrain model against gdal_contour on a raster of the same surface.
+# - the contour lines of a terrain model against gdal_contour on a raster of the same surface;
+# - the terrain model's overlap check on a north-south strip against the same strip east-west.
 #
 #   scripts/bench.sh [ROUNDS] [curve]   (5 rounds unless told; "curve": the contours alone)
 #
@@ -268,3 +269,10 @@ confronta "curve 1 m" curve "GDAL ContourGenerate" curve_gdal
 echo "curve: $(head -1 "$cartella/curve.txt")"
 echo "GDAL: $(ogrinfo -so -al "$cartella/curve-gdal.dxf" | sed -n 's/^Feature Count: //p') linee"
 confronta "processo gravo-bench contour" curve_processo gdal_contour gdal_contour_processo
+
+# The terrain model's triangle-overlap check on a strip of 100 000 triangles laid east-west,
+# then north-south: the sweep runs along the model's longer side, so the north-south strip
+# must take at most twice the east-west one (gravo-bench overlap fails otherwise).
+echo
+echo "sovrapposizioni, striscia di 100 000 triangoli:"
+"$programma" overlap 50000

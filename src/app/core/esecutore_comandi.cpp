@@ -31,10 +31,8 @@ void EsecutoreComandi::Esegui(IdVoce id) {
         (*gestore)();
         if (voce->clessidra)
             CursoreNormale(interazione_);
-    } catch (const Errore& errore) {
-        ConcludiConErrore(interazione_, errore);
-    } catch (const std::exception& errore) {
-        ConcludiConErrore(interazione_, Errore(0, QString::fromLocal8Bit(errore.what())));
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione_, ErroreDaEccezione(eccezione));
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <exception>
+
 namespace gravo {
 
 class Errore;
@@ -12,6 +14,10 @@ class Interazione;
 QString TestoErrore(long numero, const QString& descrizione);
 
 void MostraErrore(Interazione& interazione, const Errore& errore);
+
+// Anything thrown past a window's action as the error box shows it: an Errore as it is, the
+// memory run out as error 7, any other failure by its own words.
+Errore ErroreDaEccezione(const std::exception& eccezione);
 
 // The error convention of a command that failed: status back to "Pronto", normal pointer,
 // then the error box.

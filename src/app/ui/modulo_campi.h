@@ -26,6 +26,7 @@
 #pragma once
 
 #include "app/core/modulo_dati.h"
+#include "app/core/mostra_errore.h"
 #include "platform/errore.h"
 
 #include <QDialog>
@@ -156,8 +157,9 @@ protected:
     template <class Azione> void Protetto(Azione&& azione) {
         try {
             azione();
-        } catch (const Errore& errore) {
-            MostraFallimento(errore);
+        } catch (const std::exception& eccezione) {
+            // The memory run out on a huge drawing, say: the box, not the end of the program.
+            MostraFallimento(ErroreDaEccezione(eccezione));
         }
     }
 

@@ -1,6 +1,7 @@
 #include "calculators/core/conversione_gauss.h"
 
 #include "app/core/formatta_riga.h"
+#include "calculators/core/angoli_gon.h"
 #include "platform/errore.h"
 #include "platform/testo/numeri_runtime.h"
 
@@ -86,6 +87,20 @@ void VerificaFiniti(std::initializer_list<double> valori) {
                          QStringLiteral("Overflow: le coordinate sono fuori dal campo di calcolo"));
 }
 
+// An angle is the sum of its three parts, each with its own sign, so "41 55 -24.399" would be
+// 41°54'35.601" while the report prints 41°55'24.399": a negative angle has all its parts
+// negative, and parts of both signs are refused.
+void ControllaSegni(const std::array<float, 3>& gms, const QString& angolo) {
+    const bool negativa = gms[0] < 0.0f || gms[1] < 0.0f || gms[2] < 0.0f;
+    const bool positiva = gms[0] > 0.0f || gms[1] > 0.0f || gms[2] > 0.0f;
+    if (negativa && positiva)
+        throw Errore(gon::NumeroArgomentoNonValido,
+                     QStringLiteral("%1 dell'origine: gradi, primi e secondi hanno segni diversi. "
+                                    "Un angolo negativo si scrive con tutte le parti negative "
+                                    "(-3 -31 -51 per meno 3°31'51\")")
+                         .arg(angolo));
+}
+
 } // namespace
 
 Orientamento OrientamentoDaTesto(const QString& testo) {
@@ -99,6 +114,8 @@ Fuso FusoDaTesto(const QString& testo) {
 RisultatoGauss ConvertiCoordinate(const DatiGauss& dati) {
     const auto& lat = dati.latitudineOrigine;
     const auto& lon = dati.longitudineOrigine;
+    ControllaSegni(lat, QStringLiteral("Latitudine"));
+    ControllaSegni(lon, QStringLiteral("Longitudine"));
     const double latOrigine = RadiantiDaGMS(lat[0], lat[1], lat[2]);
     const double longOrigine = RadiantiDaGMS(lon[0], lon[1], lon[2]);
     const double omega = ScartoLongitudine(dati.orientamento);

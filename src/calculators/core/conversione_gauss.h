@@ -45,8 +45,9 @@ struct RisultatoGauss {
 proiezione::Orientamento OrientamentoDaTesto(const QString& testo);
 proiezione::Fuso FusoDaTesto(const QString& testo);
 
-// Fails (Errore) when the computation leaves the range of numbers, as a pasted huge
-// coordinate makes it.
+// Fails (Errore) when an origin angle has parts of both signs (a negative angle is typed with
+// all three parts negative), or when the computation leaves the range of numbers, as a pasted
+// huge coordinate makes it.
 RisultatoGauss ConvertiCoordinate(const DatiGauss& dati);
 
 // The eight lines of the report, each ending with CR LF, numbers with "." as decimal point.

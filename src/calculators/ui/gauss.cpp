@@ -46,10 +46,11 @@ struct Campo {
 const Campo Campi[] = {
     {"AOL", 30, " Origine sistema catastale", ""},
     {"IOL", 3, " Latitudine", "Latitudine, gradi"},
-    {"IOL", 2, "primi", "Latitudine, primi"},
+    // Three characters: a negative angle's minutes are typed negative ("-15").
+    {"IOL", 3, "primi", "Latitudine, primi"},
     {"SOL", 8, "secondi", "Latitudine, secondi"},
     {"IOL", 3, " Longitudine", "Longitudine, gradi"},
-    {"IOL", 2, "primi", "Longitudine, primi"},
+    {"IOL", 3, "primi", "Longitudine, primi"},
     {"SOL", 8, "secondi", "Longitudine, secondi"},
     {"AOL", 30, " Comune", ""},
     {"AOLRGCgc", 1, " Orintam.elliss. (Ge/Cast.)", ""},

@@ -81,6 +81,13 @@ qint64 Intero(QStringView riga, int da, int a, const char* campo, qint64 minimo,
     return static_cast<qint64>(valore);
 }
 
+// A coordinate or height kept as the text of its columns: blank (no value) or a number, never
+// a text that would read as another number ("12A45.3" as 12).
+QString CoordinataTesto(QStringView riga, int da, int a, const char* campo) {
+    Numero(riga, da, a, campo);
+    return Rifilato(riga, da, a);
+}
+
 qint16 Intero16(QStringView riga, int da, int a, const char* campo) {
     return static_cast<qint16>(Intero(riga, da, a, campo, std::numeric_limits<qint16>::min(),
                                       std::numeric_limits<qint16>::max()));
@@ -165,8 +172,8 @@ RigaPFCatasto LeggiRigaPFCatasto(QStringView riga) {
     r.Punto = Intero32(riga, 13, 17, "Punto");
     r.Sigla = Rifilato(riga, 19, 29);
     r.Descrizione = Rifilato(riga, 31, 100);
-    r.X = Rifilato(riga, 102, 113);
-    r.Y = Rifilato(riga, 115, 126);
+    r.X = CoordinataTesto(riga, 102, 113, "X");
+    r.Y = CoordinataTesto(riga, 115, 126, "Y");
     r.Att = Rifilato(riga, 128, 129);
     r.Num1 = Intero16(riga, 131, 135, "Num 1");
     r.Num2 = Intero32(riga, 136, 141, "Num 2");
@@ -175,7 +182,7 @@ RigaPFCatasto LeggiRigaPFCatasto(QStringView riga) {
     r.Note = Rifilato(riga, 150, 165);
     r.Descr_Quota = Rifilato(riga, 166, 235);
     r.Att_Quota = Rifilato(riga, 237, 238);
-    r.Quota = Rifilato(riga, 240, 251);
+    r.Quota = CoordinataTesto(riga, 240, 251, "Quota");
     return r;
 }
 

@@ -8,7 +8,8 @@
 // blank in both. A number field holds blanks or one whole number in the plain decimal form
 // (sign, digits, "." and an exponent with E or D); blanks inside it are skipped, so "0012" and
 // "1 2" read 12 but "12A" is refused. A whole-number field refuses a fraction and a value its
-// field cannot hold. These checks are what tells a file of one kind chosen as the other at its
+// field cannot hold. The coordinates and the height are kept as the text of their columns,
+// blank or a number. These checks are what tells a file of one kind chosen as the other at its
 // first line, and what keeps a damaged line from becoming a wrong row.
 #pragma once
 

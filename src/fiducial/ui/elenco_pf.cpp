@@ -329,7 +329,7 @@ void ElencoPF::Carica() {
         if (!impostazioni.ultimoComune) {
             CaricaFogli();
         } else {
-            const int voce = comune_->findText(*impostazioni.ultimoComune, Qt::MatchExactly);
+            const int voce = VoceComune(*impostazioni.ultimoComune);
             if (voce >= 0) {
                 comune_->setCurrentIndex(voce);
                 CaricaFogli();
@@ -373,6 +373,17 @@ void ElencoPF::CaricaComuni() {
     comune_->setCurrentIndex(comuni.empty() ? -1 : 0);
     combo1_->setCurrentIndex(-1);
     combo2_->setCurrentIndex(-1);
+}
+
+// The list entry of the municipality stored at the last closing: by its code, since two
+// municipalities can share a name; by its name when the settings come from before the code
+// was stored.
+int ElencoPF::VoceComune(const QString& ultimo) const {
+    for (int voce = 0; voce < comune_->count(); ++voce)
+        if (CodiceCatastale(comune_->itemData(voce).toInt()).compare(ultimo, Qt::CaseInsensitive) ==
+            0)
+            return voce;
+    return comune_->findText(ultimo, Qt::MatchExactly);
 }
 
 QString ElencoPF::CodiceScelto() const {
@@ -530,8 +541,13 @@ bool ElencoPF::GraficizzaPF() {
     const float altezza = AltezzaTestiMappa(Testo(AltezzaTesti));
     if (lavori_->modello().Rows() < 2)
         return false;
+    // The themes of the sheet before are taken off the map first: a sheet whose points have
+    // no coordinates shows none of them.
     RimuoviTemiBase(*areaMappa_);
-    ScriviTemiPF(CartellaShape(stato_.CartellaProgramma), lavori_->modello(), altezza);
+    if (!ScriviTemiPF(CartellaShape(stato_.CartellaProgramma), lavori_->modello(), altezza)) {
+        areaMappa_->Aggiorna();
+        return false;
+    }
     return CaricaTemi();
 }
 
@@ -580,16 +596,15 @@ void ElencoPF::ImportaSfondo() {
         interazione_.messaggio(errore + QStringLiteral("\nLo sfondo non è stato aggiunto."));
 }
 
-// The map's layers into the layer-style table, all or none.
+// The map's layers into the layer-style table: every one that can be stored; the others are
+// named.
 void ElencoPF::MemorizzaLayer() {
-    const std::vector<StileLayer> stili = StiliMappa(*areaMappa_);
-    const QString problema = ControllaStiliLayer(stili);
-    if (!problema.isEmpty()) {
-        interazione_.messaggio(problema + QStringLiteral("\nLe impostazioni grafica non sono state "
-                                                         "memorizzate."));
-        return;
-    }
-    RiscriviPFLayer(*stato_.DbArchivio, stili);
+    QStringList problemi;
+    RiscriviPFLayer(*stato_.DbArchivio, StiliMemorizzabili(StiliMappa(*areaMappa_), problemi));
+    if (!problemi.isEmpty())
+        interazione_.messaggio(problemi.join(u'\n') +
+                               QStringLiteral("\nLe impostazioni grafica degli altri layer sono "
+                                              "state memorizzate."));
 }
 
 // The closing: the window's state and size, the grids' widths and the lists' texts, then, on
@@ -606,10 +621,17 @@ void ElencoPF::ScaricaModulo() {
         impostazioni.colonne[c] = lavori_->modello().ColWidth(static_cast<int>(c));
     for (std::size_t c = 0; c < ColonneMisurate; ++c)
         impostazioni.colonneMisure[c] = flex1_->modello().ColWidth(static_cast<int>(c));
-    impostazioni.ultimoComune = comune_->currentText();
+    impostazioni.ultimoComune = CodiceScelto();
     impostazioni.ultimoFoglio = foglio_->currentText();
     ScriviImpostazioniElencoPF(stato_.FileIni(), impostazioni);
-    if (interazione_.domanda(U(DomandaMemorizzaGrafica)))
+    // Asked only when the map's layers differ from what the table holds (or it cannot be read).
+    bool cambiati = true;
+    try {
+        cambiati =
+            StiliDaMemorizzare(StiliMappa(*areaMappa_), LeggiStiliPFLayer(*stato_.DbArchivio));
+    } catch (const Errore&) {
+    }
+    if (cambiati && interazione_.domanda(U(DomandaMemorizzaGrafica)))
         MemorizzaLayer();
 }
 

@@ -118,6 +118,7 @@ private:
     // The browse.
     void CaricaFogli();
     void CaricaPFFoglio();
+    int VoceComune(const QString& ultimo) const;
     QString CodiceScelto() const;
     void ClicComune();
     void ClicFoglio();

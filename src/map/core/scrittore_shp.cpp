@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -35,12 +36,34 @@ struct DistruggiOggetto {
     throw Errore(75, QString::fromUtf8(TestoAccessoFile) + QDir::toNativeSeparators(percorso));
 }
 
-// A number without the blank that the runtime puts before a positive one.
+// A number in plain decimal notation, `cifre` significant digits at most: the runtime's text
+// without its blank before a positive value, or, where the runtime would write an exponent
+// (below 1e-4, from 1e15), the same digits written out, so that any reader of the themes
+// takes the value whole.
+QString NumeroFisso(const QString& testoRuntime, double valore, int cifre) {
+    const QString testo = testoRuntime.trimmed();
+    if (!testo.contains(u'E') || !std::isfinite(valore) || valore == 0.0)
+        return testo;
+    const double arrotondato = QString::number(valore, 'g', cifre).toDouble();
+    const int esponente = static_cast<int>(std::floor(std::log10(std::abs(arrotondato))));
+    QString fisso = QString::number(arrotondato, 'f', std::max(0, cifre - 1 - esponente));
+    if (fisso.contains(u'.')) {
+        while (fisso.endsWith(u'0'))
+            fisso.chop(1);
+        if (fisso.endsWith(u'.'))
+            fisso.chop(1);
+    }
+    // As the runtime writes the others: no "0" before the point.
+    const qsizetype zero = fisso.startsWith(u'-') ? 1 : 0;
+    if (fisso.mid(zero, 2) == QLatin1String("0."))
+        fisso.remove(zero, 1);
+    return fisso;
+}
 QString NumeroGenerale(double valore) {
-    return Str(valore).trimmed();
+    return NumeroFisso(Str(valore), valore, 15);
 }
 QString NumeroGenerale(float valore) {
-    return Str(valore).trimmed();
+    return NumeroFisso(Str(valore), static_cast<double>(valore), 7);
 }
 
 struct CampoTabella {
@@ -357,7 +380,20 @@ double NumeroCampoTema(QStringView campo) {
     }
     if (!cifre)
         return 0;
-    return campo.mid(inizio, i - inizio).toString().toDouble();
+    // The runtime writes values below 1e-4 or from 1e15 with an exponent ("5E-05"): without it
+    // they would read as another number.
+    if (i < campo.size() && (campo[i] == u'E' || campo[i] == u'e')) {
+        qsizetype j = i + 1;
+        if (j < campo.size() && (campo[j] == u'-' || campo[j] == u'+'))
+            ++j;
+        const qsizetype primaCifra = j;
+        while (j < campo.size() && campo[j].isDigit() && campo[j].unicode() < 128)
+            ++j;
+        if (j > primaCifra)
+            i = j;
+    }
+    const double valore = campo.mid(inizio, i - inizio).toString().toDouble();
+    return std::isfinite(valore) ? valore : 0;
 }
 
 void ScriviShpPunti(const QString& cartella, const QString& fileTesto, const QString& base) {

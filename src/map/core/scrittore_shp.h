@@ -34,8 +34,9 @@ QString CartellaShape(const QString& cartellaProgramma);
 void ScriviRigaPunto(ScritturaTesto& canale, const QString& nome, double x, double y, double valore,
                      float altezza, float rotazione, std::int32_t colore, const QString& tipo);
 
-// The number a theme text's field begins with: leading blanks skipped, "." as the point; 0 when
-// it does not begin with a number.
+// The number a theme text's field begins with: leading blanks skipped, "." as the point, an
+// exponent ("5E-05", "1E+16") read with it; 0 when it does not begin with a number or the
+// number is beyond the doubles.
 double NumeroCampoTema(QStringView campo);
 
 // Write <cartella>/<base>.shp, .shx, .dbf, .cpg from <cartella>/<fileTesto>. The files are

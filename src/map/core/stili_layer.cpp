@@ -8,14 +8,17 @@
 
 #include <QSet>
 #include <QVariant>
+#include <algorithm>
 
 namespace gravo {
 
 namespace {
 
-constexpr int LunghezzaLayer = 50;
+constexpr int LunghezzaLayer = LunghezzaNomeLayer;
 constexpr int LunghezzaGruppo = 20;
 constexpr int LunghezzaPercorso = 250;
+constexpr int LunghezzaCampoEtichette = 20;
+constexpr int LunghezzaFont = 50;
 
 QString Tabella() {
     return QString::fromLatin1(TabellaPFLayer);
@@ -59,6 +62,17 @@ StileLayer LeggiRiga(const db::Recordset& rs) {
     stile.dimensione = Opzionale<double>(campo("Symbol_Size"));
     stile.contorno = Opzionale<bool>(campo("Symbol_Outline"));
     stile.coloreContorno = Opzionale<std::int32_t>(campo("Symbol_OutlineColor"));
+    if (!campo("LabelField").isNull()) {
+        EtichetteLayer etichette;
+        etichette.campo = campo("LabelField").toString();
+        etichette.attive = campo("LabelStato").toBool();
+        etichette.colore = campo("LabelColor").value<std::int32_t>();
+        etichette.font = campo("LabelFont").toString();
+        etichette.altezza = Opzionale<double>(campo("LabelHeight"));
+        etichette.allineamentoOrizzontale = campo("LabelHorzAlignment").toInt();
+        etichette.allineamentoVerticale = campo("LabelVertAlignment").toInt();
+        stile.etichette = etichette;
+    }
     return stile;
 }
 
@@ -79,6 +93,19 @@ void ScriviRiga(db::Recordset& rs, const StileLayer& stile) {
         imposta("Symbol_Outline", Valore(stile.contorno));
         imposta("Symbol_OutlineColor", Valore(stile.coloreContorno));
     }
+    // A field name or a font too long for its column leaves the labels or the font to their
+    // defaults rather than the layer unstored.
+    const auto& e = stile.etichette;
+    if (e && e->campo.size() <= LunghezzaCampoEtichette) {
+        imposta("LabelField", e->campo);
+        imposta("LabelStato", e->attive);
+        imposta("LabelColor", e->colore);
+        const bool font = !e->font.isEmpty() && e->font.size() <= LunghezzaFont;
+        imposta("LabelFont", font ? QVariant(e->font) : QVariant());
+        imposta("LabelHeight", Valore(e->altezza));
+        imposta("LabelHorzAlignment", e->allineamentoOrizzontale);
+        imposta("LabelVertAlignment", e->allineamentoVerticale);
+    }
     rs.Update();
 }
 
@@ -92,27 +119,51 @@ bool ConservaContorno(int tipoForma) {
     return tipoForma == FormaPunti || tipoForma == FormaPoligoni;
 }
 
+namespace {
+
+// Why one layer cannot be stored beside the names already taken (which it then joins); empty
+// when it can.
+QString ProblemaStile(const StileLayer& s, QSet<QString>& nomi) {
+    if (s.layer.isEmpty())
+        return QStringLiteral("Un layer senza nome non si può memorizzare.");
+    if (s.layer.size() > LunghezzaLayer)
+        return Problema(s, QStringLiteral("il nome supera i %1 caratteri").arg(LunghezzaLayer));
+    if (s.gruppo.isEmpty())
+        return Problema(s, QStringLiteral("manca il gruppo (Base o Sfondo)"));
+    if (s.gruppo.size() > LunghezzaGruppo)
+        return Problema(s, QStringLiteral("il gruppo supera i %1 caratteri").arg(LunghezzaGruppo));
+    if (s.percorso.size() > LunghezzaPercorso)
+        return Problema(s,
+                        QStringLiteral("il percorso supera i %1 caratteri").arg(LunghezzaPercorso));
+    const QString chiave = ChiaveConfronto(s.layer);
+    if (nomi.contains(chiave))
+        return Problema(s, QStringLiteral("un altro layer della mappa ha lo stesso nome"));
+    nomi.insert(chiave);
+    return {};
+}
+
+} // namespace
+
 QString ControllaStiliLayer(const std::vector<StileLayer>& stili) {
     QSet<QString> nomi;
-    for (const StileLayer& s : stili) {
-        if (s.layer.isEmpty())
-            return QStringLiteral("Un layer senza nome non si può memorizzare.");
-        if (s.layer.size() > LunghezzaLayer)
-            return Problema(s, QStringLiteral("il nome supera i %1 caratteri").arg(LunghezzaLayer));
-        if (s.gruppo.isEmpty())
-            return Problema(s, QStringLiteral("manca il gruppo (Base o Sfondo)"));
-        if (s.gruppo.size() > LunghezzaGruppo)
-            return Problema(s,
-                            QStringLiteral("il gruppo supera i %1 caratteri").arg(LunghezzaGruppo));
-        if (s.percorso.size() > LunghezzaPercorso)
-            return Problema(
-                s, QStringLiteral("il percorso supera i %1 caratteri").arg(LunghezzaPercorso));
-        const QString chiave = ChiaveConfronto(s.layer);
-        if (nomi.contains(chiave))
-            return Problema(s, QStringLiteral("un altro layer della mappa ha lo stesso nome"));
-        nomi.insert(chiave);
-    }
+    for (const StileLayer& s : stili)
+        if (QString problema = ProblemaStile(s, nomi); !problema.isEmpty())
+            return problema;
     return {};
+}
+
+std::vector<StileLayer> StiliMemorizzabili(const std::vector<StileLayer>& stili,
+                                           QStringList& problemi) {
+    QSet<QString> nomi;
+    std::vector<StileLayer> memorizzabili;
+    for (const StileLayer& s : stili) {
+        const QString problema = ProblemaStile(s, nomi);
+        if (problema.isEmpty())
+            memorizzabili.push_back(s);
+        else
+            problemi.append(problema);
+    }
+    return memorizzabili;
 }
 
 void RiscriviPFLayer(db::Database& archivio, const std::vector<StileLayer>& stili) {
@@ -127,6 +178,61 @@ void RiscriviPFLayer(db::Database& archivio, const std::vector<StileLayer>& stil
         ScriviRiga(rs, stile);
     rs.Close();
     transazione.Commit();
+}
+
+std::vector<StileLayer> LeggiStiliPFLayer(db::Database& archivio) {
+    db::Recordset rs = archivio.OpenRecordset(Tabella());
+    rs.SetIndex(QStringLiteral("PrimaryKey"));
+    std::vector<StileLayer> stili;
+    for (; !rs.Eof(); rs.MoveNext())
+        stili.push_back(LeggiRiga(rs));
+    return stili;
+}
+
+namespace {
+
+std::optional<double> Singola(const std::optional<double>& valore) {
+    if (!valore)
+        return std::nullopt;
+    return static_cast<double>(static_cast<float>(*valore));
+}
+
+// A layer as a row of the table would read back.
+StileLayer ComeMemorizzato(StileLayer s) {
+    if (!ConservaDimensione(s.tipoForma))
+        s.dimensione.reset();
+    if (!ConservaContorno(s.tipoForma)) {
+        s.contorno.reset();
+        s.coloreContorno.reset();
+    }
+    s.dimensione = Singola(s.dimensione);
+    s.tipoForma = 0;
+    if (s.etichette && s.etichette->campo.size() > LunghezzaCampoEtichette)
+        s.etichette.reset();
+    if (s.etichette) {
+        if (s.etichette->font.size() > LunghezzaFont)
+            s.etichette->font.clear();
+        s.etichette->altezza = Singola(s.etichette->altezza);
+    }
+    return s;
+}
+
+std::vector<StileLayer> PerNome(std::vector<StileLayer> stili) {
+    std::stable_sort(stili.begin(), stili.end(), [](const StileLayer& a, const StileLayer& b) {
+        return ChiaveConfronto(a.layer) < ChiaveConfronto(b.layer);
+    });
+    return stili;
+}
+
+} // namespace
+
+bool StiliDaMemorizzare(const std::vector<StileLayer>& stili,
+                        const std::vector<StileLayer>& memorizzati) {
+    QStringList problemi;
+    std::vector<StileLayer> nuovi;
+    for (const StileLayer& s : StiliMemorizzabili(stili, problemi))
+        nuovi.push_back(ComeMemorizzato(s));
+    return !problemi.isEmpty() || PerNome(nuovi) != PerNome(memorizzati);
 }
 
 std::vector<StileLayer> LeggiSfondiPFLayer(db::Database& archivio) {

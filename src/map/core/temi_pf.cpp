@@ -20,6 +20,7 @@ namespace {
 constexpr std::int32_t ColorePunti = 255;          // red
 constexpr std::int32_t ColoreEtichette = 16711680; // blue
 constexpr double Passo = 100;                      // metres between ticks
+constexpr int MassimoTaccheMappa = 500;            // ticks on one side of the frame
 
 // The tick counters are 32-bit: a frame beyond them cannot be drawn.
 constexpr double CentinaiaMassime = std::numeric_limits<std::int32_t>::max();
@@ -97,10 +98,41 @@ void ScriviEtichetta(ScritturaTesto& testi, std::int64_t valore, double x, doubl
                     QStringLiteral("Testo"));
 }
 
-Estremi ScriviPunti(const QString& cartellaShape, const ModelloGriglia& lavori, float altezza) {
+// A catalogue point without a coordinate has no place on the map: read as 0 it would stretch
+// the frame to the origin.
+bool HaCoordinate(const ModelloGriglia& lavori, int riga) {
+    return !lavori.TextMatrix(riga, ColonnaCoordXPF).trimmed().isEmpty() &&
+           !lavori.TextMatrix(riga, ColonnaCoordYPF).trimmed().isEmpty();
+}
+
+Estremi EstremiPunti(const ModelloGriglia& lavori) {
     Estremi estremi;
+    for (int riga = 1; riga < lavori.Rows(); ++riga)
+        if (HaCoordinate(lavori, riga))
+            estremi.Aggiungi(NumeroCella(lavori, riga, ColonnaCoordYPF),
+                             NumeroCella(lavori, riga, ColonnaCoordXPF));
+    return estremi;
+}
+
+// Points spread over more than 50 km (a damaged coordinate, say) would bury the map under
+// millions of ticks: refused, naming the axis, before anything is written.
+void ControllaTacche(double primo, double ultimo, const char* asse, double minimo, double massimo) {
+    if (ultimo - primo + 1 > MassimoTaccheMappa)
+        throw Errore(6, QStringLiteral("Mappa non disegnata: le coordinate %1 dei punti vanno da "
+                                       "%2 a %3, oltre i %4 km che la cornice può riquadrare "
+                                       "(%5 tacche di 100 m); controllare le coordinate.")
+                            .arg(QLatin1String(asse))
+                            .arg(minimo, 0, 'f', 2)
+                            .arg(massimo, 0, 'f', 2)
+                            .arg(MassimoTaccheMappa / 10)
+                            .arg(MassimoTaccheMappa));
+}
+
+void ScriviPunti(const QString& cartellaShape, const ModelloGriglia& lavori, float altezza) {
     ScritturaTesto punti(QDir(cartellaShape).filePath(FileTema(TemaPunti)));
     for (int riga = 1; riga < lavori.Rows(); ++riga) {
+        if (!HaCoordinate(lavori, riga))
+            continue;
         const double e = NumeroCella(lavori, riga, ColonnaCoordYPF);
         const double n = NumeroCella(lavori, riga, ColonnaCoordXPF);
         const QString nome = QStringList{lavori.TextMatrix(riga, ColonnaComunePF),
@@ -108,10 +140,8 @@ Estremi ScriviPunti(const QString& cartellaShape, const ModelloGriglia& lavori, 
                                          lavori.TextMatrix(riga, ColonnaNumeroPF)}
                                  .join(u'/');
         ScriviRigaPunto(punti, nome, e, n, 0, altezza, 0, ColorePunti, QStringLiteral("Punti"));
-        estremi.Aggiungi(e, n);
     }
     punti.conferma();
-    return estremi;
 }
 
 } // namespace
@@ -122,17 +152,20 @@ float AltezzaTestiMappa(const QString& testo) {
 
 std::optional<TelaioPF> ScriviTemiPF(const QString& cartellaShape, const ModelloGriglia& lavori,
                                      float altezza) {
-    if (lavori.Rows() < 2)
+    const Estremi estremi = EstremiPunti(lavori);
+    if (estremi.vuoti)
         return std::nullopt;
-    const Estremi estremi = ScriviPunti(cartellaShape, lavori, altezza);
-    ScriviShpPunti(cartellaShape, FileTema(TemaPunti), QString::fromLatin1(TemaPunti));
-
     const double kE0 = CentinaioSotto(estremi.eMin);
     const double kE1 = CentinaioSopra(estremi.eMax);
     const double kN0 = CentinaioSotto(estremi.nMin);
     const double kN1 = CentinaioSopra(estremi.nMax);
     for (double k : {kE0, kE1, kN0, kN1})
         ControllaCentinaia(k);
+    ControllaTacche(kE0, kE1, "Y", estremi.eMin, estremi.eMax);
+    ControllaTacche(kN0, kN1, "X", estremi.nMin, estremi.nMax);
+    ScriviPunti(cartellaShape, lavori, altezza);
+    ScriviShpPunti(cartellaShape, FileTema(TemaPunti), QString::fromLatin1(TemaPunti));
+
     const TelaioPF t{kE0 * Passo, kE1 * Passo, kN0 * Passo, kN1 * Passo};
     const double d = static_cast<float>(2 * altezza);
 

@@ -37,9 +37,11 @@ struct TelaioPF {
 float AltezzaTestiMappa(const QString& testo);
 
 // Writes the three theme texts and their shapefiles in `cartellaShape` from the rows under the
-// grid's header, each text replaced whole. Returns the frame; nothing when the grid has no row
-// under its header, and then nothing is written. Throws Errore: 6 when the coordinates put the
-// frame beyond ±214 748 364 700 m (the range of the tick counters), and the writers' errors.
+// grid's header, each text replaced whole; a row whose X or Y is blank is left out. Returns the
+// frame; nothing when no row under the header has both coordinates, and then nothing is
+// written. Throws Errore, before anything is written: 6 when the coordinates put the frame
+// beyond ±214 748 364 700 m (the range of the tick counters) or give a side more than 500
+// ticks (50 km); and the writers' errors.
 std::optional<TelaioPF> ScriviTemiPF(const QString& cartellaShape, const ModelloGriglia& lavori,
                                      float altezza);
 

@@ -22,6 +22,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace gravo {
 
@@ -58,6 +60,17 @@ QString U(const char* testo) {
 
 QString Chiave(const QTreeWidgetItem* nodo) {
     return nodo->data(0, RuoloChiave).toString();
+}
+
+// The largest symbol and label sizes the boxes take, in pixels: a size typed as "1e9" would
+// make every redraw of the map paint a marker of a billion pixels.
+constexpr double MassimoSimbolo = 100;
+constexpr double MassimoEtichette = 200;
+
+// A size typed in a box, within 0 and `massimo`.
+double Dimensione(const QString& testo, double massimo) {
+    const double valore = Val(testo);
+    return std::isfinite(valore) ? std::clamp(valore, 0.0, massimo) : 0.0;
 }
 
 QString TagNodo(const QTreeWidgetItem* nodo) {
@@ -323,14 +336,14 @@ void ElencoTemi::ClicApplica() {
         switch (vettoriale->ShapeType()) {
         case static_cast<int>(TipoForma::Punto):
             s.Style = stile(stile_, s.Style);
-            s.Size = Val(Testo(DimensioneSimbolo));
+            s.Size = Dimensione(Testo(DimensioneSimbolo), MassimoSimbolo);
             s.Outline = bordo_->isChecked();
             s.OutlineColor = Colore(2)->Colore();
             ApplicaEtichette(*vettoriale);
             break;
         case static_cast<int>(TipoForma::Linea):
             s.Style = stile(tl_, s.Style);
-            s.Size = Val(Testo(DimensioneSimbolo));
+            s.Size = Dimensione(Testo(DimensioneSimbolo), MassimoSimbolo);
             break;
         case static_cast<int>(TipoForma::Poligono):
             s.Outline = bordo_->isChecked();
@@ -365,7 +378,7 @@ void ElencoTemi::ApplicaEtichette(LayerVettoriale& layer) {
     etichette->Attivo = etichette_->isChecked();
     if (!Testo(FontEtichette).trimmed().isEmpty())
         etichette->Testo.Font = Testo(FontEtichette).trimmed();
-    const double altezza = Val(Testo(DimensioneEtichette));
+    const double altezza = Dimensione(Testo(DimensioneEtichette), MassimoEtichette);
     if (altezza > 0) {
         etichette->Testo.Altezza = altezza;
         etichette->CampoAltezza.clear();

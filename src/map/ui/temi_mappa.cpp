@@ -1,6 +1,5 @@
 #include "map/ui/temi_mappa.h"
 
-#include "app/core/nome_layer_unico.h"
 #include "map/core/lettore_disegni_dxf.h"
 #include "map/core/temi_pf.h"
 #include "map/ui/imposta_etichette.h"
@@ -8,6 +7,9 @@
 #include "platform/mappa/mappa.h"
 
 #include <QDir>
+#include <map>
+#include <optional>
+#include <utility>
 
 namespace gravo {
 
@@ -18,23 +20,100 @@ constexpr std::int32_t ColoreLineeBase = 16711935; // magenta, for a value outsi
 constexpr std::int32_t ColoreEtichettePunti = 255;
 constexpr std::int32_t ColoreEtichetteTesti = 16711680;
 
-// The names of the map's layers in lower case: the layer-style table tells names apart
-// without regard to case, so the map must too.
-class NomiMappa : public NomiLayer {
-public:
-    explicit NomiMappa(const Mappa& mappa) : mappa_(mappa) {}
-    int ContaLayer() const override { return mappa_.NumeroLayer(); }
-    QString NomeLayer(int posizione) const override {
-        return mappa_.Layer(posizione)->Name.toLower();
-    }
+// A name taken by a layer of the map or kept for a base theme, letter case aside: the
+// layer-style table tells names apart without regard to case, and a background named "punti"
+// would give the fiducial points its style at the next opening.
+bool NomeOccupato(const Mappa& mappa, const QString& nome) {
+    const QString chiave = nome.toLower();
+    for (const char* tema : {TemaPunti, TemaLinee, TemaTesti})
+        if (chiave == QLatin1String(tema))
+            return true;
+    for (int i = 0; i < mappa.NumeroLayer(); ++i)
+        if (mappa.Layer(i)->Name.toLower() == chiave)
+            return true;
+    return false;
+}
 
-private:
-    const Mappa& mappa_;
+// The name itself when free, otherwise followed by "_1", "_2"... the first that is free; cut
+// before the number so that it fits the layer-style table.
+QString NomeUnico(const Mappa& mappa, const QString& nome) {
+    QString candidato = nome.left(LunghezzaNomeLayer);
+    for (int n = 1; NomeOccupato(mappa, candidato); ++n) {
+        const QString numero = QLatin1Char('_') + QString::number(n);
+        candidato = nome.left(LunghezzaNomeLayer - numero.size()) + numero;
+    }
+    return candidato;
+}
+
+// What the user set on a base theme (in "Temi" or the layer's properties), carried over when
+// the themes are built again for another sheet.
+struct ImpostazioniTema {
+    Simbolo simbolo;
+    bool visibile = true;
+    std::optional<RenditoreEtichette> etichette;
 };
 
-QString NomeUnico(const Mappa& mappa, const QString& nome) {
-    const QString libero = NomeLayerUnico(NomiMappa(mappa), nome.toLower());
-    return nome + libero.mid(nome.size());
+std::map<QString, ImpostazioniTema> ImpostazioniTemiBase(const Mappa& mappa) {
+    std::map<QString, ImpostazioniTema> impostazioni;
+    for (int i = 0; i < mappa.NumeroLayer(); ++i) {
+        const auto* layer = dynamic_cast<const LayerVettoriale*>(mappa.Layer(i));
+        if (!layer || layer->Tag != QLatin1String(GruppoBase))
+            continue;
+        ImpostazioniTema& tema = impostazioni[layer->Name];
+        tema.simbolo = layer->Symbol;
+        tema.visibile = layer->Visible;
+        if (const auto* etichette = std::get_if<RenditoreEtichette>(&layer->Renderer))
+            tema.etichette = *etichette;
+    }
+    return impostazioni;
+}
+
+void Riprendi(LayerVettoriale* layer, const std::map<QString, ImpostazioniTema>& impostazioni) {
+    if (!layer)
+        return;
+    const auto trovato = impostazioni.find(layer->Name);
+    if (trovato == impostazioni.end())
+        return;
+    layer->Symbol = trovato->second.simbolo;
+    layer->Visible = trovato->second.visibile;
+    if (trovato->second.etichette && std::holds_alternative<RenditoreEtichette>(layer->Renderer))
+        layer->Renderer = *trovato->second.etichette;
+}
+
+// The stored labels over the layer's own (made when it has none).
+void ApplicaEtichetteSalvate(LayerVettoriale& layer, const EtichetteLayer& e) {
+    auto* etichette = std::get_if<RenditoreEtichette>(&layer.Renderer);
+    if (!etichette) {
+        layer.Renderer = RenditoreEtichette{};
+        etichette = std::get_if<RenditoreEtichette>(&layer.Renderer);
+    }
+    etichette->Campo = e.campo;
+    etichette->Attivo = e.attive;
+    etichette->Testo.Color = e.colore;
+    if (!e.font.isEmpty())
+        etichette->Testo.Font = e.font;
+    if (e.altezza) {
+        etichette->Testo.Altezza = *e.altezza;
+        etichette->CampoAltezza.clear();
+    }
+    etichette->Testo.AllineamentoOrizzontale = e.allineamentoOrizzontale;
+    etichette->Testo.AllineamentoVerticale = e.allineamentoVerticale;
+}
+
+std::optional<EtichetteLayer> EtichetteDi(const LayerVettoriale& layer) {
+    const auto* r = std::get_if<RenditoreEtichette>(&layer.Renderer);
+    if (!r)
+        return std::nullopt;
+    EtichetteLayer e;
+    e.campo = r->Campo;
+    e.attive = r->Attivo;
+    e.colore = r->Testo.Color;
+    e.font = r->Testo.Font;
+    if (r->CampoAltezza.isEmpty())
+        e.altezza = r->Testo.Altezza;
+    e.allineamentoOrizzontale = r->Testo.AllineamentoOrizzontale;
+    e.allineamentoVerticale = r->Testo.AllineamentoVerticale;
+    return e;
 }
 
 Simbolo SimboloLinea(std::int32_t colore, int stile) {
@@ -90,10 +169,12 @@ void ApplicaSimbolo(Simbolo& simbolo, const StileLayer& stile, bool dimensione, 
         simbolo.OutlineColor = *stile.coloreContorno;
 }
 
-// The stored style of a base theme, or the default when the row is missing or the table
-// cannot be read (the failure added to `mancanze`).
-void StileTemaBase(LayerVettoriale& layer, db::Database& archivio, const char* tema,
-                   const Simbolo& predefinito, QStringList& mancanze) {
+// The stored style of a base theme, or the default when the row is missing, belongs to a
+// background of an older table, or the table cannot be read (the failure added to
+// `mancanze`). Gives the row applied.
+std::optional<StileLayer> StileTemaBase(LayerVettoriale& layer, db::Database& archivio,
+                                        const char* tema, const Simbolo& predefinito,
+                                        QStringList& mancanze) {
     std::optional<StileLayer> stile;
     try {
         stile = CercaStileLayer(archivio, QString::fromLatin1(tema));
@@ -101,13 +182,14 @@ void StileTemaBase(LayerVettoriale& layer, db::Database& archivio, const char* t
         mancanze.append(QStringLiteral("stile del tema %1: %2")
                             .arg(QString::fromLatin1(tema), errore.descrizione()));
     }
-    if (stile) {
+    if (stile && stile->gruppo == QLatin1String(GruppoBase)) {
         ApplicaSimbolo(layer.Symbol, *stile, true, true);
-        return;
+        return stile;
     }
     layer.Symbol.Style = predefinito.Style;
     layer.Symbol.Color = predefinito.Color;
     layer.Symbol.Size = predefinito.Size;
+    return std::nullopt;
 }
 
 Simbolo Marcatore(int stile, std::int32_t colore, double dimensione) {
@@ -149,11 +231,13 @@ void RimuoviTemiBase(Mappa& mappa) {
 
 QStringList CaricaTemi(Mappa& mappa, db::Database& archivio, const QString& cartellaShape) {
     QStringList mancanze;
+    const std::map<QString, ImpostazioniTema> correnti = ImpostazioniTemiBase(mappa);
     RimuoviTemiBase(mappa);
 
     LayerVettoriale* punti = nullptr;
+    std::optional<StileLayer> stilePunti;
     if (auto layer = TemaBase(cartellaShape, TemaPunti, mancanze)) {
-        StileTemaBase(*layer, archivio, TemaPunti, Marcatore(3, 255, 5), mancanze);
+        stilePunti = StileTemaBase(*layer, archivio, TemaPunti, Marcatore(3, 255, 5), mancanze);
         punti = static_cast<LayerVettoriale*>(mappa.AggiungiLayer(std::move(layer)));
     }
     LayerVettoriale* linee = nullptr;
@@ -164,8 +248,10 @@ QStringList CaricaTemi(Mappa& mappa, db::Database& archivio, const QString& cart
         linee = static_cast<LayerVettoriale*>(mappa.AggiungiLayer(std::move(layer)));
     }
     LayerVettoriale* testi = nullptr;
+    std::optional<StileLayer> stileTesti;
     if (auto layer = TemaBase(cartellaShape, TemaTesti, mancanze)) {
-        StileTemaBase(*layer, archivio, TemaTesti, Marcatore(0, 16777215, 0), mancanze);
+        stileTesti =
+            StileTemaBase(*layer, archivio, TemaTesti, Marcatore(0, 16777215, 0), mancanze);
         testi = static_cast<LayerVettoriale*>(mappa.AggiungiLayer(std::move(layer)));
     }
 
@@ -183,6 +269,12 @@ QStringList CaricaTemi(Mappa& mappa, db::Database& archivio, const QString& cart
         ImpostaEtichette(*testi, QStringLiteral("Punto"), QStringLiteral("H_Txt"),
                          QStringLiteral("R_Txt"), font, ColoreEtichetteTesti, AllineaSinistra,
                          AllineaBasso);
+    for (auto [layer, stile] : {std::pair{punti, &stilePunti}, std::pair{testi, &stileTesti}})
+        if (layer && *stile && (*stile)->etichette)
+            ApplicaEtichetteSalvate(*layer, *(*stile)->etichette);
+    // What the user changed since the window opened stands over the stored styles.
+    for (LayerVettoriale* layer : {punti, linee, testi})
+        Riprendi(layer, correnti);
     mappa.Aggiorna();
     return mancanze;
 }
@@ -204,6 +296,8 @@ QStringList CaricaSfondo(Mappa& mappa, db::Database& archivio) {
         // A drawing's texts would otherwise come back as bare points.
         if (TestiDiDisegno(stile.percorso))
             layer->Renderer = TestiDisegno();
+        else if (stile.etichette)
+            ApplicaEtichetteSalvate(*layer, *stile.etichette);
         mappa.AggiungiLayer(std::move(layer));
     }
     return mancanti;
@@ -245,6 +339,7 @@ std::vector<StileLayer> StiliMappa(const Mappa& mappa) {
             stile.dimensione = s.Size;
             stile.contorno = s.Outline;
             stile.coloreContorno = s.OutlineColor;
+            stile.etichette = EtichetteDi(*vettoriale);
         }
         stili.push_back(stile);
     }

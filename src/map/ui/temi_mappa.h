@@ -31,18 +31,22 @@ void RimuoviTemiBase(Mappa& mappa);
 // Replaces the base themes by fresh layers on the shapefiles of `cartellaShape`: the points
 // styled from the `PF_LAYER` row "punti" (else red crosses of size 5), the lines coloured by
 // their `Colore` value, the label points from the row "testi" (else invisible); points and
-// labels labelled from `Punto`, `H_Txt`, `R_Txt`; the view on the lines enlarged by 1.1.
+// labels labelled from `Punto`, `H_Txt`, `R_Txt` unless their rows store labels (a row of the
+// group "Sfondo" under a base theme's name is no style of it); the view on the lines enlarged
+// by 1.1. A base theme already on the map keeps its symbol, visibility and labels as the user
+// left them.
 // A step that fails leaves out only its own layer or setting and the others run: the result
 // lists the failures, each in words naming its theme; empty when every step ran.
 QStringList CaricaTemi(Mappa& mappa, db::Database& archivio, const QString& cartellaShape);
 
 // Adds every background stored in `PF_LAYER`, by ascending name, each with its name,
-// visibility and symbol. A background whose file cannot be read is left out; the result lists
-// those, each naming its file.
+// visibility, symbol and labels. A background whose file cannot be read is left out; the result
+// lists those, each naming its file.
 QStringList CaricaSfondo(Mappa& mappa, db::Database& archivio);
 
 // Adds the file as a background at the bottom of the drawing order, under a name no other
-// layer bears: a shapefile as one layer; a drawing (".dxf", ".dwg") as its lines and, under
+// layer bears nor a base theme's (letter case aside), cut to fit the 50 characters of the
+// layer-style table: a shapefile as one layer; a drawing (".dxf", ".dwg") as its lines and, under
 // them, its texts. Gives the reason when the file cannot be read, and then adds nothing;
 // empty when it was added.
 QString AggiungiSfondo(Mappa& mappa, const QString& percorso);

@@ -180,9 +180,10 @@ void Mappa::DisegnaLayer(QPainter& pittore, const Vista& vista, bool eventi) con
     pittore.setRenderHint(QPainter::Antialiasing);
     for (int i = NumeroLayer() - 1; i >= 0; --i) {
         const LayerMappa& layer = *layer_[static_cast<size_t>(i)];
-        if (!layer.Visible || !layer.Valido())
-            continue;
-        gravo::DisegnaLayer(pittore, layer, vista);
+        if (layer.Visible && layer.Valido())
+            gravo::DisegnaLayer(pittore, layer, vista);
+        // Raised for a hidden layer too: what a tool draws after the top layer (a measured
+        // line) must show whatever the top layer's visibility.
         if (eventi) {
             pittoreEvento_ = &pittore;
             vistaEvento_ = vista;
@@ -274,6 +275,13 @@ void Mappa::paintEvent(QPaintEvent*) {
 void Mappa::resizeEvent(QResizeEvent* evento) {
     QWidget::resizeEvent(evento);
     Aggiorna();
+}
+
+// A map that goes out of sight (its window closed) ends the tool it runs: the call that
+// started it would otherwise wait until the program quits.
+void Mappa::hideEvent(QHideEvent* evento) {
+    ChiudiStrumento(false);
+    QWidget::hideEvent(evento);
 }
 
 void Mappa::AvviaStrumento(Strumento strumento) {

@@ -4,12 +4,14 @@
 // Layers: a new layer enters at position 0, the top, drawn last. Extent: setting one shows
 // that area, widened to the control's proportions; the first layer added to an empty map
 // shows its extent. Tools (TracciaLinea, TracciaRettangolo, Panoramica) are started from the
-// mouse-down handler and return when the user has finished. Drawing is kept in a picture of
+// mouse-down handler and return when the user has finished, or as cancelled when the map is
+// hidden or destroyed. Drawing is kept in a picture of
 // the view, so a pan drags that picture and only the features inside the view are drawn.
 //
 // Events: MouseDown and MouseMove (button 1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl,
 // 4 Alt; x, y in pixels of the control), DopoDisegnoLayer (the layer's position, once per
-// visible layer from the bottom to the top at each redraw), DoppioClic (no arguments).
+// layer, hidden ones too, from the bottom to the top at each redraw), DoppioClic (no
+// arguments).
 #pragma once
 
 #include "platform/mappa/disegno_layer.h"
@@ -101,6 +103,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    void hideEvent(QHideEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;

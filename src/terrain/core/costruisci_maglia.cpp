@@ -175,6 +175,7 @@ EsitoMaglia CostruisciMaglia(const QString& percorsoDisegno, const QString& cart
             break;
         }
     }
+    esito.latiNonVisitati = maglia.LatiNonVisitati();
     return esito;
 }
 
@@ -190,13 +191,19 @@ QString TestoEsitoMaglia(const EsitoMaglia& esito) {
 }
 
 QString DescriviIncrociFissi(const std::vector<IncrocioFisso>& incroci) {
+    // A message box of thousands of lines could not be read: the first ones, then how many.
+    constexpr std::size_t IncrociDescritti = 20;
     QStringList righe;
-    for (const IncrocioFisso& incrocio : incroci)
+    for (std::size_t k = 0; k < std::min(incroci.size(), IncrociDescritti); ++k) {
+        const IncrocioFisso& incrocio = incroci[k];
         righe << QStringLiteral("(%1 - %2) con (%3 - %4)")
                      .arg(TestoPosizione(incrocio.primo.estremo[0]),
                           TestoPosizione(incrocio.primo.estremo[1]),
                           TestoPosizione(incrocio.secondo.estremo[0]),
                           TestoPosizione(incrocio.secondo.estremo[1]));
+    }
+    if (incroci.size() > IncrociDescritti)
+        righe << QStringLiteral("... e altre %1 coppie").arg(incroci.size() - IncrociDescritti);
     return QString::fromUtf8(testi_maglia::IncrociFissi).arg(righe.join(QLatin1Char('\n')));
 }
 

@@ -18,6 +18,9 @@ namespace testi_maglia {
 inline constexpr auto NessunPunto = "Azzo non ci sono punti";
 inline constexpr auto NomeLinee = "linee.dxf";
 inline constexpr auto NomeElenco = "~grv0000.tmp";
+inline constexpr auto LatiNonVisitati =
+    "%1 lati aggiunti nell'ultimo passaggio non sono stati esaminati: la maglia può avere dei "
+    "buchi. Un \"Numero passaggi\" più alto li chiude.";
 inline constexpr auto IncrociFissi =
     "Le seguenti linee fisse si incrociano e sono state mantenute entrambe; correggerle nel "
     "disegno:\n%1";
@@ -37,6 +40,7 @@ struct EsitoMaglia {
     std::size_t incompleti = 0;
     std::size_t dubbi = 0;
     std::size_t fissi = 0;
+    std::size_t latiNonVisitati = 0; // MagliaTriangoli::LatiNonVisitati
     std::vector<IncrocioFisso> incrociFissi;
     int blocchiNonLetti = 0; // INSERTs of the drawing, whose points and lines were not read
 };

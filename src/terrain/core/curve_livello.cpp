@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace gravo {
 
@@ -224,6 +226,12 @@ struct HashPunto {
     }
 };
 
+struct HashCoppia {
+    std::size_t operator()(const std::pair<std::size_t, std::size_t>& c) const {
+        return std::hash<std::size_t>()(c.first * 1000003U ^ c.second);
+    }
+};
+
 // The lines of one level from its segments, in the order they are joined.
 std::vector<std::vector<PuntoCurva>> LineeDelLivello(const std::vector<TaglioTriangolo>& tagli) {
     std::unordered_map<PuntoCurva, std::size_t, HashPunto> numeri;
@@ -234,10 +242,17 @@ std::vector<std::vector<PuntoCurva>> LineeDelLivello(const std::vector<TaglioTri
             punti.push_back(p);
         return it->second;
     };
+    // An edge lying on the level is cut by both of its triangles: the second copy would close
+    // a two-point loop or make a spike, so each segment is kept once, in either direction.
+    std::unordered_set<std::pair<std::size_t, std::size_t>, HashCoppia> visti;
     std::vector<EstremiSegmento> segmenti;
     segmenti.reserve(tagli.size());
-    for (const TaglioTriangolo& t : tagli)
-        segmenti.push_back({numero(t.inizio), numero(t.fine)});
+    for (const TaglioTriangolo& t : tagli) {
+        const std::size_t a = numero(t.inizio);
+        const std::size_t b = numero(t.fine);
+        if (visti.insert(std::minmax(a, b)).second)
+            segmenti.push_back({a, b});
+    }
     std::vector<std::vector<PuntoCurva>> linee;
     for (const std::vector<std::size_t>& linea : ConcatenaSegmenti(segmenti, punti.size())) {
         std::vector<PuntoCurva>& l = linee.emplace_back();

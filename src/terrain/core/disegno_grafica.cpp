@@ -5,6 +5,7 @@
 #include "platform/testo/file_testo.h"
 #include "platform/testo/numeri_runtime.h"
 #include "terrain/core/modello_terreno.h"
+#include "terrain/core/taglio_sezioni.h"
 
 #include <QDir>
 #include <algorithm>
@@ -12,9 +13,6 @@
 namespace gravo {
 
 namespace {
-
-constexpr int LunghezzaPuntoSezione = 30;
-constexpr int CampoSezione = 10;
 
 void Segmento(DisegnoGrafica& d, double x1, double y1, double x2, double y2, std::uint32_t colore) {
     d.elementi.push_back({x1, y1, x2, y2, colore, false});
@@ -39,15 +37,15 @@ void Catena(DisegnoGrafica& d, const QString& riga, int lunghezza, std::uint32_t
                  coordinata(riga, i, 1), colore);
 }
 
-double CoordinataSezione(const QString& riga, int punto, int coordinata) {
-    return Val(riga.mid(punto * LunghezzaPuntoSezione + coordinata * CampoSezione, CampoSezione)) /
-           10000.0;
-}
-
-void DisegnaSezioniDi(DisegnoGrafica& d, const QString& percorso, std::uint32_t colore) {
+void DisegnaSezioniDi(DisegnoGrafica& d, const QString& percorso, std::uint32_t colore,
+                      PuntoPiano origine) {
+    auto assoluta = [origine](const QString& riga, int punto, int coordinata) {
+        return CoordinataSezione(riga, punto, coordinata) +
+               (coordinata == 0 ? origine.x : origine.y);
+    };
     for (const RigaTesto& riga : LeggiFileTesto(percorso))
         if (riga.testo.size() > LunghezzaPuntoSezione)
-            Catena(d, riga.testo, LunghezzaPuntoSezione, colore, CoordinataSezione);
+            Catena(d, riga.testo, LunghezzaPuntoSezione, colore, assoluta);
 }
 
 } // namespace
@@ -86,11 +84,18 @@ void DisegnaCatene(DisegnoGrafica& d, const QString& cartellaProgramma) {
             Catena(d, riga.testo, LunghezzaChiaveVertice, ColoreCatene, CoordinataChiave);
 }
 
-void DisegnaSezioni(DisegnoGrafica& d, const QString& cartellaProgramma) {
+void DisegnaSezioni(DisegnoGrafica& d, const QString& cartellaLavoro,
+                    const QString& cartellaProgramma) {
+    // The section lines are counted from the triangles' lower-left corner, as they were cut.
+    std::vector<QString> triangoli;
+    for (RigaTesto& riga : RigheTollerate(
+             FileScambio(cartellaLavoro, QString::fromLatin1(testi_modello::NomeTriangoli))))
+        triangoli.push_back(std::move(riga.testo));
+    const PuntoPiano origine = OrigineLocale(LeggiVerticiTriangoli(triangoli));
     DisegnaSezioniDi(d, FileScambio(cartellaProgramma, QString::fromLatin1(NomeSezioni)),
-                     ColoreCatene);
+                     ColoreCatene, origine);
     DisegnaSezioniDi(d, FileScambio(cartellaProgramma, QString::fromLatin1(NomeProfili)),
-                     ColoreProfili);
+                     ColoreProfili, origine);
 }
 
 void DisegnaDxf(DisegnoGrafica& d, const QString& percorsoDxf, const QString& cartellaElenco) {
@@ -127,7 +132,7 @@ DisegnoGrafica CaricaGrafica(int modo, const QString& cartellaLavoro,
         if (modo == 2)
             DisegnaCatene(d, cartellaProgramma);
         else if (modo != 0)
-            DisegnaSezioni(d, cartellaProgramma);
+            DisegnaSezioni(d, cartellaLavoro, cartellaProgramma);
     } catch (const Errore& errore) {
         d.errore = errore;
     }

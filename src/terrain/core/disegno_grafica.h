@@ -53,8 +53,10 @@ void DisegnaTriangoli(DisegnoGrafica& disegno, const QString& cartellaLavoro);
 // file that cannot be read draws nothing.
 void DisegnaCatene(DisegnoGrafica& disegno, const QString& cartellaProgramma);
 // SEZIONI (red), then PROFILI (green): chains of 30-character points in ten-thousandths of a
-// metre. Throws Errore when a file cannot be read.
-void DisegnaSezioni(DisegnoGrafica& disegno, const QString& cartellaProgramma);
+// metre, counted from the local origin of the triangles of TRIANG (job folder). Throws Errore
+// when a file cannot be read.
+void DisegnaSezioni(DisegnoGrafica& disegno, const QString& cartellaLavoro,
+                    const QString& cartellaProgramma);
 
 // The lines of a DXF drawing the user opens in the window (LINE, POLYLINE and LWPOLYLINE of
 // every layer shown), in grey, to lie under the model; the entity list goes in

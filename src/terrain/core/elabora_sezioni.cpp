@@ -31,6 +31,9 @@ QString U(const char* testo) {
     return QString::fromUtf8(testo);
 }
 
+constexpr int DecimaliLocali = 8;
+constexpr qsizetype EntitaNominate = 20;
+
 QStringList Campi(const QString& riga) {
     return riga.split(QLatin1Char('\t'));
 }
@@ -51,37 +54,27 @@ std::vector<QString> ElencoSez(const QString& disegno, const QString& cartellaEl
     return righe;
 }
 
-// Every coordinate of the SEZ lines fits a section point: a far one is refused before any
-// file is touched, never cut.
-void ControllaVertici(const std::vector<QString>& righe) {
-    for (const QString& riga : righe) {
-        const QStringList campi = Campi(riga);
-        if (campi.value(0) != QLatin1String("linea") &&
-            campi.value(0) != QLatin1String("polilinea"))
-            continue;
-        for (const auto& v : VerticiPolilinea(campi))
-            PuntoSezione(v[0], v[1], v[2]);
-    }
-}
-
 void ControllaTriangoli(const VerticiTriangoli& triangoli) {
     for (const TriangoloSezione& t : triangoli)
         for (const auto& v : t)
             PuntoSezione(v[0], v[1], v[2]);
 }
 
-// The name of every point of a section line found in the point index: the first record on
-// the same centimetre in both coordinates.
-std::vector<QString> NomiPunti(const QString& catena, const std::vector<PuntoOrd>& indice) {
+// The name of every point of a section line (counted from `origine`) found in the point
+// index: the first record on the same centimetre in both coordinates.
+std::vector<QString> NomiPunti(const QString& catena, const std::vector<PuntoOrd>& indice,
+                               PuntoPiano origine) {
     std::vector<QString> nomi;
     for (int p = 0; p < PuntiCatena(catena); ++p) {
-        // Ten-thousandths to centimetres: the halves fall exactly on .5 and go to the even.
-        auto centimetri = [&](int c) {
-            const double decimillesimi = std::nearbyint(CoordinataSezione(catena, p, c) * 10000.0);
+        // Ten-thousandths to centimetres, the origin's whole metres added in whole numbers: the
+        // halves fall exactly on .5 and go to the even.
+        auto centimetri = [&](int c, double metriOrigine) {
+            const double decimillesimi =
+                std::nearbyint(CoordinataSezione(catena, p, c) * 10000.0) + metriOrigine * 10000.0;
             return static_cast<std::int64_t>(std::nearbyint(decimillesimi / 100.0));
         };
-        const std::int64_t est = centimetri(0);
-        const std::int64_t nord = centimetri(1);
+        const std::int64_t est = centimetri(0, origine.x);
+        const std::int64_t nord = centimetri(1, origine.y);
         QString nome;
         for (const PuntoOrd& record : indice)
             if (record.est == est && record.nord == nord) {
@@ -131,18 +124,30 @@ QString EtichettaSegmento(const QStringList& inizio, const QStringList& fine) {
         .riga;
 }
 
-PuntoPiano Piano(const QStringList& coordinate) {
-    return {Val(coordinate.value(0)), Val(coordinate.value(1))};
+// A point "x,y,z" as read, counted from `origine`: rounded to 8 decimals, so that a local
+// coordinate holds the decimals the drawing gave, not the last bits of a national-grid double.
+PuntoPiano Piano(const QStringList& coordinate, PuntoPiano origine) {
+    return {Arrotonda(Val(coordinate.value(0)) - origine.x, DecimaliLocali),
+            Arrotonda(Val(coordinate.value(1)) - origine.y, DecimaliLocali)};
 }
 
-// One run of the section command over the SEZ entities.
+std::vector<std::array<double, 3>>
+VerticiDelleLinee(const std::vector<std::vector<std::array<double, 3>>>& linee) {
+    std::vector<std::array<double, 3>> vertici;
+    for (const auto& linea : linee)
+        vertici.insert(vertici.end(), linea.begin(), linea.end());
+    return vertici;
+}
+
+// One run of the section command over the SEZ entities. The triangles and the design
+// segments are counted from `origine`, and so are the section lines it makes.
 class TaglioEntita {
 public:
-    TaglioEntita(const LavoroSezioni& lavoro, const VerticiTriangoli& triangoli,
+    TaglioEntita(const LavoroSezioni& lavoro, const VerticiTriangoli& triangoli, PuntoPiano origine,
                  const std::vector<SegmentoProgetto>& progetto, const TabelleFont& font,
                  float scalaTipiLinea, Interazione& interazione)
-        : lavoro_(lavoro), triangoli_(triangoli), progetto_(progetto), font_(font),
-          scalaTipiLinea_(scalaTipiLinea), interazione_(interazione),
+        : lavoro_(lavoro), triangoli_(triangoli), origine_(origine), progetto_(progetto),
+          font_(font), scalaTipiLinea_(scalaTipiLinea), interazione_(interazione),
           indice_(LeggiIndice(lavoro.percorsoIndice)) {}
 
     void Entita(const QString& riga) {
@@ -159,6 +164,23 @@ public:
         return {static_cast<int>(sezioni_.size()), static_cast<int>(profili_.size())};
     }
 
+    // The entities named by Annota, for the closing message; empty when there are none.
+    QString Avvisi() const {
+        QString avvisi;
+        const auto elenco = [&avvisi](const char* titolo, const QStringList& nomi) {
+            if (nomi.isEmpty())
+                return;
+            avvisi += QLatin1Char('\n') + U(titolo);
+            for (qsizetype k = 0; k < std::min<qsizetype>(nomi.size(), EntitaNominate); ++k)
+                avvisi += QLatin1Char('\n') + nomi[k];
+            if (nomi.size() > EntitaNominate)
+                avvisi += QStringLiteral("\n... e altre %1").arg(nomi.size() - EntitaNominate);
+        };
+        elenco(T::LineeDivise, divise_);
+        elenco(T::LineeSenzaSezione, senzaLinea_);
+        return avvisi;
+    }
+
 private:
     void Profilo(const QStringList& campi) {
         PezziSezione pezzi;
@@ -167,12 +189,16 @@ private:
             const QStringList a = campi[k - 1].split(QLatin1Char(','));
             const QStringList b = campi[k].split(QLatin1Char(','));
             etichetta = EtichettaSegmento(a, b);
-            TagliaSegmento(Piano(a), Piano(b), triangoli_, pezzi, interazione_);
+            TagliaSegmento(Piano(a, origine_), Piano(b, origine_), triangoli_, pezzi, interazione_);
         }
-        const PuntoPiano inizio = Piano(campi.value(3).split(QLatin1Char(',')));
-        for (const QString& catena : ConcatenaPezzi(pezzi, inizio)) {
+        const PuntoPiano inizio = Piano(campi.value(3).split(QLatin1Char(',')), origine_);
+        const std::vector<QString> catene = ConcatenaPezzi(pezzi, inizio);
+        Annota(EtichettaSegmento(campi.value(3).split(QLatin1Char(',')),
+                                 campi.value(campi.size() - 1).split(QLatin1Char(','))),
+               catene.size());
+        for (const QString& catena : catene) {
             FoglioSezione foglio = FoglioBase(lavoro_);
-            foglio.punti = PuntiFoglio(catena, NomiPunti(catena, indice_));
+            foglio.punti = PuntiFoglio(catena, NomiPunti(catena, indice_, origine_));
             foglio.coordinate = etichetta;
             foglio.tipo = QString::fromLatin1(TipoProfilo);
             profili_.append(catena);
@@ -183,14 +209,16 @@ private:
     void Sezione(const QStringList& campi) {
         const QStringList a = campi.value(3).split(QLatin1Char(','));
         const QStringList b = campi.value(4).split(QLatin1Char(','));
-        const PuntoPiano inizio = Piano(a);
-        const PuntoPiano fine = Piano(b);
+        const PuntoPiano inizio = Piano(a, origine_);
+        const PuntoPiano fine = Piano(b, origine_);
         const std::optional<double> quota =
             QuotaProgetto(progetto_, inizio.x, inizio.y, fine.x, fine.y);
         PezziSezione pezzi;
         const QString etichetta = EtichettaSegmento(a, b);
         TagliaSegmento(inizio, fine, triangoli_, pezzi, interazione_);
-        for (const QString& catena : ConcatenaPezzi(pezzi, inizio)) {
+        const std::vector<QString> catene = ConcatenaPezzi(pezzi, inizio);
+        Annota(etichetta, catene.size());
+        for (const QString& catena : catene) {
             FoglioSezione foglio = FoglioBase(lavoro_);
             foglio.punti = PuntiFoglio(catena, {});
             foglio.coordinate = etichetta;
@@ -206,8 +234,18 @@ private:
         ++numero_;
     }
 
+    // An entity cut into several section lines (it leaves the triangles on the way, or meets
+    // one in a single point) or into none is named at the end: a beep alone says not which.
+    void Annota(const QString& nome, std::size_t linee) {
+        if (linee == 0)
+            senzaLinea_.append(nome);
+        else if (linee > 1)
+            divise_.append(nome);
+    }
+
     const LavoroSezioni& lavoro_;
     const VerticiTriangoli& triangoli_;
+    PuntoPiano origine_;
     const std::vector<SegmentoProgetto>& progetto_;
     const TabelleFont& font_;
     float scalaTipiLinea_;
@@ -215,6 +253,8 @@ private:
     std::vector<PuntoOrd> indice_;
     QStringList sezioni_;
     QStringList profili_;
+    QStringList divise_;
+    QStringList senzaLinea_;
     int numero_ = 0;
 };
 
@@ -252,9 +292,11 @@ EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
         interazione.messaggio(U(T::NessunaLinea));
         return {};
     }
-    ControllaVertici(sez);
-    const std::vector<SegmentoProgetto> progetto =
-        CostruisciQProg(sez, FileScambio(lavoro.cartellaProgramma, QString::fromLatin1(NomeQProg)));
+    const auto lineeProgetto = LineeDiProgetto(sez);
+    const QString percorsoQProg =
+        FileScambio(lavoro.cartellaProgramma, QString::fromLatin1(NomeQProg));
+    // Without triangles the design lines are counted from their own lower-left corner.
+    const PuntoPiano origineProgetto = OrigineLocale(VerticiDelleLinee(lineeProgetto));
 
     std::int32_t tri = 0;
     ConvertiDXF(
@@ -262,6 +304,7 @@ EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
         QDir(lavoro.cartellaElenco).filePath(QString::fromLatin1(testi_modello::NomeElenco)),
         QStringLiteral(";LINE;"), QStringLiteral(";TRI;"), tri);
     if (tri < 1) {
+        CostruisciQProg(lineeProgetto, origineProgetto.x, origineProgetto.y, percorsoQProg);
         interazione.beep();
         interazione.messaggio(U(T::LineeInsufficienti));
         Pronto(interazione);
@@ -270,8 +313,14 @@ EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
     const ModelloTerreno modello =
         CostruisciModelloTerreno(lavoro.percorsoDisegno, lavoro.cartellaLavoro,
                                  lavoro.cartellaElenco, globali, interazione, visore);
-    const VerticiTriangoli triangoli = LeggiVerticiTriangoli(modello.triangoli);
+    if (!modello.esclusi.empty())
+        interazione.messaggio(DescriviEsclusi(modello.esclusi));
+    const VerticiTriangoli assoluti = LeggiVerticiTriangoli(modello.triangoli);
+    const PuntoPiano origine = assoluti.empty() ? origineProgetto : OrigineLocale(assoluti);
+    const VerticiTriangoli triangoli = TriangoliLocali(assoluti, origine);
     ControllaTriangoli(triangoli);
+    const std::vector<SegmentoProgetto> progetto =
+        CostruisciQProg(lineeProgetto, origine.x, origine.y, percorsoQProg);
     EliminaFogliSezione(lavoro.cartellaLavoro);
     if (triangoli.empty()) {
         interazione.beep();
@@ -286,7 +335,8 @@ EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
         FileScambio(lavoro.cartellaProgramma, QString::fromLatin1(NomeProfili));
     ScriviFileTesto(percorsoSezioni, {});
     ScriviFileTesto(percorsoProfili, {});
-    TaglioEntita sezioni(lavoro, triangoli, progetto, font, globali.DxfScalaTipiLinea, interazione);
+    TaglioEntita sezioni(lavoro, triangoli, origine, progetto, font, globali.DxfScalaTipiLinea,
+                         interazione);
     for (const QString& riga : sez)
         sezioni.Entita(riga);
     ScriviFileTesto(percorsoSezioni, sezioni.RigheSezioni());
@@ -295,7 +345,7 @@ EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
     visore.MostraGrafica(3);
     interazione.beep();
     const EsitoSezioni esito = sezioni.Esito();
-    interazione.messaggio(MessaggioFogli(esito.Fogli(), false));
+    interazione.messaggio(MessaggioFogli(esito.Fogli(), false) + sezioni.Avvisi());
     Pronto(interazione);
     return esito;
 }
@@ -312,32 +362,30 @@ EsitoSezioni ElaboraProfiliProgetto(const LavoroSezioni& lavoro, const GlobaliDx
         Pronto(interazione);
         return {};
     }
-    // The 3D polylines of two vertices or more, each a profile.
-    std::vector<std::vector<std::array<double, 3>>> profili;
-    for (const QString& riga : sez) {
-        const QStringList campi = Campi(riga);
-        if (campi.value(0) != QLatin1String("polilinea"))
-            continue;
-        auto vertici = VerticiPolilinea(campi);
-        if (vertici.size() >= 2 && LineaDiProgetto(vertici))
-            profili.push_back(std::move(vertici));
-    }
+    // The 3D polylines (two vertices or more, since their heights differ), each a profile.
+    const auto profili = LineeDiProgetto(sez);
+    // Each profile counted from its own lower-left corner.
     std::vector<QString> catene;
+    std::vector<PuntoPiano> origini;
     for (const auto& vertici : profili) {
+        const PuntoPiano origine = OrigineLocale(vertici);
         QString catena;
         for (const auto& v : vertici)
-            catena += PuntoSezione(v[0], v[1], v[2]);
+            catena += PuntoSezione(v[0] - origine.x, v[1] - origine.y, v[2]);
         catene.push_back(catena);
+        origini.push_back(origine);
     }
     const std::vector<PuntoOrd> indice = LeggiIndice(lavoro.percorsoIndice);
-    EliminaFogliSezione(lavoro.cartellaLavoro);
+    // Without a profile the sheets of the earlier run stay: nothing would replace them.
+    if (!profili.empty())
+        EliminaFogliSezione(lavoro.cartellaLavoro);
 
     auto dueDecimali = [](double v) { return Format(v, QStringLiteral("0.00"), u'.'); };
     for (std::size_t k = 0; k < profili.size(); ++k) {
         const auto& primo = profili[k].front();
         const auto& ultimo = profili[k].back();
         FoglioSezione foglio = FoglioBase(lavoro);
-        foglio.punti = PuntiFoglio(catene[k], NomiPunti(catene[k], indice));
+        foglio.punti = PuntiFoglio(catene[k], NomiPunti(catene[k], indice, origini[k]));
         foglio.coordinate = QStringLiteral("(%1;%2) (%3;%4)")
                                 .arg(dueDecimali(primo[0]), dueDecimali(primo[1]),
                                      dueDecimali(ultimo[0]), dueDecimali(ultimo[1]));

@@ -15,7 +15,8 @@
 // terrain model aside.
 //
 // Both replace the sheets of any earlier run: the files of the job folder named sez, digits,
-// .dxf (no other file of the folder is touched); the point index is only read.
+// .dxf (no other file of the folder is touched); the design profiles only when they write at
+// least one. The point index is only read.
 #pragma once
 
 #include <QString>
@@ -35,7 +36,13 @@ inline constexpr auto RicercaProfili = "Ricerca profili di progetto";
 inline constexpr auto NessunFoglioSezioni =
     "Nessuna linea del layer \"SEZ\" attraversa i triangoli: nessun file sez.dxf creato";
 inline constexpr auto NessunFoglioProgetto =
-    "Nessuna polilinea tridimensionale sul layer \"SEZ\": nessun file sez.dxf creato";
+    "Nessuna polilinea tridimensionale sul layer \"SEZ\": nessun file sez.dxf creato, quelli "
+    "esistenti restano";
+inline constexpr auto LineeDivise =
+    "Linee del layer \"SEZ\" divise in più sezioni (escono dai triangoli o ne toccano uno in un "
+    "punto solo):";
+inline constexpr auto LineeSenzaSezione =
+    "Linee del layer \"SEZ\" che non attraversano i triangoli:";
 inline constexpr auto UnFoglio = "Creato 1 file di interscambio: sez0.dxf";
 inline constexpr auto PiuFogli = "Creati %1 file di interscambio: da sez0.dxf a sez%2.dxf";
 } // namespace testi_sezioni

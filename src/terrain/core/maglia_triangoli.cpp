@@ -557,7 +557,9 @@ std::size_t MagliaTriangoli::PostoIncrociato(const Incrociato& incrociato) const
 void MagliaTriangoli::ComponiTriangoli() {
     PreparaIndici();
     const int passaggi = std::max(parametri_.NumeroPassaggi, 0);
+    latiNonVisitati_ = 0;
     for (int fase = 0; fase <= 2; ++fase) {
+        std::size_t inizioUltimo = lati_.size();
         for (int passo = 1; passo <= passaggi; ++passo) {
             Segnala(3, (fase * passaggi + passo - 1) / (3.0 * passaggi),
                     QString::number(fase) + QLatin1Char('-') + QString::number(passo) +
@@ -565,11 +567,17 @@ void MagliaTriangoli::ComponiTriangoli() {
             // Edges appended during the pass wait for the next one, unless removals bring them
             // within the count the pass began with.
             const std::size_t n0 = lati_.size();
+            if (passo == passaggi)
+                inizioUltimo = n0;
             for (std::size_t p = 0; p < n0 && p < lati_.size(); ++p)
                 if (static_cast<int>(lati_[p].stato) == fase)
                     VisitaLato(p);
         }
         VerificaLineeComplete();
+        // Edges the last pass appended are visited by no pass: still waiting, they may leave
+        // a hole that one more pass would close.
+        for (std::size_t p = inizioUltimo; p < lati_.size(); ++p)
+            latiNonVisitati_ += static_cast<int>(lati_[p].stato) == fase;
     }
 }
 

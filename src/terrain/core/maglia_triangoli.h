@@ -144,6 +144,9 @@ public:
     const std::vector<PuntoMaglia>& Punti() const { return punti_; }
     const std::vector<LatoMaglia>& Lati() const { return lati_; }
     const ParametriMaglia& Parametri() const { return parametri_; }
+    // The edges that the last pass of a completion phase appended and no pass visited, left
+    // in the state that phase completes: where the mesh may keep a hole.
+    std::size_t LatiNonVisitati() const { return latiNonVisitati_; }
 
 private:
     bool PiuVicinoDelloSnap(const PosizioneMaglia& a, const PosizioneMaglia& b) const;
@@ -201,6 +204,7 @@ private:
     AvanzamentoMaglia* avanzamento_;
     double raggioSnap_; // beyond it along an axis, two positions are never within the snap
     std::vector<PuntoMaglia> punti_;
+    std::size_t latiNonVisitati_ = 0;
     std::vector<LatoMaglia> lati_;
     std::unique_ptr<IndiciMaglia> indici_; // none for the plain scans
     // Scratch lists, kept to spare an allocation at every visit and every count.

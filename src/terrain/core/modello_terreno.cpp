@@ -25,6 +25,7 @@ constexpr long ErroreOverflow = 6;
 constexpr int LarghezzaNumero = 13;
 // Ends closer than this in plan touch, in ten-thousandths of a metre squared (1 mm).
 constexpr std::int64_t ContattoQuadro = 100;
+constexpr std::int64_t ContattoLato = 10;
 
 QString CampoNumero(double valore) {
     const QString testo = Format(valore, QStringLiteral("#######0.0000"), u'.');
@@ -45,9 +46,13 @@ PuntoPiano PianoChiave(const QString& chiave, int vertice) {
             std::llround(CoordinataChiave(chiave, vertice, 1) * 10000.0)};
 }
 
+// Ends far apart are told apart on their differences alone: the squares of differences over
+// about 300 km would overflow 64 bits. A difference within 1 mm squares to less than 100.
 bool Toccano(const PuntoPiano& a, const PuntoPiano& b) {
     const std::int64_t dx = a.x - b.x;
     const std::int64_t dy = a.y - b.y;
+    if (dx <= -ContattoLato || dx >= ContattoLato || dy <= -ContattoLato || dy >= ContattoLato)
+        return false;
     return dx * dx + dy * dy < ContattoQuadro;
 }
 
@@ -264,10 +269,24 @@ ModelloTerreno CostruisciModelloTerreno(const QString& percorsoDisegno,
     const QString percorsoTriangoli =
         FileScambio(cartellaLavoro, QString::fromLatin1(T::NomeTriangoli));
     ScriviFileTesto(percorsoTriangoli, {});
-    modello.triangoli = CercaTriangoli(modello.lati, interazione);
+    std::vector<QString> trovati = CercaTriangoli(modello.lati, interazione);
+    modello.sovrapposizioni = TrovaSovrapposizioni(trovati);
+    const std::vector<int> avvolgenti = TriangoliAvvolgenti(trovati, modello.sovrapposizioni);
+    if (avvolgenti.empty()) {
+        modello.triangoli = std::move(trovati);
+    } else {
+        auto prossimo = avvolgenti.begin();
+        for (std::size_t k = 0; k < trovati.size(); ++k) {
+            const bool avvolgente =
+                prossimo != avvolgenti.end() && *prossimo == static_cast<int>(k) + 1;
+            (avvolgente ? modello.esclusi : modello.triangoli).push_back(std::move(trovati[k]));
+            prossimo += avvolgente;
+        }
+        // The numbers the remaining overlaps are named by are those of the model as kept.
+        modello.sovrapposizioni = TrovaSovrapposizioni(modello.triangoli);
+    }
     ScriviFileTesto(percorsoTriangoli,
                     QStringList(modello.triangoli.begin(), modello.triangoli.end()));
-    modello.sovrapposizioni = TrovaSovrapposizioni(modello.triangoli);
     visore.MostraGrafica(1);
     return modello;
 }

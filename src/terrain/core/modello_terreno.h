@@ -73,11 +73,16 @@ struct ModelloTerreno {
     std::vector<QString> lati;      // as written to LINEE
     std::vector<QString> triangoli; // as written to TRIANG: triangle k is entry k - 1
     std::vector<SovrapposizioneTriangoli> sovrapposizioni;
+    // The triangles left out because they hold another's corner (TriangoliAvvolgenti), in the
+    // order found.
+    std::vector<QString> esclusi;
 };
 
 // The whole run on a job: the drawing's TRI lines (entity list in `cartellaElenco`), LINEE,
-// the window in mode 0, TRIANG, the window in mode 1. The drawing extents of `globali` are set
-// from the edges. Throws Errore when the drawing cannot be read or a file written.
+// the window in mode 0, TRIANG, the window in mode 1. A triangle that holds another's corner
+// strictly inside is left out of TRIANG and of the model's triangles, which are numbered
+// without it, and kept in `esclusi`. The drawing extents of `globali` are set from the edges.
+// Throws Errore when the drawing cannot be read or a file written.
 ModelloTerreno CostruisciModelloTerreno(const QString& percorsoDisegno,
                                         const QString& cartellaLavoro,
                                         const QString& cartellaElenco, GlobaliDxf& globali,

@@ -37,24 +37,34 @@ bool LineaDiProgetto(const std::vector<std::array<double, 3>>& vertici) {
                        [&](const auto& v) { return v[2] != vertici.front()[2]; });
 }
 
-std::vector<SegmentoProgetto> CostruisciQProg(const std::vector<QString>& righeElenco,
-                                              const QString& percorso) {
-    std::vector<SegmentoProgetto> segmenti;
-    QStringList righe;
+std::vector<std::vector<std::array<double, 3>>>
+LineeDiProgetto(const std::vector<QString>& righeElenco) {
+    std::vector<std::vector<std::array<double, 3>>> linee;
     for (const QString& riga : righeElenco) {
         const QStringList campi = riga.split(QLatin1Char('\t'));
         if (campi.value(0) != QLatin1String("polilinea"))
             continue;
-        const auto vertici = VerticiPolilinea(campi);
-        if (!LineaDiProgetto(vertici))
-            continue;
+        auto vertici = VerticiPolilinea(campi);
+        if (LineaDiProgetto(vertici))
+            linee.push_back(std::move(vertici));
+    }
+    return linee;
+}
+
+std::vector<SegmentoProgetto>
+CostruisciQProg(const std::vector<std::vector<std::array<double, 3>>>& linee, double origineX,
+                double origineY, const QString& percorso) {
+    std::vector<SegmentoProgetto> segmenti;
+    QStringList righe;
+    for (const auto& vertici : linee)
         for (std::size_t k = 1; k < vertici.size(); ++k) {
-            const auto& a = vertici[k - 1];
-            const auto& b = vertici[k];
+            const std::array<double, 3> a{vertici[k - 1][0] - origineX,
+                                          vertici[k - 1][1] - origineY, vertici[k - 1][2]};
+            const std::array<double, 3> b{vertici[k][0] - origineX, vertici[k][1] - origineY,
+                                          vertici[k][2]};
             righe.append(PuntoSezione(a[0], a[1], a[2]) + PuntoSezione(b[0], b[1], b[2]));
             segmenti.push_back(Memorizzato(a, b));
         }
-    }
     ScriviFileTesto(percorso, righe);
     return segmenti;
 }

@@ -28,11 +28,17 @@ std::vector<std::array<double, 3>> VerticiPolilinea(const QStringList& campi);
 // Whether the vertices make a design line: some height differs from the first one's.
 bool LineaDiProgetto(const std::vector<std::array<double, 3>>& vertici);
 
-// Writes QProg at `percorso` from the entity list's lines (the "polilinea" lines are looked
-// at, the others passed over) and returns the segments as QProg holds them. Throws Errore when
-// a value does not fit a PuntoSezione or the file cannot be written.
-std::vector<SegmentoProgetto> CostruisciQProg(const std::vector<QString>& righeElenco,
-                                              const QString& percorso);
+// The design lines of the entity list's lines (the "polilinea" lines are looked at, the others
+// passed over), each as its vertices.
+std::vector<std::vector<std::array<double, 3>>>
+LineeDiProgetto(const std::vector<QString>& righeElenco);
+
+// Writes QProg at `percorso` from the design lines, in plan coordinates counted from
+// `origine` (the sections' local origin), and returns the segments as QProg holds them.
+// Throws Errore when a value does not fit a PuntoSezione or the file cannot be written.
+std::vector<SegmentoProgetto>
+CostruisciQProg(const std::vector<std::vector<std::array<double, 3>>>& linee, double origineX,
+                double origineY, const QString& percorso);
 
 // The design level of the section from (x1, y1) to (x2, y2): the level where it crosses the
 // first segment it crosses, both ends of either included; nothing when it crosses none.

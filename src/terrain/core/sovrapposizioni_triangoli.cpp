@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
+#include <utility>
 
 namespace gravo {
 
@@ -56,7 +58,98 @@ bool SiSovrappongono(const TriangoloPiano& t, const TriangoloPiano& u) {
     return true;
 }
 
+// Lays the model's longer side along x, where the sweep runs: along the shorter side a strip
+// of triangles would put them all in one another's range. Exchanging x and y mirrors the plan,
+// which makes no overlap and removes none.
+void SullAsseLungo(std::vector<TriangoloPiano>& piani) {
+    double xMin = INFINITY, xMax = -INFINITY, yMin = INFINITY, yMax = -INFINITY;
+    for (const TriangoloPiano& t : piani)
+        for (const Piano& p : t) {
+            xMin = std::min(xMin, p.x);
+            xMax = std::max(xMax, p.x);
+            yMin = std::min(yMin, p.y);
+            yMax = std::max(yMax, p.y);
+        }
+    if (yMax - yMin <= xMax - xMin)
+        return;
+    for (TriangoloPiano& t : piani)
+        for (Piano& p : t)
+            std::swap(p.x, p.y);
+}
+
+// Ten-thousandths of up to 13 digits: their cross products need more than 64 bits.
+__extension__ using Intero128 = __int128;
+
+struct PuntoIntero {
+    std::int64_t x;
+    std::int64_t y;
+};
+
+PuntoIntero Angolo(const QString& chiave, int vertice) {
+    return {std::llround(CoordinataChiave(chiave, vertice, 0) * 10000.0),
+            std::llround(CoordinataChiave(chiave, vertice, 1) * 10000.0)};
+}
+
+// The sign of the turn from a to b to p: 1 left, -1 right, 0 on the line.
+int Verso(const PuntoIntero& a, const PuntoIntero& b, const PuntoIntero& p) {
+    const Intero128 prodotto = static_cast<Intero128>(b.x - a.x) * (p.y - a.y) -
+                               static_cast<Intero128>(b.y - a.y) * (p.x - a.x);
+    return (prodotto > 0) - (prodotto < 0);
+}
+
+// Whether triangle t holds a corner of u strictly inside (its sides excluded).
+bool AvvolgeUnVertice(const QString& t, const QString& u) {
+    const PuntoIntero a = Angolo(t, 0), b = Angolo(t, 1), c = Angolo(t, 2);
+    for (int v = 0; v < 3; ++v) {
+        const PuntoIntero p = Angolo(u, v);
+        const int primo = Verso(a, b, p);
+        if (primo != 0 && Verso(b, c, p) == primo && Verso(c, a, p) == primo)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+std::vector<int> TriangoliAvvolgenti(const std::vector<QString>& triangoli,
+                                     const std::vector<SovrapposizioneTriangoli>& sovrapposizioni) {
+    std::vector<int> avvolgenti;
+    for (const SovrapposizioneTriangoli& s : sovrapposizioni) {
+        const QString& primo = triangoli[static_cast<std::size_t>(s.primo - 1)];
+        const QString& secondo = triangoli[static_cast<std::size_t>(s.secondo - 1)];
+        if (AvvolgeUnVertice(primo, secondo))
+            avvolgenti.push_back(s.primo);
+        if (AvvolgeUnVertice(secondo, primo))
+            avvolgenti.push_back(s.secondo);
+    }
+    std::sort(avvolgenti.begin(), avvolgenti.end());
+    avvolgenti.erase(std::unique(avvolgenti.begin(), avvolgenti.end()), avvolgenti.end());
+    return avvolgenti;
+}
+
+QString DescriviEsclusi(const std::vector<QString>& esclusi) {
+    QStringList righe;
+    righe << (esclusi.size() == 1
+                  ? QStringLiteral("1 triangolo del layer TRI contiene un vertice di un altro "
+                                   "triangolo: non è una faccia del terreno e resta fuori da "
+                                   "volumi, curve di livello e sezioni. Baricentro:")
+                  : QStringLiteral("%1 triangoli del layer TRI contengono un vertice di un altro "
+                                   "triangolo: non sono facce del terreno e restano fuori da "
+                                   "volumi, curve di livello e sezioni. Baricentri:")
+                        .arg(esclusi.size()));
+    for (std::size_t k = 0; k < std::min(esclusi.size(), CoppieDescritte); ++k) {
+        double x = 0.0, y = 0.0;
+        for (int v = 0; v < 3; ++v) {
+            x += CoordinataChiave(esclusi[k], v, 0);
+            y += CoordinataChiave(esclusi[k], v, 1);
+        }
+        righe << QStringLiteral("X = %1  Y = %2")
+                     .arg(QString::number(x / 3.0, 'f', 3), QString::number(y / 3.0, 'f', 3));
+    }
+    if (esclusi.size() > CoppieDescritte)
+        righe << QStringLiteral("... e altri %1").arg(esclusi.size() - CoppieDescritte);
+    return righe.join(QLatin1Char('\n'));
+}
 
 std::vector<SovrapposizioneTriangoli> TrovaSovrapposizioni(const std::vector<QString>& triangoli) {
     if (triangoli.empty())
@@ -73,6 +166,7 @@ std::vector<SovrapposizioneTriangoli> TrovaSovrapposizioni(const std::vector<QSt
                                               CoordinataChiave(chiave, v, 1) - y0};
         piani.push_back(t);
     }
+    SullAsseLungo(piani);
     auto xMin = [&](std::size_t k) {
         return std::min({piani[k][0].x, piani[k][1].x, piani[k][2].x});
     };

@@ -22,4 +22,15 @@ std::vector<SovrapposizioneTriangoli> TrovaSovrapposizioni(const std::vector<QSt
 // The message that names them (the first 20 pairs, then how many more).
 QString DescriviSovrapposizioni(const std::vector<SovrapposizioneTriangoli>& sovrapposizioni);
 
+// The triangles (numbers from 1, ascending) that hold a corner of another triangle strictly
+// inside in plan, among the overlapping pairs: three lines drawn around a fan, or a mesh's
+// doubtful edges closing over other triangles. Such a triangle is no face of the surface.
+// The test is exact on the keys' ten-thousandths.
+std::vector<int> TriangoliAvvolgenti(const std::vector<QString>& triangoli,
+                                     const std::vector<SovrapposizioneTriangoli>& sovrapposizioni);
+
+// The message that names the triangles left out (ChiaveTriangolo texts) by their centroids,
+// which the user can find in the drawing (the first 20, then how many more).
+QString DescriviEsclusi(const std::vector<QString>& esclusi);
+
 } // namespace gravo

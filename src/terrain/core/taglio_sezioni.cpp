@@ -15,9 +15,6 @@ namespace gravo {
 namespace {
 
 constexpr long NumeroOverflow = 6;
-// Beyond this magnitude a crossing is compared unrounded: four decimals no longer fit beside
-// the integer digits of a 32-bit field.
-constexpr double LimiteArrotondamento = 100000.0;
 // The smallest negative value whose digits leave room for the sign in 10 characters.
 constexpr double MinimoDecimillesimi = -999999999.0;
 constexpr double MassimoDecimillesimi = std::numeric_limits<std::int32_t>::max();
@@ -59,13 +56,11 @@ std::vector<EstremoPezzo> IncrociTriangolo(PuntoPiano p1, PuntoPiano p2,
         const auto incrocio = Incrocio(p1, p2, {a[0], a[1]}, {b[0], b[1]}, true);
         if (!incrocio)
             continue;
-        double x = incrocio->x;
-        double y = incrocio->y;
-        const double distanza = std::hypot(x - b[0], y - b[1]);
-        if (std::abs(x) < LimiteArrotondamento && std::abs(y) < LimiteArrotondamento) {
-            x = Arrotonda(x, 4);
-            y = Arrotonda(y, 4);
-        }
+        const double distanza = std::hypot(incrocio->x - b[0], incrocio->y - b[1]);
+        // Rounded as the point will be stored, so that a crossing on a horizontal or vertical
+        // edge falls inside the edge's own box.
+        const double x = Arrotonda(incrocio->x, 4);
+        const double y = Arrotonda(incrocio->y, 4);
         const bool nelSegmento = InScatola(x, p1.x, p2.x) && InScatola(y, p1.y, p2.y);
         const bool nelLato = InScatola(x, Arrotonda(a[0], 4), Arrotonda(b[0], 4)) &&
                              InScatola(y, Arrotonda(a[1], 4), Arrotonda(b[1], 4));
@@ -208,6 +203,36 @@ VerticiTriangoli LeggiVerticiTriangoli(const std::vector<QString>& triangoli) {
         vertici.push_back(t);
     }
     return vertici;
+}
+
+PuntoPiano OrigineLocale(const std::vector<std::array<double, 3>>& punti) {
+    if (punti.empty())
+        return {};
+    PuntoPiano minimo{punti.front()[0], punti.front()[1]};
+    for (const auto& p : punti) {
+        minimo.x = std::min(minimo.x, p[0]);
+        minimo.y = std::min(minimo.y, p[1]);
+    }
+    // Whole metres, so that a local coordinate keeps the decimals the drawing gave.
+    return {std::floor(minimo.x), std::floor(minimo.y)};
+}
+
+PuntoPiano OrigineLocale(const VerticiTriangoli& triangoli) {
+    std::vector<std::array<double, 3>> punti;
+    punti.reserve(triangoli.size() * 3);
+    for (const TriangoloSezione& t : triangoli)
+        punti.insert(punti.end(), t.begin(), t.end());
+    return OrigineLocale(punti);
+}
+
+VerticiTriangoli TriangoliLocali(VerticiTriangoli triangoli, PuntoPiano origine) {
+    // The corners hold four decimals: rounded there, the local values are those decimals.
+    for (TriangoloSezione& t : triangoli)
+        for (auto& v : t) {
+            v[0] = Arrotonda(v[0] - origine.x, 4);
+            v[1] = Arrotonda(v[1] - origine.y, 4);
+        }
+    return triangoli;
 }
 
 void TagliaSegmento(PuntoPiano inizio, PuntoPiano fine, const VerticiTriangoli& triangoli,

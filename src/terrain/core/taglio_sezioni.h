@@ -24,8 +24,8 @@ class Interazione;
 namespace testi_sezioni {
 inline constexpr auto FuoriLimite =
     "La coordinata o quota %1 m non entra nei 10 caratteri di un punto di sezione: sono "
-    "ammessi valori da -99999.9999 a 214748.3647 m (le coordinate Gauss-Boaga vanno ridotte a "
-    "un sistema locale)";
+    "ammessi valori da -99999.9999 a 214748.3647 m, le coordinate contate dall'angolo in basso "
+    "a sinistra del modello";
 } // namespace testi_sezioni
 
 inline constexpr int LunghezzaPuntoSezione = 30;
@@ -64,6 +64,15 @@ using VerticiTriangoli = std::vector<TriangoloSezione>;
 
 // The triangles of the terrain model (ChiaveTriangolo texts), in their order.
 VerticiTriangoli LeggiVerticiTriangoli(const std::vector<QString>& triangoli);
+
+// Sections are cut and stored in coordinates counted from a local origin, so that a job in
+// national-grid coordinates (x 1 500 000, y 5 000 000) keeps four decimals in the 10
+// characters of a section point: the whole metres at or below the lowest x and the lowest y of
+// the points given, (0, 0) when there are none. Heights stay as they are.
+PuntoPiano OrigineLocale(const std::vector<std::array<double, 3>>& punti);
+PuntoPiano OrigineLocale(const VerticiTriangoli& triangoli);
+// The triangles moved so that `origine` becomes (0, 0).
+VerticiTriangoli TriangoliLocali(VerticiTriangoli triangoli, PuntoPiano origine);
 
 struct EstremoPezzo {
     std::array<std::int32_t, 3> valori{}; // x, y, z in ten-thousandths of a metre

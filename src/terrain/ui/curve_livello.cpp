@@ -66,8 +66,8 @@ void CurveLivello::Elabora() {
     bool chiudi = false;
     try {
         chiudi = Curve(*equidistanza);
-    } catch (const Errore& errore) {
-        ConcludiConErrore(interazione_, errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione_, ErroreDaEccezione(eccezione));
         return;
     }
     MessaggioStato(interazione_, {}, false);

@@ -40,6 +40,8 @@ std::optional<ModelloTerreno> ModelloDelDisegno(StatoProgramma& stato, Interazio
     }
     ModelloTerreno modello = CostruisciModelloTerreno(disegno, stato.CartellaLavoro, cartellaElenco,
                                                       DxfDi(stato), interazione, grafica);
+    if (!modello.esclusi.empty())
+        interazione.messaggio(DescriviEsclusi(modello.esclusi));
     if (modello.triangoli.empty()) {
         Rifiuta(interazione, testi_volumi::TriangoliInsufficienti);
         return std::nullopt;

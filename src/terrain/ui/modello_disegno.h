@@ -14,7 +14,8 @@ struct StatoProgramma;
 
 // The model of the job drawing, or none when the drawing has no TRI line ("Linee
 // insufficenti") or its lines close no triangle ("Triangoli insufficenti"): the user then
-// hears a beep and reads why. Overlapping triangles are named and the model is still given.
+// hears a beep and reads why. Triangles left out (holding another's corner) are named by their
+// centroids, overlapping ones by their numbers, and the model is still given.
 // Throws Errore when the drawing cannot be read or a file written.
 std::optional<ModelloTerreno> ModelloDelDisegno(StatoProgramma& stato, Interazione& interazione,
                                                 Grafica& grafica);

@@ -114,8 +114,8 @@ void FinestraSezioni::Elabora() {
     try {
         lavoro.cartellaElenco = CartellaTemporanea();
         Esegui(lavoro);
-    } catch (const Errore& errore) {
-        ConcludiConErrore(interazione_, errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione_, ErroreDaEccezione(eccezione));
         return;
     }
     CursoreNormale(interazione_);

@@ -157,6 +157,8 @@ void Triangoli::Elabora() {
                 interazione_.messaggio(TestoBlocchiNonLetti(
                     esito.blocchiNonLetti,
                     FileCompagno(stato_.PercorsoLavoro, QStringLiteral(".dxf"))));
+            if (esito.latiNonVisitati > 0)
+                interazione_.messaggio(U(testi_maglia::LatiNonVisitati).arg(esito.latiNonVisitati));
             concludi();
             if (!esito.nessunPunto)
                 MessaggioStato(interazione_, TestoEsitoMaglia(esito), false);

@@ -76,8 +76,8 @@ void Volumi::Elabora() {
     bool chiudi = false;
     try {
         chiudi = Calcola(quota);
-    } catch (const Errore& errore) {
-        ConcludiConErrore(interazione_, errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione_, ErroreDaEccezione(eccezione));
         return;
     }
     MessaggioStato(interazione_, {}, false);
@@ -113,7 +113,7 @@ void Volumi::StampaProspetto(const CalcoloVolumi& calcolo) {
         StampaVolumi(calcolo, lavoro);
         FineStampa(lavoro);
         lavoro.FileSpool = 0;
-    } catch (const Errore&) {
+    } catch (...) {
         if (lavoro.FileSpool != 0) {
             lavoro.registratore().abbandona();
             lavoro.FileSpool = 0;

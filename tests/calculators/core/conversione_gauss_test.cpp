@@ -89,6 +89,28 @@ TEST(ConversioneGauss, AndataERitornoEntroUnCentimetro) {
     }
 }
 
+// An origin angle is the sum of its parts with their signs: parts of both signs are refused
+// (the report would print another angle), zeros go with either sign.
+TEST(ConversioneGauss, SegniMistiInUnAngoloRifiutati) {
+    struct Caso {
+        std::array<float, 3> latitudine, longitudine;
+        bool accettato;
+    } casi[] = {
+        {{41, 55, -24.399f}, {3, 31, 51}, false}, {{41, 55, 24.399f}, {-3, 31, 51}, false},
+        {{41, 55, 24.399f}, {0, -15, 30}, false}, {{41, 55, 24.399f}, {-3, -31, -51}, true},
+        {{41, 0, 24.399f}, {0, -15, 0}, true},    {{0, 0, 0}, {-0.0f, -15, -30}, true},
+    };
+    for (const Caso& c : casi) {
+        DatiGauss d = OrigineGe(DirezioneGauss::GaussCatastali, Fuso::Est, 4643245.12, 2288456.789);
+        d.latitudineOrigine = c.latitudine;
+        d.longitudineOrigine = c.longitudine;
+        if (c.accettato)
+            EXPECT_NO_THROW(ConvertiCoordinate(d)) << c.longitudine[0];
+        else
+            EXPECT_THROW(ConvertiCoordinate(d), Errore) << c.latitudine[2] << c.longitudine[0];
+    }
+}
+
 TEST(ConversioneGauss, RelazioneInOttoRighe) {
     DatiGauss d;
     d.origine = QStringLiteral("Centro di prova");

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <new>
+#include <stdexcept>
 
 namespace gravo {
 namespace {
@@ -251,6 +253,22 @@ TEST_F(CalcolatoriTest, TriangoloImpossibileOCasellaVuota) {
     EXPECT_TRUE(f.Risultato()->toPlainText().isEmpty());
 }
 
+// A window's action that runs out of memory (a huge drawing, a pasted huge number) or fails
+// in any other way shows the error box, and the program goes on.
+TEST_F(CalcolatoriTest, OgniEccezioneNellaFinestraMostraIlRiquadro) {
+    struct Finestra : ModuloCampi {
+        using ModuloCampi::ModuloCampi;
+        using ModuloCampi::Protetto;
+    };
+    Finestra f(stato, ui, nullptr);
+    ui.attendiMessaggio(
+        ErroreAtteso(7, QStringLiteral("Memoria insufficiente: l'operazione è stata interrotta")));
+    f.Protetto([] { throw std::bad_alloc(); });
+    ui.attendiMessaggio(ErroreAtteso(0, QStringLiteral("vector::_M_range_check")));
+    f.Protetto([] { throw std::out_of_range("vector::_M_range_check"); });
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
+}
+
 // ---- Gauss
 
 DatiGauss DatiScritti(DirezioneGauss direzione, double prima, double seconda) {
@@ -304,6 +322,30 @@ TEST_F(CalcolatoriTest, GaussRelazioneNelleDueDirezioni) {
         EXPECT_EQ(Righe(f)[5], "             COORDINATE CATASTALI :   X =    -1888.198      "
                                "Y =   -20231.316");
     }
+}
+
+// Minus 0°15'30" is typed with every part negative, the minutes box taking "-15"; seconds of
+// the other sign would make 0°14'30" west while the report printed 15'30": refused.
+TEST_F(CalcolatoriTest, GaussAngoloNegativoConTutteLePartiNegative) {
+    Gauss f(stato, ui, nullptr);
+    Mostra(f);
+    ScriviGauss(f);
+    Scrivi(f, 4, QStringLiteral("-0"));
+    Scrivi(f, 5, QStringLiteral("-15"));
+    Scrivi(f, 6, QStringLiteral("-30"));
+    EXPECT_EQ(f.Testo(5), "-15");
+    QTest::mouseClick(f.BtMem(), Qt::LeftButton);
+    const QStringList righe = Righe(f);
+    ASSERT_EQ(righe.size(), 8);
+    EXPECT_TRUE(righe[2].endsWith("LONG.= -0°15'   30.''")) << righe[2].toStdString();
+
+    Scrivi(f, 6, QStringLiteral("30"));
+    ui.attendiMessaggio(ErroreAtteso(
+        5, QStringLiteral("Longitudine dell'origine: gradi, primi e secondi hanno segni diversi. "
+                          "Un angolo negativo si scrive con tutte le parti negative (-3 -31 -51 "
+                          "per meno 3°31'51\")")));
+    QTest::mouseClick(f.BtMem(), Qt::LeftButton);
+    EXPECT_TRUE(f.Risultato()->toPlainText().isEmpty());
 }
 
 TEST_F(CalcolatoriTest, GaussControllaOgniCasellaPrimaDiConvertire) {

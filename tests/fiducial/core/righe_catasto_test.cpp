@@ -65,6 +65,11 @@ TEST(LeggiRigaPFCatasto, ShortLineWithoutElevationAndBlankDate) {
     EXPECT_EQ(r.Data, "  /  /  ");
     EXPECT_EQ(r.Descr_Quota, "");
     EXPECT_EQ(r.Quota, "");
+    // Blank coordinates are no value, kept blank.
+    riga.replace(101, 25, QString(25, u' '));
+    const RigaPFCatasto senza = LeggiRigaPFCatasto(riga);
+    EXPECT_EQ(senza.X, "");
+    EXPECT_EQ(senza.Y, "");
 }
 
 // Each case: the line and a piece of the message that says what is wrong.
@@ -91,6 +96,11 @@ TEST(LeggiRigaPFCatasto, LinesThatBreakTheLayoutAreRefused) {
         {cambia(131, QStringLiteral("40000")),
          "le colonne 131-135 (Num 1) contengono 40000, fuori"},
         {cambia(136, QStringLiteral("-1E10 ")), "le colonne 136-141 (Num 2)"},
+        // A coordinate that would read as another number ("12A45.3" as 12 m).
+        {cambia(102, QStringLiteral("     12A45.3")),
+         "le colonne 102-113 (X) non contengono un numero: \"12A45.3\""},
+        {cambia(115, QStringLiteral("1523456,78  ")), "le colonne 115-126 (Y)"},
+        {cambia(240, QStringLiteral("     m123.45")), "le colonne 240-251 (Quota)"},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.motivo);

@@ -161,12 +161,17 @@ TEST_F(ElencoPFTest, OpeningWithoutOrWithAStaleLastMunicipalityOrSheet) {
         const char* comuneMostrato;
         QStringList fogli;
         QStringList punti;
+        bool mappa; // a sheet drawn: the closing asks whether to store the map's layers
     } casi[] = {
-        {nullptr, nullptr, "ABANO TERME", {"1", "2", "10"}, {"3"}},
-        {"PARIGI", "5", "ABANO TERME", {}, {}},
-        {"ROMA", "99", "ROMA", {"1", "5"}, {"1"}},
-        {"ROMA", nullptr, "ROMA", {"1", "5"}, {"1"}},
+        {nullptr, nullptr, "ABANO TERME", {"1", "2", "10"}, {"3"}, true},
+        {"PARIGI", "5", "ABANO TERME", {}, {}, false},
+        {"ROMA", "99", "ROMA", {"1", "5"}, {"1"}, true},
+        {"ROMA", nullptr, "ROMA", {"1", "5"}, {"1"}, true},
+        // Stored by its code: of two municipalities named ROMA, the one of that code.
+        {"H501", "5", "ROMA", {"1", "5"}, {"4", "12"}, true},
+        {"z999", nullptr, "ROMA", {}, {""}, false},
     };
+    Comune("Z999", "ROMA", "Z999");
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.comune ? caso.comune : "assente");
         Ini("UltimoComune", caso.comune ? QString::fromLatin1(caso.comune) : QString());
@@ -176,7 +181,10 @@ TEST_F(ElencoPFTest, OpeningWithoutOrWithAStaleLastMunicipalityOrSheet) {
         EXPECT_EQ(Voci(finestra->Foglio()), caso.fogli);
         // No municipality matched: the grid holds only its header.
         EXPECT_EQ(Colonna(2), caso.punti);
-        Chiudi(false);
+        if (caso.mappa)
+            Chiudi(false);
+        else
+            finestra->close();
         finestra.reset();
     }
 }
@@ -298,7 +306,8 @@ TEST_F(ElencoPFTest, ClosingWritesTheSettings) {
     interazione.attendiDomanda(DomandaGrafica, false);
     QTest::keyClick(finestra.get(), Qt::Key_Escape);
     EXPECT_FALSE(finestra->isVisible());
-    EXPECT_EQ(LettoIni("UltimoComune"), "ROMA");
+    // The municipality by its code: two can share a name.
+    EXPECT_EQ(LettoIni("UltimoComune"), "H501");
     EXPECT_EQ(LettoIni("UltimoFoglio"), "5");
     EXPECT_EQ(LettoIni("Stato"), "0");
     EXPECT_EQ(LettoIni("Larghezza"), "13500");
@@ -311,7 +320,7 @@ TEST_F(ElencoPFTest, ClosingWritesTheSettings) {
     Scegli(finestra->Comune(), QStringLiteral("MONTE"));
     interazione.attendiDomanda(DomandaGrafica, false);
     finestra->Chiudi()->click();
-    EXPECT_EQ(LettoIni("UltimoComune"), "MONTE");
+    EXPECT_EQ(LettoIni("UltimoComune"), "M100");
     EXPECT_EQ(LettoIni("UltimoFoglio"), "<assente>");
 }
 
@@ -322,6 +331,33 @@ TEST_F(ElencoPFTest, AnEmptyMunicipalityTableOpensEmptyWithANote) {
     EXPECT_EQ(finestra->Foglio()->count(), 0);
     EXPECT_EQ(finestra->Lavori()->modello().Rows(), 2);
     EXPECT_TRUE(interazione.ultimoStato().contains(QStringLiteral("Codici Comuni")));
+    // No layer on the map and none stored: nothing to ask at the closing.
+    finestra->close();
+    finestra.reset();
+}
+
+// The closing asks about the map only when its layers differ from the stored ones: after a
+// store, a reopening left as it was closes without the question; a changed colour asks again.
+TEST_F(ElencoPFTest, TheClosingAsksOnlyWhenTheMapChanged) {
+    Ini("UltimoComune", QStringLiteral("ROMA"));
+    Apri();
+    Chiudi(true);
+    finestra.reset();
+    Apri();
+    finestra->close();
+    finestra.reset();
+    EXPECT_TRUE(interazione.errori().isEmpty()) << interazione.errori().join(u'\n').toStdString();
+    Apri();
+    auto* punti =
+        dynamic_cast<LayerVettoriale*>(finestra->AreaMappa()->Layer(QStringLiteral("punti")));
+    ASSERT_NE(punti, nullptr);
+    punti->Symbol.Color = 65280;
+    Chiudi(true);
+    finestra.reset();
+    EXPECT_EQ(
+        prova::Sqlite3(PercorsoArchivio(archivio.stato.CartellaProgramma),
+                       QStringLiteral("SELECT Symbol_Color FROM PF_LAYER WHERE Layer = 'punti';")),
+        "65280\n");
 }
 
 // Whether a dark pixel shows in the zone: a one-pixel black line that falls between two pixel
@@ -429,13 +465,19 @@ TEST_F(ElencoPFTest, BackgroundsAreStoredOnYesAndComeBackAtOpening) {
     EXPECT_EQ(prova::Sqlite3(tabella, interrogazione), righe);
 }
 
-// A layer the table cannot keep (a name beyond its 50 characters) stops the whole rewrite
-// with a message: the rows stored before stay.
-TEST_F(ElencoPFTest, ALayerTheTableCannotKeepLeavesItAsItWas) {
+// A background whose file name passes the table's 50 characters is added under a name cut to
+// fit and stored; one the table cannot keep (a path beyond its 250 characters) is named and
+// left out, and every other layer is stored.
+TEST_F(ElencoPFTest, WhatTheTableCanKeepIsStored) {
     const QString base(51, u'x');
     const QString cartella = archivio.cartella.percorso();
     ScriviFileTesto(QDir(cartella).filePath("lungo.txt"), {"0\t0\t 0\t 0\t0\t 50\t 50\t0"});
     ScriviShpLinee(cartella, "lungo.txt", base);
+    const QString profonda =
+        QDir(cartella).filePath(QString(120, u'a') + QLatin1Char('/') + QString(120, u'b'));
+    ASSERT_TRUE(QDir().mkpath(profonda));
+    ScriviFileTesto(QDir(profonda).filePath("fondo.txt"), {"0\t0\t 0\t 0\t0\t 50\t 50\t0"});
+    ScriviShpLinee(profonda, "fondo.txt", "fondo");
     Apri();
     Chiudi(true);
     const QString tabella = PercorsoArchivio(archivio.stato.CartellaProgramma);
@@ -445,13 +487,15 @@ TEST_F(ElencoPFTest, ALayerTheTableCannotKeepLeavesItAsItWas) {
     Apri();
     interazione.attendiFile(QDir(cartella).filePath(base + ".shp"));
     finestra->ImportaSfondo();
+    interazione.attendiFile(QDir(profonda).filePath("fondo.shp"));
+    finestra->ImportaSfondo();
     interazione.attendiDomanda(DomandaGrafica, true);
-    interazione.attendiMessaggio(
-        "Il layer \"" + base +
-        "\" non si può memorizzare: il nome supera i 50 caratteri.\nLe impostazioni grafica non "
-        "sono state memorizzate.");
+    interazione.attendiMessaggio("Il layer \"fondo\" non si può memorizzare: il percorso supera i "
+                                 "250 caratteri.\nLe impostazioni grafica degli altri layer sono "
+                                 "state memorizzate.");
     finestra->close();
-    EXPECT_EQ(prova::Sqlite3(tabella, interrogazione), "linee\npunti\ntesti\n");
+    EXPECT_EQ(prova::Sqlite3(tabella, interrogazione),
+              "linee\npunti\ntesti\n" + QString(50, u'x') + "\n");
 }
 
 // The tab "Grafica" shows the map between its toolbar and its status bar; "Prop" opens the

@@ -162,6 +162,24 @@ TEST_F(ScrittoreShpTest, RiscritturaERigheTroppoLunghe) {
     EXPECT_FALSE(QFileInfo::exists(File("linee.shp")));
 }
 
+// Values the runtime would write with an exponent go out in plain digits, so that they read
+// back whole: 5E-05 would read as 5 to a reader of plain numbers.
+TEST_F(ScrittoreShpTest, NumeriPiccoliEGrandiInCifre) {
+    {
+        ScritturaTesto canale(File("testi.txt"));
+        ScriviRigaPunto(canale, "P", 1.25e16, -0.000012345, 5e-5, 2e-5f, 3e15f, 0, "Testo");
+        canale.conferma();
+    }
+    const QString riga = LeggiFileTesto(File("testi.txt")).front().testo;
+    EXPECT_EQ(riga, "P\t12500000000000000\t-.000012345\t.00005\t.00002\t"
+                    "3000000000000000\t0\tTesto");
+    const QStringList campi = riga.split(u'\t');
+    EXPECT_EQ(NumeroCampoTema(campi[1]), 1.25e16);
+    EXPECT_EQ(NumeroCampoTema(campi[2]), -0.000012345);
+    EXPECT_EQ(NumeroCampoTema(campi[3]), 5e-5);
+    EXPECT_EQ(static_cast<float>(NumeroCampoTema(campi[4])), 2e-5f);
+}
+
 TEST(NumeroCampoTema, NumeroIniziale) {
     const struct {
         const char* campo;
@@ -173,7 +191,15 @@ TEST(NumeroCampoTema, NumeroIniziale) {
                 {"", 0},
                 {"12,5", 12},
                 {"+7", 7},
-                {"-", 0}};
+                {"-", 0},
+                // Values the runtime writes with an exponent, and letters that are none.
+                {"5E-05", 5e-5},
+                {"-1.25E+16", -1.25e16},
+                {"2e3", 2000},
+                {"7E", 7},
+                {"7E-", 7},
+                {"3Est", 3},
+                {"1E999", 0}};
     for (const auto& c : casi)
         EXPECT_DOUBLE_EQ(NumeroCampoTema(QString::fromLatin1(c.campo)), c.valore) << c.campo;
 }

@@ -95,6 +95,41 @@ TEST_F(StiliLayerTest, ALayerThatCannotBeStoredLeavesTheTableAsItWas) {
     }
 }
 
+// The labels go to the Label fields (read by the sqlite3 tool) and come back whole; a height
+// from the data's field is stored Null, a font too long for its column is left to the default.
+TEST_F(StiliLayerTest, LabelsStoredWithTheSymbol) {
+    StileLayer punti = Stile("punti", "Base", FormaPunti);
+    punti.etichette = EtichetteLayer{"Punto", true, 16711680, "Courier New", std::nullopt, 3, 6};
+    StileLayer pozzi = Stile("pozzi", "Sfondo", FormaPunti);
+    pozzi.etichette = EtichetteLayer{"NOME", false, 255, QString(51, u'f'), 9.5, 1, 1};
+    RiscriviPFLayer(*archivio, {punti, pozzi});
+    EXPECT_EQ(Tabella("Layer, LabelField, LabelStato, LabelColor, quote(LabelFont), "
+                      "quote(LabelHeight), LabelHorzAlignment, LabelVertAlignment"),
+              "pozzi|NOME|0|255|NULL|9.5|1|1\n"
+              "punti|Punto|1|16711680|'Courier New'|NULL|3|6\n");
+    const std::optional<StileLayer> letto = CercaStileLayer(*archivio, QStringLiteral("punti"));
+    ASSERT_TRUE(letto && letto->etichette);
+    EXPECT_EQ(*letto->etichette, *punti.etichette);
+    ASSERT_TRUE(LeggiSfondiPFLayer(*archivio).front().etichette);
+    EXPECT_EQ(LeggiSfondiPFLayer(*archivio).front().etichette->altezza, 9.5);
+}
+
+// The closing stores every layer it can: the one that cannot is named, the others kept.
+TEST_F(StiliLayerTest, WhatCanBeStoredIsStored) {
+    QStringList problemi;
+    const auto stili = StiliMemorizzabili(
+        {Stile("punti", "Base", FormaPunti), Stile(std::string(51, 'x').c_str(), "Sfondo", 22),
+         Stile("strade", "Sfondo", FormaLinee), Stile("STRADE", "Sfondo", FormaLinee)},
+        problemi);
+    ASSERT_EQ(stili.size(), 2u);
+    EXPECT_EQ(stili[1].layer, "strade");
+    ASSERT_EQ(problemi.size(), 2);
+    EXPECT_TRUE(problemi[0].contains("il nome supera i 50 caratteri"));
+    EXPECT_TRUE(problemi[1].contains("\"STRADE\""));
+    RiscriviPFLayer(*archivio, stili);
+    EXPECT_EQ(Tabella("Layer"), "punti\nstrade\n");
+}
+
 TEST_F(StiliLayerTest, BackgroundsComeBackByNameAndABaseThemeBySeek) {
     StileLayer linee = Stile("linee", "Base", FormaLinee);
     StileLayer strade = Stile("strade", "Sfondo", FormaLinee);

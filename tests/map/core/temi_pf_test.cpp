@@ -92,14 +92,6 @@ TEST_F(TemiPFTest, FrameTicksAndLabelsOfEachCase) {
          8 + 2 * 2 + 2 * 2,
          {"-200", "-200", "-100", "-100"},
          "A001/5/1\t-150\t-50\t0\t10\t0\t255\tPunti"},
-        // An empty search: one point named by two slashes at 0, 0.
-        {"ricerca vuota",
-         {{"", "", "", "", ""}},
-         10,
-         {0, 100, 0, 100},
-         8 + 2 * 2 + 2 * 2,
-         {"0", "0", "0", "0"},
-         "//\t0\t0\t0\t10\t0\t255\tPunti"},
         // Gauss-Boaga coordinates: hundreds beyond a 16-bit counter.
         {"Gauss-Boaga",
          {{"H501", "1", "1", "5012345.67", "1523456.78"}},
@@ -159,21 +151,49 @@ TEST_F(TemiPFTest, RecordsOfTheWorkedExample) {
     EXPECT_EQ(testi[5], "5000\t1415\t5005\t0\t10\t90\t16711680\tTesto") << "right";
 }
 
+// A point with a blank coordinate stays off the map: read as 0 it would draw the frame from
+// the origin of the grid.
+TEST_F(TemiPFTest, PointWithoutCoordinatesLeftOut) {
+    const auto telaio = ScriviTemiPF(Shape(),
+                                     *Griglia({{"A001", "5", "12", "5000", "1234.5"},
+                                               {"A001", "5", "13", "  ", "1300"},
+                                               {"A001", "5", "14", "5050", ""}}),
+                                     10);
+    ASSERT_TRUE(telaio);
+    EXPECT_EQ(std::tuple(telaio->e0, telaio->e1, telaio->n0, telaio->n1),
+              std::tuple(1200.0, 1300.0, 5000.0, 5100.0));
+    EXPECT_EQ(Righe("punti.txt"), QStringList({"A001/5/12\t1234.5\t5000\t0\t10\t0\t255\tPunti"}));
+}
+
 TEST_F(TemiPFTest, NothingToDrawOrOutOfRange) {
     // The header alone: nothing written, the earlier themes stay.
     ScriviFileTesto(QDir(Shape()).filePath("punti.txt"), {"prima"});
     EXPECT_FALSE(ScriviTemiPF(Shape(), *Griglia({}), 10));
     EXPECT_EQ(Righe("punti.txt"), QStringList({"prima"}));
     EXPECT_FALSE(QFileInfo::exists(QDir(Shape()).filePath("linee.txt")));
+    // Points without coordinates are none, as is the one empty row of an empty search.
+    EXPECT_FALSE(ScriviTemiPF(Shape(), *Griglia({{"A", "1", "1", "", "1300"}}), 10));
+    EXPECT_FALSE(ScriviTemiPF(Shape(), *Griglia({{"", "", "", "", ""}}), 10));
+    EXPECT_EQ(Righe("punti.txt"), QStringList({"prima"}));
 
-    // A frame beyond the tick counters is refused before any line is written.
-    try {
-        ScriviTemiPF(Shape(), *Griglia({{"A", "1", "1", "0", "1e12"}}), 10);
-        FAIL() << "no error";
-    } catch (const Errore& e) {
-        EXPECT_EQ(e.numero(), 6);
+    // A frame beyond the tick counters, or one side of more than 500 ticks (a point 50 km
+    // from the others: 502 ticks from 1200 to 51300), is refused before anything is written.
+    for (const auto& punti : {std::vector<PuntoGriglia>{{"A", "1", "1", "0", "1e12"}},
+                              std::vector<PuntoGriglia>{{"A", "1", "1", "5000", "1234.5"},
+                                                        {"A", "1", "2", "5000", "51234.5"}}}) {
+        try {
+            ScriviTemiPF(Shape(), *Griglia(punti), 10);
+            ADD_FAILURE() << "no error";
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), 6);
+        }
+        EXPECT_FALSE(QFileInfo::exists(QDir(Shape()).filePath("linee.txt")));
+        EXPECT_EQ(Righe("punti.txt"), QStringList({"prima"}));
     }
-    EXPECT_FALSE(QFileInfo::exists(QDir(Shape()).filePath("linee.txt")));
+    // 500 ticks are drawn: from 1200 to 51100.
+    EXPECT_TRUE(ScriviTemiPF(
+        Shape(), *Griglia({{"A", "1", "1", "5000", "1234.5"}, {"A", "1", "2", "5000", "51034.5"}}),
+        10));
 }
 
 TEST(AltezzaTestiMappa, LeadingNumberOfTheBox) {

@@ -162,6 +162,13 @@ TEST_F(ElencoTemiTest, ApplicaByShapeType) {
     EXPECT_FALSE(dialogo->Etichette()->isVisible());
     EXPECT_EQ(dialogo->TL()->currentText(), "0");
     dialogo->TL()->setCurrentIndex(1);
+    // A size beyond reason stops at 100 pixels, a negative one at 0.
+    Scrivi(ElencoTemi::DimensioneSimbolo, "1e9");
+    QTest::mouseClick(dialogo->Applica(), Qt::LeftButton);
+    EXPECT_EQ(linee->Symbol.Size, 100);
+    Scrivi(ElencoTemi::DimensioneSimbolo, "-3");
+    QTest::mouseClick(dialogo->Applica(), Qt::LeftButton);
+    EXPECT_EQ(linee->Symbol.Size, 0);
     Scrivi(ElencoTemi::DimensioneSimbolo, "2");
     QTest::mouseClick(dialogo->Applica(), Qt::LeftButton);
     EXPECT_EQ(linee->Symbol.Style, 1);

@@ -115,6 +115,72 @@ TEST_F(TemiMappaTest, StoredStylesAndAMissingTheme) {
               std::tuple(0, 65280, 8.0, false, 255));
 }
 
+// What the user changes on the base themes stands when the next sheet rebuilds them, and,
+// once stored, at the next opening.
+TEST_F(TemiMappaTest, ChangedStylesAndLabelsSurviveARebuildAndAReopening) {
+    CaricaTemi(mappa, Db(), shape);
+    const auto cambia = [](LayerVettoriale& punti) {
+        punti.Symbol.Color = 65280;
+        punti.Symbol.Size = 9;
+        auto& etichette = std::get<RenditoreEtichette>(punti.Renderer);
+        etichette.Testo.Color = 16711680;
+        etichette.Testo.Font = "Courier New";
+        etichette.Testo.Altezza = 7;
+        etichette.CampoAltezza.clear();
+    };
+    cambia(*Vettoriale(2));
+    Vettoriale(1)->Symbol.Style = 2;
+    Vettoriale(0)->Visible = false;
+    const auto verifica = [this](bool lineeEVisibilita) {
+        ASSERT_EQ(Nomi(), QStringList({"testi:Base", "linee:Base", "punti:Base"}));
+        const LayerVettoriale& punti = *Vettoriale(2);
+        EXPECT_EQ(std::pair(punti.Symbol.Color, punti.Symbol.Size), std::pair(65280, 9.0));
+        const auto& etichette = std::get<RenditoreEtichette>(punti.Renderer);
+        EXPECT_EQ(std::tuple(etichette.Testo.Color, etichette.Testo.Font, etichette.Testo.Altezza,
+                             etichette.CampoAltezza, etichette.Campo),
+                  std::tuple(16711680, QString("Courier New"), 7.0, QString(), QString("Punto")));
+        if (lineeEVisibilita) {
+            EXPECT_EQ(Vettoriale(1)->Symbol.Style, 2);
+            EXPECT_FALSE(Vettoriale(0)->Visible);
+        }
+    };
+    EXPECT_EQ(CaricaTemi(mappa, Db(), shape), QStringList());
+    verifica(true);
+
+    RiscriviPFLayer(Db(), StiliMappa(mappa));
+    mappa.RimuoviLayer(0);
+    mappa.RimuoviLayer(0);
+    mappa.RimuoviLayer(0);
+    EXPECT_EQ(CaricaTemi(mappa, Db(), shape), QStringList());
+    verifica(false);
+}
+
+// A background named as a base theme, in any letter case, takes another name; a name longer
+// than the table's 50 characters is cut to fit, the number kept.
+TEST_F(TemiMappaTest, BackgroundNamesFreeOfBaseThemesAndWithinFiftyCharacters) {
+    EXPECT_EQ(AggiungiSfondo(mappa, Sfondo("Punti")), "");
+    const QString lungo(60, u'n');
+    EXPECT_EQ(AggiungiSfondo(mappa, Sfondo(lungo)), "");
+    EXPECT_EQ(AggiungiSfondo(mappa, Sfondo(lungo)), "");
+    EXPECT_EQ(Nomi(), QStringList({"Punti_1:Sfondo", QString(50, u'n') + ":Sfondo",
+                                   QString(48, u'n') + "_1:Sfondo"}));
+    EXPECT_EQ(ControllaStiliLayer(StiliMappa(mappa)), "");
+
+    // A table of older closings holding a background "punti": no style for the points.
+    StileLayer sfondo;
+    sfondo.layer = "punti";
+    sfondo.gruppo = "Sfondo";
+    sfondo.percorso = Sfondo("punti");
+    sfondo.tipoForma = FormaLinee;
+    sfondo.colore = 8421504;
+    sfondo.stile = 0;
+    RiscriviPFLayer(Db(), {sfondo});
+    Mappa nuova;
+    EXPECT_EQ(CaricaTemi(nuova, Db(), shape), QStringList());
+    const Simbolo& punti = dynamic_cast<LayerVettoriale*>(nuova.Layer(2))->Symbol;
+    EXPECT_EQ(std::tuple(punti.Style, punti.Color, punti.Size), std::tuple(3, 255, 5.0));
+}
+
 TEST_F(TemiMappaTest, BackgroundsAddedAtTheBottomUnderNamesOfTheirOwn) {
     const QString strade = Sfondo("strade");
     EXPECT_EQ(AggiungiSfondo(mappa, strade), "");

@@ -223,6 +223,30 @@ TEST_F(MappaTest, DopoDisegnoLayerEDisegnaForma) {
     disegna = false;
     mappa.Aggiorna();
     EXPECT_EQ(ColoreA(Schermo(), {100, 50}), ColoreWindows(Qt::white));
+
+    // A hidden top layer still gives its event: the measured line shows over the others.
+    mappa.Layer(0)->Visible = false;
+    disegna = true;
+    posizioni.clear();
+    mappa.Aggiorna();
+    EXPECT_EQ(ColoreA(Schermo(), {100, 50}), Verde);
+    EXPECT_EQ(posizioni, std::vector<int>({1, 0}));
+}
+
+// The map hidden while a line is being drawn (its window closed) ends the tool: the call
+// returns with no line instead of waiting for the end of the program.
+TEST_F(MappaTest, NascostaDuranteUnoStrumento) {
+    Tema("punti", {"A\t0\t0", "B\t200\t100"}, false);
+    std::optional<std::optional<std::vector<QPointF>>> esito;
+    QObject::connect(&mappa, &Mappa::MouseDown,
+                     [&](int, int, double, double) { esito = mappa.TracciaLinea(); });
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(&mappa, Qt::LeftButton, {}, {30, 90});
+        mappa.hide();
+    });
+    QTest::mousePress(&mappa, Qt::LeftButton, {}, {10, 90});
+    ASSERT_TRUE(esito);
+    EXPECT_FALSE(*esito);
 }
 
 // The exported bitmap is the view at four times the size; `identify` and QImage read it. It

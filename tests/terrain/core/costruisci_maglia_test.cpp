@@ -236,5 +236,17 @@ TEST(ScriviLineeDXF, UnPuntoSoloEstensioneDalPuntoNessunaLinea) {
     EXPECT_TRUE(testo.contains("  0\r\nLAYER\r\n  2\r\nTRI\r\n 70\r\n     0\r\n 62\r\n     7\r\n"));
 }
 
+// A drawing of thousands of crossing fixed lines names the first 20 pairs, then how many more.
+TEST(DescriviIncrociFissi, VentiCoppieEIlResto) {
+    std::vector<IncrocioFisso> incroci(25);
+    for (std::size_t k = 0; k < incroci.size(); ++k)
+        incroci[k].primo.estremo[0].X = static_cast<double>(k);
+    const QStringList righe = DescriviIncrociFissi(incroci).split(u'\n');
+    ASSERT_EQ(righe.size(), 2 + 20);
+    EXPECT_TRUE(righe[1].startsWith("(0.000, 0.000 - ")) << righe[1].toStdString();
+    EXPECT_TRUE(righe[20].startsWith("(19.000, 0.000 - ")) << righe[20].toStdString();
+    EXPECT_EQ(righe[21], "... e altre 5 coppie");
+}
+
 } // namespace
 } // namespace gravo

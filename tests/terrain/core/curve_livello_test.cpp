@@ -14,6 +14,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <set>
 
 namespace gravo {
 namespace {
@@ -38,10 +39,9 @@ TEST(LeggiEquidistanza, MultipliEsatti) {
     EXPECT_EQ(E(".5").Valore(), 0.5);
     EXPECT_EQ(E("2.").Valore(), 2.0);
     EXPECT_EQ(E("0.000000001").Livello(1000000000), 1.0);
-    for (const char* rifiutata : {"", "0", "0.000", ".", "-1", "-0.5", "1.2.3", "1,5", "abc",
-                                  "1234567890"})
-        EXPECT_FALSE(LeggiEquidistanza(QString::fromLatin1(rifiutata)).has_value())
-            << rifiutata;
+    for (const char* rifiutata :
+         {"", "0", "0.000", ".", "-1", "-0.5", "1.2.3", "1,5", "abc", "1234567890"})
+        EXPECT_FALSE(LeggiEquidistanza(QString::fromLatin1(rifiutata)).has_value()) << rifiutata;
 }
 
 TEST(ChiaveDecimillesimi, ComeChiaveVertice) {
@@ -70,22 +70,33 @@ TEST(TagliaTriangolo, CasiDelTaglio) {
         double livello;
         std::optional<std::pair<PuntoCurva, PuntoCurva>> atteso;
     } casi[] = {
-        {"da lato a lato", {{{0, 0, 0}, {10, 0, 10}, {0, 10, 10}}}, 2.5,
+        {"da lato a lato",
+         {{{0, 0, 0}, {10, 0, 10}, {0, 10, 10}}},
+         2.5,
          std::pair{P(2.5, 0), P(0, 2.5)}},
         // The corner on the level is met from its two sides; the repeat is skipped.
-        {"vertice sul livello", {{{0, 0, 0}, {10, 0, 10}, {0, 10, 5}}}, 5,
+        {"vertice sul livello",
+         {{{0, 0, 0}, {10, 0, 10}, {0, 10, 5}}},
+         5,
          std::pair{P(5, 0), P(0, 10)}},
         // Reached through side 0-1 the corner's x is 13.436400000000006, through side 1-2
         // exactly 13.4364: one point all the same, and the segment reaches the far side.
-        {"vertice con resto di calcolo", {{{84.7434, 0, 0}, {13.4364, 0, 5}, {50, 20, 10}}}, 5,
+        {"vertice con resto di calcolo",
+         {{{84.7434, 0, 0}, {13.4364, 0, 5}, {50, 20, 10}}},
+         5,
          std::pair{P(13.4364, 0), P(67.3717, 10)}},
-        {"lato sul livello", {{{0, 0, 5}, {10, 0, 5}, {0, 10, 0}}}, 5, std::pair{P(0, 0), P(10, 0)}},
+        {"lato sul livello",
+         {{{0, 0, 5}, {10, 0, 5}, {0, 10, 0}}},
+         5,
+         std::pair{P(0, 0), P(10, 0)}},
         {"tocca solo un vertice", {{{0, 0, 0}, {10, 0, 5}, {0, 10, 5}}}, 0, std::nullopt},
         {"triangolo piano sul livello", {{{0, 0, 5}, {10, 0, 5}, {0, 10, 5}}}, 5, std::nullopt},
         {"sotto", {{{0, 0, 1}, {10, 0, 2}, {0, 10, 3}}}, 0.5, std::nullopt},
         {"sopra", {{{0, 0, 1}, {10, 0, 2}, {0, 10, 3}}}, 3.5, std::nullopt},
         // Ends kept in ten-thousandths, halves to the even one: 1/3 of 0.0003 is 0.0001.
-        {"arrotondamento", {{{0, 0, 0}, {0.0003, 0, 3}, {0, 0.0003, 3}}}, 1,
+        {"arrotondamento",
+         {{{0, 0, 0}, {0.0003, 0, 3}, {0, 0.0003, 3}}},
+         1,
          std::pair{P(0.0001, 0), P(0, 0.0001)}},
     };
     for (const Caso& caso : casi) {
@@ -115,8 +126,8 @@ std::vector<QString> Triangoli(const std::vector<VerticiTriangolo>& triangoli) {
 
 // A square 10 x 10 tilted so that z = x, in two triangles.
 std::vector<QString> Piano() {
-    return Triangoli({{{{0, 0, 0}, {10, 0, 10}, {10, 10, 10}}},
-                      {{{0, 0, 0}, {10, 10, 10}, {0, 10, 0}}}});
+    return Triangoli(
+        {{{{0, 0, 0}, {10, 0, 10}, {10, 10, 10}}}, {{{0, 0, 0}, {10, 10, 10}, {0, 10, 0}}}});
 }
 
 // A cone of height 10 over an octagon of radius 10 at 0, centred on (1000, 2000).
@@ -193,9 +204,28 @@ TEST_F(CurveLivelloTest, PianoInclinato) {
         }
     }
     // The status bar names each line with its level.
-    EXPECT_EQ(ui.stati().first(), QStringLiteral("Curv. liv. n.           2.500, Prego attendere..."));
-    EXPECT_EQ(ui.stati().last(), QStringLiteral("Curv. liv. n.     3    10.000, Prego attendere..."));
+    EXPECT_EQ(ui.stati().first(),
+              QStringLiteral("Curv. liv. n.           2.500, Prego attendere..."));
+    EXPECT_EQ(ui.stati().last(),
+              QStringLiteral("Curv. liv. n.     3    10.000, Prego attendere..."));
     EXPECT_EQ(ui.contaBeep(), 0);
+}
+
+// A kerb: the edge A(0,0)-B(10,0) lies at 150, between a triangle rising to C(5,5) at 160 and
+// one falling to D(5,-5) at 140. Both triangles cut the level along AB; the contour at 150 is
+// the one open line A-B, not a closed loop of two points. 160 meets C alone: no line.
+TEST_F(CurveLivelloTest, LatoSulLivelloUnaSolaVolta) {
+    const EsitoCurve esito = Elabora(Triangoli({{{{0, 0, 150}, {10, 0, 150}, {5, 5, 160}}},
+                                                {{{0, 0, 150}, {10, 0, 150}, {5, -5, 140}}}}),
+                                     "10");
+    EXPECT_EQ(esito.curve, 1);
+    const QStringList polilinee = Polilinee();
+    ASSERT_EQ(polilinee.size(), 1);
+    const QStringList campi = polilinee[0].split(u' ');
+    EXPECT_EQ(campi.mid(1, 3), QStringList({"0", "150.0000", "2"}));
+    std::set<std::pair<double, double>> estremi = {{campi[4].toDouble(), campi[5].toDouble()},
+                                                   {campi[7].toDouble(), campi[8].toDouble()}};
+    EXPECT_EQ(estremi, (std::set<std::pair<double, double>>{{0, 0}, {10, 0}}));
 }
 
 // Around the cone every 3: three closed octagons at 3, 6 and 9, their corners on the spokes
@@ -216,8 +246,8 @@ TEST_F(CurveLivelloTest, ConoCurveChiuse) {
         EXPECT_EQ(campi[2].toDouble(), 3.0 * (i + 1));
         ASSERT_EQ(campi[3].toInt(), 8);
         for (int v = 0; v < 8; ++v) {
-            const double r = std::hypot(campi[4 + 3 * v].toDouble() - 1000,
-                                        campi[5 + 3 * v].toDouble() - 2000);
+            const double r =
+                std::hypot(campi[4 + 3 * v].toDouble() - 1000, campi[5 + 3 * v].toDouble() - 2000);
             EXPECT_NEAR(r, 10 - 3.0 * (i + 1), 2e-4);
         }
     }
@@ -236,8 +266,7 @@ TEST_F(CurveLivelloTest, ConoCurveChiuse) {
         QStringList primo;
         for (int c = 0; c < 3; ++c)
             primo.append(catena.mid(c * LunghezzaCampoChiave, LunghezzaCampoChiave).trimmed());
-        EXPECT_EQ(fit.mid(4 * i, 4),
-                  QStringList({"_PEDIT", primo.join(u','), "_F", ""}));
+        EXPECT_EQ(fit.mid(4 * i, 4), QStringList({"_PEDIT", primo.join(u','), "_F", ""}));
     }
     EXPECT_EQ(Righe(Percorsi().spline)[2], QStringLiteral("_S"));
     EXPECT_EQ(Righe(Percorsi().decurve)[6], QStringLiteral("_D"));

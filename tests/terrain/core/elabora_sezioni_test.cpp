@@ -8,11 +8,14 @@
 #include "platform/interazione/interazione_scritta.h"
 #include "support/cartella_prova.h"
 #include "support/strumento_ezdxf.h"
+#include "terrain/core/disegno_grafica.h"
 #include "terrain/core/modello_terreno.h"
 #include "terrain/core/taglio_sezioni.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -22,6 +25,21 @@ using namespace prova;
 
 QString P(double x, double y, double z) {
     return PuntoSezione(x, y, z);
+}
+
+// The closing message of a run of the "sezioni" drawing moved by (est, nord): five sheets; the
+// section across the gap gives two lines, the one east of the squares none.
+QString MessaggioSezioni(double est, double nord) {
+    const auto titolo = [&](double x1, double y1, double x2, double y2) {
+        return QString::asprintf("(%11.2f;%11.2f) (%11.2f;%11.2f)", x1 + est, y1 + nord, x2 + est,
+                                 y2 + nord);
+    };
+    return QStringLiteral("Creati 5 file di interscambio: da sez0.dxf a sez4.dxf\n"
+                          "Linee del layer \"SEZ\" divise in più sezioni (escono dai triangoli o "
+                          "ne toccano uno in un punto solo):\n") +
+           titolo(-1, 5, 31, 5) +
+           QStringLiteral("\nLinee del layer \"SEZ\" che non attraversano i triangoli:\n") +
+           titolo(50, 0, 60, 0);
 }
 
 class Visore : public VisoreGrafica {
@@ -36,10 +54,11 @@ public:
 //   sezioni: a section across both squares; a 2D profile along A's diagonal; a section
 //            outside the mesh; a 3D design polyline across A (also cut as a profile); a
 //            section drawn from east to west;
-//   lontano: a section in Gauss-Boaga coordinates;
+//   esteso: two triangles 300 km apart;
 //   progetto: an LWPOLYLINE, a flat 3D polyline and two design polylines;
 //   piatte: an LWPOLYLINE only; vuoto: no SEZ entity (a text only);
 //   unalinea: the SEZ entities of "sezioni", and a single line on TRI.
+// Every plan coordinate is moved by the optional offsets (east, north) that follow.
 const char* const ScriptDisegno = R"(
 import sys, ezdxf
 d = ezdxf.new("R2000")
@@ -47,29 +66,35 @@ d.layers.add("TRI")
 d.layers.add("SEZ")
 m = d.modelspace()
 variante = sys.argv[2]
+de, dn = (float(v) for v in sys.argv[3:5]) if len(sys.argv) > 3 else (0.0, 0.0)
+def s(p):
+    return (p[0] + de, p[1] + dn) + tuple(p[2:])
 def tri(punti):
-    a, b, c, e = punti
+    a, b, c, e = (s(p) for p in punti)
     for p, q in ((a, b), (b, c), (c, e), (e, a), (a, c)):
         m.add_line(p, q, dxfattribs={"layer": "TRI"})
 if variante == "unalinea":
     m.add_line((0, 0, 0), (10, 0, 0), dxfattribs={"layer": "TRI"})
+elif variante == "esteso":
+    tri([(0, 0, 0), (10, 0, 10), (10, 10, 10), (0, 10, 0)])
+    tri([(300000, 0, 5), (300010, 0, 5), (300010, 10, 5), (300000, 10, 5)])
 elif variante != "progetto":
     tri([(0, 0, 0), (10, 0, 10), (10, 10, 10), (0, 10, 0)])
     tri([(20, 0, 5), (30, 0, 5), (30, 10, 5), (20, 10, 5)])
 sez = {"layer": "SEZ"}
 if variante in ("sezioni", "unalinea"):
-    m.add_line((-1, 5), (31, 5), dxfattribs=sez)
-    m.add_lwpolyline([(0, 0), (10, 10)], dxfattribs=sez)
-    m.add_line((50, 0), (60, 0), dxfattribs=sez)
-    m.add_polyline3d([(5, -5, 100), (5, 15, 102)], dxfattribs=sez)
-    m.add_line((10, 7), (0, 7), dxfattribs=sez)
-if variante == "lontano":
-    m.add_line((1500000, 5000005), (1500031, 5000005), dxfattribs=sez)
+    m.add_line(s((-1, 5)), s((31, 5)), dxfattribs=sez)
+    m.add_lwpolyline([s((0, 0)), s((10, 10))], dxfattribs=sez)
+    m.add_line(s((50, 0)), s((60, 0)), dxfattribs=sez)
+    m.add_polyline3d([s((5, -5, 100)), s((5, 15, 102))], dxfattribs=sez)
+    m.add_line(s((10, 7)), s((0, 7)), dxfattribs=sez)
+if variante == "esteso":
+    m.add_line((1, 5), (300005, 5), dxfattribs=sez)
 if variante == "progetto":
-    m.add_lwpolyline([(0, 0), (10, 10)], dxfattribs=sez)
-    m.add_polyline3d([(0, 0, 7), (5, 5, 7)], dxfattribs=sez)
-    m.add_polyline3d([(0, 0, 1), (3, 4, 2), (3, 10, 0)], dxfattribs=sez)
-    m.add_polyline3d([(100, 0, 4), (100, 20, 4), (110, 20, 3)], dxfattribs=sez)
+    m.add_lwpolyline([s((0, 0)), s((10, 10))], dxfattribs=sez)
+    m.add_polyline3d([s((0, 0, 7)), s((5, 5, 7))], dxfattribs=sez)
+    m.add_polyline3d([s((0, 0, 1)), s((3, 4, 2)), s((3, 10, 0))], dxfattribs=sez)
+    m.add_polyline3d([s((100, 0, 4)), s((100, 20, 4)), s((110, 20, 3))], dxfattribs=sez)
 if variante == "piatte":
     m.add_lwpolyline([(0, 0), (10, 10)], dxfattribs=sez)
 if variante in ("vuoto", "blocchi"):
@@ -99,9 +124,10 @@ protected:
         for (const char* nome : {"sez0.dxf", "sez7.dxf", "SEZ12.DXF", "sezione_x.dxf"})
             cartella.scrivi(QString::fromLatin1(nome), "vecchio");
     }
-    void Disegno(const char* variante) {
+    void Disegno(const char* variante, double est = 0.0, double nord = 0.0) {
         ASSERT_TRUE(EseguiEzdxf(QString::fromLatin1(ScriptDisegno),
-                                {lavoro.percorsoDisegno, QString::fromLatin1(variante)}));
+                                {lavoro.percorsoDisegno, QString::fromLatin1(variante),
+                                 QString::number(est, 'f', 4), QString::number(nord, 'f', 4)}));
     }
     QStringList Righe(const char* nome) {
         return QString::fromLatin1(
@@ -122,14 +148,15 @@ protected:
 };
 
 // Sheet numbers run over sections and profiles in drawing order; a section across the gap
-// gives two lines, one outside the mesh none; each line starts at the end nearer to the
-// entity's first point; the design polyline is both a profile and the sections' design line.
+// gives two lines, one outside the mesh none (both named at the end); each line starts at the end
+// nearer to the entity's first point; the design polyline is both a profile and the sections'
+// design line.
 TEST_F(ElaboraSezioniTest, SezioniEProfiliDelDisegno) {
     Disegno("sezioni");
     cartella.scrivi(
         QStringLiteral("LAVORO.ord"),
         CodificaIndice({{QStringLiteral("P1"), 0, 0}, {QStringLiteral("P2"), 1000, 1000}}));
-    ui.attendiMessaggio(QStringLiteral("Creati 5 file di interscambio: da sez0.dxf a sez4.dxf"));
+    ui.attendiMessaggio(MessaggioSezioni(0, 0));
     const EsitoSezioni esito = ElaboraSezioni(lavoro, globali, font, ui, visore);
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
     EXPECT_EQ(esito.sezioni, 3);
@@ -175,24 +202,80 @@ for nome in sys.argv[1:]:
 // Without the point index every name is empty and no index is made.
 TEST_F(ElaboraSezioniTest, SenzaIndiceNessunNome) {
     Disegno("sezioni");
-    ui.attendiMessaggio(QStringLiteral("Creati 5 file di interscambio: da sez0.dxf a sez4.dxf"));
+    ui.attendiMessaggio(MessaggioSezioni(0, 0));
     ElaboraSezioni(lavoro, globali, font, ui, visore);
     EXPECT_FALSE(QFileInfo::exists(lavoro.percorsoIndice));
 }
 
-// A coordinate beyond a section point's field stops the run before any file changes.
-TEST_F(ElaboraSezioniTest, CoordinateLontaneRifiutate) {
-    Disegno("lontano");
+// The drawing of SezioniEProfiliDelDisegno moved far east and north: the section lines,
+// counted from the triangles' lower-left corner, are those of the drawing at the origin point
+// for point (east-west sections included); the titles carry the coordinates as drawn, the
+// names come from the index at the true centimetres, and the graphic window draws the lines
+// where the model is.
+TEST_F(ElaboraSezioniTest, SezioniInCoordinateNazionali) {
+    struct Caso {
+        double est, nord;
+        const char* titolo;
+    };
+    for (const Caso& caso :
+         {Caso{150000, 150000, "(  149999.00;  150005.00) (  150031.00;  150005.00)"},
+          Caso{1500000, 5000000, "( 1499999.00; 5000005.00) ( 1500031.00; 5000005.00)"},
+          Caso{1512345.6789, 4987654.3211,
+               "( 1512344.68; 4987659.32) ( 1512376.68; 4987659.32)"}}) {
+        SCOPED_TRACE(caso.titolo);
+        Disegno("sezioni", caso.est, caso.nord);
+        const auto cm = [](double metri) { return static_cast<std::int32_t>(metri * 100.0 + 0.5); };
+        cartella.scrivi(
+            QStringLiteral("LAVORO.ord"),
+            CodificaIndice({{QStringLiteral("P1"), cm(caso.est), cm(caso.nord)},
+                            {QStringLiteral("P2"), cm(caso.est + 10), cm(caso.nord + 10)}}));
+        ui.attendiMessaggio(MessaggioSezioni(caso.est, caso.nord));
+        const EsitoSezioni esito = ElaboraSezioni(lavoro, globali, font, ui, visore);
+        EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
+        EXPECT_EQ(esito.Fogli(), 5);
+        // The origin is the whole metres below the lower-left corner: the drawing's (0, 0)
+        // lies at the offsets' fractions from it.
+        const double fe = caso.est - std::floor(caso.est);
+        const double fn = caso.nord - std::floor(caso.nord);
+        EXPECT_EQ(
+            Righe("SEZIONI"),
+            QStringList({P(fe, 5 + fn, 0) + P(5 + fe, 5 + fn, 5) + P(10 + fe, 5 + fn, 10),
+                         P(20 + fe, 5 + fn, 5) + P(25 + fe, 5 + fn, 5) + P(30 + fe, 5 + fn, 5),
+                         P(10 + fe, 7 + fn, 10) + P(7 + fe, 7 + fn, 7) + P(fe, 7 + fn, 0)}));
+        EXPECT_EQ(Righe("PROFILI").size(), 2);
+        EXPECT_EQ(Righe("QProg"), QStringList({P(5 + fe, -5 + fn, 100) + P(5 + fe, 15 + fn, 102)}));
+        const QByteArray sezione = cartella.leggi(QStringLiteral("sez0.dxf"));
+        EXPECT_TRUE(sezione.contains(caso.titolo));
+        EXPECT_TRUE(sezione.contains("\r\n  101.00\r\n"));
+        const QByteArray profilo = cartella.leggi(QStringLiteral("sez2.dxf"));
+        EXPECT_TRUE(profilo.contains("\r\nP1\r\n"));
+        EXPECT_TRUE(profilo.contains("\r\nP2\r\n"));
+
+        // The first red segment of the window: from (0, 5) to (5, 5) of the drawing.
+        const DisegnoGrafica grafica =
+            CaricaGrafica(3, lavoro.cartellaLavoro, lavoro.cartellaProgramma);
+        const auto rosso =
+            std::find_if(grafica.elementi.begin(), grafica.elementi.end(),
+                         [](const ElementoGrafica& e) { return e.colore == ColoreCatene; });
+        ASSERT_NE(rosso, grafica.elementi.end());
+        EXPECT_NEAR(rosso->x1, caso.est, 1e-6);
+        EXPECT_NEAR(rosso->y1, caso.nord + 5, 1e-6);
+        EXPECT_NEAR(rosso->x2, caso.est + 5, 1e-6);
+    }
+}
+
+// A model wider than a section point's field stops the run before any sheet changes.
+TEST_F(ElaboraSezioniTest, ModelloTroppoEstesoRifiutato) {
+    Disegno("esteso");
     try {
         ElaboraSezioni(lavoro, globali, font, ui, visore);
-        ADD_FAILURE() << "accettate";
+        ADD_FAILURE() << "accettato";
     } catch (const Errore& errore) {
         EXPECT_TRUE(errore.descrizione().contains(QStringLiteral("214748.3647")));
-        EXPECT_TRUE(errore.descrizione().contains(QStringLiteral("1500000.0000")));
+        EXPECT_TRUE(errore.descrizione().contains(QStringLiteral("300000.0000")));
     }
     EXPECT_EQ(cartella.leggi(QStringLiteral("sez7.dxf")), "vecchio");
     EXPECT_FALSE(QFileInfo::exists(cartella.file(QStringLiteral("programma/QProg"))));
-    EXPECT_TRUE(visore.modi.empty());
 }
 
 // No SEZ line changes nothing (blocks passed over are said); no TRI line rebuilds QProg only; no
@@ -247,8 +330,8 @@ TEST_F(ElaboraSezioniTest, ProfiliDiProgetto) {
     EXPECT_EQ(ui.contaBeep(), 1);
 }
 
-// No polyline on SEZ touches no sheet; polylines without heights remove the old sheets and
-// say that none was made.
+// No polyline on SEZ touches no sheet, nor do polylines without heights: the message says that
+// none was made and the old sheets stay.
 TEST_F(ElaboraSezioniTest, ProfiliDiProgettoSenzaPolilinee3D) {
     Disegno("vuoto");
     ui.attendiMessaggio(QString::fromUtf8(testi_sezioni::NessunaLinea));
@@ -256,10 +339,12 @@ TEST_F(ElaboraSezioniTest, ProfiliDiProgettoSenzaPolilinee3D) {
     EXPECT_EQ(Fogli().size(), 5);
 
     Disegno("piatte");
-    ui.attendiMessaggio(QStringLiteral(
-        "Nessuna polilinea tridimensionale sul layer \"SEZ\": nessun file sez.dxf creato"));
+    ui.attendiMessaggio(
+        QStringLiteral("Nessuna polilinea tridimensionale sul layer \"SEZ\": nessun file sez.dxf "
+                       "creato, quelli esistenti restano"));
     ElaboraProfiliProgetto(lavoro, globali, font, ui);
-    EXPECT_EQ(Fogli(), QStringList({"LAVORO.dxf", "sezione_x.dxf"}));
+    EXPECT_EQ(Fogli().size(), 5);
+    EXPECT_EQ(cartella.leggi(QStringLiteral("sez7.dxf")), "vecchio");
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
     EXPECT_EQ(MessaggioFogli(1, false), QStringLiteral("Creato 1 file di interscambio: sez0.dxf"));
 }

@@ -336,5 +336,33 @@ TEST(Costruisci, RilievoAGrigliaSenzaTriangoliIncrociati) {
     EXPECT_GE(lati.size(), 2u * (lato - 1) * lato);
 }
 
+// A jittered 12 × 12 grid with 2 passes: edges the last pass of a phase appended stay
+// unvisited and the mesh keeps holes; every pass added visits them, and at 4 none is left,
+// with the mesh closing more triangles than at 2.
+TEST(ComponiTriangoli, LatiNonVisitatiDallUltimoPassaggio) {
+    const auto triangoli = [](int passaggi, std::size_t& nonVisitati) {
+        ParametriMaglia parametri;
+        parametri.NumeroPassaggi = passaggi;
+        MagliaTriangoli maglia(parametri);
+        std::mt19937 caso(12345);
+        std::uniform_real_distribution<double> scarto(-2.0, 2.0);
+        for (int i = 0; i < 12; ++i)
+            for (int j = 0; j < 12; ++j)
+                maglia.AggiungiPunto({10.0 * i + scarto(caso), 10.0 * j + scarto(caso), 0});
+        maglia.Costruisci();
+        nonVisitati = maglia.LatiNonVisitati();
+        int chiusi = 0;
+        for (std::size_t k = 0; k < maglia.Lati().size(); ++k)
+            chiusi += maglia.ContaTriangoli(k);
+        return chiusi; // three times the triangles
+    };
+    std::size_t dueNonVisitati = 0, quattroNonVisitati = 0;
+    const int due = triangoli(2, dueNonVisitati);
+    const int quattro = triangoli(4, quattroNonVisitati);
+    EXPECT_GT(dueNonVisitati, 0u);
+    EXPECT_EQ(quattroNonVisitati, 0u);
+    EXPECT_GT(quattro, due);
+}
+
 } // namespace
 } // namespace gravo

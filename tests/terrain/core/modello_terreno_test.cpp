@@ -7,6 +7,8 @@
 #include "support/strumento_ezdxf.h"
 
 #include <QFileInfo>
+#include <chrono>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -115,6 +117,9 @@ TEST(CercaTriangoli, CasiDelLayerTRI) {
          {{A, B}, {Bvicino, C}, {C, A}},
          {Triangolo(kA, kB, kC), Triangolo(kA, V(10.0009, 0, 2), kC)}},
         {"a un millimetro", {{A, B}, {Bdistante, C}, {C, A}}, {}},
+        // Far ends 2^32 ten-thousandths apart east-west (429 km): the square of that distance
+        // is 2^64, which a 64-bit product wraps to 0.
+        {"estremi lontani 2^32 decimillesimi", {{A, B}, {A, C}, {B, {429501.7296, 8, 3}}}, {}},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -135,6 +140,14 @@ TEST(CercaTriangoli, NumerazioneEStato) {
     EXPECT_EQ(triangoli[0], Triangolo(V(10, 0, 0), V(5, 8, 0), V(15, 8, 0)));
     EXPECT_EQ(triangoli[1], Triangolo(V(0, 0, 0), V(10, 0, 0), V(5, 8, 0)));
     EXPECT_EQ(ui.stati().last(), QStringLiteral("Triangolo logico n.     2, Prego attendere..."));
+
+    // The diagonal B-C drawn first: its neighbours in edge order are A-B and C-A (both far
+    // ends at A), then B-D and C-D (at D), so A B C is triangle 1 and B C D triangle 2.
+    const std::vector<QString> diagonale =
+        CercaTriangoli(Lati({{B, C}, {A, B}, {C, A}, {B, D}, {C, D}}), ui);
+    ASSERT_EQ(diagonale.size(), 2u);
+    EXPECT_EQ(diagonale[0], Triangolo(V(0, 0, 0), V(10, 0, 0), V(5, 8, 0)));
+    EXPECT_EQ(diagonale[1], Triangolo(V(10, 0, 0), V(5, 8, 0), V(15, 8, 0)));
 }
 
 TEST(TrovaSovrapposizioni, VentaglioChiusoEIncroci) {
@@ -155,6 +168,59 @@ TEST(TrovaSovrapposizioni, VentaglioChiusoEIncroci) {
     EXPECT_EQ(TrovaSovrapposizioni(altri), (std::vector<SovrapposizioneTriangoli>{{1, 2}}));
     EXPECT_TRUE(DescriviSovrapposizioni({{1, 4}}).contains(
         QStringLiteral("Triangolo n. 1 con triangolo n. 4")));
+}
+
+// A triangle is left out when it holds another's corner strictly inside: the outer triangle
+// of a closed fan (here in national-grid coordinates, where the cross products of
+// ten-thousandths pass 64 bits); neither of two triangles crossing as a six-pointed star.
+TEST(TriangoliAvvolgenti, SoloChiContieneUnVertice) {
+    const double E = 1512345.6789, N = 4987654.3211;
+    const QString a = V(E, N, 0), b = V(E + 10, N, 0), c = V(E + 5, N + 9, 0),
+                  d = V(E + 5, N + 3, 0);
+    const std::vector<QString> ventaglio = {Triangolo(a, b, d), Triangolo(b, c, d),
+                                            Triangolo(a, b, c), Triangolo(c, a, d)};
+    EXPECT_EQ(TriangoliAvvolgenti(ventaglio, TrovaSovrapposizioni(ventaglio)), std::vector<int>{3});
+    // At y = 6 the first spans x 4 to 8, at y = 0 the second does: no corner inside the other.
+    const std::vector<QString> stella = {Triangolo(V(0, 0, 0), V(12, 0, 0), V(6, 9, 0)),
+                                         Triangolo(V(0, 6, 0), V(12, 6, 0), V(6, -3, 0))};
+    const auto coppie = TrovaSovrapposizioni(stella);
+    EXPECT_EQ(coppie.size(), 1u);
+    EXPECT_TRUE(TriangoliAvvolgenti(stella, coppie).empty());
+}
+
+// A strip of triangles along one axis: `n` squares 1 m wide, each in two triangles, east-west
+// or north-south, at national-grid coordinates.
+std::vector<QString> Striscia(int n, bool nordSud) {
+    std::vector<QString> triangoli;
+    const auto v = [nordSud](double lungo, double largo) {
+        return nordSud ? V(1500000 + largo, 5000000 + lungo, 0)
+                       : V(1500000 + lungo, 5000000 + largo, 0);
+    };
+    for (int k = 0; k < n; ++k) {
+        triangoli.push_back(Triangolo(v(k, 0), v(k + 1, 0), v(k + 1, 1)));
+        triangoli.push_back(Triangolo(v(k, 0), v(k + 1, 1), v(k, 1)));
+    }
+    return triangoli;
+}
+
+// The overlap check costs about as much on a north-south strip as on an east-west one: a
+// sweep along x alone would compare every pair of a north-south strip (about 130 times the
+// time at 30 000 triangles). Each strip is timed three times, the quickest kept.
+TEST(TrovaSovrapposizioni, StrisciaNordSudComeEstOvest) {
+    const auto tempo = [](const std::vector<QString>& triangoli) {
+        double migliore = INFINITY;
+        for (int prova = 0; prova < 3; ++prova) {
+            const auto inizio = std::chrono::steady_clock::now();
+            EXPECT_TRUE(TrovaSovrapposizioni(triangoli).empty());
+            migliore = std::min(
+                migliore,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count());
+        }
+        return migliore;
+    };
+    const double estOvest = tempo(Striscia(3000, false));
+    const double nordSud = tempo(Striscia(3000, true));
+    EXPECT_LT(nordSud, 4 * estOvest + 0.05) << estOvest << " s est-ovest";
 }
 
 class Visore : public VisoreGrafica {

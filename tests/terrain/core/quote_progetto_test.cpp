@@ -26,7 +26,7 @@ TEST(CostruisciQProg, SoloLeLineeDiProgetto) {
         Polilinea(QStringLiteral("0,0,10\t10,0,10\t10,10,12.5")), // first
         Polilinea(QStringLiteral("-1.5,2,-3\t4,2,0")),            // second
     };
-    const auto segmenti = CostruisciQProg(elenco, percorso);
+    const auto segmenti = CostruisciQProg(LineeDiProgetto(elenco), 0.0, 0.0, percorso);
     ASSERT_EQ(segmenti.size(), 3u);
     EXPECT_EQ(segmenti[2].xa, -1.5);
     EXPECT_EQ(segmenti[2].za, -3);
@@ -37,7 +37,7 @@ TEST(CostruisciQProg, SoloLeLineeDiProgetto) {
                   .toLatin1());
 
     // Without design lines QProg is rewritten empty.
-    EXPECT_TRUE(CostruisciQProg({elenco[0]}, percorso).empty());
+    EXPECT_TRUE(CostruisciQProg(LineeDiProgetto({elenco[0]}), 0.0, 0.0, percorso).empty());
     EXPECT_TRUE(cartella.leggi(QStringLiteral("QProg")).isEmpty());
 }
 

@@ -99,6 +99,17 @@ TEST(ConcatenaPezzi, SezioniDelQuadrato) {
     }
 }
 
+// A profile whose section line ends at (0,5) and (5,0), both sqrt(37) from its first point
+// (-1,-1): on equal distances the line keeps the order it was joined in, from the first piece
+// met. Its two turns lie on the diagonal, where the other triangle meets each segment in one
+// point only: two beeps.
+TEST(ConcatenaPezzi, EstremiEquidistantiDalPrimoPunto) {
+    int beep = 0;
+    EXPECT_EQ(Sezione(Quadrato, {{-1, -1}, {-1, 5}, {5, 5}, {5, -1}}, &beep),
+              std::vector<QString>{P(0, 5, 0) + P(5, 5, 5) + P(5, 0, 5)});
+    EXPECT_EQ(beep, 2);
+}
+
 // A section along an edge that slopes at no round angle, shared by two triangles.
 TEST(ConcatenaPezzi, LungoUnLatoObliquo) {
     const Vertice a{0, 0, 1}, b{7.3, 2.9, 4}, c{1, 6, 2}, d{8, -3, 3};

@@ -11,8 +11,11 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <cmath>
+#include <random>
 
 namespace gravo {
 namespace {
@@ -100,6 +103,49 @@ TEST_F(TriangoliTest, EscInterrompeSenzaScrivere) {
         t->Chiudi()->click();
     });
     EXPECT_FALSE(QFileInfo::exists(cartella.file(QStringLiteral("linee.dxf"))));
+}
+
+// A jittered grid of 144 points built with 2 passes: the window says how many edges were left
+// unvisited (the count the builder gives on the same points) and that more passes close the
+// holes; with 4 passes nothing is said.
+TEST_F(TriangoliTest, LatiNonVisitatiSegnalati) {
+    std::mt19937 caso(12345);
+    std::uniform_real_distribution<double> scarto(-2.0, 2.0);
+    QStringList righe;
+    ParametriMaglia parametri;
+    MagliaTriangoli maglia(parametri);
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j) {
+            // Two decimals, so that the drawing holds the very numbers.
+            const double x = std::round((10.0 * i + scarto(caso)) * 100) / 100;
+            const double y = std::round((10.0 * j + scarto(caso)) * 100) / 100;
+            maglia.AggiungiPunto({x, y, 0});
+            righe << QString::number(x, 'f', 2) + u' ' + QString::number(y, 'f', 2);
+        }
+    maglia.Costruisci();
+    ASSERT_GT(maglia.LatiNonVisitati(), 0u);
+    cartella.scrivi(QStringLiteral("punti.txt"), righe.join(u'\n').toLatin1());
+    ASSERT_TRUE(prova::EseguiEzdxf(R"(
+import sys, ezdxf
+d = ezdxf.new("R12")
+d.layers.add("PT")
+m = d.modelspace()
+for riga in open(sys.argv[2]):
+    x, y = map(float, riga.split())
+    m.add_point((x, y, 0), dxfattribs={"layer": "PT"})
+d.saveas(sys.argv[1])
+)",
+                                   {cartella.file("LAVORO.dxf"), cartella.file("punti.txt")}));
+    Apri([&](Triangoli* t) {
+        ui->attendiMessaggio(
+            QString::fromUtf8(testi_maglia::LatiNonVisitati).arg(maglia.LatiNonVisitati()));
+        t->Stampa()->click();
+    });
+    Apri([&](Triangoli* t) {
+        qobject_cast<QLineEdit*>(t->Dati(4))->setText(QStringLiteral("4"));
+        t->Stampa()->click();
+    });
+    EXPECT_TRUE(ui->errori().isEmpty()) << ui->errori().join(u'\n').toStdString();
 }
 
 } // namespace

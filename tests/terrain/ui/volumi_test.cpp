@@ -10,7 +10,6 @@
 #include "support/finestra_modale.h"
 #include "support/strumento_ezdxf.h"
 #include "terrain/core/calcolo_volumi.h"
-#include "terrain/core/sovrapposizioni_triangoli.h"
 #include "terrain/ui/grafica.h"
 
 #include <QApplication>
@@ -116,22 +115,23 @@ TEST_F(VolumiTest, ProspettoNellAnteprima) {
     EXPECT_TRUE(QFileInfo::exists(cartella.file(QStringLiteral("VOLUME.DXF"))));
 }
 
-// A triangle drawn around a fan of three: the user is told before the question.
-TEST_F(VolumiTest, TriangoliSovrappostiSegnalati) {
+// A triangle drawn around a fan of three holds the fan's centre (5, 3) inside: it is no face
+// of the ground, so it is left out of TRIANG and of the volumes, and named by its centroid
+// ((0 + 10 + 5) / 3, (0 + 0 + 9) / 3) before the question. The fan alone: area 10 × 9 / 2 = 45,
+// each of its triangles with corners at 0, 0 and 2, so 45 × 2 / 3 = 30 above level 0.
+TEST_F(VolumiTest, TriangoloAttornoAUnVentaglioEscluso) {
     Disegno(Tri::Ventaglio);
     alTriangoli = [this] {
         if (titoli.size() != 2)
             return;
-        std::vector<QString> triangoli;
-        for (const RigaTesto& riga : LeggiFileTesto(cartella.file(QStringLiteral("TRIANG"))))
-            triangoli.push_back(riga.testo);
-        ASSERT_EQ(triangoli.size(), 4u);
-        const auto coppie = TrovaSovrapposizioni(triangoli);
-        EXPECT_EQ(coppie.size(), 3u);
-        ui->attendiMessaggio(DescriviSovrapposizioni(coppie));
+        const auto righe = LeggiFileTesto(cartella.file(QStringLiteral("TRIANG")));
+        EXPECT_EQ(righe.size(), 3u);
+        ui->attendiMessaggio(
+            QStringLiteral("1 triangolo del layer TRI contiene un vertice di un altro triangolo: "
+                           "non è una faccia del terreno e resta fuori da volumi, curve di "
+                           "livello e sezioni. Baricentro:\nX = 5.000  Y = 3.000"));
         ui->attendiDomanda(QString::fromUtf8(testi_volumi::DomandaStampa), false);
-        // The outer triangle's area is counted with the three inside it.
-        ui->attendiMessaggio(TestoTotaliVolumi({90, 30, 30, 0}));
+        ui->attendiMessaggio(TestoTotaliVolumi({45, 30, 30, 0}));
     };
     Elabora(QStringLiteral("0"));
 }

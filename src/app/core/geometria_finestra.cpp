@@ -28,6 +28,18 @@ void ScriviIntero(const QString& fileIni, const QString& sezione, const QString&
 
 } // namespace
 
+std::optional<int> LeggiLarghezzaColonna(const QString& fileIni, const QString& sezione,
+                                         const QString& chiave) {
+    const auto testo = LeggiIni(sezione, chiave, fileIni);
+    if (!testo)
+        return std::nullopt;
+    bool ok = false;
+    const double valore = testo->trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(valore) || valore < 0 || valore > 1e6)
+        return std::nullopt;
+    return static_cast<int>(std::lround(valore));
+}
+
 GeometriaFinestra LeggiGeometria(const QString& fileIni, const QString& sezione) {
     GeometriaFinestra g;
     if (const auto stato = LeggiIntero(fileIni, sezione, QStringLiteral("Stato"));

@@ -22,6 +22,11 @@ struct GeometriaFinestra {
 // A key that is absent or not a valid number stays absent: the window keeps its design value.
 GeometriaFinestra LeggiGeometria(const QString& fileIni, const QString& sezione);
 
+// A grid's column width in twips stored under `chiave` of `sezione`; absent when the key is
+// absent or holds no number from 0 to 1 000 000, so the grid keeps its own width.
+std::optional<int> LeggiLarghezzaColonna(const QString& fileIni, const QString& sezione,
+                                         const QString& chiave);
+
 // Writes "Stato" always and the other present values only when the state is normal.
 void ScriviGeometria(const QString& fileIni, const QString& sezione,
                      const GeometriaFinestra& geometria);

@@ -2,6 +2,7 @@
 
 #include "app/core/archivio.h"
 #include "app/core/carica_griglia.h"
+#include "app/core/geometria_finestra.h"
 #include "platform/db/database.h"
 #include "platform/db/nomi_sql.h"
 #include "platform/ini/file_ini.h"
@@ -55,17 +56,6 @@ void ImpostaColonne(ModelloGriglia& griglia, const Colonna (&colonne)[N], const 
 
 QString NomeTabella(const char* nome) {
     return db::NomeSql(QString::fromLatin1(nome));
-}
-
-std::optional<int> LeggiLarghezza(const QString& fileIni, const QString& chiave) {
-    const auto testo = LeggiIni(QString::fromLatin1(SezionePFCatasto), chiave, fileIni);
-    if (!testo)
-        return std::nullopt;
-    bool ok = false;
-    const double valore = testo->trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(valore) || valore < 0 || valore > 1e6)
-        return std::nullopt;
-    return static_cast<int>(std::lround(valore));
 }
 
 QString ChiaveColonna(const char* prefisso, std::size_t colonna) {
@@ -173,9 +163,11 @@ ImpostazioniElencoPF LeggiImpostazioniElencoPF(const QString& fileIni) {
     ImpostazioniElencoPF impostazioni;
     impostazioni.geometria = LeggiGeometria(fileIni, sezione);
     for (std::size_t c = 0; c < ColonneLavori; ++c)
-        impostazioni.colonne[c] = LeggiLarghezza(fileIni, ChiaveColonna("Colonna", c));
+        impostazioni.colonne[c] = LeggiLarghezzaColonna(
+            fileIni, QString::fromLatin1(SezionePFCatasto), ChiaveColonna("Colonna", c));
     for (std::size_t c = 0; c < ColonneMisurate; ++c)
-        impostazioni.colonneMisure[c] = LeggiLarghezza(fileIni, ChiaveColonna("Col_mis", c));
+        impostazioni.colonneMisure[c] = LeggiLarghezzaColonna(
+            fileIni, QString::fromLatin1(SezionePFCatasto), ChiaveColonna("Col_mis", c));
     impostazioni.ultimoComune = LeggiIni(sezione, QStringLiteral("UltimoComune"), fileIni);
     impostazioni.ultimoFoglio = LeggiIni(sezione, QStringLiteral("UltimoFoglio"), fileIni);
     return impostazioni;

@@ -1,5 +1,6 @@
 #include "pregeo/core/impostazioni_pregeo8.h"
 
+#include "app/core/geometria_finestra.h"
 #include "platform/ini/file_ini.h"
 #include "platform/modello_griglia/modello_griglia.h"
 
@@ -14,25 +15,13 @@ namespace {
 
 using A = Allineamento;
 
-std::optional<int> LeggiLarghezza(const QString& fileIni, const char* sezione,
-                                  const QString& chiave) {
-    const auto testo = LeggiIni(QString::fromLatin1(sezione), chiave, fileIni);
-    if (!testo)
-        return std::nullopt;
-    bool ok = false;
-    const double valore = testo->trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(valore) || valore < 0 || valore > 1e6)
-        return std::nullopt;
-    return static_cast<int>(std::lround(valore));
-}
-
 template <std::size_t N>
 LarghezzeColonne<N> LeggiLarghezze(const QString& fileIni, const char* sezione,
                                    const char* prefisso) {
     LarghezzeColonne<N> larghezze;
     for (std::size_t c = 0; c < N; ++c)
-        larghezze[c] =
-            LeggiLarghezza(fileIni, sezione, QString::fromLatin1(prefisso) + QString::number(c));
+        larghezze[c] = LeggiLarghezzaColonna(fileIni, QString::fromLatin1(sezione),
+                                             QString::fromLatin1(prefisso) + QString::number(c));
     return larghezze;
 }
 

@@ -10,10 +10,12 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTreeView>
 
 namespace gravo {
 
@@ -92,6 +94,15 @@ void InterazioneQt::preparaDialogo(QFileDialog& dialogo, const QString& filtro) 
     dialogo.setOption(QFileDialog::DontUseCustomDirectoryIcons);
     dialogo.setIconProvider(icone_.get());
     dialogo.setProxyModel(new ColonneItaliane(&dialogo));
+    // Size, type and date as wide as their headings and values, the name taking the rest, so
+    // no heading is cut.
+    if (auto* dettagli = dialogo.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* intestazione = dettagli->header();
+        intestazione->setStretchLastSection(false);
+        intestazione->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int colonna = 1; colonna < intestazione->count(); ++colonna)
+            intestazione->setSectionResizeMode(colonna, QHeaderView::ResizeToContents);
+    }
     dialogo.setFilter(dialogo.filter() & ~QDir::CaseSensitive);
     const QStringList filtri = FiltriDialogo(filtro);
     if (!filtri.isEmpty())

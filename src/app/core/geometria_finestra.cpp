@@ -8,14 +8,16 @@ namespace gravo {
 
 namespace {
 
+// A stored number from `minimo` to `massimo`, rounded; absent when the key is absent or holds
+// anything else.
 std::optional<int> LeggiIntero(const QString& fileIni, const QString& sezione,
-                               const QString& chiave) {
+                               const QString& chiave, double minimo = -1e9, double massimo = 1e9) {
     const auto testo = LeggiIni(sezione, chiave, fileIni);
     if (!testo)
         return std::nullopt;
     bool ok = false;
     const double valore = testo->trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(valore) || std::fabs(valore) > 1e9)
+    if (!ok || !std::isfinite(valore) || valore < minimo || valore > massimo)
         return std::nullopt;
     return static_cast<int>(std::lround(valore));
 }
@@ -30,14 +32,7 @@ void ScriviIntero(const QString& fileIni, const QString& sezione, const QString&
 
 std::optional<int> LeggiLarghezzaColonna(const QString& fileIni, const QString& sezione,
                                          const QString& chiave) {
-    const auto testo = LeggiIni(sezione, chiave, fileIni);
-    if (!testo)
-        return std::nullopt;
-    bool ok = false;
-    const double valore = testo->trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(valore) || valore < 0 || valore > 1e6)
-        return std::nullopt;
-    return static_cast<int>(std::lround(valore));
+    return LeggiIntero(fileIni, sezione, chiave, 0, 1e6);
 }
 
 GeometriaFinestra LeggiGeometria(const QString& fileIni, const QString& sezione) {

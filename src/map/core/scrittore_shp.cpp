@@ -2,6 +2,7 @@
 
 #include "platform/errore.h"
 #include "platform/file/scrittura_file.h"
+#include "platform/modello_mappa/chiusure_shapelib.h"
 #include "platform/testo/codifica_1252.h"
 #include "platform/testo/file_testo.h"
 #include "platform/testo/numeri_runtime.h"
@@ -21,16 +22,6 @@ namespace gravo {
 namespace {
 
 constexpr int LarghezzaTesto = 254; // the widest character field of a dBASE table
-
-struct ChiudiShp {
-    void operator()(SHPInfo* h) const { SHPClose(h); }
-};
-struct ChiudiDbf {
-    void operator()(DBFInfo* h) const { DBFClose(h); }
-};
-struct DistruggiOggetto {
-    void operator()(SHPObject* o) const { SHPDestroyObject(o); }
-};
 
 [[noreturn]] void NonScrivibile(const QString& percorso) {
     throw Errore(75, QString::fromUtf8(TestoAccessoFile) + QDir::toNativeSeparators(percorso));

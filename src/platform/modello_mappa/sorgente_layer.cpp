@@ -1,6 +1,7 @@
 #include "platform/modello_mappa/sorgente_layer.h"
 
 #include "platform/errore.h"
+#include "platform/modello_mappa/chiusure_shapelib.h"
 #include "platform/testo/codifica_1252.h"
 
 #include <QDir>
@@ -13,16 +14,6 @@
 namespace gravo {
 
 namespace {
-
-struct ChiudiShp {
-    void operator()(SHPInfo* h) const { SHPClose(h); }
-};
-struct ChiudiDbf {
-    void operator()(DBFInfo* h) const { DBFClose(h); }
-};
-struct DistruggiOggetto {
-    void operator()(SHPObject* o) const { SHPDestroyObject(o); }
-};
 
 TipoForma TipoDaShapelib(int tipo, const QString& percorso) {
     switch (tipo) {
@@ -101,9 +92,10 @@ void ControllaIntestazione(const QByteArray& byte, qint64 dimensione, const QStr
         TemaNonLeggibile(percorso, QStringLiteral("non è uno shapefile."));
     const qint64 dichiarata = 2 * qint64{qFromBigEndian<qint32>(byte.constData() + 24)};
     if (dichiarata > dimensione)
-        TemaNonLeggibile(percorso, QStringLiteral("il file è troncato: dichiara %1 byte e ne ha %2.")
-                                   .arg(dichiarata)
-                                   .arg(dimensione));
+        TemaNonLeggibile(percorso,
+                         QStringLiteral("il file è troncato: dichiara %1 byte e ne ha %2.")
+                             .arg(dichiarata)
+                             .arg(dimensione));
 }
 
 // Every record that the index lists must lie inside the .shp, and the attribute table must
@@ -120,8 +112,9 @@ void ControllaShapefile(const QString& percorsoShp) {
     const QByteArray shx = Inizio(percorsoShx, -1, dimensioneShx);
     ControllaIntestazione(shx, shx.size(), percorsoShx);
     if ((shx.size() - 100) % 8 != 0)
-        TemaNonLeggibile(percorsoShx, QStringLiteral("l'indice ha una lunghezza che non è di record "
-                                                 "interi: è troncato."));
+        TemaNonLeggibile(percorsoShx,
+                         QStringLiteral("l'indice ha una lunghezza che non è di record "
+                                        "interi: è troncato."));
     const qsizetype record = (shx.size() - 100) / 8;
     for (qsizetype i = 0; i < record; ++i) {
         const char* voce = shx.constData() + 100 + 8 * i;
@@ -129,10 +122,10 @@ void ControllaShapefile(const QString& percorsoShp) {
         const qint64 lunghezza = 2 * qint64{qFromBigEndian<qint32>(voce + 4)};
         if (inizio < 100 || lunghezza < 0 || inizio + 8 + lunghezza > dimensioneShp)
             TemaNonLeggibile(percorsoShp,
-                         QStringLiteral("il file è troncato: la forma %1 delle %2 elencate "
-                                        "nell'indice va oltre la sua fine.")
-                             .arg(i + 1)
-                             .arg(record));
+                             QStringLiteral("il file è troncato: la forma %1 delle %2 elencate "
+                                            "nell'indice va oltre la sua fine.")
+                                 .arg(i + 1)
+                                 .arg(record));
     }
     const QString percorsoDbf = Compagno(percorsoShp, ".dbf");
     if (percorsoDbf.isEmpty())
@@ -149,7 +142,7 @@ void ControllaShapefile(const QString& percorsoShp) {
                                        righe * qFromLittleEndian<quint16>(testa.constData() + 10);
     if (righe < 0 || lunghezza > dbf.size())
         TemaNonLeggibile(percorsoDbf, QStringLiteral("la tabella è troncata: dichiara %1 righe.")
-                                      .arg(std::max<qint64>(righe, 0)));
+                                          .arg(std::max<qint64>(righe, 0)));
 }
 
 QVariantList Attributi(DBFHandle dbf, int record, bool utf8) {

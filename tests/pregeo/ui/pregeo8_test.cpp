@@ -5,6 +5,7 @@
 
 #include "app/ui/menu_popup.h"
 #include "app/ui/programma_prova.h"
+#include "app/ui/vid_arch.h"
 #include "platform/griglia/griglia.h"
 #include "platform/ini/file_ini.h"
 #include "platform/interazione/interazione_scritta.h"
@@ -213,6 +214,19 @@ TEST_F(Pregeo8Test, EscAsksTheQuestionAndCloses) {
     interazione.attendiDomanda(Domanda, false);
     QTest::keyClick(finestra->Lavori(), Qt::Key_Escape);
     EXPECT_FALSE(finestra->isVisible());
+}
+
+// F3 anywhere in the window, the book grid included, opens the table browser of the job.
+TEST_F(Pregeo8Test, F3OpensTheTableBrowser) {
+    Apri();
+    bool aperto = false;
+    auto browser = prova::QuandoModale<VidArch>([&](VidArch* tabelle) {
+        aperto = true;
+        tabelle->reject();
+    });
+    QTest::keyClick(finestra->Lavori(), Qt::Key_F3);
+    EXPECT_TRUE(aperto);
+    EXPECT_TRUE(finestra->isVisible());
 }
 
 TEST_F(Pregeo8Test, ThemesFolderEmptiedOfItsOwnFilesOnlyWithAShapefile) {

@@ -204,8 +204,9 @@ private:
         };
         const ValoreGSI azimut = v(43, 46, 48, 51, "0", "l'azimut", false);
         const ValoreGSI distanza = v(33, 37, 39, 40, "0", "la distanza", false);
-        const ValoreGSI x = v(53, 58, 60, 62, "", "la coordinata X", true);
-        const ValoreGSI y = v(64, 69, 71, 73, "", "la coordinata Y", true);
+        // X and Y from the blank before their columns, where a national-grid value begins.
+        const ValoreGSI x = v(52, 58, 60, 62, "", "la coordinata X", true);
+        const ValoreGSI y = v(63, 69, 71, 73, "", "la coordinata Y", true);
         const ValoreGSI quota = v(75, 78, 80, 82, "", "la quota", true);
         RecordGSI r(ModelloBattuto, ++blocco_);
         r.dati(8, Nome(QString(punto).remove(u' ')));
@@ -252,7 +253,7 @@ public:
                 i += 4;
             } else if (InizioPunti(riga)) {
                 for (++i; i < l_.numero() && RigaPunto(l_.riga(i)); ++i) {
-                    punto(u'D', Colonne(l_.riga(i), 2, 17).trimmed(), {i, 53, 62}, {i, 64, 73},
+                    punto(u'D', Colonne(l_.riga(i), 2, 17).trimmed(), {i, 52, 62}, {i, 63, 73},
                           {i, 75, 82});
                 }
             }

@@ -86,13 +86,20 @@ QString Regola() {
 
 QString PuntoBattuto(const QString& punto, const QString& descrizione, double distanza,
                      double azimut, double x, double y, double quota) {
-    return RigaInColonna(
-        L(" \\              \\-\\           \\ ####0.00  ###0.0000 #####0.000 #####0.000 "
-          "###0.000"),
-        {punto, descrizione, N(distanza), N(azimut), N(x), N(y), N(quota)},
-        {L("punto"), L("descrizione"), L("distanza ridotta del punto ") + punto,
-         L("azimut corretto del punto ") + punto, L("X del punto ") + punto,
-         L("Y del punto ") + punto, L("quota del punto ") + punto});
+    const QString testa =
+        RigaInColonna(L(" \\              \\-\\           \\ ####0.00  ###0.0000"),
+                      {punto, descrizione, N(distanza), N(azimut)},
+                      {L("punto"), L("descrizione"), L("distanza ridotta del punto ") + punto,
+                       L("azimut corretto del punto ") + punto});
+    // X and Y may take the blank before their columns (X 52-62, Y 63-73, as every reader of the
+    // listing takes them): a national-grid coordinate (1500000.000, 5000000.000) needs seven
+    // places before the point. The azimuth always ends in column 51, so the line keeps its
+    // columns whatever the coordinates.
+    const auto coordinata = [&](double valore, const QString& nome) {
+        return RigaInColonna(L("######0.000"), {N(valore)}, {nome + punto});
+    };
+    return testa + coordinata(x, L("X del punto ")) + coordinata(y, L("Y del punto ")) +
+           RigaInColonna(L(" ###0.000"), {N(quota)}, {L("quota del punto ") + punto});
 }
 
 QString PuntoFiducialeBattuto(const QString& punto, double x, double y) {

@@ -153,6 +153,7 @@ TEST(EsportaListato, SegniColonneERifiuti) {
         double x, y, z, azimut;
         std::vector<std::pair<int, const char*>> colonne; // shot record: column from 1, text
         QString rifiuto;                                  // empty: exported
+        std::vector<std::pair<int, const char*>> colonneStazione = {}; // station record, as above
     } casi[] = {
         {"X negativa del punto",
          "S1",
@@ -233,6 +234,36 @@ TEST(EsportaListato, SegniColonneERifiuti) {
          {},
          U(E::NomeLungo).arg("STAZIONE9")},
         {"quota della stazione negativa", "S1", 10, 20, -3.25, 1.5, "P1", 1, 1, 1, 0, {}, {}},
+        // Easting (word 84) before northing (85), each with its own sign.
+        {"X e Y della stazione negative",
+         "S1",
+         -10.5,
+         -20.25,
+         30,
+         1.5,
+         "P1",
+         1,
+         1,
+         1,
+         0,
+         {},
+         {},
+         {{23, "-00020250"}, {39, "-00010500"}, {55, "+00030000"}, {72, "00001500"}}},
+        // A national-grid point is listed whole and read whole: GEOSOFT writes it, GSI-8
+        // cannot hold its ten digits of millimetres and names the value it read.
+        {"coordinate nazionali del punto",
+         "S1",
+         10,
+         20,
+         30,
+         1.5,
+         "P1",
+         1500000.123,
+         5000000.456,
+         1,
+         0,
+         {},
+         U(E::FuoriCampo).arg("la coordinata X", "P1", "1500000.123", "GSI")},
         {"altezza strumentale negativa",
          "S1",
          10,
@@ -267,6 +298,13 @@ TEST(EsportaListato, SegniColonneERifiuti) {
             R::PuntoBattuto(U(c.punto), "MURO", 12.5, c.azimut, c.x, c.y, c.z),
             "",
             ""};
+        // GEOSOFT: the station from its block, then the point, five decimals at fixed columns.
+        const QStringList geosoft = RigheGeosoft(listato, "rilievo.out");
+        ASSERT_EQ(geosoft.size(), 4);
+        EXPECT_EQ(geosoft[0], U("P") + c.stazione);
+        EXPECT_EQ(geosoft[1], QString::asprintf(" %16.5f %16.5f %16.5f", c.xs, c.ys, c.quota));
+        EXPECT_EQ(geosoft[2], U("D") + c.punto);
+        EXPECT_EQ(geosoft[3], QString::asprintf(" %16.5f %16.5f %16.5f", c.x, c.y, c.z));
         if (!c.rifiuto.isEmpty()) {
             try {
                 RigheGSI(listato, "rilievo.out");
@@ -283,12 +321,10 @@ TEST(EsportaListato, SegniColonneERifiuti) {
             EXPECT_EQ(gsi[1].mid(colonna - 1, QString::fromUtf8(testo).size()), U(testo))
                 << colonna;
         }
-        // GEOSOFT: the station from its block, then the point, five decimals at fixed columns.
-        const QStringList geosoft = RigheGeosoft(listato, "rilievo.out");
-        ASSERT_EQ(geosoft.size(), 4);
-        EXPECT_EQ(geosoft[0], U("P") + c.stazione);
-        EXPECT_EQ(geosoft[2], U("D") + c.punto);
-        EXPECT_EQ(geosoft[3], QString::asprintf(" %16.5f %16.5f %16.5f", c.x, c.y, c.z));
+        for (const auto& [colonna, testo] : c.colonneStazione) {
+            EXPECT_EQ(gsi[0].mid(colonna - 1, QString::fromUtf8(testo).size()), U(testo))
+                << colonna;
+        }
     }
 }
 

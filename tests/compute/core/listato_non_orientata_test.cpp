@@ -1,14 +1,17 @@
 #include "app/core/stato_programma.h"
+#include "compute/core/esporta_listato.h"
 #include "compute/core/listato_non_orientata.h"
 #include "compute/core/poligonale_non_orientata_prova.h"
 #include "compute/core/testi_non_orientata.h"
 #include "compute/core/testi_poligonale.h"
+#include "dxf/core/punti_listato.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace gravo {
 namespace {
@@ -123,6 +126,72 @@ TEST_F(ListatoNonOrientataTest, NotaDellaCorrezioneUsata) {
                                             "  Orientamento dalla correzione angolare della "
                                             "stazione S1",
                                             "", "  COORDINATE CALCOLATE PER LE STAZIONI "}));
+}
+
+// The same traverse on the national grid (every true position moved by 1 495 000 m north and
+// 4 998 000 m east, so X about 1 500 000 and Y about 5 000 000): the listing holds every
+// coordinate whole, and what its readers take back (the drawing's reader, the GEOSOFT export)
+// is each true position to the millimetre. The GSI-8 words hold eight digits of millimetres,
+// so that export refuses by name rather than cutting the coordinate.
+TEST_F(ListatoNonOrientataTest, CoordinateNazionaliLetteDaiLettoriDelListato) {
+    ScenaNonOrientata s;
+    const auto sposta = [](PuntoVero& p) {
+        p.x += 1495000.0;
+        p.y += 4998000.0;
+    };
+    for (auto* gruppo : {&s.stazioni, &s.isolati})
+        for (StazioneVera& st : *gruppo)
+            sposta(st.punto);
+    for (PuntoVero* p : {&s.caposaldo, &s.spigolo, &s.fiduciale, &s.muro})
+        sposta(*p);
+    ScriviLavoroNonOrientato(*stato.DbLavoro, s, true);
+    const auto percorso = ScriviListatoPoligonaleNonOrientata(stato, ui);
+    ASSERT_TRUE(percorso.has_value());
+    NessunAltroMessaggio();
+    const QStringList righe = Righe(*percorso);
+
+    std::map<QString, PuntoVero> veri;
+    for (const auto* gruppo : {&s.stazioni, &s.isolati})
+        for (const StazioneVera& st : *gruppo)
+            veri[st.punto.nome] = st.punto;
+    for (const PuntoVero& p : {s.caposaldo, s.spigolo, s.fiduciale, s.muro})
+        veri[p.nome] = p;
+    const auto alMillimetro = [&](const QString& nome, double x, double y, double z) {
+        ASSERT_EQ(veri.count(nome), 1u) << nome.toStdString();
+        const PuntoVero& p = veri[nome];
+        EXPECT_NEAR(x, p.x, 0.001) << nome.toStdString() << " X";
+        EXPECT_NEAR(y, p.y, 0.001) << nome.toStdString() << " Y";
+        EXPECT_NEAR(z, p.z, 0.001) << nome.toStdString() << " quota";
+    };
+
+    // The drawing's reader: each station of its block, then its radiated points but the
+    // benchmark, whose "*cq" description makes it a remark.
+    const std::vector<PuntoListato> disegno =
+        LeggiPuntiListato(righe, EtichettaPunto::Codice, *percorso);
+    ASSERT_EQ(disegno.size(), 9u);
+    for (const PuntoListato& p : disegno)
+        alMillimetro(p.etichetta, p.nord.toDouble(), p.est.toDouble(), p.quota.toDouble());
+
+    // GEOSOFT: a name line ("P" station, "D" radiated point), then X, Y and elevation.
+    const QStringList geosoft = RigheGeosoft(righe, *percorso);
+    ASSERT_EQ(geosoft.size(), 20);
+    for (qsizetype i = 0; i < geosoft.size(); i += 2) {
+        const QStringList numeri = geosoft[i + 1].split(u' ', Qt::SkipEmptyParts);
+        ASSERT_EQ(numeri.size(), 3);
+        alMillimetro(geosoft[i].mid(1), numeri[0].toDouble(), numeri[1].toDouble(),
+                     numeri[2].toDouble());
+    }
+
+    try {
+        RigheGSI(righe, *percorso);
+        FAIL() << "a GSI-8 word cannot hold a national-grid coordinate in millimetres";
+    } catch (const RifiutoEsportazione& rifiuto) {
+        const QString testo = rifiuto.descrizione();
+        const QString inizio = QStringLiteral("Esportazione non eseguita: la coordinata X del "
+                                              "punto S1 (");
+        ASSERT_TRUE(testo.startsWith(inizio)) << testo.toStdString();
+        EXPECT_NEAR(testo.mid(inizio.size()).section(u')', 0, 0).toDouble(), veri["S1"].x, 0.001);
+    }
 }
 
 TEST_F(ListatoNonOrientataTest, SenzaStazioniMarcaETreRigheVuote) {

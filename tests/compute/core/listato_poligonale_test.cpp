@@ -312,12 +312,21 @@ TEST(RigheListato, ChiusureGrossolaneScritteIntere) {
     }
 }
 
-// A number keeps its place in the point line (a negative X ends in column 62); one too wide
-// for its column is refused by name rather than written without its leading digits.
+// A number keeps its place in the point line (a negative X ends in column 62); a national-grid
+// X or Y takes the blank before its column (X 52-62, Y 63-73, where the readers take them);
+// one too wide for that is refused by name rather than written without its leading digits.
 TEST(RigheListato, NumeriInColonna) {
     const QString riga = righe_listato::PuntoBattuto("12", "MURO", 10, 50, -1234.5, 20, 100);
-    EXPECT_EQ(riga.mid(52, 10), QStringLiteral(" -1234.500"));
+    EXPECT_EQ(riga.mid(51, 11), QStringLiteral("  -1234.500"));
     EXPECT_EQ(riga.size(), 82);
+    const QString nazionale =
+        righe_listato::PuntoBattuto("12", "MURO", 10, 399.99996, 1500000.1234, 5000000.4567, 100);
+    EXPECT_EQ(nazionale.toStdString(), " 12              -MURO             10.00   400.0000"
+                                       "1500000.1235000000.457  100.000");
+    EXPECT_EQ(nazionale.mid(42, 9), QStringLiteral(" 400.0000")); // azimuth 43-51
+    EXPECT_EQ(nazionale.mid(51, 11), QStringLiteral("1500000.123"));
+    EXPECT_EQ(nazionale.mid(62, 11), QStringLiteral("5000000.457"));
+    EXPECT_EQ(nazionale.mid(74, 8), QStringLiteral(" 100.000"));
     // A leg's number past 99 keeps its last two digits: a traverse may have up to 205 stations.
     EXPECT_EQ(righe_listato::Lato(105, 12.5, 30), QStringLiteral("  05    12.5000     30.00"));
     // The message says how wide the column is: X "#####0.000" has 6 places before the point,
@@ -331,13 +340,13 @@ TEST(RigheListato, NumeriInColonna) {
             << e.descrizione().toStdString();
     }
     try {
-        righe_listato::PuntoBattuto("12", "MURO", 10, 50, 1234567.891, 20, 100);
+        righe_listato::PuntoBattuto("12", "MURO", 10, 50, 12345678.9, 20, 100);
         FAIL() << "a number wider than its column must be refused";
     } catch (const Errore& e) {
         EXPECT_EQ(e.numero(), 6);
         EXPECT_EQ(e.descrizione(),
-                  QString::fromUtf8("Il valore 1234567.891 (X del punto 12) non entra nella sua "
-                                    "colonna del listato, che ha posto per 6 caratteri prima "
+                  QString::fromUtf8("Il valore 12345678.9 (X del punto 12) non entra nella sua "
+                                    "colonna del listato, che ha posto per 7 caratteri prima "
                                     "del punto decimale, segno compreso: il listato non \u00E8 "
                                     "stato completato"));
     }

@@ -19,10 +19,13 @@ struct Spostamento {
     double y0 = 0.0;
     double dX = 0.0;
     double dY = 0.0;
+    bool daVertice = false; // the offset comes from an isolated vertex
 
     // The reference takes its known coordinates exactly; everything else moves by the offset.
-    void Applica(const QString& nome, double& x, double& y) const {
-        if (!riferimento.isEmpty() && StessoNome(nome, riferimento)) {
+    // A station named like a vertex that gave the offset (or the other way round) is another
+    // point: it moves with the figure, or the figure would no longer be the one measured.
+    void Applica(const QString& nome, bool vertice, double& x, double& y) const {
+        if (!riferimento.isEmpty() && vertice == daVertice && StessoNome(nome, riferimento)) {
             x = x0;
             y = y0;
         } else {
@@ -46,6 +49,7 @@ Spostamento Calcola(const StatoPoligonale& stato, const StazioneNota& nota) {
         if (StessoNome(v.Vertice, nota.nome)) {
             s.dX = nota.x - v.CoordX;
             s.dY = nota.y - v.CoordY;
+            s.daVertice = true;
         }
     }
     return s;
@@ -80,7 +84,7 @@ void CoordinateStazioni(StatoPoligonale& stato, const ContestoCalcolo& c) {
     }
     for (int i = 1; i <= stato.NumStazioni(); ++i) {
         StazionePoligonale& s = stato.Stazioni[i];
-        spostamento.Applica(s.Vertice, s.CoordX, s.CoordY);
+        spostamento.Applica(s.Vertice, false, s.CoordX, s.CoordY);
         if (c.listato) {
             c.listato->riga(R::Stazione(s.Vertice, s.CoordX, s.CoordY, s.QuotaAssoluta));
         }
@@ -89,7 +93,7 @@ void CoordinateStazioni(StatoPoligonale& stato, const ContestoCalcolo& c) {
         c.listato->rigaVuota();
     }
     for (VerticeIsolato& v : stato.Isolati) {
-        spostamento.Applica(v.Vertice, v.CoordX, v.CoordY);
+        spostamento.Applica(v.Vertice, true, v.CoordX, v.CoordY);
         if (c.listato) {
             c.listato->riga(
                 R::VerticeIsolato(v.Lanciato_da, v.Vertice, v.CoordX, v.CoordY, v.QuotaAssoluta));

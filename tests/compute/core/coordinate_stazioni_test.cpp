@@ -137,6 +137,28 @@ TEST(CoordinateStazioni, RiferimentoEsattoESecondaChiamata) {
     EXPECT_TRUE(ui.errori().isEmpty());
 }
 
+// An isolated vertex named like a traverse station whose row holds the known coordinates: the
+// vertex gives the offset and lands on them, as the vertices come last; the station of that
+// name is another point and moves with the rest of the figure. Local V1 (now "S3") at
+// (1020, 1010), known (5000, 2000): offset (3980, 990); station S3 from (1010.5, 998.25) to
+// (4990.5, 1988.25).
+TEST(CoordinateStazioni, VerticeConIlNomeDiUnaStazione) {
+    CartellaProva cartella;
+    db::Database lavoro = CreaLavoroProva(cartella.file("lavoro.mdb"));
+    AggiungiLettura(lavoro, "S3", "", "", {"1.500", "5000", "2000", ""});
+    InterazioneScritta ui;
+    StatoPoligonale p = Locale();
+    p.Isolati[0].Vertice = QStringLiteral("S3");
+    CoordinateStazioni(p, {lavoro, U("R"), 0.03f, u',', ui});
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    EXPECT_EQ(p.Isolati[0].CoordX, 5000);
+    EXPECT_EQ(p.Isolati[0].CoordY, 2000);
+    EXPECT_NEAR(p.Stazioni[3].CoordX, 4990.5, 1e-9);
+    EXPECT_NEAR(p.Stazioni[3].CoordY, 1988.25, 1e-9);
+    EXPECT_NEAR(p.Stazioni[1].CoordX, 4980, 1e-9);
+    EXPECT_NEAR(p.Stazioni[1].CoordY, 1990, 1e-9);
+}
+
 // The block of the listing, at the columns the readers of the listing use; with known
 // coordinates on two stations of the traverse, a note says which one was the reference.
 TEST(CoordinateStazioni, BloccoDelListato) {

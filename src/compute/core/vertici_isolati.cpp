@@ -31,6 +31,19 @@ std::optional<int> VerticeDiNome(const std::vector<VerticeIsolato>& vertici, con
     return std::nullopt;
 }
 
+// Where in the computed order the vertex `nome` stands: the first vertex of that name already
+// placed. A name given to two vertices (one that cannot be computed) still launches from the
+// one that could.
+std::optional<int> PostoDiVertice(const std::vector<VerticeIsolato>& vertici,
+                                  const std::vector<int>& posto, const QString& nome) {
+    for (int m = 0; m < static_cast<int>(vertici.size()); ++m) {
+        if (posto[m] >= 0 && StessoNome(vertici[m].Vertice, nome)) {
+            return posto[m];
+        }
+    }
+    return std::nullopt;
+}
+
 void Scarta(const VerticeIsolato& v, const ContestoCalcolo& c) {
     c.interazione.beep();
     c.interazione.messaggio(
@@ -55,9 +68,9 @@ void OrdinaVerticiIsolati(StatoPoligonale& stato, const ContestoCalcolo& c) {
             std::optional<LancioVertice> lancio;
             if (const auto k = StazioneDiNome(stato, elenco[j].Lanciato_da)) {
                 lancio = LancioVertice{false, *k};
-            } else if (const auto m = VerticeDiNome(elenco, elenco[j].Lanciato_da)) {
-                if (posto[*m] >= 0) {
-                    lancio = LancioVertice{true, posto[*m]};
+            } else if (VerticeDiNome(elenco, elenco[j].Lanciato_da)) {
+                if (const auto m = PostoDiVertice(elenco, posto, elenco[j].Lanciato_da)) {
+                    lancio = LancioVertice{true, *m};
                 }
             } else {
                 scartato[j] = true;

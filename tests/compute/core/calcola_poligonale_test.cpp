@@ -1,11 +1,11 @@
 #include "compute/core/calcola_poligonale.h"
-#include "support/lavoro_prova.h"
 #include "compute/core/poligonale_sintetica.h"
 #include "compute/core/punti_battuti.h"
 #include "compute/core/testi_poligonale.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "support/cartella_prova.h"
+#include "support/lavoro_prova.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -318,12 +318,16 @@ TEST_F(CalcolaPoligonaleTest, ZenitaleNulloFermaIlCalcolo) {
 }
 
 // Isolated vertices listed before the vertex they hang from are computed after it; one
-// launched from an unknown name, and one launched from itself, are named and left out.
+// launched from an unknown name, and one launched from itself, are named and left out. A name
+// given to two vertices (the first, V1 from the unknown ZZ, cannot be computed) still
+// launches V2 from the V1 that could.
 TEST_F(CalcolaPoligonaleTest, OrdineEVerticiSenzaLancio) {
     const Scena s;
     ScriviPoligonale(lavoro, s.apertura, s.chiusura, s.stazioni, false);
     const StazioneVera &v1 = s.isolati[0], &v2 = s.isolati[1], &s2 = s.stazioni[1];
     AggiungiVerticeIsolato(lavoro, "ZZ", {"1.3", "10", "0", "0"}, "V9", "1.5",
+                           {"1.3", "10", "0", "0"});
+    AggiungiVerticeIsolato(lavoro, "ZZ", {"1.3", "10", "0", "0"}, "V1", "1.5",
                            {"1.3", "10", "0", "0"});
     AggiungiVerticeIsolato(lavoro, "V1", Letture(v1, v2.punto, 1.3, false), "V2", Metri(v2.altezza),
                            Letture(v2, v1.punto, 1.3, false));
@@ -335,6 +339,7 @@ TEST_F(CalcolaPoligonaleTest, OrdineEVerticiSenzaLancio) {
                     Letture(s.stazioni[0], s.caposaldo, 1.3, false));
     const QString testo = U(T::VerticeSenzaLancio);
     ui.attendiMessaggio(testo.arg("V9", "ZZ"));
+    ui.attendiMessaggio(testo.arg("V1", "ZZ"));
     ui.attendiMessaggio(testo.arg("V3", "V3"));
     const auto p = Calcola(false);
     ASSERT_TRUE(p.has_value());

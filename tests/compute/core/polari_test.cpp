@@ -197,7 +197,10 @@ TEST_F(PolariTest, PaginaStampata) {
 
 // Rows left out are named on a last page of the print as in the listing: a point without X,
 // a station whose Y is no number, and that station's point. Point 1 of A is computed as usual.
+// A report printed before (7 pages) does not move the numbers: this print counts from 1, and
+// its first page is not preceded by an empty one.
 TEST_F(PolariTest, RigheNonCalcolateInUltimaPagina) {
+    stato.NumPagina = 7;
     AggiungiCoordinata(db(), "A", {}, {"1000", "2000", "0"});
     AggiungiCoordinata(db(), "A", "1", {"1000", "2100"});
     AggiungiCoordinata(db(), "A", "2", {"", "2100"});
@@ -208,6 +211,7 @@ TEST_F(PolariTest, RigheNonCalcolateInUltimaPagina) {
     const auto pagine = r.pagine();
     ASSERT_EQ(pagine.size(), 2u);
     EXPECT_EQ(stato.NumPagina, 2);
+    EXPECT_TRUE(TestiPagina(pagine[0]).contains(QStringLiteral("Pag. n. 1")));
     const QStringList ultima = TestiPagina(pagine[1]);
     EXPECT_TRUE(ultima.contains(QStringLiteral("Pag. n. 2")));
     const qsizetype titolo =

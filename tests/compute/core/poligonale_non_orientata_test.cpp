@@ -105,6 +105,7 @@ TEST_F(PoligonaleNonOrientataTest, OrientamentoEAzimut) {
         std::vector<QString> messaggi;
         double correzione1, correzione2, azimut1, azimut2;
         double x2, y2;
+        const char* vertice = nullptr; // an isolated vertex launched from S1, 50 m
     } casi[] = {
         {"correzione di S1", "S2", {{"S1", "10"}}, {}, 10, -140, 210, 110, 984.357, 1098.769},
         {"correzione 350 ripiegata", nullptr, {{"S1", "350"}}, {}, -50, 0, 150, 0, 0, 0},
@@ -141,6 +142,30 @@ TEST_F(PoligonaleNonOrientataTest, OrientamentoEAzimut) {
          110,
          984.357,
          1098.769},
+        // A vertex's own row is no station of the traverse: its correction orients nothing,
+        // and it is said when no station gives one.
+        {"correzione su un vertice isolato",
+         nullptr,
+         {{"V1", "25"}, {"S1", ""}},
+         {U(N::CorrezioneEstranea).arg("V1")},
+         0,
+         0,
+         200,
+         0,
+         0,
+         0,
+         "V1"},
+        {"vertice prima, poi stazione",
+         nullptr,
+         {{"A9", "25"}, {"S1", "30"}},
+         {},
+         30,
+         0,
+         230,
+         0,
+         0,
+         0,
+         "A9"},
     };
     for (const Caso& c : casi) {
         CartellaProva altra;
@@ -148,6 +173,10 @@ TEST_F(PoligonaleNonOrientataTest, OrientamentoEAzimut) {
         Stazione("S1", "", "", "100", "100");
         if (c.seconda) {
             Stazione(c.seconda, "100", "50", "", "");
+        }
+        if (c.vertice) {
+            AggiungiVerticeIsolato(lavoro, "S1", {"1.500", "50", "0", "0"}, U(c.vertice), "1.500",
+                                   {"1.500", "50", "0", "200"});
         }
         for (const RigaStazione& r : c.righe) {
             AggiungiLettura(lavoro, U(r.stazione), "", "", {"1.500", "", "", U(r.correzione)});

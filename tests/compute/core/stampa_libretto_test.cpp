@@ -110,6 +110,45 @@ TEST_F(StampaLibrettoTest, LavoroConFuoriCentro) {
     EXPECT_FALSE(cartella.leggi("programma/PUNTI").isEmpty());
 }
 
+// A traverse small enough to work by hand (mode "R": horizontal distances and height
+// differences as measured; X north, Y east; azimuths in gon):
+//   PF1 (1000, 1000), PF2 (990, 1020), one trig T (1090, 1100) for both tie-ins.
+//   S1 stands at (990, 1000), 10 m south of PF1 and 20 m west of PF2, its circle oriented at
+//   20 gon (azimuth = circle reading + 20): it reads PF1 (azimuth 0) at 380, T (azimuth 50,
+//   since T - S1 = (100, 100)) at 30 and PF2 (azimuth 100) at 80.
+//   Both tie-ins fit exactly, so the circle correction is 20 and neither closure leaves an
+//   error: leg 1 runs from PF1 at 380 - 200 + 20 = 200 gon for 10 m, putting S1 at
+//   (1000 - 10, 1000) = (990, 1000); leg 2 leaves S1 at 80 + 20 = 100 gon for 20 m and lands
+//   on PF2 (990, 1020).
+//   V1, isolated, launched from S1: S1 reads it at 280, so its azimuth is 280 + 20 = 300 (due
+//   west); 30 m away it stands at (990 + 30 cos 300, 1000 + 30 sin 300) = (990.000, 970.000).
+//   V1's own circle reads S1 (azimuth 300 - 200 = 100) at 350: its correction is
+//   100 - 350 = -250, folded by 400 to 150.0000.
+//   Elevations: the benchmark "CQ 250,000" read from S1 (instrument 1.500, prism 1.300, height
+//   difference -0.200) lies at 0 + 1.5 - 1.3 - 0.2 = 0 above S1, so S1 is at 250.000. To V1:
+//   forward 1.500 - 1.300 + 0.800 = +1.000, back 1.400 - 1.300 - 1.100 = -1.000, mean
+//   (1.000 - (-1.000)) / 2 = 1.000, so V1 is at 251.000; its instrument height 1.400 as stored.
+TEST_F(StampaLibrettoTest, VerticeIsolatoCalcolatoAMano) {
+    apri(QStringLiteral("777"));
+    stato.ModoCalcolo = QStringLiteral("R");
+    ScriviFuoriCentro(
+        *stato.DbLavoro, 1, "PF1", "T",
+        {"1090.000", "1000.000", "1100.000", "1000.000", "380.0000", "30.0000", "10.000"});
+    ScriviFuoriCentro(
+        *stato.DbLavoro, 2, "PF2", "T",
+        {"1090.000", "990.000", "1100.000", "1020.000", "80.0000", "30.0000", "20.000"});
+    AggiungiStazione(*stato.DbLavoro, "S1", {"1.500"});
+    AggiungiVerticeIsolato(*stato.DbLavoro, "S1", {"1.300", "30.000", "0.800", "280.0000"}, "V1",
+                           "1.400", {"1.300", "30.000", "-1.100", "350.0000"});
+    AggiungiLettura(*stato.DbLavoro, "S1", "", "", {"1.500"});
+    AggiungiLettura(*stato.DbLavoro, "S1", "CQ", "CQ 250,000",
+                    {"1.300", "15.000", "-0.200", "0.0000"});
+    AggiungiLettura(*stato.DbLavoro, "V1", "1", "PALO", {"1.300", "12.000", "0.500", "10.0000"});
+    const auto pagine = stampa();
+    EXPECT_EQ(IntestazioneVertice(pagine, "V1"),
+              (std::vector<double>{990.0, 970.0, 150.0, 251.0, 1.4}));
+}
+
 // Tie-ins never entered: no tie-in page, the cover and the stations still printed. A second
 // copy in the same run numbers its pages after the first's.
 TEST_F(StampaLibrettoTest, SenzaFuoriCentroENumeriDiPaginaCheProseguono) {

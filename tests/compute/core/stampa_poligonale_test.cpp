@@ -2,6 +2,7 @@
 // closure, the isolated-vertex sheets, and the whole report of the fixture job recorded for the
 // preview, page by page.
 #include "app/core/stato_programma.h"
+#include "compute/core/fuori_centro.h"
 #include "compute/core/lavoro_poligonale_prova.h"
 #include "compute/core/pagine_registrate.h"
 #include "compute/core/stampa_poligonale.h"
@@ -130,6 +131,81 @@ TEST(StampaRisultatiPoligonale, RegistroEInterruzioneDiPagina) {
     EXPECT_TRUE(otto[1].contains(QStringLiteral("sinistra(4|113|0|Pag. n. 2)")));
     EXPECT_TRUE(otto[1].contains(QStringLiteral("sinistra(15|8|0|VERTICI)")));
     EXPECT_TRUE(otto[1].contains(QStringLiteral("sinistra(22|7|0| P.F. chiusura)")));
+}
+
+// The two tie-in sheets of one page: every number of both reductions at its row and column.
+// Opening: PF (1000, 1000), trig (1100, 1100), PF read at 50, trig at 10, PF 5 m away:
+// Dx = Dy = 100, d. e. = 50 gon, D = 100 / sin 50 = 141.421; V = 50 - 10 = 40;
+// sin eps = -5 sin 40 / 141.421 = -0.0207813, eps = -1.3231 gon; beta = 10 - 1.3231 = 8.6769.
+// Closing: PF (2000, 1000), trig (1900, 1100), PF read at 390, trig at 10: Dx = -100, Dy = 100,
+// d. e. = atan(100 / -100) + 200 = 150, D = 141.421; V = 380 - 400 = -20;
+// sin eps = -5 sin(-20) / 141.421 = 0.0109254, eps = 0.6955; beta = 10.6955.
+// Rows: the opening block starts at row 0 (x TRIG. on row 9 ... V on row 29, the user's name
+// on 31), the closing one at row 32, so its rows are the opening's plus 32.
+TEST(StampaRisultatiPoligonale, SchedeFuoriCentroNumeriAlLoroPosto) {
+    StatoPoligonale p;
+    p.Stazioni.resize(3);
+    const struct {
+        double xTrig, yTrig, xPF, yPF, hzPF;
+    } dati[] = {{1100, 1100, 1000, 1000, 50}, {1900, 1100, 2000, 1000, 390}};
+    for (int k = 0; k < 2; ++k) {
+        EstremoFuoriCentro& e = p.FuoriCentro[k];
+        e.Trig = QStringLiteral("T%1").arg(k + 1);
+        e.PF = QStringLiteral("PF%1").arg(k + 1);
+        e.XTrig = dati[k].xTrig;
+        e.YTrig = dati[k].yTrig;
+        e.XPF = dati[k].xPF;
+        e.YPF = dati[k].yPF;
+        e.HzPF = dati[k].hzPF;
+        e.HzTrig = 10;
+        e.DistanzaPF = 5;
+    }
+    CalcolaFuoriCentro(p.FuoriCentro);
+    int numero = 0;
+    const auto pagine = Registra(p, "  X   ", numero);
+    ASSERT_EQ(pagine.size(), 1u);
+    EXPECT_EQ(numero, 1);
+    const auto attesi = [](int r, const char* xTrig, const char* xPF, const char* dx,
+                           const char* dy, const char* de, const char* deLungo, const char* yTrig,
+                           const char* yPF, const char* hzPF, const char* v, const char* vLungo,
+                           const char* eps, const char* beta) {
+        const auto d = [&](int riga, int colonna, const char* testo) {
+            return QStringLiteral("destra(%1|%2|0|%3)").arg(r + riga).arg(colonna).arg(testo);
+        };
+        return QStringList{d(9, 25, xTrig),
+                           d(9, 51, dy),
+                           d(10, 25, xPF),
+                           d(11, 51, dx),
+                           d(12, 25, dx),
+                           d(13, 51, de),
+                           d(16, 25, yTrig),
+                           d(16, 58, dy),
+                           d(17, 25, yPF),
+                           d(18, 58, deLungo),
+                           d(19, 25, dy),
+                           d(20, 51, "  141.421"),
+                           d(25, 122, "    10.0000"),
+                           d(26, 20, hzPF),
+                           d(26, 122, eps),
+                           d(27, 20, "     10.0000"),
+                           d(27, 44, "     5.000"),
+                           d(27, 71, "     5.000"),
+                           d(27, 89, v),
+                           d(28, 103, eps),
+                           d(28, 122, beta),
+                           d(29, 20, vLungo),
+                           d(29, 71, "   141.421")};
+    };
+    QStringList elementi =
+        attesi(0, "    1100.000", "    1000.000", "     100.000", "     100.000", "   50.0000",
+               "      50.0000", "    1100.000", "    1000.000", "     50.0000", "    40.0000",
+               "     40.0000", "    -1.3231", "     8.6769");
+    elementi += attesi(32, "    1900.000", "    2000.000", "    -100.000", "     100.000",
+                       "  150.0000", "     150.0000", "    1100.000", "    1000.000",
+                       "    390.0000", "   -20.0000", "    -20.0000", "     0.6955", "    10.6955");
+    for (const QString& elemento : elementi) {
+        EXPECT_TRUE(pagine[0].contains(elemento)) << elemento.toStdString();
+    }
 }
 
 // Isolated vertices: one sheet for a vertex launched from a station, the vertex launched from

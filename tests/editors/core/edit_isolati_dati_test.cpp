@@ -91,12 +91,14 @@ TEST(EditIsolatiDatiTest, RicercaLettureEStazioniDiLancio) {
     prova::AggiungiLettura(db, "S1", "V1", "", {"1.300", "117.112", "100.8052", "316.1022"});
     prova::AggiungiLettura(db, "V1", "", "", {"1.450"});
     prova::AggiungiLettura(db, "V1", "S1", "", {"1.310", "117.104", "", "88.9938"});
+    prova::AggiungiLettura(db, "V9", "", "", {"", "5000", "2000"}); // no instrument height
     std::vector<QStringList> righe = {Riga("s1", "v1", "", {"", "", "", ""}, {"", "", "9.9", ""}),
                                       Riga("S1", "V9", "2.0")};
     ConsultaIsolati(db, righe);
     EXPECT_EQ(righe[0], Riga("s1", "v1", "1.450", {"1.300", "117.112", "100.8052", "316.1022"},
                              {"1.310", "117.104", "9.9", "88.9938"}));
-    EXPECT_EQ(righe[1], Riga("S1", "V9", "2.0")) << "nothing found: the cells stay";
+    EXPECT_EQ(righe[1], Riga("S1", "V9", "2.0"))
+        << "nothing found, or an own row without a height: the cells stay";
 
     const auto stazioni = LeggiStazioniLancio(db);
     ASSERT_EQ(stazioni.size(), 1u);

@@ -76,6 +76,8 @@ TEST(EditPoligDatiTest, RicercaLettureDaiPuntiBattuti) {
     prova::AggiungiLettura(db, "S1", "S2", "", {"1.300", "187.786", "99.3042", "333.5984"});
     prova::AggiungiLettura(db, "S2", "S1", "", {"1.310", "187.792", "100.8417", ""});
     prova::AggiungiLettura(db, "S2", "S3", "", {"1.300", "180.745", "99.4304", "50.8601"});
+    // S3's own row holds its known coordinates and a Null instrument height.
+    prova::AggiungiLettura(db, "S3", "", "", {"", "5000", "2000"});
     std::vector<QStringList> righe = {Stazione("s1"), Stazione(" S2 ", {"7.7"}),
                                       Stazione("S3", {"9.99"})};
     ConsultaPoligonale(db, righe);
@@ -85,7 +87,8 @@ TEST(EditPoligDatiTest, RicercaLettureDaiPuntiBattuti) {
     EXPECT_EQ(righe[1], Stazione(" S2 ", {"7.7", "1.310", "187.792", "100.8417", "", "1.300",
                                           "180.745", "99.4304", "50.8601"}))
         << "no own row: the height stays; a missing reading field leaves its cell";
-    EXPECT_EQ(righe[2], Stazione("S3", {"9.99"}));
+    EXPECT_EQ(righe[2], Stazione("S3", {"9.99"}))
+        << "an own row without a height leaves the height typed";
 }
 
 TEST(EditPoligDatiTest, VerificaDelLatoCheArrivaAllaRiga) {

@@ -2,7 +2,7 @@
 
 namespace gravo {
 
-EsitoTasto FiltraTasto(QChar tipo, QChar tasto, const QString& testo) {
+EsitoTasto FiltraTasto(QChar tipo, QChar tasto, const QString& testo, qsizetype posizione) {
     const QChar lettera = tipo.toUpper();
     if (lettera != u'M' && tasto == QChar(CarattereInvio))
         return EsitoTasto::CampoSuccessivo;
@@ -18,6 +18,8 @@ EsitoTasto FiltraTasto(QChar tipo, QChar tasto, const QString& testo) {
     if (tasto == u'.' && (lettera == u'I' || lettera == u'L'))
         return EsitoTasto::Rifiuta;
     if ((tasto == u'-' || tasto == u'.') && testo.contains(tasto))
+        return EsitoTasto::Rifiuta;
+    if (tasto == u'-' && posizione > 0)
         return EsitoTasto::Rifiuta;
     return EsitoTasto::Accetta;
 }
@@ -35,7 +37,8 @@ EsitoIncolla FiltraIncolla(QChar tipo, const QString& incollato, const QString& 
     for (const QChar c : righe) {
         // A line end is the Enter that a multi-line box keeps.
         const QChar tasto = c == u'\n' ? QChar(CarattereInvio) : c;
-        if (FiltraTasto(tipo, tasto, attuale) == EsitoTasto::Accetta) {
+        if (FiltraTasto(tipo, tasto, attuale, inizio + esito.accettato.size()) ==
+            EsitoTasto::Accetta) {
             esito.accettato += c;
             attuale = prima + esito.accettato + dopo;
         } else {

@@ -17,12 +17,14 @@ enum class EsitoTasto {
 inline constexpr char16_t CarattereInvio = 13;
 inline constexpr char16_t CarattereBackspace = 8;
 
-// `tipo`: the Tag's type letter (any case); `testo`: the box's whole text before the key.
-// Dates ("T") take digits and "/"; texts ("A", "M") anything; numbers digits, one "-" and,
-// but in whole numbers ("I", "L"), one "."; "-" and "." are refused when the text already holds
-// one, even in the part that the key would replace. Control characters other than Enter and
+// `tipo`: the Tag's type letter (any case); `testo`: the box's whole text before the key;
+// `posizione`: where the key's character goes (the caret, or the start of the selection it
+// replaces). Dates ("T") take digits and "/"; texts ("A", "M") anything; numbers digits, one
+// "-" and, but in whole numbers ("I", "L"), one "."; "-" and "." are refused when the text
+// already holds one, even in the part that the key would replace, and "-" anywhere but at the
+// start, the only place where it can sign the number. Control characters other than Enter and
 // Backspace (the paste shortcut among them) are refused where only some characters pass.
-EsitoTasto FiltraTasto(QChar tipo, QChar tasto, const QString& testo);
+EsitoTasto FiltraTasto(QChar tipo, QChar tasto, const QString& testo, qsizetype posizione);
 
 struct EsitoIncolla {
     QString accettato;      // the characters that go in, in order

@@ -46,6 +46,13 @@ QString TestoCasella(const QWidget* casella) {
         u'\n', QStringLiteral("\r\n"));
 }
 
+// Where a typed character goes: the start of the selection it replaces, or the caret.
+qsizetype PosizioneTasto(const QWidget* casella) {
+    if (const auto* riga = qobject_cast<const QLineEdit*>(casella))
+        return riga->hasSelectedText() ? riga->selectionStart() : riga->cursorPosition();
+    return qobject_cast<const QPlainTextEdit*>(casella)->textCursor().selectionStart();
+}
+
 void ScriviCasella(QWidget* casella, const QString& testo) {
     if (auto* riga = qobject_cast<QLineEdit*>(casella)) {
         riga->setText(testo);
@@ -451,7 +458,8 @@ bool ModuloCampi::TastoPremuto(int casella, QKeyEvent* evento) {
     const QChar tasto = CarattereTasto(evento);
     if (tasto.isNull())
         return false;
-    switch (FiltraTasto(TagCampo(Tag(casella)).Tipo(), tasto, Testo(casella))) {
+    switch (FiltraTasto(TagCampo(Tag(casella)).Tipo(), tasto, Testo(casella),
+                        PosizioneTasto(Dati(casella)))) {
     case EsitoTasto::CampoSuccessivo:
         focusNextChild();
         return true;

@@ -47,8 +47,10 @@ InizioModifica IniziaModifica(TipoColonna tipo, int tasto, const QString& testoC
 
 // The editor's key filter, by the first letter of its Tag. Enter is swallowed here (it acts
 // when it goes down, as a commit); Backspace passes; a refused key beeps. A number takes ","
-// as well as "." for its one decimal point.
-EsitoTasto FiltraTastoCella(const QString& tag, QChar tasto, const QString& testo);
+// as well as "." for its one decimal point, and "-" only at its start (`posizione`: where the
+// key's character goes, as FiltraTasto).
+EsitoTasto FiltraTastoCella(const QString& tag, QChar tasto, const QString& testo,
+                            qsizetype posizione);
 
 // One rule holds for every number cell, whether typed, pasted or stored: NumeroLeggibile, so
 // an optional sign, digits with one "," or ".", nothing else ("1-2", "-" and "." are refused).

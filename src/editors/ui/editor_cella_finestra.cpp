@@ -281,8 +281,10 @@ bool EditorCellaFinestra::TastoEditor(QKeyEvent* evento) {
     const QString testo = evento->text();
     if (testo.size() != 1 || evento->key() == Qt::Key_Delete)
         return false; // caret and other editing keys
-    switch (
-        FiltraTastoCella(txtEdit_->property("Tag").toString(), testo.front(), txtEdit_->text())) {
+    const int posizione =
+        txtEdit_->hasSelectedText() ? txtEdit_->selectionStart() : txtEdit_->cursorPosition();
+    switch (FiltraTastoCella(txtEdit_->property("Tag").toString(), testo.front(), txtEdit_->text(),
+                             posizione)) {
     case EsitoTasto::Accetta:
         return false;
     case EsitoTasto::Rifiuta:

@@ -14,17 +14,43 @@ TEST(FiltraTasto, CaratteriPerLetteraDiTipo) {
         char16_t tasto;
         const char* testo;
         EsitoTasto esito;
+        int posizione = -1; // where the key goes; -1: at the end of the text
     };
     const Caso casi[] = {
-        {'a', 13, "", S},   {'M', 13, "", A},    {'D', 8, "1.5", A},    {'A', u'x', "", A},
-        {'M', 22, "", A},   {'T', u'/', "", A},  {'T', u'7', "", A},    {'T', u'-', "", R},
-        {'T', u'.', "", R}, {'D', u'.', "1", A}, {'D', u'.', "1.5", R}, {'D', u'-', "-1", R},
-        {'D', u',', "", R}, {'C', u'-', "1", A}, {'I', u'.', "", R},    {'L', u'.', "", R},
-        {'I', u'-', "", A}, {'S', u'x', "", R},  {'D', 22, "", R},      {'T', 22, "", R},
+        {'a', 13, "", S},
+        {'M', 13, "", A},
+        {'D', 8, "1.5", A},
+        {'A', u'x', "", A},
+        {'M', 22, "", A},
+        {'T', u'/', "", A},
+        {'T', u'7', "", A},
+        {'T', u'-', "", R},
+        {'T', u'.', "", R},
+        {'D', u'.', "1", A},
+        {'D', u'.', "1.5", R},
+        {'D', u'-', "-1", R},
+        {'D', u',', "", R},
+        {'I', u'.', "", R},
+        {'L', u'.', "", R},
+        {'I', u'-', "", A},
+        {'S', u'x', "", R},
+        {'D', 22, "", R},
+        {'T', 22, "", R},
+        // "-" signs a number only at its start: never after a digit ("1-2"), nor before the
+        // decimal point inside it; at the start of a typed number it is welcome.
+        {'C', u'-', "1", R},
+        {'C', u'-', "1", A, 0},
+        {'D', u'-', "12.5", R, 2},
+        {'D', u'-', "12.5", A, 0},
+        {'A', u'-', "1", A},
     };
-    for (const Caso& c : casi)
-        EXPECT_EQ(FiltraTasto(QChar(c.tipo), QChar(c.tasto), QString::fromLatin1(c.testo)), c.esito)
-            << c.tipo << " " << static_cast<int>(c.tasto) << " " << c.testo;
+    for (const Caso& c : casi) {
+        const QString testo = QString::fromLatin1(c.testo);
+        EXPECT_EQ(FiltraTasto(QChar(c.tipo), QChar(c.tasto), testo,
+                              c.posizione < 0 ? testo.size() : c.posizione),
+                  c.esito)
+            << c.tipo << " " << static_cast<int>(c.tasto) << " " << c.testo << " " << c.posizione;
+    }
 }
 
 // A paste is the typing of its characters over the selection: what a key would be refused is
@@ -52,6 +78,9 @@ TEST(FiltraIncolla, ComeBattutoCarattereDopoCarattere) {
         {'A', "riga uno\r\nriga due", "x", 1, 0, "riga uno", false},
         {'M', "riga uno\r\nriga due", "", 0, 0, "riga uno\nriga due", false},
         {'D', "abc", "1", 1, 0, "", true},
+        {'D', "1-2", "", 0, 0, "12", true},   // the "-" after a digit dropped
+        {'D', "-5", "12", 2, 0, "5", true},   // pasted after the text: no sign there
+        {'D', "-5", "12", 0, 0, "-5", false}, // before it: the number's sign
     };
     for (const Caso& c : casi) {
         const EsitoIncolla esito =

@@ -287,12 +287,12 @@ TEST_F(DatiGeneraliTest, SelezioneEScorciatoieDiModifica) {
     QTest::keyClick(tolleranza, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(tolleranza->text(), "005") << "\",\" and \"x\" refused as if typed";
     EXPECT_EQ(interazione.contaBeep(), beep + 1);
-    appunti->setText(".5-");
+    appunti->setText("-.5");
     QTest::keyClick(tolleranza, Qt::Key_Home);
     QTest::keyClick(tolleranza, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(tolleranza->text(), ".5-005") << "one \".\" and one \"-\"";
+    EXPECT_EQ(tolleranza->text(), "-.5005") << "one \"-\" at the start and one \".\"";
     QTest::keyClick(tolleranza, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(tolleranza->selectedText(), ".5-005");
+    EXPECT_EQ(tolleranza->selectedText(), "-.5005");
     QTest::keyClicks(tolleranza, "0.04");
     EXPECT_EQ(interazione.contaBeep(), beep + 1) << "no shortcut beeped";
     interazione.attendiDomanda("Vuoi salvare i cambiamenti?", true);

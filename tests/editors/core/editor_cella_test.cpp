@@ -41,10 +41,12 @@ TEST(EditorCellaTest, FiltroDeiTastiPerTipoDiColonna) {
         char16_t tasto;
         const char* testo;
         EsitoTasto esito;
+        int posizione = -1; // where the key goes; -1: at the end of the text
     };
     const Caso casi[] = {
         {numero, u'5', "1.", EsitoTasto::Accetta},
-        {numero, u'-', "1", EsitoTasto::Accetta}, // "1-2": the sign may stand anywhere, once
+        {numero, u'-', "1", EsitoTasto::Rifiuta},    // "1-": no number goes on from there
+        {numero, u'-', "1", EsitoTasto::Accetta, 0}, // the sign before the digits
         {numero, u'-', "-1", EsitoTasto::Rifiuta},
         {numero, u'.', "1.2", EsitoTasto::Rifiuta},
         {numero, u',', "1", EsitoTasto::Accetta}, // "," or "." as the decimal point, once
@@ -57,9 +59,13 @@ TEST(EditorCellaTest, FiltroDeiTastiPerTipoDiColonna) {
         {testo, u'x', "S", EsitoTasto::Accetta},
         {testo, u'.', "S.", EsitoTasto::Accetta},
     };
-    for (const Caso& c : casi)
-        EXPECT_EQ(FiltraTastoCella(c.tag, QChar(c.tasto), QString::fromLatin1(c.testo)), c.esito)
+    for (const Caso& c : casi) {
+        const QString prima = QString::fromLatin1(c.testo);
+        EXPECT_EQ(FiltraTastoCella(c.tag, QChar(c.tasto), prima,
+                                   c.posizione < 0 ? prima.size() : c.posizione),
+                  c.esito)
             << c.tag.toStdString() << " " << static_cast<int>(c.tasto) << " " << c.testo;
+    }
 }
 
 // One rule for a number cell, on paste as on save: what NumeroLeggibile reads, a spreadsheet's

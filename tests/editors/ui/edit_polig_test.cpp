@@ -119,8 +119,12 @@ TEST_F(EditPoligTest, TastiDellEditorDiCella) {
     EXPECT_EQ(editor->TxtEdit()->text(), "");
     EXPECT_EQ(ui.contaBeep(), 0) << "without a beep";
     QTest::keyClicks(editor->TxtEdit(), "1-2-.5.x");
-    EXPECT_EQ(editor->TxtEdit()->text(), "1-2.5");
-    EXPECT_EQ(ui.contaBeep(), 3) << "second \"-\", second \".\", a letter";
+    EXPECT_EQ(editor->TxtEdit()->text(), "12.5");
+    EXPECT_EQ(ui.contaBeep(), 4) << "each \"-\" after a digit, second \".\", a letter";
+    QTest::keyClick(editor->TxtEdit(), Qt::Key_Home);
+    QTest::keyClick(editor->TxtEdit(), '-');
+    EXPECT_EQ(editor->TxtEdit()->text(), "-12.5") << "the sign at the start";
+    EXPECT_EQ(ui.contaBeep(), 4);
     QTest::keyClick(editor->TxtEdit(), Qt::Key_Escape);
     EXPECT_FALSE(editor->InModifica());
     EXPECT_TRUE(editor->isVisible()) << "Esc while editing only cancels";
@@ -218,13 +222,13 @@ TEST_F(EditPoligTest, SoloNumeriNelleCelleNumeriche) {
     prova::AggiungiStazione(db(), "S1", {"1.55"});
     prova::AggiungiStazione(db(), "S2", {"1.48"});
     Apri();
-    const QString rifiutato = "Riga 2, colonna \"H.strum.\": \"1-2\" non è un numero.";
+    const QString rifiutato = "Riga 2, colonna \"H.strum.\": \"-.\" non è un numero.";
 
     Vai(2, 2);
     ui.attendiMessaggio(rifiutato);
-    Scrivi("1-2");
+    Scrivi("-.");
     EXPECT_TRUE(editor->InModifica()) << "the box stays open on its cell";
-    EXPECT_EQ(editor->TxtEdit()->text(), "1-2");
+    EXPECT_EQ(editor->TxtEdit()->text(), "-.");
     EXPECT_EQ(griglia().TextMatrix(2, 2), "1.48");
     EXPECT_FALSE(editor->Modificato());
 

@@ -133,24 +133,24 @@ TEST_F(StazioniNonOrientateTest, CoordinataNonNumericaRifiutata) {
                              "Chiave = '" +
                              ChiaveStazione("S1") + "';";
     Scrivi(m, 0, "S1");
-    Scrivi(m, 1, "4912-345.6");
+    Scrivi(m, 1, "-.");
     ui.attendiDomanda("Vuoi aggiornare i cambiamenti?", true);
-    ui.attendiMessaggio("Coordinata X: \"4912-345.6\" non è un numero. Nulla è stato "
+    ui.attendiMessaggio("Coordinata X: \"-.\" non è un numero. Nulla è stato "
                         "memorizzato.");
     QTest::mouseClick(m->BtMem(), Qt::LeftButton);
     EXPECT_EQ(Tabella(stazione), "1|2|3\n");
-    EXPECT_EQ(Testi(m), QStringList({"S1", "4912-345.6", "2", "3"})) << "the text stays";
+    EXPECT_EQ(Testi(m), QStringList({"S1", "-.", "2", "3"})) << "the text stays";
 
     // Nor does a station picked from the list take its place.
     auto timer = QuandoModale<FconsCOD>([&](FconsCOD* lista) {
         lista->Gri()->modello().setRow(4);
         QTest::keyClick(lista->Gri(), Qt::Key_Return);
     });
-    ui.attendiMessaggio("Coordinata X: \"4912-345.6\" non è un numero. Nulla è stato "
+    ui.attendiMessaggio("Coordinata X: \"-.\" non è un numero. Nulla è stato "
                         "memorizzato.");
     QTest::mouseClick(m->ConsCod(), Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_EQ(Testi(m), QStringList({"S1", "4912-345.6", "2", "3"}));
+    EXPECT_EQ(Testi(m), QStringList({"S1", "-.", "2", "3"}));
 
     prova::Riattiva(m);
     Fuoco(m, 1);

@@ -1,3 +1,4 @@
+#include "app/core/mostra_errore.h"
 #include "app/core/stato_programma.h"
 #include "app/ui/f6.h"
 #include "app/ui/menu_popup.h"
@@ -124,6 +125,37 @@ TEST_F(FuoriCentroTest, CambioSchedaChiedeESalvaLaRigaLasciata) {
     QTest::keyClick(&modulo, Qt::Key_Escape);
     EXPECT_FALSE(modulo.isVisible());
     EXPECT_TRUE(Campo(2, "Comune").isNull());
+}
+
+// A save that the database refuses half-way (the row's update aborted) leaves the stored row as
+// it was, the tie-in and its edits on screen and the change still marked: closing asks again,
+// and once the database takes it the row is stored whole.
+TEST_F(FuoriCentroTest, SalvataggioFallitoLasciaRigaECambiamenti) {
+    prova::ScriviFuoriCentro(Lavoro(), 1, "PF01", "T12",
+                             {"2000", "1000", "2000", "1000", "120", "20", "10"});
+    Lavoro().Execute("CREATE TEMP TRIGGER rotto BEFORE UPDATE ON main.\"Fuori_centro\" "
+                     "WHEN NEW.\"Comune\" = 'ROTTO' BEGIN SELECT RAISE(ABORT, 'rifiutato'); END");
+    ModuloFuoriCentro modulo(archivio.stato, interazione, nullptr);
+    Mostra(modulo);
+    Scrivi(modulo.Dati(5), "1234,5");
+    Scrivi(modulo.Dati(0), "ROTTO");
+    interazione.attendiDomanda(DomandaSalvaProva, true);
+    interazione.attendiMessaggio(
+        TestoErrore(3000, "Errore del motore di database. (SQLite: rifiutato)"));
+    Scheda(modulo, 1);
+    EXPECT_EQ(modulo.TabStrip1()->currentIndex(), 0);
+    EXPECT_EQ(modulo.EstremoMostrato(), 0);
+    EXPECT_EQ(modulo.Testo(0), "ROTTO");
+    EXPECT_EQ(modulo.Testo(5), "1234.5");
+    EXPECT_EQ(Campo(1, "Comune"), "Comune di prova");
+    EXPECT_EQ(Campo(1, "X PF"), "1000");
+
+    Lavoro().Execute("DROP TRIGGER rotto");
+    interazione.attendiDomanda(DomandaSalvaProva, true);
+    QTest::keyClick(&modulo, Qt::Key_Escape);
+    EXPECT_FALSE(modulo.isVisible());
+    EXPECT_EQ(Campo(1, "Comune"), "ROTTO");
+    EXPECT_EQ(Campo(1, "X PF"), "1234.5");
 }
 
 // The scripted interaction that also notes which tab the header shows at each question.

@@ -388,6 +388,8 @@ void EsportaListato(const StatoProgramma& stato, Interazione& interazione, int v
         const int punti = gsi ? EsportaGSI(listato, uscita) : EsportaGeosoft(listato, uscita);
         MessaggioStato(interazione, U(T::PuntiEsportati).arg(punti).arg(uscita), false);
     } catch (const RifiutoEsportazione& rifiuto) {
+        // The status bar must not go on naming an earlier export as if this one had run.
+        MessaggioStato(interazione, QString(), false);
         interazione.beep();
         interazione.messaggio(rifiuto.descrizione());
     }

@@ -432,22 +432,28 @@ TEST_F(EsportaComandoTest, EstensioneDelFormatoEPuntiNellaBarraDiStato) {
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
 }
 
-// A refused export leaves the earlier file as it was; a cancelled choice exports nothing.
+// A refused export leaves the earlier file as it was, and the status bar no longer names the
+// export made before it (GEOSOFT takes the long name); a cancelled choice exports nothing.
 TEST_F(EsportaComandoTest, RifiutoLasciaIlFilePrecedente) {
     QStringList listato = Righe(fixture("compute/poligonale.out"));
     listato.replaceInStrings(QStringLiteral(" 8               -MURO"),
                              QStringLiteral(" 8LUNGOPIU       -MURO"));
     ScriviFileTesto(cartella.file("rilievo.out"), listato);
+    ui.attendiFile(cartella.file("uscita.geo"));
+    EsportaListato(stato, ui, 0);
+    EXPECT_TRUE(ui.ultimoStato().startsWith("14 punti esportati"))
+        << ui.ultimoStato().toStdString();
     cartella.scrivi("uscita.gsi", "esportazione precedente\r\n");
     ui.attendiFile(cartella.file("uscita.gsi"));
     ui.attendiMessaggio(U(E::NomeLungo).arg("8LUNGOPIU"));
     EsportaListato(stato, ui, 1);
+    EXPECT_EQ(ui.ultimoStato(), QStringLiteral("Pronto"));
     ui.attendiFile(QString());
     EsportaListato(stato, ui, 1);
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
     EXPECT_EQ(ui.contaBeep(), 1);
     EXPECT_EQ(cartella.leggi("uscita.gsi"), "esportazione precedente\r\n");
-    EXPECT_EQ(QDir(cartella.percorso()).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(cartella.percorso()).entryList(QDir::Files).size(), 3);
 }
 
 } // namespace

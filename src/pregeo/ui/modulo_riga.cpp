@@ -62,14 +62,13 @@ int ModuloRiga::CasellaInCornice(const DefinizioneCasella& definizione, QGroupBo
     auto* griglia = static_cast<QGridLayout*>(cornice->layout());
     if (Deslbl(i))
         griglia->addWidget(Deslbl(i), riga, 0);
-    griglia->addWidget(Dati(i), riga, 1);
+    griglia->addWidget(Dati(i), riga, 1, Qt::AlignLeft);
     if (Ombra(i))
         griglia->addWidget(Ombra(i), riga, 2);
-    // Each box as wide as the characters it takes, up to a line of a note.
-    const int caratteri = std::min(std::max(MaxLength(i), 4), 60) + 1;
-    Dati(i)->setMinimumWidth(Dati(i)->fontMetrics().horizontalAdvance(QString(caratteri, u'W')) *
-                             3 / 4);
-    griglia->setColumnStretch(1, 1);
+    // Each box as wide as the characters it takes, the frame's spare room on its right.
+    const int caratteri = std::max(MaxLength(i), 4) + 1;
+    Dati(i)->setFixedWidth(Dati(i)->fontMetrics().horizontalAdvance(QString(caratteri, u'0')) + 12);
+    griglia->setColumnStretch(3, 1);
     return i;
 }
 
@@ -167,6 +166,7 @@ int ModuloRiga::CasellaDi(const QObject* oggetto) const {
 void ModuloRiga::RifiutaSeparatore() const {
     interazione_.beep();
     MessaggioStato(interazione_, QString::fromUtf8(AvvisoSeparatore), false);
+    avvisoMostrato_ = true;
 }
 
 bool ModuloRiga::eventFilter(QObject* oggetto, QEvent* evento) {
@@ -201,6 +201,8 @@ QString ModuloRiga::TestoIncollato(int casella, const QString& appunti) const {
 }
 
 void ModuloRiga::ScaricaModulo() {
+    if (avvisoMostrato_)
+        MessaggioStato(interazione_, QString(), false);
     if (chiudendo_)
         risultato_ = ComponiCampi();
 }

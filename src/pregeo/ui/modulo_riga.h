@@ -113,6 +113,7 @@ private:
     QPushButton* btUscita_;
     std::optional<QString> risultato_;
     bool chiudendo_ = false;
+    mutable bool avvisoMostrato_ = false; // the status bar says why a "|" was refused
 };
 
 } // namespace gravo

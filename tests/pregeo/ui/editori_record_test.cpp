@@ -2,6 +2,7 @@
 // rebuilt from its boxes after "&Chiudi" or Esc, nothing after the close box. Every record of
 // a real field book comes back unchanged when nothing is edited.
 #include "app/core/stato_programma.h"
+#include "app/ui/f6.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "platform/modello_griglia/modello_griglia.h"
 #include "platform/testo/file_testo.h"
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -193,12 +195,30 @@ TEST_F(EditoriRecordTest, HeaderDateAndMunicipality) {
     EXPECT_EQ(e->Ombra(FrmRiga0::CodiceComune)->text(), U("ABANO TERME"));
     Scrivi(e->Dati(FrmRiga0::CodiceComune), U("Z999"));
     EXPECT_EQ(e->Ombra(FrmRiga0::CodiceComune)->text(), U(""));
+    // F6 opens no picker; a double click does, and the chosen code replaces the box's text.
+    bool elencoConF6 = false;
+    {
+        const auto guardia = prova::QuandoModale<F6>([&elencoConF6](F6* elenco) {
+            elencoConF6 = true;
+            elenco->reject();
+        });
+        QTest::keyClick(e->Dati(FrmRiga0::CodiceComune), Qt::Key_F6);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(elencoConF6);
+    const auto scegli = prova::QuandoModale<F6>([](F6* elenco) {
+        elenco->Lista()->setCurrentRow(0);
+        QTest::keyClick(elenco->Lista(), Qt::Key_Return);
+    });
+    QTest::mouseDClick(e->Dati(FrmRiga0::CodiceComune), Qt::LeftButton);
+    EXPECT_EQ(e->Testo(FrmRiga0::CodiceComune), U("A123"));
+    prova::Riattiva(e.get());
     Scrivi(e->Dati(FrmRiga0::Data), U("31022024"));
     EXPECT_TRUE(e->Dati(FrmRiga0::Data)->hasFocus());
     EXPECT_EQ(interazione.ultimoStato(),
               U("Valore non accettato: una data gg/mm/aaaa (es. 12/03/2020)"));
     Scrivi(e->Dati(FrmRiga0::Data), U("29022024"));
-    EXPECT_EQ(Chiudi(*e, Chiusura::Chiudi), U("29022024|2|Z999|0120|p|t|GEOMETRA|BO|"));
+    EXPECT_EQ(Chiudi(*e, Chiusura::Chiudi), U("29022024|2|A123|0120|p|t|GEOMETRA|BO|"));
 }
 
 // "|" is neither typed nor pasted, with a beep and the reason in the status bar; a number box
@@ -230,6 +250,8 @@ TEST_F(EditoriRecordTest, StationAndNoteRefuseTheSeparator) {
     QTest::keyClick(nota->Dati(0), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(interazione.contaBeep(), beep + 2);
     EXPECT_EQ(Chiudi(*nota, Chiusura::Esc), U("ab|"));
+    EXPECT_EQ(interazione.ultimoStato(), U("Pronto"))
+        << "the refusal's reason goes with the window";
     Esegui<FrmRiga6>({{"new row", U(""), nullptr, Chiusura::Chiudi, U("|")}});
 }
 

@@ -315,11 +315,11 @@ TEST_F(EditoriRecordTest, Point) {
              Clic(e.Option1(FrmRiga8::Fiduciale));
              EXPECT_EQ(e.Testo(FrmRiga8::Identificativo), U("PF"));
              Aggiungi(e.Dati(FrmRiga8::Identificativo), U("12"));
-             Scrivi(e.Dati(FrmRiga8::Nord), U("5000,5"));
+             Scrivi(e.Dati(FrmRiga8::Nord), U("1234,5"));
              Scrivi(e.Dati(FrmRiga8::Est), U("1234"));
              e.Combo1()->setCurrentIndex(7);
          },
-         Chiusura::Chiudi, U("PF12|5000.5|1234.000|08|")},
+         Chiusura::Chiudi, U("PF12|1234.5|1234.000|08|")},
         {"user point: note not written", U("PF01|1000.000|2000.000|01|vecchia|"),
          [](FrmRiga8& e) {
              Clic(e.Option1(FrmRiga8::Utente));

@@ -13,8 +13,10 @@
 #include "platform/mappa/mappa.h"
 #include "platform/twips.h"
 #include "pregeo/core/area_lavoro.h"
+#include "pregeo/core/forme_lettura.h"
 #include "pregeo/core/impostazioni_pregeo8.h"
 #include "pregeo/core/stato_pregeo.h"
+#include "pregeo/ui/editori_record.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -157,9 +159,14 @@ QWidget* Pregeo8::CreaFrameLibretto() {
         QAction* azione = Pulsante(U(forma));
         azione->setCheckable(true);
         formeLettura_->addAction(azione);
-        // The conversion between forms is not part of the program yet: a press shows the
-        // clicked reading's form again.
-        connect(azione, &QAction::triggered, this, [this] { ClicLavori(); });
+        connect(azione, &QAction::triggered, this, [this, forma] {
+            Protetto([this, forma] {
+                if (RiduciLetture(lavori_->modello(), Selezione(), FormaDelPulsante(U(forma)),
+                                  interazione_))
+                    librettoModificato_ = true;
+            });
+            ClicLavori();
+        });
     }
 
     lavori_ = new Griglia(cornice);
@@ -351,10 +358,17 @@ void Pregeo8::ClicLavori() {
     }
 }
 
-// The record editors are separate windows of their own; a row whose editor is not part of the
-// program yet opens nothing.
 void Pregeo8::DoppioClicLavori() {
-    (void)EditorDellaRiga(lavori_->modello());
+    Protetto([this] {
+        ModelloGriglia& m = lavori_->modello();
+        const QString campi = m.TextMatrix(m.Row(), 1);
+        const auto nuovi = ModificaRecord(stato_, interazione_, this, EditorDellaRiga(m), campi);
+        if (nuovi && !nuovi->isEmpty() && *nuovi != campi) {
+            m.setTextMatrix(m.Row(), 1, *nuovi);
+            librettoModificato_ = true;
+        }
+    });
+    ClicLavori();
 }
 
 SelezioneRighe Pregeo8::Selezione() const {

@@ -1,0 +1,210 @@
+#include "pregeo/ui/modulo_riga.h"
+
+#include "app/core/messaggio_stato.h"
+#include "app/core/tag_campo.h"
+#include "platform/interazione/interazione.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace gravo {
+
+namespace {
+
+const QChar Separatore = QLatin1Char('|');
+
+// The boxes whose text is a decimal number: "," typed or pasted is their decimal point.
+bool Decimale(const QString& tag) {
+    const QChar tipo = TagCampo(tag).Tipo();
+    return tipo == u'S' || tipo == u'D' || tipo == u'C';
+}
+
+} // namespace
+
+ModuloRiga::ModuloRiga(StatoProgramma& stato, Interazione& interazione, QWidget* parent,
+                       const QString& titolo, const QString& campi, const QStringList& schede)
+    : ModuloCampi(stato, interazione, parent), campi_(campi), record_(DividiCampi(campi)),
+      schede_(new QTabBar(this)), pagina_(new QFrame(this)),
+      grigliaPagina_(new QGridLayout(pagina_)),
+      btUscita_(new QPushButton(QStringLiteral("&Chiudi"), this)) {
+    setWindowTitle(titolo);
+    schede_->setObjectName(QStringLiteral("TabStrip1"));
+    for (const QString& scheda : schede)
+        schede_->addTab(scheda);
+    schede_->setExpanding(false);
+    pagina_->setObjectName(QStringLiteral("Frame1"));
+    pagina_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    btUscita_->setObjectName(QStringLiteral("BtUscita"));
+    ImpostaPulsanteChiudi(btUscita_);
+    connect(btUscita_, &QPushButton::clicked, this, [this] {
+        chiudendo_ = true;
+        close();
+        chiudendo_ = false;
+    });
+}
+
+QGroupBox* ModuloRiga::Cornice(const QString& titolo, int riga, int colonna, int righe,
+                               int colonne) {
+    auto* cornice = new QGroupBox(titolo, pagina_);
+    new QGridLayout(cornice);
+    grigliaPagina_->addWidget(cornice, riga, colonna, righe, colonne);
+    return cornice;
+}
+
+int ModuloRiga::CasellaInCornice(const DefinizioneCasella& definizione, QGroupBox* cornice,
+                                 int riga) {
+    const int i = AggiungiCasella(definizione, cornice);
+    auto* griglia = static_cast<QGridLayout*>(cornice->layout());
+    if (Deslbl(i))
+        griglia->addWidget(Deslbl(i), riga, 0);
+    griglia->addWidget(Dati(i), riga, 1, Qt::AlignLeft);
+    if (Ombra(i))
+        griglia->addWidget(Ombra(i), riga, 2);
+    // Each box as wide as the characters it takes, the frame's spare room on its right.
+    const int caratteri = std::max(MaxLength(i), 4) + 1;
+    Dati(i)->setFixedWidth(Dati(i)->fontMetrics().horizontalAdvance(QString(caratteri, u'0')) + 12);
+    griglia->setColumnStretch(3, 1);
+    return i;
+}
+
+QComboBox* ModuloRiga::ElencoInCornice(const QString& nome, const QString& didascalia,
+                                       const QStringList& voci, QGroupBox* cornice, int riga) {
+    auto* elenco = new QComboBox(cornice);
+    elenco->setObjectName(nome);
+    elenco->addItems(voci);
+    elenco->setCurrentIndex(-1);
+    auto* etichetta = new QLabel(didascalia, cornice);
+    etichetta->setObjectName(nome + QStringLiteral("Lbl"));
+    etichetta->setBuddy(elenco);
+    auto* griglia = static_cast<QGridLayout*>(cornice->layout());
+    griglia->addWidget(etichetta, riga, 0);
+    griglia->addWidget(elenco, riga, 1);
+    return elenco;
+}
+
+void ModuloRiga::Impagina() {
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(btUscita_);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->setSpacing(0);
+    colonna->addWidget(schede_);
+    colonna->addWidget(pagina_);
+    colonna->addSpacing(8);
+    colonna->addLayout(pulsanti);
+    colonna->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void ModuloRiga::RiempiCasella(int casella, int campo) {
+    RiempiCasella(casella, campo, record_.Campo(campo));
+}
+
+void ModuloRiga::RiempiCasella(int casella, int campo, const QString& mostrato) {
+    ImpostaTesto(casella, mostrato);
+    if (originali_.size() <= static_cast<size_t>(casella))
+        originali_.resize(static_cast<size_t>(casella) + 1);
+    // The box may have cut the text to its length: what it shows is what it reads back.
+    originali_[static_cast<size_t>(casella)] = {HaCampo(campo), record_.Campo(campo),
+                                                Testo(casella)};
+}
+
+void ModuloRiga::RiempiElenco(QComboBox* elenco, int campo, int indice) {
+    elenco->setCurrentIndex(indice);
+    elenchi_.push_back({elenco, indice, HaCampo(campo), record_.Campo(campo)});
+}
+
+bool ModuloRiga::Intatta(int casella) const {
+    if (originali_.size() <= static_cast<size_t>(casella))
+        return false;
+    const Originale& o = originali_[static_cast<size_t>(casella)];
+    return o.presente && Testo(casella) == o.mostrato;
+}
+
+bool ModuloRiga::ElencoIntatto(const QComboBox* elenco) const {
+    for (const OriginaleElenco& o : elenchi_)
+        if (o.elenco == elenco)
+            return o.presente && elenco->currentIndex() == o.indice;
+    return false;
+}
+
+void ModuloRiga::DimenticaElenco(const QComboBox* elenco) {
+    std::erase_if(elenchi_, [elenco](const OriginaleElenco& o) { return o.elenco == elenco; });
+}
+
+QString ModuloRiga::CampoCasella(int casella) const {
+    return Intatta(casella) ? originali_[static_cast<size_t>(casella)].campo : Testo(casella);
+}
+
+QString ModuloRiga::CampoElenco(const QComboBox* elenco, const QString& scelto) const {
+    for (const OriginaleElenco& o : elenchi_)
+        if (o.elenco == elenco && ElencoIntatto(elenco))
+            return o.campo;
+    return scelto;
+}
+
+QString ModuloRiga::Coda(int campi) const {
+    if (record_.conteggio < campi)
+        return {};
+    QString coda;
+    for (int k = campi + 1; k <= record_.conteggio; ++k)
+        coda += record_.Campo(k) + Separatore;
+    return coda + record_.pezzi.value(record_.conteggio);
+}
+
+int ModuloRiga::CasellaDi(const QObject* oggetto) const {
+    for (int i = 0; i <= UltimoCampo(); ++i)
+        if (oggetto == Dati(i))
+            return i;
+    return -1;
+}
+
+void ModuloRiga::RifiutaSeparatore() const {
+    interazione_.beep();
+    MessaggioStato(interazione_, QString::fromUtf8(AvvisoSeparatore), false);
+    avvisoMostrato_ = true;
+}
+
+bool ModuloRiga::eventFilter(QObject* oggetto, QEvent* evento) {
+    const int casella = CasellaDi(oggetto);
+    if (casella >= 0 && evento->type() == QEvent::KeyPress) {
+        const auto* tasto = static_cast<QKeyEvent*>(evento);
+        if (tasto->text() == QString(Separatore)) {
+            RifiutaSeparatore();
+            return true;
+        }
+        if (tasto->text() == QLatin1String(",") && Decimale(Tag(casella))) {
+            QKeyEvent punto(QEvent::KeyPress, Qt::Key_Period, tasto->modifiers(),
+                            QStringLiteral("."));
+            if (!ModuloCampi::eventFilter(oggetto, &punto))
+                qobject_cast<QLineEdit*>(Dati(casella))->insert(QStringLiteral("."));
+            return true;
+        }
+    }
+    return ModuloCampi::eventFilter(oggetto, evento);
+}
+
+// A pasted "|" would split the record: the whole paste is refused. A decimal comma pasted into a
+// number box is its decimal point, unless the text holds "." as well.
+QString ModuloRiga::TestoIncollato(int casella, const QString& appunti) const {
+    if (appunti.contains(Separatore)) {
+        RifiutaSeparatore();
+        return {};
+    }
+    if (!Decimale(Tag(casella)) || appunti.contains(u'.'))
+        return appunti;
+    return QString(appunti).replace(u',', u'.');
+}
+
+void ModuloRiga::ScaricaModulo() {
+    if (avvisoMostrato_)
+        MessaggioStato(interazione_, QString(), false);
+    if (chiudendo_)
+        risultato_ = ComponiCampi();
+}
+
+} // namespace gravo

@@ -15,6 +15,7 @@
 #include "pregeo/core/area_lavoro.h"
 #include "pregeo/core/impostazioni_pregeo8.h"
 #include "pregeo/core/stato_pregeo.h"
+#include "pregeo/ui/comandi_archivio.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -162,6 +163,8 @@ QWidget* Pregeo8::CreaFrameLibretto() {
         connect(azione, &QAction::triggered, this, [this] { ClicLavori(); });
     }
 
+    CollegaComandiArchivio();
+
     lavori_ = new Griglia(cornice);
     lavori_->setObjectName(QStringLiteral("Lavori"));
     lavori_->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -178,6 +181,25 @@ QWidget* Pregeo8::CreaFrameLibretto() {
     colonna->addWidget(barra);
     colonna->addWidget(lavori_, 1);
     return cornice;
+}
+
+// The commands that replace or store the whole book. A book just rebuilt or opened is the
+// one the workspace started from: replacing it asks nothing.
+void Pregeo8::CollegaComandiArchivio() {
+    const auto collega = [this](const char* chiave, auto&& comando) {
+        QAction* azione = Pulsante(U(chiave));
+        azione->setEnabled(true);
+        connect(azione, &QAction::triggered, this, comando);
+    };
+    collega("Letture", [this] {
+        if (AcquisisciLetture(*this, stato_, interazione_))
+            librettoModificato_ = false;
+    });
+    collega("Apri", [this] {
+        if (ApriLibretto(*this, stato_, interazione_))
+            librettoModificato_ = false;
+    });
+    collega("Salva", [this] { CreaLibretto(*this, stato_, interazione_); });
 }
 
 QWidget* Pregeo8::CreaFrameElaborazione() {

@@ -13,6 +13,7 @@
 
 #include "compute/core/elenco_stazioni.h"
 #include "pregeo/core/record_libretto.h"
+#include "transfer/core/riga_punti_battuti.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,8 +24,7 @@ namespace gravo {
 
 namespace db {
 class Database;
-class Recordset;
-} // namespace db
+}
 
 inline constexpr auto DomandaAcquisizioneLetture = "Confermi acquisizione letture di campagna?";
 
@@ -40,12 +40,18 @@ LibrettoDaLetture CostruisciLibrettoDaLetture(const db::Database& lavoro,
                                               const QString& modoCalcolo);
 
 // The job's readings station by station: each listed station that has readings (`stazione`),
-// then each of its readings in key order (`lettura`, the row of `Punti_battuti` at hand, its
-// fields by position). A list of more than 205 stations is refused (error 9) before anything
-// is handed over; database errors reach the caller.
+// then each of its readings in key order (`lettura`, the row of `Punti_battuti`, fields as
+// stored, Null as "", `Vertice` left empty: the key holds the station). The table is read in
+// one statement. A list of more than 205 stations is
+// refused (error 9) before anything is handed over; database errors reach the caller.
 void PercorriLetture(const db::Database& lavoro,
                      const std::function<void(const StazioneElenco&)>& stazione,
-                     const std::function<void(const db::Recordset&)>& lettura);
+                     const std::function<void(const RigaPuntiBattuti&)>& lettura);
+
+// A stored number (either decimal separator) with `decimali` decimals and "." as separator, as
+// Format writes it with the picture "0.000...", whole however wide; an empty text, or one that
+// is no number, gives the empty text rather than a made-up zero.
+QString NumeroLibretto(const QString& testo, int decimali);
 
 // The one message naming the incomplete readings.
 QString MessaggioLettureIncomplete(const QStringList& incomplete);

@@ -6,7 +6,6 @@
 #include "app/core/formatta_riga.h"
 #include "app/core/messaggio_stato.h"
 #include "app/core/testi_numerici.h"
-#include "platform/db/recordset.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
 #include "platform/testo/codifica_1252.h"
@@ -27,9 +26,6 @@ namespace {
 constexpr long ErroreFile = 75;
 constexpr int LunghezzaComune = 4;
 constexpr int LunghezzaTecnico = 19;
-
-// Fields of `Punti_battuti` by position.
-enum CampoPunti { Punto = 2, Descrizione = 3, Distanza = 5, ZhDisl = 6, Azimut = 7 };
 
 // As the runtime's Mid$ statement: the value replaces as many characters as it has, at most
 // `larghezza`, from the 1-based `inizio`.
@@ -52,11 +48,6 @@ QString Anno2(const QString& data) {
     return data.trimmed().right(2);
 }
 
-QString Misura(const db::Recordset& rs, int posizione) {
-    const QVariant valore = rs.Fields(posizione).Value();
-    return NormalizzaNumero(valore.isNull() ? QString() : valore.toString());
-}
-
 QString Numero(const QString& valore, const char* figura) {
     const EsitoRiga esito = FormattaRiga(QString::fromLatin1(figura), valore, NumeroLargo::Intero);
     if (!esito.riuscita())
@@ -64,18 +55,18 @@ QString Numero(const QString& valore, const char* figura) {
     return esito.riga.trimmed();
 }
 
-QString LineaLettura(const db::Recordset& rs, bool modoI, double piGreco) {
-    QString distanza = Misura(rs, Distanza);
+QString LineaLettura(const RigaPuntiBattuti& riga, bool modoI, double piGreco) {
+    QString distanza = NormalizzaNumero(riga.Distanza);
     if (modoI) {
         const double orizzontale =
-            Val(distanza) * std::sin(Val(Misura(rs, ZhDisl)) * piGreco / 200.0);
+            Val(distanza) * std::sin(Val(NormalizzaNumero(riga.Zh_Disl)) * piGreco / 200.0);
         distanza = QString::number(orizzontale, 'f', 9);
     }
-    const QString nota = rs.Fields(Descrizione).Value().toString().trimmed();
+    const QString nota = riga.Descrizione.trimmed();
     QString linea =
         QStringLiteral("2|%1|%2|%3|")
-            .arg(rs.Fields(Punto).Value().toString().trimmed(),
-                 Numero(Misura(rs, Azimut), "#######0.0000"), Numero(distanza, "#######0.000"));
+            .arg(riga.Punto.trimmed(), Numero(NormalizzaNumero(riga.Azimut), "#######0.0000"),
+                 Numero(distanza, "#######0.000"));
     if (!nota.isEmpty())
         linea += nota + QLatin1Char('|');
     return linea;
@@ -141,7 +132,7 @@ QStringList LineeLibretto7(const IntestazioneTrasferimento& i, const db::Databas
     PercorriLetture(
         lavoro,
         [&](const StazioneElenco& s) { linee.append(QStringLiteral("1|%1|").arg(s.Vertice)); },
-        [&](const db::Recordset& rs) { linee.append(LineaLettura(rs, modoI, piGreco)); });
+        [&](const RigaPuntiBattuti& riga) { linee.append(LineaLettura(riga, modoI, piGreco)); });
     return linee;
 }
 

@@ -2,9 +2,12 @@
 // fields are worked by hand from the stored texts.
 #include "pregeo/core/libretto_da_letture.h"
 
+#include "app/core/testi_numerici.h"
 #include "platform/errore.h"
+#include "platform/testo/numeri_runtime.h"
 #include "support/lavoro_prova.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -104,6 +107,52 @@ TEST(LibrettoDaLetture, MoreThan205StationsAreRefused) {
     } catch (const Errore& errore) {
         EXPECT_EQ(errore.numero(), 9);
         EXPECT_TRUE(errore.descrizione().contains(U("206"))) << errore.descrizione().toStdString();
+    }
+}
+
+// The book's numbers are rounded on their own digits where they can be: the same texts as the
+// runtime's Format on random stored numbers of every shape, half-way cases and carries too.
+TEST(LibrettoDaLetture, NumbersRoundAsFormatDoes) {
+    QRandomGenerator caso(47);
+    const auto cifre = [&caso](int quante) {
+        QString testo;
+        for (int k = 0; k < quante; ++k)
+            testo += QChar(u'0' + static_cast<char16_t>(caso.bounded(10)));
+        return testo;
+    };
+    QStringList testi{U(""),
+                      U("abc"),
+                      U("1.2.3"),
+                      U("-"),
+                      U("1E3"),
+                      U("-0.00004"),
+                      U("9.99995"),
+                      U("-9999.99995"),
+                      U("0,12345"),
+                      U(" 12.5 "),
+                      U(".5"),
+                      U("7."),
+                      U("12345678901234.5"),
+                      U("1234567890123456.5")};
+    for (int i = 0; i < 20000; ++i) {
+        QString testo = caso.bounded(4) == 0 ? U("-") : QString();
+        testo += cifre(caso.bounded(10));
+        if (caso.bounded(5) != 0)
+            testo += (caso.bounded(4) == 0 ? U(",") : U(".")) + cifre(caso.bounded(9));
+        if (caso.bounded(3) == 0) // a half-way tail, to round up
+            testo += U("5");
+        testi.append(testo);
+    }
+    for (const QString& testo : testi) {
+        for (int decimali : {3, 4}) {
+            const QString normalizzato = NormalizzaNumero(testo);
+            const QString atteso =
+                normalizzato.isEmpty() || !NumeroLeggibile(normalizzato)
+                    ? QString()
+                    : Format(Val(normalizzato), U("0.") + QString(decimali, u'0'), u'.');
+            ASSERT_EQ(NumeroLibretto(testo, decimali), atteso)
+                << testo.toStdString() << " a " << decimali << " decimali";
+        }
     }
 }
 

@@ -5,7 +5,9 @@
 # - the import of a catalogue of fiducial points against SQLite's own insertion of its rows;
 # - the mesh of generated terrains against a constrained Delaunay triangulation;
 # - the contour lines of a terrain model against gdal_contour on a raster of the same surface;
-# - the terrain model's overlap check on a north-south strip against the same strip east-west.
+# - the terrain model's overlap check on a north-south strip against the same strip east-west;
+# - the PREGEO field book of 100 000 readings, and the list of a PREGEO archive of 2 000 books,
+#   against the sqlite3 shell printing the same rows.
 #
 #   scripts/bench.sh [ROUNDS] [curve]   (5 rounds unless told; "curve": the contours alone)
 #

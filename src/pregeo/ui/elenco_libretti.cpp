@@ -140,8 +140,8 @@ void ElencoLibretti::Scegli() {
         return;
     const ModelloGriglia& m = lavori_->modello();
     const int riga = m.Row();
-    if (m.TextMatrix(riga, ColonnaProtocollo).isEmpty() || riga < 1 ||
-        riga > static_cast<int>(id_.size()))
+    if (riga < 1 || riga > static_cast<int>(id_.size()) ||
+        m.TextMatrix(riga, ColonnaProtocollo).isEmpty())
         return;
     scelta_ = {SceltaLibretto::Archivio, id_[static_cast<std::size_t>(riga - 1)]};
     close(); // closed as by "&Chiudi", so that the window's settings are stored

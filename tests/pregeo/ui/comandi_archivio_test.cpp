@@ -140,6 +140,25 @@ TEST_F(ComandiArchivioTest, RebuiltBookEditedSavedListedAndOpenedAgain) {
     EXPECT_EQ(finestra->CoordPreg()->modello().Rows(), 2); // no points: one empty row
 }
 
+// PREGEO holds its archive: after the wait the error box with SQLite's words, no success
+// message, and the archive as it was.
+TEST_F(ComandiArchivioTest, LockedArchiveGivesTheErrorBoxAndStaysAsItWas) {
+    Apri();
+    Letture();
+    Libro().setTextMatrix(1, 1, U("15032024|123456|A123|0120||ROSSI|||"));
+    Libro().setTextMatrix(2, 1, U("25|||1725000|||"));
+    const QString prima = prova::Sqlite3(archivio(), U(".dump")).value_or(QString());
+    prova::ConnessioneSqlite pregeo(archivio());
+    pregeo.Esegui(U("BEGIN EXCLUSIVE"));
+    interazione.attendiDomanda(U(DomandaModestaEntita), true);
+    interazione.attendiMessaggio(
+        TestoErrore(3260, U("Impossibile aggiornare: il database è bloccato da un altro utente. "
+                            "(il database è bloccato da un altro programma)")));
+    Premi("Salva");
+    pregeo.Esegui(U("ROLLBACK"));
+    EXPECT_EQ(prova::Sqlite3(archivio(), U(".dump")), prima);
+}
+
 TEST_F(ComandiArchivioTest, BookWrittenToAFileReadsBackByteForByte) {
     Apri();
     Letture();

@@ -95,10 +95,12 @@ QString Coordinata(const QVariant& valore) {
         .riga.trimmed();
 }
 
+// The lines of a stored text: CR LF as PREGEO writes them, a lone LF or CR accepted as well.
 QStringList Linee(const QString& testo) {
-    QStringList linee = testo.split(QStringLiteral("\r\n"));
+    static const QRegularExpression fineRiga(QStringLiteral("\r\n|\r|\n"));
+    QStringList linee = testo.split(fineRiga);
     if (!linee.isEmpty() && linee.constLast().isEmpty())
-        linee.removeLast(); // the empty piece after the final CR LF is no line
+        linee.removeLast(); // the empty piece after the final line end is no line
     return linee;
 }
 
@@ -177,8 +179,8 @@ std::vector<VoceArchivio> LeggiLibretti(const QString& archivio) {
     std::vector<VoceArchivio> voci;
     while (elenco.Passo()) {
         QString prima = Testo(elenco, 1);
-        if (prima.endsWith(QLatin1Char('\r')))
-            prima.chop(1);
+        if (const qsizetype cr = prima.indexOf(QLatin1Char('\r')); cr >= 0)
+            prima.truncate(cr);
         const QStringList pezzi = prima.split(QLatin1Char('|'));
         if (prima.isEmpty() || pezzi.size() < 7)
             continue;

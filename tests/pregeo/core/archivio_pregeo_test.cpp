@@ -162,7 +162,7 @@ TEST(ArchivioPregeo, ListShowsEveryBookWithAWholeHeader) {
                       "(5, 2024, '77', 'I', '0|01012024|77|A123|0120|x|BIANCHI|GEOMETRA|PD|' || "
                       "char(13,10) || '1|S|'),"
                       "(2, 1924, '77', NULL, '0|01011924| 77 |B1|0010||VERDI||'),"
-                      "(3, 2000, '1', 'I', '0|01012000|1|'),"
+                      "(3, 2000, '1', 'I', '0|01012000|1|' || char(13) || '1|S1|1.5|CHIODO|'),"
                       "(4, 2000, '2', 'I', NULL);"));
     const std::vector<VoceArchivio> voci = LeggiLibretti(a.percorso());
     // Books 3 (short header) and 4 (no text) left out, the list going on; cells untrimmed.
@@ -183,7 +183,7 @@ TEST(ArchivioPregeo, OpenedBookGivesItsRecordsListingAndPoints) {
         U("INSERT INTO arch2 (IDLibretto, Anno, Protocollo, dat, Diagnostici, agg) VALUES "
           "(4, 2024, '9', '0|01012024|9|A|0010|||||' || char(13,10) || "
           "'8|PF01|5000.123|1234.567|08|' || char(13,10), 'prima~seconda', "
-          "'8|Q1|101.25|02|' || char(13,10) || '8|P2|10.5|20.25||' || char(13,10));"
+          "'8|Q1|101.25|02|' || char(10) || '8|P2|10.5|20.25||' || char(13));"
           "INSERT INTO Punti VALUES (4, 2, 'B', NULL, 2.5, 3), (4, 1, 'A', 1500000.1234, "
           "5000000.5, -1.25), (5, 1, 'Z', 0, 0, 0);"));
     const std::optional<LibrettoArchiviato> libro = LeggiLibrettoArchiviato(a.percorso(), 4);
@@ -192,7 +192,7 @@ TEST(ArchivioPregeo, OpenedBookGivesItsRecordsListingAndPoints) {
                                                        {U("8"), U("PF01|5000.123|1234.567|08|")},
                                                        {U("8"), U("Q1|101.25|02|")},
                                                        {U("8"), U("P2|10.5|20.25||")}}));
-    EXPECT_TRUE(libro->scarti.isEmpty());
+    EXPECT_TRUE(libro->scarti.isEmpty()); // lines ended by a lone LF or CR read as well
     EXPECT_EQ(libro->elaborazione, (QStringList{U("prima"), U("seconda")}));
     // NPunto + 1, three decimals, a null coordinate empty; then the planimetric point records
     // (east from field 3, north from field 2) numbered by their grid row; Q1 is altimetric.

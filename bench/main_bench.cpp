@@ -1,6 +1,7 @@
 // gravo-bench: the program's workloads without a window, one sub-command each, for timing.
 #include "comandi_bench.h"
 #include "curve_bench.h"
+#include "libretto_bench.h"
 #include "maglia_bench.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,8 @@ const std::map<QString, Comando>& Comandi() {
         {QStringLiteral("map-drawing"), gravo::bench::MappaDxf},
         {QStringLiteral("import-taf"), gravo::bench::ImportaCatalogoTaf},
         {QStringLiteral("workspace"), gravo::bench::AreaLavoroBench},
+        {QStringLiteral("libretto"), gravo::bench::LibrettoBench},
+        {QStringLiteral("elenco-libretti"), gravo::bench::ElencoLibrettiBench},
         {QStringLiteral("mesh"), gravo::bench::MagliaTerreno},
         {QStringLiteral("contour-model"), gravo::bench::ModelloCurve},
         {QStringLiteral("contour"), gravo::bench::CurveLivelloBench},

@@ -5,7 +5,9 @@
 # - the import of a catalogue of fiducial points against SQLite's own insertion of its rows;
 # - the mesh of generated terrains against a constrained Delaunay triangulation;
 # - the contour lines of a terrain model against gdal_contour on a raster of the same surface;
-# - the terrain model's overlap check on a north-south strip against the same strip east-west.
+# - the terrain model's overlap check on a north-south strip against the same strip east-west;
+# - the PREGEO field book of 100 000 readings, and the list of a PREGEO archive of 2 000 books,
+#   against the sqlite3 shell printing the same rows.
 #
 #   scripts/bench.sh [ROUNDS] [curve]   (5 rounds unless told; "curve": the contours alone)
 #
@@ -198,6 +200,77 @@ confronta_area() {
     fi
 }
 confronta_area
+# The field book rebuilt from 100 000 readings, against the sqlite3 shell printing the same
+# record lines from the same table in key order; then both outputs compared. The book takes at
+# most 205 stations, so the job is the import's download in 200 set-ups of 500 readings.
+confronta_libretto() {
+    local script_libretto="$cartella/riferimento-libretto.sql" lavoro="$cartella/LIBRETTO.mdb"
+    python3 "$radice/bench/genera_letture_gsi.py" "$cartella/libretto.gsi" \
+        "$cartella/libretto.csv" 200 500
+    pulisci "$lavoro"
+    "$programma" import-gsi "$cartella/libretto.gsi" "$lavoro" >/dev/null
+    # Every station of that job has its own row and readings; numbers by the book's pictures.
+    cat >"$script_libretto" <<'SQL'
+SELECT '0|';
+SELECT '9|';
+SELECT CASE WHEN trim(substr(Chiave, 17)) = ''
+    THEN printf('1|%s|%s|CHIODO|', trim(substr(Chiave, 1, 16)), ifnull(H_Prisma, ''))
+    ELSE printf('2|%s|%s|%s|%s|%s|%s|', trim(Punto),
+        iif(ifnull(Azimut, '') = '', '', printf('%.4f', CAST(replace(Azimut, ',', '.') AS REAL))),
+        iif(ifnull("Zh/Disl", '') = '', '',
+            printf('%.4f', CAST(replace("Zh/Disl", ',', '.') AS REAL))),
+        iif(ifnull(Distanza, '') = '', '',
+            printf('%.3f', CAST(replace(Distanza, ',', '.') AS REAL))),
+        printf('%.3f', CAST(replace(ifnull(H_Prisma, '0'), ',', '.') AS REAL)),
+        trim(ifnull(Descrizione, '')))
+    END
+FROM Punti_battuti ORDER BY Chiave;
+SQL
+    libretto_nostro() { python3 "$cronometra" "$programma" libretto "$lavoro"; }
+    libretto_riferimento() {
+        python3 "$cronometra" --ingresso "$script_libretto" sqlite3 -readonly "$lavoro"
+    }
+    echo
+    confronta libretto libretto_nostro "sqlite3 printf" libretto_riferimento
+    if ! diff <("$programma" libretto "$lavoro") \
+        <(sqlite3 -readonly "$lavoro" <"$script_libretto") >"$cartella/differenze-libretto.txt"; then
+        echo "Il libretto differisce da quello del riferimento:" \
+            "vedere $cartella/differenze-libretto.txt" >&2
+        exit 1
+    fi
+    echo "righe del libretto uguali: $("$programma" libretto "$lavoro" | wc -l)"
+}
+confronta_libretto
+# The list of a PREGEO archive of 2 000 books of 50 KB, against the sqlite3 shell running the
+# same first-line query; the listed rows compared (the reference's first lines split by awk,
+# outside the timing).
+confronta_elenco_libretti() {
+    local archivio="$cartella/arch2.db" script_elenco="$cartella/riferimento-elenco.sql"
+    python3 "$radice/bench/genera_archivio_pregeo.py" "$archivio" 2000 50000
+    cat >"$script_elenco" <<'SQL'
+.separator "\t"
+SELECT IDLibretto, CASE instr(dat, char(10)) WHEN 0 THEN dat
+    ELSE substr(dat, 1, instr(dat, char(10)) - 1) END, ifnull(Stato, '')
+FROM arch2 ORDER BY IDLibretto;
+SQL
+    elenco_nostro() { python3 "$cronometra" "$programma" elenco-libretti "$archivio"; }
+    elenco_riferimento() {
+        python3 "$cronometra" --ingresso "$script_elenco" sqlite3 -readonly "$archivio"
+    }
+    echo
+    confronta elenco-libretti elenco_nostro "sqlite3 prima riga" elenco_riferimento
+    if ! diff <("$programma" elenco-libretti "$archivio") \
+        <(sqlite3 -readonly "$archivio" <"$script_elenco" | tr -d '\r' | awk -F '\t' '{
+            n = split($2, p, "|"); if (n < 7) next
+            print $1 "|" p[3] "|" substr(p[2], length(p[2]) - 1) "|" p[4] "|" p[5] "|" p[7] "|" $3
+        }') >"$cartella/differenze-elenco.txt"; then
+        echo "L'elenco dei libretti differisce da quello del riferimento:" \
+            "vedere $cartella/differenze-elenco.txt" >&2
+        exit 1
+    fi
+    echo "libretti elencati uguali: $("$programma" elenco-libretti "$archivio" | wc -l)"
+}
+confronta_elenco_libretti
 # The mesh of generated terrains against a constrained Delaunay triangulation of the same
 # points and lines: the seconds each program gives for its mesh work alone, reading excluded.
 # tempo_maglia OUTPUT PROGRAM ARGUMENTS...: the program's output kept in OUTPUT, its times printed.

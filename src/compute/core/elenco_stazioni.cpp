@@ -61,12 +61,20 @@ std::vector<StazioneElenco> ElencoStazioni(const db::Database& lavoro) {
     AggiungiDaTabella(elenco, lavoro, tabelle_lavoro::Poligonale, 1, 2);
     AggiungiDaTabella(elenco, lavoro, tabelle_lavoro::VerticiIsolati, 6, 7);
     const auto nomeDi = [](const StazioneElenco& v) { return v.Vertice; };
-    db::Recordset rs = Apri(lavoro, tabelle_lavoro::PuntiBattuti);
+    // Only the station rows, picked out by SQLite: a key's point part is its trimmed point name,
+    // blank only for a station's own row. A walk of every reading would cost a step each.
+    db::Recordset rs = lavoro.OpenRecordset(
+        QStringLiteral("SELECT Chiave, H_Prisma FROM %1 WHERE rtrim(substr(Chiave, %2, %3)) = '' "
+                       "ORDER BY Chiave")
+            .arg(QString::fromLatin1(tabelle_lavoro::PuntiBattuti))
+            .arg(LunghezzaNome + 1)
+            .arg(SpaziStazione),
+        db::dbOpenSnapshot);
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString chiave = Testo(rs, 0);
         if (ChiaveDiStazione(chiave)) {
             const QString nome = StazioneDellaChiave(chiave);
-            Aggiungi(elenco, nome, nomeDi, StazioneElenco{nome, Testo(rs, 4)});
+            Aggiungi(elenco, nome, nomeDi, StazioneElenco{nome, Testo(rs, 1)});
         }
     }
     rs.Close();

@@ -26,7 +26,8 @@ QByteArray NomeFile(const QString& percorso) {
 
 } // namespace
 
-Connessione::Connessione(const QString& percorso) : percorso_(percorso) {
+Connessione::Connessione(const QString& percorso, Apertura apertura)
+    : percorso_(percorso), apertura_(apertura) {
     const QByteArray nome = NomeFile(percorso);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(nome.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -39,6 +40,8 @@ Connessione::Connessione(const QString& percorso) : percorso_(percorso) {
     db_ = db;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, AttesaBloccoMs);
+    if (apertura_ == Apertura::FileEstraneo)
+        return;
     try {
         Istruzione wal = Prepara(QStringLiteral("PRAGMA journal_mode=WAL"));
         wal.Passo();
@@ -60,7 +63,8 @@ void Connessione::Chiudi() {
         // The log folded into the file and emptied, even while another connection keeps the
         // database open: a closed job is one whole file that the user may copy alone. A
         // checkpoint that another reader holds back is left to the last close.
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (apertura_ == Apertura::Nostra)
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         sqlite3_close_v2(db_);
     }
     db_ = nullptr;

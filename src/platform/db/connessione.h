@@ -13,10 +13,16 @@ struct sqlite3_stmt;
 
 namespace gravo::db {
 
+// How a file is opened: a job or the archive (ours, switched to the WAL journal), or a file
+// that belongs to another program (PREGEO's archive), kept exactly as it is: its journal mode
+// stays and nothing is added to it.
+enum class Apertura { Nostra, FileEstraneo };
+
 class Connessione {
 public:
-    // Opens an existing database file, never creating one; WAL journal.
-    explicit Connessione(const QString& percorso);
+    // Opens an existing database file, never creating one; both ways wait up to 5 s for a lock
+    // another connection holds.
+    explicit Connessione(const QString& percorso, Apertura apertura = Apertura::Nostra);
     ~Connessione();
     Connessione(const Connessione&) = delete;
     Connessione& operator=(const Connessione&) = delete;
@@ -48,6 +54,7 @@ public:
 private:
     sqlite3* db_ = nullptr;
     QString percorso_;
+    Apertura apertura_;
     QHash<QString, sqlite3_stmt*> cache_;
     int savepoint_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "pregeo/core/forme_lettura.h"
 #include "pregeo/core/impostazioni_pregeo8.h"
 #include "pregeo/core/stato_pregeo.h"
+#include "pregeo/ui/comandi_archivio.h"
 #include "pregeo/ui/editori_record.h"
 
 #include <QAction>
@@ -169,6 +170,8 @@ QWidget* Pregeo8::CreaFrameLibretto() {
         });
     }
 
+    CollegaComandiArchivio();
+
     lavori_ = new Griglia(cornice);
     lavori_->setObjectName(QStringLiteral("Lavori"));
     lavori_->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -185,6 +188,25 @@ QWidget* Pregeo8::CreaFrameLibretto() {
     colonna->addWidget(barra);
     colonna->addWidget(lavori_, 1);
     return cornice;
+}
+
+// The commands that replace or store the whole book. A book just rebuilt or opened is the
+// one the workspace started from: replacing it asks nothing.
+void Pregeo8::CollegaComandiArchivio() {
+    const auto collega = [this](const char* chiave, auto&& comando) {
+        QAction* azione = Pulsante(U(chiave));
+        azione->setEnabled(true);
+        connect(azione, &QAction::triggered, this, comando);
+    };
+    collega("Letture", [this] {
+        if (AcquisisciLetture(*this, stato_, interazione_))
+            librettoModificato_ = false;
+    });
+    collega("Apri", [this] {
+        if (ApriLibretto(*this, stato_, interazione_))
+            librettoModificato_ = false;
+    });
+    collega("Salva", [this] { CreaLibretto(*this, stato_, interazione_); });
 }
 
 QWidget* Pregeo8::CreaFrameElaborazione() {

@@ -76,6 +76,7 @@ protected:
 private:
     void CreaControlli();
     QWidget* CreaFrameLibretto();
+    void CollegaComandiArchivio();
     QWidget* CreaFrameElaborazione();
     QWidget* CreaFrameGrafica();
     QWidget* CreaFrameDxf();

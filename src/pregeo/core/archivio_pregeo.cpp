@@ -1,0 +1,235 @@
+// The book to and from PREGEO's archive, one connection per command in the foreign-file mode.
+#include "pregeo/core/archivio_pregeo.h"
+
+#include "app/core/formatta_riga.h"
+#include "platform/db/connessione.h"
+#include "platform/db/errore_db.h"
+#include "platform/errore.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace gravo {
+
+namespace {
+
+constexpr long ErroreDatiLibretto = 13;
+constexpr int VersioneScrittura = 1000;
+constexpr auto StatoImportato = "I";
+constexpr auto FiguraCoordinata = "#######.##0";
+
+[[noreturn]] void Rifiuta(const QString& motivo) {
+    throw Errore(ErroreDatiLibretto,
+                 motivo + QStringLiteral(": il libretto non è stato memorizzato."));
+}
+
+const RigaLibretto* RecordDiTipo(const std::vector<RigaLibretto>& righe, const char* tipo) {
+    for (const RigaLibretto& riga : righe)
+        if (riga.tipo == QLatin1String(tipo))
+            return &riga;
+    return nullptr;
+}
+
+qint64 Intero(const QString& testo, const char* campo) {
+    static const QRegularExpression intero(QStringLiteral("^-?[0-9]{1,18}$"));
+    const QString t = testo.trimmed();
+    if (t.isEmpty())
+        Rifiuta(QStringLiteral("Manca %1 nel record dei parametri").arg(QString::fromUtf8(campo)));
+    if (!intero.match(t).hasMatch())
+        Rifiuta(QStringLiteral("Nel record dei parametri %1 \"%2\" non è un numero intero")
+                    .arg(QString::fromUtf8(campo), t));
+    return t.toLongLong();
+}
+
+// The columns `arch2` gets from a save, in the order of both the insert and the update.
+constexpr auto ColonneScritte =
+    "Anno, Protocollo, Stato, Natura, dat, EstMedia, Versw, Datae, QuotaMedia, NomeDat";
+
+QVariantList ValoriScritti(const LibrettoDaSalvare& l, const QString& natura,
+                           const QDateTime& adesso) {
+    const QString nomeDat =
+        QStringLiteral("%1").arg(l.anno % 100, 2, 10, QLatin1Char('0')) + l.protocollo;
+    return {l.anno,
+            l.protocollo,
+            QString::fromLatin1(StatoImportato),
+            natura,
+            l.dat,
+            l.estMedia,
+            VersioneScrittura,
+            adesso.toString(QStringLiteral("dd/MM/yyyy h.m.s")),
+            l.quotaMedia,
+            nomeDat};
+}
+
+std::optional<qint64> CercaLibretto(db::Connessione& archivio, const LibrettoDaSalvare& l) {
+    db::Istruzione cerca = archivio.PreparaUnica(
+        QStringLiteral("SELECT IDLibretto FROM arch2 WHERE Anno = ? AND trim(Protocollo) = ?"));
+    cerca.Lega({l.anno, l.protocollo});
+    if (!cerca.Passo())
+        return std::nullopt;
+    return cerca.Intero(0);
+}
+
+qint64 NuovoId(db::Connessione& archivio) {
+    db::Istruzione massimo =
+        archivio.PreparaUnica(QStringLiteral("SELECT max(IDLibretto) FROM arch2"));
+    massimo.Passo();
+    return massimo.Intero(0) + 1; // a null maximum (no book) reads 0
+}
+
+void Esegui(db::Connessione& archivio, const QString& sql, const QVariantList& valori = {}) {
+    db::Istruzione istruzione = archivio.PreparaUnica(sql);
+    istruzione.Lega(valori);
+    istruzione.Esegui();
+}
+
+QString Testo(const db::Istruzione& istruzione, int colonna) {
+    return istruzione.Colonna(colonna).toString(); // a null column reads ""
+}
+
+QString Coordinata(const QVariant& valore) {
+    if (valore.isNull())
+        return {};
+    return FormattaRiga(QString::fromLatin1(FiguraCoordinata), valore.toString(),
+                        NumeroLargo::Intero)
+        .riga.trimmed();
+}
+
+// The lines of a stored text: CR LF as PREGEO writes them, a lone LF or CR accepted as well.
+QStringList Linee(const QString& testo) {
+    static const QRegularExpression fineRiga(QStringLiteral("\r\n|\r|\n"));
+    QStringList linee = testo.split(fineRiga);
+    if (!linee.isEmpty() && linee.constLast().isEmpty())
+        linee.removeLast(); // the empty piece after the final line end is no line
+    return linee;
+}
+
+} // namespace
+
+QString PercorsoArchivioPregeo(const QString& cartellaPregeo) {
+    return QDir(cartellaPregeo).filePath(QStringLiteral("arch/arch2.db"));
+}
+
+LibrettoDaSalvare PreparaLibrettoDaSalvare(const std::vector<RigaLibretto>& righe) {
+    const RigaLibretto* intestazione = RecordDiTipo(righe, RecordIntestazione);
+    const RigaLibretto* parametri = RecordDiTipo(righe, RecordParametri);
+    if (intestazione == nullptr)
+        Rifiuta(QStringLiteral("Manca il record di intestazione (tipo 0)"));
+    if (parametri == nullptr)
+        Rifiuta(QStringLiteral("Manca il record dei parametri (tipo 9)"));
+    const PezziRecord testa = DividiCampi(intestazione->campi);
+    static const QRegularExpression data(QStringLiteral("^[0-9]{8}$"));
+    const QString giorno = testa.Campo(1).trimmed();
+    if (giorno.isEmpty())
+        Rifiuta(QStringLiteral("Manca la data del rilievo nel record di intestazione"));
+    if (!data.match(giorno).hasMatch())
+        Rifiuta(QStringLiteral("La data del rilievo \"%1\" nel record di intestazione non è di "
+                               "otto cifre (ggmmaaaa)")
+                    .arg(giorno));
+    LibrettoDaSalvare libretto;
+    libretto.anno = giorno.right(4).toInt();
+    libretto.protocollo = testa.Campo(2).trimmed();
+    if (libretto.protocollo.isEmpty())
+        Rifiuta(QStringLiteral("Manca il protocollo nel record di intestazione"));
+    const PezziRecord param = DividiCampi(parametri->campi);
+    libretto.quotaMedia = Intero(param.Campo(1), "la quota media");
+    libretto.estMedia = Intero(param.Campo(4), "l'est medio");
+    libretto.dat = TestoArchivioLibretto(righe);
+    return libretto;
+}
+
+EsitoSalvataggio SalvaLibrettoInArchivio(const QString& archivio, const LibrettoDaSalvare& libretto,
+                                         const QString& natura, const QDateTime& adesso,
+                                         const std::function<bool()>& sovrascrivi) {
+    db::Connessione pregeo(archivio, db::Apertura::FileEstraneo);
+    // Taken at once: look-up, new id and write see one state of the archive. Closing the
+    // connection without the commit abandons it, so a failure writes nothing.
+    Esegui(pregeo, QStringLiteral("BEGIN IMMEDIATE"));
+    const std::optional<qint64> presente = CercaLibretto(pregeo, libretto);
+    if (presente && !sovrascrivi())
+        return EsitoSalvataggio::Rinunciato;
+    QVariantList valori = ValoriScritti(libretto, natura, adesso);
+    const QString colonne = QString::fromLatin1(ColonneScritte);
+    if (presente) {
+        valori.append(*presente);
+        Esegui(pregeo,
+               QStringLiteral("UPDATE arch2 SET (%1) = (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                              "WHERE IDLibretto = ?")
+                   .arg(colonne),
+               valori);
+    } else {
+        valori.append(NuovoId(pregeo));
+        Esegui(pregeo,
+               QStringLiteral("INSERT INTO arch2 (%1, IDLibretto) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                   .arg(colonne),
+               valori);
+    }
+    Esegui(pregeo, QStringLiteral("COMMIT"));
+    return EsitoSalvataggio::Salvato;
+}
+
+std::vector<VoceArchivio> LeggiLibretti(const QString& archivio) {
+    db::Connessione pregeo(archivio, db::Apertura::FileEstraneo);
+    // Only the first line of each book: the rest of a long `dat` is never copied out.
+    db::Istruzione elenco = pregeo.PreparaUnica(
+        QStringLiteral("SELECT IDLibretto, CASE instr(dat, char(10)) WHEN 0 THEN dat "
+                       "ELSE substr(dat, 1, instr(dat, char(10)) - 1) END, Stato FROM arch2 "
+                       "ORDER BY IDLibretto"));
+    std::vector<VoceArchivio> voci;
+    while (elenco.Passo()) {
+        QString prima = Testo(elenco, 1);
+        if (const qsizetype cr = prima.indexOf(QLatin1Char('\r')); cr >= 0)
+            prima.truncate(cr);
+        const QStringList pezzi = prima.split(QLatin1Char('|'));
+        if (prima.isEmpty() || pezzi.size() < 7)
+            continue;
+        voci.push_back({elenco.Intero(0), pezzi[2], pezzi[1].right(2), pezzi[3], pezzi[4], pezzi[6],
+                        Testo(elenco, 2)});
+    }
+    return voci;
+}
+
+std::optional<LibrettoArchiviato> LeggiLibrettoArchiviato(const QString& archivio, qint64 id) {
+    db::Connessione pregeo(archivio, db::Apertura::FileEstraneo);
+    db::Istruzione libro = pregeo.PreparaUnica(
+        QStringLiteral("SELECT dat, Diagnostici, agg FROM arch2 WHERE IDLibretto = ?"));
+    libro.Lega({id});
+    if (!libro.Passo())
+        return std::nullopt;
+    LibrettoArchiviato letto;
+    const QStringList dat = Linee(Testo(libro, 0));
+    const QStringList agg = Linee(Testo(libro, 2));
+    LibrettoLetto righe = LeggiLineeLibretto(dat, 1);
+    LibrettoLetto aggiunte = LeggiLineeLibretto(agg, static_cast<int>(dat.size()) + 1);
+    letto.righe = std::move(righe.righe);
+    letto.righe.insert(letto.righe.end(), aggiunte.righe.begin(), aggiunte.righe.end());
+    letto.scarti = righe.scarti + aggiunte.scarti;
+    const QVariant diagnostici = libro.Colonna(1);
+    if (!diagnostici.isNull())
+        letto.elaborazione = diagnostici.toString().split(QLatin1Char('~'));
+
+    db::Istruzione punti = pregeo.PreparaUnica(QStringLiteral(
+        "SELECT NPunto, name, E, N, H FROM Punti WHERE IDLibretto = ? ORDER BY NPunto"));
+    punti.Lega({id});
+    while (punti.Passo())
+        letto.punti.push_back({QString::number(punti.Intero(0) + 1), Testo(punti, 1),
+                               Coordinata(punti.Colonna(2)), Coordinata(punti.Colonna(3)),
+                               Coordinata(punti.Colonna(4))});
+    return letto;
+}
+
+std::vector<PuntoArchiviato> PuntiDelLibretto(const LibrettoArchiviato& libretto) {
+    std::vector<PuntoArchiviato> punti = libretto.punti;
+    for (const RigaLibretto& riga : libretto.righe) {
+        if (riga.tipo != QLatin1String(RecordPunto) || !LeggiVariantePunto(riga.campi).planimetrico)
+            continue;
+        const PezziRecord p = DividiCampi(riga.campi);
+        // Numbered by the grid row it takes: the rows before it plus the header.
+        punti.push_back(
+            {QString::number(punti.size() + 1), p.Campo(1), p.Campo(3), p.Campo(2), QString()});
+    }
+    return punti;
+}
+
+} // namespace gravo

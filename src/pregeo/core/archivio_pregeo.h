@@ -1,0 +1,101 @@
+// PREGEO's own archive `arch2.db` (folder "arch" of PREGEO's folder 1): the book saved as one
+// row of its table `arch2`, the books listed, a book read back with PREGEO's listing and its
+// points (table `Punti`).
+//
+// The archive is PREGEO's file, not ours: it is opened only for the length of one command,
+// never created, its journal mode kept, nothing added to its schema; a lock PREGEO holds is
+// waited for up to 5 s. The code relies only on the columns it names: `arch2` (IDLibretto,
+// Anno, Protocollo, Stato, Natura, dat, EstMedia, Versw, Datae, QuotaMedia, NomeDat,
+// Diagnostici, agg) and `Punti` (IDLibretto, NPunto, name, E, N, H). Every value reaches SQLite
+// as a bound parameter. A failing archive ends the command with ErroreDb carrying SQLite's
+// text, and a save that fails leaves the archive as it was.
+#pragma once
+
+#include "pregeo/core/record_libretto.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace gravo {
+
+inline constexpr auto FunzioniPregeoNonDisponibili = "Funzioni PREGEO non disponibili";
+inline constexpr auto DomandaModestaEntita = "Modesta entità?";
+inline constexpr auto DomandaSovrascriviLibretto = "Libretto già presente, sovrascrivi?";
+inline constexpr auto LibrettoSalvatoInArchivio = "Salvato libretto nell'archivio di Pregeo";
+
+// The archive's path under PREGEO's folder 1.
+QString PercorsoArchivioPregeo(const QString& cartellaPregeo);
+
+// What a save writes, taken from the book's header (type 0) and parameters (type 9) records,
+// found by their type codes.
+struct LibrettoDaSalvare {
+    int anno = 0;       // the date's four-digit year
+    QString protocollo; // trimmed
+    qint64 quotaMedia = 0;
+    qint64 estMedia = 0;
+    QString dat; // every record line followed by CR LF
+};
+
+// Errore 13 naming the record or field when a header or parameters record is missing, the date
+// is not eight digits (ddmmyyyy), the protocol is empty, or the mean height or east is not a
+// whole number: the save stops before the archive is opened.
+LibrettoDaSalvare PreparaLibrettoDaSalvare(const std::vector<RigaLibretto>& righe);
+
+enum class EsitoSalvataggio { Salvato, Rinunciato };
+
+// Stores the book into `arch2`: the row of the same year and protocol (the archive's
+// protocol trimmed) is rewritten, its `IDLibretto`, `Diagnostici` and `agg` kept, when
+// `sovrascrivi` says so; otherwise a new row with the largest id plus 1. The look-up, the new
+// id and the write are one immediate transaction, so no other program slips a book in between.
+// `natura`: "M" (of small extent) or "S"; `adesso` gives `Datae`.
+EsitoSalvataggio SalvaLibrettoInArchivio(const QString& archivio, const LibrettoDaSalvare& libretto,
+                                         const QString& natura, const QDateTime& adesso,
+                                         const std::function<bool()>& sovrascrivi);
+
+// One book of the list, from the first line of its `dat` (cells untrimmed).
+struct VoceArchivio {
+    qint64 id = 0;
+    QString protocollo;
+    QString anno; // the year's last two digits
+    QString codice;
+    QString foglio;
+    QString tecnico;
+    QString stato;
+};
+
+// The archived books in `IDLibretto` order; a book whose `dat` is empty or whose first line has
+// fewer than seven pieces is left out and the list goes on. Only each `dat`'s first line is
+// read.
+std::vector<VoceArchivio> LeggiLibretti(const QString& archivio);
+
+// A point of `Punti`: the number as the points grid shows it (NPunto + 1), name, and east,
+// north and height with three decimals ("" when null).
+struct PuntoArchiviato {
+    QString id;
+    QString nome;
+    QString est;
+    QString nord;
+    QString quota;
+
+    bool operator==(const PuntoArchiviato&) const = default;
+};
+
+struct LibrettoArchiviato {
+    std::vector<RigaLibretto> righe; // the lines of `dat`, then those of `agg`
+    QStringList scarti;              // lines that are no record, by their number
+    QStringList elaborazione;        // the pieces of `Diagnostici` split at "~"
+    std::vector<PuntoArchiviato> punti;
+};
+
+// The book of that id; none when the archive holds no such book.
+std::optional<LibrettoArchiviato> LeggiLibrettoArchiviato(const QString& archivio, qint64 id);
+
+// The points grid of an opened book: the archived points, then a row for every planimetric
+// point record of the book, numbered by the row it takes (north and east as written).
+std::vector<PuntoArchiviato> PuntiDelLibretto(const LibrettoArchiviato& libretto);
+
+} // namespace gravo

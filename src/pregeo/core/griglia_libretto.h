@@ -1,0 +1,20 @@
+// The book grid `Lavori` read as the book's records and filled from them: row 0 is the header,
+// every row under it one record (column 0 the type code, column 1 the fields text).
+#pragma once
+
+#include "pregeo/core/record_libretto.h"
+
+#include <vector>
+
+namespace gravo {
+
+class ModelloGriglia;
+
+// Every row under the header, in grid order.
+std::vector<RigaLibretto> RigheDelLibretto(const ModelloGriglia& lavori);
+
+// The grid cut to its header and filled with the records, one row each; no record leaves one
+// empty row, as a new grid. The current cell goes to row 1, column 1.
+void MettiLibrettoInGriglia(ModelloGriglia& lavori, const std::vector<RigaLibretto>& righe);
+
+} // namespace gravo

@@ -1,0 +1,131 @@
+#include "pregeo/ui/comandi_archivio.h"
+
+#include "app/core/mostra_errore.h"
+#include "app/core/stato_programma.h"
+#include "platform/errore.h"
+#include "platform/griglia/griglia.h"
+#include "platform/interazione/interazione.h"
+#include "pregeo/core/archivio_pregeo.h"
+#include "pregeo/core/file_libretto.h"
+#include "pregeo/core/griglia_libretto.h"
+#include "pregeo/core/libretto_da_letture.h"
+#include "pregeo/ui/elenco_libretti.h"
+#include "pregeo/ui/pregeo8.h"
+
+#include <QDateTime>
+#include <QPlainTextEdit>
+
+namespace gravo {
+
+namespace {
+
+// The points grid holding the opened book's points, or one empty row under its header.
+void MettiPuntiInGriglia(ModelloGriglia& g, const std::vector<PuntoArchiviato>& punti) {
+    g.setRows(2);
+    for (int c = 0; c < g.Cols(); ++c)
+        g.setTextMatrix(1, c, QString());
+    g.setRows(1 + std::max<int>(static_cast<int>(punti.size()), 1));
+    for (std::size_t i = 0; i < punti.size(); ++i) {
+        const PuntoArchiviato& p = punti[i];
+        const QString celle[] = {p.id, p.nome, p.est, p.nord, p.quota};
+        for (int c = 0; c < 5 && c < g.Cols(); ++c)
+            g.setTextMatrix(static_cast<int>(i) + 1, c, celle[c]);
+    }
+}
+
+// Whether the book in the grid may be replaced: always, unless the user changed it and says No.
+bool PuoSostituire(const Pregeo8& finestra, Interazione& interazione) {
+    return !finestra.LibrettoModificato() ||
+           interazione.domanda(QString::fromUtf8(DomandaSostituisciLibretto));
+}
+
+bool ApriFile(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione) {
+    const QString percorso =
+        interazione.scegliFile(RichiestaFileLibretto(stato.CartellaLavoro, false));
+    if (percorso.isEmpty())
+        return false;
+    const LibrettoLetto letto = LeggiFileLibretto(percorso);
+    if (!PuoSostituire(finestra, interazione))
+        return false;
+    MettiLibrettoInGriglia(finestra.Lavori()->modello(), letto.righe);
+    if (!letto.scarti.isEmpty())
+        interazione.messaggio(MessaggioRigheScartate(percorso, letto.scarti));
+    return true;
+}
+
+bool ApriArchiviato(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione, qint64 id) {
+    const std::optional<LibrettoArchiviato> libro =
+        LeggiLibrettoArchiviato(PercorsoArchivioPregeo(stato.PercorsiPregeo[1]), id);
+    if (!libro) {
+        interazione.messaggio(
+            QStringLiteral("Il libretto scelto non è più nell'archivio di PREGEO."));
+        return false;
+    }
+    if (!PuoSostituire(finestra, interazione))
+        return false;
+    MettiLibrettoInGriglia(finestra.Lavori()->modello(), libro->righe);
+    finestra.DatiElab()->setPlainText(
+        libro->elaborazione.isEmpty() ? QString() : libro->elaborazione.join(u'\n') + u'\n');
+    MettiPuntiInGriglia(finestra.CoordPreg()->modello(), PuntiDelLibretto(*libro));
+    if (!libro->scarti.isEmpty())
+        interazione.messaggio(MessaggioRigheScartate(
+            QStringLiteral("Libretto dell'archivio di PREGEO"), libro->scarti));
+    return true;
+}
+
+} // namespace
+
+bool AcquisisciLetture(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione) {
+    if (!interazione.domanda(QString::fromUtf8(DomandaAcquisizioneLetture)))
+        return false;
+    try {
+        // Built whole before the grid is touched: a failure leaves the book as it was.
+        const LibrettoDaLetture libretto =
+            CostruisciLibrettoDaLetture(*stato.DbLavoro, stato.ModoCalcolo);
+        MettiLibrettoInGriglia(finestra.Lavori()->modello(), libretto.righe);
+        if (!libretto.incomplete.isEmpty())
+            interazione.messaggio(MessaggioLettureIncomplete(libretto.incomplete));
+        return true;
+    } catch (const Errore& errore) {
+        ConcludiConErrore(interazione, errore);
+        return false;
+    }
+}
+
+bool ApriLibretto(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione) {
+    const SceltaLibretto scelta = ScegliLibretto(stato, interazione, &finestra);
+    try {
+        if (scelta.tipo == SceltaLibretto::File)
+            return ApriFile(finestra, stato, interazione);
+        if (scelta.tipo == SceltaLibretto::Archivio)
+            return ApriArchiviato(finestra, stato, interazione, scelta.id);
+    } catch (const Errore& errore) {
+        ConcludiConErrore(interazione, errore);
+    }
+    return false;
+}
+
+void CreaLibretto(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione) {
+    if (stato.PercorsiPregeo[0].isEmpty()) {
+        interazione.messaggio(QString::fromUtf8(FunzioniPregeoNonDisponibili));
+        return;
+    }
+    const QString natura = interazione.domanda(QString::fromUtf8(DomandaModestaEntita))
+                               ? QStringLiteral("M")
+                               : QStringLiteral("S");
+    try {
+        const LibrettoDaSalvare libretto =
+            PreparaLibrettoDaSalvare(RigheDelLibretto(finestra.Lavori()->modello()));
+        const EsitoSalvataggio esito = SalvaLibrettoInArchivio(
+            PercorsoArchivioPregeo(stato.PercorsiPregeo[1]), libretto, natura,
+            QDateTime::currentDateTime(), [&interazione] {
+                return interazione.domanda(QString::fromUtf8(DomandaSovrascriviLibretto));
+            });
+        if (esito == EsitoSalvataggio::Salvato)
+            interazione.messaggio(QString::fromUtf8(LibrettoSalvatoInArchivio));
+    } catch (const Errore& errore) {
+        ConcludiConErrore(interazione, errore);
+    }
+}
+
+} // namespace gravo

@@ -1,0 +1,22 @@
+// The book commands of the workspace's toolbar "Libretto" that replace or store the whole book:
+// "Letture" (the book rebuilt from the job's readings), "Apri" (a book from PREGEO's archive or
+// from a field-book file) and "Salva" (the book into PREGEO's archive). Each one finishes with
+// its messages and error box; a command that fails leaves the grids and the archive as they
+// were.
+#pragma once
+
+namespace gravo {
+
+class Interazione;
+class Pregeo8;
+struct StatoProgramma;
+
+inline constexpr auto DomandaSostituisciLibretto =
+    "Il libretto in griglia è stato modificato: sostituirlo con quello scelto?";
+
+// True when the book grid was replaced.
+bool AcquisisciLetture(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione);
+bool ApriLibretto(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione);
+void CreaLibretto(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione);
+
+} // namespace gravo

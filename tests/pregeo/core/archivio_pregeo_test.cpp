@@ -1,0 +1,265 @@
+// The book saved into PREGEO's archive and read back, the archive checked by the sqlite3 tool:
+// insert and rewrite, the columns PREGEO fills kept, a locked archive left as it was, the
+// journal mode kept; the list of books and the opening of one.
+#include "pregeo/core/archivio_pregeo.h"
+
+#include "archivio_pregeo_prova.h"
+#include "platform/db/errore_db.h"
+#include "platform/interazione/interazione_scritta.h"
+#include "pregeo/core/libretto_da_letture.h"
+#include "support/cartella_prova.h"
+#include "support/lavoro_prova.h"
+#include "support/strumento_sqlite3.h"
+#include "transfer/core/importa_letture_pregeo.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+QString U(const char* testo) {
+    return QString::fromUtf8(testo);
+}
+
+QString Sql(const QString& file, const char* comandi) {
+    return prova::Sqlite3(file, U(comandi)).value_or(QString());
+}
+
+std::vector<RigaLibretto> Libretto(const char* data, const char* protocollo) {
+    return {
+        {U("0"), U(data) + U("|") + U(protocollo) + U("|A123|0120|12,13|ROSSI MARIO|GEOMETRA|PD|")},
+        {U("9"), U("25||20|1725000|9.00-G,Stda 3.13|FR||")},
+        {U("1"), U("S1|1.550|CHIODO|")},
+        {U("2"), U("1|123.4568|99.8765|45.679|1.500|SPIGOLO|")}};
+}
+
+const QDateTime Adesso(QDate(2024, 3, 5), QTime(9, 7, 3));
+
+struct ArchivioProva {
+    explicit ArchivioProva(const QString& righe = {}) {
+        prova::CreaArchivioPregeo(percorso(), righe);
+    }
+    QString percorso() const { return cartella.file(U("arch2.db")); }
+    EsitoSalvataggio Salva(const std::vector<RigaLibretto>& righe, bool sovrascrivi = true,
+                           int* domande = nullptr) {
+        return SalvaLibrettoInArchivio(percorso(), PreparaLibrettoDaSalvare(righe), U("M"), Adesso,
+                                       [&] {
+                                           if (domande)
+                                               ++*domande;
+                                           return sovrascrivi;
+                                       });
+    }
+
+    prova::CartellaProva cartella;
+};
+
+TEST(ArchivioPregeo, SavedAsNewBookThenRewrittenKeepingWhatPregeoFilled) {
+    ArchivioProva a;
+    ASSERT_EQ(a.Salva(Libretto("15032024", "123456")), EsitoSalvataggio::Salvato);
+    // The first book of an empty table gets id 1; Datae on 5 March 2024 at 9:07:03.
+    EXPECT_EQ(Sql(a.percorso(),
+                  "SELECT IDLibretto, Anno, Protocollo, Stato, Natura, EstMedia, Versw, Datae, "
+                  "QuotaMedia, NomeDat, typeof(Anno), typeof(EstMedia), quote(Diagnostici) "
+                  "FROM arch2;"),
+              U("1|2024|123456|I|M|1725000|1000|05/03/2024 9.7.3|25|24123456|integer|integer|"
+                "NULL\n"));
+    EXPECT_EQ(Sql(a.percorso(), "SELECT hex(dat) FROM arch2;"),
+              QString::fromLatin1(
+                  QByteArray("0|15032024|123456|A123|0120|12,13|ROSSI MARIO|GEOMETRA|PD|\r\n"
+                             "9|25||20|1725000|9.00-G,Stda 3.13|FR||\r\n1|S1|1.550|CHIODO|\r\n"
+                             "2|1|123.4568|99.8765|45.679|1.500|SPIGOLO|\r\n")
+                      .toHex()
+                      .toUpper()) +
+                  U("\n"));
+
+    // PREGEO fills its columns; the same book saved again rewrites only the program's ones.
+    prova::ConnessioneSqlite(a.percorso())
+        .Esegui(U("UPDATE arch2 SET Diagnostici = 'riga 1~riga 2', agg = '6|nota|', "
+                  "Riservato = 'x'"));
+    std::vector<RigaLibretto> cambiato = Libretto("15032024", "123456");
+    cambiato[2].campi = U("S1|1.600|CHIODO|");
+    int domande = 0;
+    ASSERT_EQ(a.Salva(cambiato, true, &domande), EsitoSalvataggio::Salvato);
+    EXPECT_EQ(domande, 1);
+    EXPECT_EQ(Sql(a.percorso(), "SELECT count(*), IDLibretto, Diagnostici, agg, Riservato, "
+                                "instr(dat, '1.600') > 0 FROM arch2;"),
+              U("1|1|riga 1~riga 2|6|nota||x|1\n"));
+    // PREGEO's file as it was: its rollback journal, no log left beside it.
+    EXPECT_EQ(Sql(a.percorso(), "PRAGMA journal_mode;"), U("delete\n"));
+    EXPECT_FALSE(QFile::exists(a.percorso() + U("-wal")));
+}
+
+TEST(ArchivioPregeo, BooksMatchedByYearAndTrimmedProtocol) {
+    // An archived protocol with blanks around it is the same book; another year is another.
+    ArchivioProva a(
+        U("INSERT INTO arch2 (IDLibretto, Anno, Protocollo) VALUES (7, 2024, ' 1234 ');"
+          "INSERT INTO arch2 (IDLibretto, Anno, Protocollo) VALUES (3, 2023, '1234');"));
+    int domande = 0;
+    ASSERT_EQ(a.Salva(Libretto("01012024", " 1234"), true, &domande), EsitoSalvataggio::Salvato);
+    ASSERT_EQ(a.Salva(Libretto("01012025", "1234"), true, &domande), EsitoSalvataggio::Salvato);
+    EXPECT_EQ(domande, 1);
+    EXPECT_EQ(Sql(a.percorso(), "SELECT IDLibretto, Anno, Protocollo, NomeDat FROM arch2 "
+                                "ORDER BY IDLibretto;"),
+              U("3|2023|1234|\n7|2024|1234|241234\n8|2025|1234|251234\n"));
+}
+
+TEST(ArchivioPregeo, DeclinedOrLockedSaveLeavesTheArchiveAsItWas) {
+    ArchivioProva a(U("INSERT INTO arch2 (IDLibretto, Anno, Protocollo, dat) "
+                      "VALUES (1, 2024, '55', 'vecchio');"));
+    const QString prima = Sql(a.percorso(), ".dump");
+    EXPECT_EQ(a.Salva(Libretto("01012024", "55"), false), EsitoSalvataggio::Rinunciato);
+    EXPECT_EQ(Sql(a.percorso(), ".dump"), prima);
+
+    // PREGEO holds the archive: after the wait, SQLite's own words and nothing written.
+    prova::ConnessioneSqlite pregeo(a.percorso());
+    pregeo.Esegui(U("BEGIN EXCLUSIVE"));
+    try {
+        a.Salva(Libretto("01012030", "56"));
+        FAIL() << "saved into a locked archive";
+    } catch (const db::ErroreDb& errore) {
+        EXPECT_EQ(errore.numero(), db::ErroreDb::Bloccato);
+        EXPECT_TRUE(errore.testoSqlite().contains(U("locked")))
+            << errore.testoSqlite().toStdString();
+    }
+    pregeo.Esegui(U("ROLLBACK"));
+    EXPECT_EQ(Sql(a.percorso(), ".dump"), prima);
+}
+
+TEST(ArchivioPregeo, BookThatCannotBeSavedIsRefusedNamingTheField) {
+    struct Caso {
+        std::vector<RigaLibretto> righe;
+        const char* parola;
+    };
+    const auto con = [](int riga, const char* campi) {
+        std::vector<RigaLibretto> r = Libretto("15032024", "123456");
+        r[static_cast<std::size_t>(riga)].campi = U(campi);
+        return r;
+    };
+    const Caso casi[] = {
+        // The book just rebuilt from the readings: empty header and parameters.
+        {{{U("0"), {}}, {U("9"), {}}}, "data"},
+        {{{U("9"), U("25|||1725000|||")}}, "intestazione"},
+        {{{U("0"), U("15032024|1|A|0010|||||")}}, "parametri"},
+        {con(0, "150324|1|A|0010|||||"), "150324"},
+        {con(0, "15032024|  |A|0010|||||"), "protocollo"},
+        {con(1, "25,5|||1725000|||"), "quota media"},
+        {con(1, "25||||||"), "est medio"},
+    };
+    for (const Caso& caso : casi) {
+        try {
+            (void)PreparaLibrettoDaSalvare(caso.righe);
+            ADD_FAILURE() << "accepted, expected a refusal naming " << caso.parola;
+        } catch (const Errore& errore) {
+            EXPECT_TRUE(errore.descrizione().contains(U(caso.parola)))
+                << errore.descrizione().toStdString();
+        }
+    }
+}
+
+TEST(ArchivioPregeo, ListShowsEveryBookWithAWholeHeader) {
+    ArchivioProva a(U("INSERT INTO arch2 (IDLibretto, Anno, Protocollo, Stato, dat) VALUES "
+                      "(5, 2024, '77', 'I', '0|01012024|77|A123|0120|x|BIANCHI|GEOMETRA|PD|' || "
+                      "char(13,10) || '1|S|'),"
+                      "(2, 1924, '77', NULL, '0|01011924| 77 |B1|0010||VERDI||'),"
+                      "(3, 2000, '1', 'I', '0|01012000|1|' || char(13) || '1|S1|1.5|CHIODO|'),"
+                      "(4, 2000, '2', 'I', NULL);"));
+    const std::vector<VoceArchivio> voci = LeggiLibretti(a.percorso());
+    // Books 3 (short header) and 4 (no text) left out, the list going on; cells untrimmed.
+    ASSERT_EQ(voci.size(), 2u);
+    EXPECT_EQ(voci[0].id, 2);
+    EXPECT_EQ(voci[0].protocollo, U(" 77 "));
+    EXPECT_EQ(voci[0].anno, U("24"));
+    EXPECT_EQ(voci[0].tecnico, U("VERDI"));
+    EXPECT_EQ(voci[0].stato, QString());
+    EXPECT_EQ(voci[1].id, 5);
+    EXPECT_EQ((QStringList{voci[1].protocollo, voci[1].anno, voci[1].codice, voci[1].foglio,
+                           voci[1].tecnico, voci[1].stato}),
+              (QStringList{U("77"), U("24"), U("A123"), U("0120"), U("BIANCHI"), U("I")}));
+}
+
+TEST(ArchivioPregeo, OpenedBookGivesItsRecordsListingAndPoints) {
+    ArchivioProva a(
+        U("INSERT INTO arch2 (IDLibretto, Anno, Protocollo, dat, Diagnostici, agg) VALUES "
+          "(4, 2024, '9', '0|01012024|9|A|0010|||||' || char(13,10) || "
+          "'8|PF01|5000.123|1234.567|08|' || char(13,10), 'prima~seconda', "
+          "'8|Q1|101.25|02|' || char(10) || '8|P2|10.5|20.25||' || char(13));"
+          "INSERT INTO Punti VALUES (4, 2, 'B', NULL, 2.5, 3), (4, 1, 'A', 1500000.1234, "
+          "5000000.5, -1.25), (5, 1, 'Z', 0, 0, 0);"));
+    const std::optional<LibrettoArchiviato> libro = LeggiLibrettoArchiviato(a.percorso(), 4);
+    ASSERT_TRUE(libro);
+    EXPECT_EQ(libro->righe, (std::vector<RigaLibretto>{{U("0"), U("01012024|9|A|0010|||||")},
+                                                       {U("8"), U("PF01|5000.123|1234.567|08|")},
+                                                       {U("8"), U("Q1|101.25|02|")},
+                                                       {U("8"), U("P2|10.5|20.25||")}}));
+    EXPECT_TRUE(libro->scarti.isEmpty()); // lines ended by a lone LF or CR read as well
+    EXPECT_EQ(libro->elaborazione, (QStringList{U("prima"), U("seconda")}));
+    // NPunto + 1, three decimals, a null coordinate empty; then the planimetric point records
+    // (east from field 3, north from field 2) numbered by their grid row; Q1 is altimetric.
+    EXPECT_EQ(PuntiDelLibretto(*libro),
+              (std::vector<PuntoArchiviato>{
+                  {U("2"), U("A"), U("1500000.123"), U("5000000.500"), U("-1.250")},
+                  {U("3"), U("B"), {}, U("2.500"), U("3.000")},
+                  {U("3"), U("PF01"), U("1234.567"), U("5000.123"), {}},
+                  {U("4"), U("P2"), U("20.25"), U("10.5"), {}}}));
+    EXPECT_FALSE(LeggiLibrettoArchiviato(a.percorso(), 99));
+}
+
+TEST(ArchivioPregeo, SavedBookListedAndOpenedGivesTheSameRows) {
+    ArchivioProva a;
+    const std::vector<RigaLibretto> righe = Libretto("15032024", "123456");
+    a.Salva(righe);
+    const std::vector<VoceArchivio> voci = LeggiLibretti(a.percorso());
+    ASSERT_EQ(voci.size(), 1u);
+    const std::optional<LibrettoArchiviato> libro =
+        LeggiLibrettoArchiviato(a.percorso(), voci[0].id);
+    ASSERT_TRUE(libro);
+    EXPECT_EQ(libro->righe, righe);
+}
+
+// The book rebuilt from a job, saved, taken out of the archive by sqlite3 and read by the
+// PREGEO 8 import into a new job: the readings come back as the source job holds them.
+TEST(ArchivioPregeo, SavedBookImportedIntoANewJobGivesBackTheReadings) {
+    prova::LavoroProva sorgente(U("I"));
+    db::Database& db = *sorgente.stato.DbLavoro;
+    prova::AggiungiStazione(db, U("S2"), {U("1.480")});
+    prova::AggiungiLettura(db, U("S1"), {}, {}, {U("1.550")});
+    prova::AggiungiLettura(db, U("S1"), U("1"), U("SPIGOLO"),
+                           {U("1.500"), U("45.679"), U("99.8765"), U("123.4568")});
+    prova::AggiungiLettura(db, U("S1"), U("*1"), U("ripetuta"),
+                           {U("1.300"), U("45.681"), U("99.8760"), U("123.4570")});
+    prova::AggiungiLettura(db, U("S2"), U("2"), U("PALO"),
+                           {U("1.600"), U("20.000"), U("100.2500"), U("10.0000")});
+    std::vector<RigaLibretto> righe = CostruisciLibrettoDaLetture(db, U("I")).righe;
+    righe[0].campi = U("15032024|77|A123|0120||ROSSI|GEOMETRA|PD|");
+    righe[1].campi = U("25|||1725000|||");
+    ArchivioProva a;
+    a.Salva(righe);
+    const QString file = a.cartella.file(U("estratto.dat"));
+    prova::Sqlite3(a.percorso(), U("SELECT writefile('") + file + U("', dat) FROM arch2;"));
+
+    prova::LavoroProva nuovo(U("I"));
+    InterazioneScritta ui;
+    ui.attendiDomanda(DomandaPregeo(nuovo.stato.PercorsoLavoro), true);
+    ImportaLetturePregeo8(nuovo.stato, ui, file);
+    EXPECT_EQ(ui.errori(), QStringList());
+    const auto letture = [](const std::map<QString, RigaPuntiBattuti>& tutte) {
+        std::map<QString, RigaPuntiBattuti> soloLetture;
+        for (const auto& [chiave, riga] : tutte)
+            if (!riga.Punto.isEmpty())
+                soloLetture.emplace(chiave, riga);
+        return soloLetture;
+    };
+    EXPECT_EQ(letture(nuovo.Righe()), letture(sorgente.Righe()));
+    EXPECT_EQ(letture(nuovo.Righe()).size(), 3u);
+}
+
+TEST(ArchivioPregeo, MissingArchiveIsNotCreated) {
+    prova::CartellaProva cartella;
+    const QString assente = cartella.file(U("arch2.db"));
+    EXPECT_THROW(LeggiLibretti(assente), db::ErroreDb);
+    EXPECT_FALSE(QFile::exists(assente));
+}
+
+} // namespace
+} // namespace gravo

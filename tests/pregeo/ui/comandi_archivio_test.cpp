@@ -1,0 +1,269 @@
+// The workspace's book commands driven through its toolbar: the book rebuilt from the job's
+// readings, saved into a PREGEO archive of the test folder, listed and opened again; a
+// field-book file written and read back; the refusals that leave the grids as they were.
+#include "pregeo/ui/comandi_archivio.h"
+
+#include "app/core/mostra_errore.h"
+#include "platform/griglia/griglia.h"
+#include "platform/interazione/interazione_scritta.h"
+#include "pregeo/core/archivio_pregeo.h"
+#include "pregeo/core/archivio_pregeo_prova.h"
+#include "pregeo/core/comandi_libretto.h"
+#include "pregeo/core/file_libretto.h"
+#include "pregeo/core/griglia_libretto.h"
+#include "pregeo/core/libretto_da_letture.h"
+#include "pregeo/ui/elenco_libretti.h"
+#include "pregeo/ui/pregeo8.h"
+#include "support/finestra_attiva.h"
+#include "support/finestra_modale.h"
+#include "support/lavoro_prova.h"
+#include "support/strumento_sqlite3.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+QString U(const char* testo) {
+    return QString::fromUtf8(testo);
+}
+
+class ComandiArchivioTest : public ::testing::Test {
+protected:
+    ComandiArchivioTest() : lavoro(QStringLiteral("I")) {
+        stato().CartellaProgramma = lavoro.cartella.cartellaProgramma();
+        QDir().mkpath(stato().CartellaProgramma);
+        const QString pregeo = lavoro.cartella.file(U("PREGEO"));
+        QDir().mkpath(pregeo + U("/arch"));
+        stato().PercorsiPregeo[0] = pregeo;
+        stato().PercorsiPregeo[1] = pregeo;
+        prova::CreaArchivioPregeo(archivio());
+        db::Database& db = *stato().DbLavoro;
+        prova::AggiungiLettura(db, U("S1"), {}, {}, {U("1.550")});
+        prova::AggiungiLettura(db, U("S1"), U("1"), U("SPIGOLO"),
+                               {U("1.500"), U("45.679"), U("99.8765"), U("123.4568")});
+        prova::AggiungiLettura(db, U("S1"), U("2"), {}, {U("1.300"), U("20.000"), {}, U("10")});
+    }
+    void TearDown() override {
+        if (finestra && finestra->isVisible()) {
+            interazione.attendiDomanda(U(DomandaSalvaAreaLavoro), false);
+            finestra->close();
+        }
+        finestra.reset();
+        EXPECT_EQ(interazione.errori(), QStringList());
+    }
+
+    StatoProgramma& stato() { return lavoro.stato; }
+    QString archivio() { return PercorsoArchivioPregeo(stato().PercorsiPregeo[1]); }
+    void Apri() {
+        finestra = std::make_unique<Pregeo8>(stato(), interazione, nullptr, nullptr);
+        finestra->show();
+        prova::Riattiva(finestra.get());
+    }
+    ModelloGriglia& Libro() { return finestra->Lavori()->modello(); }
+    // The book rows as record lines.
+    QStringList Righe() {
+        QStringList righe;
+        for (const RigaLibretto& riga : RigheDelLibretto(Libro()))
+            righe.append(LineaRecord(riga));
+        return righe;
+    }
+    void Premi(const char* chiave) { finestra->Pulsante(U(chiave))->trigger(); }
+    void Letture() {
+        interazione.attendiDomanda(U(DomandaAcquisizioneLetture), true);
+        interazione.attendiMessaggio(MessaggioLettureIncomplete({U("S1 - 2")}));
+        Premi("Letture");
+    }
+
+    prova::LavoroProva lavoro;
+    InterazioneScritta interazione;
+    std::unique_ptr<Pregeo8> finestra;
+};
+
+TEST_F(ComandiArchivioTest, RebuiltBookEditedSavedListedAndOpenedAgain) {
+    Apri();
+    Letture();
+    EXPECT_EQ(Righe(), (QStringList{U("0|"), U("9|"), U("1|S1|1.550|CHIODO|"),
+                                    U("2|1|123.4568|99.8765|45.679|1.500|SPIGOLO|"),
+                                    U("2|2|10.0000||20.000|1.300||")}));
+
+    // The header and the parameters still empty: refused before the archive is opened.
+    interazione.attendiDomanda(U(DomandaModestaEntita), true);
+    interazione.attendiMessaggio(TestoErrore(
+        13, U("Manca la data del rilievo nel record di intestazione: il libretto non è stato "
+              "memorizzato.")));
+    Premi("Salva");
+    EXPECT_EQ(prova::Sqlite3(archivio(), U("SELECT count(*) FROM arch2;")), U("0\n"));
+
+    Libro().setTextMatrix(1, 1, U("15032024|123456|A123|0120|12|ROSSI|GEOMETRA|PD|"));
+    Libro().setTextMatrix(2, 1, U("25|||1725000|9.00-G,Stda 3.13|FR||"));
+    const QStringList salvato = Righe();
+    interazione.attendiDomanda(U(DomandaModestaEntita), false);
+    interazione.attendiMessaggio(U(LibrettoSalvatoInArchivio));
+    Premi("Salva");
+    EXPECT_EQ(prova::Sqlite3(archivio(), U("SELECT IDLibretto, Natura, NomeDat FROM arch2;")),
+              U("1|S|24123456\n"));
+
+    // The book changed in the grid: opening asks first; No keeps it.
+    finestra->Lavori()->modello().setRow(3);
+    finestra->EseguiVoceLibretto(VoceInserisci6);
+    const QStringList cambiato = Righe();
+    bool elencato = false;
+    const auto scegli = [&](ElencoLibretti* elenco) {
+        elencato = true;
+        const ModelloGriglia& m = elenco->Lavori()->modello();
+        EXPECT_EQ(m.Rows(), 2);
+        QStringList riga;
+        for (int c = 0; c < m.Cols(); ++c)
+            riga.append(m.TextMatrix(1, c));
+        EXPECT_EQ(riga, (QStringList{U("1"), U("123456"), U("24"), U("A123"), U("0120"), U("ROSSI"),
+                                     U("I")}));
+        QTest::keyClick(elenco->Lavori(), Qt::Key_Return);
+    };
+    interazione.attendiDomanda(U(DomandaSostituisciLibretto), false);
+    auto lista = prova::QuandoModale<ElencoLibretti>(scegli);
+    Premi("Apri");
+    EXPECT_TRUE(elencato);
+    EXPECT_EQ(Righe(), cambiato);
+
+    interazione.attendiDomanda(U(DomandaSostituisciLibretto), true);
+    lista = prova::QuandoModale<ElencoLibretti>(scegli);
+    Premi("Apri");
+    EXPECT_EQ(Righe(), salvato);
+    EXPECT_FALSE(finestra->LibrettoModificato());
+    EXPECT_EQ(finestra->CoordPreg()->modello().Rows(), 2); // no points: one empty row
+}
+
+// PREGEO holds its archive: after the wait the error box with SQLite's words, no success
+// message, and the archive as it was.
+TEST_F(ComandiArchivioTest, LockedArchiveGivesTheErrorBoxAndStaysAsItWas) {
+    Apri();
+    Letture();
+    Libro().setTextMatrix(1, 1, U("15032024|123456|A123|0120||ROSSI|||"));
+    Libro().setTextMatrix(2, 1, U("25|||1725000|||"));
+    const QString prima = prova::Sqlite3(archivio(), U(".dump")).value_or(QString());
+    prova::ConnessioneSqlite pregeo(archivio());
+    pregeo.Esegui(U("BEGIN EXCLUSIVE"));
+    interazione.attendiDomanda(U(DomandaModestaEntita), true);
+    interazione.attendiMessaggio(
+        TestoErrore(3260, U("Impossibile aggiornare: il database è bloccato da un altro utente. "
+                            "(il database è bloccato da un altro programma)")));
+    Premi("Salva");
+    pregeo.Esegui(U("ROLLBACK"));
+    EXPECT_EQ(prova::Sqlite3(archivio(), U(".dump")), prima);
+}
+
+TEST_F(ComandiArchivioTest, BookWrittenToAFileReadsBackByteForByte) {
+    Apri();
+    Letture();
+    const QString file = lavoro.cartella.file(U("libretto.dat"));
+    interazione.attendiFile(file);
+    EXPECT_EQ(SalvaLibretto(RigheDelLibretto(Libro()), interazione, stato().CartellaLavoro), file);
+    QFile scritto(file);
+    ASSERT_TRUE(scritto.open(QIODevice::ReadOnly));
+    const QByteArray byte = scritto.readAll();
+    EXPECT_EQ(byte, QByteArray("0|\r\n9|\r\n1|S1|1.550|CHIODO|\r\n"
+                               "2|1|123.4568|99.8765|45.679|1.500|SPIGOLO|\r\n"
+                               "2|2|10.0000||20.000|1.300||\r\n"));
+
+    // Read back through the list's "&File ...", then written again: the same bytes.
+    Libro().setRows(2);
+    Libro().setTextMatrix(1, 0, U("6"));
+    auto lista = prova::QuandoModale<ElencoLibretti>(
+        [](ElencoLibretti* elenco) { elenco->Command1()->click(); });
+    interazione.attendiFile(file);
+    Premi("Apri");
+    const QString copia = lavoro.cartella.file(U("copia.dat"));
+    interazione.attendiFile(copia);
+    SalvaLibretto(RigheDelLibretto(Libro()), interazione, stato().CartellaLavoro);
+    QFile riscritto(copia);
+    ASSERT_TRUE(riscritto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(riscritto.readAll(), byte);
+
+    // A file with lines that are no record: the records taken, the others named.
+    const QString altro = lavoro.cartella.file(U("altro.dat"));
+    QFile guasto(altro);
+    ASSERT_TRUE(guasto.open(QIODevice::WriteOnly));
+    guasto.write("0|x|\r\n\r\nriga\r\n6|nota|\r\n");
+    guasto.close();
+    lista = prova::QuandoModale<ElencoLibretti>(
+        [](ElencoLibretti* elenco) { elenco->Command1()->click(); });
+    interazione.attendiFile(altro);
+    interazione.attendiMessaggio(MessaggioRigheScartate(
+        altro, {U("Riga 2: riga vuota, ignorata"),
+                U("Riga 3: manca \"|\" dopo il tipo di record, riga ignorata: riga")}));
+    Premi("Apri");
+    EXPECT_EQ(Righe(), (QStringList{U("0|x|"), U("6|nota|")}));
+}
+
+// Two books of the same protocol whose years end alike (1924, 2024): each row opens its own,
+// with PREGEO's listing and the book's points.
+TEST_F(ComandiArchivioTest, EachListedRowOpensItsOwnBook) {
+    prova::ConnessioneSqlite(archivio())
+        .Esegui(U("INSERT INTO arch2 (IDLibretto, Anno, Protocollo, dat, Diagnostici) VALUES "
+                  "(2, 1924, '77', '0|01011924|77|A1|0010||VECCHIO||' || char(13,10), NULL),"
+                  "(5, 2024, '77', '0|01012024|77|A1|0010||NUOVO||' || char(13,10) || "
+                  "'8|P9|5000.5|1500.25|||' || char(13,10), 'uno~due');"
+                  "INSERT INTO Punti VALUES (5, 0, 'Q', 1.5, 2.5, NULL);"));
+    Apri();
+    auto lista = prova::QuandoModale<ElencoLibretti>([](ElencoLibretti* elenco) {
+        ModelloGriglia& m = elenco->Lavori()->modello();
+        EXPECT_EQ(m.Rows(), 3);
+        EXPECT_EQ(m.TextMatrix(1, 5), U("VECCHIO"));
+        EXPECT_EQ(m.TextMatrix(2, 2), U("24"));
+        m.setRow(2);
+        QTest::keyClick(elenco->Lavori(), Qt::Key_Return);
+    });
+    Premi("Apri");
+    EXPECT_EQ(Righe(),
+              (QStringList{U("0|01012024|77|A1|0010||NUOVO||"), U("8|P9|5000.5|1500.25|||")}));
+    EXPECT_EQ(finestra->DatiElab()->toPlainText(), U("uno\ndue\n"));
+    const ModelloGriglia& punti = finestra->CoordPreg()->modello();
+    ASSERT_EQ(punti.Rows(), 3);
+    QStringList celle;
+    for (int r = 1; r < 3; ++r)
+        for (int c = 0; c < 5; ++c)
+            celle.append(punti.TextMatrix(r, c));
+    EXPECT_EQ(celle, (QStringList{U("1"), U("Q"), U("1.500"), U("2.500"), U(""), U("2"), U("P9"),
+                                  U("1500.25"), U("5000.5"), U("")}));
+}
+
+// Without PREGEO's archive the list says so, shows no book, and "&File ..." still works.
+TEST_F(ComandiArchivioTest, ListWithoutTheArchiveSaysSo) {
+    stato().PercorsiPregeo[0].clear();
+    Apri();
+    interazione.attendiMessaggio(U(FunzioniPregeoNonDisponibili));
+    interazione.attendiMessaggio(U(FunzioniPregeoNonDisponibili));
+    interazione.attendiFile(QString()); // the file chooser cancelled: nothing changes
+    auto lista = prova::QuandoModale<ElencoLibretti>([](ElencoLibretti* elenco) {
+        EXPECT_EQ(elenco->Lavori()->modello().Rows(), 2);
+        QTest::keyClick(elenco->Lavori(), Qt::Key_Return);
+        EXPECT_TRUE(elenco->isVisible());
+        elenco->Command1()->click();
+    });
+    Premi("Apri");
+    EXPECT_EQ(Righe(), QStringList{U("|")});
+}
+
+TEST_F(ComandiArchivioTest, JobOfTooManyStationsLeavesTheBookAsItWas) {
+    // 205 traverse stations and S1 of the readings: one too many.
+    for (int i = 1; i <= 205; ++i)
+        prova::AggiungiStazione(*stato().DbLavoro, QStringLiteral("P%1").arg(i), {U("1.5")});
+    Apri();
+    Libro().setTextMatrix(1, 0, U("6"));
+    Libro().setTextMatrix(1, 1, U("da tenere|"));
+    interazione.attendiDomanda(U(DomandaAcquisizioneLetture), true);
+    interazione.attendiMessaggio(
+        TestoErrore(9, U("Il lavoro ha 206 stazioni: il libretto ne accoglie al più 205.")));
+    Premi("Letture");
+    EXPECT_EQ(Righe(), QStringList{U("6|da tenere|")});
+}
+
+} // namespace
+} // namespace gravo

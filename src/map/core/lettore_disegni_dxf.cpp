@@ -1,95 +1,549 @@
 #include "map/core/lettore_disegni_dxf.h"
 
-#include "dxf/core/converti_dxf.h"
+#include "dxf/core/lettore_coppie_dxf.h"
+#include "map/core/forme_disegno.h"
+#include "map/core/testo_mtext.h"
 #include "platform/errore.h"
-#include "platform/testo/file_testo.h"
+#include "platform/testo/codifica_1252.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <variant>
 
 namespace gravo {
 
 namespace {
 
-constexpr int LatiCerchio = 72;
+using std::string_view;
+
 constexpr double PiGreco = 3.141592654;
+constexpr double GradiRadiante = 57.295779511;
+constexpr int ProfonditaBlocchi = 16; // a block that inserts itself stops here
 
-// The layers that CAD does not draw, by their names in upper case (CAD takes no account of
-// case in them): frozen (odd flags) or off (negative colour).
-QSet<QString> LayerNascosti(const std::vector<LayerDxf>& tabella) {
-    QSet<QString> nascosti;
-    for (const LayerDxf& voce : tabella) {
-        const double flag = voce.flag.toDouble();
-        const bool gelato = std::isfinite(flag) && std::fmod(std::trunc(flag), 2.0) != 0;
-        if (gelato || voce.colore.toDouble() < 0)
-            nascosti.insert(voce.nome.toUpper());
+// ---- the drawing as read ----
+
+using Tratto = FormaDisegno;
+
+struct TestoPosto {
+    QPointF punto;
+    double altezza = 0;
+    double rotazione = 0; // degrees
+    int orizzontale = 0;
+    int verticale = 0;
+    double larghezza = 1;
+    QString testo;
+};
+
+struct Inserimento {
+    QString blocco; // upper case
+    QPointF punto;
+    double sx = 1;
+    double sy = 1;
+    double gradi = 0;
+};
+
+struct Tralasciata {
+    int tipo = 0; // its kind's name, in the drawing's table of names
+};
+
+struct Entita {
+    int layer = 0;  // in the drawing's table of names
+    int colore = 0; // likewise
+    std::variant<Tratto, TestoPosto, Inserimento, Tralasciata> forma;
+};
+
+struct Blocco {
+    QPointF base;
+    std::vector<Entita> entita;
+};
+
+enum class Lettura { Linee, Testi };
+
+// The names and colours of a drawing, each text decoded once: entities refer to them by index.
+QString Decodifica(string_view testo, bool utf8) {
+    const auto n = static_cast<qsizetype>(testo.size());
+    return utf8 ? QString::fromUtf8(testo.data(), n) : Da1252(QByteArray(testo.data(), n));
+}
+
+class Nomi {
+public:
+    Nomi() { Indice({}, false); }
+
+    int Indice(string_view testo, bool utf8) {
+        chiave_.assign(testo);
+        const auto [voce, nuova] = indici_.try_emplace(chiave_, static_cast<int>(testi_.size()));
+        if (nuova)
+            testi_.push_back(Decodifica(testo, utf8));
+        return voce->second;
     }
-    return nascosti;
+    const QString& Testo(int indice) const { return testi_[static_cast<size_t>(indice)]; }
+    int Numero() const { return static_cast<int>(testi_.size()); }
+
+private:
+    std::unordered_map<std::string, int> indici_;
+    std::vector<QString> testi_;
+    std::string chiave_;
+};
+
+// The entity kinds the reader of the other layer draws, and those that show nothing in the
+// model.
+bool TipoDiTesto(string_view tipo) {
+    return tipo == "TEXT" || tipo == "ATTRIB" || tipo == "MTEXT";
+}
+bool TipoDiLinea(string_view tipo) {
+    for (const char* nome :
+         {"LINE", "POLYLINE", "LWPOLYLINE", "CIRCLE", "ARC", "ELLIPSE", "SOLID", "TRACE", "HATCH"})
+        if (tipo == nome)
+            return true;
+    return false;
+}
+bool TipoSenzaDisegno(string_view tipo) {
+    for (const char* nome : {"ATTDEF", "SEQEND", "VERTEX", "VIEWPORT", "ENDBLK"})
+        if (tipo == nome)
+            return true;
+    return false;
 }
 
-// The entity list of a drawing's kinds with its blocks and inserts, read back into its
-// TAB-separated fields, closed polylines closed; the layers CAD does not draw in `nascosti`.
-std::vector<QStringList> ElencoDisegno(const QString& percorsoDxf, const QString& tipi,
-                                       QSet<QString>& nascosti) {
-    if (!QFileInfo::exists(percorsoDxf))
-        TemaNonLeggibile(percorsoDxf, QStringLiteral("il file non esiste."));
-    if (QFileInfo(percorsoDxf).suffix().compare(QStringLiteral("dwg"), Qt::CaseInsensitive) == 0)
-        TemaNonLeggibile(percorsoDxf,
-                         QStringLiteral("i disegni DWG non si possono leggere; salvare "
-                                        "il disegno in formato DXF e scegliere il file "
-                                        "DXF."));
-    QTemporaryFile elenco(QDir(CartellaTemporanea()).filePath(QStringLiteral("mappa-XXXXXX.txt")));
-    if (!elenco.open())
-        throw Errore(75, QStringLiteral("Errore di accesso al file: %1").arg(elenco.fileName()));
-    elenco.close();
-    std::int32_t contatore = 0;
-    EsitoConversione esito;
-    try {
-        esito = ConvertiDXF(percorsoDxf, elenco.fileName(), tipi, QString(), contatore,
-                            OpzioniElenco{true, true, true});
-    } catch (const Errore& errore) {
-        TemaNonLeggibile(percorsoDxf, errore.descrizione());
+// The whole drawing read pair by pair: the LAYER table, the blocks and the entities that the
+// layer being read draws (and, for the lines, the kinds no layer draws, to count them).
+class LettoreDisegno {
+public:
+    LettoreDisegno(const QString& percorso, Lettura lettura) : c_(percorso), lettura_(lettura) {}
+
+    void Leggi() {
+        bool avanti = Avanza();
+        while (avanti) {
+            if (Codice0("EOF"))
+                return;
+            if (Codice0("SECTION")) {
+                if (Avanza() && c_.codice == 2)
+                    LeggiSezione(); // up to its ENDSEC, or the EOF
+                continue;
+            }
+            avanti = Avanza();
+        }
+        ErroreDisegnoDxf(c_.Percorso(), c_.Numero(),
+                         QStringLiteral("il disegno è troncato: manca la coppia finale 0/EOF"));
     }
-    nascosti = LayerNascosti(esito.layer);
-    std::vector<QStringList> righe;
-    PerOgniRigaTesto(elenco.fileName(),
-                     [&righe](const RigaTesto& riga) { righe.push_back(riga.testo.split(u'\t')); });
-    return righe;
-}
 
-QPointF PuntoElenco(const QString& gruppo) {
-    const QStringList xyz = gruppo.split(u',');
-    return {xyz.value(0).toDouble(), xyz.value(1).toDouble()};
-}
+    std::vector<Entita> principali;
+    std::unordered_map<QString, Blocco> blocchi;
+    QSet<QString> nascosti; // the layers CAD does not draw, upper case
+    Nomi nomi_;
 
-std::vector<QPointF> Cerchio(QPointF centro, double raggio) {
-    std::vector<QPointF> anello;
-    for (int i = 0; i < LatiCerchio; ++i) {
-        const double a = 2 * PiGreco * i / LatiCerchio;
-        anello.emplace_back(centro.x() + raggio * std::cos(a), centro.y() + raggio * std::sin(a));
+private:
+    // The next pair; at the end of the file no pair is current (no code matches).
+    bool Avanza() {
+        if (c_.Leggi())
+            return true;
+        c_.codice = CodiceDxfIgnoto;
+        return false;
     }
-    anello.push_back(anello.front()); // closed exactly
-    return anello;
-}
-
-// An arc from `inizio` to `fine` degrees counter-clockwise, with as many sides as its share of
-// the circle's (at least two).
-std::vector<QPointF> Arco(QPointF centro, double raggio, double inizio, double fine) {
-    double ampiezza = std::fmod(fine - inizio, 360.0);
-    if (ampiezza <= 0)
-        ampiezza += 360.0;
-    const int lati = std::max(2, static_cast<int>(std::ceil(LatiCerchio * ampiezza / 360.0)));
-    std::vector<QPointF> arco;
-    for (int i = 0; i <= lati; ++i) {
-        const double a = (inizio + ampiezza * i / lati) * PiGreco / 180.0;
-        arco.emplace_back(centro.x() + raggio * std::cos(a), centro.y() + raggio * std::sin(a));
+    int Nome(string_view testo) { return nomi_.Indice(testo, utf8_); }
+    QString Testo(string_view testo) const { return Decodifica(testo, utf8_); }
+    bool Codice0(string_view valore) const { return c_.codice == 0 && c_.valore == valore; }
+    // The pairs up to the next code 0 passed over.
+    void Salta() {
+        while (Avanza() && c_.codice != 0) {
+        }
     }
-    return arco;
-}
+    double V() const { return c_.Numerico(); }
+
+    // The current pair names the section; its "0"/"ENDSEC" (or the "0"/"EOF") is left current.
+    void LeggiSezione() {
+        const std::string nome(c_.valore);
+        if (!Avanza())
+            return;
+        if (nome == "HEADER")
+            LeggiIntestazione();
+        else if (nome == "TABLES")
+            LeggiTabelle();
+        else if (nome == "BLOCKS")
+            LeggiBlocchi();
+        else if (nome == "ENTITIES")
+            LeggiEntita(principali, "ENDSEC");
+        while (!Codice0("ENDSEC") && !Codice0("EOF"))
+            if (!Avanza())
+                return;
+    }
+
+    // From R2007 on the drawing's texts are UTF-8; before, in the code page (1252 here).
+    void LeggiIntestazione() {
+        while (!Codice0("ENDSEC") && !Codice0("EOF")) {
+            if (c_.codice == 9 && c_.valore == "$ACADVER" && Avanza() && c_.codice == 1)
+                utf8_ = c_.valore >= "AC1021";
+            else if (!Avanza())
+                return;
+        }
+    }
+
+    // The LAYER table's entries: name (2), flags (70, frozen when odd), colour (62, off when
+    // negative).
+    void LeggiTabelle() {
+        while (!Codice0("ENDSEC") && !Codice0("EOF")) {
+            if (!Codice0("LAYER")) {
+                Salta();
+                if (c_.codice != 0)
+                    return;
+                continue;
+            }
+            QString nome;
+            bool nascosto = false;
+            while (Avanza() && c_.codice != 0) {
+                if (c_.codice == 2)
+                    nome = Testo(c_.valore);
+                else if (c_.codice == 70)
+                    nascosto = nascosto || std::fmod(std::trunc(V()), 2.0) != 0;
+                else if (c_.codice == 62)
+                    nascosto = nascosto || V() < 0;
+            }
+            if (nascosto)
+                nascosti.insert(nome.toUpper());
+        }
+    }
+
+    void LeggiBlocchi() {
+        while (!Codice0("ENDSEC") && !Codice0("EOF")) {
+            if (!Codice0("BLOCK")) {
+                Salta();
+                if (c_.codice != 0)
+                    return;
+                continue;
+            }
+            QString nome;
+            Blocco blocco;
+            while (Avanza() && c_.codice != 0) {
+                if (c_.codice == 2)
+                    nome = Testo(c_.valore).toUpper();
+                else if (c_.codice == 10)
+                    blocco.base.setX(V());
+                else if (c_.codice == 20)
+                    blocco.base.setY(V());
+            }
+            LeggiEntita(blocco.entita, "ENDBLK");
+            blocchi.insert_or_assign(nome, std::move(blocco));
+        }
+    }
+
+    // The entities from the current "0" pair up to the pair "0"/`fine` (or the section's end),
+    // which is left current.
+    void LeggiEntita(std::vector<Entita>& entita, string_view fine) {
+        while (c_.codice == 0 && !Codice0(fine) && !Codice0("ENDSEC") && !Codice0("EOF"))
+            LeggiUna(entita);
+        if (Codice0(fine) && fine != "ENDSEC")
+            Salta();
+    }
+
+    // One entity, from its "0" pair to the next one.
+    void LeggiUna(std::vector<Entita>& entita) {
+        const std::string tipo(c_.valore);
+        Entita e;
+        cartaceo_ = false;
+        bool tenuta = true;
+        if (tipo == "INSERT") {
+            e.forma = LeggiInserimento(e);
+        } else if (lettura_ == Lettura::Linee && TipoDiLinea(tipo)) {
+            e.forma = LeggiTratto(tipo, e);
+        } else if (lettura_ == Lettura::Testi && TipoDiTesto(tipo)) {
+            tenuta = LeggiTesto(tipo, e, entita);
+        } else if (lettura_ == Lettura::Testi || TipoDiTesto(tipo) || TipoSenzaDisegno(tipo)) {
+            Salta(); // drawn by the other layer, or nothing to draw
+            tenuta = false;
+        } else {
+            PerOgniCampo(e, [](int) {});
+            e.forma = Tralasciata{Nome(tipo)};
+        }
+        if (tenuta && !cartaceo_)
+            entita.push_back(std::move(e));
+    }
+
+    // Reads the entity's pairs up to the next code 0, the layer, colour and space kept,
+    // every other pair handed to `campo`.
+    template <class F> void PerOgniCampo(Entita& e, F&& campo) {
+        while (Avanza() && c_.codice != 0) {
+            if (c_.codice == 8)
+                e.layer = Nome(c_.valore);
+            else if (c_.codice == 62)
+                e.colore = Nome(c_.ValoreNumerico());
+            else if (c_.codice == 67)
+                cartaceo_ = V() != 0;
+            else
+                campo(c_.codice);
+        }
+    }
+    Inserimento LeggiInserimento(Entita& e) {
+        Inserimento i;
+        PerOgniCampo(e, [&](int codice) {
+            switch (codice) {
+            case 2:
+                i.blocco = Testo(c_.valore).toUpper();
+                break;
+            case 10:
+                i.punto.setX(V());
+                break;
+            case 20:
+                i.punto.setY(V());
+                break;
+            case 41:
+                i.sx = V();
+                break;
+            case 42:
+                i.sy = V();
+                break;
+            case 50:
+                i.gradi = V();
+                break;
+            default:
+                break;
+            }
+        });
+        return i;
+    }
+
+    Tratto LeggiTratto(const std::string& tipo, Entita& e) {
+        if (tipo == "LWPOLYLINE")
+            return LeggiPolilineaLW(e);
+        if (tipo == "POLYLINE")
+            return LeggiPolilinea(e);
+        if (tipo == "HATCH")
+            return LeggiTratteggio(e);
+        // Up to four points (10..13 with 20..23), a radius or ratio (40), two angles or
+        // parameters (41/42 of an ellipse, 50/51 of an arc).
+        std::array<QPointF, 4> p{};
+        bool quarto = false;
+        double r = 0;
+        std::array<double, 2> angoli{0, 2 * PiGreco};
+        PerOgniCampo(e, [&](int codice) {
+            if (codice >= 10 && codice <= 13)
+                p[static_cast<size_t>(codice - 10)].setX(V());
+            else if (codice >= 20 && codice <= 23)
+                p[static_cast<size_t>(codice - 20)].setY(V());
+            else if (codice == 40)
+                r = V();
+            else if (codice == 50 || codice == 41) // an arc's degrees, an ellipse's radians
+                angoli[0] = V();
+            else if (codice == 51 || codice == 42)
+                angoli[1] = V();
+            quarto = quarto || codice == 13;
+        });
+        Tratto t;
+        if (tipo == "LINE") {
+            t.parti.push_back({p[0], p[1]});
+        } else if (tipo == "CIRCLE") {
+            t.parti.push_back(Cerchio(p[0], r));
+        } else if (tipo == "ARC") {
+            t.parti.push_back(Arco(p[0], r, angoli[0], angoli[1]));
+        } else if (tipo == "ELLIPSE") {
+            t.parti.push_back(Ellisse(p[0], p[1], r, angoli[0], angoli[1]));
+        } else { // SOLID, TRACE: the corners in the order 1, 2, 4, 3; a triangle repeats 3
+            if (!quarto)
+                p[3] = p[2];
+            std::vector<QPointF> angolo{p[0], p[1], p[3]};
+            if (p[3] != p[2])
+                angolo.push_back(p[2]);
+            angolo.push_back(p[0]);
+            t.parti.push_back(std::move(angolo));
+            t.pieno = true;
+        }
+        return t;
+    }
+
+    // 10 opens a vertex, 20 gives its y, 42 its bulge; flags 70, bit 1 closed.
+    Tratto LeggiPolilineaLW(Entita& e) {
+        std::vector<Vertice> vertici;
+        bool chiusa = false;
+        PerOgniCampo(e, [&](int codice) {
+            if (codice == 10)
+                vertici.push_back({{V(), 0}, 0});
+            else if (codice == 20 && !vertici.empty())
+                vertici.back().punto.setY(V());
+            else if (codice == 42 && !vertici.empty())
+                vertici.back().bulge = V();
+            else if (codice == 70)
+                chiusa = std::fmod(std::trunc(V()), 2.0) != 0;
+        });
+        Tratto t;
+        t.parti.push_back(Polilinea(vertici, chiusa));
+        return t;
+    }
+
+    // The POLYLINE's own layer and colour; its VERTEX entities up to SEQEND, those that are
+    // a spline's frame (flag 16) or a mesh's faces (128 without 64) passed over.
+    Tratto LeggiPolilinea(Entita& e) {
+        bool chiusa = false;
+        PerOgniCampo(e, [&](int codice) {
+            if (codice == 70)
+                chiusa = std::fmod(std::trunc(V()), 2.0) != 0;
+        });
+        std::vector<Vertice> vertici;
+        while (Codice0("VERTEX")) {
+            Entita proprio;
+            Vertice v;
+            int flag = 0;
+            PerOgniCampo(proprio, [&](int codice) {
+                if (codice == 10)
+                    v.punto.setX(V());
+                else if (codice == 20)
+                    v.punto.setY(V());
+                else if (codice == 42)
+                    v.bulge = V();
+                else if (codice == 70)
+                    flag = static_cast<int>(V());
+            });
+            const bool faccia = (flag & 128) != 0 && (flag & 64) == 0;
+            if ((flag & 16) == 0 && !faccia)
+                vertici.push_back(v);
+        }
+        if (Codice0("SEQEND"))
+            Salta();
+        Tratto t;
+        t.parti.push_back(Polilinea(vertici, chiusa));
+        return t;
+    }
+
+    // A HATCH: its pairs kept, then its boundary paths read in order by their counts.
+    Tratto LeggiTratteggio(Entita& e) {
+        std::vector<std::pair<int, double>> coppie;
+        PerOgniCampo(e, [&](int codice) {
+            // Only the boundary's numbers are read; every other value (the pattern's name and
+            // lines, handles) is kept as 0 for its place.
+            static constexpr std::array Numerici{10, 11, 12, 13, 20, 21, 22, 23, 40, 42, 50, 51,
+                                                 70, 72, 73, 74, 91, 92, 93, 94, 95, 96, 97};
+            const bool numerico =
+                std::find(Numerici.begin(), Numerici.end(), codice) != Numerici.end();
+            coppie.emplace_back(codice, numerico ? V() : 0.0);
+        });
+        return ContornoTratteggio(coppie);
+    }
+
+    // TEXT, ATTRIB (vertical alignment 74; flag 1 invisible) or MTEXT; false when not drawn.
+    bool LeggiTesto(const std::string& tipo, Entita& e, std::vector<Entita>& entita) {
+        if (tipo == "MTEXT")
+            return LeggiMText(e, entita);
+        TestoPosto t;
+        QPointF allineamento;
+        bool secondo = false;
+        bool invisibile = false;
+        const int verticale = tipo == "ATTRIB" ? 74 : 73;
+        PerOgniCampo(e, [&](int codice) {
+            switch (codice) {
+            case 10:
+                t.punto.setX(V());
+                break;
+            case 20:
+                t.punto.setY(V());
+                break;
+            case 11:
+                allineamento.setX(V());
+                secondo = true;
+                break;
+            case 21:
+                allineamento.setY(V());
+                break;
+            case 40:
+                t.altezza = V();
+                break;
+            case 41:
+                t.larghezza = V();
+                break;
+            case 50:
+                t.rotazione = V();
+                break;
+            case 72:
+                t.orizzontale = static_cast<int>(V());
+                break;
+            case 70:
+                invisibile = tipo == "ATTRIB" && (static_cast<int>(V()) & 1) != 0;
+                break;
+            case 1:
+                t.testo = TestoSemplice(Testo(c_.valore));
+                break;
+            default:
+                if (codice == verticale)
+                    t.verticale = static_cast<int>(V());
+            }
+        });
+        // Aligned otherwise than left on the baseline, a text stands on its alignment point
+        // (the two-point alignments, 3 and 5, are drawn from the insertion point).
+        if ((t.orizzontale != 0 || t.verticale != 0) && t.orizzontale != 3 && t.orizzontale != 5 &&
+            secondo)
+            t.punto = allineamento;
+        if (invisibile)
+            return false;
+        e.forma = std::move(t);
+        return true;
+    }
+
+    // An MTEXT as one text per line, each aligned by its top: the block of lines (the first
+    // line's height and the spacing of the others) stands on its insertion point as its
+    // attachment point (71: 1..3 top, 4..6 middle, 7..9 bottom; left, centre, right) says.
+    bool LeggiMText(Entita& e, std::vector<Entita>& entita) {
+        QPointF punto;
+        QPointF direzione;
+        double altezza = 0;
+        double gradi = 0;
+        double interlinea = 1;
+        int attacco = 1;
+        QString testo;
+        PerOgniCampo(e, [&](int codice) {
+            if (codice == 10)
+                punto.setX(V());
+            else if (codice == 20)
+                punto.setY(V());
+            else if (codice == 11)
+                direzione.setX(V());
+            else if (codice == 21)
+                direzione.setY(V());
+            else if (codice == 40)
+                altezza = V();
+            else if (codice == 50)
+                gradi = V();
+            else if (codice == 44)
+                interlinea = V();
+            else if (codice == 71)
+                attacco = std::clamp(static_cast<int>(V()), 1, 9);
+            else if (codice == 1 || codice == 3) // 3 the chunks before the last, 1
+                testo += Testo(c_.valore);
+        });
+        if (direzione != QPointF())
+            gradi = std::atan2(direzione.y(), direzione.x()) * GradiRadiante;
+        const QStringList righe = RigheMText(testo);
+        // Baselines 5/3 of the height apart, times the spacing factor.
+        const double passo = altezza * 5.0 / 3.0 * (interlinea > 0 ? interlinea : 1);
+        const double blocco = altezza + passo * static_cast<double>(righe.size() - 1);
+        const int riga = (attacco - 1) / 3;
+        const double cima = riga == 0 ? 0 : riga == 1 ? blocco / 2 : blocco;
+        const double a = gradi / GradiRadiante;
+        const QPointF su(-std::sin(a), std::cos(a));
+        for (qsizetype i = 0; i < righe.size(); ++i) {
+            TestoPosto t;
+            t.punto = punto + (cima - passo * static_cast<double>(i)) * su;
+            t.altezza = altezza;
+            t.rotazione = gradi;
+            t.orizzontale = (attacco - 1) % 3;
+            t.verticale = 3;
+            t.testo = righe[i];
+            if (!cartaceo_ && !t.testo.isEmpty())
+                entita.push_back({e.layer, e.colore, std::move(t)});
+        }
+        return false; // the lines are in the list already
+    }
+
+    LettoreCoppieDxf c_;
+    Lettura lettura_;
+    bool utf8_ = false;
+    bool cartaceo_ = false; // the entity being read is in paper space
+};
+
+// ---- the drawing placed ----
 
 // An affine placement of a block's entities in the drawing: x' = a x + c y + e,
 // y' = b x + d y + f.
@@ -111,108 +565,130 @@ struct Posa {
     }
 };
 
-// A row of the list where the drawing shows it: its placement, the layer and colour it takes
-// (an entity of layer 0 or colour BYBLOCK in a block takes its insert's), the rotation and the
-// scale of the heights its inserts add.
-struct RigaPosta {
-    const QStringList* campi = nullptr;
+// Where an entity of a block is drawn: the placement, layer and colour its inserts give it,
+// the rotation and the scale of the heights they add.
+struct Contesto {
     Posa posa;
-    QString layer;
-    QString colore;
+    int layer = -1;
+    int colore = -1;
     double rotazione = 0;
     double scala = 1;
 };
 
-struct Blocco {
-    QPointF base;
-    std::vector<const QStringList*> righe;
-};
-
-constexpr int ProfonditaBlocchi = 16; // a block that inserts itself stops here
-
-double ValoreODefault(const QString& testo, double predefinito) {
-    return testo.trimmed().isEmpty() ? predefinito : testo.toDouble();
-}
-
-// The rows of the list placed where the drawing shows them, blocks expanded where they are
-// inserted; the entities of hidden layers (and inserts on them) left out.
+// The entities placed where the drawing shows them, blocks expanded where they are inserted;
+// those of hidden layers (and inserts on them) left out.
 class Posatore {
 public:
-    Posatore(const std::vector<QStringList>& righe, const QSet<QString>& nascosti)
-        : nascosti_(nascosti) {
-        Blocco* aperto = nullptr;
-        for (const QStringList& campi : righe) {
-            if (campi.value(0) == QLatin1String("blocco")) {
-                aperto = &blocchi_[campi.value(1).toUpper()];
-                aperto->base = PuntoElenco(campi.value(2));
-            } else if (campi.value(0) == QLatin1String("fineblocco")) {
-                aperto = nullptr;
-            } else {
-                (aperto ? aperto->righe : principali_).push_back(&campi);
-            }
+    Posatore(LettoreDisegno& disegno, DatiLayer& dati) : disegno_(disegno), dati_(dati) {
+        const Nomi& nomi = disegno.nomi_;
+        for (int i = 0; i < nomi.Numero(); ++i) {
+            nascosto_.push_back(disegno.nascosti.contains(nomi.Testo(i).toUpper()));
+            zero_.push_back(nomi.Testo(i) == QLatin1String("0"));
         }
     }
 
-    std::vector<RigaPosta> Righe() const {
-        std::vector<RigaPosta> poste;
-        Colloca(principali_, RigaPosta{}, 0, poste);
-        return poste;
+    // The entities of the drawing itself are placed once, and give their shapes away; those of
+    // blocks are copied at each insert.
+    void Colloca(std::vector<Entita>& entita, const Contesto& esterno, int profondita) {
+        for (Entita& e : entita) {
+            Contesto qui = esterno;
+            if (profondita == 0 || !zero_[static_cast<size_t>(e.layer)])
+                qui.layer = e.layer;
+            if (profondita == 0 || !zero_[static_cast<size_t>(e.colore)])
+                qui.colore = e.colore;
+            if (nascosto_[static_cast<size_t>(qui.layer)])
+                continue;
+            std::visit([&](auto& forma) { Metti(forma, qui, profondita); }, e.forma);
+        }
     }
+
+    std::map<QString, int> tralasciate;
 
 private:
-    void Colloca(const std::vector<const QStringList*>& righe, const RigaPosta& esterna,
-                 int profondita, std::vector<RigaPosta>& poste) const {
-        for (const QStringList* campi : righe) {
-            RigaPosta r = esterna;
-            r.campi = campi;
-            const QString layer = campi->value(1);
-            const QString colore = campi->value(2);
-            if (profondita == 0 || layer != QLatin1String("0"))
-                r.layer = layer;
-            if (profondita == 0 || colore != QLatin1String("0"))
-                r.colore = colore;
-            if (nascosti_.contains(r.layer.toUpper()))
-                continue;
-            if (campi->value(0) == QLatin1String("inserimento"))
-                Inserisci(r, profondita, poste);
-            else
-                poste.push_back(r);
+    QVariant Nome(int indice) const { return disegno_.nomi_.Testo(indice); }
+
+    void Metti(Tratto& t, const Contesto& qui, int profondita) {
+        ElementoMappa elemento;
+        if (profondita == 0) {
+            elemento.parti = std::move(t.parti);
+        } else {
+            elemento.parti = t.parti;
+            for (auto& parte : elemento.parti)
+                for (QPointF& p : parte)
+                    p = qui.posa.Applica(p);
         }
+        elemento.attributi = {Nome(qui.layer), Nome(qui.colore), t.pieno ? 1 : 0};
+        dati_.Aggiungi(std::move(elemento));
+    }
+
+    void Metti(TestoPosto& t, const Contesto& qui, int) {
+        ElementoMappa elemento;
+        elemento.parti.push_back({qui.posa.Applica(t.punto)});
+        elemento.attributi = {Nome(qui.layer),
+                              Nome(qui.colore),
+                              t.testo,
+                              t.altezza * qui.scala,
+                              t.rotazione + qui.rotazione,
+                              t.orizzontale,
+                              t.verticale,
+                              t.larghezza};
+        dati_.Aggiungi(std::move(elemento));
+    }
+
+    void Metti(Tralasciata& t, const Contesto&, int) {
+        ++tralasciate[disegno_.nomi_.Testo(t.tipo)];
     }
 
     // The block of an insert, placed: its base point onto the insertion point, scaled, turned.
-    void Inserisci(const RigaPosta& r, int profondita, std::vector<RigaPosta>& poste) const {
-        const QStringList& campi = *r.campi;
-        const auto blocco = blocchi_.find(campi.value(3).toUpper());
-        if (blocco == blocchi_.end() || profondita >= ProfonditaBlocchi)
+    void Metti(Inserimento& i, const Contesto& qui, int profondita) {
+        const auto blocco = disegno_.blocchi.find(i.blocco);
+        if (blocco == disegno_.blocchi.end() || profondita >= ProfonditaBlocchi)
             return;
-        const QPointF punto = PuntoElenco(campi.value(4));
-        const double sx = ValoreODefault(campi.value(5), 1);
-        const double sy = ValoreODefault(campi.value(6), 1);
-        const double gradi = ValoreODefault(campi.value(7), 0);
-        const double angolo = gradi * PiGreco / 180.0;
+        const double angolo = i.gradi / GradiRadiante;
         const double cs = std::cos(angolo);
         const double sn = std::sin(angolo);
-        Posa locale{cs * sx, sn * sx, -sn * sy, cs * sy, 0, 0};
+        Posa locale{cs * i.sx, sn * i.sx, -sn * i.sy, cs * i.sy, 0, 0};
         const QPointF spostata = locale.Applica(blocco->second.base);
-        locale.e = punto.x() - spostata.x();
-        locale.f = punto.y() - spostata.y();
-        RigaPosta interna = r;
-        interna.posa = locale.Dentro(r.posa);
-        interna.rotazione = r.rotazione + gradi;
-        interna.scala = r.scala * std::abs(sy);
-        Colloca(blocco->second.righe, interna, profondita + 1, poste);
+        locale.e = i.punto.x() - spostata.x();
+        locale.f = i.punto.y() - spostata.y();
+        Contesto interno = qui;
+        interno.posa = locale.Dentro(qui.posa);
+        interno.rotazione = qui.rotazione + i.gradi;
+        interno.scala = qui.scala * std::abs(i.sy);
+        Colloca(blocco->second.entita, interno, profondita + 1);
     }
 
-    const QSet<QString>& nascosti_;
-    std::map<QString, Blocco> blocchi_;
-    std::vector<const QStringList*> principali_;
+    LettoreDisegno& disegno_;
+    DatiLayer& dati_;
+    std::vector<bool> nascosto_;
+    std::vector<bool> zero_;
 };
 
-std::vector<QPointF> Posata(std::vector<QPointF> parte, const Posa& posa) {
-    for (QPointF& p : parte)
-        p = posa.Applica(p);
-    return parte;
+// Reads the drawing for one of its layers and places its entities into `dati`; the kinds left
+// out, counted, go to the layer's note.
+void LeggiDisegno(const QString& percorsoDxf, Lettura lettura, DatiLayer& dati) {
+    if (!QFileInfo::exists(percorsoDxf))
+        TemaNonLeggibile(percorsoDxf, QStringLiteral("il file non esiste."));
+    if (QFileInfo(percorsoDxf).suffix().compare(QStringLiteral("dwg"), Qt::CaseInsensitive) == 0)
+        TemaNonLeggibile(percorsoDxf,
+                         QStringLiteral("i disegni DWG non si possono leggere; salvare "
+                                        "il disegno in formato DXF e scegliere il file "
+                                        "DXF."));
+    try {
+        LettoreDisegno disegno(percorsoDxf, lettura);
+        disegno.Leggi();
+        Posatore posatore(disegno, dati);
+        posatore.Colloca(disegno.principali, Contesto{}, 0);
+        QStringList conti;
+        for (const auto& [tipo, quante] : posatore.tralasciate)
+            conti << QStringLiteral("%1 %2").arg(quante).arg(tipo);
+        if (!conti.isEmpty())
+            dati.ImpostaNota(
+                QString::fromUtf8(EntitaNonMostrate)
+                    .arg(QDir::toNativeSeparators(percorsoDxf), conti.join(QStringLiteral(", "))));
+    } catch (const Errore& errore) {
+        TemaNonLeggibile(percorsoDxf, errore.descrizione());
+    }
 }
 
 } // namespace
@@ -223,41 +699,10 @@ DatiLayer LeggiSorgente(const SorgenteLayer& sorgente) {
 }
 
 DatiLayer LeggiLineeDisegno(const QString& percorsoDxf) {
-    DatiLayer dati(TipoForma::Linea, {QStringLiteral("Layer"), QStringLiteral("Color")});
-    QSet<QString> nascosti;
-    const std::vector<QStringList> righe = ElencoDisegno(
-        percorsoDxf, QStringLiteral(";LINE;POLYLINE;LWPOLYLINE;CIRCLE;ARC;"), nascosti);
-    for (const RigaPosta& r : Posatore(righe, nascosti).Righe()) {
-        const QStringList& campi = *r.campi;
-        if (campi.size() < 4)
-            continue;
-        ElementoMappa elemento;
-        elemento.attributi = {r.layer, r.colore};
-        std::vector<QPointF> parte;
-        if (campi[0] == QLatin1String("cerchio")) {
-            parte = Cerchio(PuntoElenco(campi[3]), campi.value(4).toDouble());
-        } else if (campi[0] == QLatin1String("arco")) {
-            parte = Arco(PuntoElenco(campi[3]), campi.value(4).toDouble(),
-                         campi.value(5).toDouble(), campi.value(6).toDouble());
-        } else {
-            for (int i = 3; i < campi.size(); ++i)
-                parte.push_back(PuntoElenco(campi[i]));
-        }
-        elemento.parti.push_back(Posata(std::move(parte), r.posa));
-        dati.Aggiungi(std::move(elemento));
-    }
+    DatiLayer dati(TipoForma::Linea,
+                   {QStringLiteral("Layer"), QStringLiteral("Color"), QStringLiteral("Fill")});
+    LeggiDisegno(percorsoDxf, Lettura::Linee, dati);
     return dati;
-}
-
-// The point a text is placed by: its insertion point, or its alignment point when it is
-// aligned otherwise than left on the baseline (the two-point alignments, 3 and 5, are drawn
-// from the insertion point).
-QPointF PuntoTesto(const QStringList& campi) {
-    const int orizzontale = campi[6].toInt();
-    const int verticale = campi[7].toInt();
-    const bool secondo = (orizzontale != 0 || verticale != 0) && orizzontale != 3 &&
-                         orizzontale != 5 && !campi[8].startsWith(u',');
-    return PuntoElenco(secondo ? campi[8] : campi[3]);
 }
 
 DatiLayer LeggiTestiDisegno(const QString& percorsoDxf) {
@@ -265,27 +710,7 @@ DatiLayer LeggiTestiDisegno(const QString& percorsoDxf) {
                    {QStringLiteral("Layer"), QStringLiteral("Color"), QStringLiteral("Text"),
                     QStringLiteral("Height"), QStringLiteral("Rotation"), QStringLiteral("HAlign"),
                     QStringLiteral("VAlign"), QStringLiteral("WidthFactor")});
-    QSet<QString> nascosti;
-    const std::vector<QStringList> righe =
-        ElencoDisegno(percorsoDxf, QStringLiteral(";TEXT;"), nascosti);
-    for (const RigaPosta& r : Posatore(righe, nascosti).Righe()) {
-        const QStringList& campi = *r.campi;
-        if (campi.size() < 11 || campi[0] != QLatin1String("testo"))
-            continue;
-        ElementoMappa elemento;
-        elemento.parti.push_back({r.posa.Applica(PuntoTesto(campi))});
-        // A text holding TAB characters was cut at them by the list: put it back together.
-        const QString testo = campi.mid(10).join(u'\t');
-        elemento.attributi = {r.layer,
-                              r.colore,
-                              testo,
-                              campi[4].toDouble() * r.scala,
-                              campi[5].toDouble() + r.rotazione,
-                              campi[6].toInt(),
-                              campi[7].toInt(),
-                              ValoreODefault(campi[9], 1)};
-        dati.Aggiungi(std::move(elemento));
-    }
+    LeggiDisegno(percorsoDxf, Lettura::Testi, dati);
     return dati;
 }
 

@@ -20,9 +20,10 @@ constexpr long ErroreAccessoFile = 75;
     throw Errore(numero, QString::fromUtf8(testo) + QDir::toNativeSeparators(percorso));
 }
 
-// The place of the first CR or LF of dati[da, fine), `fine` when there is none; memchr looks
-// many bytes at a time.
-qsizetype FineRiga(const char* dati, qsizetype da, qsizetype fine) {
+} // namespace
+
+// memchr looks many bytes at a time.
+qsizetype FineRigaTesto(const char* dati, qsizetype da, qsizetype fine) {
     const auto* lf =
         static_cast<const char*>(std::memchr(dati + da, '\n', static_cast<size_t>(fine - da)));
     const qsizetype limite = lf != nullptr ? lf - dati : fine;
@@ -30,8 +31,6 @@ qsizetype FineRiga(const char* dati, qsizetype da, qsizetype fine) {
         static_cast<const char*>(std::memchr(dati + da, '\r', static_cast<size_t>(limite - da)));
     return cr != nullptr ? cr - dati : limite;
 }
-
-} // namespace
 
 QStringList DividiRighe(const QString& testo) {
     QStringList righe;
@@ -92,7 +91,7 @@ void PerOgniRigaTesto(const QString& percorso,
         const qsizetype fine = tenuti + letti;
         qsizetype inizio = 0;
         for (;;) {
-            const qsizetype i = FineRiga(dati, inizio, fine);
+            const qsizetype i = FineRigaTesto(dati, inizio, fine);
             if (i == fine)
                 break;
             const char c = dati[i];

@@ -35,8 +35,7 @@ QString TestoNienteDaMostrare(const QString& scelto) {
     return QString::fromUtf8(NienteDaMostrare).arg(QDir::toNativeSeparators(scelto));
 }
 
-std::unique_ptr<LayerVettoriale> LayerNero(const QString& file) {
-    const LettoreDisegniDxf disegni;
+std::unique_ptr<LayerVettoriale> LayerNero(const QString& file, const LettoreDisegni& disegni) {
     auto layer = std::make_unique<LayerVettoriale>();
     if (layer->ImpostaFile(file, &disegni))
         layer->Symbol.Color = 0;
@@ -47,10 +46,11 @@ std::unique_ptr<LayerVettoriale> LayerNero(const QString& file) {
 // file cannot be shown.
 std::vector<std::unique_ptr<LayerMappa>> LayerSchizzo(const QString& scelto, QString& errore) {
     std::vector<std::unique_ptr<LayerMappa>> layer;
+    const LettoreDisegniDxf disegni; // one reading for the lines and the texts
     switch (GenereSchizzoFile(scelto)) {
     case GenereSchizzo::Disegno: {
-        auto linee = LayerNero(scelto + QString::fromLatin1(SuffissoLineeDisegno));
-        auto testi = LayerNero(scelto + QString::fromLatin1(SuffissoTestiDisegno));
+        auto linee = LayerNero(scelto + QString::fromLatin1(SuffissoLineeDisegno), disegni);
+        auto testi = LayerNero(scelto + QString::fromLatin1(SuffissoTestiDisegno), disegni);
         if (!linee->Valido() || !testi->Valido()) {
             errore = !linee->Valido() ? linee->ErroreApertura() : testi->ErroreApertura();
             return {};
@@ -80,7 +80,7 @@ std::vector<std::unique_ptr<LayerMappa>> LayerSchizzo(const QString& scelto, QSt
         break;
     }
     case GenereSchizzo::Shapefile: {
-        auto forme = LayerNero(scelto);
+        auto forme = LayerNero(scelto, disegni);
         if (!forme->Valido()) {
             errore = forme->ErroreApertura();
             return {};

@@ -6,6 +6,7 @@
 #include "platform/errore.h"
 #include "platform/testo/codifica_1252.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -16,6 +17,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
 namespace gravo {
@@ -64,8 +66,6 @@ struct Blocco {
     QPointF base;
     std::vector<Entita> entita;
 };
-
-enum class Lettura { Linee, Testi };
 
 // The names and colours of a drawing, each text decoded once: entities refer to them by index.
 QString Decodifica(string_view testo, bool utf8) {
@@ -116,7 +116,7 @@ bool TipoSenzaDisegno(string_view tipo) {
 // layer being read draws (and, for the lines, the kinds no layer draws, to count them).
 class LettoreDisegno {
 public:
-    LettoreDisegno(const QString& percorso, Lettura lettura) : c_(percorso), lettura_(lettura) {}
+    explicit LettoreDisegno(const QString& percorso) : c_(percorso) {}
 
     void Leggi() {
         bool avanti = Avanza();
@@ -250,12 +250,12 @@ private:
         bool tenuta = true;
         if (tipo == "INSERT") {
             e.forma = LeggiInserimento(e);
-        } else if (lettura_ == Lettura::Linee && TipoDiLinea(tipo)) {
+        } else if (TipoDiLinea(tipo)) {
             e.forma = LeggiTratto(tipo, e);
-        } else if (lettura_ == Lettura::Testi && TipoDiTesto(tipo)) {
+        } else if (TipoDiTesto(tipo)) {
             tenuta = LeggiTesto(tipo, e, entita);
-        } else if (lettura_ == Lettura::Testi || TipoDiTesto(tipo) || TipoSenzaDisegno(tipo)) {
-            Salta(); // drawn by the other layer, or nothing to draw
+        } else if (TipoSenzaDisegno(tipo)) {
+            Salta();
             tenuta = false;
         } else {
             PerOgniCampo(e, [](int) {});
@@ -538,7 +538,6 @@ private:
     }
 
     LettoreCoppieDxf c_;
-    Lettura lettura_;
     bool utf8_ = false;
     bool cartaceo_ = false; // the entity being read is in paper space
 };
@@ -579,7 +578,8 @@ struct Contesto {
 // those of hidden layers (and inserts on them) left out.
 class Posatore {
 public:
-    Posatore(LettoreDisegno& disegno, DatiLayer& dati) : disegno_(disegno), dati_(dati) {
+    Posatore(LettoreDisegno& disegno, DatiLayer& linee, DatiLayer& testi)
+        : disegno_(disegno), linee_(linee), testi_(testi) {
         const Nomi& nomi = disegno.nomi_;
         for (int i = 0; i < nomi.Numero(); ++i) {
             nascosto_.push_back(disegno.nascosti.contains(nomi.Testo(i).toUpper()));
@@ -618,7 +618,7 @@ private:
                     p = qui.posa.Applica(p);
         }
         elemento.attributi = {Nome(qui.layer), Nome(qui.colore), t.pieno ? 1 : 0};
-        dati_.Aggiungi(std::move(elemento));
+        linee_.Aggiungi(std::move(elemento));
     }
 
     void Metti(TestoPosto& t, const Contesto& qui, int) {
@@ -632,7 +632,7 @@ private:
                               t.orizzontale,
                               t.verticale,
                               t.larghezza};
-        dati_.Aggiungi(std::move(elemento));
+        testi_.Aggiungi(std::move(elemento));
     }
 
     void Metti(Tralasciata& t, const Contesto&, int) {
@@ -659,14 +659,15 @@ private:
     }
 
     LettoreDisegno& disegno_;
-    DatiLayer& dati_;
+    DatiLayer& linee_;
+    DatiLayer& testi_;
     std::vector<bool> nascosto_;
     std::vector<bool> zero_;
 };
 
-// Reads the drawing for one of its layers and places its entities into `dati`; the kinds left
-// out, counted, go to the layer's note.
-void LeggiDisegno(const QString& percorsoDxf, Lettura lettura, DatiLayer& dati) {
+} // namespace
+
+LayerDisegno LeggiDisegnoMappa(const QString& percorsoDxf) {
     if (!QFileInfo::exists(percorsoDxf))
         TemaNonLeggibile(percorsoDxf, QStringLiteral("il file non esiste."));
     if (QFileInfo(percorsoDxf).suffix().compare(QStringLiteral("dwg"), Qt::CaseInsensitive) == 0)
@@ -674,44 +675,70 @@ void LeggiDisegno(const QString& percorsoDxf, Lettura lettura, DatiLayer& dati) 
                          QStringLiteral("i disegni DWG non si possono leggere; salvare "
                                         "il disegno in formato DXF e scegliere il file "
                                         "DXF."));
+    LayerDisegno layer{
+        DatiLayer(TipoForma::Linea,
+                  {QStringLiteral("Layer"), QStringLiteral("Color"), QStringLiteral("Fill")}),
+        DatiLayer(TipoForma::Punto,
+                  {QStringLiteral("Layer"), QStringLiteral("Color"), QStringLiteral("Text"),
+                   QStringLiteral("Height"), QStringLiteral("Rotation"), QStringLiteral("HAlign"),
+                   QStringLiteral("VAlign"), QStringLiteral("WidthFactor")})};
     try {
-        LettoreDisegno disegno(percorsoDxf, lettura);
+        LettoreDisegno disegno(percorsoDxf);
         disegno.Leggi();
-        Posatore posatore(disegno, dati);
+        Posatore posatore(disegno, layer.linee, layer.testi);
         posatore.Colloca(disegno.principali, Contesto{}, 0);
         QStringList conti;
         for (const auto& [tipo, quante] : posatore.tralasciate)
             conti << QStringLiteral("%1 %2").arg(quante).arg(tipo);
         if (!conti.isEmpty())
-            dati.ImpostaNota(
+            layer.linee.ImpostaNota(
                 QString::fromUtf8(EntitaNonMostrate)
                     .arg(QDir::toNativeSeparators(percorsoDxf), conti.join(QStringLiteral(", "))));
     } catch (const Errore& errore) {
         TemaNonLeggibile(percorsoDxf, errore.descrizione());
     }
+    return layer;
+}
+
+DatiLayer LeggiLineeDisegno(const QString& percorsoDxf) {
+    return LeggiDisegnoMappa(percorsoDxf).linee;
+}
+
+DatiLayer LeggiTestiDisegno(const QString& percorsoDxf) {
+    return LeggiDisegnoMappa(percorsoDxf).testi;
+}
+
+namespace {
+
+// What says that a drawing is still the one last read: its size and time of change.
+std::pair<qint64, QDateTime> Impronta(const QString& percorso) {
+    const QFileInfo file(percorso);
+    return {file.size(), file.lastModified()};
 }
 
 } // namespace
 
+DatiLayer LettoreDisegniDxf::LeggiLinee(const QString& percorsoDisegno) const {
+    LayerDisegno layer = LeggiDisegnoMappa(percorsoDisegno);
+    const auto [dimensione, modifica] = Impronta(percorsoDisegno);
+    testi_.emplace(std::move(layer.testi));
+    percorsoTesti_ = percorsoDisegno;
+    dimensioneTesti_ = dimensione;
+    modificaTesti_ = modifica;
+    return std::move(layer.linee);
+}
+
+DatiLayer LettoreDisegniDxf::LeggiTesti(const QString& percorsoDisegno) const {
+    std::optional<DatiLayer> tenuti = std::exchange(testi_, std::nullopt);
+    if (tenuti && percorsoTesti_ == percorsoDisegno &&
+        Impronta(percorsoDisegno) == std::pair{dimensioneTesti_, modificaTesti_})
+        return std::move(*tenuti);
+    return LeggiTestiDisegno(percorsoDisegno);
+}
+
 DatiLayer LeggiSorgente(const SorgenteLayer& sorgente) {
     const LettoreDisegniDxf disegni;
     return LeggiSorgente(sorgente, &disegni);
-}
-
-DatiLayer LeggiLineeDisegno(const QString& percorsoDxf) {
-    DatiLayer dati(TipoForma::Linea,
-                   {QStringLiteral("Layer"), QStringLiteral("Color"), QStringLiteral("Fill")});
-    LeggiDisegno(percorsoDxf, Lettura::Linee, dati);
-    return dati;
-}
-
-DatiLayer LeggiTestiDisegno(const QString& percorsoDxf) {
-    DatiLayer dati(TipoForma::Punto,
-                   {QStringLiteral("Layer"), QStringLiteral("Color"), QStringLiteral("Text"),
-                    QStringLiteral("Height"), QStringLiteral("Rotation"), QStringLiteral("HAlign"),
-                    QStringLiteral("VAlign"), QStringLiteral("WidthFactor")});
-    LeggiDisegno(percorsoDxf, Lettura::Testi, dati);
-    return dati;
 }
 
 } // namespace gravo

@@ -5,6 +5,9 @@
 
 #include "platform/modello_mappa/sorgente_layer.h"
 
+#include <QDateTime>
+#include <optional>
+
 namespace gravo {
 
 // What the lines layer of a drawing notes when the drawing holds entities the map does not
@@ -32,14 +35,26 @@ DatiLayer LeggiLineeDisegno(const QString& percorsoDxf);
 // its top.
 DatiLayer LeggiTestiDisegno(const QString& percorsoDxf);
 
+// Both layers of a drawing from one reading.
+struct LayerDisegno {
+    DatiLayer linee;
+    DatiLayer testi;
+};
+LayerDisegno LeggiDisegnoMappa(const QString& percorsoDxf);
+
+// The map adds a drawing's lines and then its texts: the lines' reading keeps the texts,
+// which the texts' layer takes when the drawing has not changed meanwhile (its size and time
+// of change), so a drawing is read once.
 class LettoreDisegniDxf final : public LettoreDisegni {
 public:
-    DatiLayer LeggiLinee(const QString& percorsoDisegno) const override {
-        return LeggiLineeDisegno(percorsoDisegno);
-    }
-    DatiLayer LeggiTesti(const QString& percorsoDisegno) const override {
-        return LeggiTestiDisegno(percorsoDisegno);
-    }
+    DatiLayer LeggiLinee(const QString& percorsoDisegno) const override;
+    DatiLayer LeggiTesti(const QString& percorsoDisegno) const override;
+
+private:
+    mutable std::optional<DatiLayer> testi_;
+    mutable QString percorsoTesti_;
+    mutable qint64 dimensioneTesti_ = 0;
+    mutable QDateTime modificaTesti_;
 };
 
 // Any layer source, its drawings read as DXF.

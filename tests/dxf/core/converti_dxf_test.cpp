@@ -154,9 +154,9 @@ TEST(ConvertiDxfTest, OgniFineRigaELaTabellaDeiLayer) {
     }
 }
 
-// A drawing larger than the reader's buffer (1 MB): 60 000 points whose line ends change from
-// line to line (CR LF, LF, a lone CR), so that line ends fall on the refills, and in the middle
-// a text of 1.5 MB, longer than the buffer. Every point comes out whole and in order, the text
+// A drawing larger than the reader's buffer (1 MB): a comment whose CR LF is cut by the
+// first refill, 60 000 points whose line ends change from line to line (CR LF, LF, a lone CR),
+// and in the middle a text of 1.5 MB, longer than the buffer. Every point comes out whole and in order, the text
 // whole.
 TEST(ConvertiDxfTest, DisegnoPiuGrandeDelBuffer) {
     const QByteArray fini[] = {"\r\n", "\n", "\r"};
@@ -167,6 +167,8 @@ TEST(ConvertiDxfTest, DisegnoPiuGrandeDelBuffer) {
         disegno += valore + fini[(riga + 1) % 3];
         riga += 2;
     };
+    // A comment whose CR LF straddles the first refill: the CR the buffer's last byte.
+    disegno = "999\r\n" + QByteArray((1 << 20) - 6, 'c') + "\r\n";
     coppia("0", "SECTION");
     coppia("2", "ENTITIES");
     const int punti = 60000;

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -77,7 +78,9 @@ std::string PerFromChars(string_view testo) {
 // mesh as an infinity. A value too small for a double is 0, and accepted.
 bool NumeroFinito(string_view testo) {
     // Without an exponent, fewer than 309 digits always fit.
-    if (testo.size() < 309 && testo.find_first_of("eEdD") == string_view::npos)
+    if (testo.size() < 309 && std::none_of(testo.begin(), testo.end(), [](char c) {
+            return c == 'e' || c == 'E' || c == 'd' || c == 'D';
+        }))
         return true;
     const std::string numero = PerFromChars(testo);
     double valore = 0;
@@ -212,15 +215,24 @@ bool LettoreCoppieDxf::Riempi() {
 
 bool LettoreCoppieDxf::Riga(string_view& riga) {
     for (;;) {
+        // Kept in locals: the bytes read through a char pointer could be the members, and the
+        // compiler would read those again at every byte.
         const char* const dati = buffer_.constData();
-        const qsizetype i = FineRigaTesto(dati, inizio_, fine_);
+        const qsizetype inizio = inizio_;
+        const qsizetype fine = fine_;
+        // A drawing's lines are a few bytes long: a plain loop finds their end sooner than a
+        // library search started twice (for LF, then for CR) on each.
+        qsizetype i = inizio;
+        while (i < fine && dati[i] != '\r' && dati[i] != '\n')
+            ++i;
         // A CR that ends the bytes read waits for the next ones, to see whether an LF follows.
-        const bool attesa = i == fine_ || (dati[i] == '\r' && i + 1 == fine_ && !finito_);
-        if (!attesa || (finito_ && inizio_ < fine_)) {
-            riga = string_view(dati + inizio_, static_cast<size_t>(i - inizio_));
-            inizio_ = i < fine_ ? i + 1 : i;
-            if (i < fine_ && dati[i] == '\r' && inizio_ < fine_ && dati[inizio_] == '\n')
-                ++inizio_;
+        const bool attesa = i == fine || (dati[i] == '\r' && i + 1 == fine && !finito_);
+        if (!attesa || (finito_ && inizio < fine)) {
+            riga = string_view(dati + inizio, static_cast<size_t>(i - inizio));
+            qsizetype dopo = i < fine ? i + 1 : i;
+            if (i < fine && dati[i] == '\r' && dopo < fine && dati[dopo] == '\n')
+                ++dopo;
+            inizio_ = dopo;
             ++numero_;
             return true;
         }

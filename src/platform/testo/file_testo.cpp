@@ -20,10 +20,9 @@ constexpr long ErroreAccessoFile = 75;
     throw Errore(numero, QString::fromUtf8(testo) + QDir::toNativeSeparators(percorso));
 }
 
-} // namespace
-
-// memchr looks many bytes at a time.
-qsizetype FineRigaTesto(const char* dati, qsizetype da, qsizetype fine) {
+// The place of the first CR or LF of dati[da, fine), `fine` when there is none; memchr looks
+// many bytes at a time.
+qsizetype FineRiga(const char* dati, qsizetype da, qsizetype fine) {
     const auto* lf =
         static_cast<const char*>(std::memchr(dati + da, '\n', static_cast<size_t>(fine - da)));
     const qsizetype limite = lf != nullptr ? lf - dati : fine;
@@ -31,6 +30,8 @@ qsizetype FineRigaTesto(const char* dati, qsizetype da, qsizetype fine) {
         static_cast<const char*>(std::memchr(dati + da, '\r', static_cast<size_t>(limite - da)));
     return cr != nullptr ? cr - dati : limite;
 }
+
+} // namespace
 
 QStringList DividiRighe(const QString& testo) {
     QStringList righe;
@@ -91,7 +92,7 @@ void PerOgniRigaTesto(const QString& percorso,
         const qsizetype fine = tenuti + letti;
         qsizetype inizio = 0;
         for (;;) {
-            const qsizetype i = FineRigaTesto(dati, inizio, fine);
+            const qsizetype i = FineRiga(dati, inizio, fine);
             if (i == fine)
                 break;
             const char c = dati[i];

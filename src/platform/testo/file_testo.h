@@ -28,9 +28,6 @@ struct RigaTesto {
 // empty line after it; the last line is kept when it has none; an empty text gives no line.
 QStringList DividiRighe(const QString& testo);
 
-// The place of the first CR or LF of dati[da, fine), `fine` when there is none.
-qsizetype FineRigaTesto(const char* dati, qsizetype da, qsizetype fine);
-
 // All the lines of a file. Throws Errore 53 when the file does not exist, 75 when it cannot
 // be opened or read.
 std::vector<RigaTesto> LeggiFileTesto(const QString& percorso);

@@ -80,7 +80,9 @@ std::vector<QPointF> Ellisse(QPointF centro, QPointF asse, double rapporto, doub
 void AggiungiLato(std::vector<QPointF>& punti, QPointF da, QPointF a, double bulge) {
     const QPointF corda = a - da;
     const double lunghezza = std::hypot(corda.x(), corda.y());
-    if (std::abs(bulge) < 1e-12 || lunghezza == 0) {
+    // A bulge beyond a million is no drawing's arc (a half circle is 1): drawn straight, as its
+    // centre would lie beyond the numbers.
+    if (std::abs(bulge) < 1e-12 || std::abs(bulge) > 1e6 || lunghezza == 0) {
         punti.push_back(a);
         return;
     }

@@ -17,6 +17,9 @@ namespace {
 
 constexpr double GradiRadiante = 57.295779511;
 constexpr int ProfonditaBlocchi = 16; // a block that inserts itself stops here
+// Blocks inserted many times inside blocks inserted many times multiply: past this many
+// features placed no further block is expanded, so a hostile drawing cannot exhaust memory.
+constexpr std::size_t MassimoPosati = 5'000'000;
 
 // An affine placement of a block's entities in the drawing: x' = a x + c y + e,
 // y' = b x + d y + f.
@@ -114,7 +117,8 @@ private:
     // The block of an insert, placed: its base point onto the insertion point, scaled, turned.
     void Metti(Inserimento& i, const Contesto& qui, int profondita) {
         const auto blocco = disegno_.blocchi.find(i.blocco);
-        if (blocco == disegno_.blocchi.end() || profondita >= ProfonditaBlocchi)
+        if (blocco == disegno_.blocchi.end() || profondita >= ProfonditaBlocchi ||
+            linee_.Elementi().size() + testi_.Elementi().size() > MassimoPosati)
             return;
         const double angolo = i.gradi / GradiRadiante;
         const double cs = std::cos(angolo);

@@ -145,8 +145,10 @@ int MappaDxf(const QStringList& argomenti) {
         return 2;
     }
     try {
-        const DatiLayer linee = LeggiLineeDisegno(argomenti.at(0));
-        const DatiLayer testi = LeggiTestiDisegno(argomenti.at(0));
+        // As the map adds a drawing: its lines, then its texts.
+        const LettoreDisegniDxf lettore;
+        const DatiLayer linee = lettore.LeggiLinee(argomenti.at(0));
+        const DatiLayer testi = lettore.LeggiTesti(argomenti.at(0));
         QTextStream(stdout) << linee.Elementi().size() << " linee, " << testi.Elementi().size()
                             << " testi\n";
     } catch (const Errore& errore) {

@@ -4,6 +4,7 @@
 #include "bersaglio_fuzz.h"
 
 #include "dxf/core/converti_dxf.h"
+#include "map/core/lettore_disegni_dxf.h"
 #include "platform/errore.h"
 
 #include <QFile>
@@ -77,6 +78,15 @@ Violazione FuzzDxf(std::span<const std::uint8_t> dati) {
                                     static_cast<qsizetype>(dati.size()))) ||
         !Scrivi(lista, ListaVecchia))
         return QStringLiteral("file di prova non scritti");
+    // The map's own reading of the drawing: read, or refused with a message.
+    for (const auto leggi : {&LeggiLineeDisegno, &LeggiTestiDisegno}) {
+        try {
+            leggi(disegno);
+        } catch (const Errore& errore) {
+            if (errore.descrizione().trimmed().isEmpty())
+                return QStringLiteral("disegno della mappa rifiutato senza messaggio");
+        }
+    }
     std::int32_t contatore = 0;
     try {
         ConvertiDXF(disegno, lista, QString(), QString(), contatore);

@@ -33,22 +33,6 @@ struct LayerDxf {
     QString colore;
 };
 
-// What a reader that draws the list (the map) asks besides the plain list.
-struct OpzioniElenco {
-    // A closed polyline (odd flags, 70) of three vertices or more repeats its first vertex at
-    // the end, so that its closing side is drawn.
-    bool chiudiPolilinee = false;
-    // The BLOCKS section is read too: each block as the line "blocco", TAB, its name, TAB, its
-    // base point x,y,z, then its entities' lines, then the line "fineblocco"; an INSERT (in a
-    // block or in ENTITIES) as "inserimento", layer, colour, block name, x,y,z, x scale (41),
-    // y scale (42), rotation (50, degrees); with TEXT asked for, an ATTRIB is a "testo" line.
-    bool blocchi = false;
-    // A "testo" line gives, between its rotation and its text, the horizontal alignment (72),
-    // the vertical one (73; 74 of an ATTRIB), the alignment point x,y,z (11, 21, 31) and the
-    // width factor (41).
-    bool allineamenti = false;
-};
-
 struct EsitoConversione {
     std::vector<LayerDxf> layer; // the LAYER table, every entry, in the drawing's order
     int insertNonEspansi = 0;    // INSERT entities of the ENTITIES section passed over
@@ -62,7 +46,8 @@ struct EsitoConversione {
 // from the LAYER table, is frozen (odd flags) or off (negative colour), or is not in the list;
 // an entity without a layer is never dropped.
 //
-// Lines may end in CR LF, LF or a lone CR. Values are Windows-1252 up to release R2004 and
+// The drawing is read through LettoreCoppieDxf, a bounded buffer at a time. Lines may end in
+// CR LF, LF or a lone CR. Values are Windows-1252 up to release R2004 and
 // UTF-8 from R2007 ($ACADVER AC1021 on); the list is written in Windows-1252.
 //
 // Throws Errore: 53/75 when the drawing cannot be read (the list is not touched), 76/75 when
@@ -71,8 +56,7 @@ struct EsitoConversione {
 // coordinate, the colour, a height, an angle) is none (the description names the file and the
 // line). On any failure the list keeps what it held before.
 EsitoConversione ConvertiDXF(const QString& percorsoDxf, const QString& percorsoElenco,
-                             const QString& tipi, const QString& layer, std::int32_t& contatore,
-                             const OpzioniElenco& opzioni = {});
+                             const QString& tipi, const QString& layer, std::int32_t& contatore);
 
 // The folder of this run's scratch files (entity lists for the previews and the terrain
 // model): a folder of its own, made on first use and removed when the program ends. Throws

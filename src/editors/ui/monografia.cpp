@@ -1,5 +1,6 @@
 #include "editors/ui/monografia.h"
 
+#include "app/core/messaggio_stato.h"
 #include "editors/core/monografia.h"
 #include "map/core/lettore_disegni_dxf.h"
 #include "platform/errore.h"
@@ -34,8 +35,7 @@ QString TestoNienteDaMostrare(const QString& scelto) {
     return QString::fromUtf8(NienteDaMostrare).arg(QDir::toNativeSeparators(scelto));
 }
 
-std::unique_ptr<LayerVettoriale> LayerNero(const QString& file) {
-    const LettoreDisegniDxf disegni;
+std::unique_ptr<LayerVettoriale> LayerNero(const QString& file, const LettoreDisegni& disegni) {
     auto layer = std::make_unique<LayerVettoriale>();
     if (layer->ImpostaFile(file, &disegni))
         layer->Symbol.Color = 0;
@@ -46,10 +46,11 @@ std::unique_ptr<LayerVettoriale> LayerNero(const QString& file) {
 // file cannot be shown.
 std::vector<std::unique_ptr<LayerMappa>> LayerSchizzo(const QString& scelto, QString& errore) {
     std::vector<std::unique_ptr<LayerMappa>> layer;
+    const LettoreDisegniDxf disegni; // one reading for the lines and the texts
     switch (GenereSchizzoFile(scelto)) {
     case GenereSchizzo::Disegno: {
-        auto linee = LayerNero(scelto + QString::fromLatin1(SuffissoLineeDisegno));
-        auto testi = LayerNero(scelto + QString::fromLatin1(SuffissoTestiDisegno));
+        auto linee = LayerNero(scelto + QString::fromLatin1(SuffissoLineeDisegno), disegni);
+        auto testi = LayerNero(scelto + QString::fromLatin1(SuffissoTestiDisegno), disegni);
         if (!linee->Valido() || !testi->Valido()) {
             errore = !linee->Valido() ? linee->ErroreApertura() : testi->ErroreApertura();
             return {};
@@ -57,6 +58,8 @@ std::vector<std::unique_ptr<LayerMappa>> LayerSchizzo(const QString& scelto, QSt
         // A drawing of entities the map does not draw would store a white picture.
         if (Vuoto(*linee) && Vuoto(*testi)) {
             errore = TestoNienteDaMostrare(scelto);
+            if (!linee->Nota().isEmpty())
+                errore += u'\n' + linee->Nota();
             return {};
         }
         RenditoreTestiDisegno renditore;
@@ -77,7 +80,7 @@ std::vector<std::unique_ptr<LayerMappa>> LayerSchizzo(const QString& scelto, QSt
         break;
     }
     case GenereSchizzo::Shapefile: {
-        auto forme = LayerNero(scelto);
+        auto forme = LayerNero(scelto, disegni);
         if (!forme->Valido()) {
             errore = forme->ErroreApertura();
             return {};
@@ -114,8 +117,12 @@ bool ImportaMonografia(Mappa& mappa, const QString& scelto, const QString& fileM
         return false;
     }
     mappa.RimuoviTutti();
-    for (auto& l : layer)
+    QString nota;
+    for (auto& l : layer) {
+        if (const auto* vettoriale = dynamic_cast<const LayerVettoriale*>(l.get()))
+            nota += vettoriale->Nota();
         mappa.AggiungiLayer(std::move(l));
+    }
     // A drawing is framed on its lines and texts together (the texts' insertion points alone
     // would cut its lines off), with a margin so that the lines on its edge show whole.
     Rettangolo estensione = mappa.EstensioneCompleta();
@@ -129,6 +136,8 @@ bool ImportaMonografia(Mappa& mappa, const QString& scelto, const QString& fileM
                               QStringLiteral("\nLa monografia è mostrata ma non è stata salvata."));
         return false;
     }
+    if (!nota.isEmpty())
+        MessaggioStato(interazione, nota, false);
     return true;
 }
 

@@ -578,12 +578,13 @@ bool ElencoPF::CaricaTemi() {
 
 // The backgrounds stored at the last closing; one whose file is gone is left out and named.
 void ElencoPF::CaricaSfondo() {
-    QStringList mancanti = gravo::CaricaSfondo(*areaMappa_, *stato_.DbArchivio);
+    QStringList note;
+    QStringList mancanti = gravo::CaricaSfondo(*areaMappa_, *stato_.DbArchivio, &note);
     mancanti.removeDuplicates(); // two layers on one file
     if (!mancanti.isEmpty())
-        MessaggioStato(interazione_,
-                       QStringLiteral("Sfondi non trovati: ") + mancanti.join(QStringLiteral(", ")),
-                       false);
+        note.prepend(QStringLiteral("Sfondi non trovati: ") + mancanti.join(QStringLiteral(", ")));
+    if (!note.isEmpty())
+        MessaggioStato(interazione_, note.join(u' '), false);
 }
 
 void ElencoPF::ImportaSfondo() {
@@ -591,9 +592,12 @@ void ElencoPF::ImportaSfondo() {
         ScegliFile(interazione_, U(TitoloSfondo), U(FiltroSfondo), stato_.CartellaLavoro);
     if (scelto.isEmpty())
         return;
-    const QString errore = AggiungiSfondo(*areaMappa_, scelto);
+    QString nota;
+    const QString errore = AggiungiSfondo(*areaMappa_, scelto, &nota);
     if (!errore.isEmpty())
         interazione_.messaggio(errore + QStringLiteral("\nLo sfondo non è stato aggiunto."));
+    else if (!nota.isEmpty())
+        MessaggioStato(interazione_, nota, false);
 }
 
 // The map's layers into the layer-style table: every one that can be stored; the others are

@@ -1,95 +1,25 @@
 #include "map/core/lettore_disegni_dxf.h"
 
-#include "dxf/core/converti_dxf.h"
+#include "map/core/disegno_mappa.h"
 #include "platform/errore.h"
-#include "platform/testo/file_testo.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
-#include <QTemporaryFile>
 #include <cmath>
 #include <map>
+#include <utility>
+#include <variant>
 
 namespace gravo {
 
 namespace {
 
-constexpr int LatiCerchio = 72;
-constexpr double PiGreco = 3.141592654;
-
-// The layers that CAD does not draw, by their names in upper case (CAD takes no account of
-// case in them): frozen (odd flags) or off (negative colour).
-QSet<QString> LayerNascosti(const std::vector<LayerDxf>& tabella) {
-    QSet<QString> nascosti;
-    for (const LayerDxf& voce : tabella) {
-        const double flag = voce.flag.toDouble();
-        const bool gelato = std::isfinite(flag) && std::fmod(std::trunc(flag), 2.0) != 0;
-        if (gelato || voce.colore.toDouble() < 0)
-            nascosti.insert(voce.nome.toUpper());
-    }
-    return nascosti;
-}
-
-// The entity list of a drawing's kinds with its blocks and inserts, read back into its
-// TAB-separated fields, closed polylines closed; the layers CAD does not draw in `nascosti`.
-std::vector<QStringList> ElencoDisegno(const QString& percorsoDxf, const QString& tipi,
-                                       QSet<QString>& nascosti) {
-    if (!QFileInfo::exists(percorsoDxf))
-        TemaNonLeggibile(percorsoDxf, QStringLiteral("il file non esiste."));
-    if (QFileInfo(percorsoDxf).suffix().compare(QStringLiteral("dwg"), Qt::CaseInsensitive) == 0)
-        TemaNonLeggibile(percorsoDxf,
-                         QStringLiteral("i disegni DWG non si possono leggere; salvare "
-                                        "il disegno in formato DXF e scegliere il file "
-                                        "DXF."));
-    QTemporaryFile elenco(QDir(CartellaTemporanea()).filePath(QStringLiteral("mappa-XXXXXX.txt")));
-    if (!elenco.open())
-        throw Errore(75, QStringLiteral("Errore di accesso al file: %1").arg(elenco.fileName()));
-    elenco.close();
-    std::int32_t contatore = 0;
-    EsitoConversione esito;
-    try {
-        esito = ConvertiDXF(percorsoDxf, elenco.fileName(), tipi, QString(), contatore,
-                            OpzioniElenco{true, true, true});
-    } catch (const Errore& errore) {
-        TemaNonLeggibile(percorsoDxf, errore.descrizione());
-    }
-    nascosti = LayerNascosti(esito.layer);
-    std::vector<QStringList> righe;
-    PerOgniRigaTesto(elenco.fileName(),
-                     [&righe](const RigaTesto& riga) { righe.push_back(riga.testo.split(u'\t')); });
-    return righe;
-}
-
-QPointF PuntoElenco(const QString& gruppo) {
-    const QStringList xyz = gruppo.split(u',');
-    return {xyz.value(0).toDouble(), xyz.value(1).toDouble()};
-}
-
-std::vector<QPointF> Cerchio(QPointF centro, double raggio) {
-    std::vector<QPointF> anello;
-    for (int i = 0; i < LatiCerchio; ++i) {
-        const double a = 2 * PiGreco * i / LatiCerchio;
-        anello.emplace_back(centro.x() + raggio * std::cos(a), centro.y() + raggio * std::sin(a));
-    }
-    anello.push_back(anello.front()); // closed exactly
-    return anello;
-}
-
-// An arc from `inizio` to `fine` degrees counter-clockwise, with as many sides as its share of
-// the circle's (at least two).
-std::vector<QPointF> Arco(QPointF centro, double raggio, double inizio, double fine) {
-    double ampiezza = std::fmod(fine - inizio, 360.0);
-    if (ampiezza <= 0)
-        ampiezza += 360.0;
-    const int lati = std::max(2, static_cast<int>(std::ceil(LatiCerchio * ampiezza / 360.0)));
-    std::vector<QPointF> arco;
-    for (int i = 0; i <= lati; ++i) {
-        const double a = (inizio + ampiezza * i / lati) * PiGreco / 180.0;
-        arco.emplace_back(centro.x() + raggio * std::cos(a), centro.y() + raggio * std::sin(a));
-    }
-    return arco;
-}
+constexpr double GradiRadiante = 57.295779511;
+constexpr int ProfonditaBlocchi = 16; // a block that inserts itself stops here
+// Blocks inserted many times inside blocks inserted many times multiply: past this many
+// features placed no further block is expanded, so a hostile drawing cannot exhaust memory.
+constexpr std::size_t MassimoPosati = 5'000'000;
 
 // An affine placement of a block's entities in the drawing: x' = a x + c y + e,
 // y' = b x + d y + f.
@@ -111,182 +41,179 @@ struct Posa {
     }
 };
 
-// A row of the list where the drawing shows it: its placement, the layer and colour it takes
-// (an entity of layer 0 or colour BYBLOCK in a block takes its insert's), the rotation and the
-// scale of the heights its inserts add.
-struct RigaPosta {
-    const QStringList* campi = nullptr;
+// Where an entity of a block is drawn: the placement, layer and colour its inserts give it,
+// the rotation and the scale of the heights they add.
+struct Contesto {
     Posa posa;
-    QString layer;
-    QString colore;
+    int layer = -1;
+    int colore = -1;
     double rotazione = 0;
     double scala = 1;
 };
 
-struct Blocco {
-    QPointF base;
-    std::vector<const QStringList*> righe;
-};
-
-constexpr int ProfonditaBlocchi = 16; // a block that inserts itself stops here
-
-double ValoreODefault(const QString& testo, double predefinito) {
-    return testo.trimmed().isEmpty() ? predefinito : testo.toDouble();
-}
-
-// The rows of the list placed where the drawing shows them, blocks expanded where they are
-// inserted; the entities of hidden layers (and inserts on them) left out.
+// The entities placed where the drawing shows them, blocks expanded where they are inserted;
+// those of hidden layers (and inserts on them) left out.
 class Posatore {
 public:
-    Posatore(const std::vector<QStringList>& righe, const QSet<QString>& nascosti)
-        : nascosti_(nascosti) {
-        Blocco* aperto = nullptr;
-        for (const QStringList& campi : righe) {
-            if (campi.value(0) == QLatin1String("blocco")) {
-                aperto = &blocchi_[campi.value(1).toUpper()];
-                aperto->base = PuntoElenco(campi.value(2));
-            } else if (campi.value(0) == QLatin1String("fineblocco")) {
-                aperto = nullptr;
-            } else {
-                (aperto ? aperto->righe : principali_).push_back(&campi);
-            }
+    Posatore(DisegnoMappa& disegno, DatiLayer& linee, DatiLayer& testi)
+        : disegno_(disegno), linee_(linee), testi_(testi) {
+        const Nomi& nomi = disegno.nomi;
+        for (int i = 0; i < nomi.Numero(); ++i) {
+            nascosto_.push_back(disegno.nascosti.contains(nomi.Testo(i).toUpper()));
+            zero_.push_back(nomi.Testo(i) == QLatin1String("0"));
         }
     }
 
-    std::vector<RigaPosta> Righe() const {
-        std::vector<RigaPosta> poste;
-        Colloca(principali_, RigaPosta{}, 0, poste);
-        return poste;
+    // The entities of the drawing itself are placed once, and give their shapes away; those of
+    // blocks are copied at each insert.
+    void Colloca(std::vector<Entita>& entita, const Contesto& esterno, int profondita) {
+        for (Entita& e : entita) {
+            Contesto qui = esterno;
+            if (profondita == 0 || !zero_[static_cast<size_t>(e.layer)])
+                qui.layer = e.layer;
+            if (profondita == 0 || !zero_[static_cast<size_t>(e.colore)])
+                qui.colore = e.colore;
+            if (nascosto_[static_cast<size_t>(qui.layer)])
+                continue;
+            std::visit([&](auto& forma) { Metti(forma, qui, profondita); }, e.forma);
+        }
     }
+
+    std::map<QString, int> tralasciate;
 
 private:
-    void Colloca(const std::vector<const QStringList*>& righe, const RigaPosta& esterna,
-                 int profondita, std::vector<RigaPosta>& poste) const {
-        for (const QStringList* campi : righe) {
-            RigaPosta r = esterna;
-            r.campi = campi;
-            const QString layer = campi->value(1);
-            const QString colore = campi->value(2);
-            if (profondita == 0 || layer != QLatin1String("0"))
-                r.layer = layer;
-            if (profondita == 0 || colore != QLatin1String("0"))
-                r.colore = colore;
-            if (nascosti_.contains(r.layer.toUpper()))
-                continue;
-            if (campi->value(0) == QLatin1String("inserimento"))
-                Inserisci(r, profondita, poste);
-            else
-                poste.push_back(r);
+    QVariant Nome(int indice) const { return disegno_.nomi.Testo(indice); }
+
+    void Metti(Tratto& t, const Contesto& qui, int profondita) {
+        ElementoMappa elemento;
+        if (profondita == 0) {
+            elemento.parti = std::move(t.parti);
+        } else {
+            elemento.parti = t.parti;
+            for (auto& parte : elemento.parti)
+                for (QPointF& p : parte)
+                    p = qui.posa.Applica(p);
         }
+        elemento.attributi = {Nome(qui.layer), Nome(qui.colore), t.pieno ? 1 : 0};
+        linee_.Aggiungi(std::move(elemento));
     }
+
+    void Metti(TestoPosto& t, const Contesto& qui, int) {
+        ElementoMappa elemento;
+        elemento.parti.push_back({qui.posa.Applica(t.punto)});
+        elemento.attributi = {Nome(qui.layer),
+                              Nome(qui.colore),
+                              t.testo,
+                              t.altezza * qui.scala,
+                              t.rotazione + qui.rotazione,
+                              t.orizzontale,
+                              t.verticale,
+                              t.larghezza};
+        testi_.Aggiungi(std::move(elemento));
+    }
+
+    void Metti(Tralasciata& t, const Contesto&, int) { ++tralasciate[disegno_.nomi.Testo(t.tipo)]; }
 
     // The block of an insert, placed: its base point onto the insertion point, scaled, turned.
-    void Inserisci(const RigaPosta& r, int profondita, std::vector<RigaPosta>& poste) const {
-        const QStringList& campi = *r.campi;
-        const auto blocco = blocchi_.find(campi.value(3).toUpper());
-        if (blocco == blocchi_.end() || profondita >= ProfonditaBlocchi)
+    void Metti(Inserimento& i, const Contesto& qui, int profondita) {
+        const auto blocco = disegno_.blocchi.find(i.blocco);
+        if (blocco == disegno_.blocchi.end() || profondita >= ProfonditaBlocchi ||
+            linee_.Elementi().size() + testi_.Elementi().size() > MassimoPosati)
             return;
-        const QPointF punto = PuntoElenco(campi.value(4));
-        const double sx = ValoreODefault(campi.value(5), 1);
-        const double sy = ValoreODefault(campi.value(6), 1);
-        const double gradi = ValoreODefault(campi.value(7), 0);
-        const double angolo = gradi * PiGreco / 180.0;
+        const double angolo = i.gradi / GradiRadiante;
         const double cs = std::cos(angolo);
         const double sn = std::sin(angolo);
-        Posa locale{cs * sx, sn * sx, -sn * sy, cs * sy, 0, 0};
+        Posa locale{cs * i.sx, sn * i.sx, -sn * i.sy, cs * i.sy, 0, 0};
         const QPointF spostata = locale.Applica(blocco->second.base);
-        locale.e = punto.x() - spostata.x();
-        locale.f = punto.y() - spostata.y();
-        RigaPosta interna = r;
-        interna.posa = locale.Dentro(r.posa);
-        interna.rotazione = r.rotazione + gradi;
-        interna.scala = r.scala * std::abs(sy);
-        Colloca(blocco->second.righe, interna, profondita + 1, poste);
+        locale.e = i.punto.x() - spostata.x();
+        locale.f = i.punto.y() - spostata.y();
+        Contesto interno = qui;
+        interno.posa = locale.Dentro(qui.posa);
+        interno.rotazione = qui.rotazione + i.gradi;
+        interno.scala = qui.scala * std::abs(i.sy);
+        Colloca(blocco->second.entita, interno, profondita + 1);
     }
 
-    const QSet<QString>& nascosti_;
-    std::map<QString, Blocco> blocchi_;
-    std::vector<const QStringList*> principali_;
+    DisegnoMappa& disegno_;
+    DatiLayer& linee_;
+    DatiLayer& testi_;
+    std::vector<bool> nascosto_;
+    std::vector<bool> zero_;
 };
 
-std::vector<QPointF> Posata(std::vector<QPointF> parte, const Posa& posa) {
-    for (QPointF& p : parte)
-        p = posa.Applica(p);
-    return parte;
+} // namespace
+
+LayerDisegno LeggiDisegnoMappa(const QString& percorsoDxf) {
+    if (!QFileInfo::exists(percorsoDxf))
+        TemaNonLeggibile(percorsoDxf, QStringLiteral("il file non esiste."));
+    if (QFileInfo(percorsoDxf).suffix().compare(QStringLiteral("dwg"), Qt::CaseInsensitive) == 0)
+        TemaNonLeggibile(percorsoDxf,
+                         QStringLiteral("i disegni DWG non si possono leggere; salvare "
+                                        "il disegno in formato DXF e scegliere il file "
+                                        "DXF."));
+    LayerDisegno layer{
+        DatiLayer(TipoForma::Linea,
+                  {QStringLiteral("Layer"), QStringLiteral("Color"), QStringLiteral("Fill")}),
+        DatiLayer(TipoForma::Punto,
+                  {QStringLiteral("Layer"), QStringLiteral("Color"), QStringLiteral("Text"),
+                   QStringLiteral("Height"), QStringLiteral("Rotation"), QStringLiteral("HAlign"),
+                   QStringLiteral("VAlign"), QStringLiteral("WidthFactor")})};
+    try {
+        DisegnoMappa disegno = LeggiDisegnoDxf(percorsoDxf);
+        Posatore posatore(disegno, layer.linee, layer.testi);
+        posatore.Colloca(disegno.principali, Contesto{}, 0);
+        QStringList conti;
+        for (const auto& [tipo, quante] : posatore.tralasciate)
+            conti << QStringLiteral("%1 %2").arg(quante).arg(tipo);
+        if (!conti.isEmpty())
+            layer.linee.ImpostaNota(
+                QString::fromUtf8(EntitaNonMostrate)
+                    .arg(QDir::toNativeSeparators(percorsoDxf), conti.join(QStringLiteral(", "))));
+    } catch (const Errore& errore) {
+        TemaNonLeggibile(percorsoDxf, errore.descrizione());
+    }
+    return layer;
+}
+
+DatiLayer LeggiLineeDisegno(const QString& percorsoDxf) {
+    return LeggiDisegnoMappa(percorsoDxf).linee;
+}
+
+DatiLayer LeggiTestiDisegno(const QString& percorsoDxf) {
+    return LeggiDisegnoMappa(percorsoDxf).testi;
+}
+
+namespace {
+
+// What says that a drawing is still the one last read: its size and time of change.
+std::pair<qint64, QDateTime> Impronta(const QString& percorso) {
+    const QFileInfo file(percorso);
+    return {file.size(), file.lastModified()};
 }
 
 } // namespace
 
+DatiLayer LettoreDisegniDxf::LeggiLinee(const QString& percorsoDisegno) const {
+    LayerDisegno layer = LeggiDisegnoMappa(percorsoDisegno);
+    const auto [dimensione, modifica] = Impronta(percorsoDisegno);
+    testi_.emplace(std::move(layer.testi));
+    percorsoTesti_ = percorsoDisegno;
+    dimensioneTesti_ = dimensione;
+    modificaTesti_ = modifica;
+    return std::move(layer.linee);
+}
+
+DatiLayer LettoreDisegniDxf::LeggiTesti(const QString& percorsoDisegno) const {
+    std::optional<DatiLayer> tenuti = std::exchange(testi_, std::nullopt);
+    if (tenuti && percorsoTesti_ == percorsoDisegno &&
+        Impronta(percorsoDisegno) == std::pair{dimensioneTesti_, modificaTesti_})
+        return std::move(*tenuti);
+    return LeggiTestiDisegno(percorsoDisegno);
+}
+
 DatiLayer LeggiSorgente(const SorgenteLayer& sorgente) {
     const LettoreDisegniDxf disegni;
     return LeggiSorgente(sorgente, &disegni);
-}
-
-DatiLayer LeggiLineeDisegno(const QString& percorsoDxf) {
-    DatiLayer dati(TipoForma::Linea, {QStringLiteral("Layer"), QStringLiteral("Color")});
-    QSet<QString> nascosti;
-    const std::vector<QStringList> righe = ElencoDisegno(
-        percorsoDxf, QStringLiteral(";LINE;POLYLINE;LWPOLYLINE;CIRCLE;ARC;"), nascosti);
-    for (const RigaPosta& r : Posatore(righe, nascosti).Righe()) {
-        const QStringList& campi = *r.campi;
-        if (campi.size() < 4)
-            continue;
-        ElementoMappa elemento;
-        elemento.attributi = {r.layer, r.colore};
-        std::vector<QPointF> parte;
-        if (campi[0] == QLatin1String("cerchio")) {
-            parte = Cerchio(PuntoElenco(campi[3]), campi.value(4).toDouble());
-        } else if (campi[0] == QLatin1String("arco")) {
-            parte = Arco(PuntoElenco(campi[3]), campi.value(4).toDouble(),
-                         campi.value(5).toDouble(), campi.value(6).toDouble());
-        } else {
-            for (int i = 3; i < campi.size(); ++i)
-                parte.push_back(PuntoElenco(campi[i]));
-        }
-        elemento.parti.push_back(Posata(std::move(parte), r.posa));
-        dati.Aggiungi(std::move(elemento));
-    }
-    return dati;
-}
-
-// The point a text is placed by: its insertion point, or its alignment point when it is
-// aligned otherwise than left on the baseline (the two-point alignments, 3 and 5, are drawn
-// from the insertion point).
-QPointF PuntoTesto(const QStringList& campi) {
-    const int orizzontale = campi[6].toInt();
-    const int verticale = campi[7].toInt();
-    const bool secondo = (orizzontale != 0 || verticale != 0) && orizzontale != 3 &&
-                         orizzontale != 5 && !campi[8].startsWith(u',');
-    return PuntoElenco(secondo ? campi[8] : campi[3]);
-}
-
-DatiLayer LeggiTestiDisegno(const QString& percorsoDxf) {
-    DatiLayer dati(TipoForma::Punto,
-                   {QStringLiteral("Layer"), QStringLiteral("Color"), QStringLiteral("Text"),
-                    QStringLiteral("Height"), QStringLiteral("Rotation"), QStringLiteral("HAlign"),
-                    QStringLiteral("VAlign"), QStringLiteral("WidthFactor")});
-    QSet<QString> nascosti;
-    const std::vector<QStringList> righe =
-        ElencoDisegno(percorsoDxf, QStringLiteral(";TEXT;"), nascosti);
-    for (const RigaPosta& r : Posatore(righe, nascosti).Righe()) {
-        const QStringList& campi = *r.campi;
-        if (campi.size() < 11 || campi[0] != QLatin1String("testo"))
-            continue;
-        ElementoMappa elemento;
-        elemento.parti.push_back({r.posa.Applica(PuntoTesto(campi))});
-        // A text holding TAB characters was cut at them by the list: put it back together.
-        const QString testo = campi.mid(10).join(u'\t');
-        elemento.attributi = {r.layer,
-                              r.colore,
-                              testo,
-                              campi[4].toDouble() * r.scala,
-                              campi[5].toDouble() + r.rotazione,
-                              campi[6].toInt(),
-                              campi[7].toInt(),
-                              ValoreODefault(campi[9], 1)};
-        dati.Aggiungi(std::move(elemento));
-    }
-    return dati;
 }
 
 } // namespace gravo

@@ -279,7 +279,7 @@ QStringList CaricaTemi(Mappa& mappa, db::Database& archivio, const QString& cart
     return mancanze;
 }
 
-QStringList CaricaSfondo(Mappa& mappa, db::Database& archivio) {
+QStringList CaricaSfondo(Mappa& mappa, db::Database& archivio, QStringList* note) {
     const LettoreDisegniDxf disegni;
     QStringList mancanti;
     for (const StileLayer& stile : LeggiSfondiPFLayer(archivio)) {
@@ -288,6 +288,8 @@ QStringList CaricaSfondo(Mappa& mappa, db::Database& archivio) {
             mancanti.append(QDir::toNativeSeparators(stile.percorso));
             continue;
         }
+        if (note && !layer->Nota().isEmpty() && !note->contains(layer->Nota()))
+            note->append(layer->Nota());
         layer->Tag = QString::fromLatin1(GruppoSfondo);
         layer->Name = stile.layer;
         layer->Visible = stile.visibile;
@@ -303,7 +305,7 @@ QStringList CaricaSfondo(Mappa& mappa, db::Database& archivio) {
     return mancanti;
 }
 
-QString AggiungiSfondo(Mappa& mappa, const QString& percorso) {
+QString AggiungiSfondo(Mappa& mappa, const QString& percorso, QString* nota) {
     const QString estensione = percorso.right(4).toLower();
     const bool disegno = estensione == QLatin1String(".dwg") || estensione == QLatin1String(".dxf");
     const LettoreDisegniDxf disegni;
@@ -311,6 +313,8 @@ QString AggiungiSfondo(Mappa& mappa, const QString& percorso) {
     if (!primo->ImpostaFile(
             disegno ? percorso + QString::fromLatin1(SuffissoLineeDisegno) : percorso, &disegni))
         return primo->ErroreApertura();
+    if (nota)
+        *nota = primo->Nota();
     AggiungiInFondo(mappa, std::move(primo));
     if (!disegno)
         return {};

@@ -41,15 +41,16 @@ QStringList CaricaTemi(Mappa& mappa, db::Database& archivio, const QString& cart
 
 // Adds every background stored in `PF_LAYER`, by ascending name, each with its name,
 // visibility, symbol and labels. A background whose file cannot be read is left out; the result
-// lists those, each naming its file.
-QStringList CaricaSfondo(Mappa& mappa, db::Database& archivio);
+// lists those, each naming its file. What the readers noted of the files (a drawing's entities
+// the map does not show) goes to `note`, once a file.
+QStringList CaricaSfondo(Mappa& mappa, db::Database& archivio, QStringList* note = nullptr);
 
 // Adds the file as a background at the bottom of the drawing order, under a name no other
 // layer bears nor a base theme's (letter case aside), cut to fit the 50 characters of the
 // layer-style table: a shapefile as one layer; a drawing (".dxf", ".dwg") as its lines and, under
 // them, its texts. Gives the reason when the file cannot be read, and then adds nothing;
-// empty when it was added.
-QString AggiungiSfondo(Mappa& mappa, const QString& percorso);
+// empty when it was added. What the reader noted of the file goes to `nota`.
+QString AggiungiSfondo(Mappa& mappa, const QString& percorso, QString* nota = nullptr);
 
 // What the closing stores of the map's layers, from the top one to the last.
 std::vector<StileLayer> StiliMappa(const Mappa& mappa);

@@ -1,6 +1,7 @@
 #include "platform/mappa/disegno_layer.h"
 
 #include "platform/mappa/layer_mappa.h"
+#include "platform/modello_mappa/sorgente_layer.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -89,8 +90,24 @@ void DisegnaMarcatore(QPainter& p, QPointF centro, const Simbolo& s, double fatt
     }
 }
 
+// A shape of a drawing's lines to fill (a solid, a hatch): its parts one path, holes by the
+// even-odd rule, filled and outlined in the line's colour.
+void DisegnaPieno(QPainter& p, const ElementoMappa& e, const Simbolo& s, const Vista& vista) {
+    QPainterPath percorso;
+    percorso.setFillRule(Qt::OddEvenFill);
+    for (const auto& parte : e.parti)
+        percorso.addPolygon(Schermo(parte, vista));
+    p.setPen(PennaLinea(s, vista.fattore));
+    p.setBrush(ColoreDaWindows(s.Color));
+    p.drawPath(percorso);
+}
+
 void DisegnaElemento(QPainter& p, const ElementoMappa& e, TipoForma tipo, const Simbolo& s,
-                     const Vista& vista) {
+                     const Vista& vista, bool pieno) {
+    if (pieno && tipo == TipoForma::Linea) {
+        DisegnaPieno(p, e, s, vista);
+        return;
+    }
     switch (tipo) {
     case TipoForma::Punto:
         for (const auto& parte : e.parti)
@@ -277,10 +294,15 @@ void DisegnaVettoriale(QPainter& p, const LayerVettoriale& layer, const Vista& v
         const auto* testi = std::get_if<RenditoreTestiDisegno>(&layer.Renderer);
         return testi && testi->Attivo && testi->TestoAttivo;
     }();
+    // A drawing's lines mark the shapes to fill.
+    const bool disegno = layer.File().endsWith(QLatin1String(SuffissoLineeDisegno));
+    const int campoPieno = disegno ? dati->PosizioneCampo(QStringLiteral("Fill")) : -1;
     if (!soloTesti)
         for (int i : visibili) {
             const ElementoMappa& e = dati->Elementi()[static_cast<size_t>(i)];
-            DisegnaElemento(p, e, dati->Tipo(), SimboloElemento(layer, e, campoValori), vista);
+            const bool pieno = campoPieno >= 0 && e.attributi.value(campoPieno).toInt() == 1;
+            DisegnaElemento(p, e, dati->Tipo(), SimboloElemento(layer, e, campoValori), vista,
+                            pieno);
         }
     DisegnaEtichette(p, layer, visibili, vista);
 }

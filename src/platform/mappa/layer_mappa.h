@@ -63,6 +63,9 @@ public:
     int ShapeType() const;
     Rettangolo Extent() const override;
     const DatiLayer* Dati() const { return dati_ ? &*dati_ : nullptr; }
+    // What the reader said of the file beside its features (a drawing's entities left out);
+    // empty when nothing.
+    QString Nota() const { return dati_ ? dati_->Nota() : QString(); }
     // The records within `distanza` metres of the point, nearest first.
     std::vector<RecordMappa> Identify(QPointF punto, double distanza) const;
 

@@ -36,6 +36,10 @@ public:
     int PosizioneCampo(const QString& nome) const;
     const std::vector<ElementoMappa>& Elementi() const { return elementi_; }
     const Rettangolo& Estensione() const { return estensione_; }
+    // What the reader of the file has to say about it beside the features (what it left out),
+    // for the window to say once; empty when nothing.
+    const QString& Nota() const { return nota_; }
+    void ImpostaNota(const QString& nota) { nota_ = nota; }
 
     // The features whose box meets the rectangle, in the layer's order.
     std::vector<int> ElementiIn(const Rettangolo& area) const;
@@ -50,6 +54,7 @@ private:
     QStringList campi_;
     std::vector<ElementoMappa> elementi_;
     Rettangolo estensione_;
+    QString nota_;
     // A uniform grid over the extent, built at the first search after the features changed.
     mutable std::vector<std::vector<int>> celle_;
     mutable int lato_ = 0;

@@ -154,6 +154,55 @@ TEST(ConvertiDxfTest, OgniFineRigaELaTabellaDeiLayer) {
     }
 }
 
+// A drawing larger than the reader's buffer (1 MB): a comment whose CR LF is cut by the
+// first refill, 60 000 points whose line ends change from line to line (CR LF, LF, a lone CR),
+// and in the middle a text of 1.5 MB, longer than the buffer. Every point comes out whole and in order, the text
+// whole.
+TEST(ConvertiDxfTest, DisegnoPiuGrandeDelBuffer) {
+    const QByteArray fini[] = {"\r\n", "\n", "\r"};
+    QByteArray disegno;
+    int riga = 0;
+    const auto coppia = [&](const QByteArray& codice, const QByteArray& valore) {
+        disegno += codice + fini[riga % 3];
+        disegno += valore + fini[(riga + 1) % 3];
+        riga += 2;
+    };
+    // A comment whose CR LF straddles the first refill: the CR the buffer's last byte.
+    disegno = "999\r\n" + QByteArray((1 << 20) - 6, 'c') + "\r\n";
+    coppia("0", "SECTION");
+    coppia("2", "ENTITIES");
+    const int punti = 60000;
+    const QByteArray lungo(1500000, 'x');
+    QList<QByteArray> attese;
+    for (int i = 0; i < punti; ++i) {
+        if (i == punti / 2) {
+            coppia("0", "TEXT");
+            coppia("40", "1");
+            coppia("1", lungo);
+            attese += "testo\t\t\t,,\t1\t\t" + lungo;
+        }
+        const QByteArray x = QByteArray::number(i);
+        const QByteArray y = QByteArray::number(2 * i) + ".5";
+        coppia("0", "POINT");
+        coppia(" 10", x);
+        coppia(" 20", y);
+        attese += "punto\t\t\t" + x + "," + y + ",";
+    }
+    coppia("0", "ENDSEC");
+    coppia("0", "EOF");
+    CartellaProva cartella;
+    cartella.scrivi("grande.dxf", disegno);
+    ASSERT_GT(disegno.size(), 3 << 20);
+    std::int32_t contatore = 0;
+    ConvertiDXF(cartella.file("grande.dxf"), cartella.file("e.tmp"), QString(), QString(),
+                contatore);
+    EXPECT_EQ(contatore, punti + 1);
+    const QList<QByteArray> righe = RigheElenco(cartella, "e.tmp");
+    ASSERT_EQ(righe.size(), attese.size());
+    for (qsizetype i = 0; i < righe.size(); ++i)
+        ASSERT_EQ(righe[i], attese[i]) << "riga " << i;
+}
+
 // A drawing cut short is refused naming its file and line, and the list it would have
 // replaced stays as it was; a drawing that cannot be opened leaves the list untouched.
 TEST(ConvertiDxfTest, DisegnoTroncatoNonNumericoOMancante) {

@@ -265,6 +265,19 @@ TEST_F(EsportaRilievoTest, NienteDaDisegnareOFallimento) {
     EXPECT_FALSE(QFileInfo::exists(File(".dxf.bak")));
 }
 
+// The index cannot be put in place after the new drawing was (a folder stands in its name):
+// the export fails and the user's drawing is back where it was, its backup kept.
+TEST_F(EsportaRilievoTest, IndiceFallitoRimetteIlDisegno) {
+    Listato(QStringLiteral("compute/poligonale.out"));
+    const QByteArray suo = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    lavoro.cartella.scrivi("LAVORO.dxf", suo);
+    ASSERT_TRUE(QDir().mkdir(File(".ord")));
+    EXPECT_THROW(EsportaRilievoDXF(lavoro.stato, {}, ui), Errore);
+    EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf"), suo);
+    EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf.bak"), suo);
+    EXPECT_TRUE(QFileInfo(File(".ord")).isDir());
+}
+
 // Centimetres of the index: halves to the even neighbour, the 32-bit range and no further.
 TEST(IndicePuntiTest, Centimetri) {
     const std::pair<double, std::optional<std::int32_t>> casi[] = {

@@ -450,16 +450,20 @@ TEST_F(FuoriCentroTest, MonografieImportateRiaperteEdEliminate) {
         QTest::mouseDClick(mappe[1], Qt::LeftButton, {}, {20, 20});
         EXPECT_EQ(mappe[1]->NumeroLayer(), 2);
 
-        // A drawing that opens but holds nothing the map draws keeps the map and the picture.
+        // A drawing that opens but holds nothing the map draws keeps the map and the picture,
+        // and says what it holds.
         const QByteArray salvata = archivio.cartella.leggi("Rilievo_chiusura.bmp");
         const QString note = QDir(cartella).filePath("note.dxf");
-        ScriviFileTesto(note, {"0", "SECTION", "2", "ENTITIES", "0", "MTEXT", "8",
-                               "0", "10",      "0", "20",       "0", "40",    "10",
-                               "1", "NOTA",    "0", "ENDSEC",   "0", "EOF"});
+        ScriviFileTesto(note,
+                        {"0",  "SECTION", "2",      "ENTITIES", "0", "POINT",  "10", "0",  "20",
+                         "0",  "0",       "SPLINE", "10",       "0", "20",     "0",  "0",  "POINT",
+                         "10", "1",       "20",     "1",        "0", "ENDSEC", "0",  "EOF"});
         interazione.attendiFile(note);
         interazione.attendiMessaggio(
             QStringLiteral("Il file %1 non contiene nulla che la mappa sappia mostrare (linee, "
-                           "polilinee, testi, forme).\nLa monografia non è stata cambiata.")
+                           "polilinee, testi, forme).\nIl disegno %1 contiene entità che la "
+                           "mappa non mostra: 2 POINT, 1 SPLINE.\nLa monografia non è stata "
+                           "cambiata.")
                 .arg(QDir::toNativeSeparators(note)));
         QTest::mouseDClick(mappe[1], Qt::LeftButton, {}, {20, 20});
         EXPECT_EQ(mappe[1]->NumeroLayer(), 2);

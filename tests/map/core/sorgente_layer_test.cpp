@@ -129,7 +129,7 @@ TEST(SorgenteLayer, DisegnoDxfEDwg) {
     const DatiLayer linee = LeggiLineeDisegno(dxf);
     EXPECT_EQ(linee.Tipo(), TipoForma::Linea);
     ASSERT_EQ(linee.Elementi().size(), 3u);
-    EXPECT_EQ(linee.Elementi()[0].attributi, QVariantList({"STRADE", "1"}));
+    EXPECT_EQ(linee.Elementi()[0].attributi, QVariantList({"STRADE", "1", 0}));
     const auto& cerchio = linee.Elementi()[1];
     EXPECT_NEAR(cerchio.box.xMin, 48, 1e-9);
     EXPECT_NEAR(cerchio.box.yMax, 52, 1e-9);

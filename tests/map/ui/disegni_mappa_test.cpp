@@ -52,13 +52,14 @@ m.add_text("MM", dxfattribs={"insert": (5, 86), "height": 5, "width": 3})
 d.saveas(sys.argv[1])
 )";
 
-class DisegniMappaTest : public ::testing::Test {
+// A drawing made by a script shown on a 400-pixel map, its lines and its texts.
+class MappaDiDisegno : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void Apri(const char* script, const Rettangolo& estensione) {
         mappa.resize(400, 400);
         mappa.show();
         disegno = cartella.file("estratto.dxf");
-        ASSERT_TRUE(EseguiEzdxf(QString::fromUtf8(ScriptDisegno), {disegno}));
+        ASSERT_TRUE(EseguiEzdxf(QString::fromUtf8(script), {disegno}));
         const LettoreDisegniDxf lettore;
         for (const char* genere : {"[CADLine]", "[CADText]"}) {
             auto layer = std::make_unique<LayerVettoriale>();
@@ -71,7 +72,7 @@ protected:
             }
             mappa.AggiungiLayer(std::move(layer));
         }
-        mappa.ImpostaEstensione(Rettangolo::Da(-10, -10, 110, 110));
+        mappa.ImpostaEstensione(estensione);
         schermo = mappa.grab().toImage();
         if (qEnvironmentVariableIsSet("GRAVO_SALVA_SCHERMO"))
             schermo.save(qEnvironmentVariable("GRAVO_SALVA_SCHERMO"));
@@ -96,6 +97,11 @@ protected:
     QString disegno;
     Mappa mappa;
     QImage schermo;
+};
+
+class DisegniMappaTest : public MappaDiDisegno {
+protected:
+    void SetUp() override { Apri(ScriptDisegno, Rettangolo::Da(-10, -10, 110, 110)); }
 };
 
 TEST_F(DisegniMappaTest, PolilineeChiuseELayerNascosti) {
@@ -149,6 +155,74 @@ TEST_F(DisegniMappaTest, AltezzaDelTestoNelleMaiuscole) {
             }
     ASSERT_GE(basso, alto) << "no text drawn";
     EXPECT_NEAR(basso - alto + 1, attesi, attesi * 0.1);
+}
+
+// A solid (corners 10..30, filled), a solid hatch (square 40..80 with a round island of
+// radius 6 about (60, 60)), a pattern hatch bounded by the square 10..30 x 50..70 (its
+// outline), an ellipse about (50, 20), major axis 20 along x and minor 5, and an MTEXT of two
+// lines 5 high from (10, 95) hanging down (top left).
+constexpr auto ScriptForme = R"(
+import sys, ezdxf
+d = ezdxf.new("R2000")
+m = d.modelspace()
+m.add_solid([(10, 80), (30, 80), (10, 90), (30, 90)])
+h = m.add_hatch()
+h.paths.add_polyline_path([(40, 40), (80, 40), (80, 80), (40, 80)], is_closed=True)
+h.paths.add_edge_path().add_arc((60, 60), 6, 0, 360)
+r = m.add_hatch()
+r.set_pattern_fill("ANSI31", scale=0.5)
+r.paths.add_polyline_path([(10, 50), (30, 50), (30, 70), (10, 70)], is_closed=True)
+m.add_ellipse((50, 20), major_axis=(20, 0), ratio=0.25)
+m.add_mtext("HHH\\PHHH", dxfattribs={"insert": (10, 35), "char_height": 5,
+                                      "attachment_point": 1})
+d.saveas(sys.argv[1])
+)";
+
+class FormeMappaTest : public MappaDiDisegno {
+protected:
+    void SetUp() override { Apri(ScriptForme, Rettangolo::Da(0, 0, 100, 100)); }
+};
+
+TEST_F(FormeMappaTest, SolidiTratteggiEdEllissi) {
+    EXPECT_TRUE(NeroTra(18, 83, 22, 87)) << "the solid filled";
+    EXPECT_TRUE(NeroTra(43, 43, 47, 47)) << "the solid hatch filled";
+    EXPECT_FALSE(NeroTra(58, 58, 62, 62)) << "its island left empty";
+    EXPECT_TRUE(Nero({20, 50})) << "the pattern hatch's outline";
+    EXPECT_FALSE(NeroTra(17, 57, 23, 63)) << "the pattern hatch not filled";
+    EXPECT_TRUE(Nero({70, 20})) << "the ellipse's major axis end";
+    EXPECT_TRUE(Nero({50, 25})) << "the ellipse's minor axis end";
+    EXPECT_FALSE(Nero({50, 30})) << "not a circle";
+}
+
+// The MTEXT hangs from its insertion point: its capitals 5 high, the first line's top on the
+// point, the second line's baselines 5/3 of the height lower (35 - 5 - 25/3 = 21.67 its
+// baseline, 26.67 its top).
+TEST_F(FormeMappaTest, TestoSuPiuRighe) {
+    // The rows with dark pixels between x 10 and 20, y 40 and 15 (the text's strip alone).
+    const auto righeNere = [&] {
+        std::vector<int> righe;
+        const int a = static_cast<int>(mappa.PuntoControllo({10, 0}).x());
+        const int b = static_cast<int>(mappa.PuntoControllo({20, 0}).x());
+        const int alto = static_cast<int>(mappa.PuntoControllo({0, 40}).y());
+        const int basso = static_cast<int>(mappa.PuntoControllo({0, 15}).y());
+        for (int y = alto; y <= basso; ++y)
+            for (int x = a; x <= b; ++x)
+                if (schermo.pixelColor(x, y).lightness() < 100) {
+                    righe.push_back(y);
+                    break;
+                }
+        return righe;
+    };
+    const std::vector<int> nere = righeNere();
+    ASSERT_FALSE(nere.empty()) << "no text drawn";
+    const double pixel = mappa.PuntoControllo({0, 0}).y() - mappa.PuntoControllo({0, 1}).y();
+    const double cima = mappa.PuntoControllo({0, 35}).y();
+    const double base = mappa.PuntoControllo({0, 35 - 5 - 25.0 / 3}).y();
+    EXPECT_NEAR(nere.front(), cima, 0.1 * 5 * pixel) << "the first line's top on the point";
+    EXPECT_NEAR(nere.back(), base, 0.1 * 5 * pixel) << "the second line's baseline";
+    // Between the first line's baseline (30) and the second's top (26.67): nothing.
+    const double varco = mappa.PuntoControllo({0, 35 - 5 - 25.0 / 12}).y();
+    EXPECT_EQ(std::count(nere.begin(), nere.end(), static_cast<int>(varco)), 0);
 }
 
 } // namespace

@@ -1,0 +1,244 @@
+#include "dxf/core/lettore_coppie_dxf.h"
+
+#include "platform/errore.h"
+#include "platform/testo/codifica_1252.h"
+#include "platform/testo/file_testo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string>
+
+namespace gravo {
+
+namespace {
+
+using std::string_view;
+
+constexpr long ErroreFineFile = 62;
+constexpr long ErroreFileNonTrovato = 53;
+constexpr long ErroreAccessoFile = 75;
+
+// The buffer's size: large enough that refilling costs nothing beside the scan, small enough
+// that a 50 MB drawing is never held whole.
+constexpr qsizetype Blocco = qsizetype{1} << 20;
+
+[[noreturn]] void ErroreFile(long numero, const char* testo, const QString& percorso) {
+    throw Errore(numero, QString::fromUtf8(testo) + QDir::toNativeSeparators(percorso));
+}
+
+bool Cifra(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A comma or a blank inside is refused as well: the entity list separates the coordinates of
+// a point with commas, and its readers take the text as it stands.
+bool FormaNumero(string_view testo) {
+    size_t i = 0;
+    const size_t n = testo.size();
+    const auto cifre = [&] {
+        const size_t inizio = i;
+        while (i < n && Cifra(testo[i]))
+            ++i;
+        return i - inizio;
+    };
+    if (n == 0)
+        return true;
+    if (testo[i] == '+' || testo[i] == '-')
+        ++i;
+    size_t contate = cifre();
+    if (i < n && testo[i] == '.') {
+        ++i;
+        contate += cifre();
+    }
+    if (contate == 0)
+        return false;
+    if (i < n && (testo[i] == 'E' || testo[i] == 'e' || testo[i] == 'D' || testo[i] == 'd')) {
+        ++i;
+        if (i < n && (testo[i] == '+' || testo[i] == '-'))
+            ++i;
+        if (cifre() == 0)
+            return false;
+    }
+    return i == n;
+}
+
+// A number as from_chars reads it: no leading "+", the exponent letter E for the old D.
+std::string PerFromChars(string_view testo) {
+    std::string numero(testo.substr(testo.starts_with('+') ? 1 : 0));
+    for (char& c : numero)
+        if (c == 'D' || c == 'd')
+            c = 'e';
+    return numero;
+}
+
+// Whether a well-formed number stays within a double: "1e400" does not, and would reach the
+// mesh as an infinity. A value too small for a double is 0, and accepted.
+bool NumeroFinito(string_view testo) {
+    // Without an exponent, fewer than 309 digits always fit.
+    if (testo.size() < 309 && std::none_of(testo.begin(), testo.end(), [](char c) {
+            return c == 'e' || c == 'E' || c == 'd' || c == 'D';
+        }))
+        return true;
+    const std::string numero = PerFromChars(testo);
+    double valore = 0;
+    const auto [fine, esito] =
+        std::from_chars(numero.data(), numero.data() + numero.size(), valore);
+    if (esito != std::errc::result_out_of_range)
+        return true;
+    const size_t esponente = numero.find_first_of("eE");
+    return esponente != std::string::npos && esponente + 1 < numero.size() &&
+           numero[esponente + 1] == '-';
+}
+
+string_view SenzaBianchi(string_view testo) {
+    while (!testo.empty() && (testo.front() == ' ' || testo.front() == '\t'))
+        testo.remove_prefix(1);
+    while (!testo.empty() && (testo.back() == ' ' || testo.back() == '\t'))
+        testo.remove_suffix(1);
+    return testo;
+}
+
+int Codice(string_view testo) {
+    bool negativo = false;
+    if (!testo.empty() && (testo.front() == '-' || testo.front() == '+')) {
+        negativo = testo.front() == '-';
+        testo.remove_prefix(1);
+    }
+    if (testo.empty() || testo.size() > 6)
+        return CodiceDxfIgnoto;
+    int valore = 0;
+    for (const char c : testo) {
+        if (c < '0' || c > '9')
+            return CodiceDxfIgnoto;
+        valore = valore * 10 + (c - '0');
+    }
+    return negativo ? -valore : valore;
+}
+
+QString Testo1252(string_view testo) {
+    return Da1252(QByteArray(testo.data(), static_cast<qsizetype>(testo.size())));
+}
+
+} // namespace
+
+void ErroreDisegnoDxf(const QString& percorso, int riga, const QString& testo) {
+    throw Errore(ErroreFineFile, QStringLiteral("File DXF %1, riga %2: %3")
+                                     .arg(QDir::toNativeSeparators(percorso))
+                                     .arg(riga)
+                                     .arg(testo));
+}
+
+bool NumeroDxfValido(string_view testo) {
+    return FormaNumero(testo) && NumeroFinito(testo);
+}
+
+LettoreCoppieDxf::LettoreCoppieDxf(const QString& percorso) : percorso_(percorso), file_(percorso) {
+    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (!QFileInfo::exists(percorso))
+            ErroreFile(ErroreFileNonTrovato, TestoFileNonTrovato, percorso);
+        ErroreFile(ErroreAccessoFile, TestoAccessoFile, percorso);
+    }
+    // A small drawing takes a buffer of its own size.
+    buffer_.resize(
+        static_cast<qsizetype>(std::clamp<qint64>(file_.size() + 1, qint64{4096}, Blocco)));
+}
+
+bool LettoreCoppieDxf::Leggi() {
+    string_view riga;
+    if (!Riga(riga))
+        return false;
+    codice = Codice(SenzaBianchi(riga));
+    // A code that is no whole number would lose its pair in silence (a "8x" takes the
+    // entity's layer with it).
+    if (codice == CodiceDxfIgnoto)
+        ErroreDisegnoDxf(percorso_, numero_,
+                         QStringLiteral("il codice di gruppo \"%1\" non è un numero intero")
+                             .arg(Testo1252(riga)));
+    if (!Riga(riga))
+        ErroreDisegnoDxf(percorso_, numero_,
+                         QStringLiteral("il file termina dopo un codice di gruppo, senza il suo "
+                                        "valore"));
+    valore = SenzaBianchi(riga);
+    return true;
+}
+
+string_view LettoreCoppieDxf::ValoreNumerico() const {
+    if (!FormaNumero(valore))
+        ErroreDisegnoDxf(percorso_, numero_,
+                         QStringLiteral("il valore \"%1\" del codice %2 non è un numero")
+                             .arg(Testo1252(valore))
+                             .arg(codice));
+    if (!NumeroFinito(valore))
+        ErroreDisegnoDxf(percorso_, numero_,
+                         QStringLiteral("il valore \"%1\" del codice %2 è troppo grande")
+                             .arg(Testo1252(valore))
+                             .arg(codice));
+    return valore;
+}
+
+double LettoreCoppieDxf::Numerico() const {
+    const string_view testo = ValoreNumerico();
+    double risultato = 0;
+    if (testo.empty())
+        return risultato;
+    const char* const fineTesto = testo.data() + testo.size();
+    const auto [fine, esito] = std::from_chars(testo.data(), fineTesto, risultato);
+    if (esito == std::errc() && fine == fineTesto)
+        return risultato;
+    const std::string numero = PerFromChars(testo);
+    std::from_chars(numero.data(), numero.data() + numero.size(), risultato);
+    return risultato;
+}
+
+// The bytes not yet handed out move to the front and the rest of the buffer is filled; a line
+// longer than the buffer makes room for itself. False when nothing more could be read.
+bool LettoreCoppieDxf::Riempi() {
+    if (finito_)
+        return false;
+    const qsizetype tenuti = fine_ - inizio_;
+    if (tenuti > 0 && inizio_ > 0)
+        std::memmove(buffer_.data(), buffer_.constData() + inizio_, static_cast<size_t>(tenuti));
+    inizio_ = 0;
+    fine_ = tenuti;
+    if (fine_ == buffer_.size())
+        buffer_.resize(buffer_.size() * 2);
+    const qint64 letti = file_.read(buffer_.data() + fine_, buffer_.size() - fine_);
+    if (letti < 0)
+        ErroreFile(ErroreAccessoFile, TestoAccessoFile, percorso_);
+    finito_ = letti == 0;
+    fine_ += letti;
+    return !finito_;
+}
+
+bool LettoreCoppieDxf::Riga(string_view& riga) {
+    for (;;) {
+        // Kept in locals: the bytes read through a char pointer could be the members, and the
+        // compiler would read those again at every byte.
+        const char* const dati = buffer_.constData();
+        const qsizetype inizio = inizio_;
+        const qsizetype fine = fine_;
+        // A drawing's lines are a few bytes long: a plain loop finds their end sooner than a
+        // library search started twice (for LF, then for CR) on each.
+        qsizetype i = inizio;
+        while (i < fine && dati[i] != '\r' && dati[i] != '\n')
+            ++i;
+        // A CR that ends the bytes read waits for the next ones, to see whether an LF follows.
+        const bool attesa = i == fine || (dati[i] == '\r' && i + 1 == fine && !finito_);
+        if (!attesa || (finito_ && inizio < fine)) {
+            riga = string_view(dati + inizio, static_cast<size_t>(i - inizio));
+            qsizetype dopo = i < fine ? i + 1 : i;
+            if (i < fine && dati[i] == '\r' && dopo < fine && dati[dopo] == '\n')
+                ++dopo;
+            inizio_ = dopo;
+            ++numero_;
+            return true;
+        }
+        if (finito_ || (!Riempi() && inizio_ == fine_))
+            return false;
+    }
+}
+
+} // namespace gravo

@@ -1,0 +1,91 @@
+// A DXF drawing as the map reads it, before it is placed: the entities of the drawing and of
+// its blocks in their own coordinates, the layers CAD does not draw. Names, layers and colours
+// are held once, by index into the drawing's table of names.
+#pragma once
+
+#include "map/core/forme_disegno.h"
+
+#include <QPointF>
+#include <QSet>
+#include <QString>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace gravo {
+
+using Tratto = FormaDisegno;
+
+struct TestoPosto {
+    QPointF punto;
+    double altezza = 0;
+    double rotazione = 0; // degrees
+    int orizzontale = 0;
+    int verticale = 0;
+    double larghezza = 1;
+    QString testo;
+};
+
+struct Inserimento {
+    QString blocco; // upper case
+    QPointF punto;
+    double sx = 1;
+    double sy = 1;
+    double gradi = 0;
+};
+
+struct Tralasciata {
+    int tipo = 0; // its kind's name, in the drawing's table of names
+};
+
+struct Entita {
+    int layer = 0;  // in the drawing's table of names
+    int colore = 0; // likewise
+    std::variant<Tratto, TestoPosto, Inserimento, Tralasciata> forma;
+};
+
+struct Blocco {
+    QPointF base;
+    std::vector<Entita> entita;
+};
+
+// The names and colours of a drawing, each text decoded once: entities refer to them by index.
+// A value of the drawing as text: UTF-8 from R2007 on, else the code page (1252 here).
+QString Decodifica(std::string_view testo, bool utf8);
+
+class Nomi {
+public:
+    Nomi() { Indice({}, false); }
+
+    int Indice(std::string_view testo, bool utf8) {
+        chiave_.assign(testo);
+        const auto [voce, nuova] = indici_.try_emplace(chiave_, static_cast<int>(testi_.size()));
+        if (nuova)
+            testi_.push_back(Decodifica(testo, utf8));
+        return voce->second;
+    }
+    const QString& Testo(int indice) const { return testi_[static_cast<size_t>(indice)]; }
+    int Numero() const { return static_cast<int>(testi_.size()); }
+
+private:
+    std::unordered_map<std::string, int> indici_;
+    std::vector<QString> testi_;
+    std::string chiave_;
+};
+
+struct DisegnoMappa {
+    std::vector<Entita> principali;
+    std::unordered_map<QString, Blocco> blocchi; // by name in upper case
+    QSet<QString> nascosti; // the layers CAD does not draw (frozen, off), upper case
+    Nomi nomi;
+};
+
+// Reads the drawing pair by pair: the LAYER table, the blocks and the entities (those of paper
+// space left out); the kinds the map draws read as shapes and texts, an MTEXT as one text per
+// line, the other kinds kept by name to be counted. Throws the errors of LettoreCoppieDxf and
+// Errore 62 for a drawing without its closing "0"/"EOF".
+DisegnoMappa LeggiDisegnoDxf(const QString& percorso);
+
+} // namespace gravo

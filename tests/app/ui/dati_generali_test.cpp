@@ -5,6 +5,7 @@
 #include "support/archivio_prova.h"
 #include "support/finestra_attiva.h"
 #include "support/finestra_modale.h"
+#include "support/scrivi_casella.h"
 #include "support/stampa_qt.h"
 #include "support/testi_tagliati.h"
 
@@ -23,6 +24,9 @@
 namespace gravo {
 namespace {
 
+using prova::Digita;
+using prova::Scrivi;
+
 using prova::QuandoModale;
 
 constexpr int CasellaTolleranzaProva = 6;
@@ -37,19 +41,6 @@ protected:
     QVariant Campo(const char* nome) {
         db::Recordset rs = archivio.stato.DbLavoro->OpenRecordset("Dati_generali");
         return rs.Fields(QString::fromLatin1(nome)).Value();
-    }
-    static void Scrivi(QWidget* casella, const QString& testo) {
-        Digita(casella, testo);
-        QTest::keyClick(casella, Qt::Key_Tab);
-        QCoreApplication::processEvents();
-    }
-    // Types in place of the box's text and stays in the box.
-    static void Digita(QWidget* casella, const QString& testo) {
-        casella->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        qobject_cast<QLineEdit*>(casella)->selectAll();
-        QTest::keyClick(casella, Qt::Key_Backspace);
-        QTest::keyClicks(casella, testo);
     }
     // The form on screen and active, as the menu shows it.
     void Mostra(DatiGenerali& modulo) {

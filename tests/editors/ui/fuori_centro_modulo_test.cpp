@@ -12,6 +12,7 @@
 #include "support/finestra_attiva.h"
 #include "support/finestra_modale.h"
 #include "support/lavoro_prova.h"
+#include "support/scrivi_casella.h"
 
 #include "support/stampa_qt.h"
 #include <QApplication>
@@ -32,6 +33,9 @@
 
 namespace gravo {
 namespace {
+
+using prova::Digita;
+using prova::Scrivi;
 
 constexpr auto DomandaSalvaProva = "Vuoi salvare i cambiamenti?";
 constexpr auto DomandaRicercaProva = "Confermi ricerca letture fuori centro?";
@@ -55,16 +59,6 @@ protected:
         rs.SetIndex("PrimaryKey");
         rs.Seek("=", riga);
         return rs.Fields(QString::fromLatin1(nome)).Value();
-    }
-    // Types in place of the box's text and leaves the box with Tab.
-    static void Scrivi(QWidget* casella, const QString& testo) {
-        casella->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        qobject_cast<QLineEdit*>(casella)->selectAll();
-        QTest::keyClick(casella, Qt::Key_Backspace);
-        QTest::keyClicks(casella, testo);
-        QTest::keyClick(casella, Qt::Key_Tab);
-        QCoreApplication::processEvents();
     }
     static void Scheda(ModuloFuoriCentro& modulo, int scheda) {
         QTabBar* schede = modulo.TabStrip1();

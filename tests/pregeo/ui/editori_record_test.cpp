@@ -17,6 +17,7 @@
 #include "support/archivio_prova.h"
 #include "support/finestra_attiva.h"
 #include "support/finestra_modale.h"
+#include "support/scrivi_casella.h"
 #include "support/testi_tagliati.h"
 
 #include <QApplication>
@@ -34,6 +35,9 @@
 
 namespace gravo {
 namespace {
+
+using prova::Digita;
+using prova::Scrivi;
 
 QString U(const char* testo) {
     return QString::fromUtf8(testo);
@@ -69,16 +73,6 @@ protected:
         }
         EXPECT_FALSE(editor.isVisible());
         return editor.Risultato();
-    }
-    // Types in place of the box's text and leaves the box with Tab.
-    static void Scrivi(QWidget* casella, const QString& testo) {
-        casella->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        qobject_cast<QLineEdit*>(casella)->selectAll();
-        QTest::keyClick(casella, Qt::Key_Backspace);
-        QTest::keyClicks(casella, testo);
-        QTest::keyClick(casella, Qt::Key_Tab);
-        QCoreApplication::processEvents();
     }
     // Types at the end of the box's text and leaves the box.
     static void Aggiungi(QWidget* casella, const QString& testo) {

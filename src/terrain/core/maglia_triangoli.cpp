@@ -65,23 +65,72 @@ double LeggiCampo(const QString& testo) {
     return Val(NormalizzaNumero(testo));
 }
 
-// The sign of the turn from a-b to a-c: positive to the left, 0 on the line.
+// The turn from a-b to a-c: positive to the left, 0 on the line; the segment's length times
+// the point's distance from the line.
 double Orientamento(const PosizioneMaglia& a, const PosizioneMaglia& b, const PosizioneMaglia& c) {
     return (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
 }
 
-// Without branches: the signs of turns near a segment are anybody's guess.
-bool SegniOpposti(double a, double b) {
-    return ((a > 0) & (b < 0)) | ((a < 0) & (b > 0));
+// Nearer a line than this a point lies on it (metres). The drawing's decimal coordinates are
+// held to the last place of a double, a few tenths of a nanometre at national-grid size, so
+// points drawn on one line are found on it at any distance from the origin, and a survey has
+// no two points a micrometre apart.
+constexpr double TolleranzaRetta = 1e-6;
+
+// The side of the line through a-b (of length `lunghezza`) on which c lies: 1 left, -1 right,
+// 0 on the line (a line of no length has every point on it).
+int Lato(const PosizioneMaglia& a, const PosizioneMaglia& b, double lunghezza,
+         const PosizioneMaglia& c) {
+    const double giro = Orientamento(a, b, c);
+    if (!(std::abs(giro) > TolleranzaRetta * lunghezza))
+        return 0;
+    return giro > 0 ? 1 : -1;
 }
 
-// Each segment's ends lie strictly on opposite sides of the other's line: a crossing inside
-// both. An end on the other line (a touch, a shared end, one line) gives a zero turn.
+// Whether c, lying on the line of a-b, stands inside the segment farther than the tolerance
+// from both ends.
+bool DentroSegmento(const PosizioneMaglia& c, const PosizioneMaglia& a, const PosizioneMaglia& b) {
+    const double dx = b.X - a.X, dy = b.Y - a.Y;
+    const double lunghezza = std::hypot(dx, dy);
+    const double lungo =
+        (c.X - a.X) * dx + (c.Y - a.Y) * dy; // distance from a along a-b, times the length
+    return lungo > TolleranzaRetta * lunghezza && lungo < (lunghezza - TolleranzaRetta) * lunghezza;
+}
+
+// Whether the two segments share a point inside at least one of them: they cross, an end of
+// one stands inside the other, or they run along one line over a stretch. Such edges cannot
+// both be sides of the faces of one surface. Segments that only share an end, or lie on one
+// another end to end, do not cross.
 bool SiIncrociano(const PosizioneMaglia& p1, const PosizioneMaglia& p2, const PosizioneMaglia& q1,
                   const PosizioneMaglia& q2) {
-    return SegniOpposti(Orientamento(p1, p2, q1), Orientamento(p1, p2, q2)) &&
-           SegniOpposti(Orientamento(q1, q2, p1), Orientamento(q1, q2, p2));
+    const double lp = std::hypot(p2.X - p1.X, p2.Y - p1.Y);
+    const double lq = std::hypot(q2.X - q1.X, q2.Y - q1.Y);
+    if (!(lp > TolleranzaRetta && lq > TolleranzaRetta))
+        return false;
+    const int q1p = Lato(p1, p2, lp, q1), q2p = Lato(p1, p2, lp, q2);
+    const int p1q = Lato(q1, q2, lq, p1), p2q = Lato(q1, q2, lq, p2);
+    if (q1p * q2p < 0 && p1q * p2q < 0)
+        return true;
+    return (q1p == 0 && DentroSegmento(q1, p1, p2)) || (q2p == 0 && DentroSegmento(q2, p1, p2)) ||
+           (p1q == 0 && DentroSegmento(p1, q1, q2)) || (p2q == 0 && DentroSegmento(p2, q1, q2));
 }
+
+// Whether a segment lies wholly on one side of the line a-b, clear of it: then it shares no
+// point with a-b. The turns from a-b are worked out with its offsets taken once.
+class FuoriDallaRetta {
+public:
+    FuoriDallaRetta(const PosizioneMaglia& a, const PosizioneMaglia& b)
+        : ax_(a.X), ay_(a.Y), dx_(b.X - a.X), dy_(b.Y - a.Y),
+          soglia_(TolleranzaRetta * std::hypot(dx_, dy_)) {}
+    bool operator()(const PosizioneMaglia& q1, const PosizioneMaglia& q2) const {
+        const double g1 = dx_ * (q1.Y - ay_) - dy_ * (q1.X - ax_);
+        const double g2 = dx_ * (q2.Y - ay_) - dy_ * (q2.X - ax_);
+        return (g1 > soglia_ && g2 > soglia_) || (g1 < -soglia_ && g2 < -soglia_);
+    }
+
+private:
+    double ax_, ay_, dx_, dy_, soglia_;
+};
 
 // A side from an end of the visited edge to a candidate point, in the end order; the edge's
 // end stays first when the keys are equal.
@@ -522,19 +571,14 @@ MagliaTriangoli::Incrociato MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia
         salta < x.idLati.size() ? x.idLati[salta] : std::numeric_limits<std::uint32_t>::max();
     const SegmentoIndicizzato* primo = nullptr;
     std::uint32_t idPrimo = std::numeric_limits<std::uint32_t>::max();
-    // SiIncrociano on X and Y, the turns from a-b worked out with its offsets taken once.
-    const double ax = a.X, ay = a.Y;
-    const double dx = b.X - ax;
-    const double dy = b.Y - ay;
+    const FuoriDallaRetta fuori(a, b);
     // A cell's edges come by growing id: the first that crosses, or one past the best so far,
     // ends the cell.
     x.segmenti.PerOgniCandidato(a, b, [&](const SegmentoIndicizzato& s) {
         if (s.id >= idPrimo)
             return false;
-        if (!SegniOpposti(dx * (s.ay - ay) - dy * (s.ax - ax), dx * (s.by - ay) - dy * (s.bx - ax)))
-            return true;
         const PosizioneMaglia q1{s.ax, s.ay, 0.0}, q2{s.bx, s.by, 0.0};
-        if (!SegniOpposti(Orientamento(q1, q2, a), Orientamento(q1, q2, b)) || s.id == idSaltato)
+        if (fuori(q1, q2) || s.id == idSaltato || !SiIncrociano(a, b, q1, q2))
             return true;
         primo = &s;
         idPrimo = s.id;
@@ -547,6 +591,32 @@ MagliaTriangoli::Incrociato MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia
                       {PosizioneMaglia{primo->ax, primo->ay, 0.0},
                        PosizioneMaglia{primo->bx, primo->by, 0.0}}};
     return incrociato;
+}
+
+void MagliaTriangoli::TuttiGliIncroci(const PosizioneMaglia& a, const PosizioneMaglia& b,
+                                      std::vector<Incrociato>& trovati) const {
+    trovati.clear();
+    if (!indici_) {
+        for (std::size_t k = 0; k < lati_.size(); ++k)
+            if (SiIncrociano(a, b, lati_[k].estremo[0], lati_[k].estremo[1]))
+                trovati.push_back({true, k, lati_[k].stato, lati_[k].estremo});
+        return;
+    }
+    const IndiciMaglia& x = *indici_;
+    const FuoriDallaRetta fuori(a, b);
+    x.segmenti.PerOgniCandidato(a, b, [&](const SegmentoIndicizzato& s) {
+        const PosizioneMaglia q1{s.ax, s.ay, 0.0}, q2{s.bx, s.by, 0.0};
+        if (!fuori(q1, q2) && SiIncrociano(a, b, q1, q2))
+            trovati.push_back({true, s.id, x.statoPerId[s.id], {q1, q2}});
+        return true;
+    });
+    // An edge passes through several cells: once each, in number order (ids grow with it).
+    std::sort(trovati.begin(), trovati.end(),
+              [](const Incrociato& u, const Incrociato& v) { return u.chiave < v.chiave; });
+    trovati.erase(
+        std::unique(trovati.begin(), trovati.end(),
+                    [](const Incrociato& u, const Incrociato& v) { return u.chiave == v.chiave; }),
+        trovati.end());
 }
 
 std::size_t MagliaTriangoli::PostoIncrociato(const Incrociato& incrociato) const {
@@ -679,17 +749,20 @@ bool MagliaTriangoli::ProvaCandidato(std::size_t p, int candidato,
         return false;
     if (EsisteLatoVerso(p, 0, candidato) && EsisteLatoVerso(p, 1, candidato))
         return false;
+    // Every edge a new side crosses must yield, not only the first: a side let through past a
+    // later edge would leave two faces over the same ground.
+    std::vector<Incrociato>& incroci = incroci_;
     for (int e = 0; e < 2; ++e) {
-        const Incrociato incrociato = PrimoIncrocio(lato.estremo[e], c.posizione, lati_.size());
-        if (!incrociato.trovato)
-            continue;
-        const auto& estremi = incrociato.estremi;
-        const bool cede = static_cast<int>(incrociato.stato) >= 2 &&
-                          NonPiuCorto(estremi[0], estremi[1], lato.estremo[e], c.posizione);
-        if (!cede)
-            return false;
-        if (std::find(coda.begin(), coda.end(), incrociato.chiave) == coda.end())
-            coda.push_back(incrociato.chiave);
+        TuttiGliIncroci(lato.estremo[e], c.posizione, incroci);
+        for (const Incrociato& incrociato : incroci) {
+            const auto& estremi = incrociato.estremi;
+            const bool cede = static_cast<int>(incrociato.stato) >= 2 &&
+                              NonPiuCorto(estremi[0], estremi[1], lato.estremo[e], c.posizione);
+            if (!cede)
+                return false;
+            if (std::find(coda.begin(), coda.end(), incrociato.chiave) == coda.end())
+                coda.push_back(incrociato.chiave);
+        }
     }
     return true;
 }
@@ -722,8 +795,8 @@ void MagliaTriangoli::AccettaCandidato(std::size_t p, int candidato,
             coda.erase(coda.begin());
         }
     }
-    // At most one crossed edge is left over (both sides written or one existing), so the
-    // numbers still queued are not shifted by an earlier removal.
+    // The crossed edges left over go from the last place down, so that no removal moves a
+    // place still to come.
     std::sort(coda.rbegin(), coda.rend());
     for (std::size_t k : coda)
         Rimuovi(k);

@@ -2,10 +2,13 @@
 
 #include "compute/core/pagine_registrate.h"
 #include "dxf/core/globali_dxf.h"
+#include "platform/interazione/interazione_scritta.h"
 #include "support/cartella_prova.h"
 #include "support/strumento_ezdxf.h"
+#include "terrain/core/costruisci_maglia.h"
 #include "terrain/core/modello_terreno.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -93,6 +96,159 @@ TEST(VolumeDiTriangolo, SterroERiportoControSuddivisione) {
         EXPECT_GE(t.sterro, 0);
         EXPECT_LE(t.riporto, 0);
     }
+}
+
+// The points of a survey ("x y z" a line, read from argv[2]): "punti" writes them as POINTs on
+// layer PT of the drawing argv[3]; "volumi" reads the model's triangles (nine numbers a line,
+// argv[4]) and prints the area of scipy's Delaunay triangulation of the points (their convex
+// hull), then the triangles' area, volume, cut and fill against the level argv[3], each
+// triangle's part above the level worked out on its own by splitting it where the plane
+// crosses.
+const char* const ScriptDelaunay = R"py(
+import sys
+try:
+    import numpy, scipy.spatial
+except ImportError:
+    sys.exit("scipy assente: installare il pacchetto python3-scipy (scripts/install-deps.sh)")
+punti = numpy.loadtxt(sys.argv[2])
+if sys.argv[1] == "punti":
+    import ezdxf
+    d = ezdxf.new("R2000")
+    d.layers.add("PT")
+    for x, y, z in punti:
+        d.modelspace().add_point((x, y, z), dxfattribs={"layer": "PT"})
+    d.saveas(sys.argv[3])
+    sys.exit()
+quota = float(sys.argv[3])
+origine = punti[:, :2].min(axis=0)
+
+def area(a, b, c):
+    return abs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])) / 2
+
+def sopra(v):
+    # The part of the prism over the triangle v above the level (v holds heights above it).
+    v = sorted(v, key=lambda p: p[2])
+    h = [p[2] for p in v]
+    tutta = area(*v) * sum(h) / 3
+    if h[0] >= 0:
+        return tutta
+    if h[2] <= 0:
+        return 0.0
+    taglio = lambda p, q: p + (q - p) * (-p[2] / (q[2] - p[2]))
+    if h[1] >= 0:
+        # One corner below: the whole less the tetrahedron below the plane.
+        a, b = taglio(v[0], v[1]), taglio(v[0], v[2])
+        return tutta - area(v[0], a, b) * h[0] / 3
+    # One corner above: the tetrahedron over the corner the plane cuts off.
+    a, b = taglio(v[2], v[0]), taglio(v[2], v[1])
+    return area(v[2], a, b) * h[2] / 3
+
+delaunay = scipy.spatial.Delaunay(punti[:, :2] - origine)
+involucro = sum(area(*(punti[i, :2] - origine for i in s)) for s in delaunay.simplices)
+superficie = volume = taglio_sopra = 0.0
+for riga in numpy.loadtxt(sys.argv[4], ndmin=2):
+    v = [numpy.array([riga[3 * k] - origine[0], riga[3 * k + 1] - origine[1], riga[3 * k + 2] - quota]) for k in range(3)]
+    superficie += area(*v)
+    volume += area(*v) * sum(p[2] for p in v) / 3
+    taglio_sopra += sopra(v)
+print(f"{involucro:.6f} {superficie:.6f} {volume:.6f} {taglio_sopra:.6f} {volume - taglio_sopra:.6f}")
+)py";
+
+// The mesh builder on the points, the model from its linee.dxf and its volumes against the
+// level `quota`; beside them the area of scipy's Delaunay triangulation of the points and the
+// same volumes worked out by scipy's side on the model's triangles.
+struct VolumiAConfronto {
+    double areaDelaunay = 0.0;
+    TotaliVolumi nostri;
+    TotaliVolumi rifatti;
+};
+
+VolumiAConfronto ConfrontaConDelaunay(const std::vector<std::array<double, 3>>& punti,
+                                      double quota) {
+    CartellaProva cartella;
+    QString testo;
+    for (const auto& [x, y, z] : punti)
+        testo += QStringLiteral("%1 %2 %3\n").arg(x, 0, 'f', 4).arg(y, 0, 'f', 4).arg(z, 0, 'f', 4);
+    cartella.scrivi("punti.txt", testo.toLatin1());
+    const QString disegno = cartella.file(QStringLiteral("PUNTI.dxf"));
+    VolumiAConfronto esito;
+    if (!EseguiEzdxf(ScriptDelaunay, {"punti", cartella.file("punti.txt"), disegno}))
+        return esito;
+    GlobaliDxf globali;
+    globali.DxfScalaTipiLinea = 1.0f;
+    ParametriMaglia parametri;
+    parametri.NumeroPassaggi = 4; // no edge left unvisited on these points
+    CostruisciMaglia(disegno, cartella.percorso(), cartella.percorso(), parametri, globali);
+    InterazioneScritta ui;
+    struct : VisoreGrafica {
+        void MostraGrafica(int) override {}
+    } visore;
+    const ModelloTerreno modello =
+        CostruisciModelloTerreno(cartella.file(QStringLiteral("linee.dxf")), cartella.percorso(),
+                                 cartella.percorso(), globali, ui, visore);
+    EXPECT_TRUE(modello.sovrapposizioni.empty()) << "no ground covered twice";
+    EXPECT_GT(modello.triangoli.size(), punti.size());
+    esito.nostri = CalcolaVolumi(modello.triangoli, quota).totali;
+    QString triangoli;
+    for (const QString& t : modello.triangoli) {
+        for (int v = 0; v < 3; ++v)
+            for (int c = 0; c < 3; ++c)
+                triangoli += QString::number(CoordinataChiave(t, v, c), 'f', 4) + u' ';
+        triangoli += u'\n';
+    }
+    cartella.scrivi("triangoli.txt", triangoli.toLatin1());
+    QString uscita;
+    if (!EseguiEzdxf(ScriptDelaunay,
+                     {"volumi", cartella.file("punti.txt"), QString::number(quota, 'f', 4),
+                      cartella.file("triangoli.txt")},
+                     &uscita))
+        return esito;
+    const QStringList numeri = uscita.simplified().split(u' ');
+    EXPECT_EQ(numeri.size(), 5);
+    esito.areaDelaunay = numeri.value(0).toDouble();
+    esito.rifatti = {numeri.value(1).toDouble(), numeri.value(2).toDouble(),
+                     numeri.value(3).toDouble(), numeri.value(4).toDouble()};
+    return esito;
+}
+
+void VerificaVolumi(const VolumiAConfronto& v) {
+    const double scala = 1e-9 * (1 + std::abs(v.rifatti.sterro) + std::abs(v.rifatti.riporto));
+    EXPECT_NEAR(v.nostri.area, v.rifatti.area, 1e-6);
+    EXPECT_NEAR(v.nostri.volume, v.rifatti.volume, scala);
+    EXPECT_NEAR(v.nostri.sterro, v.rifatti.sterro, scala);
+    EXPECT_NEAR(v.nostri.riporto, v.rifatti.riporto, scala);
+    // The mesh lies within the points' convex hull and leaves at most a fringe uncovered.
+    EXPECT_LE(v.nostri.area, v.areaDelaunay + 1e-6);
+    EXPECT_GT(v.nostri.area, 0.7 * v.areaDelaunay);
+}
+
+// The 144 points of a jittered 12 × 12 grid on a tilted plane that the reference level
+// crosses: the model's volume, cut and fill are those scipy's side works out on its triangles.
+TEST(CalcolaVolumi, ComeScipySullaGrigliaDi144Punti) {
+    std::mt19937 caso(12345);
+    std::uniform_real_distribution<double> scarto(-2.0, 2.0);
+    std::vector<std::array<double, 3>> punti;
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j) {
+            const double x = 10.0 * i + scarto(caso), y = 10.0 * j + scarto(caso);
+            punti.push_back({x, y, 100.0 + 0.05 * x - 0.03 * y});
+        }
+    VerificaVolumi(ConfrontaConDelaunay(punti, 101.0));
+}
+
+// A generated terrain at national-grid coordinates, a slope with rolling ground.
+TEST(CalcolaVolumi, ComeScipySuUnTerrenoGenerato) {
+    std::mt19937 caso(20261215);
+    std::uniform_real_distribution<double> dentro(0.1, 0.9);
+    std::vector<std::array<double, 3>> punti;
+    for (int i = 0; i < 15; ++i)
+        for (int j = 0; j < 15; ++j) {
+            const double x = 5.0 * (i + dentro(caso)), y = 5.0 * (j + dentro(caso));
+            const double z =
+                120.0 + 0.03 * x - 0.02 * y + 2.0 * std::sin(x / 37.0) * std::cos(y / 53.0);
+            punti.push_back({1520000.0 + x, 5030000.0 + y, z});
+        }
+    VerificaVolumi(ConfrontaConDelaunay(punti, 121.0));
 }
 
 // VOLUME.DXF read back by ezdxf: audit, the sides and the numbers at the centroids.

@@ -115,21 +115,29 @@ bool SiIncrociano(const PosizioneMaglia& p1, const PosizioneMaglia& p2, const Po
            (p1q == 0 && DentroSegmento(p1, q1, q2)) || (p2q == 0 && DentroSegmento(p2, q1, q2));
 }
 
-// Whether a segment lies wholly on one side of the line a-b, clear of it: then it shares no
-// point with a-b. The turns from a-b are worked out with its offsets taken once.
+// Whether a segment plainly shares no point with a-b: it lies wholly on one side of the line
+// a-b, clear of it, or it starts at an end of a-b and leaves the line (most edges met near a
+// side share its end). The turns from a-b are worked out with its offsets taken once.
 class FuoriDallaRetta {
 public:
     FuoriDallaRetta(const PosizioneMaglia& a, const PosizioneMaglia& b)
-        : ax_(a.X), ay_(a.Y), dx_(b.X - a.X), dy_(b.Y - a.Y),
+        : a_(a), b_(b), dx_(b.X - a.X), dy_(b.Y - a.Y),
           soglia_(TolleranzaRetta * std::hypot(dx_, dy_)) {}
     bool operator()(const PosizioneMaglia& q1, const PosizioneMaglia& q2) const {
-        const double g1 = dx_ * (q1.Y - ay_) - dy_ * (q1.X - ax_);
-        const double g2 = dx_ * (q2.Y - ay_) - dy_ * (q2.X - ax_);
-        return (g1 > soglia_ && g2 > soglia_) || (g1 < -soglia_ && g2 < -soglia_);
+        const double g1 = dx_ * (q1.Y - a_.Y) - dy_ * (q1.X - a_.X);
+        const double g2 = dx_ * (q2.Y - a_.Y) - dy_ * (q2.X - a_.X);
+        if ((g1 > soglia_ && g2 > soglia_) || (g1 < -soglia_ && g2 < -soglia_))
+            return true;
+        return (std::abs(g2) > soglia_ && (Stessa(q1, a_) || Stessa(q1, b_))) ||
+               (std::abs(g1) > soglia_ && (Stessa(q2, a_) || Stessa(q2, b_)));
     }
 
 private:
-    double ax_, ay_, dx_, dy_, soglia_;
+    static bool Stessa(const PosizioneMaglia& p, const PosizioneMaglia& q) {
+        return p.X == q.X && p.Y == q.Y;
+    }
+    PosizioneMaglia a_, b_;
+    double dx_, dy_, soglia_;
 };
 
 // A side from an end of the visited edge to a candidate point, in the end order; the edge's
@@ -593,30 +601,50 @@ MagliaTriangoli::Incrociato MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia
     return incrociato;
 }
 
-void MagliaTriangoli::TuttiGliIncroci(const PosizioneMaglia& a, const PosizioneMaglia& b,
-                                      std::vector<Incrociato>& trovati) const {
+// A crossed edge yields to the side a-b when it is no fixed edge nor a link and no shorter.
+bool MagliaTriangoli::IncrociCheCedono(const PosizioneMaglia& a, const PosizioneMaglia& b,
+                                       std::vector<Incrociato>& trovati) const {
     trovati.clear();
+    auto cede = [&](StatoLato stato, const PosizioneMaglia& q1, const PosizioneMaglia& q2) {
+        return static_cast<int>(stato) >= 2 && NonPiuCorto(q1, q2, a, b);
+    };
     if (!indici_) {
-        for (std::size_t k = 0; k < lati_.size(); ++k)
-            if (SiIncrociano(a, b, lati_[k].estremo[0], lati_[k].estremo[1]))
-                trovati.push_back({true, k, lati_[k].stato, lati_[k].estremo});
-        return;
+        for (std::size_t k = 0; k < lati_.size(); ++k) {
+            const LatoMaglia& l = lati_[k];
+            if (!SiIncrociano(a, b, l.estremo[0], l.estremo[1]))
+                continue;
+            if (!cede(l.stato, l.estremo[0], l.estremo[1]))
+                return false;
+            trovati.push_back({true, k, l.stato, l.estremo});
+        }
+        return true;
     }
     const IndiciMaglia& x = *indici_;
     const FuoriDallaRetta fuori(a, b);
+    bool bloccato = false;
     x.segmenti.PerOgniCandidato(a, b, [&](const SegmentoIndicizzato& s) {
+        if (bloccato)
+            return false;
         const PosizioneMaglia q1{s.ax, s.ay, 0.0}, q2{s.bx, s.by, 0.0};
-        if (!fuori(q1, q2) && SiIncrociano(a, b, q1, q2))
-            trovati.push_back({true, s.id, x.statoPerId[s.id], {q1, q2}});
-        return true;
+        if (fuori(q1, q2) || !SiIncrociano(a, b, q1, q2))
+            return true;
+        bloccato = !cede(x.statoPerId[s.id], q1, q2);
+        trovati.push_back({true, s.id, x.statoPerId[s.id], {q1, q2}});
+        return !bloccato;
     });
+    if (bloccato)
+        return false;
     // An edge passes through several cells: once each, in number order (ids grow with it).
-    std::sort(trovati.begin(), trovati.end(),
-              [](const Incrociato& u, const Incrociato& v) { return u.chiave < v.chiave; });
-    trovati.erase(
-        std::unique(trovati.begin(), trovati.end(),
-                    [](const Incrociato& u, const Incrociato& v) { return u.chiave == v.chiave; }),
-        trovati.end());
+    if (trovati.size() > 1) {
+        std::sort(trovati.begin(), trovati.end(),
+                  [](const Incrociato& u, const Incrociato& v) { return u.chiave < v.chiave; });
+        trovati.erase(std::unique(trovati.begin(), trovati.end(),
+                                  [](const Incrociato& u, const Incrociato& v) {
+                                      return u.chiave == v.chiave;
+                                  }),
+                      trovati.end());
+    }
+    return true;
 }
 
 std::size_t MagliaTriangoli::PostoIncrociato(const Incrociato& incrociato) const {
@@ -753,16 +781,11 @@ bool MagliaTriangoli::ProvaCandidato(std::size_t p, int candidato,
     // later edge would leave two faces over the same ground.
     std::vector<Incrociato>& incroci = incroci_;
     for (int e = 0; e < 2; ++e) {
-        TuttiGliIncroci(lato.estremo[e], c.posizione, incroci);
-        for (const Incrociato& incrociato : incroci) {
-            const auto& estremi = incrociato.estremi;
-            const bool cede = static_cast<int>(incrociato.stato) >= 2 &&
-                              NonPiuCorto(estremi[0], estremi[1], lato.estremo[e], c.posizione);
-            if (!cede)
-                return false;
+        if (!IncrociCheCedono(lato.estremo[e], c.posizione, incroci))
+            return false;
+        for (const Incrociato& incrociato : incroci)
             if (std::find(coda.begin(), coda.end(), incrociato.chiave) == coda.end())
                 coda.push_back(incrociato.chiave);
-        }
     }
     return true;
 }

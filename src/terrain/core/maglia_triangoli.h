@@ -182,9 +182,10 @@ private:
     Incrociato PrimoIncrocio(const PosizioneMaglia& a, const PosizioneMaglia& b,
                              std::size_t salta) const;
     std::size_t PostoIncrociato(const Incrociato& incrociato) const;
-    // Every edge the segment a-b crosses, in number order.
-    void TuttiGliIncroci(const PosizioneMaglia& a, const PosizioneMaglia& b,
-                         std::vector<Incrociato>& trovati) const;
+    // Whether every edge that the new side a-b crosses yields to it; those edges, in number
+    // order, when they all do.
+    bool IncrociCheCedono(const PosizioneMaglia& a, const PosizioneMaglia& b,
+                          std::vector<Incrociato>& trovati) const;
 
     // Every change of the edge list goes through these, which keep the indexes in step.
     // `siti` are the sites of the edge's ends (none without the indexes); SitiDi finds them.

@@ -14,8 +14,9 @@ PACKAGES=(
   qt6-qpa-plugins qt6-image-formats-plugins fonts-liberation2 qt6-translations-l10n
   # test tools: independent readers of our outputs and a display for manual runs
   sqlite3 poppler-utils python3-ezdxf shapelib gdal-bin proj-bin imagemagick xvfb xdotool xauth
-  # ezdxf's rendering of a drawing, to compare the maps with in trials
-  python3-matplotlib
+  # independent computations to compare ours with: scipy's Delaunay for the terrain's volumes,
+  # ezdxf's rendering of a drawing for the maps in trials
+  python3-scipy python3-matplotlib
   # the stroke glyphs that scripts/genera_font.sh turns into data/fontscr.def
   hershey-fonts-data
 )

@@ -6,12 +6,14 @@
 namespace gravo {
 
 // Drawing units are metres. The horizontal axis carries survey east (Y), the vertical survey
-// north (X). All values in single precision, zero until a producer sets them.
+// north (X). Zero until a producer sets them. The extents are held in double precision, since
+// a single-precision value of a national-grid coordinate (5 000 000) is only good to half a
+// metre; the other values in single precision.
 struct GlobaliDxf {
-    float DxfXMin = 0.0f;
-    float DxfXMax = 0.0f;
-    float DxfYMin = 0.0f;
-    float DxfYMax = 0.0f;
+    double DxfXMin = 0.0;
+    double DxfXMax = 0.0;
+    double DxfYMin = 0.0;
+    double DxfYMax = 0.0;
     // Height of the survey drawings' labels; the map frame's margin is twice it.
     float DxfAltezzaTesto = 0.0f;
     // Distance of a point's label from the point (read by the producers only).

@@ -68,8 +68,8 @@ void ScriviIntestazioneDXF(const GlobaliDxf& g, ScritturaTesto& canale) {
     ScriviCoppie({{"  0", "SECTION"}, {"  2", "HEADER"}}, canale);
     const struct {
         const char* nome;
-        float x;
-        float y;
+        double x;
+        double y;
     } variabili[] = {
         {"$EXTMIN", g.DxfXMin, g.DxfYMin},
         {"$EXTMAX", g.DxfXMax, g.DxfYMax},

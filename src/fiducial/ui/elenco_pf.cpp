@@ -542,8 +542,11 @@ bool ElencoPF::GraficizzaPF() {
     if (lavori_->modello().Rows() < 2)
         return false;
     // The themes of the sheet before are taken off the map first: a sheet whose points have
-    // no coordinates shows none of them.
-    RimuoviTemiBase(*areaMappa_);
+    // no coordinates shows none of them. What the user set on them comes back with the next
+    // build.
+    ImpostazioniTemi tolti = RimuoviTemiBase(*areaMappa_);
+    if (!tolti.empty())
+        temiTolti_ = std::move(tolti);
     if (!ScriviTemiPF(CartellaShape(stato_.CartellaProgramma), lavori_->modello(), altezza)) {
         areaMappa_->Aggiorna();
         return false;
@@ -566,8 +569,8 @@ void ElencoPF::AggiornaTemi() {
 }
 
 bool ElencoPF::CaricaTemi() {
-    const QStringList mancanze =
-        gravo::CaricaTemi(*areaMappa_, *stato_.DbArchivio, CartellaShape(stato_.CartellaProgramma));
+    const QStringList mancanze = gravo::CaricaTemi(
+        *areaMappa_, *stato_.DbArchivio, CartellaShape(stato_.CartellaProgramma), temiTolti_);
     emit TemiCaricati();
     if (mancanze.isEmpty())
         return true;

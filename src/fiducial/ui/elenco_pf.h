@@ -18,6 +18,7 @@
 
 #include "app/ui/modulo_campi.h"
 #include "fiducial/core/importa_catasto.h"
+#include "map/ui/temi_mappa.h"
 
 #include <QStringList>
 
@@ -148,6 +149,9 @@ private:
     // The map of the tab "Grafica".
     Mappa* areaMappa_ = nullptr;
     StrumentiMappa* strumentiMappa_ = nullptr;
+    // What the user set on the base themes last taken off the map (a sheet without points
+    // shows none), for the next build.
+    ImpostazioniTemi temiTolti_;
     MenuPopup* popup_;
     QPrinter* stampante_;
 

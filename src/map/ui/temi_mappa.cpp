@@ -45,16 +45,8 @@ QString NomeUnico(const Mappa& mappa, const QString& nome) {
     return candidato;
 }
 
-// What the user set on a base theme (in "Temi" or the layer's properties), carried over when
-// the themes are built again for another sheet.
-struct ImpostazioniTema {
-    Simbolo simbolo;
-    bool visibile = true;
-    std::optional<RenditoreEtichette> etichette;
-};
-
-std::map<QString, ImpostazioniTema> ImpostazioniTemiBase(const Mappa& mappa) {
-    std::map<QString, ImpostazioniTema> impostazioni;
+ImpostazioniTemi ImpostazioniTemiBase(const Mappa& mappa) {
+    ImpostazioniTemi impostazioni;
     for (int i = 0; i < mappa.NumeroLayer(); ++i) {
         const auto* layer = dynamic_cast<const LayerVettoriale*>(mappa.Layer(i));
         if (!layer || layer->Tag != QLatin1String(GruppoBase))
@@ -68,7 +60,7 @@ std::map<QString, ImpostazioniTema> ImpostazioniTemiBase(const Mappa& mappa) {
     return impostazioni;
 }
 
-void Riprendi(LayerVettoriale* layer, const std::map<QString, ImpostazioniTema>& impostazioni) {
+void Riprendi(LayerVettoriale* layer, const ImpostazioniTemi& impostazioni) {
     if (!layer)
         return;
     const auto trovato = impostazioni.find(layer->Name);
@@ -223,16 +215,19 @@ void AggiungiInFondo(Mappa& mappa, std::unique_ptr<LayerVettoriale> layer) {
 
 } // namespace
 
-void RimuoviTemiBase(Mappa& mappa) {
+ImpostazioniTemi RimuoviTemiBase(Mappa& mappa) {
+    ImpostazioniTemi tolti = ImpostazioniTemiBase(mappa);
     for (int i = mappa.NumeroLayer() - 1; i >= 0; --i)
         if (mappa.Layer(i)->Tag == QLatin1String(GruppoBase))
             mappa.RimuoviLayer(i);
+    return tolti;
 }
 
-QStringList CaricaTemi(Mappa& mappa, db::Database& archivio, const QString& cartellaShape) {
+QStringList CaricaTemi(Mappa& mappa, db::Database& archivio, const QString& cartellaShape,
+                       const ImpostazioniTemi& tolti) {
     QStringList mancanze;
-    const std::map<QString, ImpostazioniTema> correnti = ImpostazioniTemiBase(mappa);
-    RimuoviTemiBase(mappa);
+    ImpostazioniTemi correnti = RimuoviTemiBase(mappa);
+    correnti.insert(tolti.begin(), tolti.end()); // the themes on the map stand first
 
     LayerVettoriale* punti = nullptr;
     std::optional<StileLayer> stilePunti;

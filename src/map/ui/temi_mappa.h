@@ -10,9 +10,12 @@
 #pragma once
 
 #include "map/core/stili_layer.h"
+#include "platform/mappa/simbolo_mappa.h"
 
 #include <QString>
 #include <QStringList>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace gravo {
@@ -25,8 +28,17 @@ class Database;
 // The colour of a background as it is added (middle grey).
 inline constexpr std::int32_t ColoreSfondo = 8421504;
 
-// Removes every layer of the group "Base".
-void RimuoviTemiBase(Mappa& mappa);
+// What the user set on a base theme (in "Temi" or the layer's properties), by theme name:
+// carried over when the themes are built again for another sheet.
+struct ImpostazioniTema {
+    Simbolo simbolo;
+    bool visibile = true;
+    std::optional<RenditoreEtichette> etichette;
+};
+using ImpostazioniTemi = std::map<QString, ImpostazioniTema>;
+
+// Removes every layer of the group "Base"; gives back their settings.
+ImpostazioniTemi RimuoviTemiBase(Mappa& mappa);
 
 // Replaces the base themes by fresh layers on the shapefiles of `cartellaShape`: the points
 // styled from the `PF_LAYER` row "punti" (else red crosses of size 5), the lines coloured by
@@ -34,10 +46,12 @@ void RimuoviTemiBase(Mappa& mappa);
 // labels labelled from `Punto`, `H_Txt`, `R_Txt` unless their rows store labels (a row of the
 // group "Sfondo" under a base theme's name is no style of it); the view on the lines enlarged
 // by 1.1. A base theme already on the map keeps its symbol, visibility and labels as the user
-// left them.
+// left them, and so does one taken off the map before (`tolti`, given back by
+// RimuoviTemiBase) when the map no longer holds it.
 // A step that fails leaves out only its own layer or setting and the others run: the result
 // lists the failures, each in words naming its theme; empty when every step ran.
-QStringList CaricaTemi(Mappa& mappa, db::Database& archivio, const QString& cartellaShape);
+QStringList CaricaTemi(Mappa& mappa, db::Database& archivio, const QString& cartellaShape,
+                       const ImpostazioniTemi& tolti = {});
 
 // Adds every background stored in `PF_LAYER`, by ascending name, each with its name,
 // visibility, symbol and labels. A background whose file cannot be read is left out; the result

@@ -70,15 +70,13 @@ void ImpostaEstensione(const std::vector<LatoMaglia>& lati, const std::vector<Pu
             posizioni.push_back(punto.posizione);
     if (posizioni.empty())
         return;
-    globali.DxfXMin = globali.DxfXMax = static_cast<float>(posizioni.front().X);
-    globali.DxfYMin = globali.DxfYMax = static_cast<float>(posizioni.front().Y);
+    globali.DxfXMin = globali.DxfXMax = posizioni.front().X;
+    globali.DxfYMin = globali.DxfYMax = posizioni.front().Y;
     for (const PosizioneMaglia& e : posizioni) {
-        const auto x = static_cast<float>(e.X);
-        const auto y = static_cast<float>(e.Y);
-        globali.DxfXMin = std::min(globali.DxfXMin, x);
-        globali.DxfXMax = std::max(globali.DxfXMax, x);
-        globali.DxfYMin = std::min(globali.DxfYMin, y);
-        globali.DxfYMax = std::max(globali.DxfYMax, y);
+        globali.DxfXMin = std::min(globali.DxfXMin, e.X);
+        globali.DxfXMax = std::max(globali.DxfXMax, e.X);
+        globali.DxfYMin = std::min(globali.DxfYMin, e.Y);
+        globali.DxfYMax = std::max(globali.DxfYMax, e.Y);
     }
 }
 

@@ -157,10 +157,10 @@ void EstensioneDisegno(const DisegnoGrafica& d, GlobaliDxf& g) {
             yMax = std::max(yMax, y);
         }
     }
-    g.DxfXMin = static_cast<float>(xMin);
-    g.DxfXMax = static_cast<float>(xMax);
-    g.DxfYMin = static_cast<float>(yMin);
-    g.DxfYMax = static_cast<float>(yMax);
+    g.DxfXMin = xMin;
+    g.DxfXMax = xMax;
+    g.DxfYMin = yMin;
+    g.DxfYMax = yMax;
 }
 
 } // namespace gravo

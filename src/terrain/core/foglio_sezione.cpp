@@ -167,10 +167,10 @@ GlobaliDxf Estensione(const FoglioSezione& foglio, const Misure& m, float scalaT
         yMax = std::max(yMax, yd + 0.5 + AltezzaTesto);
     }
     GlobaliDxf g;
-    g.DxfXMin = static_cast<float>(BandaSinistra);
-    g.DxfXMax = static_cast<float>(m.lunghezza + MargineDestro);
-    g.DxfYMin = static_cast<float>(yMin);
-    g.DxfYMax = static_cast<float>(yMax);
+    g.DxfXMin = BandaSinistra;
+    g.DxfXMax = m.lunghezza + MargineDestro;
+    g.DxfYMin = yMin;
+    g.DxfYMax = yMax;
     g.DxfScalaTipiLinea = scalaTipiLinea;
     return g;
 }

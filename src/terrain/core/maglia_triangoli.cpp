@@ -65,23 +65,80 @@ double LeggiCampo(const QString& testo) {
     return Val(NormalizzaNumero(testo));
 }
 
-// The sign of the turn from a-b to a-c: positive to the left, 0 on the line.
+// The turn from a-b to a-c: positive to the left, 0 on the line; the segment's length times
+// the point's distance from the line.
 double Orientamento(const PosizioneMaglia& a, const PosizioneMaglia& b, const PosizioneMaglia& c) {
     return (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
 }
 
-// Without branches: the signs of turns near a segment are anybody's guess.
-bool SegniOpposti(double a, double b) {
-    return ((a > 0) & (b < 0)) | ((a < 0) & (b > 0));
+// Nearer a line than this a point lies on it (metres). The drawing's decimal coordinates are
+// held to the last place of a double, a few tenths of a nanometre at national-grid size, so
+// points drawn on one line are found on it at any distance from the origin, and a survey has
+// no two points a micrometre apart.
+constexpr double TolleranzaRetta = 1e-6;
+
+// The side of the line through a-b (of length `lunghezza`) on which c lies: 1 left, -1 right,
+// 0 on the line (a line of no length has every point on it).
+int Lato(const PosizioneMaglia& a, const PosizioneMaglia& b, double lunghezza,
+         const PosizioneMaglia& c) {
+    const double giro = Orientamento(a, b, c);
+    if (!(std::abs(giro) > TolleranzaRetta * lunghezza))
+        return 0;
+    return giro > 0 ? 1 : -1;
 }
 
-// Each segment's ends lie strictly on opposite sides of the other's line: a crossing inside
-// both. An end on the other line (a touch, a shared end, one line) gives a zero turn.
+// Whether c, lying on the line of a-b, stands inside the segment farther than the tolerance
+// from both ends.
+bool DentroSegmento(const PosizioneMaglia& c, const PosizioneMaglia& a, const PosizioneMaglia& b) {
+    const double dx = b.X - a.X, dy = b.Y - a.Y;
+    const double lunghezza = std::hypot(dx, dy);
+    const double lungo =
+        (c.X - a.X) * dx + (c.Y - a.Y) * dy; // distance from a along a-b, times the length
+    return lungo > TolleranzaRetta * lunghezza && lungo < (lunghezza - TolleranzaRetta) * lunghezza;
+}
+
+// Whether the two segments share a point inside at least one of them: they cross, an end of
+// one stands inside the other, or they run along one line over a stretch. Such edges cannot
+// both be sides of the faces of one surface. Segments that only share an end, or lie on one
+// another end to end, do not cross.
 bool SiIncrociano(const PosizioneMaglia& p1, const PosizioneMaglia& p2, const PosizioneMaglia& q1,
                   const PosizioneMaglia& q2) {
-    return SegniOpposti(Orientamento(p1, p2, q1), Orientamento(p1, p2, q2)) &&
-           SegniOpposti(Orientamento(q1, q2, p1), Orientamento(q1, q2, p2));
+    const double lp = std::hypot(p2.X - p1.X, p2.Y - p1.Y);
+    const double lq = std::hypot(q2.X - q1.X, q2.Y - q1.Y);
+    if (!(lp > TolleranzaRetta && lq > TolleranzaRetta))
+        return false;
+    const int q1p = Lato(p1, p2, lp, q1), q2p = Lato(p1, p2, lp, q2);
+    const int p1q = Lato(q1, q2, lq, p1), p2q = Lato(q1, q2, lq, p2);
+    if (q1p * q2p < 0 && p1q * p2q < 0)
+        return true;
+    return (q1p == 0 && DentroSegmento(q1, p1, p2)) || (q2p == 0 && DentroSegmento(q2, p1, p2)) ||
+           (p1q == 0 && DentroSegmento(p1, q1, q2)) || (p2q == 0 && DentroSegmento(p2, q1, q2));
 }
+
+// Whether a segment plainly shares no point with a-b: it lies wholly on one side of the line
+// a-b, clear of it, or it starts at an end of a-b and leaves the line (most edges met near a
+// side share its end). The turns from a-b are worked out with its offsets taken once.
+class FuoriDallaRetta {
+public:
+    FuoriDallaRetta(const PosizioneMaglia& a, const PosizioneMaglia& b)
+        : a_(a), b_(b), dx_(b.X - a.X), dy_(b.Y - a.Y),
+          soglia_(TolleranzaRetta * std::hypot(dx_, dy_)) {}
+    bool operator()(const PosizioneMaglia& q1, const PosizioneMaglia& q2) const {
+        const double g1 = dx_ * (q1.Y - a_.Y) - dy_ * (q1.X - a_.X);
+        const double g2 = dx_ * (q2.Y - a_.Y) - dy_ * (q2.X - a_.X);
+        if ((g1 > soglia_ && g2 > soglia_) || (g1 < -soglia_ && g2 < -soglia_))
+            return true;
+        return (std::abs(g2) > soglia_ && (Stessa(q1, a_) || Stessa(q1, b_))) ||
+               (std::abs(g1) > soglia_ && (Stessa(q2, a_) || Stessa(q2, b_)));
+    }
+
+private:
+    static bool Stessa(const PosizioneMaglia& p, const PosizioneMaglia& q) {
+        return p.X == q.X && p.Y == q.Y;
+    }
+    PosizioneMaglia a_, b_;
+    double dx_, dy_, soglia_;
+};
 
 // A side from an end of the visited edge to a candidate point, in the end order; the edge's
 // end stays first when the keys are equal.
@@ -522,19 +579,14 @@ MagliaTriangoli::Incrociato MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia
         salta < x.idLati.size() ? x.idLati[salta] : std::numeric_limits<std::uint32_t>::max();
     const SegmentoIndicizzato* primo = nullptr;
     std::uint32_t idPrimo = std::numeric_limits<std::uint32_t>::max();
-    // SiIncrociano on X and Y, the turns from a-b worked out with its offsets taken once.
-    const double ax = a.X, ay = a.Y;
-    const double dx = b.X - ax;
-    const double dy = b.Y - ay;
+    const FuoriDallaRetta fuori(a, b);
     // A cell's edges come by growing id: the first that crosses, or one past the best so far,
     // ends the cell.
     x.segmenti.PerOgniCandidato(a, b, [&](const SegmentoIndicizzato& s) {
         if (s.id >= idPrimo)
             return false;
-        if (!SegniOpposti(dx * (s.ay - ay) - dy * (s.ax - ax), dx * (s.by - ay) - dy * (s.bx - ax)))
-            return true;
         const PosizioneMaglia q1{s.ax, s.ay, 0.0}, q2{s.bx, s.by, 0.0};
-        if (!SegniOpposti(Orientamento(q1, q2, a), Orientamento(q1, q2, b)) || s.id == idSaltato)
+        if (fuori(q1, q2) || s.id == idSaltato || !SiIncrociano(a, b, q1, q2))
             return true;
         primo = &s;
         idPrimo = s.id;
@@ -547,6 +599,52 @@ MagliaTriangoli::Incrociato MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia
                       {PosizioneMaglia{primo->ax, primo->ay, 0.0},
                        PosizioneMaglia{primo->bx, primo->by, 0.0}}};
     return incrociato;
+}
+
+// A crossed edge yields to the side a-b when it is no fixed edge nor a link and no shorter.
+bool MagliaTriangoli::IncrociCheCedono(const PosizioneMaglia& a, const PosizioneMaglia& b,
+                                       std::vector<Incrociato>& trovati) const {
+    trovati.clear();
+    auto cede = [&](StatoLato stato, const PosizioneMaglia& q1, const PosizioneMaglia& q2) {
+        return static_cast<int>(stato) >= 2 && NonPiuCorto(q1, q2, a, b);
+    };
+    if (!indici_) {
+        for (std::size_t k = 0; k < lati_.size(); ++k) {
+            const LatoMaglia& l = lati_[k];
+            if (!SiIncrociano(a, b, l.estremo[0], l.estremo[1]))
+                continue;
+            if (!cede(l.stato, l.estremo[0], l.estremo[1]))
+                return false;
+            trovati.push_back({true, k, l.stato, l.estremo});
+        }
+        return true;
+    }
+    const IndiciMaglia& x = *indici_;
+    const FuoriDallaRetta fuori(a, b);
+    bool bloccato = false;
+    x.segmenti.PerOgniCandidato(a, b, [&](const SegmentoIndicizzato& s) {
+        if (bloccato)
+            return false;
+        const PosizioneMaglia q1{s.ax, s.ay, 0.0}, q2{s.bx, s.by, 0.0};
+        if (fuori(q1, q2) || !SiIncrociano(a, b, q1, q2))
+            return true;
+        bloccato = !cede(x.statoPerId[s.id], q1, q2);
+        trovati.push_back({true, s.id, x.statoPerId[s.id], {q1, q2}});
+        return !bloccato;
+    });
+    if (bloccato)
+        return false;
+    // An edge passes through several cells: once each, in number order (ids grow with it).
+    if (trovati.size() > 1) {
+        std::sort(trovati.begin(), trovati.end(),
+                  [](const Incrociato& u, const Incrociato& v) { return u.chiave < v.chiave; });
+        trovati.erase(std::unique(trovati.begin(), trovati.end(),
+                                  [](const Incrociato& u, const Incrociato& v) {
+                                      return u.chiave == v.chiave;
+                                  }),
+                      trovati.end());
+    }
+    return true;
 }
 
 std::size_t MagliaTriangoli::PostoIncrociato(const Incrociato& incrociato) const {
@@ -679,17 +777,15 @@ bool MagliaTriangoli::ProvaCandidato(std::size_t p, int candidato,
         return false;
     if (EsisteLatoVerso(p, 0, candidato) && EsisteLatoVerso(p, 1, candidato))
         return false;
+    // Every edge a new side crosses must yield, not only the first: a side let through past a
+    // later edge would leave two faces over the same ground.
+    std::vector<Incrociato>& incroci = incroci_;
     for (int e = 0; e < 2; ++e) {
-        const Incrociato incrociato = PrimoIncrocio(lato.estremo[e], c.posizione, lati_.size());
-        if (!incrociato.trovato)
-            continue;
-        const auto& estremi = incrociato.estremi;
-        const bool cede = static_cast<int>(incrociato.stato) >= 2 &&
-                          NonPiuCorto(estremi[0], estremi[1], lato.estremo[e], c.posizione);
-        if (!cede)
+        if (!IncrociCheCedono(lato.estremo[e], c.posizione, incroci))
             return false;
-        if (std::find(coda.begin(), coda.end(), incrociato.chiave) == coda.end())
-            coda.push_back(incrociato.chiave);
+        for (const Incrociato& incrociato : incroci)
+            if (std::find(coda.begin(), coda.end(), incrociato.chiave) == coda.end())
+                coda.push_back(incrociato.chiave);
     }
     return true;
 }
@@ -722,8 +818,8 @@ void MagliaTriangoli::AccettaCandidato(std::size_t p, int candidato,
             coda.erase(coda.begin());
         }
     }
-    // At most one crossed edge is left over (both sides written or one existing), so the
-    // numbers still queued are not shifted by an earlier removal.
+    // The crossed edges left over go from the last place down, so that no removal moves a
+    // place still to come.
     std::sort(coda.rbegin(), coda.rend());
     for (std::size_t k : coda)
         Rimuovi(k);

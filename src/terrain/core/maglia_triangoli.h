@@ -73,9 +73,11 @@ ParametriMaglia LeggiParametriMaglia(const std::array<QString, 5>& campi);
 // The key of the links: X, Y and Z as ChiaveEstremo writes X and Y.
 QString ChiaveEstremo3D(double x, double y, double z);
 
-// Whether two segments cross at a point inside both, and their planar lengths. Segments that
-// touch, meet at an end, share an end or lie on one line do not cross; any direction, those
-// parallel to an axis included, is treated alike.
+// Whether two segments share a point inside at least one of them, and their planar lengths:
+// they cross, an end of one stands inside the other, or they overlap along one line (points
+// nearer a line than a micrometre lie on it). Segments that only share an end, or lie end to
+// end on one line, do not cross; any direction, those parallel to an axis included, is treated
+// alike.
 struct EsitoIncrocio {
     bool incrocia = false;
     double lunghezzaPrimo = 0.0;
@@ -180,6 +182,10 @@ private:
     Incrociato PrimoIncrocio(const PosizioneMaglia& a, const PosizioneMaglia& b,
                              std::size_t salta) const;
     std::size_t PostoIncrociato(const Incrociato& incrociato) const;
+    // Whether every edge that the new side a-b crosses yields to it; those edges, in number
+    // order, when they all do.
+    bool IncrociCheCedono(const PosizioneMaglia& a, const PosizioneMaglia& b,
+                          std::vector<Incrociato>& trovati) const;
 
     // Every change of the edge list goes through these, which keep the indexes in step.
     // `siti` are the sites of the edge's ends (none without the indexes); SitiDi finds them.
@@ -213,6 +219,7 @@ private:
     mutable std::vector<PosizioneMaglia> lontani_;
     mutable std::vector<std::uint32_t> lontaniSiti_;
     mutable std::vector<std::uint32_t> altri_;
+    mutable std::vector<Incrociato> incroci_;
 };
 
 } // namespace gravo

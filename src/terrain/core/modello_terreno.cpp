@@ -151,7 +151,7 @@ QString ChiaveTriangolo(const QString& k0, const QString& k1, const QString& k2)
 
 void ImpostaEstensioneLati(const std::vector<QString>& lati, GlobaliDxf& globali) {
     if (lati.empty()) {
-        globali.DxfXMin = globali.DxfXMax = globali.DxfYMin = globali.DxfYMax = 0.0f;
+        globali.DxfXMin = globali.DxfXMax = globali.DxfYMin = globali.DxfYMax = 0.0;
         return;
     }
     double xMin = CoordinataChiave(lati.front(), 0, 0), xMax = xMin;
@@ -165,10 +165,10 @@ void ImpostaEstensioneLati(const std::vector<QString>& lati, GlobaliDxf& globali
             yMin = std::min(yMin, y);
             yMax = std::max(yMax, y);
         }
-    globali.DxfXMin = static_cast<float>(xMin);
-    globali.DxfXMax = static_cast<float>(xMax);
-    globali.DxfYMin = static_cast<float>(yMin);
-    globali.DxfYMax = static_cast<float>(yMax);
+    globali.DxfXMin = xMin;
+    globali.DxfXMax = xMax;
+    globali.DxfYMin = yMin;
+    globali.DxfYMax = yMax;
 }
 
 } // namespace

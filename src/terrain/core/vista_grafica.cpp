@@ -15,8 +15,8 @@ double Segno(double v) {
 } // namespace
 
 VistaGrafica VistaCompleta(const GlobaliDxf& e, double aspetto) {
-    const double dx = static_cast<double>(e.DxfXMax) - e.DxfXMin;
-    const double dy = static_cast<double>(e.DxfYMax) - e.DxfYMin;
+    const double dx = e.DxfXMax - e.DxfXMin;
+    const double dy = e.DxfYMax - e.DxfYMin;
     const double base = std::abs(dy) == 0.0 ? 1.0 : std::abs(dy);
     double h = std::abs(dx) / base >= aspetto ? 1.3 * dx : 1.3 * dy;
     if (h == 0.0)

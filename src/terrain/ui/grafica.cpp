@@ -11,7 +11,7 @@
 #include "platform/twips.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
@@ -168,13 +168,7 @@ void Grafica::CreaControlli() {
 }
 
 void Grafica::MostraGrafica(int modo) {
-    // The command's hourglass would hide the crosshair while the user looks the model over.
-    const bool attesa = QApplication::overrideCursor() != nullptr;
-    if (attesa)
-        CursoreNormale(interazione_);
     gravo::MostraGrafica(*this, modo);
-    if (attesa)
-        CursoreAttesa(interazione_);
     QCoreApplication::processEvents();
 }
 
@@ -344,11 +338,16 @@ void Grafica::Rilasciato(QMouseEvent* evento) {
     RidisegnaGrafico();
 }
 
+// The window is shown from inside a busy terrain command: the command's hourglass would hide
+// the crosshair while the user looks the drawing over, and is given back for the rest of the
+// command when the window closes.
 void MostraGrafica(Grafica& grafica, double modo) {
     StatoProgramma& stato = grafica.stato_;
+    CursoreNormale(grafica.interazione_);
     stato.ModoGrafica = CInt(modo);
     grafica.exec();
     stato.ModoGrafica = -1;
+    CursoreAttesa(grafica.interazione_);
 }
 
 } // namespace gravo

@@ -188,6 +188,11 @@ TEST(FormuleProiezione, CorrezioneAlPuntoDiRiferimento) {
                 -0.000155367 * 0.02 - 8.04748E-06 * 0.02 / std::cos(0.7317021345 + 0.005) -
                     0.00014923 * 0.0002,
                 1e-12);
+    // About -1.5e-6: its smallest term, 4.1306E-05 × 0.02², is 1.7e-8.
+    const double seno = std::sin(0.7317021345 + 0.005);
+    EXPECT_NEAR(c.dLat2,
+                -0.000106903 * 0.01 - 7.26875E-05 * 0.01 * seno * seno + 4.1306E-05 * 0.0004,
+                1e-12);
 }
 
 // The national point 1.111" north of the "Ge" reference, on the national reference meridian,

@@ -133,8 +133,12 @@ TEST(RisolviPothenot, CerchioPericolosoAvvisa) {
         double raggio;
         bool avviso;
     };
-    for (const Caso caso : {Caso{300.0, 100.0, true}, Caso{300.0, 103.0, true},
-                            Caso{300.0, 60.0, false}, Caso{300.0, 180.0, false}}) {
+    // On the arc through B (between A and B, or B and C) the angles at P and at B are equal,
+    // not supplementary: the circle is as near.
+    for (const Caso caso :
+         {Caso{300.0, 100.0, true}, Caso{300.0, 103.0, true}, Caso{300.0, 60.0, false},
+          Caso{300.0, 180.0, false}, Caso{50.0, 100.0, true}, Caso{150.0, 100.0, true},
+          Caso{50.0, 40.0, false}}) {
         const Punto p{caso.raggio * std::cos(caso.angolo / Rho),
                       caso.raggio * std::sin(caso.angolo / Rho)};
         const RisultatoPothenot r = RisolviPothenot(Letture(p, a, b, c, 10.0));

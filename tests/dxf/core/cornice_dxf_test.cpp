@@ -164,7 +164,7 @@ TEST(ScriviCorniceDXF, CoordinateGaussBoaga) {
 TEST(EstensioneDisegno, CentinaiaVersoLEsterno) {
     const struct {
         std::vector<std::pair<float, float>> punti;
-        float xMin, xMax, yMin, yMax;
+        double xMin, xMax, yMin, yMax;
     } casi[] = {
         {{{1234.5f, 987.6f}}, 1200, 1300, 900, 1000},
         {{{1300.0f, 1000.0f}}, 1300, 1400, 1000, 1100}, // a whole hundred steps on

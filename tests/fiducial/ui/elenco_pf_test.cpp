@@ -360,6 +360,44 @@ TEST_F(ElencoPFTest, TheClosingAsksOnlyWhenTheMapChanged) {
         "65280\n");
 }
 
+// A style set on the points (as "Temi" sets it) stays when another sheet is shown, also after
+// a sheet without coordinates, which shows no theme; stored on closing, it comes back at the
+// next opening.
+TEST_F(ElencoPFTest, APointStyleStaysAcrossSheetsAndAReopening) {
+    for (const char* foglio : {"3", "4"}) {
+        Punto("M100", foglio, 1, "Chiesa", "5010.00", "1230.00");
+        Punto("M100", foglio, 2, "Torre", "5060.00", "1290.00");
+    }
+    Punto("M100", "7", 1, "Senza coordinate", "", "");
+    Punto("M100", "7", 2, "Senza coordinate", "", "");
+    Ini("UltimoComune", QStringLiteral("MONTE"));
+    Ini("UltimoFoglio", QStringLiteral("3"));
+    Apri();
+    const auto punti = [this] {
+        return dynamic_cast<LayerVettoriale*>(
+            finestra->AreaMappa()->Layer(QStringLiteral("punti")));
+    };
+    ASSERT_NE(punti(), nullptr);
+    punti()->Symbol.Style = 1;
+    punti()->Symbol.Size = 12;
+    for (const char* foglio : {"4", "7", "3"}) {
+        SCOPED_TRACE(foglio);
+        Scegli(finestra->Foglio(), QString::fromLatin1(foglio));
+        if (QLatin1String(foglio) == QLatin1String("7"))
+            continue;
+        ASSERT_NE(punti(), nullptr);
+        EXPECT_EQ(punti()->Symbol.Style, 1);
+        EXPECT_EQ(punti()->Symbol.Size, 12);
+    }
+    Chiudi(true);
+    finestra.reset();
+    Apri();
+    ASSERT_NE(punti(), nullptr);
+    EXPECT_EQ(punti()->Symbol.Style, 1);
+    EXPECT_EQ(punti()->Symbol.Size, 12);
+    finestra->close(); // as stored: nothing to ask
+}
+
 // Whether a dark pixel shows in the zone: a one-pixel black line that falls between two pixel
 // columns is smoothed into two grey ones.
 bool HaScuro(const QImage& immagine, const QRect& zona) {

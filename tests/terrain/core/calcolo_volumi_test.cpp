@@ -2,10 +2,13 @@
 
 #include "compute/core/pagine_registrate.h"
 #include "dxf/core/globali_dxf.h"
+#include "platform/interazione/interazione_scritta.h"
 #include "support/cartella_prova.h"
 #include "support/strumento_ezdxf.h"
+#include "terrain/core/costruisci_maglia.h"
 #include "terrain/core/modello_terreno.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -93,6 +96,209 @@ TEST(VolumeDiTriangolo, SterroERiportoControSuddivisione) {
         EXPECT_GE(t.sterro, 0);
         EXPECT_LE(t.riporto, 0);
     }
+}
+
+// The points of a survey ("x y z" a line, read from argv[2]): "punti" writes them as POINTs on
+// layer PT of the drawing argv[3], with the fixed lines of argv[4] ("x y z x y z" a line) on
+// CONTORNO; "volumi" reads the model's triangles (nine numbers a line, argv[4]) and prints, for
+// scipy's Delaunay triangulation of the points and then for the model's triangles, the area,
+// volume, cut and fill against the level argv[3], each triangle's part above the level worked
+// out on its own by splitting it where the plane crosses.
+const char* const ScriptDelaunay = R"py(
+import sys
+try:
+    import numpy, scipy.spatial
+except ImportError:
+    sys.exit("scipy assente: installare il pacchetto python3-scipy (scripts/install-deps.sh)")
+punti = numpy.loadtxt(sys.argv[2])
+if sys.argv[1] == "punti":
+    import ezdxf
+    d = ezdxf.new("R2000")
+    d.layers.add("PT")
+    d.layers.add("CONTORNO")
+    m = d.modelspace()
+    for x, y, z in punti:
+        m.add_point((x, y, z), dxfattribs={"layer": "PT"})
+    for l in numpy.loadtxt(sys.argv[4], ndmin=2):
+        m.add_line(l[:3], l[3:], dxfattribs={"layer": "CONTORNO"})
+    d.saveas(sys.argv[3])
+    sys.exit()
+quota = float(sys.argv[3])
+origine = punti[:, :2].min(axis=0)
+
+def area(a, b, c):
+    return abs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])) / 2
+
+def sopra(v):
+    # The part of the prism over the triangle v above the level (v holds heights above it).
+    v = sorted(v, key=lambda p: p[2])
+    h = [p[2] for p in v]
+    tutta = area(*v) * sum(h) / 3
+    if h[0] >= 0:
+        return tutta
+    if h[2] <= 0:
+        return 0.0
+    taglio = lambda p, q: p + (q - p) * (-p[2] / (q[2] - p[2]))
+    if h[1] >= 0:
+        # One corner below: the whole less the tetrahedron below the plane.
+        a, b = taglio(v[0], v[1]), taglio(v[0], v[2])
+        return tutta - area(v[0], a, b) * h[0] / 3
+    # One corner above: the tetrahedron over the corner the plane cuts off.
+    a, b = taglio(v[2], v[0]), taglio(v[2], v[1])
+    return area(v[2], a, b) * h[2] / 3
+
+def totali(triangoli):
+    superficie = volume = taglio_sopra = 0.0
+    for t in triangoli:
+        v = [numpy.array([x - origine[0], y - origine[1], z - quota]) for x, y, z in t]
+        superficie += area(*v)
+        volume += area(*v) * sum(p[2] for p in v) / 3
+        taglio_sopra += sopra(v)
+    return f"{superficie:.6f} {volume:.6f} {taglio_sopra:.6f} {volume - taglio_sopra:.6f}"
+
+delaunay = scipy.spatial.Delaunay(punti[:, :2] - origine)
+print(totali([punti[s] for s in delaunay.simplices]))
+print(totali([r.reshape(3, 3) for r in numpy.loadtxt(sys.argv[4], ndmin=2)]))
+)py";
+
+// A survey of n × n points `passo` apart from (e0, n0) over a square, bounded on CONTORNO by
+// its sides: the points inside jittered in both directions, those on the sides along them.
+struct Rilievo {
+    std::vector<std::array<double, 3>> punti;
+    std::vector<std::array<std::array<double, 3>, 2>> contorno;
+};
+
+template <class Quota>
+Rilievo RilievoInUnQuadrato(int n, double passo, double e0, double n0, unsigned seme, Quota quota) {
+    std::mt19937 caso(seme);
+    std::uniform_real_distribution<double> scarto(-0.3 * passo, 0.3 * passo);
+    std::vector<std::vector<std::array<double, 3>>> griglia(n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double di = scarto(caso), dj = scarto(caso);
+            const bool bordoI = i == 0 || i == n - 1, bordoJ = j == 0 || j == n - 1;
+            // Whole millimetres, as the drawing and the model hold them.
+            const double x = std::round((passo * i + (bordoI ? 0.0 : di)) * 1000) / 1000;
+            const double y = std::round((passo * j + (bordoJ ? 0.0 : dj)) * 1000) / 1000;
+            griglia[i].push_back({e0 + x, n0 + y, quota(x, y)});
+        }
+    Rilievo r;
+    for (const auto& colonna : griglia)
+        r.punti.insert(r.punti.end(), colonna.begin(), colonna.end());
+    for (int k = 0; k + 1 < n; ++k) {
+        r.contorno.push_back({griglia[k][0], griglia[k + 1][0]});
+        r.contorno.push_back({griglia[k][n - 1], griglia[k + 1][n - 1]});
+        r.contorno.push_back({griglia[0][k], griglia[0][k + 1]});
+        r.contorno.push_back({griglia[n - 1][k], griglia[n - 1][k + 1]});
+    }
+    return r;
+}
+
+QString TestoNumeri(const std::vector<double>& numeri) {
+    QStringList testi;
+    for (double v : numeri)
+        testi << QString::number(v, 'f', 4);
+    return testi.join(u' ') + u'\n';
+}
+
+// The mesh builder on the survey, the model from its linee.dxf and its volumes against the
+// level `quota`; beside them the volumes of scipy's Delaunay triangulation of the points and
+// those that scipy's side works out on the model's own triangles.
+struct VolumiAConfronto {
+    TotaliVolumi nostri;
+    TotaliVolumi delaunay;
+    TotaliVolumi rifatti;
+};
+
+VolumiAConfronto ConfrontaConDelaunay(const Rilievo& rilievo, double quota) {
+    CartellaProva cartella;
+    QString punti, contorno;
+    for (const auto& [x, y, z] : rilievo.punti)
+        punti += TestoNumeri({x, y, z});
+    for (const auto& [a, b] : rilievo.contorno)
+        contorno += TestoNumeri({a[0], a[1], a[2], b[0], b[1], b[2]});
+    cartella.scrivi("punti.txt", punti.toLatin1());
+    cartella.scrivi("contorno.txt", contorno.toLatin1());
+    const QString disegno = cartella.file(QStringLiteral("PUNTI.dxf"));
+    VolumiAConfronto esito;
+    if (!EseguiEzdxf(ScriptDelaunay,
+                     {"punti", cartella.file("punti.txt"), disegno, cartella.file("contorno.txt")}))
+        return esito;
+    GlobaliDxf globali;
+    globali.DxfScalaTipiLinea = 1.0f;
+    ParametriMaglia parametri;
+    parametri.NumeroPassaggi = 4; // no edge left unvisited on these points
+    CostruisciMaglia(disegno, cartella.percorso(), cartella.percorso(), parametri, globali);
+    InterazioneScritta ui;
+    struct : VisoreGrafica {
+        void MostraGrafica(int) override {}
+    } visore;
+    const ModelloTerreno modello =
+        CostruisciModelloTerreno(cartella.file(QStringLiteral("linee.dxf")), cartella.percorso(),
+                                 cartella.percorso(), globali, ui, visore);
+    EXPECT_TRUE(modello.sovrapposizioni.empty()) << "no ground covered twice";
+    EXPECT_TRUE(modello.esclusi.empty());
+    esito.nostri = CalcolaVolumi(modello.triangoli, quota).totali;
+    QString triangoli;
+    for (const QString& t : modello.triangoli) {
+        std::vector<double> angoli;
+        for (int v = 0; v < 3; ++v)
+            for (int c = 0; c < 3; ++c)
+                angoli.push_back(CoordinataChiave(t, v, c));
+        triangoli += TestoNumeri(angoli);
+    }
+    cartella.scrivi("triangoli.txt", triangoli.toLatin1());
+    QString uscita;
+    if (!EseguiEzdxf(ScriptDelaunay,
+                     {"volumi", cartella.file("punti.txt"), QString::number(quota, 'f', 4),
+                      cartella.file("triangoli.txt")},
+                     &uscita))
+        return esito;
+    const QStringList numeri = uscita.simplified().split(u' ');
+    EXPECT_EQ(numeri.size(), 8);
+    const auto totali = [&](int k) {
+        return TotaliVolumi{numeri.value(k).toDouble(), numeri.value(k + 1).toDouble(),
+                            numeri.value(k + 2).toDouble(), numeri.value(k + 3).toDouble()};
+    };
+    esito.delaunay = totali(0);
+    esito.rifatti = totali(4);
+    return esito;
+}
+
+void VerificaUguali(const TotaliVolumi& nostri, const TotaliVolumi& attesi, double tolleranza) {
+    EXPECT_NEAR(nostri.area, attesi.area, 1e-6);
+    EXPECT_NEAR(nostri.volume, attesi.volume, tolleranza);
+    EXPECT_NEAR(nostri.sterro, attesi.sterro, tolleranza);
+    EXPECT_NEAR(nostri.riporto, attesi.riporto, tolleranza);
+}
+
+// The 144 points of a jittered 12 × 12 grid bounded by its sides, on a tilted plane that the
+// reference level crosses (heights whole tenths of a millimetre, as the model holds them). The
+// mesh is complete (its area is the square's, Delaunay's), and any triangulation of the same
+// ground on a plane holds the same volume, cut and fill: the model's must be Delaunay's; and
+// scipy's side, working out the model's own triangles, finds the same numbers.
+TEST(CalcolaVolumi, ComeDelaunaySullaGrigliaDi144Punti) {
+    const Rilievo rilievo = RilievoInUnQuadrato(
+        12, 10.0, 0.0, 0.0, 12345, [](double x, double y) { return 100.0 + 0.1 * x - 0.1 * y; });
+    const VolumiAConfronto v = ConfrontaConDelaunay(rilievo, 101.0);
+    EXPECT_NEAR(v.delaunay.area, 110.0 * 110.0, 1e-6);
+    VerificaUguali(v.nostri, v.delaunay, 1e-6);
+    VerificaUguali(v.nostri, v.rifatti, 1e-6);
+}
+
+// A generated terrain at national-grid coordinates, a slope with rolling ground: the complete
+// mesh and Delaunay's differ only in how some quadrilaterals are split, a few parts in ten
+// thousand of the earth moved; ground counted twice or left out would be whole triangles of
+// 12 m² and a metre or two high.
+TEST(CalcolaVolumi, ComeDelaunaySuUnTerrenoGenerato) {
+    const Rilievo rilievo =
+        RilievoInUnQuadrato(15, 5.0, 1520000.0, 5030000.0, 20261215, [](double x, double y) {
+            return 120.0 + 0.03 * x - 0.02 * y + 2.0 * std::sin(x / 7.0) * std::cos(y / 9.0);
+        });
+    const VolumiAConfronto v = ConfrontaConDelaunay(rilievo, 121.0);
+    EXPECT_NEAR(v.delaunay.area, 70.0 * 70.0, 1e-6);
+    VerificaUguali(v.nostri, v.delaunay, 1e-3 * (v.delaunay.sterro - v.delaunay.riporto));
+    VerificaUguali(v.nostri, v.rifatti, 1e-6);
 }
 
 // VOLUME.DXF read back by ezdxf: audit, the sides and the numbers at the centroids.

@@ -229,8 +229,8 @@ TEST(ScriviLineeDXF, UnPuntoSoloEstensioneDalPuntoNessunaLinea) {
     PuntoMaglia punto;
     punto.posizione = {5000000.5, 1500000.25, 7};
     ScriviLineeDXF({}, {punto}, cartella.file("linee.dxf"), globali);
-    EXPECT_FLOAT_EQ(globali.DxfXMin, 5000000.5f);
-    EXPECT_FLOAT_EQ(globali.DxfYMax, 1500000.25f);
+    EXPECT_EQ(globali.DxfXMin, 5000000.5);
+    EXPECT_EQ(globali.DxfYMax, 1500000.25);
     const QByteArray testo = cartella.leggi("linee.dxf");
     EXPECT_TRUE(testo.contains("ENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
     EXPECT_TRUE(testo.contains("  0\r\nLAYER\r\n  2\r\nTRI\r\n 70\r\n     0\r\n 62\r\n     7\r\n"));

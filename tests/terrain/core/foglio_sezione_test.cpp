@@ -96,6 +96,15 @@ TEST(DisegnaSezioneDXF, ProfiloLettoDaEzdxf) {
     EXPECT_TRUE(righe.filter(QStringLiteral("[   ]")).isEmpty());
     // The band runs from -3 to the sheet's length plus 0.7.
     EXPECT_TRUE(righe.contains(QStringLiteral("LINE LINEE -3.0 -4.7 3.7 -4.7")));
+    // Where the texts stand (centred and vertical ones by their alignment point): the title
+    // under the middle of the 3 cm sheet, the headings at the band's left, the first point's
+    // name and level on its line.
+    for (const char* testo :
+         {"TEXT TESTO 1.5 -6.0 [COORDINATE DELLA LINEA DI SEZIONE : (1.00;2.00) (3.00;4.00)]",
+          "TEXT TESTO -2.9 -0.7 [PICCHETTI]", "TEXT TESTO -2.9 2.5 [SCALA LUNGHEZZE  1:500]",
+          "TEXT TESTO -2.9 2.1 [SCALA ALTEZZE  1:1 00]", "TEXT TESTO -2.9 4.0 [PROFILO]",
+          "TEXT TESTO 0.075 -0.15 [P1]", "TEXT TESTO 0.075 -1.45 [101.50]"})
+        EXPECT_TRUE(righe.contains(QString::fromLatin1(testo))) << testo;
     EXPECT_TRUE(cartella.leggi(QStringLiteral("sez0.dxf")).startsWith("  0\r\nSECTION\r\n"));
 }
 

@@ -154,21 +154,23 @@ const CasoCasuale Casi[] = {
 };
 
 // The edges of every case as the plain scans in number order made them before the indexes
-// came: their count and the fingerprint of their coordinates and states, in order.
+// came: their count and the fingerprint of their coordinates and states, in order. (Taken
+// again from the scans when a new side came to yield to every edge it crosses, and an end
+// inside another edge came to count as a crossing.)
 struct Atteso {
     const char* nome;
     std::size_t lati;
     std::uint64_t impronta;
 };
 const Atteso Attesi[] = {
-    {"sparsi", 280, 0x0a6501e87301dd00ull},
+    {"sparsi", 280, 0xae2f699286bc5a8eull},
     {"sparsi, molte linee", 341, 0x72bdc61371b8f0d2ull},
     {"sparsi, distanza corta", 327, 0x192a380c8e969a7bull},
     {"sparsi, un tentativo", 179, 0x3e1fcfb4378ee242ull},
-    {"sparsi, snap largo", 253, 0xceca86952bb6a44eull},
-    {"griglia", 483, 0x55b5c82a9537f18eull},
-    {"griglia, diagonali al limite", 381, 0x9e8192da760a23e8ull},
-    {"gruppi", 531, 0x44b35b7209110eb6ull},
+    {"sparsi, snap largo", 258, 0xa61cb3af8e3a4d23ull},
+    {"griglia", 420, 0x0578a2498f093a48ull},
+    {"griglia, diagonali al limite", 350, 0x12e73df57875def1ull},
+    {"gruppi", 532, 0x955d7db942c64a17ull},
     {"gruppi, distanza corta", 447, 0x9a944b6a85ee1190ull},
 };
 

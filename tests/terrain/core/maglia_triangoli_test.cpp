@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +44,7 @@ MagliaTriangoli ConPunti(std::initializer_list<PosizioneMaglia> punti,
     return maglia;
 }
 
-TEST(Incrocia, SoloUnPuntoInternoAEntrambiISegmenti) {
+TEST(Incrocia, UnPuntoInternoAUnoDeiSegmenti) {
     struct Caso {
         const char* nome;
         PosizioneMaglia p1, p2, q1, q2;
@@ -54,10 +56,21 @@ TEST(Incrocia, SoloUnPuntoInternoAEntrambiISegmenti) {
         {"orizzontale e obliquo", P(0, 2), P(4, 2), P(1, 0), P(3, 4), true},
         {"verticale e obliquo", P(2, 0), P(2, 4), P(0, 1), P(4, 3), true},
         {"estremo comune", P(0, 0), P(4, 4), P(4, 4), P(8, 0), false},
-        {"tocca a T", P(0, 0), P(4, 0), P(2, 0), P(2, 3), false},
         {"si fermano prima", P(0, 0), P(1, 1), P(0, 4), P(4, 0), false},
         {"paralleli", P(0, 0), P(4, 0), P(0, 1), P(4, 1), false},
-        {"sulla stessa retta, sovrapposti", P(0, 0), P(4, 4), P(2, 2), P(6, 6), false},
+        {"in fila sulla stessa retta", P(0, 0), P(4, 4), P(4, 4), P(6, 6), false},
+        {"lo stesso segmento", P(0, 0), P(4, 4), P(4, 4), P(0, 0), false},
+        // An end inside the other segment, or a stretch along one line: the two cannot both be
+        // sides of faces of one surface.
+        {"tocca a T", P(0, 0), P(4, 0), P(2, 0), P(2, 3), true},
+        {"sulla stessa retta, sovrapposti", P(0, 0), P(4, 4), P(2, 2), P(6, 6), true},
+        {"uno dentro l'altro", P(0, 0), P(40, 0), P(10, 0), P(20, 0), true},
+        {"da un estremo comune lungo la stessa retta", P(0, 0), P(20, 0), P(0, 0), P(10, 0), true},
+        // At national-grid size the decimal coordinates are held to a few tenths of a nanometre.
+        {"a T in coordinate nazionali", P(1500000.35, 5000000.74), P(1500020.35, 5000000.74),
+         P(1500010.35, 5000000.74), P(1500010.35, 5000010.74), true},
+        {"in fila in coordinate nazionali", P(1500000.35, 5000000.74), P(1500010.35, 5000010.74),
+         P(1500010.35, 5000010.74), P(1500020.35, 5000020.74), false},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -172,6 +185,15 @@ TEST(Acquisizione, PuntiCoincidentiELineeFisse) {
     const auto& p = maglia.Punti();
     EXPECT_TRUE(p[0].suLatoFisso && p[1].suLatoFisso && p[3].suLatoFisso);
     EXPECT_FALSE(p[2].suLatoFisso);
+
+    // The same line at two heights: its six coordinates differ, so it gives two edges.
+    maglia.AggiungiLineaFissa(P(0, 0, 1), P(5, 4, 1));
+    maglia.AggiungiLineaFissa(P(5, 4, 2), P(0, 0, 2));
+    maglia.AggiungiLineaFissa(P(0, 0, 2), P(5, 4, 2));
+    ASSERT_EQ(maglia.Lati().size(), 4u);
+    EXPECT_EQ(maglia.Lati()[2].estremo, (std::array{P(0, 0, 1), P(5, 4, 1)}));
+    EXPECT_EQ(maglia.Lati()[3].estremo, (std::array{P(0, 0, 2), P(5, 4, 2)}));
+    EXPECT_TRUE(p[2].suLatoFisso);
 }
 
 TEST(CollegaPunti, VicinoPiuProssimoNumeroMinoreUnCollegamentoPerCoppia) {
@@ -246,6 +268,49 @@ TEST(ComponiTriangoli, SenzaLineeFisseCresconoICollegamenti) {
         completi += stato == S::Completo;
     }
     EXPECT_GT(completi, 0);
+}
+
+// A crossed edge that yields gives its number to the first side written. Fixed AB (0,0)-(10,0),
+// C (5,4) linked to A (as far as B, lower number), and a loose edge K (-3,7)-(3,1) in state 2,
+// 8.49 long, across AC (6.40) at (2.22, 1.78) and clear of BC and AB. Phase 0 visits AB: C is
+// its only candidate, ratio (6.40 + 6.40) / 10 = 1.28; A-C exists already and crosses K, which
+// is longer and yields (queued); B-C crosses nothing. Only B-C is written, over K at number 1;
+// the link stays at 2. Later phases find no third point for AC or BC (both sides exist).
+TEST(ComponiTriangoli, IlLatoCedutoPassaAlPrimoLatoScritto) {
+    for (RicercheMaglia ricerche : {RicercheMaglia::Lineari, RicercheMaglia::Indicizzate}) {
+        SCOPED_TRACE(ricerche == RicercheMaglia::Lineari ? "scansioni" : "indici");
+        MagliaTriangoli maglia(ParametriMaglia{}, nullptr, ricerche);
+        for (const PosizioneMaglia& p : {P(0, 0), P(10, 0), P(5, 4)})
+            maglia.AggiungiPunto(p);
+        maglia.AggiungiLineaFissa(P(0, 0), P(10, 0));
+        maglia.AggiungiLato(P(-3, 7), P(3, 1), S::Incompleto);
+        maglia.CollegaPunti();
+        maglia.ComponiTriangoli();
+        VerificaLati(maglia, {{P(0, 0), P(10, 0), S::Fisso},
+                              {P(5, 4), P(10, 0), S::Incompleto},
+                              {P(0, 0), P(5, 4), S::Incompleto}});
+    }
+}
+
+// A removal below the reference moves the later edges down one, and the reference moves on
+// past the one that came next. Edges: 1 short (4,6)-(6,4), 2 long (0,0)-(10,10) across it,
+// 3 long (20,0)-(30,10), 4 short (24,6)-(26,4) across 3. J = 1: edge 2 crosses it and is
+// longer, nothing happens. J = 2: edge 1 crosses and is shorter, it goes; edges 3 and 4 are
+// now 2 and 3. J = 3: edge 4, whose first crossing (3) is longer: nothing. Edge 3 was never a
+// reference, so edge 4 stays although edge 3 crosses it.
+TEST(ControllaIntersezioni, DopoUnaRimozioneSottoJSiSaltaUnLato) {
+    for (RicercheMaglia ricerche : {RicercheMaglia::Lineari, RicercheMaglia::Indicizzate}) {
+        SCOPED_TRACE(ricerche == RicercheMaglia::Lineari ? "scansioni" : "indici");
+        MagliaTriangoli maglia(ParametriMaglia{}, nullptr, ricerche);
+        const std::vector<LatoAtteso> lati = {{P(4, 6), P(6, 4), S::Incompleto},
+                                              {P(0, 0), P(10, 10), S::Incompleto},
+                                              {P(20, 0), P(30, 10), S::Incompleto},
+                                              {P(24, 6), P(26, 4), S::Incompleto}};
+        for (const LatoAtteso& l : lati)
+            maglia.AggiungiLato(l.a, l.b, l.stato);
+        EXPECT_TRUE(maglia.ControllaIntersezioni().empty());
+        VerificaLati(maglia, {lati[1], lati[2], lati[3]});
+    }
 }
 
 TEST(ComponiTriangoli, PassaggiNegativiSoloVerifica) {
@@ -362,6 +427,157 @@ TEST(ComponiTriangoli, LatiNonVisitatiDallUltimoPassaggio) {
     EXPECT_GT(dueNonVisitati, 0u);
     EXPECT_EQ(quattroNonVisitati, 0u);
     EXPECT_GT(quattro, due);
+}
+
+using Angolo = std::pair<double, double>;
+bool Dentro(const std::array<Angolo, 3>& t, double x, double y);
+
+// The faces of a finished mesh: three edges joined end to end, found by their plan corners,
+// but for a triangle drawn around a corner of the mesh (the terrain model leaves those out).
+std::vector<std::array<Angolo, 3>> TriangoliDiPianta(const MagliaTriangoli& maglia) {
+    std::map<Angolo, std::set<Angolo>> vicini;
+    for (const LatoMaglia& l : maglia.Lati()) {
+        const Angolo a{l.estremo[0].X, l.estremo[0].Y}, b{l.estremo[1].X, l.estremo[1].Y};
+        vicini[a].insert(b);
+        vicini[b].insert(a);
+    }
+    std::vector<std::array<Angolo, 3>> triangoli;
+    for (const auto& [a, da] : vicini)
+        for (const Angolo& b : da)
+            for (const Angolo& c : vicini[b])
+                if (a < b && b < c && da.count(c)) {
+                    const std::array<Angolo, 3> t{a, b, c};
+                    const bool avvolge =
+                        std::any_of(vicini.begin(), vicini.end(), [&](const auto& v) {
+                            return Dentro(t, v.first.first, v.first.second);
+                        });
+                    if (!avvolge)
+                        triangoli.push_back(t);
+                }
+    return triangoli;
+}
+
+double Area(const std::array<Angolo, 3>& t) {
+    const auto [a, b, c] = t;
+    return std::abs((b.first - a.first) * (c.second - a.second) -
+                    (b.second - a.second) * (c.first - a.first)) /
+           2;
+}
+
+bool Dentro(const std::array<Angolo, 3>& t, double x, double y) {
+    auto giro = [&](const Angolo& a, const Angolo& b) {
+        return (b.first - a.first) * (y - a.second) - (b.second - a.second) * (x - a.first);
+    };
+    const double g0 = giro(t[0], t[1]), g1 = giro(t[1], t[2]), g2 = giro(t[2], t[0]);
+    return (g0 > 0 && g1 > 0 && g2 > 0) || (g0 < 0 && g1 < 0 && g2 < 0);
+}
+
+// The edges of a finished mesh, their ends counted in micrometres from (e0, n0), with their
+// states, in plan order: the same mesh drawn elsewhere gives the same list. (The order of the
+// edges and of their ends follows the texts of the coordinates, whose decimals differ there.)
+std::vector<std::array<long long, 5>> LatiDallOrigine(const MagliaTriangoli& maglia, double e0,
+                                                      double n0) {
+    std::vector<std::array<long long, 5>> lati;
+    for (const LatoMaglia& l : maglia.Lati()) {
+        std::array<long long, 2> a = {std::llround((l.estremo[0].X - e0) * 1e6),
+                                      std::llround((l.estremo[0].Y - n0) * 1e6)};
+        std::array<long long, 2> b = {std::llround((l.estremo[1].X - e0) * 1e6),
+                                      std::llround((l.estremo[1].Y - n0) * 1e6)};
+        if (b < a)
+            std::swap(a, b);
+        lati.push_back({a[0], a[1], b[0], b[1], static_cast<int>(l.stato)});
+    }
+    std::sort(lati.begin(), lati.end());
+    return lati;
+}
+
+// Points of the box from (e0, n0) to (e0 + lato, n0 + lato) that lie inside more than one of the
+// triangles, on a fine lattice set off every edge.
+int PuntiCopertiDueVolte(const std::vector<std::array<Angolo, 3>>& triangoli, double e0, double n0,
+                         double lato) {
+    int doppi = 0;
+    for (int a = 0; a < 150; ++a)
+        for (int b = 0; b < 150; ++b) {
+            const double x = e0 + lato * (a + 0.3713) / 150, y = n0 + lato * (b + 0.5291) / 150;
+            int sopra = 0;
+            for (const auto& t : triangoli)
+                sopra += Dentro(t, x, y);
+            doppi += sopra > 1;
+        }
+    return doppi;
+}
+
+// A square grid of 5 × 5 points 10 m apart, bounded on CONTORNO by its sixteen 10 m sides: the
+// surface is 32 triangles over the 40 × 40 m square, none over another. Edges that meet an
+// edge inside it, or run along it, used to pass as not crossing and overlap the triangles
+// beside them; and a side let through past its first crossed edge crossed the next. The same
+// grid at national-grid coordinates gives the same mesh; so do a grid without fixed lines, one
+// bounded by four lines through the side points, and a jittered 12 × 12 grid, where holes may
+// stay but no ground is covered twice.
+TEST(Costruisci, GrigliaRegolareSenzaFacceSovrapposte) {
+    enum class Contorno { Nessuno, Lati, Angoli };
+    const struct {
+        const char* nome;
+        int punti;
+        double passo, scarto;
+        Contorno contorno;
+        std::size_t triangoli; // 0: not known, a hole may stay
+    } casi[] = {
+        {"contorno a lati di 10 m", 5, 10, 0, Contorno::Lati, 32},
+        {"senza linee fisse", 5, 10, 0, Contorno::Nessuno, 0},
+        {"contorno da angolo ad angolo", 5, 10, 0, Contorno::Angoli, 0},
+        {"griglia 12 x 12 spostata", 12, 10, 2, Contorno::Nessuno, 0},
+    };
+    for (const auto& caso : casi)
+        for (int passaggi : {2, 3}) {
+            SCOPED_TRACE(std::string(caso.nome) + ", passaggi " + std::to_string(passaggi));
+            std::vector<std::array<long long, 5>> locale;
+            for (const auto& [e0, n0] :
+                 {std::pair{100.0, 200.0}, std::pair{1500000.35, 5000000.74}}) {
+                ParametriMaglia parametri;
+                parametri.NumeroPassaggi = passaggi;
+                MagliaTriangoli maglia(parametri);
+                std::mt19937 generatore(12345);
+                std::uniform_real_distribution<double> scarto(-caso.scarto, caso.scarto);
+                const int n = caso.punti;
+                for (int i = 0; i < n; ++i)
+                    for (int j = 0; j < n; ++j) {
+                        // Whole millimetres, as a drawing holds them.
+                        const double dx = std::round(scarto(generatore) * 1000) / 1000;
+                        const double dy = std::round(scarto(generatore) * 1000) / 1000;
+                        maglia.AggiungiPunto(
+                            P(e0 + caso.passo * i + dx, n0 + caso.passo * j + dy, i));
+                    }
+                const double l = caso.passo * (n - 1);
+                const PosizioneMaglia angoli[] = {P(e0, n0), P(e0 + l, n0), P(e0 + l, n0 + l),
+                                                  P(e0, n0 + l)};
+                for (int k = 0; k < 4; ++k) {
+                    const PosizioneMaglia a = angoli[k], b = angoli[(k + 1) % 4];
+                    if (caso.contorno == Contorno::Angoli)
+                        maglia.AggiungiLineaFissa(a, b);
+                    if (caso.contorno == Contorno::Lati)
+                        for (int t = 0; t < n - 1; ++t)
+                            maglia.AggiungiLineaFissa(
+                                P(a.X + (b.X - a.X) * t / (n - 1), a.Y + (b.Y - a.Y) * t / (n - 1)),
+                                P(a.X + (b.X - a.X) * (t + 1) / (n - 1),
+                                  a.Y + (b.Y - a.Y) * (t + 1) / (n - 1)));
+                }
+                EXPECT_TRUE(maglia.Costruisci().empty());
+                const auto triangoli = TriangoliDiPianta(maglia);
+                EXPECT_EQ(PuntiCopertiDueVolte(triangoli, e0 - 5, n0 - 5, l + 10), 0);
+                if (caso.triangoli) {
+                    EXPECT_EQ(triangoli.size(), caso.triangoli);
+                    double area = 0;
+                    for (const auto& t : triangoli)
+                        area += Area(t);
+                    EXPECT_NEAR(area, l * l, 1e-6);
+                }
+                if (locale.empty())
+                    locale = LatiDallOrigine(maglia, e0, n0);
+                else
+                    EXPECT_EQ(LatiDallOrigine(maglia, e0, n0), locale) << "in coordinate nazionali";
+            }
+        }
 }
 
 } // namespace

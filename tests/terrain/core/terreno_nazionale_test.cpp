@@ -25,9 +25,10 @@ namespace {
 using namespace prova;
 
 // The lower-left point; the points stand every 10 m on a 5 × 5 grid, on the plane
-// z = 100 + 0.1 (x − E0): 100 m on the west side, 104 m on the east one.
-constexpr double E0 = 1500000.25;
-constexpr double N0 = 5000000.5;
+// z = 100 + 0.1 (x − E0): 100 m on the west side, 104 m on the east one. Neither coordinate
+// has a single-precision value (those at 5 000 000 are half a metre apart).
+constexpr double E0 = 1500000.35;
+constexpr double N0 = 5000000.74;
 
 double Quota(double est) {
     return 100.0 + 0.1 * (est - E0);
@@ -143,14 +144,14 @@ TEST(TerrenoNazionale, MagliaVolumiCurveESezioni) {
     const QString& catena = righe.front().testo;
     const int n = PuntiCatena(catena);
     ASSERT_GE(n, 5);
-    // Counted from the whole metres below the lower-left corner: 0.25 east, 0.5 north.
-    EXPECT_EQ(catena.left(LunghezzaPuntoSezione), PuntoSezione(0.25, 15.5, 100));
-    EXPECT_EQ(catena.right(LunghezzaPuntoSezione), PuntoSezione(40.25, 15.5, 104));
+    // Counted from the whole metres below the lower-left corner: 0.35 east, 0.74 north.
+    EXPECT_EQ(catena.left(LunghezzaPuntoSezione), PuntoSezione(0.35, 15.74, 100));
+    EXPECT_EQ(catena.right(LunghezzaPuntoSezione), PuntoSezione(40.35, 15.74, 104));
     for (int p = 0; p < n; ++p)
         EXPECT_NEAR(CoordinataSezione(catena, p, 2),
                     Quota(std::floor(E0) + CoordinataSezione(catena, p, 0)), 1.5e-4);
     const QByteArray foglio = cartella.leggi(QStringLiteral("sez0.dxf"));
-    EXPECT_TRUE(foglio.contains("( 1499995.25; 5000015.50) ( 1500045.25; 5000015.50)"));
+    EXPECT_TRUE(foglio.contains("( 1499995.35; 5000015.74) ( 1500045.35; 5000015.74)"));
 
     QString uscita;
     ASSERT_TRUE(EseguiEzdxf(ScriptVerifica,
@@ -159,20 +160,22 @@ TEST(TerrenoNazionale, MagliaVolumiCurveESezioni) {
                              cartella.file(QStringLiteral("sez0.dxf")),
                              cartella.file(QStringLiteral("sez1.dxf"))},
                             &uscita));
-    // VOLUME.DXF is framed on the model's edges, the header's single-precision values written
-    // to seven digits: within half a metre at national-grid coordinates.
-    QString estensione;
-    ASSERT_TRUE(EseguiEzdxf(QStringLiteral(R"(
+    // linee.dxf and VOLUME.DXF are framed on the edges, to the millimetre and beyond.
+    for (const QString& disegno : {cartella.file(QStringLiteral("linee.dxf")), volumeDxf}) {
+        SCOPED_TRACE(disegno.toStdString());
+        QString estensione;
+        ASSERT_TRUE(EseguiEzdxf(QStringLiteral(R"(
 import sys, ezdxf
 h = ezdxf.readfile(sys.argv[1]).header
-print(*(f"{v:.4f}" for v in (*h["$EXTMIN"][:2], *h["$EXTMAX"][:2])))
+print(*(f"{v:.6f}" for v in (*h["$EXTMIN"][:2], *h["$EXTMAX"][:2], *h["$LIMMIN"][:2], *h["$LIMMAX"][:2])))
 )"),
-                            {volumeDxf}, &estensione));
-    const QStringList estremi = estensione.trimmed().split(u' ');
-    ASSERT_EQ(estremi.size(), 4);
-    const double attesi[] = {E0, N0, E0 + 40, N0 + 40};
-    for (int k = 0; k < 4; ++k)
-        EXPECT_NEAR(estremi[k].toDouble(), attesi[k], 0.5) << k;
+                                {disegno}, &estensione));
+        const QStringList estremi = estensione.trimmed().split(u' ');
+        ASSERT_EQ(estremi.size(), 8);
+        const double attesi[] = {E0, N0, E0 + 40, N0 + 40};
+        for (int k = 0; k < 8; ++k)
+            EXPECT_NEAR(estremi[k].toDouble(), attesi[k % 4], 1e-6) << k;
+    }
 
     const QStringList vertici = uscita.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_GE(vertici.size(), 4 * 5);

@@ -29,6 +29,7 @@ protected:
         QObject::connect(&osservatore, &QTimer::timeout, [this] {
             if (auto* g = qobject_cast<Grafica*>(QApplication::activeModalWidget())) {
                 titoli << g->windowTitle();
+                clessidre << ui->attesePendenti();
                 rossi = 0;
                 for (const ElementoGrafica& e : g->Disegno().elementi)
                     rossi += e.colore == ColoreCatene;
@@ -72,7 +73,8 @@ d.saveas(sys.argv[1])
 
     QTimer osservatore;
     QStringList titoli;
-    int rossi = 0; // contour segments drawn at the last showing
+    QList<int> clessidre; // hourglass calls pending at each showing
+    int rossi = 0;        // contour segments drawn at the last showing
 };
 
 // Every 2 m around the pyramid: squares at 2 and 4 (6 only touches the apex), shown in the
@@ -88,6 +90,10 @@ TEST_F(CurveLivelloFinestraTest, CurveDellaPiramide) {
     EXPECT_EQ(titoli, QStringList({" - RICERCA LINEE - ", " - INDIVIDUAZIONE TRIANGOLI - ",
                                    " - CURVE DI LIVELLO - "}));
     EXPECT_EQ(rossi, 8);
+    // The user looks at every showing, the contour lines' too, with the pointer as normal as
+    // the command leaves it.
+    const int normale = ui->attesePendenti();
+    EXPECT_EQ(clessidre, QList<int>({normale, normale, normale}));
     EXPECT_EQ(ui->contaBeep(), beep + 1);
     EXPECT_EQ(stato().ModoGrafica, -1);
     for (const char* nome : {"curve.dxf", "fit.scr", "spline.scr", "decurve.scr"})

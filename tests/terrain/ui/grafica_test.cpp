@@ -214,6 +214,27 @@ TEST(VistaCompleta, EstensioniDiMisuraNulla) {
     }
 }
 
+// The band's own height, or its width itself when it is wider than the aspect (1.5 here),
+// from its top-left corner; a flat band counts as 1 high.
+TEST(VistaRiquadro, BandeLargheAlteEPiatte) {
+    const struct {
+        const char* nome;
+        double x1, y1, x2, y2;
+        std::optional<VistaGrafica> vista;
+    } casi[] = {
+        {"larga", 0, 0, 30, 5, VistaGrafica{30, 0, 5}},
+        {"larga, dall'angolo opposto", 30, 5, 0, 0, VistaGrafica{30, 0, 5}},
+        {"alta", 2, 10, 4, 0, VistaGrafica{10, 2, 10}},
+        {"piatta larga quanto l'aspetto", 2, 7, 3.5, 7, VistaGrafica{1.5, 2, 7}},
+        {"piatta più stretta", 2, 7, 3, 7, std::nullopt},
+        {"un clic", 2, 7, 2, 7, std::nullopt},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(VistaRiquadro(c.x1, c.y1, c.x2, c.y2, 1.5), c.vista);
+    }
+}
+
 // Mode 1 frames the view on the extents the edges left, and draws the triangle with its dot.
 TEST_F(GraficaTest, TriangoliConPuntoAlBaricentro) {
     ScriviFileTesto(cartella.file(QStringLiteral("TRIANG")),

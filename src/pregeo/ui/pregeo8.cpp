@@ -15,6 +15,7 @@
 #include "pregeo/core/area_lavoro.h"
 #include "pregeo/core/impostazioni_pregeo8.h"
 #include "pregeo/core/stato_pregeo.h"
+#include "pregeo/ui/scheda_misurate.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -74,6 +75,7 @@ Pregeo8::Pregeo8(StatoProgramma& stato, Interazione& interazione, QWidget* paren
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
     CreaControlli();
+    AttivaSchedaMisurate(*this, stato, interazione, popup);
     Carica();
 }
 

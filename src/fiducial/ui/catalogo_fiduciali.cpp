@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,7 +51,10 @@ CatalogoFiduciali::CatalogoFiduciali(StatoProgramma& stato, Interazione& interaz
     colonna->addWidget(schede_);
     colonna->addWidget(frame_[0]);
     colonna->addWidget(frame_[1]);
-    colonna->addLayout(RigaPulsanti({consCod_}));
+    auto* chiudi = new QHBoxLayout;
+    chiudi->addStretch();
+    chiudi->addWidget(BtUscita());
+    colonna->addLayout(chiudi);
     colonna->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -58,17 +62,26 @@ QWidget* CatalogoFiduciali::CreaFrameImmissione() {
     auto* cornice = new QFrame(this);
     cornice->setObjectName(QStringLiteral("Frame1_0"));
     cornice->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    AggiungiCasella({U("AOLB3001"), LunghezzaCodice, U(" Codice")}, cornice);
-    AggiungiCasella({U("AOL"), 25, U(" Descrizione")}, cornice);
-    AggiungiCasella({U("DOL"), 15, U(" Coordinata X")}, cornice);
-    AggiungiCasella({U("DOL"), 15, U(" Coordinata Y")}, cornice);
-    AggiungiCasella({U("AOL"), 40, U(" NOTE")}, cornice);
-    ImpaginaCaselle(cornice, 0, 4);
+    auto* caselle = new QWidget(cornice);
+    AggiungiCasella({U("AOLB3001"), LunghezzaCodice, U(" Codice")}, caselle);
+    AggiungiCasella({U("AOL"), 25, U(" Descrizione")}, caselle);
+    AggiungiCasella({U("DOL"), 15, U(" Coordinata X")}, caselle);
+    AggiungiCasella({U("DOL"), 15, U(" Coordinata Y")}, caselle);
+    AggiungiCasella({U("AOL"), 40, U(" NOTE")}, caselle);
+    ImpaginaCaselle(caselle, 0, 4);
     BtMem()->setToolTip(U("Memorizza Punto Fiduciale"));
-    consCod_ = new QPushButton(U("C&onsultazione"), this);
+    consCod_ = new QPushButton(U("C&onsultazione"), cornice);
     consCod_->setObjectName(QStringLiteral("ConsCod"));
     consCod_->setToolTip(U("Consultazione"));
     connect(consCod_, &QPushButton::clicked, this, [this] { Protetto([this] { ClicConsCod(); }); });
+    // The record's buttons belong to the entry tab.
+    auto* pulsanti = new QHBoxLayout;
+    for (QPushButton* pulsante : {BtMem(), BtCanc(), consCod_})
+        pulsanti->addWidget(pulsante);
+    pulsanti->addStretch();
+    auto* colonna = new QVBoxLayout(cornice);
+    colonna->addWidget(caselle);
+    colonna->addLayout(pulsanti);
     return cornice;
 }
 

@@ -5,12 +5,14 @@
 #include "app/core/testi_numerici.h"
 #include "fiducial/core/elenco_pf_dati.h"
 #include "platform/db/database.h"
+#include "platform/db/istruzione.h"
 #include "platform/db/nomi_sql.h"
 #include "platform/modello_griglia/modello_griglia.h"
 #include "platform/testo/numeri_runtime.h"
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -30,13 +32,42 @@ double NumeroDigitato(const QString& testo) {
     return Val(NormalizzaNumero(testo));
 }
 
-// A stored coordinate: a number and nothing else, or nothing (an empty text never reads as 0,
-// which would put the point at the origin).
+// A stored coordinate as the program reads a number (NormalizzaNumero, then the number): a
+// number and nothing else, or nothing (an empty text never reads as 0, which would put the
+// point at the origin).
 std::optional<double> Coordinata(const QString& testo) {
     const QString normale = NormalizzaNumero(testo.trimmed());
     if (normale.isEmpty() || !NumeroLeggibile(normale))
         return std::nullopt;
     return Val(normale);
+}
+
+// The same for the text as the archive holds it. Nearly every coordinate is plain digits with
+// a point: such a one is read in place, without a QString, since the search reads every
+// coordinate of the catalogue; any other text goes the general way.
+std::optional<double> Coordinata(QByteArrayView testo) {
+    testo = testo.trimmed();
+    const char* inizio = testo.data();
+    const char* fine = inizio + testo.size();
+    const char* c = inizio;
+    if (c != fine && *c == '-')
+        ++c;
+    const char* cifre = c;
+    bool punto = false;
+    for (; c != fine; ++c) {
+        if (*c == '.' && !punto)
+            punto = true;
+        else if (*c < '0' || *c > '9')
+            return Coordinata(QString::fromUtf8(testo));
+    }
+    // At least one digit besides the point.
+    if (c - cifre < (punto ? 2 : 1))
+        return Coordinata(QString::fromUtf8(testo));
+    double valore = 0.0;
+    const std::from_chars_result letto = std::from_chars(inizio, fine, valore);
+    if (letto.ec != std::errc() || letto.ptr != fine)
+        return Coordinata(QString::fromUtf8(testo));
+    return valore;
 }
 
 // Appends the rows of `rowid` from the query over `tabella`, in the table's order; the
@@ -76,23 +107,20 @@ EsitoRicerca ScorriRisultati(ModelloGriglia& griglia, db::Database& archivio, co
                              const SceltaRiga& scelta) {
     SvuotaGriglia(griglia);
     EsitoRicerca esito;
-    db::Recordset rs = archivio.OpenRecordset(sql, db::dbOpenSnapshot, valori);
     std::vector<qint64> trovate;
     const auto accoda = [&] {
         esito.righe = AccodaRighe(griglia, archivio, tabella, trovate, esito.righe, primaColonna,
                                   primoCampo, locale);
         trovate.clear();
     };
-    for (; !rs.Eof(); rs.MoveNext()) {
-        if (scelta(rs, esito))
-            trovate.push_back(rs.Fields(0).Value().toLongLong());
+    archivio.ScorriRighe(sql, valori, [&](const db::Istruzione& riga) {
+        if (scelta(riga, esito))
+            trovate.push_back(riga.Intero(0));
         if (trovate.size() >= RigheALotto)
             accoda();
-        if (!prosegui()) {
-            esito.interrotta = true;
-            break;
-        }
-    }
+        esito.interrotta = !prosegui();
+        return !esito.interrotta;
+    });
     accoda();
     griglia.setCellaCorrente(1, 0);
     return esito;
@@ -154,13 +182,11 @@ EsitoRicerca CercaPFDistanza(ModelloGriglia& lavori, db::Database& archivio,
     }
     sql += QStringLiteral(" ORDER BY rowid");
     return ScorriRisultati(lavori, archivio, TabellaPFCatasto, sql, valori, 0, 1, locale, prosegui,
-                           [&ricerca](const db::Recordset& rs, EsitoRicerca& esito) {
-                               const QVariant x = rs.Fields(1).Value();
-                               const QVariant y = rs.Fields(2).Value();
-                               if (x.isNull() || y.isNull())
+                           [&ricerca](const db::Istruzione& riga, EsitoRicerca& esito) {
+                               if (riga.Nullo(1) || riga.Nullo(2))
                                    return false;
-                               const std::optional<double> cx = Coordinata(x.toString());
-                               const std::optional<double> cy = Coordinata(y.toString());
+                               const std::optional<double> cx = Coordinata(riga.TestoUtf8(1));
+                               const std::optional<double> cy = Coordinata(riga.TestoUtf8(2));
                                if (!cx || !cy) {
                                    ++esito.scartati;
                                    return false;
@@ -203,7 +229,7 @@ EsitoRicerca FiltraMisurate(ModelloGriglia& flex1, db::Database& archivio,
                         QStringLiteral(" WHERE ") + condizione.testo +
                         QStringLiteral(" ORDER BY rowid");
     return ScorriRisultati(flex1, archivio, TabellaMisurate, sql, condizione.valori, 1, 0, locale,
-                           prosegui, [](const db::Recordset&, EsitoRicerca&) { return true; });
+                           prosegui, [](const db::Istruzione&, EsitoRicerca&) { return true; });
 }
 
 } // namespace gravo

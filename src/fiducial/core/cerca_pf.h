@@ -22,7 +22,7 @@ namespace gravo {
 class ModelloGriglia;
 namespace db {
 class Database;
-class Recordset;
+class Istruzione;
 } // namespace db
 
 inline constexpr auto TestoValoreNonIntero = "Foglio e numero PF vanno indicati con numeri interi.";
@@ -95,10 +95,10 @@ EsitoRicerca FiltraMisurate(ModelloGriglia& flex1, db::Database& archivio,
                             const ProseguiRicerca& prosegui);
 
 // The scan under the searches: `sql` selects rowid first, in the table's order, and `scelta`
-// says whether a row is a result. Results are fetched whole from `tabella` by batches and fill
+// says from the row being read whether it is a result. Results are fetched whole from `tabella` by batches and fill
 // the grid from column `primaColonna` with field `primoCampo` on; with primaColonna 1 column
 // 0 numbers them. The grid is emptied first and never ends without a data row.
-using SceltaRiga = std::function<bool(const db::Recordset&, EsitoRicerca&)>;
+using SceltaRiga = std::function<bool(const db::Istruzione&, EsitoRicerca&)>;
 EsitoRicerca ScorriRisultati(ModelloGriglia& griglia, db::Database& archivio, const char* tabella,
                              const QString& sql, const QVariantList& valori, int primaColonna,
                              int primoCampo, const QLocale& locale, const ProseguiRicerca& prosegui,

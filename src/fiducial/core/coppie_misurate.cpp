@@ -4,6 +4,7 @@
 #include "fiducial/core/cerca_pf.h"
 #include "fiducial/core/elenco_pf_dati.h"
 #include "platform/db/database.h"
+#include "platform/db/istruzione.h"
 #include "platform/db/nomi_sql.h"
 #include "platform/modello_griglia/modello_griglia.h"
 #include "platform/testo/numeri_runtime.h"
@@ -104,10 +105,10 @@ int CercaMisurate(ModelloGriglia& flex1, db::Database& archivio,
                                        "Foglio2, allegato2, PF2 FROM ") +
                         db::NomeSql(QString::fromLatin1(TabellaMisurate)) +
                         QStringLiteral(" ORDER BY rowid");
-    const auto campo = [](const db::Recordset& rs, int i) { return rs.Fields(i).Value(); };
+    const auto campo = [](const db::Istruzione& riga, int i) { return riga.Colonna(i); };
     return ScorriRisultati(
                flex1, archivio, TabellaMisurate, sql, {}, 1, 0, locale, [] { return true; },
-               [&](const db::Recordset& rs, EsitoRicerca&) {
+               [&](const db::Istruzione& rs, EsitoRicerca&) {
                    return Coppia(
                        indice.Punti(campo(rs, 1), campo(rs, 2), campo(rs, 3), campo(rs, 4)),
                        indice.Punti(campo(rs, 5), campo(rs, 6), campo(rs, 7), campo(rs, 8)));

@@ -101,6 +101,32 @@ TEST_F(CercaPFTest, DistanceSearchListsPointsStrictlyWithinTheDistance) {
     EXPECT_EQ(lavori.TextMatrix(1, 5), "3");
 }
 
+// Coordinates as the archive may hold them, read as the program reads a number: a point is
+// found within 1 mm of its value, or left out and counted when it holds no number.
+TEST_F(CercaPFTest, CoordinateTextsReadAsNumbers) {
+    const struct {
+        const char* testo;
+        std::optional<double> valore;
+    } casi[] = {
+        {"3", 3},      {"-3.5", -3.5},  {"7.", 7},
+        {".5", 0.5},   {"-.5", -0.5},   {"1E3", 1000},
+        {"1D3", 1000}, {"+5", 5},       {"5012345,67", 5012345.67},
+        {" 4 ", 4},    {"1.2.3", {}},   {"-", {}},
+        {".", {}},     {"abc", {}},     {"12A45", {}},
+        {"", {}},      {"1 234", 1234},
+    };
+    for (const auto& c : casi) {
+        archivio.stato.DbArchivio->Execute(QStringLiteral("DELETE FROM PF_Catasto"));
+        Punto("A001", 1, U(c.testo), "0");
+        const double x0 = c.valore.value_or(0.0);
+        const auto ricerca = LeggiRicercaDistanza(QString::number(x0, 'f', 3), {}, U("0.001"), {});
+        const EsitoRicerca esito = CercaPFDistanza(lavori, *archivio.stato.DbArchivio, *ricerca,
+                                                   QLocale::c(), [] { return true; });
+        EXPECT_EQ(esito.righe, c.valore ? 1 : 0) << c.testo;
+        EXPECT_EQ(esito.scartati, c.valore ? 0 : 1) << c.testo;
+    }
+}
+
 TEST_F(CercaPFTest, StoppedSearchKeepsTheRowsFoundSoFar) {
     for (int i = 1; i <= 5; ++i)
         Punto("A001", i, QString::number(i), "0");

@@ -2,6 +2,7 @@
 #include "comandi_bench.h"
 #include "curve_bench.h"
 #include "maglia_bench.h"
+#include "ricerche_pf_bench.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -18,6 +19,9 @@ const std::map<QString, Comando>& Comandi() {
         {QStringLiteral("dxf-scan"), gravo::bench::ScansioneDxf},
         {QStringLiteral("map-drawing"), gravo::bench::MappaDxf},
         {QStringLiteral("import-taf"), gravo::bench::ImportaCatalogoTaf},
+        {QStringLiteral("import-dis"), gravo::bench::ImportaMisurateDis},
+        {QStringLiteral("cerca-pf"), gravo::bench::CercaPFBench},
+        {QStringLiteral("coppie-pf"), gravo::bench::CoppiePFBench},
         {QStringLiteral("workspace"), gravo::bench::AreaLavoroBench},
         {QStringLiteral("mesh"), gravo::bench::MagliaTerreno},
         {QStringLiteral("contour-model"), gravo::bench::ModelloCurve},

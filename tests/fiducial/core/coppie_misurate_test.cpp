@@ -137,6 +137,13 @@ TEST_F(CoppieMisurateTest, SmallBooksListTheRowsTheQueryFinds) {
     EXPECT_EQ(elencate, U("m1\nm2\nm3\nm5\n"));
     EXPECT_EQ(elencate, Sqlite3(punti));
     EXPECT_EQ(flex1.TextMatrix(4, 0), U("4")) << "rows numbered";
+    // Two identifiers that differ only in case are two points, which name the same place: the
+    // distance of that place with itself is then a pair of the book, as the query finds it.
+    ModelloGriglia caso;
+    const QString stessoLuogo =
+        Elencate(Libro(caso, {U("8|PF07/0120/A123|"), U("8|PF07/0120/a123|")}));
+    EXPECT_EQ(stessoLuogo, U("m6\n"));
+    EXPECT_EQ(stessoLuogo, Sqlite3({{"A123", 12, "0", 7}, {"A123", 12, "0", 7}}));
 }
 
 // 25 points (300 pairs, beyond the old limit of 20) over 2000 random rows.

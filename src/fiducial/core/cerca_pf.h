@@ -27,7 +27,7 @@ class Istruzione;
 
 inline constexpr auto TestoValoreNonIntero = "Foglio e numero PF vanno indicati con numeri interi.";
 inline constexpr auto TestoCoordinateNonNumeriche =
-    "%1 punti esclusi dalla ricerca: coordinate non numeriche.";
+    "Punti esclusi dalla ricerca perché le loro coordinate non sono numeri: %1.";
 
 // Called after each row read; false stops the search.
 using ProseguiRicerca = std::function<bool()>;
@@ -95,9 +95,10 @@ EsitoRicerca FiltraMisurate(ModelloGriglia& flex1, db::Database& archivio,
                             const ProseguiRicerca& prosegui);
 
 // The scan under the searches: `sql` selects rowid first, in the table's order, and `scelta`
-// says from the row being read whether it is a result. Results are fetched whole from `tabella` by batches and fill
-// the grid from column `primaColonna` with field `primoCampo` on; with primaColonna 1 column
-// 0 numbers them. The grid is emptied first and never ends without a data row.
+// says from the row being read whether it is a result. Results are fetched whole from `tabella` by
+// batches and fill the grid from column `primaColonna` with field `primoCampo` on; with
+// primaColonna 1 column 0 numbers them. The grid is emptied first and never ends without a data
+// row.
 using SceltaRiga = std::function<bool(const db::Istruzione&, EsitoRicerca&)>;
 EsitoRicerca ScorriRisultati(ModelloGriglia& griglia, db::Database& archivio, const char* tabella,
                              const QString& sql, const QVariantList& valori, int primaColonna,

@@ -123,7 +123,9 @@ TEST_F(ElencoPFRicercheTest, DistanceSearchFillsTheGridAndTheMap) {
         EXPECT_EQ(Colonna(finestra->Lavori(), 2), QStringList({"1", "3"})) << d;
     }
     EXPECT_EQ(interazione.contaBeep(), 3);
+    Punto("A001", 4, "1003,0", "abc");          // a coordinate that is no number: left out, counted
     Distanza("1000", "2000", "10.001", "a001"); // the code in lower case
+    EXPECT_EQ(interazione.ultimoStato(), U(TestoCoordinateNonNumeriche).arg(1));
     EXPECT_EQ(Colonna(finestra->Lavori(), 2), QStringList({"1", "2"}));
     EXPECT_EQ(PuntiSullaMappa(), 2u);
     EXPECT_TRUE(finestra->Toolbar2()->isEnabled());

@@ -204,6 +204,27 @@ int ImportaCatalogoTaf(const QStringList& argomenti) {
     return 0;
 }
 
+int ImportaMisurateDis(const QStringList& argomenti) {
+    if (argomenti.size() != 2) {
+        QTextStream(stderr) << "uso: gravo-bench import-dis FILE ARCHIVIO\n";
+        return 2;
+    }
+    InterazioneConsole interazione;
+    AvanzamentoConsole avanzamento;
+    try {
+        if (!QFile::exists(argomenti.at(1)))
+            CreaArchivio(argomenti.at(1));
+        db::Database archivio = db::OpenDatabase(argomenti.at(1));
+        const long righe = ImportaFileCatasto(archivio, TipoCatasto::Misurate, {argomenti.at(0)},
+                                              interazione, avanzamento);
+        QTextStream(stdout) << righe << " distanze misurate\n";
+    } catch (const Errore& errore) {
+        ScriviErrore(errore);
+        return 1;
+    }
+    return 0;
+}
+
 namespace {
 
 // The workspace of a large job: a book of 10 000 records, a listing of 20 000 lines, 5 000

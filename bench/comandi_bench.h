@@ -26,6 +26,10 @@ int MappaDxf(const QStringList& argomenti);
 // makes it, and the catalogue import of FILE into its table `PF_Catasto`.
 int ImportaCatalogoTaf(const QStringList& argomenti);
 
+// import-dis FILE ARCHIVE: the measured distances of FILE into `Misurate` of ARCHIVE (a new
+// archive when it does not exist), as the import command runs it.
+int ImportaMisurateDis(const QStringList& argomenti);
+
 // workspace JOB [FOLDER]: the field-book workspace of a large job saved into the job and restored
 // into its grids; with FOLDER, the four stored texts written there for the sqlite3 shell.
 int AreaLavoroBench(const QStringList& argomenti);

@@ -3,6 +3,7 @@
 #include "curve_bench.h"
 #include "libretto_bench.h"
 #include "maglia_bench.h"
+#include "ricerche_pf_bench.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -19,6 +20,9 @@ const std::map<QString, Comando>& Comandi() {
         {QStringLiteral("dxf-scan"), gravo::bench::ScansioneDxf},
         {QStringLiteral("map-drawing"), gravo::bench::MappaDxf},
         {QStringLiteral("import-taf"), gravo::bench::ImportaCatalogoTaf},
+        {QStringLiteral("import-dis"), gravo::bench::ImportaMisurateDis},
+        {QStringLiteral("cerca-pf"), gravo::bench::CercaPFBench},
+        {QStringLiteral("coppie-pf"), gravo::bench::CoppiePFBench},
         {QStringLiteral("workspace"), gravo::bench::AreaLavoroBench},
         {QStringLiteral("libretto"), gravo::bench::LibrettoBench},
         {QStringLiteral("elenco-libretti"), gravo::bench::ElencoLibrettiBench},

@@ -20,7 +20,10 @@
 # interleaved in the same way, the entity list (gravo-bench dxf-list) against the bare scan of
 # the same file (gravo-bench dxf-scan), the map's reading of it into layers (gravo-bench
 # map-drawing) against the same scan, and the catalogue import (gravo-bench import-taf) against
-# the sqlite3 shell's .import of the same points. Then it writes terrains of 10 000, 32 000 and 100 000
+# the sqlite3 shell's .import of the same points, the distance search on that catalogue
+# (gravo-bench cerca-pf) against the shell running the same filter in SQL, and the pair check of
+# a 20-point field book over 200 000 measured distances (gravo-bench coppie-pf) against the
+# shell's single query of 190 pair conditions, rows compared. Then it writes terrains of 10 000, 32 000 and 100 000
 # points with breaklines and times, interleaved, the mesh builder (gravo-bench mesh) against
 # CGAL's constrained Delaunay triangulation of the same points and lines (gravo-bench-cgal),
 # both counting the mesh work alone. Then the contour lines of the 32 000-point terrain every
@@ -163,6 +166,56 @@ confronta_catalogo() {
     echo "punti uguali: $(sqlite3 "$archivio" 'SELECT count(*) FROM PF_Catasto')"
 }
 confronta_catalogo
+
+# The fiducial-point searches on that archive. The distance search over the 200 000 points (no
+# map) against the sqlite3 shell running the same filter in SQL; then the pair check of a field
+# book of 20 fiducial points over 200 000 measured distances against the shell running the
+# check as one query with a condition for each of the 190 pairs in both orders. Both compare
+# the rows found with the shell's.
+confronta_ricerche() {
+    local archivio="$cartella/GRAVO.MDB" dis="$cartella/misurate.dis"
+    local x0=5045000 y0=1545000 d=2000
+    local sql_cerca="$cartella/cerca-pf.sql" sql_coppie="$cartella/coppie-pf.sql"
+    python3 "$radice/bench/genera_misurate_dis.py" "$dis" 200000
+    "$programma" import-dis "$dis" "$archivio"
+    echo "SELECT Comune, Foglio, Punto FROM PF_Catasto WHERE X IS NOT NULL AND Y IS NOT NULL" \
+        "AND (CAST(X AS REAL) - $x0) * (CAST(X AS REAL) - $x0) + (CAST(Y AS REAL) - $y0) *" \
+        "(CAST(Y AS REAL) - $y0) < $d * $d ORDER BY rowid;" >"$sql_cerca"
+    python3 - >"$sql_coppie" <<'PY'
+def lato(s, p):
+    numero, allegato = p
+    t = f"Comune{s} = 'A001' AND Foglio{s} = 12 AND PF{s} = {numero}"
+    return t + (f" AND allegato{s} = '{allegato}'" if allegato > "0" else "")
+punti = [(i, "B" if i % 10 == 5 else "0") for i in range(1, 21)]
+coppie = [f"({lato(1, a)} AND {lato(2, b)}) OR ({lato(1, b)} AND {lato(2, a)})"
+          for n, a in enumerate(punti) for b in punti[n + 1:]]
+print("SELECT Prot_uff FROM Misurate WHERE " + " OR ".join(coppie) + " ORDER BY rowid;")
+PY
+    cerca_nostra() {
+        python3 "$cronometra" "$programma" cerca-pf "$archivio" $x0 $y0 $d "$cartella/cerca-pf.txt"
+    }
+    cerca_riferimento() { python3 "$cronometra" --ingresso "$sql_cerca" sqlite3 "$archivio"; }
+    coppie_nostra() {
+        python3 "$cronometra" "$programma" coppie-pf "$archivio" "$cartella/coppie-pf.txt"
+    }
+    coppie_riferimento() { python3 "$cronometra" --ingresso "$sql_coppie" sqlite3 "$archivio"; }
+    # ricerca NAME OURS REFERENCE_NAME REFERENCE ROWS SQL WHAT: the timing, then our rows
+    # against the shell's.
+    ricerca() {
+        echo
+        confronta "$1" "$2" "$3" "$4"
+        if ! diff "$5" <(sqlite3 "$archivio" <"$6") >"$5.differenze"; then
+            echo "Le righe trovate differiscono da quelle di sqlite3: vedere $5.differenze" >&2
+            exit 1
+        fi
+        echo "$7 uguali: $(grep -c . "$5")"
+    }
+    ricerca cerca-pf cerca_nostra "sqlite3 distanza in SQL" cerca_riferimento \
+        "$cartella/cerca-pf.txt" "$sql_cerca" punti
+    ricerca coppie-pf coppie_nostra "sqlite3 190 coppie in OR" coppie_riferimento \
+        "$cartella/coppie-pf.txt" "$sql_coppie" distanze
+}
+confronta_ricerche
 
 # The field-book workspace of a large job (a book of 10 000 records, a listing of 20 000 lines,
 # 5 000 points in each points grid) saved into the job and restored into its grids, against

@@ -1,6 +1,7 @@
 #include "fiducial/ui/comandi_fiduciali.h"
 
 #include "app/core/tabella_comandi.h"
+#include "fiducial/ui/catalogo_fiduciali.h"
 #include "fiducial/ui/elenco_pf.h"
 
 namespace gravo {
@@ -10,6 +11,9 @@ void RegistraComandiFiduciali(TabellaComandi& comandi, StatoProgramma& stato,
                               QPrinter& stampante) {
     comandi.Registra({Menu::Pregeo, 1}, [&stato, &interazione, finestra, popup, &stampante] {
         ApriElencoPF(stato, interazione, finestra, popup, &stampante);
+    });
+    comandi.Registra({Menu::Utilita, 2}, [&stato, &interazione, finestra, &stampante] {
+        ApriCatalogoFiduciali(stato, interazione, finestra, &stampante);
     });
 }
 

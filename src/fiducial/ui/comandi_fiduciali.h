@@ -12,7 +12,8 @@ class TabellaComandi;
 struct StatoProgramma;
 
 // Pregeo "&Consultazione PF e misurate": the fiducial-points window, with no job needed; its
-// map uses the main window's popup menu and the program's printer.
+// map uses the main window's popup menu and the program's printer. Utilities' "Catalogo Punti
+// &Fiduciali": the user's own catalogue, printed on the program's printer.
 void RegistraComandiFiduciali(TabellaComandi& comandi, StatoProgramma& stato,
                               Interazione& interazione, QWidget* finestra, MenuPopup* popup,
                               QPrinter& stampante);

@@ -7,6 +7,7 @@
 #include "app/core/stato_programma.h"
 #include "app/ui/codici_comuni.h"
 #include "fiducial/core/elenco_pf_dati.h"
+#include "fiducial/ui/ordina_griglia.h"
 #include "map/core/scrittore_shp.h"
 #include "map/core/stili_layer.h"
 #include "map/core/temi_pf.h"
@@ -162,6 +163,8 @@ void ElencoPF::CreaControlli() {
 
     lavori_ = new Griglia(this);
     lavori_->setObjectName(QStringLiteral("Lavori"));
+    AttivaOrdinaGriglia(*lavori_, popup_, stato_);
+    AttivaOrdinaGriglia(*flex1_, popup_, stato_);
     progrBar_ = new QProgressBar(this);
     progrBar_->setObjectName(QStringLiteral("ProgrBar"));
     progrBar_->setRange(0, 100);
@@ -298,9 +301,6 @@ void ElencoPF::CreaToolbar() {
         const QString nome = U(chiave);
         connect(azione, &QAction::triggered, this, [this, nome] { ClicPulsante(nome); });
     }
-    // The searches and the printouts are not yet part of the window.
-    Pulsante(QStringLiteral("Cerca"))->setEnabled(false);
-    Pulsante(QStringLiteral("Stampa"))->setEnabled(false);
 }
 
 // The opening: settings, grids, the municipality lists and the last municipality and sheet.
@@ -470,14 +470,18 @@ void ElencoPF::ApplicaScheda() {
 }
 
 void ElencoPF::ClicPulsante(const QString& chiave) {
-    if (importazioneInCorso_)
+    if (importazioneInCorso_ || ricercaInCorso_)
         return;
+    if (chiave == QLatin1String("Cerca"))
+        return Cerca();
     Protetto([this, &chiave] {
         const bool misurate = tabStrip_->currentIndex() == Misurate;
         if (chiave == QLatin1String("Comuni")) {
             ApriCodiciComuni(stato_, interazione_, this);
         } else if (chiave == QLatin1String("Apri")) {
             Importa();
+        } else if (chiave == QLatin1String("Stampa")) {
+            Stampa();
         } else if (chiave == QLatin1String("Copia")) {
             QApplication::clipboard()->setText(
                 TestoContenutoGriglia(misurate ? flex1_->modello() : lavori_->modello()));
@@ -526,6 +530,8 @@ void ElencoPF::Termina() {
 void ElencoPF::TastoEsc() {
     if (importazioneInCorso_)
         annullaImportazione_ = true;
+    else if (ricercaInCorso_)
+        ricercaInterrotta_ = true;
     else
         ModuloCampi::TastoEsc();
 }
@@ -533,6 +539,8 @@ void ElencoPF::TastoEsc() {
 void ElencoPF::reject() {
     if (importazioneInCorso_)
         annullaImportazione_ = true;
+    else if (ricercaInCorso_)
+        ricercaInterrotta_ = chiusuraChiesta_ = true;
     else
         ModuloCampi::reject();
 }

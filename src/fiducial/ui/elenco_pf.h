@@ -17,6 +17,7 @@
 #pragma once
 
 #include "app/ui/modulo_campi.h"
+#include "fiducial/core/cerca_pf.h"
 #include "fiducial/core/importa_catasto.h"
 #include "map/ui/temi_mappa.h"
 
@@ -92,6 +93,8 @@ public:
     void AggiornaTemi();
     // Asks for a shapefile or a drawing and adds it as a background under everything.
     void ImportaSfondo();
+    // True while a search goes through its rows.
+    bool RicercaInCorso() const { return ricercaInCorso_; }
 
 signals:
     // The base themes are on the map again, their labels switched on.
@@ -128,6 +131,18 @@ private:
     void ClicPulsante(const QString& chiave);
     void Importa();
 
+    // The searches and the printouts (elenco_pf_ricerche.cpp). While a search runs the
+    // toolbar, the tabs and "Chiudi" are off; Esc stops it, and a close request stops it and
+    // closes the window once it has stopped.
+    void Cerca();
+    void CercaPFDistanza();
+    void FiltraMisurate();
+    EsitoRicerca EseguiRicerca(Griglia* risultato,
+                               const std::function<EsitoRicerca(const ProseguiRicerca&)>& ricerca);
+    bool Prosegui();
+    void ImpostaRicercaInCorso(bool inCorso);
+    void Stampa();
+
     // The progress of an import: the bar, the window's other controls off, Esc to stop.
     void Inizia() override;
     bool Segnala(int percento) override;
@@ -162,6 +177,9 @@ private:
     bool importazioneInCorso_ = false;
     bool annullaImportazione_ = false;
     qint64 ultimoAggiornamento_ = -1;
+    bool ricercaInCorso_ = false;
+    bool ricercaInterrotta_ = false;
+    bool chiusuraChiesta_ = false;
 };
 
 // Opens the window modally over `parent`; needs the archive only.

@@ -5,6 +5,7 @@
 #include "platform/db/cursore_snapshot.h"
 #include "platform/db/cursore_tabella.h"
 #include "platform/db/errore_db.h"
+#include "platform/db/istruzione.h"
 #include "platform/db/metadati.h"
 #include "platform/db/nomi_sql.h"
 
@@ -52,6 +53,14 @@ Recordset Database::OpenRecordset(const QString& origine, TipoRecordset tipo,
         return Recordset(CursoreSnapshot::Apri(
             connessione, QStringLiteral("SELECT * FROM %1").arg(NomeSql(*tabella)), parametri));
     return Recordset(CursoreSnapshot::Apri(connessione, origine, parametri));
+}
+
+void Database::ScorriRighe(const QString& sql, const QVariantList& parametri,
+                           const std::function<bool(const Istruzione&)>& riga) const {
+    Istruzione istruzione = Aperta().PreparaUnica(sql);
+    istruzione.Lega(parametri);
+    while (istruzione.Passo() && riga(istruzione)) {
+    }
 }
 
 void Database::Execute(const QString& sql, const QVariantList& parametri) {

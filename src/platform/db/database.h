@@ -22,11 +22,13 @@
 #include "platform/db/table_def.h"
 #include "platform/db/tipi_dao.h"
 
+#include <functional>
 #include <memory>
 
 namespace gravo::db {
 
 class Connessione;
+class Istruzione;
 
 class Database {
 public:
@@ -64,6 +66,12 @@ public:
     // differs).
     Recordset OpenRecordset(const QString& origine, TipoRecordset tipo = dbOpenTable,
                             const QVariantList& parametri = {}) const;
+    // A SELECT read row by row without keeping its rows, for the scans that look at a few
+    // columns of every row of a large table: `riga` reads the statement's current row (by
+    // position, valid only during the call) and answers false to stop. The statement is
+    // reset when the scan ends, however it ends.
+    void ScorriRighe(const QString& sql, const QVariantList& parametri,
+                     const std::function<bool(const Istruzione&)>& riga) const;
     // One statement that returns no rows (3065 for a SELECT), its "?" filled from `parametri`.
     void Execute(const QString& sql, const QVariantList& parametri = {});
     // Rows written by the last Execute.

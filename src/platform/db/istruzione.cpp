@@ -234,6 +234,15 @@ qint64 Istruzione::Intero(int i) const {
     return sqlite3_column_int64(stmt_, i);
 }
 
+bool Istruzione::Nullo(int i) const {
+    return sqlite3_column_type(stmt_, i) == SQLITE_NULL;
+}
+
+QByteArrayView Istruzione::TestoUtf8(int i) const {
+    const auto* testo = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    return QByteArrayView(testo, sqlite3_column_bytes(stmt_, i));
+}
+
 QString Istruzione::Testo(int i) const {
     const auto* testo = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
     return QString::fromUtf8(testo, sqlite3_column_bytes(stmt_, i));

@@ -4,6 +4,7 @@
 
 #include "platform/db/tipi_dao.h"
 
+#include <QByteArrayView>
 #include <QVariant>
 
 struct sqlite3;
@@ -38,6 +39,10 @@ public:
     QVariant Colonna(int i) const; // by storage class: null, qint64, double, QString, QByteArray
     qint64 Intero(int i) const;
     QString Testo(int i) const;
+    // Whether the column is Null; its text as SQLite holds it (UTF-8), valid until the next
+    // step: what a scan over many rows reads without making a QString of every value.
+    bool Nullo(int i) const;
+    QByteArrayView TestoUtf8(int i) const;
     QString NomeColonna(int i) const;
     QString TipoColonna(int i) const; // the declared type, empty for an expression
 

@@ -3,6 +3,8 @@
 #include "platform/twips.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <optional>
 
 namespace gravo {
 
@@ -241,6 +243,72 @@ void ModelloGriglia::Clear() {
     for (auto& riga : celle_)
         std::fill(riga.begin(), riga.end(), QString());
     tuttoCambiato();
+}
+
+namespace {
+
+// A cell read as a number: in the locale's form (grouping allowed) or with "." as decimal
+// point; blanks around are ignored.
+std::optional<double> NumeroCella(const QString& testo, const QLocale& locale) {
+    const QString pulito = testo.trimmed();
+    bool ok = false;
+    double valore = locale.toDouble(pulito, &ok);
+    if (!ok)
+        valore = QLocale::c().toDouble(pulito, &ok);
+    return ok ? std::optional<double>(valore) : std::nullopt;
+}
+
+int ConfrontaNumeri(double a, double b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// -1, 0 or 1 as the first cell sorts before, with or after the second, ascending.
+int ConfrontaCelle(int tipo, const QString& a, const QString& b, const QLocale& locale) {
+    switch (tipo) {
+    case 0: { // generic
+        const auto na = NumeroCella(a, locale);
+        const auto nb = NumeroCella(b, locale);
+        if (na && nb)
+            return ConfrontaNumeri(*na, *nb);
+        return a.compare(b, Qt::CaseInsensitive);
+    }
+    case 1: // numeric: a text that is no number counts 0
+        return ConfrontaNumeri(NumeroCella(a, locale).value_or(0.0),
+                               NumeroCella(b, locale).value_or(0.0));
+    case 2:
+        return a.compare(b, Qt::CaseInsensitive);
+    default:
+        return a.compare(b, Qt::CaseSensitive);
+    }
+}
+
+} // namespace
+
+void ModelloGriglia::Sort(int codice, int primaRiga, int ultimaRiga, int primaColonna,
+                          int ultimaColonna, const QLocale& locale) {
+    if (codice < 1 || codice > 8)
+        return;
+    controllaRiga(primaRiga);
+    controllaRiga(ultimaRiga);
+    controllaColonna(primaColonna);
+    controllaColonna(ultimaColonna);
+    if (primaRiga > ultimaRiga)
+        std::swap(primaRiga, ultimaRiga);
+    if (primaColonna > ultimaColonna)
+        std::swap(primaColonna, ultimaColonna);
+    const int tipo = (codice - 1) / 2;
+    const bool decrescente = codice % 2 == 0;
+    const auto prima = [&](const std::vector<QString>& a, const std::vector<QString>& b) {
+        for (int c = primaColonna; c <= ultimaColonna; ++c) {
+            const auto i = static_cast<size_t>(c);
+            const int esito = ConfrontaCelle(tipo, a[i], b[i], locale);
+            if (esito != 0)
+                return decrescente ? esito > 0 : esito < 0;
+        }
+        return false;
+    };
+    std::stable_sort(celle_.begin() + primaRiga, celle_.begin() + ultimaRiga + 1, prima);
+    emit dataChanged(index(primaRiga, 0), index(ultimaRiga, colonne_ - 1));
 }
 
 void ModelloGriglia::tuttoCambiato() {

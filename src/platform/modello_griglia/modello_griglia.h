@@ -10,6 +10,7 @@
 #include "platform/errore.h"
 
 #include <QAbstractTableModel>
+#include <QLocale>
 #include <QString>
 #include <vector>
 
@@ -87,6 +88,16 @@ public:
     void RemoveItem(int indice);
     // Empties every cell, fixed ones too; rows, columns and widths stay.
     void Clear();
+
+    // The control's row sort, `codice` 1 to 8: generic, numeric, text without case, text with
+    // case, each ascending then descending (0 or any other code leaves the grid as it is).
+    // Whole rows from primaRiga to ultimaRiga move, fixed columns with them; the key is the
+    // columns primaColonna to ultimaColonna from left to right. Numbers are read in the
+    // locale's form or with "."; "generic" compares two cells as numbers when both read as
+    // numbers, else as text without case. The sort is stable: rows that compare equal keep
+    // their order.
+    void Sort(int codice, int primaRiga, int ultimaRiga, int primaColonna, int ultimaColonna,
+              const QLocale& locale);
 
     bool fissa(int riga, int colonna) const {
         return riga < righeFisse_ || colonna < colonneFisse_;

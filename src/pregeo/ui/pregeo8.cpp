@@ -18,6 +18,7 @@
 #include "pregeo/core/stato_pregeo.h"
 #include "pregeo/ui/comandi_archivio.h"
 #include "pregeo/ui/editori_record.h"
+#include "pregeo/ui/scheda_misurate.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -77,6 +78,7 @@ Pregeo8::Pregeo8(StatoProgramma& stato, Interazione& interazione, QWidget* paren
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
     CreaControlli();
+    AttivaSchedaMisurate(*this, stato, interazione, popup);
     Carica();
 }
 

@@ -46,6 +46,7 @@ TEST_F(MenuPrincipaleTest, OgniVoceConTitoloScorciatoiaEAbilitazione) {
         funzionanti.end(),
         {{Menu::Grafica, 0}, {Menu::Grafica, 1}, {Menu::Grafica, 5}, {Menu::Poligonale, 20}});
     funzionanti.push_back({Menu::Grafica, 2});
+    funzionanti.push_back({Menu::Utilita, 2});
     funzionanti.insert(funzionanti.end(), {{Menu::Poligonale, 3}, {Menu::Poligonale, 4}});
     funzionanti.push_back({Menu::Poligonale, 2});
     funzionanti.insert(funzionanti.end(), {{Menu::Pregeo, 0}, {Menu::Pregeo, 1}});

@@ -268,9 +268,8 @@ TEST_F(ElencoPFTest, TabsShowTheirFramesAndToolbar) {
         EXPECT_EQ(finestra->Comune()->isVisible(),
                   caso.scheda == ElencoPF::Generale || caso.scheda == ElencoPF::Grafica);
     }
-    // Searches and printouts come later: their buttons are there but off.
-    EXPECT_FALSE(finestra->Pulsante(QStringLiteral("Cerca"))->isEnabled());
-    EXPECT_FALSE(finestra->Pulsante(QStringLiteral("Stampa"))->isEnabled());
+    EXPECT_TRUE(finestra->Pulsante(QStringLiteral("Cerca"))->isEnabled());
+    EXPECT_TRUE(finestra->Pulsante(QStringLiteral("Stampa"))->isEnabled());
     EXPECT_EQ(finestra->Pulsante(QStringLiteral("Comuni"))->toolTip(), "Archivio Codici Comuni");
 }
 

@@ -1,4 +1,5 @@
 #include "platform/db/db_engine.h"
+#include "platform/db/istruzione.h"
 #include "platform/db/transazione.h"
 #include "support/cartella_prova.h"
 #include "support/strumento_sqlite3.h"
@@ -275,6 +276,35 @@ TEST(Database, IContatoriPartonoDaUnoENonRiusanoNumeri) {
     db.Execute(QStringLiteral("DELETE FROM Poligonale"));
     EXPECT_EQ(db.RecordsAffected(), 3);
     EXPECT_EQ(aggiungi(db), 5);
+}
+
+// A scan reads the rows in order without keeping them, a Null apart from an empty text, and
+// stops where its reader says; the statement is free again afterwards.
+TEST(Database, ScorriRigheLeggeInOrdineEFerma) {
+    CartellaProva cartella;
+    Database db = CreateDatabase(cartella.file(QStringLiteral("lavoro.mdb")));
+    tabelle::CreaTabellaLetture(db, QStringLiteral("Punti_battuti"));
+    Recordset rs = db.OpenRecordset(QStringLiteral("Punti_battuti"));
+    for (const char* punto : {"1", "2", "3"})
+        tabelle::AggiungiLettura(rs, QStringLiteral("S1"), QString::fromLatin1(punto),
+                                 QStringLiteral("d"));
+    rs.Close();
+    db.Execute(QStringLiteral("UPDATE Punti_battuti SET Descrizione = NULL WHERE Punto = '2'"));
+    db.Execute(QStringLiteral("UPDATE Punti_battuti SET Descrizione = '' WHERE Punto = '3'"));
+    const QString sql = QStringLiteral(
+        "SELECT Punto, Descrizione FROM Punti_battuti WHERE Punto >= ? ORDER BY rowid");
+    QStringList lette;
+    db.ScorriRighe(sql, {QStringLiteral("2")}, [&](const Istruzione& riga) {
+        lette << QString::fromUtf8(riga.TestoUtf8(0)) +
+                     (riga.Nullo(1) ? QStringLiteral("=Null") : QStringLiteral("=''"));
+        return true;
+    });
+    EXPECT_EQ(lette, QStringList({"2=Null", "3=''"}));
+    int contate = 0;
+    db.ScorriRighe(sql, {QStringLiteral("1")}, [&](const Istruzione&) { return ++contate < 2; });
+    EXPECT_EQ(contate, 2);
+    db.Execute(QStringLiteral("DELETE FROM Punti_battuti"));
+    EXPECT_EQ(db.RecordsAffected(), 3);
 }
 
 TEST(Database, UnComandoFallitoInUnaTransazioneLasciaIlDatabaseComEra) {

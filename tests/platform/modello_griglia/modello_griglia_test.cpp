@@ -141,3 +141,52 @@ TEST(ModelloGriglia, AllineamentiDelleCelleEDelleRigheFisse) {
 
 } // namespace
 } // namespace gravo
+
+namespace gravo {
+namespace {
+
+// The row numbers of the fixed column after a sort: the whole rows move with their key.
+QStringList Ordinata(int codice, int primaRiga, int ultimaRiga, int primaColonna,
+                     int ultimaColonna) {
+    ModelloGriglia g;
+    g.setCols(3);
+    g.setRows(6);
+    const char* righe[][3] = {{"1", "10", "b"},
+                              {"2", "9,5", "B"},
+                              {"3", "abc", "a"},
+                              {"4", "9,5", "A"},
+                              {"5", "-1", "c"}};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c)
+            g.setTextMatrix(r + 1, c, QString::fromLatin1(righe[r][c]));
+    g.Sort(codice, primaRiga, ultimaRiga, primaColonna, ultimaColonna, QLocale(QLocale::Italian));
+    QStringList numeri;
+    for (int r = 1; r < g.Rows(); ++r)
+        numeri.append(g.TextMatrix(r, 0));
+    EXPECT_EQ(g.TextMatrix(0, 0), "") << "the header row stays";
+    return numeri;
+}
+
+// Orders worked by hand; equal keys keep their order (9,5 of rows 2 and 4, a and A).
+TEST(ModelloGriglia, SortByCodeMovesWholeRowsStably) {
+    struct Caso {
+        int codice, primaRiga, ultimaRiga, primaColonna, ultimaColonna;
+        const char* attesa;
+    } casi[] = {
+        {1, 1, 5, 1, 1, "5,2,4,1,3"}, // numbers as numbers, abc as text after them
+        {2, 1, 5, 1, 1, "3,1,2,4,5"}, {3, 1, 5, 1, 1, "5,3,2,4,1"}, // abc reads 0
+        {4, 1, 5, 1, 1, "1,2,4,3,5"}, {5, 1, 5, 2, 2, "3,4,1,2,5"}, {6, 1, 5, 2, 2, "5,1,2,3,4"},
+        {7, 1, 5, 2, 2, "4,2,3,1,5"}, // by character code: capitals first
+        {8, 1, 5, 2, 2, "5,1,3,2,4"}, {3, 2, 4, 1, 1, "1,3,2,4,5"}, // only the selected rows
+        {5, 5, 1, 1, 2, "5,1,4,2,3"}, // two key columns, a selection given backwards
+        {0, 1, 5, 1, 1, "1,2,3,4,5"}, // no choice
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(Ordinata(c.codice, c.primaRiga, c.ultimaRiga, c.primaColonna, c.ultimaColonna)
+                      .join(u','),
+                  QString::fromLatin1(c.attesa))
+            << "code " << c.codice << " rows " << c.primaRiga << "-" << c.ultimaRiga;
+}
+
+} // namespace
+} // namespace gravo

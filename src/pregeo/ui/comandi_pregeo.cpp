@@ -11,7 +11,8 @@ namespace gravo {
 
 void RegistraComandiPregeo(Applicazione& app) {
     app.comandi().Registra({Menu::Pregeo, 0}, [&app] {
-        ApriPregeo8(app.stato(), app.interazione(), &app.finestra(), &app.finestra().Zpregeo());
+        ApriPregeo8(app.stato(), app.interazione(), &app.finestra(), &app.finestra().Zpregeo(),
+                    &app.stampante());
     });
     app.AggiungiPassoAvvio([&app] {
         try {

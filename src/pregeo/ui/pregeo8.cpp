@@ -70,8 +70,9 @@ constexpr int MisuraMinima = 5000;
 
 } // namespace
 
-Pregeo8::Pregeo8(StatoProgramma& stato, Interazione& interazione, QWidget* parent, MenuPopup* popup)
-    : ModuloCampi(stato, interazione, parent), popup_(popup) {
+Pregeo8::Pregeo8(StatoProgramma& stato, Interazione& interazione, QWidget* parent, MenuPopup* popup,
+                 QPrinter* stampante)
+    : ModuloCampi(stato, interazione, parent), popup_(popup), stampante_(stampante) {
     setObjectName(QStringLiteral("Pregeo8"));
     setWindowTitle(QStringLiteral("Pregeo 10"));
     // No minimise button.
@@ -509,13 +510,13 @@ void Pregeo8::reject() {
     ModuloCampi::reject();
 }
 
-void ApriPregeo8(StatoProgramma& stato, Interazione& interazione, QWidget* parent,
-                 MenuPopup* popup) {
+void ApriPregeo8(StatoProgramma& stato, Interazione& interazione, QWidget* parent, MenuPopup* popup,
+                 QPrinter* stampante) {
     if (stato.PercorsoLavoro.isEmpty() || !stato.DbLavoro)
         return;
     stato.NomeLavoro = NomeBaseLavoro(stato.PercorsoLavoro);
     interazione.cursoreNormale();
-    Pregeo8 finestra(stato, interazione, parent, popup);
+    Pregeo8 finestra(stato, interazione, parent, popup, stampante);
     finestra.exec();
 }
 

@@ -23,6 +23,7 @@
 class QAction;
 class QActionGroup;
 class QPlainTextEdit;
+class QPrinter;
 class QProgressBar;
 class QSplitter;
 class QToolBar;
@@ -43,9 +44,10 @@ public:
     enum Casella { Scala, Comune, RaggioStazione, RaggioPF, DimensioneTesto, DistanzaTesto };
     enum Scheda { Libretto, Elaborazione, Grafica, Dxf, Misurate };
 
-    // `popup`: the main window's shared popup menu (no row popup without it).
+    // `popup`: the main window's shared popup menu (no row popup without it); `stampante`: the
+    // program's printer, as "Imposta stampante" set it (the system's default without it).
     Pregeo8(StatoProgramma& stato, Interazione& interazione, QWidget* parent,
-            MenuPopup* popup = nullptr);
+            MenuPopup* popup = nullptr, QPrinter* stampante = nullptr);
 
     QTabBar* TabStrip1() const { return tabStrip_; }
     QWidget* Frame1(int scheda) const { return frame_[scheda]; }
@@ -58,6 +60,7 @@ public:
     Mappa* Map1() const { return map1_; }
     QProgressBar* ProgrBar() const { return progrBar_; }
     QPushButton* BtUscita() const { return btUscita_; }
+    QPrinter* Stampante() const { return stampante_; }
     QPushButton* Stampa() const { return stampa_; }
     // A toolbar button by its key ("Letture", "due", "Elab", "Comuni"...).
     QAction* Pulsante(const QString& chiave) const;
@@ -109,13 +112,14 @@ private:
     QPushButton* stampa_ = nullptr;
     QProgressBar* progrBar_ = nullptr;
     QPushButton* btUscita_ = nullptr;
+    QPrinter* stampante_ = nullptr;
     bool librettoModificato_ = false;
     bool chiusa_ = false; // the closing steps have run
 };
 
 // The menu's "Gestione libretti PREGEO" on the open job: the job's name by its base name,
 // then the window, modally.
-void ApriPregeo8(StatoProgramma& stato, Interazione& interazione, QWidget* parent,
-                 MenuPopup* popup);
+void ApriPregeo8(StatoProgramma& stato, Interazione& interazione, QWidget* parent, MenuPopup* popup,
+                 QPrinter* stampante);
 
 } // namespace gravo

@@ -105,8 +105,8 @@ void AttivaSchedaMisurate(Pregeo8& finestra, StatoProgramma& stato, Interazione&
         {"Cerca", [&] { CercaMisurateLibretto(finestra, stato, interazione); }},
         {"Stampa",
          [&, flex1] {
-             StampaGrigliaPF(GrigliaPF::Misurate, flex1->modello(), stato, interazione, nullptr,
-                             &finestra);
+             StampaGrigliaPF(GrigliaPF::Misurate, flex1->modello(), stato, interazione,
+                             finestra.Stampante(), &finestra);
          }},
     };
     for (const auto& [chiave, comando] : comandi)

@@ -493,6 +493,10 @@ void ElencoPF::Importa() {
     const TipoCatasto tipo =
         tabStrip_->currentIndex() == Misurate ? TipoCatasto::Misurate : TipoCatasto::PFCatasto;
     ImportaCatasto(tipo, *stato_.DbArchivio, stato_.CartellaLavoro, interazione_, *this);
+    // The sheets of the chosen municipality are read again, so that the points just imported
+    // can be browsed at once.
+    if (tipo == TipoCatasto::PFCatasto)
+        CaricaFogli();
 }
 
 void ElencoPF::Inizia() {

@@ -5,6 +5,7 @@
 #include "app/core/messaggio_stato.h"
 #include "app/core/schema_tabella.h"
 #include "fiducial/core/elenco_pf_dati.h"
+#include "fiducial/core/righe_catasto_prova.h"
 #include "map/core/scrittore_shp.h"
 #include "map/core/verifica_db_pf.h"
 #include "map/ui/elenco_temi.h"
@@ -294,6 +295,25 @@ TEST_F(ElencoPFTest, ApriImportsCataloguesOrMeasuredDistancesByTab) {
     EXPECT_TRUE(finestra->Chiudi()->isEnabled());
     EXPECT_EQ(archivio.stato.DbArchivio->OpenRecordset(QStringLiteral("Misurate")).RecordCount(),
               1);
+}
+
+// Points imported for the municipality on show can be browsed at once: its sheets are read
+// again (MONTE had none before).
+TEST_F(ElencoPFTest, ImportedCatalogueShowsItsSheetsAtOnce) {
+    Ini("UltimoComune", QStringLiteral("M100"));
+    Apri();
+    ASSERT_EQ(finestra->Comune()->currentText(), "MONTE");
+    EXPECT_EQ(Voci(finestra->Foglio()), QStringList());
+    const prova::CartellaProva& dati = archivio.cartella;
+    dati.scrivi(QStringLiteral("c.taf"),
+                (prova::RigaTaf(QStringLiteral("M100"), QStringLiteral("   0007"),
+                                QStringLiteral("    3")) +
+                 QStringLiteral("\r\n"))
+                    .toLatin1());
+    interazione.attendiFiles({dati.file(QStringLiteral("c.taf"))});
+    finestra->Pulsante(QStringLiteral("Apri"))->trigger();
+    EXPECT_EQ(Voci(finestra->Foglio()), QStringList{QStringLiteral("7")});
+    EXPECT_EQ(Colonna(2), QStringList{QStringLiteral("3")});
 }
 
 TEST_F(ElencoPFTest, ClosingWritesTheSettings) {

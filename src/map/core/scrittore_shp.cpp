@@ -225,18 +225,17 @@ public:
         Verifica(DBFWriteNULLAttribute(dbf_.get(), record, campo));
     }
 
-    // Closes the files and puts them together in place of the earlier ones.
-    void Conferma() {
+    // Closes the files and writes each beside its place, not yet put there.
+    ShapefileTema Scritture() {
         shp_.reset();
         dbf_.reset();
-        std::vector<std::unique_ptr<ScritturaFile>> scritture;
-        std::vector<ScritturaFile*> insieme;
+        ShapefileTema shapefile;
         for (const auto& [nome, dati] : file_) {
-            scritture.push_back(std::make_unique<ScritturaFile>(QFile::decodeName(nome.c_str())));
-            scritture.back()->scrivi(dati);
-            insieme.push_back(scritture.back().get());
+            shapefile.file.push_back(
+                std::make_unique<ScritturaFile>(QFile::decodeName(nome.c_str())));
+            shapefile.file.back()->scrivi(dati);
         }
-        ConfermaInsieme(insieme);
+        return shapefile;
     }
 
 private:
@@ -323,13 +322,34 @@ void ScriviLinea(ScritturaShp& shp, const QString& percorso, const RigaTesto& ri
     shp.Testo(r, 2, campi[0]);
 }
 
+// The theme text read from `lettura`, its lines named in the messages as those of `percorso`.
+template <class Scrivi>
+ShapefileTema PreparaShp(const QString& cartella, const QString& lettura, const QString& percorso,
+                         const QString& base, int tipo, std::span<const CampoTabella> campi,
+                         Scrivi scrivi) {
+    ScritturaShp shp(cartella, base, tipo, campi);
+    PerOgniRigaTesto(lettura, [&](const RigaTesto& riga) { scrivi(shp, percorso, riga); });
+    return shp.Scritture();
+}
+
 template <class Scrivi>
 void ScriviShp(const QString& cartella, const QString& fileTesto, const QString& base, int tipo,
                std::span<const CampoTabella> campi, Scrivi scrivi) {
     const QString percorso = QDir(cartella).filePath(fileTesto);
-    ScritturaShp shp(cartella, base, tipo, campi);
-    PerOgniRigaTesto(percorso, [&](const RigaTesto& riga) { scrivi(shp, percorso, riga); });
-    shp.Conferma();
+    const ShapefileTema shapefile =
+        PreparaShp(cartella, percorso, percorso, base, tipo, campi, scrivi);
+    std::vector<ScritturaFile*> insieme;
+    for (const auto& file : shapefile.file)
+        insieme.push_back(file.get());
+    ConfermaInsieme(insieme);
+}
+
+template <class Scrivi>
+ShapefileTema PreparaShpDaTesto(const QString& cartella, ScritturaTesto& testo, const QString& base,
+                                int tipo, std::span<const CampoTabella> campi, Scrivi scrivi) {
+    testo.file().completa();
+    return PreparaShp(cartella, testo.file().temporaneo(), testo.file().percorso(), base, tipo,
+                      campi, scrivi);
 }
 
 } // namespace
@@ -393,6 +413,14 @@ void ScriviShpPunti(const QString& cartella, const QString& fileTesto, const QSt
 
 void ScriviShpLinee(const QString& cartella, const QString& fileTesto, const QString& base) {
     ScriviShp(cartella, fileTesto, base, SHPT_ARC, CampiLinee, ScriviLinea);
+}
+
+ShapefileTema PreparaShpPunti(const QString& cartella, ScritturaTesto& testo, const QString& base) {
+    return PreparaShpDaTesto(cartella, testo, base, SHPT_POINT, CampiPunti, ScriviPunto);
+}
+
+ShapefileTema PreparaShpLinee(const QString& cartella, ScritturaTesto& testo, const QString& base) {
+    return PreparaShpDaTesto(cartella, testo, base, SHPT_ARC, CampiLinee, ScriviLinea);
 }
 
 } // namespace gravo

@@ -15,8 +15,12 @@
 // begin with a number, or that the line lacks, reads 0.
 #pragma once
 
+#include "platform/file/scrittura_file.h"
+
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace gravo {
 
@@ -46,5 +50,17 @@ double NumeroCampoTema(QStringView campo);
 // named), 75 when a file cannot be written.
 void ScriviShpPunti(const QString& cartella, const QString& fileTesto, const QString& base);
 void ScriviShpLinee(const QString& cartella, const QString& fileTesto, const QString& base);
+
+// A shapefile's files written beside their places and not yet put in place: a command that
+// writes several files puts them there together (ConfermaInsieme), or leaves them all.
+struct ShapefileTema {
+    std::vector<std::unique_ptr<ScritturaFile>> file;
+};
+
+// As ScriviShpPunti and ScriviShpLinee, from a theme text not yet put in place: the text is
+// completed and read where it is being written, its place named in the messages; nothing is
+// put in place.
+ShapefileTema PreparaShpPunti(const QString& cartella, ScritturaTesto& testo, const QString& base);
+ShapefileTema PreparaShpLinee(const QString& cartella, ScritturaTesto& testo, const QString& base);
 
 } // namespace gravo

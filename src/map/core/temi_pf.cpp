@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace gravo {
 
@@ -128,8 +129,7 @@ void ControllaTacche(double primo, double ultimo, const char* asse, double minim
                             .arg(MassimoTaccheMappa));
 }
 
-void ScriviPunti(const QString& cartellaShape, const ModelloGriglia& lavori, float altezza) {
-    ScritturaTesto punti(QDir(cartellaShape).filePath(FileTema(TemaPunti)));
+void ScriviPunti(ScritturaTesto& punti, const ModelloGriglia& lavori, float altezza) {
     for (int riga = 1; riga < lavori.Rows(); ++riga) {
         if (!HaCoordinate(lavori, riga))
             continue;
@@ -141,7 +141,6 @@ void ScriviPunti(const QString& cartellaShape, const ModelloGriglia& lavori, flo
                                  .join(u'/');
         ScriviRigaPunto(punti, nome, e, n, 0, altezza, 0, ColorePunti, QStringLiteral("Punti"));
     }
-    punti.conferma();
 }
 
 } // namespace
@@ -163,14 +162,15 @@ std::optional<TelaioPF> ScriviTemiPF(const QString& cartellaShape, const Modello
         ControllaCentinaia(k);
     ControllaTacche(kE0, kE1, "Y", estremi.eMin, estremi.eMax);
     ControllaTacche(kN0, kN1, "X", estremi.nMin, estremi.nMax);
-    ScriviPunti(cartellaShape, lavori, altezza);
-    ScriviShpPunti(cartellaShape, FileTema(TemaPunti), QString::fromLatin1(TemaPunti));
+    // The texts and shapefiles are written beside their places and put there together at the
+    // end: a map is never drawn from new points inside an old frame.
+    ScritturaTesto punti(QDir(cartellaShape).filePath(FileTema(TemaPunti)));
+    ScritturaTesto linee(QDir(cartellaShape).filePath(FileTema(TemaLinee)));
+    ScritturaTesto testi(QDir(cartellaShape).filePath(FileTema(TemaTesti)));
+    ScriviPunti(punti, lavori, altezza);
 
     const TelaioPF t{kE0 * Passo, kE1 * Passo, kN0 * Passo, kN1 * Passo};
     const double d = static_cast<float>(2 * altezza);
-
-    ScritturaTesto linee(QDir(cartellaShape).filePath(FileTema(TemaLinee)));
-    ScritturaTesto testi(QDir(cartellaShape).filePath(FileTema(TemaTesti)));
     ScriviRiquadro(linee, t.e0, t.n0, t.e1, t.n1);
     ScriviRiquadro(linee, t.e0 - d, t.n0 - d, t.e1 + d, t.n1 + d);
     // The last hundred of each axis gets its ticks but no labels: they would lie past the
@@ -193,9 +193,15 @@ std::optional<TelaioPF> ScriviTemiPF(const QString& cartellaShape, const Modello
         ScriviEtichetta(testi, k * 100, t.e0 - d / 4, y + d / 4, altezza, 90);
         ScriviEtichetta(testi, k * 100, t.e1 + 3 * d / 4, y + d / 4, altezza, 90);
     }
-    ConfermaInsieme({&linee.file(), &testi.file()});
-    ScriviShpLinee(cartellaShape, FileTema(TemaLinee), QString::fromLatin1(TemaLinee));
-    ScriviShpPunti(cartellaShape, FileTema(TemaTesti), QString::fromLatin1(TemaTesti));
+    const ShapefileTema shapefile[] = {
+        PreparaShpPunti(cartellaShape, punti, QString::fromLatin1(TemaPunti)),
+        PreparaShpLinee(cartellaShape, linee, QString::fromLatin1(TemaLinee)),
+        PreparaShpPunti(cartellaShape, testi, QString::fromLatin1(TemaTesti))};
+    std::vector<ScritturaFile*> insieme{&punti.file(), &linee.file(), &testi.file()};
+    for (const ShapefileTema& tema : shapefile)
+        for (const auto& file : tema.file)
+            insieme.push_back(file.get());
+    ConfermaInsieme(insieme);
     return t;
 }
 

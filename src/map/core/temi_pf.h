@@ -37,11 +37,12 @@ struct TelaioPF {
 float AltezzaTestiMappa(const QString& testo);
 
 // Writes the three theme texts and their shapefiles in `cartellaShape` from the rows under the
-// grid's header, each text replaced whole; a row whose X or Y is blank is left out. Returns the
-// frame; nothing when no row under the header has both coordinates, and then nothing is
-// written. Throws Errore, before anything is written: 6 when the coordinates put the frame
-// beyond ±214 748 364 700 m (the range of the tick counters) or give a side more than 500
-// ticks (50 km); and the writers' errors.
+// grid's header, all of them put in place together or, on any failure, none (the earlier ones
+// left as they were); a row whose X or Y is blank is left out. Returns the frame; nothing when
+// no row under the header has both coordinates, and then nothing is written. Throws Errore,
+// before anything is written: 6 when the coordinates put the frame beyond ±214 748 364 700 m
+// (the range of the tick counters) or give a side more than 500 ticks (50 km); and the
+// writers' errors.
 std::optional<TelaioPF> ScriviTemiPF(const QString& cartellaShape, const ModelloGriglia& lavori,
                                      float altezza);
 

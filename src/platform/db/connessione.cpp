@@ -38,6 +38,9 @@ Connessione::Connessione(const QString& percorso, Apertura apertura)
         throw ErroreDb(ErroreDb::FileNonApribile, percorso, testo);
     }
     db_ = db;
+    sqlite3_rollback_hook(
+        db_, [](void* connessione) { static_cast<Connessione*>(connessione)->DopoAnnullamento(); },
+        this);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, AttesaBloccoMs);
     if (apertura_ == Apertura::FileEstraneo)
@@ -56,6 +59,7 @@ Connessione::~Connessione() {
 }
 
 void Connessione::Chiudi() {
+    DimenticaDefinizioni();
     for (sqlite3_stmt* stmt : std::as_const(cache_))
         sqlite3_finalize(stmt);
     cache_.clear();

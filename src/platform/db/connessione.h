@@ -51,11 +51,33 @@ public:
     bool MetadatiPresenti();
     void AssicuraMetadati();
 
+    // Table definitions read before, by name in lower case, with the versions of the file's
+    // schema and of other connections' commits they were read at (CaricaTabellaMemorizzata).
+    struct DefinizioniLette {
+        QHash<QString, DefinizioneTabella> tabelle;
+        qint64 schema = -1;
+        qint64 dati = -1;
+    };
+    DefinizioniLette& Definizioni() { return definizioni_; }
+    // For a schema change of the layer's own: its metadata rows may change with no version.
+    void DimenticaDefinizioni() { definizioni_ = {}; }
+    // The schema version last read outside any transaction: a committed one.
+    void SchemaConfermato(qint64 versione) { schemaConfermato_ = versione; }
+    // For a rollback, whole or to a savepoint. A schema changed inside the transaction bore a
+    // version that the next change gives again: definitions read at it are forgotten. Those
+    // read at a committed version describe the schema the rollback goes back to.
+    void DopoAnnullamento() {
+        if (definizioni_.schema != schemaConfermato_)
+            DimenticaDefinizioni();
+    }
+
 private:
     sqlite3* db_ = nullptr;
     QString percorso_;
     Apertura apertura_;
     QHash<QString, sqlite3_stmt*> cache_;
+    DefinizioniLette definizioni_;
+    qint64 schemaConfermato_ = -1;
     int savepoint_ = 0;
 };
 

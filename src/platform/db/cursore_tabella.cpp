@@ -13,7 +13,7 @@ namespace gravo::db {
 
 std::shared_ptr<CursoreTabella> CursoreTabella::Apri(std::shared_ptr<Connessione> connessione,
                                                      const QString& tabella) {
-    DefinizioneTabella definizione = CaricaTabella(*connessione, tabella);
+    DefinizioneTabella definizione = CaricaTabellaMemorizzata(*connessione, tabella);
     auto cursore =
         std::make_shared<CursoreTabella>(Privato(), std::move(connessione), std::move(definizione));
     cursore->CreaCampi(cursore->tabella_.campi);

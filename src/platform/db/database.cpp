@@ -65,6 +65,9 @@ void Database::ScorriRighe(const QString& sql, const QVariantList& parametri,
 
 void Database::Execute(const QString& sql, const QVariantList& parametri) {
     Connessione& connessione = Aperta();
+    // A rollback to a savepoint reaches no hook of SQLite's.
+    if (sql.trimmed().startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive))
+        connessione.DopoAnnullamento();
     const qint64 prima = sqlite3_total_changes64(connessione.Handle());
     Istruzione istruzione = connessione.PreparaUnica(sql);
     if (istruzione.Colonne() > 0)

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace gravo::db {
 
@@ -197,8 +198,38 @@ DefinizioneTabella CaricaTabella(Connessione& connessione, const QString& nome) 
     return {*trovato, CaricaCampi(connessione, *trovato), CaricaIndici(connessione, *trovato)};
 }
 
+DefinizioneTabella CaricaTabellaMemorizzata(Connessione& connessione, const QString& nome) {
+    // The schema version changes with every change of SQLite's schema, committed or not; the
+    // data version with every commit of another connection, which may have changed the
+    // layer's own metadata rows alone.
+    qint64 schema = 0;
+    qint64 dati = 0;
+    {
+        Istruzione versioni = connessione.Prepara(
+            QStringLiteral("SELECT * FROM pragma_schema_version, pragma_data_version"));
+        if (!versioni.Passo())
+            return CaricaTabella(connessione, nome);
+        schema = versioni.Intero(0);
+        dati = versioni.Intero(1);
+    }
+    if (sqlite3_get_autocommit(connessione.Handle()) != 0)
+        connessione.SchemaConfermato(schema);
+    Connessione::DefinizioniLette& lette = connessione.Definizioni();
+    if (lette.schema != schema || lette.dati != dati)
+        lette = {{}, schema, dati};
+    const QString chiave = nome.toLower();
+    if (const auto trovata = lette.tabelle.constFind(chiave); trovata != lette.tabelle.constEnd())
+        return trovata.value();
+    DefinizioneTabella definizione = CaricaTabella(connessione, nome);
+    lette.tabelle.insert(chiave, definizione);
+    return definizione;
+}
+
+// The schema changes below forget the definitions kept first: none is read into the store
+// while they work, and the index on a counter changes no version of SQLite's.
 void CreaTabella(const std::shared_ptr<Connessione>& connessione,
                  const DefinizioneTabella& tabella) {
+    connessione->DimenticaDefinizioni();
     ValidaNome(tabella.nome);
     if (NomeTabella(*connessione, tabella.nome))
         throw ErroreDb(ErroreDb::TabellaEsistente, tabella.nome);
@@ -239,6 +270,7 @@ void CreaTabella(const std::shared_ptr<Connessione>& connessione,
 }
 
 void EliminaTabella(const std::shared_ptr<Connessione>& connessione, const QString& nome) {
+    connessione->DimenticaDefinizioni();
     const std::optional<QString> trovato = NomeTabella(*connessione, nome);
     if (!trovato)
         throw ErroreDb(ErroreDb::ElementoNonTrovato, nome);
@@ -250,6 +282,7 @@ void EliminaTabella(const std::shared_ptr<Connessione>& connessione, const QStri
 
 void AggiungiCampo(const std::shared_ptr<Connessione>& connessione, const QString& tabella,
                    const DefinizioneCampo& campo) {
+    connessione->DimenticaDefinizioni();
     const DefinizioneTabella definizione = CaricaTabella(*connessione, tabella);
     ValidaCampo(campo);
     if (CercaCampo(definizione, campo.nome) != nullptr)
@@ -266,6 +299,7 @@ void AggiungiCampo(const std::shared_ptr<Connessione>& connessione, const QStrin
 
 void AggiungiIndice(const std::shared_ptr<Connessione>& connessione, const QString& tabella,
                     DefinizioneIndice indice) {
+    connessione->DimenticaDefinizioni();
     const DefinizioneTabella definizione = CaricaTabella(*connessione, tabella);
     ValidaIndice(definizione, indice);
     PuntoSalvataggio salvataggio(connessione);

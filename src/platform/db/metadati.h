@@ -20,6 +20,9 @@ QStringList NomiTabelle(Connessione& connessione);
 std::optional<QString> NomeTabella(Connessione& connessione, const QString& nome);
 // Fields in column order and indexes; ErroreDb 3078 when the table is absent.
 DefinizioneTabella CaricaTabella(Connessione& connessione, const QString& nome);
+// The same, kept by the connection for the recordsets opened on the table: read again once the
+// schema has changed, through this connection or another, or this connection rolled back.
+DefinizioneTabella CaricaTabellaMemorizzata(Connessione& connessione, const QString& nome);
 
 // Each runs in a savepoint of its own: it is done whole or not at all.
 void CreaTabella(const std::shared_ptr<Connessione>& connessione,

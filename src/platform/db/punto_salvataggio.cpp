@@ -33,6 +33,7 @@ PuntoSalvataggio::~PuntoSalvataggio() {
         return;
     // Undoing cannot fail on a healthy connection; on a broken one SQLite has already rolled the
     // transaction back, and a destructor has no way to report more.
+    connessione_->DopoAnnullamento();
     const QByteArray nome = Nome(numero_).toUtf8();
     sqlite3_exec(connessione_->Handle(), ("ROLLBACK TO " + nome + "; RELEASE " + nome).constData(),
                  nullptr, nullptr, nullptr);

@@ -44,6 +44,9 @@ public:
     void conferma();
 
     const QString& percorso() const { return percorso_; }
+    // Where the bytes are being written: the file whole there once completa() has returned,
+    // for a caller that builds a second file from the first before putting both in place.
+    const QString& temporaneo() const { return temporaneo_; }
 
 private:
     void svuota();

@@ -2,6 +2,7 @@
 
 #include "platform/errore.h"
 #include "platform/file/scrittura_file.h"
+#include "platform/stampante/documento_stampa.h"
 #include "platform/twips.h"
 
 #include <QBuffer>
@@ -237,17 +238,21 @@ void Mappa::Stampa(QPrinter& stampante, const QString& documento) {
     stampante.setDocName(documento);
     stampante.setPageOrientation(width() > height() ? QPageLayout::Landscape
                                                     : QPageLayout::Portrait);
+    DocumentoStampa uscita(stampante);
     QPainter pittore;
-    if (!pittore.begin(&stampante))
+    if (!pittore.begin(&uscita.dispositivo()))
         throw Errore(482, QStringLiteral("La stampante non è disponibile: la mappa non è stata "
                                          "stampata."));
-    const QRect pagina = stampante.pageLayout().paintRectPixels(stampante.resolution());
+    const int risoluzione = uscita.risoluzione();
+    const QRect pagina = stampante.pageLayout().paintRectPixels(risoluzione);
     // The view keeps its proportions on the page, as large as the page takes it.
     const double scala = std::min(pagina.width() / std::max(1.0, double(width())),
                                   pagina.height() / std::max(1.0, double(height())));
     const QSize pixel(static_cast<int>(width() * scala), static_cast<int>(height() * scala));
     pittore.setClipRect(QRect(QPoint(0, 0), pixel));
-    DisegnaLayer(pittore, {Estensione(), pixel, stampante.resolution() / 96.0}, false);
+    DisegnaLayer(pittore, {Estensione(), pixel, risoluzione / 96.0}, false);
+    pittore.end();
+    uscita.conferma();
 }
 
 void Mappa::paintEvent(QPaintEvent*) {

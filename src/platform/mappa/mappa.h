@@ -91,7 +91,8 @@ public:
     // Prints the view on the default printer, or into `fileUscita` as PDF when one is given.
     void Stampa(const QString& documento, const QString& fileUscita);
     // Prints the view on the program's printer, as it was set up. Throws Errore 482 when the
-    // printer cannot start the document.
+    // printer cannot start the document; into a PDF, the errors of ScritturaFile naming the
+    // file (61 when the disk is full), the earlier file then left as it was.
     void Stampa(QPrinter& stampante, const QString& documento);
 
 signals:

@@ -14,6 +14,8 @@ constexpr double TwipsPerMillimetro = TwipsPerPollice / 25.4;
 
 StampanteQt::StampanteQt(QPrinter& stampante) : stampante_(stampante) {}
 
+// A document never ended is not whole: into a PDF it is dropped, on paper it goes out as
+// the printer has it.
 StampanteQt::~StampanteQt() {
     if (pittore_.isActive())
         pittore_.end();
@@ -25,7 +27,7 @@ QSizeF StampanteQt::dimensionePagina() const {
 }
 
 void StampanteQt::scala() {
-    const double punti = stampante_.resolution() / TwipsPerPollice;
+    const double punti = documento_->risoluzione() / TwipsPerPollice;
     pittore_.resetTransform();
     pittore_.scale(punti, punti);
 }
@@ -33,13 +35,16 @@ void StampanteQt::scala() {
 QPainter& StampanteQt::pittore() {
     if (!pittore_.isActive()) {
         stampante_.setFullPage(true);
-        if (!pittore_.begin(&stampante_))
+        documento_ = std::make_unique<DocumentoStampa>(stampante_);
+        if (!pittore_.begin(&documento_->dispositivo())) {
+            documento_.reset();
             throw Errore(ErroreStampante, QString::fromUtf8(TestoErroreStampante));
+        }
         pittore_.setRenderHint(QPainter::Antialiasing);
         scala();
     }
     for (; interruzioni_ > 0; --interruzioni_) {
-        stampante_.newPage();
+        documento_->dispositivo().newPage();
         scala();
     }
     return pittore_;
@@ -51,16 +56,21 @@ void StampanteQt::nuovaPagina() {
 
 void StampanteQt::fineDocumento() {
     interruzioni_ = 0;
-    if (pittore_.isActive())
-        pittore_.end();
+    if (!pittore_.isActive())
+        return;
+    pittore_.end();
+    const auto documento = std::move(documento_);
+    documento->conferma();
 }
 
 void StampanteQt::annullaDocumento() {
     interruzioni_ = 0;
     if (!pittore_.isActive())
         return;
-    stampante_.abort();
+    if (!documento_->suFile())
+        stampante_.abort();
     pittore_.end();
+    documento_.reset();
 }
 
 } // namespace gravo

@@ -8,12 +8,14 @@
 #include "map/core/stato_mappa.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione_scritta.h"
+#include "platform/testo/file_testo.h"
 #include "support/archivio_prova.h"
 #include "support/mappa_prova.h"
 #include "support/stampa_qt.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLocale>
 #include <QPrinter>
@@ -308,9 +310,11 @@ TEST_F(StrumentiMappaTest, PrintedMapShowsTheLayers) {
     EXPECT_GT(blu, 100) << "the line across the sheet";
     EXPECT_EQ(printer.docName(), "Cartina");
 
-    printer.setOutputFileName(archivio.cartella.file("manca/cartina.pdf"));
-    interazione.attendiMessaggio(
-        TestoErrore(482, "La stampante non è disponibile: la mappa non è stata stampata."));
+    // Into a folder that does not exist: the error names the file.
+    const QString mancante = archivio.cartella.file("manca/cartina.pdf");
+    printer.setOutputFileName(mancante);
+    interazione.attendiMessaggio(TestoErrore(76, QString::fromUtf8(TestoPercorsoNonTrovato) +
+                                                     QDir::toNativeSeparators(mancante)));
     Clic("Stampa");
 }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <functional>
 
 namespace gravo::db {
 namespace {
@@ -359,6 +360,95 @@ TEST(Database, LoStessoFileApertoDueVolteVedeLeScrittureDellAltro) {
     EXPECT_EQ(pagine.RecordCount(), 1);
     pagine.MoveFirst();
     EXPECT_EQ(pagine.Fields(1).Value(), QStringLiteral("1"));
+}
+
+// The definitions a recordset opens with are kept by the connection; a recordset opened after
+// any change of the schema sees the change. Each case shows a table "T" read once, changes it,
+// and names the fields or indexes a second recordset must find. A rollback takes SQLite's
+// schema version back, so the next change bears again the version the first one had.
+TEST(Database, UnRecordsetApertoDopoUnCambioDelloSchemaLoVede) {
+    using Cambio = std::function<void(Database & db, Database & altro)>;
+    const auto crea = [](Database& db, const char* campo) {
+        db.Execute(QStringLiteral("CREATE TABLE T (%1 TEXT)").arg(QLatin1String(campo)));
+    };
+    const auto indiceSulContatore = [](Database& db) {
+        TableDef tabella = db.TableDefs()[QStringLiteral("Conti")];
+        Index conta = tabella.CreateIndex(QStringLiteral("Conta"));
+        conta.Fields().Append(conta.CreateField(QStringLiteral("Chiave")));
+        tabella.Indexes().Append(conta);
+    };
+    struct Caso {
+        const char* nome;
+        const char* tabella;
+        Cambio cambio;
+        QString atteso; // the first field's name, or the index the recordset takes
+    };
+    const Caso casi[] = {
+        {"tabella rifatta con SQL", "T",
+         [](Database& db, Database&) {
+             db.Execute(QStringLiteral("DROP TABLE T"));
+             db.Execute(QStringLiteral("CREATE TABLE T (B TEXT)"));
+         },
+         QStringLiteral("B")},
+        {"tabella rifatta dopo un ROLLBACK", "T",
+         [&](Database& db, Database&) {
+             db.Execute(QStringLiteral("BEGIN"));
+             db.Execute(QStringLiteral("DROP TABLE T"));
+             crea(db, "X");
+             db.OpenRecordset(QStringLiteral("T")).Close();
+             db.Execute(QStringLiteral("ROLLBACK"));
+             db.Execute(QStringLiteral("DROP TABLE T"));
+             crea(db, "B");
+         },
+         QStringLiteral("B")},
+        {"tabella rifatta dopo una transazione annullata", "T",
+         [&](Database& db, Database&) {
+             {
+                 Transazione transazione(db);
+                 db.Execute(QStringLiteral("DROP TABLE T"));
+                 crea(db, "X");
+                 db.OpenRecordset(QStringLiteral("T")).Close();
+             }
+             db.Execute(QStringLiteral("DROP TABLE T"));
+             crea(db, "B");
+         },
+         QStringLiteral("B")},
+        {"tabella rifatta dopo un ROLLBACK TO", "T",
+         [&](Database& db, Database&) {
+             db.Execute(QStringLiteral("SAVEPOINT prova"));
+             db.Execute(QStringLiteral("DROP TABLE T"));
+             crea(db, "X");
+             db.OpenRecordset(QStringLiteral("T")).Close();
+             db.Execute(QStringLiteral("ROLLBACK TO prova"));
+             db.Execute(QStringLiteral("RELEASE prova"));
+             db.Execute(QStringLiteral("DROP TABLE T"));
+             crea(db, "B");
+         },
+         QStringLiteral("B")},
+        // An index on the counter is the row id itself: only the layer's rows change.
+        {"indice sul contatore", "Conti", [&](Database& db, Database&) { indiceSulContatore(db); },
+         QStringLiteral("Conta")},
+        {"indice sul contatore da un'altra connessione", "Conti",
+         [&](Database&, Database& altro) { indiceSulContatore(altro); }, QStringLiteral("Conta")},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        CartellaProva cartella;
+        const QString percorso = cartella.file(QStringLiteral("LAVORO.mdb"));
+        Database db = CreateDatabase(percorso);
+        crea(db, "A");
+        tabelle::CreaTabellaContata(db, QStringLiteral("Conti"));
+        Database altro = OpenDatabase(percorso);
+        const QString tabella = QString::fromLatin1(caso.tabella);
+        db.OpenRecordset(tabella).Close();
+        caso.cambio(db, altro);
+        Recordset rs = db.OpenRecordset(tabella);
+        if (tabella == u"T") {
+            EXPECT_EQ(rs.Fields(0).Name(), caso.atteso);
+        } else {
+            EXPECT_NO_THROW(rs.SetIndex(caso.atteso));
+        }
+    }
 }
 
 // A job closed while another window still has it open: its file alone, copied as a user copies

@@ -97,6 +97,7 @@ struct Scrittore {
     const char* nome;
     std::function<void(const CartellaProva&)> prepara; // the inputs, never replaced
     std::function<void(const CartellaProva&)> scrivi;  // the command that writes
+    bool tuttoONiente = false; // its files all new or all as they were, never some of each
 };
 
 const Scrittore Scrittori[] = {
@@ -125,7 +126,8 @@ const Scrittore Scrittori[] = {
      [](const CartellaProva& c) {
          QDir().mkpath(c.file("shape"));
          ScriviTemiPF(c.file("shape"), *GrigliaPF(), 2.5f);
-     }},
+     },
+     true},
     {"linee.dxf con la sua riserva",
      [](const CartellaProva& c) { DisegnoLavoro(c.file("in/lavoro.dxf")); },
      [](const CartellaProva& c) {
@@ -184,6 +186,9 @@ TEST(ScrittoriDiscoPieno, OgniScrittoreLasciaIFilePrecedenti) {
             for (const auto& [nome, byte] : dopo)
                 EXPECT_TRUE(byte == prima.at(nome) || byte == precedenti.at(nome))
                     << nome.toStdString() << " tagliato";
+            if (s.tuttoONiente) {
+                EXPECT_TRUE(dopo == prima) << "alcuni file nuovi, altri no";
+            }
         }
     }
 }

@@ -279,9 +279,15 @@ private:
         return t;
     }
 
+    // The list of a polyline's vertices, emptied: one for every polyline of the drawing.
+    std::vector<Vertice>& Vertici() {
+        vertici_.clear();
+        return vertici_;
+    }
+
     // 10 opens a vertex, 20 gives its y, 42 its bulge; flags 70, bit 1 closed.
     Tratto LeggiPolilineaLW(Entita& e) {
-        std::vector<Vertice> vertici;
+        std::vector<Vertice>& vertici = Vertici();
         bool chiusa = false;
         PerOgniCampo(e, [&](int codice) {
             if (codice == 10)
@@ -306,7 +312,7 @@ private:
             if (codice == 70)
                 chiusa = std::fmod(std::trunc(V()), 2.0) != 0;
         });
-        std::vector<Vertice> vertici;
+        std::vector<Vertice>& vertici = Vertici();
         while (Codice0("VERTEX")) {
             Entita proprio;
             Vertice v;
@@ -464,6 +470,7 @@ private:
     DisegnoMappa& d_;
     bool utf8_ = false;
     bool cartaceo_ = false; // the entity being read is in paper space
+    std::vector<Vertice> vertici_;
 };
 
 } // namespace

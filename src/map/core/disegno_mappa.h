@@ -57,14 +57,18 @@ QString Decodifica(std::string_view testo, bool utf8);
 
 class Nomi {
 public:
-    Nomi() { Indice({}, false); }
+    Nomi() : testi_(1) { indici_.emplace(std::string(), 0); } // the empty text is 0
 
+    // An entity's layer is most often the one before: that one is found without a hash.
     int Indice(std::string_view testo, bool utf8) {
+        if (testo == chiave_)
+            return ultimo_;
         chiave_.assign(testo);
         const auto [voce, nuova] = indici_.try_emplace(chiave_, static_cast<int>(testi_.size()));
         if (nuova)
             testi_.push_back(Decodifica(testo, utf8));
-        return voce->second;
+        ultimo_ = voce->second;
+        return ultimo_;
     }
     const QString& Testo(int indice) const { return testi_[static_cast<size_t>(indice)]; }
     int Numero() const { return static_cast<int>(testi_.size()); }
@@ -72,7 +76,8 @@ public:
 private:
     std::unordered_map<std::string, int> indici_;
     std::vector<QString> testi_;
-    std::string chiave_;
+    std::string chiave_; // the last text looked up
+    int ultimo_ = 0;     // and its index
 };
 
 struct DisegnoMappa {

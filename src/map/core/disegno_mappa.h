@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -92,5 +93,15 @@ struct DisegnoMappa {
 // line, the other kinds kept by name to be counted. Throws the errors of LettoreCoppieDxf and
 // Errore 62 for a drawing without its closing "0"/"EOF".
 DisegnoMappa LeggiDisegnoDxf(const QString& percorso);
+
+// Hands over the drawing's own entities just read (one entity, or the lines of an MTEXT) to be
+// placed at once; false when they cannot be yet (an insert of a block not read so far).
+using PosaEntita = std::function<bool(std::vector<Entita>&)>;
+
+// As above, into `disegno`; once the layers are read, the drawing's own entities go to `posa`
+// as they are read, so a large drawing is never held twice. From the first that `posa`
+// refuses on (or when the entities come before the layers), they are kept in
+// `disegno.principali`, in their order, to be placed after the reading.
+void LeggiDisegnoDxf(const QString& percorso, DisegnoMappa& disegno, const PosaEntita& posa);
 
 } // namespace gravo

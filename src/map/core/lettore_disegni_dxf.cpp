@@ -56,17 +56,22 @@ struct Contesto {
 class Posatore {
 public:
     Posatore(DisegnoMappa& disegno, DatiLayer& linee, DatiLayer& testi)
-        : disegno_(disegno), linee_(linee), testi_(testi) {
-        const Nomi& nomi = disegno.nomi;
-        for (int i = 0; i < nomi.Numero(); ++i) {
-            nascosto_.push_back(disegno.nascosti.contains(nomi.Testo(i).toUpper()));
-            zero_.push_back(nomi.Testo(i) == QLatin1String("0"));
-        }
+        : disegno_(disegno), linee_(linee), testi_(testi) {}
+
+    // The drawing's own entities just read, placed unless one inserts a block not read yet.
+    bool PosaSubito(std::vector<Entita>& entita) {
+        for (const Entita& e : entita)
+            if (const auto* i = std::get_if<Inserimento>(&e.forma);
+                i != nullptr && !disegno_.blocchi.contains(i->blocco))
+                return false;
+        Colloca(entita, Contesto{}, 0);
+        return true;
     }
 
     // The entities of the drawing itself are placed once, and give their shapes away; those of
     // blocks are copied at each insert.
     void Colloca(std::vector<Entita>& entita, const Contesto& esterno, int profondita) {
+        ConosciNomi();
         for (Entita& e : entita) {
             Contesto qui = esterno;
             if (profondita == 0 || !zero_[static_cast<size_t>(e.layer)])
@@ -82,6 +87,15 @@ public:
     std::map<QString, int> tralasciate;
 
 private:
+    // Which names are hidden layers and which are "0", for the names read since last asked.
+    void ConosciNomi() {
+        const Nomi& nomi = disegno_.nomi;
+        for (auto i = static_cast<int>(nascosto_.size()); i < nomi.Numero(); ++i) {
+            nascosto_.push_back(disegno_.nascosti.contains(nomi.Testo(i).toUpper()));
+            zero_.push_back(nomi.Testo(i) == QLatin1String("0"));
+        }
+    }
+
     QVariant Nome(int indice) const { return disegno_.nomi.Testo(indice); }
 
     void Metti(Tratto& t, const Contesto& qui, int profondita) {
@@ -159,8 +173,11 @@ LayerDisegno LeggiDisegnoMappa(const QString& percorsoDxf) {
                    QStringLiteral("Height"), QStringLiteral("Rotation"), QStringLiteral("HAlign"),
                    QStringLiteral("VAlign"), QStringLiteral("WidthFactor")})};
     try {
-        DisegnoMappa disegno = LeggiDisegnoDxf(percorsoDxf);
+        DisegnoMappa disegno;
         Posatore posatore(disegno, layer.linee, layer.testi);
+        LeggiDisegnoDxf(percorsoDxf, disegno, [&posatore](std::vector<Entita>& entita) {
+            return posatore.PosaSubito(entita);
+        });
         posatore.Colloca(disegno.principali, Contesto{}, 0);
         QStringList conti;
         for (const auto& [tipo, quante] : posatore.tralasciate)

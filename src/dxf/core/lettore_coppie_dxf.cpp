@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -71,6 +73,37 @@ bool FormaNumero(string_view testo, bool& esponente) {
             return false;
     }
     return i == n;
+}
+
+// The common number of a drawing read without the library: an optional minus and at most 15
+// digits with at most one point, no exponent. Its digits as a whole number are exact in a
+// double and so is the power of ten it is divided by, so the one division rounds as a full
+// reading does. False for any other form, left to the full reading and its checks.
+bool NumeroSemplice(string_view testo, double& risultato) {
+    static constexpr std::array<double, 16> Potenze{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negativo = testo.starts_with('-');
+    std::uint64_t cifre = 0;
+    size_t contate = 0;
+    size_t decimali = 0;
+    bool punto = false;
+    for (size_t i = negativo ? 1 : 0; i < testo.size(); ++i) {
+        const char c = testo[i];
+        if (Cifra(c)) {
+            cifre = cifre * 10 + static_cast<std::uint64_t>(c - '0');
+            ++contate;
+            decimali += punto ? 1 : 0;
+        } else if (c == '.' && !punto) {
+            punto = true;
+        } else {
+            return false;
+        }
+    }
+    if (contate == 0 || contate > 15)
+        return false;
+    const double valore = static_cast<double>(cifre) / Potenze[decimali];
+    risultato = negativo ? -valore : valore;
+    return true;
 }
 
 // A number as from_chars reads it: no leading "+", the exponent letter E for the old D.
@@ -208,8 +241,10 @@ string_view LettoreCoppieDxf::ValoreNumerico() const {
 }
 
 double LettoreCoppieDxf::Numerico() const {
-    const string_view testo = ValoreNumerico();
     double risultato = 0;
+    if (NumeroSemplice(valore, risultato))
+        return risultato;
+    const string_view testo = ValoreNumerico();
     if (testo.empty())
         return risultato;
     const char* const fineTesto = testo.data() + testo.size();

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <variant>
 
@@ -98,6 +99,15 @@ private:
 
     QVariant Nome(int indice) const { return disegno_.nomi.Testo(indice); }
 
+    // A drawing has few layers and colours: the lines that share them share one list of
+    // attributes (a list copied shares its data until changed).
+    const QVariantList& AttributiLinea(int layer, int colore, bool pieno) {
+        auto [voce, nuova] = attributiLinee_.try_emplace({layer, colore, pieno});
+        if (nuova)
+            voce->second = {Nome(layer), Nome(colore), pieno ? 1 : 0};
+        return voce->second;
+    }
+
     void Metti(Tratto& t, const Contesto& qui, int profondita) {
         ElementoMappa elemento;
         if (profondita == 0) {
@@ -108,7 +118,7 @@ private:
                 for (QPointF& p : parte)
                     p = qui.posa.Applica(p);
         }
-        elemento.attributi = {Nome(qui.layer), Nome(qui.colore), t.pieno ? 1 : 0};
+        elemento.attributi = AttributiLinea(qui.layer, qui.colore, t.pieno);
         linee_.Aggiungi(std::move(elemento));
     }
 
@@ -153,6 +163,7 @@ private:
     DatiLayer& testi_;
     std::vector<bool> nascosto_;
     std::vector<bool> zero_;
+    std::map<std::tuple<int, int, bool>, QVariantList> attributiLinee_;
 };
 
 } // namespace

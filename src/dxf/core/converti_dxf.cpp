@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -401,8 +402,8 @@ private:
         } else {
             riga_.append(valore);
         }
-        for (size_t i = riga_.find('\t', inizio); i != std::string::npos; i = riga_.find('\t', i))
-            riga_[i] = ' ';
+        // A value is a few bytes: a plain pass costs less than a library search called for each.
+        std::replace(riga_.begin() + static_cast<std::ptrdiff_t>(inizio), riga_.end(), '\t', ' ');
     }
     static bool Ascii(string_view valore) {
         for (const char c : valore)

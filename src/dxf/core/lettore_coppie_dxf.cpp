@@ -7,9 +7,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace gravo {
 
@@ -34,8 +41,10 @@ bool Cifra(char c) {
 }
 
 // A comma or a blank inside is refused as well: the entity list separates the coordinates of
-// a point with commas, and its readers take the text as it stands.
-bool FormaNumero(string_view testo) {
+// a point with commas, and its readers take the text as it stands. `esponente` tells whether
+// the number has one.
+bool FormaNumero(string_view testo, bool& esponente) {
+    esponente = false;
     size_t i = 0;
     const size_t n = testo.size();
     const auto cifre = [&] {
@@ -56,6 +65,7 @@ bool FormaNumero(string_view testo) {
     if (contate == 0)
         return false;
     if (i < n && (testo[i] == 'E' || testo[i] == 'e' || testo[i] == 'D' || testo[i] == 'd')) {
+        esponente = true;
         ++i;
         if (i < n && (testo[i] == '+' || testo[i] == '-'))
             ++i;
@@ -63,6 +73,37 @@ bool FormaNumero(string_view testo) {
             return false;
     }
     return i == n;
+}
+
+// The common number of a drawing read without the library: an optional minus and at most 15
+// digits with at most one point, no exponent. Its digits as a whole number are exact in a
+// double and so is the power of ten it is divided by, so the one division rounds as a full
+// reading does. False for any other form, left to the full reading and its checks.
+bool NumeroSemplice(string_view testo, double& risultato) {
+    static constexpr std::array<double, 16> Potenze{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negativo = testo.starts_with('-');
+    std::uint64_t cifre = 0;
+    size_t contate = 0;
+    size_t decimali = 0;
+    bool punto = false;
+    for (size_t i = negativo ? 1 : 0; i < testo.size(); ++i) {
+        const char c = testo[i];
+        if (Cifra(c)) {
+            cifre = cifre * 10 + static_cast<std::uint64_t>(c - '0');
+            ++contate;
+            decimali += punto ? 1 : 0;
+        } else if (c == '.' && !punto) {
+            punto = true;
+        } else {
+            return false;
+        }
+    }
+    if (contate == 0 || contate > 15)
+        return false;
+    const double valore = static_cast<double>(cifre) / Potenze[decimali];
+    risultato = negativo ? -valore : valore;
+    return true;
 }
 
 // A number as from_chars reads it: no leading "+", the exponent letter E for the old D.
@@ -76,11 +117,9 @@ std::string PerFromChars(string_view testo) {
 
 // Whether a well-formed number stays within a double: "1e400" does not, and would reach the
 // mesh as an infinity. A value too small for a double is 0, and accepted.
-bool NumeroFinito(string_view testo) {
+bool NumeroFinito(string_view testo, bool esponente) {
     // Without an exponent, fewer than 309 digits always fit.
-    if (testo.size() < 309 && std::none_of(testo.begin(), testo.end(), [](char c) {
-            return c == 'e' || c == 'E' || c == 'd' || c == 'D';
-        }))
+    if (testo.size() < 309 && !esponente)
         return true;
     const std::string numero = PerFromChars(testo);
     double valore = 0;
@@ -88,9 +127,29 @@ bool NumeroFinito(string_view testo) {
         std::from_chars(numero.data(), numero.data() + numero.size(), valore);
     if (esito != std::errc::result_out_of_range)
         return true;
-    const size_t esponente = numero.find_first_of("eE");
-    return esponente != std::string::npos && esponente + 1 < numero.size() &&
-           numero[esponente + 1] == '-';
+    const size_t lettera = numero.find_first_of("eE");
+    return lettera != std::string::npos && lettera + 1 < numero.size() &&
+           numero[lettera + 1] == '-';
+}
+
+// The first CR or LF from `i` on, or `fine`. A drawing's lines are a few bytes long: sixteen
+// bytes compared at a time find their end sooner than a library search started twice (for
+// LF, then for CR) on each, or a loop byte by byte.
+qsizetype FineRiga(const char* dati, qsizetype i, qsizetype fine) {
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= fine; i += 16) {
+        const __m128i blocco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dati + i));
+        const int trovati =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(blocco, cr), _mm_cmpeq_epi8(blocco, lf)));
+        if (trovati != 0)
+            return i + std::countr_zero(static_cast<unsigned>(trovati));
+    }
+#endif
+    while (i < fine && dati[i] != '\r' && dati[i] != '\n')
+        ++i;
+    return i;
 }
 
 string_view SenzaBianchi(string_view testo) {
@@ -132,7 +191,8 @@ void ErroreDisegnoDxf(const QString& percorso, int riga, const QString& testo) {
 }
 
 bool NumeroDxfValido(string_view testo) {
-    return FormaNumero(testo) && NumeroFinito(testo);
+    bool esponente = false;
+    return FormaNumero(testo, esponente) && NumeroFinito(testo, esponente);
 }
 
 LettoreCoppieDxf::LettoreCoppieDxf(const QString& percorso) : percorso_(percorso), file_(percorso) {
@@ -166,12 +226,13 @@ bool LettoreCoppieDxf::Leggi() {
 }
 
 string_view LettoreCoppieDxf::ValoreNumerico() const {
-    if (!FormaNumero(valore))
+    bool esponente = false;
+    if (!FormaNumero(valore, esponente))
         ErroreDisegnoDxf(percorso_, numero_,
                          QStringLiteral("il valore \"%1\" del codice %2 non è un numero")
                              .arg(Testo1252(valore))
                              .arg(codice));
-    if (!NumeroFinito(valore))
+    if (!NumeroFinito(valore, esponente))
         ErroreDisegnoDxf(percorso_, numero_,
                          QStringLiteral("il valore \"%1\" del codice %2 è troppo grande")
                              .arg(Testo1252(valore))
@@ -180,8 +241,10 @@ string_view LettoreCoppieDxf::ValoreNumerico() const {
 }
 
 double LettoreCoppieDxf::Numerico() const {
-    const string_view testo = ValoreNumerico();
     double risultato = 0;
+    if (NumeroSemplice(valore, risultato))
+        return risultato;
+    const string_view testo = ValoreNumerico();
     if (testo.empty())
         return risultato;
     const char* const fineTesto = testo.data() + testo.size();
@@ -220,11 +283,7 @@ bool LettoreCoppieDxf::Riga(string_view& riga) {
         const char* const dati = buffer_.constData();
         const qsizetype inizio = inizio_;
         const qsizetype fine = fine_;
-        // A drawing's lines are a few bytes long: a plain loop finds their end sooner than a
-        // library search started twice (for LF, then for CR) on each.
-        qsizetype i = inizio;
-        while (i < fine && dati[i] != '\r' && dati[i] != '\n')
-            ++i;
+        const qsizetype i = FineRiga(dati, inizio, fine);
         // A CR that ends the bytes read waits for the next ones, to see whether an LF follows.
         const bool attesa = i == fine || (dati[i] == '\r' && i + 1 == fine && !finito_);
         if (!attesa || (finito_ && inizio < fine)) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace gravo {
 
@@ -44,7 +46,8 @@ bool TipoSenzaDisegno(string_view tipo) {
 // The whole drawing read pair by pair into a DisegnoMappa.
 class LettoreDisegno {
 public:
-    LettoreDisegno(const QString& percorso, DisegnoMappa& disegno) : c_(percorso), d_(disegno) {}
+    LettoreDisegno(const QString& percorso, DisegnoMappa& disegno, PosaEntita posa)
+        : c_(percorso), d_(disegno), posa_(std::move(posa)) {}
 
     void Leggi() {
         bool avanti = Avanza();
@@ -85,14 +88,16 @@ private:
         const std::string nome(c_.valore);
         if (!Avanza())
             return;
-        if (nome == "HEADER")
+        if (nome == "HEADER") {
             LeggiIntestazione();
-        else if (nome == "TABLES")
+        } else if (nome == "TABLES") {
             LeggiTabelle();
-        else if (nome == "BLOCKS")
+            tabelle_ = true;
+        } else if (nome == "BLOCKS") {
             LeggiBlocchi();
-        else if (nome == "ENTITIES")
-            LeggiEntita(d_.principali, "ENDSEC");
+        } else if (nome == "ENTITIES") {
+            LeggiPrincipali();
+        }
         while (!Codice0("ENDSEC") && !Codice0("EOF"))
             if (!Avanza())
                 return;
@@ -153,6 +158,26 @@ private:
             }
             LeggiEntita(blocco.entita, "ENDBLK");
             d_.blocchi.insert_or_assign(nome, std::move(blocco));
+        }
+    }
+
+    // The drawing's own entities, each placed as soon as it is read while the placing takes
+    // them; the others kept, after any kept before, so that the drawing's order holds.
+    void LeggiPrincipali() {
+        if (!posa_ || !tabelle_ || !d_.principali.empty()) {
+            LeggiEntita(d_.principali, "ENDSEC");
+            return;
+        }
+        std::vector<Entita> appena;
+        while (c_.codice == 0 && !Codice0("ENDSEC") && !Codice0("EOF")) {
+            LeggiUna(appena);
+            if (!appena.empty() && !posa_(appena)) {
+                posa_ = nullptr;
+                std::move(appena.begin(), appena.end(), std::back_inserter(d_.principali));
+                LeggiEntita(d_.principali, "ENDSEC");
+                return;
+            }
+            appena.clear();
         }
     }
 
@@ -279,9 +304,15 @@ private:
         return t;
     }
 
+    // The list of a polyline's vertices, emptied: one for every polyline of the drawing.
+    std::vector<Vertice>& Vertici() {
+        vertici_.clear();
+        return vertici_;
+    }
+
     // 10 opens a vertex, 20 gives its y, 42 its bulge; flags 70, bit 1 closed.
     Tratto LeggiPolilineaLW(Entita& e) {
-        std::vector<Vertice> vertici;
+        std::vector<Vertice>& vertici = Vertici();
         bool chiusa = false;
         PerOgniCampo(e, [&](int codice) {
             if (codice == 10)
@@ -306,7 +337,7 @@ private:
             if (codice == 70)
                 chiusa = std::fmod(std::trunc(V()), 2.0) != 0;
         });
-        std::vector<Vertice> vertici;
+        std::vector<Vertice>& vertici = Vertici();
         while (Codice0("VERTEX")) {
             Entita proprio;
             Vertice v;
@@ -462,16 +493,23 @@ private:
 
     LettoreCoppieDxf c_;
     DisegnoMappa& d_;
+    PosaEntita posa_;
+    bool tabelle_ = false; // the layers are read
     bool utf8_ = false;
     bool cartaceo_ = false; // the entity being read is in paper space
+    std::vector<Vertice> vertici_;
 };
 
 } // namespace
 
 DisegnoMappa LeggiDisegnoDxf(const QString& percorso) {
     DisegnoMappa disegno;
-    LettoreDisegno(percorso, disegno).Leggi();
+    LeggiDisegnoDxf(percorso, disegno, {});
     return disegno;
+}
+
+void LeggiDisegnoDxf(const QString& percorso, DisegnoMappa& disegno, const PosaEntita& posa) {
+    LettoreDisegno(percorso, disegno, posa).Leggi();
 }
 
 } // namespace gravo

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,14 +58,18 @@ QString Decodifica(std::string_view testo, bool utf8);
 
 class Nomi {
 public:
-    Nomi() { Indice({}, false); }
+    Nomi() : testi_(1) { indici_.emplace(std::string(), 0); } // the empty text is 0
 
+    // An entity's layer is most often the one before: that one is found without a hash.
     int Indice(std::string_view testo, bool utf8) {
+        if (testo == chiave_)
+            return ultimo_;
         chiave_.assign(testo);
         const auto [voce, nuova] = indici_.try_emplace(chiave_, static_cast<int>(testi_.size()));
         if (nuova)
             testi_.push_back(Decodifica(testo, utf8));
-        return voce->second;
+        ultimo_ = voce->second;
+        return ultimo_;
     }
     const QString& Testo(int indice) const { return testi_[static_cast<size_t>(indice)]; }
     int Numero() const { return static_cast<int>(testi_.size()); }
@@ -72,7 +77,8 @@ public:
 private:
     std::unordered_map<std::string, int> indici_;
     std::vector<QString> testi_;
-    std::string chiave_;
+    std::string chiave_; // the last text looked up
+    int ultimo_ = 0;     // and its index
 };
 
 struct DisegnoMappa {
@@ -87,5 +93,15 @@ struct DisegnoMappa {
 // line, the other kinds kept by name to be counted. Throws the errors of LettoreCoppieDxf and
 // Errore 62 for a drawing without its closing "0"/"EOF".
 DisegnoMappa LeggiDisegnoDxf(const QString& percorso);
+
+// Hands over the drawing's own entities just read (one entity, or the lines of an MTEXT) to be
+// placed at once; false when they cannot be yet (an insert of a block not read so far).
+using PosaEntita = std::function<bool(std::vector<Entita>&)>;
+
+// As above, into `disegno`; once the layers are read, the drawing's own entities go to `posa`
+// as they are read, so a large drawing is never held twice. From the first that `posa`
+// refuses on (or when the entities come before the layers), they are kept in
+// `disegno.principali`, in their order, to be placed after the reading.
+void LeggiDisegnoDxf(const QString& percorso, DisegnoMappa& disegno, const PosaEntita& posa);
 
 } // namespace gravo

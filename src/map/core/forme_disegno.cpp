@@ -78,14 +78,14 @@ std::vector<QPointF> Ellisse(QPointF centro, QPointF asse, double rapporto, doub
 // The side from `da` to `a` with the polyline's bulge of `da` (the tangent of a quarter of the
 // arc's angle, positive counter-clockwise): the points after `da`.
 void AggiungiLato(std::vector<QPointF>& punti, QPointF da, QPointF a, double bulge) {
-    const QPointF corda = a - da;
-    const double lunghezza = std::hypot(corda.x(), corda.y());
     // A bulge beyond a million is no drawing's arc (a half circle is 1): drawn straight, as its
     // centre would lie beyond the numbers.
-    if (std::abs(bulge) < 1e-12 || std::abs(bulge) > 1e6 || lunghezza == 0) {
+    const QPointF corda = a - da;
+    if (std::abs(bulge) < 1e-12 || std::abs(bulge) > 1e6 || corda.isNull()) {
         punti.push_back(a);
         return;
     }
+    const double lunghezza = std::hypot(corda.x(), corda.y());
     const double angolo = 4 * std::atan(bulge);
     // The centre lies on the chord's axis, left of it for a counter-clockwise arc shorter than
     // half a turn.
@@ -104,6 +104,7 @@ std::vector<QPointF> Polilinea(const std::vector<Vertice>& vertici, bool chiusa)
     std::vector<QPointF> punti;
     if (vertici.empty())
         return punti;
+    punti.reserve(vertici.size() + 1); // straight sides and the closing one
     punti.push_back(vertici.front().punto);
     for (size_t i = 1; i < vertici.size(); ++i)
         AggiungiLato(punti, vertici[i - 1].punto, vertici[i].punto, vertici[i - 1].bulge);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <variant>
 
@@ -56,17 +57,22 @@ struct Contesto {
 class Posatore {
 public:
     Posatore(DisegnoMappa& disegno, DatiLayer& linee, DatiLayer& testi)
-        : disegno_(disegno), linee_(linee), testi_(testi) {
-        const Nomi& nomi = disegno.nomi;
-        for (int i = 0; i < nomi.Numero(); ++i) {
-            nascosto_.push_back(disegno.nascosti.contains(nomi.Testo(i).toUpper()));
-            zero_.push_back(nomi.Testo(i) == QLatin1String("0"));
-        }
+        : disegno_(disegno), linee_(linee), testi_(testi) {}
+
+    // The drawing's own entities just read, placed unless one inserts a block not read yet.
+    bool PosaSubito(std::vector<Entita>& entita) {
+        for (const Entita& e : entita)
+            if (const auto* i = std::get_if<Inserimento>(&e.forma);
+                i != nullptr && !disegno_.blocchi.contains(i->blocco))
+                return false;
+        Colloca(entita, Contesto{}, 0);
+        return true;
     }
 
     // The entities of the drawing itself are placed once, and give their shapes away; those of
     // blocks are copied at each insert.
     void Colloca(std::vector<Entita>& entita, const Contesto& esterno, int profondita) {
+        ConosciNomi();
         for (Entita& e : entita) {
             Contesto qui = esterno;
             if (profondita == 0 || !zero_[static_cast<size_t>(e.layer)])
@@ -82,7 +88,25 @@ public:
     std::map<QString, int> tralasciate;
 
 private:
+    // Which names are hidden layers and which are "0", for the names read since last asked.
+    void ConosciNomi() {
+        const Nomi& nomi = disegno_.nomi;
+        for (auto i = static_cast<int>(nascosto_.size()); i < nomi.Numero(); ++i) {
+            nascosto_.push_back(disegno_.nascosti.contains(nomi.Testo(i).toUpper()));
+            zero_.push_back(nomi.Testo(i) == QLatin1String("0"));
+        }
+    }
+
     QVariant Nome(int indice) const { return disegno_.nomi.Testo(indice); }
+
+    // A drawing has few layers and colours: the lines that share them share one list of
+    // attributes (a list copied shares its data until changed).
+    const QVariantList& AttributiLinea(int layer, int colore, bool pieno) {
+        auto [voce, nuova] = attributiLinee_.try_emplace({layer, colore, pieno});
+        if (nuova)
+            voce->second = {Nome(layer), Nome(colore), pieno ? 1 : 0};
+        return voce->second;
+    }
 
     void Metti(Tratto& t, const Contesto& qui, int profondita) {
         ElementoMappa elemento;
@@ -94,7 +118,7 @@ private:
                 for (QPointF& p : parte)
                     p = qui.posa.Applica(p);
         }
-        elemento.attributi = {Nome(qui.layer), Nome(qui.colore), t.pieno ? 1 : 0};
+        elemento.attributi = AttributiLinea(qui.layer, qui.colore, t.pieno);
         linee_.Aggiungi(std::move(elemento));
     }
 
@@ -139,6 +163,7 @@ private:
     DatiLayer& testi_;
     std::vector<bool> nascosto_;
     std::vector<bool> zero_;
+    std::map<std::tuple<int, int, bool>, QVariantList> attributiLinee_;
 };
 
 } // namespace
@@ -159,8 +184,11 @@ LayerDisegno LeggiDisegnoMappa(const QString& percorsoDxf) {
                    QStringLiteral("Height"), QStringLiteral("Rotation"), QStringLiteral("HAlign"),
                    QStringLiteral("VAlign"), QStringLiteral("WidthFactor")})};
     try {
-        DisegnoMappa disegno = LeggiDisegnoDxf(percorsoDxf);
+        DisegnoMappa disegno;
         Posatore posatore(disegno, layer.linee, layer.testi);
+        LeggiDisegnoDxf(percorsoDxf, disegno, [&posatore](std::vector<Entita>& entita) {
+            return posatore.PosaSubito(entita);
+        });
         posatore.Colloca(disegno.principali, Contesto{}, 0);
         QStringList conti;
         for (const auto& [tipo, quante] : posatore.tralasciate)

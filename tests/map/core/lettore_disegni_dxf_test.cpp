@@ -191,6 +191,33 @@ TEST(LettoreDisegniDxf, EntitaNonMostrateContate) {
     EXPECT_LT(d.linee.Estensione().xMax, 900) << "paper space drawn";
 }
 
+// The drawing's entities are placed as they are read once its layers are known; a drawing
+// whose blocks come after its entities has its inserts drawn all the same, in the drawing's
+// order: the line A, block B's side from (0,0) to (1,0) moved onto the insertion point
+// (10,20), the line C.
+TEST(LettoreDisegniDxf, BlocchiDopoLeEntita) {
+    const CartellaProva cartella;
+    cartella.scrivi("ordine.dxf", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n"
+                                  "70\n0\n62\n1\n0\nENDTAB\n0\nENDSEC\n"
+                                  "0\nSECTION\n2\nENTITIES\n"
+                                  "0\nLINE\n8\nA\n10\n0\n20\n0\n11\n5\n21\n0\n"
+                                  "0\nINSERT\n8\nB\n2\nB\n10\n10\n20\n20\n"
+                                  "0\nLINE\n8\nC\n10\n0\n20\n0\n11\n0\n21\n5\n0\nENDSEC\n"
+                                  "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n"
+                                  "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n"
+                                  "0\nENDSEC\n0\nEOF\n");
+    const DatiLayer linee = LeggiLineeDisegno(cartella.file("ordine.dxf"));
+    const std::vector<std::pair<QString, std::vector<QPointF>>> attese{
+        {"A", {{0, 0}, {5, 0}}}, {"B", {{10, 20}, {11, 20}}}, {"C", {{0, 0}, {0, 5}}}};
+    ASSERT_EQ(linee.Elementi().size(), attese.size());
+    for (size_t i = 0; i < attese.size(); ++i) {
+        const ElementoMappa& e = linee.Elementi()[i];
+        EXPECT_EQ(e.attributi.value(0).toString(), attese[i].first) << i;
+        ASSERT_EQ(e.parti.size(), 1u) << i;
+        EXPECT_EQ(e.parti[0], attese[i].second) << i;
+    }
+}
+
 // Format codes out, "\P" a new line, the special characters in.
 TEST(LettoreDisegniDxf, TestoSempliceDelleScritte) {
     const struct {

@@ -26,7 +26,26 @@ QString TogliZeri(const QString& testo) {
 }
 
 QString NumeroDaArchiviare(const QString& testo) {
-    return NormalizzaNumero(testo).left(LunghezzaNumero);
+    const QString numero = NormalizzaNumero(testo);
+    if (numero.size() <= LunghezzaNumero)
+        return numero;
+    // A plain decimal cut among its decimals keeps its value to the places kept. Any other cut
+    // would leave no number ("1.5E+" of "1.5E+300") or one of another size (14 of 17 digits):
+    // such a value is written in plain digits, rounded to the decimals that fit.
+    static const QRegularExpression semplice(QStringLiteral("^[+-]?[0-9]*\\.[0-9]*$"));
+    const qsizetype punto = numero.indexOf(u'.');
+    if (semplice.match(numero).hasMatch() && punto < LunghezzaNumero)
+        return numero.left(LunghezzaNumero);
+    const double valore = Val(numero);
+    for (int decimali = LunghezzaNumero - 2; std::isfinite(valore) && decimali >= 0; --decimali) {
+        const QString cifre = QString::number(valore, 'f', decimali);
+        if (cifre.size() <= LunghezzaNumero)
+            return cifre;
+    }
+    throw Errore(ErroreArgomento, QStringLiteral("Il numero \"") + testo.trimmed() +
+                                      QStringLiteral("\" non sta nei %1 caratteri dei numeri "
+                                                     "delle letture")
+                                          .arg(LunghezzaNumero));
 }
 
 bool CifreLeggibili(const QString& testo) {

@@ -20,7 +20,10 @@ inline constexpr int LunghezzaDescrizione = 40; // `Descrizione`
 QString TogliZeri(const QString& testo);
 
 // A survey number as it is stored: the first "," made ".", every blank removed, cut to its
-// first 14 characters. The text is not checked to be a number.
+// first 14 characters when it is a plain decimal whose point falls within them; a longer number
+// of another form (an exponent, more than 13 digits before the point) is written in plain
+// digits rounded to fit, and one that cannot fit ends the import (Errore ErroreArgomento). The
+// text is not checked to be a number.
 QString NumeroDaArchiviare(const QString& testo);
 
 // `NumeroLeggibile` (app/core/testi_numerici.h) tells whether a survey number read from a

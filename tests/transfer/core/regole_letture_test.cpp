@@ -2,6 +2,7 @@
 #include "transfer/core/regole_letture.h"
 
 #include "app/core/stato_programma.h"
+#include "platform/errore.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,16 @@ TEST(NumeroDaArchiviare, CommaBecomesPointBlanksGoAndTheTextIsCutToFourteen) {
     EXPECT_EQ(NumeroDaArchiviare(QStringLiteral("123456789.123456")),
               QStringLiteral("123456789.1234"));
     EXPECT_EQ(NumeroDaArchiviare(QString()), QString());
+    // A cut that would leave no number or one of another size: plain digits rounded to fit.
+    // 1.23456789012E+05 = 123456.789012, seven decimals in 14 characters; 2.5D-3 in 16
+    // characters = 0.0025, twelve decimals.
+    EXPECT_EQ(NumeroDaArchiviare(QStringLiteral("1.23456789012E+05")),
+              QStringLiteral("123456.7890120"));
+    EXPECT_EQ(NumeroDaArchiviare(QStringLiteral("2.50000000000D-3")),
+              QStringLiteral("0.002500000000"));
+    for (const char* fuori :
+         {"12345678901234567", "100.000666666d666666666666", "1.50000000000E+300"})
+        EXPECT_THROW(NumeroDaArchiviare(QString::fromLatin1(fuori)), Errore) << fuori;
     EXPECT_DOUBLE_EQ(ValoreNumero(QStringLiteral(".150")), 0.15);
     EXPECT_DOUBLE_EQ(ValoreNumero(QStringLiteral("1,5m")), 1.5);
     EXPECT_DOUBLE_EQ(ValoreNumero(QStringLiteral("abc")), 0.0);

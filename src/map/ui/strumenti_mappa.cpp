@@ -5,7 +5,6 @@
 #include "app/ui/menu_popup.h"
 #include "map/core/scala_mappa.h"
 #include "map/core/stato_mappa.h"
-#include "map/ui/imposta_etichette.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
 #include "platform/mappa/mappa.h"
@@ -23,34 +22,48 @@ namespace gravo {
 
 namespace {
 
-struct VoceToolbar {
-    const char* chiave;
-    const char* testo;        // the button's caption
-    const char* suggerimento; // its tooltip; none for "Ident"
-    bool strumento;           // one of the four tools, pressed one at a time
+using enum GenerePulsante;
+
+constexpr VoceToolbar PulsantiPF[] = {
+    {"Ident", "Puntatore", "", Strumento, false},
+    {"Selez", "Misura", "Seleziona", Strumento, false},
+    {"Pan", "Sposta", "Panoramica", Strumento, false},
+    {"Zoom", "Finestra", "Zoom finestra", Strumento, true},
+    {"ZoomIn", "Zoom +", "Zoom avanti", Comando, false},
+    {"ZoomOut", "Zoom -", "Zoom indietro", Comando, false},
+    {"ZoomPrec", "Precedente", "Zoom precedente", Comando, false},
+    {"Full", "Tutto", "Zoom estensioni", Comando, false},
+    {"Prop", "Temi", "Proprietà dei temi", Comando, false},
+    {"Label", "Etichette", "Etichette", Interruttore, true},
+    {"Cerca", "Cerca", "Ricerca informazioni", Comando, false},
+    {"Aggiorna", "Aggiorna", "Ricarica elementi da graficizzare", Comando, false},
+    {"Sfondo", "Sfondo", "Carica tema di sfondo", Comando, false},
+    {"Esporta", "Esporta", "Esporta informazioni", Comando, false},
+    {"Stampa", "Stampa", "Stampa elementi graficizzati", Comando, false},
 };
 
-constexpr VoceToolbar PulsantiMappa[] = {
-    {"Ident", "Puntatore", "", true},
-    {"Selez", "Misura", "Seleziona", true},
-    {"Pan", "Sposta", "Panoramica", true},
-    {"Zoom", "Finestra", "Zoom finestra", true},
-    {"ZoomIn", "Zoom +", "Zoom avanti", false},
-    {"ZoomOut", "Zoom -", "Zoom indietro", false},
-    {"ZoomPrec", "Precedente", "Zoom precedente", false},
-    {"Full", "Tutto", "Zoom estensioni", false},
-    {"Prop", "Temi", "Proprietà dei temi", false},
-    {"Label", "Etichette", "Etichette", false},
-    {"Cerca", "Cerca", "Ricerca informazioni", false},
-    {"Aggiorna", "Aggiorna", "Ricarica elementi da graficizzare", false},
-    {"Sfondo", "Sfondo", "Carica tema di sfondo", false},
-    {"Esporta", "Esporta", "Esporta informazioni", false},
-    {"Stampa", "Stampa", "Stampa elementi graficizzati", false},
+constexpr VoceToolbar PulsantiSchizzo[] = {
+    {"Selez", "Misura", "", Strumento, false},
+    {"Pan", "Sposta", "Panoramica", Strumento, false},
+    {"Zoom", "Finestra", "Zoom finestra", Strumento, false},
+    {"ZoomIn", "Zoom +", "Zoom avanti", Comando, false},
+    {"ZoomOut", "Zoom -", "Zoom indietro", Comando, false},
+    {"ZoomPrec", "Precedente", "Zoom precedente", Comando, false},
+    {"Full", "Tutto", "Zoom estensioni", Comando, true},
+    {"Prop", "Layer", "", Comando, false},
+    {"Label", "Etichette", "Etichette", Interruttore, true},
+    {"Aggiorna", "Aggiorna", "Ricarica temi", Comando, false},
+    {"Sfondo", "Sfondo", "Carica tema di sfondo", Comando, false},
+    {"Stampa", "Stampa", "Stampa visualizzazione", Comando, true},
+    {"Punti", "Punti", "Recupero letture punti", Interruttore, false},
 };
 
 // The labels of the fiducial-point themes: the point names in red, the frame texts in blue.
-constexpr std::int32_t ColoreEtichettePunti = 255;
-constexpr std::int32_t ColoreEtichetteTesti = 16711680;
+constexpr EtichetteTema EtichettePF[] = {
+    {"punti", 255, AllineaSinistra, AllineaBasso},
+    {"testi", 16711680, AllineaSinistra, AllineaBasso},
+};
+
 // The measured line: green, solid, 3 pixels.
 constexpr std::int32_t ColoreMisura = 65280;
 // How near the mouse a point must be for its name to show, in pixels of the screen.
@@ -71,10 +84,21 @@ template <class Passo> void Tollerato(Passo&& passo) {
 
 } // namespace
 
+std::span<const VoceToolbar> ToolbarPF() {
+    return PulsantiPF;
+}
+
+std::span<const VoceToolbar> ToolbarSchizzo() {
+    return PulsantiSchizzo;
+}
+
 StrumentiMappa::StrumentiMappa(Mappa& mappa, StatoProgramma& stato, Interazione& interazione,
-                               MenuPopup* popup, QPrinter* stampante, QWidget* contenitore)
+                               MenuPopup* popup, QPrinter* stampante, QWidget* contenitore,
+                               std::span<const VoceToolbar> pulsanti,
+                               std::span<const EtichetteTema> etichette)
     : QObject(contenitore), mappa_(mappa), stato_(stato), interazione_(interazione), popup_(popup),
-      stampante_(stampante) {
+      stampante_(stampante), pulsanti_(pulsanti.empty() ? ToolbarPF() : pulsanti),
+      etichette_(etichette.empty() ? std::span<const EtichetteTema>(EtichettePF) : etichette) {
     simboloMisura_.Tipo = GenereSimbolo::Linea;
     simboloMisura_.Style = 0;
     simboloMisura_.Color = ColoreMisura;
@@ -95,25 +119,27 @@ void StrumentiMappa::CreaToolbar(QWidget* contenitore) {
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     strumenti_ = new QActionGroup(toolbar_);
     strumenti_->setExclusive(true);
-    for (const VoceToolbar& voce : PulsantiMappa) {
+    for (const VoceToolbar& voce : pulsanti_) {
         QAction* azione = toolbar_->addAction(U(voce.testo));
         azione->setObjectName(U(voce.chiave));
         azione->setToolTip(U(voce.suggerimento));
-        if (voce.strumento) {
-            azione->setCheckable(true);
+        azione->setCheckable(voce.genere != Comando);
+        // The first tool is the one pressed when the window opens.
+        if (voce.genere == Strumento) {
+            azione->setChecked(strumenti_->actions().isEmpty());
             strumenti_->addAction(azione);
         }
         const QString chiave = U(voce.chiave);
         connect(azione, &QAction::triggered, this, [this, chiave] { ClicPulsante(chiave); });
-        if (chiave == QLatin1String("Zoom") || chiave == QLatin1String("Label"))
+        if (voce.separatore)
             toolbar_->addSeparator();
     }
-    Pulsante(QStringLiteral("Ident"))->setChecked(true);
-    Pulsante(QStringLiteral("Label"))->setCheckable(true);
-    Pulsante(QStringLiteral("Stampa"))->setEnabled(stampante_ != nullptr);
+    if (QAction* stampa = Pulsante(QStringLiteral("Stampa")))
+        stampa->setEnabled(stampante_ != nullptr);
     // The search and the export of information have no command on this map.
-    Pulsante(QStringLiteral("Cerca"))->setEnabled(false);
-    Pulsante(QStringLiteral("Esporta"))->setEnabled(false);
+    for (const char* chiave : {"Cerca", "Esporta"})
+        if (QAction* azione = Pulsante(QString::fromLatin1(chiave)))
+            azione->setEnabled(false);
 }
 
 void StrumentiMappa::CreaStatusBar(QWidget* contenitore) {
@@ -258,13 +284,7 @@ void StrumentiMappa::ImpostaScala(int scala) {
 }
 
 void StrumentiMappa::Etichette(bool accese) {
-    const QString campo = accese ? QStringLiteral("Punto") : QString();
-    const std::pair<const char*, std::int32_t> temi[] = {{"punti", ColoreEtichettePunti},
-                                                         {"testi", ColoreEtichetteTesti}};
-    for (const auto& [nome, colore] : temi)
-        if (auto* layer = dynamic_cast<LayerVettoriale*>(mappa_.Layer(QString::fromLatin1(nome))))
-            ImpostaEtichette(*layer, campo, QStringLiteral("H_Txt"), QStringLiteral("R_Txt"),
-                             QStringLiteral("Arial"), colore, AllineaSinistra, AllineaBasso);
+    ImpostaEtichetteTemi(mappa_, etichette_, accese);
     mappa_.Aggiorna();
 }
 
@@ -300,6 +320,9 @@ void StrumentiMappa::ClicPulsante(const QString& chiave) {
         Etichette(Premuto("Label"));
     } else if (chiave == QLatin1String("Sfondo")) {
         comando(ImportaSfondo);
+    } else if (chiave == QLatin1String("Punti")) {
+        if (Punti)
+            Tollerato([this] { Punti(Premuto("Punti")); });
     } else if (chiave == QLatin1String("Stampa") && stampante_) {
         // A map that did not print is said so: the user would otherwise wait for a sheet.
         try {

@@ -15,12 +15,14 @@
 // command is not set does nothing.
 #pragma once
 
+#include "map/ui/temi_mappa.h"
 #include "platform/mappa/simbolo_mappa.h"
 
 #include <QObject>
 #include <QPointF>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QAction;
@@ -37,6 +39,22 @@ class Mappa;
 class MenuPopup;
 struct StatoProgramma;
 
+// A toolbar button: a tool of the group pressed one at a time, a push button or a toggle,
+// with a separator after it or not.
+enum class GenerePulsante { Strumento, Comando, Interruttore };
+struct VoceToolbar {
+    const char* chiave;
+    const char* testo;        // the button's caption
+    const char* suggerimento; // its tooltip; empty for none
+    GenerePulsante genere;
+    bool separatore;
+};
+
+// The buttons of the fiducial-points map, and those of the survey sketch's map: no pointer,
+// search or export, and the toggle "Punti" of the points grid beside the map.
+std::span<const VoceToolbar> ToolbarPF();
+std::span<const VoceToolbar> ToolbarSchizzo();
+
 // The document name of the printed map.
 inline constexpr auto DocumentoCartina = "Cartina";
 
@@ -45,9 +63,12 @@ class StrumentiMappa : public QObject {
 public:
     // `popup`: the main window's shared popup menu (no scale popup without one); `stampante`:
     // the program's printer ("Stampa" is disabled without one). The toolbar and the status bar
-    // are made as children of `contenitore`, which lays them out.
+    // are made as children of `contenitore`, which lays them out. `pulsanti` and `etichette`:
+    // the toolbar's buttons and the themes that "Label" switches, the fiducial map's when empty.
     StrumentiMappa(Mappa& mappa, StatoProgramma& stato, Interazione& interazione, MenuPopup* popup,
-                   QPrinter* stampante, QWidget* contenitore);
+                   QPrinter* stampante, QWidget* contenitore,
+                   std::span<const VoceToolbar> pulsanti = {},
+                   std::span<const EtichetteTema> etichette = {});
 
     QToolBar* Toolbar1() const { return toolbar_; }
     QWidget* StatusBar1() const { return statusBar_; }
@@ -64,6 +85,7 @@ public:
     std::function<void()> GraficizzaPF;  // "Aggiorna": the rebuild of the base themes...
     std::function<void()> CaricaTemi;    // ...and then their reload
     std::function<void()> ImportaSfondo; // "Sfondo"
+    std::function<void(bool)> Punti;     // "Punti": the points grid shown or hidden
 
     // The handler of a toolbar button, by its key.
     void ClicPulsante(const QString& chiave);
@@ -89,6 +111,8 @@ private:
     Interazione& interazione_;
     MenuPopup* popup_;
     QPrinter* stampante_;
+    std::span<const VoceToolbar> pulsanti_;
+    std::span<const EtichetteTema> etichette_;
     QToolBar* toolbar_ = nullptr;
     QActionGroup* strumenti_ = nullptr;
     QWidget* statusBar_ = nullptr;

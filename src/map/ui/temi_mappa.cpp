@@ -7,6 +7,7 @@
 #include "platform/mappa/mappa.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <map>
 #include <optional>
 #include <utility>
@@ -319,6 +320,73 @@ QString AggiungiSfondo(Mappa& mappa, const QString& percorso, QString* nota) {
     testi->Renderer = TestiDisegno();
     AggiungiInFondo(mappa, std::move(testi));
     return {};
+}
+
+namespace {
+
+// A theme of the survey sketch, in the order of loading (the first drawn at the bottom).
+struct TemaSchizzo {
+    const char* nome;
+    std::optional<int> stile; // none: the lines are drawn by their value
+    std::int32_t colore;
+    double dimensione;
+};
+
+constexpr TemaSchizzo TemiSchizzo[] = {
+    {"punti", 3, 255, 5},
+    {"quote", 0, 16711680, 2},
+    {"linee", std::nullopt, ColoreLineeBase, 1},
+    {"testi", 0, 16777215, 0},
+    {"letture", 3, 0, 5},
+};
+
+// The frame's coordinate labels stay whatever "Label" says.
+constexpr EtichetteTema EtichetteTesti[] = {
+    {"testi", ColoreEtichetteTesti, AllineaSinistra, AllineaBasso}};
+
+} // namespace
+
+void ImpostaEtichetteTemi(Mappa& mappa, std::span<const EtichetteTema> temi, bool accese) {
+    const QString campo = accese ? QStringLiteral("Punto") : QString();
+    for (const EtichetteTema& tema : temi)
+        if (auto* layer =
+                dynamic_cast<LayerVettoriale*>(mappa.Layer(QString::fromLatin1(tema.tema))))
+            ImpostaEtichette(*layer, campo, QStringLiteral("H_Txt"), QStringLiteral("R_Txt"),
+                             QStringLiteral("Arial"), tema.colore, tema.orizzontale,
+                             tema.verticale);
+}
+
+QStringList CaricaTemiSchizzo(Mappa& mappa, const QString& cartellaShape) {
+    QStringList mancanze;
+    mappa.RimuoviTutti();
+    LayerVettoriale* linee = nullptr;
+    for (const TemaSchizzo& tema : TemiSchizzo) {
+        // A theme not written yet (no reading points, no sketch) is no failure.
+        if (!QFileInfo::exists(
+                QDir(cartellaShape).filePath(QString::fromLatin1(tema.nome) + ".shp")))
+            continue;
+        auto layer = TemaBase(cartellaShape, tema.nome, mancanze);
+        if (!layer)
+            continue;
+        if (tema.stile)
+            layer->Symbol.Style = *tema.stile;
+        else
+            layer->Renderer = ColoriLinee();
+        layer->Symbol.Color = tema.colore;
+        layer->Symbol.Size = tema.dimensione;
+        auto* aggiunto = static_cast<LayerVettoriale*>(mappa.AggiungiLayer(std::move(layer)));
+        if (!tema.stile)
+            linee = aggiunto;
+    }
+    if (linee) {
+        Rettangolo vista = linee->Extent();
+        vista.ScalaRettangolo(MargineTemi);
+        mappa.ImpostaEstensione(vista);
+    }
+    ImpostaEtichetteTemi(mappa, EtichetteSchizzo, true);
+    ImpostaEtichetteTemi(mappa, EtichetteTesti, true);
+    mappa.Aggiorna();
+    return mancanze;
 }
 
 std::vector<StileLayer> StiliMappa(const Mappa& mappa) {

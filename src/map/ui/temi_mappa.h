@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace gravo {
@@ -65,6 +66,34 @@ QStringList CaricaSfondo(Mappa& mappa, db::Database& archivio, QStringList* note
 // them, its texts. Gives the reason when the file cannot be read, and then adds nothing;
 // empty when it was added. What the reader noted of the file goes to `nota`.
 QString AggiungiSfondo(Mappa& mappa, const QString& percorso, QString* nota = nullptr);
+
+// The labels a map window switches with its "Label" button: a theme by name, the colour of its
+// texts (0 keeps the text symbol's own) and its alignment codes.
+struct EtichetteTema {
+    const char* tema;
+    std::int32_t colore;
+    int orizzontale;
+    int verticale;
+};
+
+// The survey sketch's labels switched by "Label": point names, heights and reading points.
+inline constexpr EtichetteTema EtichetteSchizzo[] = {
+    {"punti", 255, AllineaSinistra, AllineaBasso},
+    {"quote", 16711680, AllineaSinistra, AllineaAlto},
+    {"letture", 0, AllineaSinistra, AllineaBasso},
+};
+
+// Labels the named themes from `Punto`, `H_Txt`, `R_Txt` in Arial; `accese` false gives them
+// an empty label field, which shows none. A theme not on the map is passed over.
+void ImpostaEtichetteTemi(Mappa& mappa, std::span<const EtichetteTema> temi, bool accese);
+
+// Replaces every layer of the map, backgrounds included, by the survey sketch's themes of
+// `cartellaShape`, bottom to top: `punti` (red crosses), `quote` (blue), `linee` (by their
+// `Colore` value), `testi` (the frame's labels, invisible points) and `letture` (black crosses);
+// all labelled, the view on the lines enlarged by 1.1 (left as it was without them). A theme
+// whose shapefile is absent is simply not shown; one that is there but cannot be read is
+// left out and named in the result, empty when every theme present was loaded.
+QStringList CaricaTemiSchizzo(Mappa& mappa, const QString& cartellaShape);
 
 // What the closing stores of the map's layers, from the top one to the last.
 std::vector<StileLayer> StiliMappa(const Mappa& mappa);

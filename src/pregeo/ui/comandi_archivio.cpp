@@ -70,6 +70,8 @@ bool ApriArchiviato(Pregeo8& finestra, StatoProgramma& stato, Interazione& inter
     if (!libro->scarti.isEmpty())
         interazione.messaggio(MessaggioRigheScartate(
             QStringLiteral("Libretto dell'archivio di PREGEO"), libro->scarti));
+    // The map shows the sketch's themes as they stand in the folder `shape`.
+    finestra.CaricaTemi();
     return true;
 }
 

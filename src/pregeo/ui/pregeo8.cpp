@@ -6,6 +6,7 @@
 #include "app/ui/menu_popup.h"
 #include "fiducial/core/elenco_pf_dati.h"
 #include "map/core/scrittore_shp.h"
+#include "map/ui/prop_map.h"
 #include "map/ui/strumenti_mappa.h"
 #include "platform/errore.h"
 #include "platform/griglia/griglia.h"
@@ -18,6 +19,7 @@
 #include "pregeo/core/stato_pregeo.h"
 #include "pregeo/ui/comandi_archivio.h"
 #include "pregeo/ui/editori_record.h"
+#include "pregeo/ui/mappa_libretto.h"
 #include "pregeo/ui/scheda_misurate.h"
 
 #include <QAction>
@@ -253,10 +255,17 @@ QWidget* Pregeo8::CreaFrameGrafica() {
     fr_->addWidget(navig_);
     fr_->addWidget(map1_);
     fr_->setStretchFactor(1, 1);
-    strumentiMappa_ = new StrumentiMappa(*map1_, stato_, interazione_, popup_, nullptr, cornice);
-    // The workspace's themes, their build and its backgrounds come with the workspace's map.
-    for (const char* chiave : {"Prop", "Aggiorna", "Sfondo"})
-        strumentiMappa_->Pulsante(U(chiave))->setEnabled(false);
+    strumentiMappa_ = new StrumentiMappa(*map1_, stato_, interazione_, popup_, stampante_, cornice,
+                                         ToolbarSchizzo(), EtichetteSchizzo);
+    strumentiMappa_->Prop = [this] {
+        ApriPropMap(stato_, interazione_, *map1_, *stato_.DbLavoro,
+                    QString::fromLatin1(TabellaLayerPregeo), this);
+    };
+    strumentiMappa_->CaricaTemi = [this] { CaricaTemi(); };
+    strumentiMappa_->ImportaSfondo = [this] {
+        ImportaSfondoLibretto(*map1_, interazione_, stato_.CartellaLavoro, disegnoSfondo_);
+    };
+    strumentiMappa_->Punti = [this](bool premuto) { MostraNavig(premuto); };
     navig_->setVisible(false);
     auto* colonna = new QVBoxLayout(cornice);
     colonna->setContentsMargins(0, 0, 0, 0);
@@ -363,6 +372,11 @@ void Pregeo8::ApplicaScheda() {
     const int scheda = tabStrip_->currentIndex();
     for (int i = 0; i < 5; ++i)
         frame_[i]->setVisible(i == scheda);
+}
+
+void Pregeo8::CaricaTemi() {
+    CaricaTemiLibretto(*map1_, *strumentiMappa_, interazione_,
+                       CartellaShape(stato_.CartellaProgramma));
 }
 
 void Pregeo8::MostraNavig(bool visibile) {

@@ -58,6 +58,7 @@ public:
     QPlainTextEdit* DatiElab() const { return datiElab_; }
     QSplitter* FR() const { return fr_; }
     Mappa* Map1() const { return map1_; }
+    StrumentiMappa* StrumentiGrafica() const { return strumentiMappa_; }
     QProgressBar* ProgrBar() const { return progrBar_; }
     QPushButton* BtUscita() const { return btUscita_; }
     QPrinter* Stampante() const { return stampante_; }
@@ -67,6 +68,8 @@ public:
     // Whether the book changed since it was restored: the commands that replace it ask first.
     bool LibrettoModificato() const { return librettoModificato_; }
 
+    // The survey sketch's themes of the folder `shape` on the map, "Label" pressed.
+    void CaricaTemi();
     // Shows or hides the points grid and the splitter beside the map.
     void MostraNavig(bool visibile);
     // The row popup's command on the current selection, as the popup runs it.
@@ -113,6 +116,7 @@ private:
     QProgressBar* progrBar_ = nullptr;
     QPushButton* btUscita_ = nullptr;
     QPrinter* stampante_ = nullptr;
+    QString disegnoSfondo_; // the map's background drawing, removed by the next one
     bool librettoModificato_ = false;
     bool chiusa_ = false; // the closing steps have run
 };

@@ -48,12 +48,7 @@ void CodiciComuni::ClicConsCod() {
                                         ModoConsultazione::Scelta, this);
     if (!codice)
         return;
-    if (modificato_)
-        ClicMemorizza();
-    modificato_ = 0;
-    ImpostaTesto(0, *codice);
-    if (isEnabled())
-        CaricaChiave();
+    ScegliRecord(0, *codice);
 }
 
 void ApriCodiciComuni(StatoProgramma& stato, Interazione& interazione, QWidget* parent) {

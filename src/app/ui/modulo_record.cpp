@@ -149,6 +149,15 @@ void ModuloRecord::CaricaChiave() {
         EntrataCasella(chiave + 1);
 }
 
+void ModuloRecord::ScegliRecord(int casella, const QString& chiave) {
+    if (modificato_)
+        ClicMemorizza();
+    modificato_ = 0;
+    ImpostaTesto(casella, chiave);
+    if (isEnabled())
+        CaricaChiave();
+}
+
 QHBoxLayout* ModuloRecord::RigaPulsanti(std::initializer_list<QWidget*> altri) {
     auto* riga = new QHBoxLayout;
     riga->addWidget(btMem_);

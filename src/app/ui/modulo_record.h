@@ -64,6 +64,9 @@ protected:
     // Loads the record of the key now in the key boxes, as leaving the last key box does, and
     // leaves the focus on the first box after the keys.
     void CaricaChiave();
+    // A key picked in a list becomes the form's record: the record left with changes is stored
+    // first, as the key's own box would.
+    void ScegliRecord(int casella, const QString& chiave);
     // The buttons in a row at the form's bottom, `altri` before BtUscita.
     QHBoxLayout* RigaPulsanti(std::initializer_list<QWidget*> altri = {});
 

@@ -151,12 +151,7 @@ void StazioniNonOrientate::ClicConsCod() {
     // Values that cannot be stored stay on screen rather than give way to the station picked.
     if (modificato_ && !ValoriNumerici())
         return;
-    if (modificato_)
-        ClicMemorizza();
-    modificato_ = 0;
-    ImpostaTesto(CasellaStazione, stazione->trimmed());
-    if (isEnabled())
-        CaricaChiave();
+    ScegliRecord(CasellaStazione, stazione->trimmed());
 }
 
 void ApriStazioniNonOrientate(StatoProgramma& stato, Interazione& interazione, QWidget* parent) {

@@ -114,12 +114,7 @@ void CatalogoFiduciali::ClicConsCod() {
                                         ModoConsultazione::Scelta, this);
     if (!codice)
         return;
-    if (modificato_)
-        ClicMemorizza();
-    modificato_ = 0;
-    ImpostaTesto(0, *codice);
-    if (isEnabled())
-        CaricaChiave();
+    ScegliRecord(0, *codice);
 }
 
 void CatalogoFiduciali::ClicStampa() {

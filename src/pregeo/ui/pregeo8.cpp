@@ -17,6 +17,7 @@
 #include "pregeo/core/impostazioni_pregeo8.h"
 #include "pregeo/core/stato_pregeo.h"
 #include "pregeo/ui/comandi_archivio.h"
+#include "pregeo/ui/comandi_elaborazione.h"
 #include "pregeo/ui/editori_record.h"
 #include "pregeo/ui/scheda_misurate.h"
 
@@ -80,6 +81,7 @@ Pregeo8::Pregeo8(StatoProgramma& stato, Interazione& interazione, QWidget* paren
                    Qt::WindowMaximizeButtonHint);
     CreaControlli();
     AttivaSchedaMisurate(*this, stato, interazione, popup);
+    AttivaComandiElaborazione(*this, stato, interazione);
     Carica();
 }
 

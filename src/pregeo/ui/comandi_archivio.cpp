@@ -9,6 +9,7 @@
 #include "pregeo/core/file_libretto.h"
 #include "pregeo/core/griglia_libretto.h"
 #include "pregeo/core/libretto_da_letture.h"
+#include "pregeo/core/listato_pregeo.h"
 #include "pregeo/ui/elenco_libretti.h"
 #include "pregeo/ui/pregeo8.h"
 
@@ -18,20 +19,6 @@
 namespace gravo {
 
 namespace {
-
-// The points grid holding the opened book's points, or one empty row under its header.
-void MettiPuntiInGriglia(ModelloGriglia& g, const std::vector<PuntoArchiviato>& punti) {
-    g.setRows(2);
-    for (int c = 0; c < g.Cols(); ++c)
-        g.setTextMatrix(1, c, QString());
-    g.setRows(1 + std::max<int>(static_cast<int>(punti.size()), 1));
-    for (std::size_t i = 0; i < punti.size(); ++i) {
-        const PuntoArchiviato& p = punti[i];
-        const QString celle[] = {p.id, p.nome, p.est, p.nord, p.quota};
-        for (int c = 0; c < 5 && c < g.Cols(); ++c)
-            g.setTextMatrix(static_cast<int>(i) + 1, c, celle[c]);
-    }
-}
 
 // Whether the book in the grid may be replaced: always, unless the user changed it and says No.
 bool PuoSostituire(const Pregeo8& finestra, Interazione& interazione) {

@@ -18,6 +18,7 @@
 #include "pregeo/core/impostazioni_pregeo8.h"
 #include "pregeo/core/stato_pregeo.h"
 #include "pregeo/ui/comandi_archivio.h"
+#include "pregeo/ui/comandi_elaborazione.h"
 #include "pregeo/ui/editori_record.h"
 #include "pregeo/ui/mappa_libretto.h"
 #include "pregeo/ui/scheda_misurate.h"
@@ -82,6 +83,7 @@ Pregeo8::Pregeo8(StatoProgramma& stato, Interazione& interazione, QWidget* paren
                    Qt::WindowMaximizeButtonHint);
     CreaControlli();
     AttivaSchedaMisurate(*this, stato, interazione, popup);
+    AttivaComandiElaborazione(*this, stato, interazione);
     Carica();
 }
 

@@ -1,0 +1,209 @@
+#include "pregeo/core/estrai_colleg.h"
+
+#include "platform/testo/numeri_runtime.h"
+
+#include <QSet>
+#include <cmath>
+#include <optional>
+
+namespace gravo {
+
+namespace {
+
+const QString PrefissoFiduciale = QStringLiteral("PF");
+const QString CodiceVuoto = QStringLiteral("  ");
+
+// A list that keeps each entry once, in the order of first arrival.
+class ElencoDistinto {
+public:
+    explicit ElencoDistinto(QStringList& voci) : voci_(voci) {}
+    void Aggiungi(const QString& voce) {
+        if (!visti_.contains(voce)) {
+            visti_.insert(voce);
+            voci_.append(voce);
+        }
+    }
+
+private:
+    QStringList& voci_;
+    QSet<QString> visti_;
+};
+
+QString Coppia(const QString& primo, const QString& secondo) {
+    return primo < secondo ? primo + u' ' + secondo : secondo + u' ' + primo;
+}
+
+QString FoglioDelloSchema(const QString& foglio) {
+    return Str(std::nearbyint(Val(foglio.left(3))));
+}
+
+bool FineDiCollegamento(const QString& punto) {
+    return punto.endsWith(QStringLiteral("00")) || punto.startsWith(PrefissoFiduciale);
+}
+
+bool CodiceDiLinea(const QString& campo) {
+    if (campo.isEmpty())
+        return true;
+    const QChar iniziale = campo.at(0).toUpper();
+    return iniziale == u'V' || iniziale == u'N' || iniziale == u'R' || iniziale == u'*';
+}
+
+// The boundary entries of one line-list record; `ultimoPunto` is the last point of the latest
+// line, which a continuation (first field 0) starts from.
+void ConfiniDellaRiga(const PezziRecord& campi, QString& ultimoPunto, ElencoDistinto& confini) {
+    int numeroCampi = campi.conteggio;
+    QString codice = CodiceVuoto;
+    for (int k = 1; k <= campi.conteggio; ++k) {
+        if (CodiceDiLinea(campi.Campo(k))) {
+            codice = campi.Campo(k).toUpper();
+            numeroCampi = k - 1;
+            break;
+        }
+    }
+    const double primo = Val(campi.Campo(1));
+    if (primo == 1) {
+        confini.Aggiungi(campi.Campo(2) + u' ' + campi.Campo(2) + u' ' + campi.Campo(3));
+        return;
+    }
+    QStringList punti;
+    for (int k = 1; k <= numeroCampi; ++k)
+        punti.append(campi.Campo(k));
+    if (primo == 0 && !punti.isEmpty())
+        punti[0] = ultimoPunto;
+    else if (!punti.isEmpty())
+        punti.removeFirst();
+    for (qsizetype l = 0; l + 1 < punti.size(); ++l)
+        confini.Aggiungi(Coppia(punti.at(l), punti.at(l + 1)) + u' ' + codice);
+    // A record with no point of its own (only a first field) leaves no point to continue from.
+    ultimoPunto = punti.isEmpty() ? QString() : punti.last();
+}
+
+bool NomeCorrisponde(const QString& nome, const QString& id) {
+    return nome == id || (nome.startsWith(PrefissoFiduciale) && id.startsWith(nome));
+}
+
+enum class Camminata { UnaFine, DueFini };
+
+// The walk over the points in order: the pair is resolved when each end has been matched.
+std::optional<SegmentoSchizzo> RisolviCoppia(const std::vector<PuntoSchizzo>& punti,
+                                             const QString& fine1, const QString& fine2,
+                                             Camminata camminata) {
+    SegmentoSchizzo segmento;
+    bool trovata1 = false;
+    bool trovata2 = false;
+    for (const PuntoSchizzo& p : punti) {
+        const QPointF posizione(p.est, p.nord);
+        const bool per1 = NomeCorrisponde(fine1, p.id);
+        if (per1) {
+            segmento.da = posizione;
+            trovata1 = true;
+        }
+        if ((!per1 || camminata == Camminata::DueFini) && NomeCorrisponde(fine2, p.id)) {
+            segmento.a = posizione;
+            trovata2 = true;
+        }
+        if (trovata1 && trovata2)
+            return segmento;
+    }
+    return std::nullopt;
+}
+
+void RisolviFiduciali(const QStringList& fiduciali, const std::vector<PuntoSchizzo>& punti,
+                      SchemaRisolto& risolto) {
+    if (fiduciali.size() != 2 && fiduciali.size() != 3)
+        return;
+    for (qsizetype k = 0; k < fiduciali.size(); ++k) {
+        const QString& fine1 = fiduciali.at(k);
+        const QString& fine2 = fiduciali.at((k + 1) % fiduciali.size());
+        if (const auto segmento = RisolviCoppia(punti, fine1, fine2, Camminata::UnaFine))
+            risolto.fiduciali.push_back(*segmento);
+        else
+            risolto.fiducialiMancanti.append(fine1 + u' ' + fine2);
+    }
+}
+
+} // namespace
+
+SchemaLibretto EstraiColleg(const std::vector<RigaLibretto>& righe) {
+    SchemaLibretto schema;
+    ElencoDistinto collegamenti(schema.collegamenti);
+    ElencoDistinto confini(schema.confini);
+    QString ultimoPunto;
+    for (const RigaLibretto& riga : righe) {
+        const PezziRecord campi = DividiCampi(riga.campi);
+        const QString primo = campi.Campo(1);
+        if (riga.tipo == QLatin1String(RecordIntestazione)) {
+            schema.foglio = FoglioDelloSchema(campi.Campo(4));
+        } else if (riga.tipo == QLatin1String(RecordStazione)) {
+            schema.stazioni.append(primo);
+        } else if (riga.tipo == QLatin1String(RecordLettura)) {
+            if (FineDiCollegamento(primo))
+                collegamenti.Aggiungi(
+                    Coppia(primo, schema.stazioni.isEmpty() ? QString() : schema.stazioni.last()));
+        } else if (riga.tipo == QLatin1String(RecordLinee)) {
+            ConfiniDellaRiga(campi, ultimoPunto, confini);
+        } else if (riga.tipo == QLatin1String(RecordPunto)) {
+            if (primo.left(2).toUpper() == PrefissoFiduciale)
+                schema.fiduciali.append(primo);
+        }
+    }
+    return schema;
+}
+
+QStringList CollegamentiFiltrati(const SchemaLibretto& schema) {
+    const auto ammessa = [&schema](const QString& fine) {
+        return fine.startsWith(PrefissoFiduciale) || schema.stazioni.contains(fine);
+    };
+    QStringList tenuti;
+    for (const QString& voce : schema.collegamenti) {
+        const qsizetype spazio = voce.indexOf(u' ');
+        if (ammessa(voce.left(spazio)) && ammessa(voce.mid(spazio + 1)))
+            tenuti.append(voce);
+    }
+    return tenuti;
+}
+
+StileConfine StileDelConfine(const QString& codice) {
+    if (codice == QLatin1String("PV") || codice == QLatin1String("PD"))
+        return {true, ColoreConfine::Nessuno, TrattoConfine::Continuo};
+    StileConfine stile;
+    const QChar primo = codice.isEmpty() ? QChar() : codice.front();
+    const QChar ultimo = codice.isEmpty() ? QChar() : codice.back();
+    if (primo == u'R')
+        stile.colore = ColoreConfine::Rosso;
+    else if (primo == u'V')
+        stile.colore = ColoreConfine::Verde;
+    else if (primo == u'N')
+        stile.colore = ColoreConfine::Nero;
+    if (ultimo == u'P')
+        stile.tratto = TrattoConfine::Punteggiato;
+    else if (ultimo == u'D')
+        stile.tratto = TrattoConfine::Tratteggiato;
+    return stile;
+}
+
+SchemaRisolto RisolviSchema(const SchemaLibretto& schema, const std::vector<PuntoSchizzo>& punti) {
+    SchemaRisolto risolto;
+    RisolviFiduciali(schema.fiduciali, punti, risolto);
+    for (const QString& voce : CollegamentiFiltrati(schema)) {
+        const qsizetype spazio = voce.indexOf(u' ');
+        if (const auto segmento =
+                RisolviCoppia(punti, voce.left(spazio), voce.mid(spazio + 1), Camminata::UnaFine))
+            risolto.collegamenti.push_back(*segmento);
+        else
+            risolto.collegamentiAlterati.append(voce);
+    }
+    for (const QString& voce : schema.confini) {
+        const qsizetype primo = voce.indexOf(u' ');
+        const qsizetype secondo = voce.indexOf(u' ', primo + 1);
+        const QString fine1 = voce.left(primo);
+        const QString fine2 = voce.mid(primo + 1, secondo - primo - 1);
+        if (const auto segmento = RisolviCoppia(punti, fine1, fine2, Camminata::DueFini))
+            risolto.confini.push_back({*segmento, voce.mid(secondo + 1)});
+        else
+            risolto.confiniMancanti.append(voce);
+    }
+    return risolto;
+}
+
+} // namespace gravo

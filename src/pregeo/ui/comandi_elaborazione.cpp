@@ -1,0 +1,74 @@
+#include "pregeo/ui/comandi_elaborazione.h"
+
+#include "app/core/mostra_errore.h"
+#include "app/core/stato_programma.h"
+#include "platform/errore.h"
+#include "platform/griglia/griglia.h"
+#include "platform/interazione/interazione.h"
+#include "pregeo/core/listato_pregeo.h"
+#include "pregeo/ui/pregeo8.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <functional>
+
+namespace gravo {
+
+namespace {
+
+// Whether the box may take a new listing: always when empty, else when the user says Yes.
+bool PuoSostituireElaborazione(const Pregeo8& finestra, Interazione& interazione) {
+    return finestra.DatiElab()->toPlainText().isEmpty() ||
+           interazione.domanda(QString::fromUtf8(DomandaSostituisciElaborazione));
+}
+
+} // namespace
+
+void ImportaDaFile(Pregeo8& finestra, const StatoProgramma& stato, Interazione& interazione) {
+    const QString percorso = interazione.scegliFile({QString::fromUtf8(TitoloFileElaborazione),
+                                                     QString::fromUtf8(FiltroFileElaborazione),
+                                                     stato.CartellaLavoro, false});
+    if (percorso.isEmpty())
+        return;
+    // Read whole before the box is touched: a file that fails leaves it as it was.
+    const QString testo = LeggiFileElaborazione(percorso);
+    if (PuoSostituireElaborazione(finestra, interazione))
+        finestra.DatiElab()->setPlainText(testo);
+}
+
+void ImportaDaAppunti(Pregeo8& finestra, Interazione& interazione) {
+    if (PuoSostituireElaborazione(finestra, interazione))
+        finestra.DatiElab()->setPlainText(QGuiApplication::clipboard()->text());
+}
+
+void EstraiCoordinate(Pregeo8& finestra, Interazione& interazione) {
+    ModelloGriglia& griglia = finestra.CoordPreg()->modello();
+    if (GrigliaPuntiOccupata(griglia) &&
+        !interazione.domanda(QString::fromUtf8(DomandaSostituisciPunti)))
+        return;
+    MettiPuntiInGriglia(griglia, PuntiDellElaborazione(finestra.DatiElab()->toPlainText()));
+}
+
+void AttivaComandiElaborazione(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione) {
+    const std::pair<const char*, std::function<void()>> comandi[] = {
+        {"Elab", [&] { ImportaDaFile(finestra, stato, interazione); }},
+        {"Appunti", [&] { ImportaDaAppunti(finestra, interazione); }},
+        {"Punti", [&] { EstraiCoordinate(finestra, interazione); }},
+    };
+    for (const auto& [chiave, comando] : comandi) {
+        QAction* pulsante = finestra.Pulsante(QString::fromUtf8(chiave));
+        pulsante->setEnabled(true);
+        QObject::connect(pulsante, &QAction::triggered, &finestra,
+                         [&interazione, comando = comando] {
+                             try {
+                                 comando();
+                             } catch (const std::exception& eccezione) {
+                                 ConcludiConErrore(interazione, ErroreDaEccezione(eccezione));
+                             }
+                         });
+    }
+}
+
+} // namespace gravo

@@ -565,6 +565,24 @@ bool ModuloCampi::CambioFuoco(QObject* oggetto, int casella, QEvent* evento) {
     return !passa; // a refused box keeps the focus: it never sees the focus leave
 }
 
+bool ModuloCampi::VirgolaDecimale(QObject* oggetto, QEvent* evento, int casella) {
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    const auto* tasto = static_cast<QKeyEvent*>(evento);
+    if (tasto->text() != QLatin1String(","))
+        return false;
+    QKeyEvent punto(QEvent::KeyPress, Qt::Key_Period, tasto->modifiers(), QStringLiteral("."));
+    if (!ModuloCampi::eventFilter(oggetto, &punto))
+        qobject_cast<QLineEdit*>(Dati(casella))->insert(QStringLiteral("."));
+    return true;
+}
+
+QString ModuloCampi::IncollatoConVirgolaDecimale(const QString& appunti) {
+    if (appunti.contains(u'.'))
+        return appunti;
+    return QString(appunti).replace(u',', u'.');
+}
+
 bool ModuloCampi::eventFilter(QObject* oggetto, QEvent* evento) {
     const int casella = IndiceCasella(oggetto);
     switch (evento->type()) {

@@ -140,6 +140,13 @@ protected:
     // The clipboard's text as a paste into box i takes it, before the key filter: a form whose
     // boxes take another character as one they allow (a decimal comma) turns it here.
     virtual QString TestoIncollato(int, const QString& appunti) const { return appunti; }
+    // For number boxes that take a decimal comma. A "," key typed into box i is its decimal
+    // point, as on an Italian keyboard's keypad: it goes through the key filter as "."; true
+    // when the event was that key.
+    bool VirgolaDecimale(QObject* oggetto, QEvent* evento, int casella);
+    // A pasted number with a decimal comma keeps its decimals. A text that holds "." as well is
+    // left to the key filter, which drops the commas as thousands marks.
+    static QString IncollatoConVirgolaDecimale(const QString& appunti);
 
     // Focus on box i without running the focus handlers.
     void SpostaFuoco(int casella);

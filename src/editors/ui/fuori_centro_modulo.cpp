@@ -20,9 +20,7 @@
 
 #include <QAction>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -334,28 +332,15 @@ QString ModuloFuoriCentro::TestoAmmesso(int casella) const {
 
 // A "," typed in a measure box is its decimal point, as on an Italian keyboard's keypad.
 bool ModuloFuoriCentro::eventFilter(QObject* oggetto, QEvent* evento) {
-    if (evento->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(evento)->text() == QLatin1String(",")) {
-        for (int i = PrimaCasellaMisura; i <= UltimaCasellaFuoriCentro; ++i) {
-            if (oggetto != Dati(i))
-                continue;
-            const auto* tasto = static_cast<QKeyEvent*>(evento);
-            QKeyEvent punto(QEvent::KeyPress, Qt::Key_Period, tasto->modifiers(),
-                            QStringLiteral("."));
-            if (!ModuloRecord::eventFilter(oggetto, &punto))
-                qobject_cast<QLineEdit*>(Dati(i))->insert(QStringLiteral("."));
+    for (int i = PrimaCasellaMisura; i <= UltimaCasellaFuoriCentro; ++i)
+        if (oggetto == Dati(i) && VirgolaDecimale(oggetto, evento, i))
             return true;
-        }
-    }
     return ModuloRecord::eventFilter(oggetto, evento);
 }
 
-// A pasted number with a decimal comma, as Italian programs copy it, keeps its decimals. A text
-// that holds "." as well is left to the key filter, which drops the commas as thousands marks.
+// A pasted number with a decimal comma, as Italian programs copy it, keeps its decimals.
 QString ModuloFuoriCentro::TestoIncollato(int casella, const QString& appunti) const {
-    if (!Misura(casella) || appunti.contains(u'.'))
-        return appunti;
-    return QString(appunti).replace(u',', u'.');
+    return Misura(casella) ? IncollatoConVirgolaDecimale(appunti) : appunti;
 }
 
 int ModuloFuoriCentro::CasellaConFuoco() const {

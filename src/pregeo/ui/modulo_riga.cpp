@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -177,13 +176,8 @@ bool ModuloRiga::eventFilter(QObject* oggetto, QEvent* evento) {
             RifiutaSeparatore();
             return true;
         }
-        if (tasto->text() == QLatin1String(",") && Decimale(Tag(casella))) {
-            QKeyEvent punto(QEvent::KeyPress, Qt::Key_Period, tasto->modifiers(),
-                            QStringLiteral("."));
-            if (!ModuloCampi::eventFilter(oggetto, &punto))
-                qobject_cast<QLineEdit*>(Dati(casella))->insert(QStringLiteral("."));
+        if (Decimale(Tag(casella)) && VirgolaDecimale(oggetto, evento, casella))
             return true;
-        }
     }
     return ModuloCampi::eventFilter(oggetto, evento);
 }
@@ -195,9 +189,7 @@ QString ModuloRiga::TestoIncollato(int casella, const QString& appunti) const {
         RifiutaSeparatore();
         return {};
     }
-    if (!Decimale(Tag(casella)) || appunti.contains(u'.'))
-        return appunti;
-    return QString(appunti).replace(u',', u'.');
+    return Decimale(Tag(casella)) ? IncollatoConVirgolaDecimale(appunti) : appunti;
 }
 
 void ModuloRiga::ScaricaModulo() {

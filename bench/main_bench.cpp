@@ -1,6 +1,7 @@
 // gravo-bench: the program's workloads without a window, one sub-command each, for timing.
 #include "comandi_bench.h"
 #include "curve_bench.h"
+#include "letture_bench.h"
 #include "libretto_bench.h"
 #include "maglia_bench.h"
 #include "ricerche_pf_bench.h"
@@ -26,6 +27,7 @@ const std::map<QString, Comando>& Comandi() {
         {QStringLiteral("workspace"), gravo::bench::AreaLavoroBench},
         {QStringLiteral("libretto"), gravo::bench::LibrettoBench},
         {QStringLiteral("elenco-libretti"), gravo::bench::ElencoLibrettiBench},
+        {QStringLiteral("letture-coordinate"), gravo::bench::LettureCoordinateBench},
         {QStringLiteral("mesh"), gravo::bench::MagliaTerreno},
         {QStringLiteral("contour-model"), gravo::bench::ModelloCurve},
         {QStringLiteral("contour"), gravo::bench::CurveLivelloBench},

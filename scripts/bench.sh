@@ -7,9 +7,12 @@
 # - the contour lines of a terrain model against gdal_contour on a raster of the same surface;
 # - the terrain model's overlap check on a north-south strip against the same strip east-west;
 # - the PREGEO field book of 100 000 readings, and the list of a PREGEO archive of 2 000 books,
-#   against the sqlite3 shell printing the same rows.
+#   against the sqlite3 shell printing the same rows;
+# - the readings computed from coordinates against a Python reference doing the same with
+#   dictionaries.
 #
-#   scripts/bench.sh [ROUNDS] [curve]   (5 rounds unless told; "curve": the contours alone)
+#   scripts/bench.sh [ROUNDS] [curve|letture]   (5 rounds unless told; "curve": the contours
+#   alone; "letture": the readings from coordinates alone)
 #
 # Builds the benchmarks (make bench), writes a GSI-8 download of 100 000 readings in 1000
 # set-ups and the CSV of the rows a correct import stores, then runs, interleaved, our import
@@ -67,7 +70,35 @@ confronta() {
         "rapporto $(rapporto "$nostra_cpu" "$sua_cpu")"
 }
 
+# The readings computed from coordinates for 5 000 points-grid rows, with a listing of 20 000
+# points and a book of 20 000 records (bench/genera_letture_coordinate.py), against
+# bench/letture_coordinate.py computing the same readings with dictionaries; both outputs
+# (the computed columns and the book with its new readings) compared.
+confronta_letture() {
+    local dati="$cartella/letture-coordinate" riferimento="$radice/bench/letture_coordinate.py"
+    python3 "$radice/bench/genera_letture_coordinate.py" "$dati" 5000 20000 20000
+    letture_nostre() { python3 "$cronometra" "$programma" letture-coordinate "$dati"; }
+    letture_python() { python3 "$cronometra" python3 "$riferimento" "$dati"; }
+    echo
+    confronta letture-coordinate letture_nostre "Python con dizionari" letture_python
+    "$programma" letture-coordinate "$dati" >"$dati/nostre.txt"
+    python3 "$riferimento" "$dati" >"$dati/python.txt"
+    if ! diff "$dati/nostre.txt" "$dati/python.txt" >"$dati/differenze.txt"; then
+        echo "Le letture differiscono da quelle del riferimento: vedere $dati/differenze.txt" >&2
+        exit 1
+    fi
+    local righe libretto calcolate
+    righe=$(wc -l <"$dati/nostre.txt") libretto=$(wc -l <"$dati/libretto.tsv")
+    calcolate=$(grep -cP '^\d+\t\d' "$dati/nostre.txt")
+    echo "uscite uguali: $calcolate letture calcolate," \
+        "$((righe - $(wc -l <"$dati/navig.tsv") - libretto)) aggiunte a un libretto di $libretto righe"
+}
+
 mkdir -p "$cartella"
+if [[ "$solo" == letture ]]; then
+    confronta_letture
+    exit 0
+fi
 # "curve" as the second argument runs the contour comparison alone.
 if [[ "$solo" != curve ]]; then
 gsi="$cartella/letture.gsi"
@@ -324,6 +355,7 @@ SQL
     echo "libretti elencati uguali: $("$programma" elenco-libretti "$archivio" | wc -l)"
 }
 confronta_elenco_libretti
+confronta_letture
 # The mesh of generated terrains against a constrained Delaunay triangulation of the same
 # points and lines: the seconds each program gives for its mesh work alone, reading excluded.
 # tempo_maglia OUTPUT PROGRAM ARGUMENTS...: the program's output kept in OUTPUT, its times printed.

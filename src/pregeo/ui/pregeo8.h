@@ -67,6 +67,8 @@ public:
     QAction* Pulsante(const QString& chiave) const;
     // Whether the book changed since it was restored: the commands that replace it ask first.
     bool LibrettoModificato() const { return librettoModificato_; }
+    // A command outside the window changed the book.
+    void SegnaLibrettoModificato() { librettoModificato_ = true; }
 
     // The survey sketch's themes of the folder `shape` on the map, "Label" pressed.
     void CaricaTemi();

@@ -196,10 +196,12 @@ struct Misura {
     double zenit = 100.0;
 };
 
-// Both heights present: the slope distance between the sighted heights (the instrument's and
-// the target's above their marks, the instrument height only together with a target height:
-// a reading without a target height goes into the book's form that carries none, and is taken
-// from mark to mark). Either height missing: the horizontal distance and a level sight.
+// Both heights present: the slope distance between the sighted heights, the instrument's and
+// the target's above their marks. Without a target height the instrument height is left out
+// too and the sight runs from mark to mark: such a reading goes into the five-field form,
+// which carries no heights; what PREGEO assumes of them there is not known, so the sight
+// keeps the plain difference of the marks' heights. Either height missing: the horizontal
+// distance and a level sight.
 Misura DistanzaEZenit(const StazioneOrientata& s, double dEst, double dNord, double quota,
                       double altezzaMira) {
     const double orizzontale2 = dEst * dEst + dNord * dNord;

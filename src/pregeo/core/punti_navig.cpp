@@ -94,11 +94,14 @@ void LeggiRiga(PuntiLetti& letti, const QString& linea, int numero, QChar separa
     letti.punti.push_back(punto);
 }
 
+// "alla riga 3", "alle righe 2, 5".
 QString ElencoRighe(const std::vector<int>& righe) {
     QStringList numeri;
     for (std::size_t i = 0; i < righe.size() && i < RigheElencate; ++i)
         numeri.append(QString::number(righe[i]));
-    QString elenco = numeri.join(QStringLiteral(", "));
+    QString elenco =
+        (righe.size() == 1 ? QStringLiteral("alla riga ") : QStringLiteral("alle righe ")) +
+        numeri.join(QStringLiteral(", "));
     if (righe.size() > RigheElencate)
         elenco += QStringLiteral(" e altre %1").arg(righe.size() - RigheElencate);
     return elenco;
@@ -187,10 +190,10 @@ QString MessaggioRigheScartate(const PuntiLetti& letti, const QString& origine) 
         return {};
     QString testo = QStringLiteral("Righe non importate %1:").arg(origine);
     if (!letti.righeCorte.empty())
-        testo += QStringLiteral("\ncampi mancanti alle righe ") + ElencoRighe(letti.righeCorte);
+        testo += QStringLiteral("\ncampi mancanti ") + ElencoRighe(letti.righeCorte);
     if (!letti.righeNonNumeriche.empty())
-        testo += QStringLiteral("\ncoordinate non numeriche alle righe ") +
-                 ElencoRighe(letti.righeNonNumeriche);
+        testo +=
+            QStringLiteral("\ncoordinate non numeriche ") + ElencoRighe(letti.righeNonNumeriche);
     return testo;
 }
 
@@ -210,7 +213,8 @@ void AggiungiPuntiNavig(ModelloGriglia& navig, const std::vector<PuntoNuovo>& pu
     }
 }
 
-QStringList TestoLetture(const ModelloGriglia& navig) {
+QStringList TestoLetture(const ModelloGriglia& navig, double altezzaTesto) {
+    const QString etichetta = QString::number(altezzaTesto) + Tab;
     QStringList righe;
     for (int r = navig.FixedRows(); r < navig.Rows(); ++r) {
         const QString est = navig.TextMatrix(r, NavigEst).trimmed();
@@ -218,7 +222,7 @@ QStringList TestoLetture(const ModelloGriglia& navig) {
         if (est.isEmpty() || nord.isEmpty())
             continue;
         righe.append(navig.TextMatrix(r, NavigPunto) + Tab + est + Tab + nord + Tab +
-                     navig.TextMatrix(r, NavigQuota).trimmed() + Tab);
+                     navig.TextMatrix(r, NavigQuota).trimmed() + Tab + etichetta);
     }
     return righe;
 }

@@ -109,9 +109,10 @@ QString MessaggioRigheScartate(const PuntiLetti& letti, const QString& origine);
 void AggiungiPuntiNavig(ModelloGriglia& navig, const std::vector<PuntoNuovo>& punti);
 
 // The points text of the grid's map theme: one line per row that has both coordinates, in grid
-// order: point, east, north, height, each followed by TAB. A row without coordinates would be a
-// point at the origin, far from the survey: it is left out.
-QStringList TestoLetture(const ModelloGriglia& navig);
+// order: point, east, north, height and the labels' height `altezzaTesto` (m, as the sketch's
+// own points take it), each followed by TAB. A row without coordinates would be a point at the
+// origin, far from the survey: it is left out.
+QStringList TestoLetture(const ModelloGriglia& navig, double altezzaTesto);
 
 // The point editor's station list: field 0 of every station record (type 1) of the book grid
 // from its second data row (the first holds the header), in grid order, repeats kept.

@@ -2,6 +2,7 @@
 
 #include "app/core/mostra_errore.h"
 #include "app/core/stato_programma.h"
+#include "app/core/testi_numerici.h"
 #include "app/ui/menu_popup.h"
 #include "compute/core/coppie_dxf.h"
 #include "dxf/core/converti_dxf.h"
@@ -10,6 +11,7 @@
 #include "platform/interazione/interazione.h"
 #include "platform/mappa/mappa.h"
 #include "platform/testo/file_testo.h"
+#include "platform/testo/numeri_runtime.h"
 #include "pregeo/core/punti_navig.h"
 #include "pregeo/core/stato_pregeo.h"
 #include "pregeo/ui/frm_punti.h"
@@ -75,14 +77,17 @@ void ImportaDaDxf(Pregeo8& finestra, const StatoProgramma& stato, Interazione& i
         interazione.messaggio(TestoBlocchiNonLetti(esito.insertNonEspansi, percorso));
 }
 
-// The grid's points as the theme `letture`, then the sketch's themes again. The map lets go
-// of its layers first; a failure still loads the themes, the old `letture` left whole.
+// The grid's points as the theme `letture`, labelled as large as the sketch's own points (the
+// drawing's text size of tab "DXF"), then the sketch's themes again. The map lets go of its
+// layers first; a failure still loads the themes, the old `letture` left whole.
 void GraficizzaPunti(Pregeo8& finestra, const StatoProgramma& stato) {
     const QString cartella = CartellaShape(stato.CartellaProgramma);
+    const float altezzaTesto =
+        static_cast<float>(Val(NormalizzaNumero(finestra.Testo(Pregeo8::DimensioneTesto))));
     finestra.Map1()->RimuoviTutti();
     try {
         ScriviFileTesto(QDir(cartella).filePath(QString::fromLatin1(TestoLettureNavig)),
-                        TestoLetture(Navig(finestra)));
+                        TestoLetture(Navig(finestra), altezzaTesto));
         ScriviShpPunti(cartella, QString::fromLatin1(TestoLettureNavig),
                        QString::fromLatin1(TemaLetture));
     } catch (const std::exception&) {

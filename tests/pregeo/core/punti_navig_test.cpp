@@ -126,7 +126,7 @@ TEST(PuntiNavig, OneMessageForTheLinesPassedOver) {
     letti.righeNonNumeriche = {1};
     EXPECT_EQ(MessaggioRigheScartate(letti, U("dal file c:\\p.txt")),
               U("Righe non importate dal file c:\\p.txt:\ncampi mancanti alle righe 2, 5\n"
-                "coordinate non numeriche alle righe 1"));
+                "coordinate non numeriche alla riga 1"));
     letti = {};
     for (int i = 1; i <= 25; ++i)
         letti.righeCorte.push_back(i);
@@ -218,8 +218,8 @@ TEST(PuntiNavig, PointsAppendedAfterTheRows) {
 TEST(PuntiNavig, PointsTextLeavesOutRowsWithoutCoordinates) {
     ModelloGriglia g;
     Riempi(g, {"S1\tP1\t1512345.5\t5034567.25\t12.5", "\t\t\t", "S1\tP2\t10\t20\t\t1\t2\t3\t1.6"});
-    EXPECT_EQ(TestoLetture(g),
-              (QStringList{U("P1\t1512345.5\t5034567.25\t12.5\t"), U("P2\t10\t20\t\t")}));
+    EXPECT_EQ(TestoLetture(g, 2.5),
+              (QStringList{U("P1\t1512345.5\t5034567.25\t12.5\t2.5\t"), U("P2\t10\t20\t\t2.5\t")}));
 }
 
 TEST(PuntiNavig, StationListAndTheEditorsRow) {

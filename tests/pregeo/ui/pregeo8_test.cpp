@@ -427,8 +427,8 @@ TEST_F(Pregeo8Test, PointsGridPopupAtRightPress) {
 TEST_F(Pregeo8Test, PointsPastedAndImported) {
     Apri();
     QGuiApplication::clipboard()->setText(U("P1\t100,5\t200\t10\r\nP2\t1\r\nP3\t7\t8\t9"));
-    interazione.attendiMessaggio(U("Righe non importate dagli appunti:\ncampi mancanti alle "
-                                   "righe 2"));
+    interazione.attendiMessaggio(U("Righe non importate dagli appunti:\ncampi mancanti alla "
+                                   "riga 2"));
     Voce(VoceIncollaIdXYZ);
     EXPECT_EQ(RighePunti(), (QStringList{U(";;P1;100.5;200;10;;;;"), U(";;P3;7;8;9;;;;")}));
 
@@ -479,7 +479,7 @@ TEST_F(Pregeo8Test, BookRowPastedIntoThePointsGridAndBack) {
               (QStringList{U("2|101|12.3456|98.7654|45.678|x|"), U("1|S1|1.550||")}));
 }
 
-// "Graficizza nuovi points": the theme `letture` written and on the map, read back by ogrinfo.
+// "Graficizza nuovi punti": the theme `letture` written and on the map, read back by ogrinfo.
 TEST_F(Pregeo8Test, NewPointsDrawnOnTheMap) {
     Apri();
     AggiungiPuntiNavig(Punti(), {{U("P1"), U("1512345.5"), U("5034567.25"), U("12.5")},
@@ -488,7 +488,7 @@ TEST_F(Pregeo8Test, NewPointsDrawnOnTheMap) {
     Voce(VoceGraficizza);
     const QString shape = QDir(stato().CartellaProgramma).filePath(U("shape"));
     EXPECT_EQ(lavoro.cartella.leggi(U("programma/shape/letture.txt")),
-              "P1\t1512345.5\t5034567.25\t12.5\t\r\nP2\t1512350\t5034570\t\t\r\n");
+              "P1\t1512345.5\t5034567.25\t12.5\t3\t\r\nP2\t1512350\t5034570\t\t3\t\r\n");
     bool letture = false;
     for (int i = 0; i < finestra->Map1()->NumeroLayer(); ++i)
         letture = letture || finestra->Map1()->Layer(i)->Name == U("letture");
@@ -497,6 +497,8 @@ TEST_F(Pregeo8Test, NewPointsDrawnOnTheMap) {
                                             {U("-al"), U("-q"), shape + U("/letture.shp")});
     ASSERT_TRUE(ogr);
     EXPECT_TRUE(ogr->testo.contains(U("Punto (String) = P1"))) << ogr->testo.toStdString();
+    // Labelled as large as the sketch's own points: the drawing's text size, 3 unless changed.
+    EXPECT_EQ(ogr->testo.count(U("H_Txt (Real) = 3")), 2);
     EXPECT_TRUE(ogr->testo.contains(U("POINT (1512345.5 5034567.25)")));
     EXPECT_TRUE(ogr->testo.contains(U("POINT (1512350 5034570)")));
     EXPECT_EQ(ogr->testo.count(U("POINT (")), 2);

@@ -8,6 +8,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
+#include "platform/testo/file_testo.h"
 #include "platform/testo/numeri_runtime.h"
 
 #include <algorithm>
@@ -200,21 +201,27 @@ void RinumeraPunti(std::vector<QStringList>& righe, const QString& stazione,
     }
 }
 
-std::vector<QStringList> RigheIncollate(const QString& testo, int colonne) {
-    QStringList linee = testo.split(QStringLiteral("\r\n"));
-    if (!linee.isEmpty() && linee.back().isEmpty())
-        linee.removeLast(); // a copy ends with its line break
+QChar SeparatoreIncollato(const QString& linea) {
+    return linea.contains(u'\t') ? u'\t' : u';';
+}
+
+QStringList CampiIncollati(const QString& linea, QChar separatore, int primoNumero) {
+    QStringList campi = linea.split(separatore);
+    for (qsizetype c = primoNumero; c < campi.size(); ++c)
+        campi[c] = NormalizzaNumero(SenzaSeparatoreMigliaia(campi[c].trimmed()));
+    return campi;
+}
+
+std::vector<QStringList> RigheIncollate(const QString& testo, int colonne, int primoNumero) {
+    const QStringList linee = DividiRighe(testo);
     if (linee.isEmpty())
         return {};
-    const QChar separatore = linee.front().contains(u'\t') ? u'\t' : u';';
+    const QChar separatore = SeparatoreIncollato(linee.front());
     std::vector<QStringList> righe;
     for (const QString& linea : linee) {
-        const QStringList campi = linea.split(separatore);
-        QStringList riga;
-        for (int c = 0; c < colonne; ++c) {
-            const QString campo = campi.value(c);
-            riga.append(c < 2 ? campo : NormalizzaNumero(SenzaSeparatoreMigliaia(campo.trimmed())));
-        }
+        QStringList riga = CampiIncollati(linea, separatore, primoNumero).mid(0, colonne);
+        while (riga.size() < colonne)
+            riga.append(QString());
         righe.push_back(riga);
     }
     return righe;

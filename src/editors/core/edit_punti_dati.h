@@ -57,10 +57,17 @@ void MemorizzaPuntiStazione(db::Database& lavoro, int tabella, const QString& st
 void RinumeraPunti(std::vector<QStringList>& righe, const QString& stazione,
                    const QStringList& stazioni);
 
-// The rows of a spreadsheet copy: lines at CR LF (the last one also without it), fields at TAB
-// when the first line holds one, else at ";". Fields 1 and 2 go unchanged, the later ones as
-// numbers with "." as decimal point and no thousands separator ("1.234,56" gives "1234.56");
-// fields beyond `colonne` are dropped.
-std::vector<QStringList> RigheIncollate(const QString& testo, int colonne);
+// A pasted line's separator: TAB when the line holds one, else ";".
+QChar SeparatoreIncollato(const QString& linea);
+
+// A pasted line's fields at `separatore`: those before `primoNumero` unchanged, the later ones
+// as numbers with "." as decimal point and no thousands separator ("1.234,56" gives "1234.56").
+QStringList CampiIncollati(const QString& linea, QChar separatore, int primoNumero);
+
+// The rows of a spreadsheet copy: lines at CR LF, LF or a lone CR (the last one also without
+// it), fields at TAB when the first line holds one, else at ";", through CampiIncollati; the
+// points editor's name and description (fields 1 and 2) are its text fields. A row has
+// `colonne` fields: those beyond are dropped, missing ones empty.
+std::vector<QStringList> RigheIncollate(const QString& testo, int colonne, int primoNumero = 2);
 
 } // namespace gravo

@@ -20,6 +20,7 @@
 #include "pregeo/ui/comandi_archivio.h"
 #include "pregeo/ui/comandi_elaborazione.h"
 #include "pregeo/ui/editori_record.h"
+#include "pregeo/ui/griglia_punti.h"
 #include "pregeo/ui/mappa_libretto.h"
 #include "pregeo/ui/scheda_misurate.h"
 
@@ -84,6 +85,7 @@ Pregeo8::Pregeo8(StatoProgramma& stato, Interazione& interazione, QWidget* paren
     CreaControlli();
     AttivaSchedaMisurate(*this, stato, interazione, popup);
     AttivaComandiElaborazione(*this, stato, interazione);
+    AttivaGrigliaPunti(*this, stato, interazione, popup);
     Carica();
 }
 

@@ -4,7 +4,8 @@
 //   record: type code, fields text), with its click, double click and row popup;
 // - "Elaborazione": the listing's points `CoordPreg` beside PREGEO's listing `DatiElab`;
 // - "Grafica": the workspace's map with its tools, and the points grid `Navig` beside it
-//   across the splitter `FR` (shown by the map's points button);
+//   across the splitter `FR` (shown by the map's points button), with its popup and point
+//   editor (griglia_punti.h);
 // - "DXF": the six drawing parameters of the survey sketch, from their initial texts at every
 //   opening;
 // - "Misurate": the measured distances' toolbar and grid `Flex1`.

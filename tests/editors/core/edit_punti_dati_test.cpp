@@ -76,6 +76,11 @@ TEST(EditPuntiDatiTest, RigheIncollateDaFoglioDiCalcolo) {
               std::vector<QStringList>({{"P1", "1,5", "2.5"}}))
         << "the coordinates window: X as copied, Y normalised";
     EXPECT_TRUE(RigheIncollate("", 6).empty());
+    // A copy whose lines end in LF alone is cut into its lines all the same.
+    EXPECT_EQ(RigheIncollate("P1;m;1,5\nP2;n;2\n", 3),
+              std::vector<QStringList>({{"P1", "m", "1.5"}, {"P2", "n", "2"}}));
+    // Told that only the first field is text, the second is read as a number.
+    EXPECT_EQ(RigheIncollate("P1;1,5;2,5", 3, 1), std::vector<QStringList>({{"P1", "1.5", "2.5"}}));
     // More lines and fields than the old grid allowed are all taken.
     QString lungo;
     for (int i = 0; i < 1100; ++i)

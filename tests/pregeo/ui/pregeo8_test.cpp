@@ -12,14 +12,21 @@
 #include "platform/mappa/mappa.h"
 #include "platform/twips.h"
 #include "pregeo/core/area_lavoro.h"
+#include "pregeo/core/punti_navig.h"
 #include "pregeo/core/stato_pregeo.h"
+#include "pregeo/ui/frm_punti.h"
+#include "pregeo/ui/griglia_punti.h"
 #include "support/finestra_attiva.h"
 #include "support/finestra_modale.h"
 #include "support/lavoro_prova.h"
+#include "support/scrivi_casella.h"
+#include "support/strumento_esterno.h"
 #include "support/strumento_sqlite3.h"
 #include "support/testi_tagliati.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -85,6 +92,20 @@ protected:
             Libro().AddItem(riga.left(1) + U("\t") + riga.mid(2));
         Libro().RemoveItem(1); // the empty row of a new book
     }
+
+    ModelloGriglia& Punti() { return finestra->Navig()->modello(); }
+    // The points grid's rows, cells joined by ";".
+    QStringList RighePunti() {
+        QStringList righe;
+        for (int r = 1; r < Punti().Rows(); ++r) {
+            QStringList celle;
+            for (int c = 0; c < Punti().Cols(); ++c)
+                celle.append(Punti().TextMatrix(r, c));
+            righe.append(celle.join(u';'));
+        }
+        return righe;
+    }
+    void Voce(int voce) { EseguiVoceNavig(*finestra, stato(), interazione, voce); }
 
     prova::LavoroProva lavoro;
     InterazioneScritta interazione;
@@ -361,6 +382,165 @@ TEST_F(Pregeo8Test, RightPressPopupCopiesTheCurrentRow) {
     EXPECT_EQ(PregeoDi(stato()).RigheCopiate, U("1\tS1||"));
     EXPECT_TRUE(menu.Zzpregeo(0)->isVisible());
     EXPECT_FALSE(menu.Zzpregeo(3)->isVisible());
+}
+
+// The points grid's popup at a right press: the sixteen items with their enabling, the chosen
+// one run, the rows numbered afterwards and the shared menu reset.
+TEST_F(Pregeo8Test, PointsGridPopupAtRightPress) {
+    QWidget principale;
+    MenuPopup menu(stato(), &principale);
+    popup = &menu;
+    Apri();
+    finestra->TabStrip1()->setCurrentIndex(Pregeo8::Grafica);
+    finestra->MostraNavig(true);
+    QStringList didascalie;
+    QTimer scegli;
+    scegli.setInterval(10);
+    QObject::connect(&scegli, &QTimer::timeout, [&] {
+        if (QApplication::activePopupWidget() != menu.menu())
+            return;
+        scegli.stop();
+        for (int i = 0; i < MenuPopup::NumeroVoci; ++i)
+            if (menu.Zzpregeo(i)->isVisible())
+                didascalie.append(
+                    (menu.Zzpregeo(i)->isSeparator() ? U("-") : menu.Zzpregeo(i)->text()) +
+                    (menu.Zzpregeo(i)->isEnabled() ? U("") : U(" (off)")));
+        menu.Zzpregeo(VoceAggiungiPunto)->trigger();
+        menu.menu()->close();
+    });
+    scegli.start();
+    QTest::mousePress(finestra->Navig()->viewport(), Qt::RightButton, {},
+                      finestra->Navig()->visualRect(Punti().index(1, 2)).center());
+    EXPECT_EQ(didascalie,
+              (QStringList{U("Aggiungi riga"), U("Elimina riga (off)"), U("-"), U("Copia"),
+                           U("Taglia (off)"), U("Incolla (off)"), U("-"), U("Incolla ID,X,Y,Z"),
+                           U("Incolla X,Y,Z"), U("-"), U("Importa ID,X,Y,Z"), U("Importa X,Y,Z"),
+                           U("Importa da DXF"), U("-"), U("Graficizza nuovi punti"),
+                           U("Calcola letture (off)")}));
+    EXPECT_EQ(RighePunti(), (QStringList{U("1;;;;;;;;;"), U("2;;;;;;;;;")}));
+    EXPECT_TRUE(menu.Zzpregeo(0)->isVisible());
+    EXPECT_FALSE(menu.Zzpregeo(15)->isVisible());
+}
+
+// Points from the clipboard (its last line without a line end), from a file chosen by the user
+// and from the texts of layer "LN" of a drawing; lines that give no point said in one message.
+TEST_F(Pregeo8Test, PointsPastedAndImported) {
+    Apri();
+    QGuiApplication::clipboard()->setText(U("P1\t100,5\t200\t10\r\nP2\t1\r\nP3\t7\t8\t9"));
+    interazione.attendiMessaggio(U("Righe non importate dagli appunti:\ncampi mancanti alla "
+                                   "riga 2"));
+    Voce(VoceIncollaIdXYZ);
+    EXPECT_EQ(RighePunti(), (QStringList{U(";;P1;100.5;200;10;;;;"), U(";;P3;7;8;9;;;;")}));
+
+    lavoro.cartella.scrivi(U("xyz.txt"), "1;2;3\r\n4\t5\t6\r\n");
+    interazione.attendiFile(QString()); // cancelled: nothing happens
+    Voce(VoceImportaXYZ);
+    interazione.attendiFile(lavoro.cartella.file(U("xyz.txt")));
+    Voce(VoceImportaXYZ);
+    EXPECT_EQ(RighePunti().mid(2), (QStringList{U(";;;1;2;3;;;;"), U(";;;4;5;6;;;;")}));
+
+    // Two texts of "LN" (one without height), one of another layer, a line of "LN".
+    const char* dxf[] = {
+        "0",  "SECTION",    "2",  "TABLES",   "0",  "TABLE", "2",  "LAYER",  "70", "2",
+        "0",  "LAYER",      "2",  "LN",       "70", "0",     "62", "7",      "0",  "LAYER",
+        "2",  "ALTRO",      "70", "0",        "62", "7",     "0",  "ENDTAB", "0",  "ENDSEC",
+        "0",  "SECTION",    "2",  "ENTITIES", "0",  "TEXT",  "8",  "LN",     "10", "1512345.5",
+        "20", "5034567.25", "30", "12.5",     "40", "1",     "1",  "101",    "0",  "TEXT",
+        "8",  "ALTRO",      "10", "1",        "20", "2",     "30", "0",      "40", "1",
+        "1",  "X",          "0",  "LINE",     "8",  "LN",    "10", "0",      "20", "0",
+        "30", "0",          "11", "1",        "21", "1",     "31", "0",      "0",  "TEXT",
+        "8",  "LN",         "10", "100",      "20", "200",   "40", "1",      "1",  "102",
+        "0",  "ENDSEC",     "0",  "EOF"};
+    QByteArray disegno;
+    for (const char* riga : dxf)
+        disegno += QByteArray(riga) + "\r\n";
+    lavoro.cartella.scrivi(U("punti.dxf"), disegno);
+    interazione.attendiFile(lavoro.cartella.file(U("punti.dxf")));
+    Voce(VoceImportaDxf);
+    EXPECT_EQ(RighePunti().mid(4),
+              (QStringList{U(";;101;1512345.5;5034567.25;12.5;;;;"), U(";;102;100;200;;;;;")}));
+    // The entity list is the run's own, not a file of the themes' folder.
+    EXPECT_FALSE(QFile::exists(QDir(stato().CartellaProgramma).filePath(U("shape/ln.txt"))));
+}
+
+// The run's one row buffer: a book row copied into the points grid and back comes back whole.
+TEST_F(Pregeo8Test, BookRowPastedIntoThePointsGridAndBack) {
+    Apri();
+    Scrivi({U("0||"), U("9||"), U("1|S1|1.550||"), U("2|101|12.3456|98.7654|45.678|x|")});
+    Libro().setRow(4);
+    finestra->EseguiVoceLibretto(VoceCopia);
+    Voce(VoceIncollaPunto);
+    EXPECT_EQ(RighePunti().first(), U(";2;101|12.3456|98.7654|45.678|x|;;;;;;;"));
+    Punti().setRow(1);
+    Voce(VoceCopiaPunto);
+    Libro().setRow(3);
+    finestra->EseguiVoceLibretto(VoceIncolla);
+    EXPECT_EQ(Righe().mid(2, 2),
+              (QStringList{U("2|101|12.3456|98.7654|45.678|x|"), U("1|S1|1.550||")}));
+}
+
+// "Graficizza nuovi punti": the theme `letture` written and on the map, read back by ogrinfo.
+TEST_F(Pregeo8Test, NewPointsDrawnOnTheMap) {
+    Apri();
+    AggiungiPuntiNavig(Punti(), {{U("P1"), U("1512345.5"), U("5034567.25"), U("12.5")},
+                                 {U("P2"), U("1512350"), U("5034570"), U("")}});
+    Voce(VoceAggiungiPunto); // an empty row: no point at the origin
+    Voce(VoceGraficizza);
+    const QString shape = QDir(stato().CartellaProgramma).filePath(U("shape"));
+    EXPECT_EQ(lavoro.cartella.leggi(U("programma/shape/letture.txt")),
+              "P1\t1512345.5\t5034567.25\t12.5\t3\t\r\nP2\t1512350\t5034570\t\t3\t\r\n");
+    bool letture = false;
+    for (int i = 0; i < finestra->Map1()->NumeroLayer(); ++i)
+        letture = letture || finestra->Map1()->Layer(i)->Name == U("letture");
+    EXPECT_TRUE(letture);
+    const auto ogr = prova::EseguiStrumento(U("ogrinfo"), "gdal-bin",
+                                            {U("-al"), U("-q"), shape + U("/letture.shp")});
+    ASSERT_TRUE(ogr);
+    EXPECT_TRUE(ogr->testo.contains(U("Punto (String) = P1"))) << ogr->testo.toStdString();
+    // Labelled as large as the sketch's own points: the drawing's text size, 3 unless changed.
+    EXPECT_EQ(ogr->testo.count(U("H_Txt (Real) = 3")), 2);
+    EXPECT_TRUE(ogr->testo.contains(U("POINT (1512345.5 5034567.25)")));
+    EXPECT_TRUE(ogr->testo.contains(U("POINT (1512350 5034570)")));
+    EXPECT_EQ(ogr->testo.count(U("POINT (")), 2);
+}
+
+// The point editor from a double click: the book's stations listed (repeats kept), the row's
+// own station kept when the book has no such station, a decimal comma typed as a point, and the
+// row written back at "&Chiudi"; the close box leaves the row as it was.
+TEST_F(Pregeo8Test, PointEditorOnADoubleClick) {
+    Apri();
+    Scrivi({U("0||"), U("9||"), U("1|S1|1.5||"), U("1|S2|1.5||"), U("1|S1|1.6||")});
+    Punti().setTextMatrix(1, NavigStazione, U("S9"));
+    Punti().setTextMatrix(1, NavigPunto, U("P1"));
+    Punti().setTextMatrix(1, NavigEst, U("1512345.123456789012")); // longer than the box
+    finestra->TabStrip1()->setCurrentIndex(Pregeo8::Grafica);
+    finestra->MostraNavig(true);
+    const auto doppioClic = [this] {
+        const QPoint centro = finestra->Navig()->visualRect(Punti().index(1, 2)).center();
+        QTest::mouseDClick(finestra->Navig()->viewport(), Qt::LeftButton, {}, centro);
+    };
+    QStringList voci;
+    QString scelta;
+    auto modifica = prova::QuandoModale<FrmPunti>([&](FrmPunti* editor) {
+        EXPECT_EQ(editor->windowTitle(), U(TitoloFrmPunti));
+        for (int i = 0; i < editor->Stazione()->count(); ++i)
+            voci.append(editor->Stazione()->itemText(i));
+        scelta = editor->Stazione()->currentText();
+        prova::Scrivi(editor->Dati(FrmPunti::Quota), U("12,5"));
+        editor->Stazione()->setCurrentIndex(1);
+        editor->BtUscita()->click();
+    });
+    doppioClic();
+    EXPECT_EQ(voci, (QStringList{U("S1"), U("S2"), U("S1"), U("S9")}));
+    EXPECT_EQ(scelta, U("S9"));
+    EXPECT_EQ(RighePunti().first().section(u';', 1), U("S2;P1;1512345.123456789012;;12.5;;;;"));
+
+    auto chiudi = prova::QuandoModale<FrmPunti>([&](FrmPunti* editor) {
+        prova::Scrivi(editor->Dati(FrmPunti::Punto), U("P7"));
+        editor->close();
+    });
+    doppioClic();
+    EXPECT_EQ(RighePunti().first().section(u';', 1), U("S2;P1;1512345.123456789012;;12.5;;;;"));
 }
 
 class Pregeo8MenuTest : public prova::ProgrammaProva {};

@@ -15,6 +15,7 @@
 #include "pregeo/core/punti_navig.h"
 #include "pregeo/core/stato_pregeo.h"
 #include "pregeo/ui/frm_punti.h"
+#include "pregeo/ui/letture_coordinate.h"
 #include "pregeo/ui/pregeo8.h"
 
 #include <QAction>
@@ -114,16 +115,10 @@ void EseguiComando(Pregeo8& finestra, StatoProgramma& stato, Interazione& intera
     case VoceGraficizza:
         return GraficizzaPunti(finestra, stato);
     case VoceCalcolaLetture:
-        if (CalcoloLettureAttivo())
-            CalcolaLetture(finestra, interazione);
-        return;
+        return ElaboraLetture(finestra, interazione);
     default:
         return;
     }
-}
-
-bool VoceAbilitata(const VocePopup& voce, int indice) {
-    return voce.abilitata && (indice != VoceCalcolaLetture || CalcoloLettureAttivo());
 }
 
 // The popup at the pointer; the chosen item's index, or -1.
@@ -133,7 +128,7 @@ int VoceScelta(Pregeo8& finestra, StatoProgramma& stato, MenuPopup& popup, const
     for (int i = 0; i < VociPopupNavig; ++i) {
         const VocePopup voce = VocePopupNavigDi(i, navig, PregeoDi(stato).RigheCopiate);
         popup.Zzpregeo(i)->setText(voce.didascalia);
-        popup.Zzpregeo(i)->setEnabled(VoceAbilitata(voce, i));
+        popup.Zzpregeo(i)->setEnabled(voce.abilitata);
         popup.Zzpregeo(i)->setVisible(true);
     }
     stato.ValoreScambio.clear();
@@ -187,7 +182,7 @@ void AttivaGrigliaPunti(Pregeo8& finestra, StatoProgramma& stato, Interazione& i
 
 void EseguiVoceNavig(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione, int voce) {
     const VocePopup scelta = VocePopupNavigDi(voce, Navig(finestra), PregeoDi(stato).RigheCopiate);
-    if (!VoceAbilitata(scelta, voce))
+    if (!scelta.abilitata)
         return;
     try {
         EseguiComando(finestra, stato, interazione, voce);
@@ -207,11 +202,5 @@ void ModificaPunto(Pregeo8& finestra, StatoProgramma& stato, Interazione& intera
     if (editor.Risultato())
         RigaDaEditor(navig, riga, *editor.Risultato());
 }
-
-bool CalcoloLettureAttivo() {
-    return false;
-}
-
-void CalcolaLetture(Pregeo8&, Interazione&) {}
 
 } // namespace gravo

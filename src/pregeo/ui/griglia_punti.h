@@ -31,9 +31,4 @@ void EseguiVoceNavig(Pregeo8& finestra, StatoProgramma& stato, Interazione& inte
 // The point editor on the grid's current row; its answer written back into the row.
 void ModificaPunto(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione);
 
-// Whether "Calcola letture" can run: the item is shown disabled until then.
-bool CalcoloLettureAttivo();
-// "Calcola letture": the readings of the grid's points from their stations, into the book.
-void CalcolaLetture(Pregeo8& finestra, Interazione& interazione);
-
 } // namespace gravo

@@ -6,6 +6,8 @@
 #include "platform/griglia/griglia.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "pregeo/core/letture_coordinate.h"
+#include "pregeo/core/punti_navig.h"
+#include "pregeo/ui/griglia_punti.h"
 #include "pregeo/ui/pregeo8.h"
 #include "support/finestra_attiva.h"
 #include "support/lavoro_prova.h"
@@ -83,7 +85,8 @@ protected:
 
 TEST_F(LettureCoordinateTest, YesAddsTheReadingAfterTheStationRecord) {
     interazione.attendiDomanda(U(DomandaAggiuntaLetture), true);
-    ElaboraLetture(*finestra, interazione);
+    // Through the points grid's popup, as the user starts it.
+    EseguiVoceNavig(*finestra, lavoro.stato, interazione, VoceCalcolaLetture);
     ColonneCalcolate();
     EXPECT_EQ(Contenuto(Lavori()), (QList<QStringList>{{U("0"), U("12345|01012026|D123|12|||")},
                                                        {U("1"), U("S|1.500|CHIODO|")},

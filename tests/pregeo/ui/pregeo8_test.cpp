@@ -416,7 +416,7 @@ TEST_F(Pregeo8Test, PointsGridPopupAtRightPress) {
                            U("Taglia (off)"), U("Incolla (off)"), U("-"), U("Incolla ID,X,Y,Z"),
                            U("Incolla X,Y,Z"), U("-"), U("Importa ID,X,Y,Z"), U("Importa X,Y,Z"),
                            U("Importa da DXF"), U("-"), U("Graficizza nuovi punti"),
-                           U("Calcola letture (off)")}));
+                           U("Calcola letture")}));
     EXPECT_EQ(RighePunti(), (QStringList{U("1;;;;;;;;;"), U("2;;;;;;;;;")}));
     EXPECT_TRUE(menu.Zzpregeo(0)->isVisible());
     EXPECT_FALSE(menu.Zzpregeo(15)->isVisible());

@@ -4,6 +4,7 @@
 #include "libretto_bench.h"
 #include "maglia_bench.h"
 #include "ricerche_pf_bench.h"
+#include "schizzo_bench.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -26,6 +27,7 @@ const std::map<QString, Comando>& Comandi() {
         {QStringLiteral("workspace"), gravo::bench::AreaLavoroBench},
         {QStringLiteral("libretto"), gravo::bench::LibrettoBench},
         {QStringLiteral("elenco-libretti"), gravo::bench::ElencoLibrettiBench},
+        {QStringLiteral("schizzo"), gravo::bench::SchizzoBench},
         {QStringLiteral("mesh"), gravo::bench::MagliaTerreno},
         {QStringLiteral("contour-model"), gravo::bench::ModelloCurve},
         {QStringLiteral("contour"), gravo::bench::CurveLivelloBench},

@@ -120,6 +120,13 @@ TEST_F(MappaLibrettoTest, ToolbarThemesLabelsAndPointsGrid) {
     EXPECT_FALSE(Strumenti().Pulsante("Label")->isChecked());
     for (const char* chiave : {"Prop", "Aggiorna", "Sfondo", "Stampa"})
         EXPECT_TRUE(Strumenti().Pulsante(U(chiave))->isEnabled()) << chiave;
+    // At the window's opening size every button shows: none behind the overflow arrow.
+    for (QAction* azione : Strumenti().Toolbar1()->actions()) {
+        if (!azione->isSeparator()) {
+            EXPECT_TRUE(Strumenti().Toolbar1()->widgetForAction(azione)->isVisible())
+                << azione->objectName().toStdString();
+        }
+    }
 
     // "Aggiorna" loads the themes: five layers, "Label" pressed, the view on the frame x1.1.
     Clic("Aggiorna");

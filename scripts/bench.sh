@@ -9,10 +9,13 @@
 # - the PREGEO field book of 100 000 readings, and the list of a PREGEO archive of 2 000 books,
 #   against the sqlite3 shell printing the same rows;
 # - the readings computed from coordinates against a Python reference doing the same with
-#   dictionaries.
+#   dictionaries;
+# - the survey sketch of 20 000 points written as map themes against the sqlite3 shell
+#   importing the same rows.
 #
-#   scripts/bench.sh [ROUNDS] [curve|letture]   (5 rounds unless told; "curve": the contours
-#   alone; "letture": the readings from coordinates alone)
+#   scripts/bench.sh [ROUNDS] [curve|letture|schizzo]   (5 rounds unless told; "curve": the
+#   contours alone; "letture": the readings from coordinates alone; "schizzo": the survey
+#   sketch alone)
 #
 # Builds the benchmarks (make bench), writes a GSI-8 download of 100 000 readings in 1000
 # set-ups and the CSV of the rows a correct import stores, then runs, interleaved, our import
@@ -94,9 +97,59 @@ confronta_letture() {
         "$((righe - $(wc -l <"$dati/navig.tsv") - libretto)) aggiunte a un libretto di $libretto righe"
 }
 
+# The survey sketch of a book of 500 stations and 2 000 boundaries over 20 000 points written as
+# map themes (gravo-bench schizzo: both tables and four shapefiles) against the sqlite3 shell
+# .import-ing the same point and entity rows into the same tables; the rows are those the
+# generator works out by the sketch's rules, and both tables are compared with them.
+pulisci() { rm -f "$1" "$1-wal" "$1-shm" "$1-journal"; }
+confronta_schizzo() {
+    local dati="$cartella/schizzo" job="$cartella/SCHIZZO.mdb" rif="$cartella/riferimento-schizzo.db"
+    local script_rif="$cartella/riferimento-schizzo.sql"
+    python3 "$radice/bench/genera_schizzo.py" "$dati" 20000 500 2000
+    # The job's workspace tables as the program makes them, holding the generated book and grid.
+    pulisci "$job"
+    "$programma" workspace "$job"
+    sqlite3 "$job" "UPDATE Pregeo8_WRK SET
+        Libretto = CAST(readfile('$dati/libretto.txt') AS TEXT),
+        Coordinate = CAST(readfile('$dati/coordinate.txt') AS TEXT);"
+    {
+        echo "PRAGMA journal_mode=WAL;"
+        sqlite3 "$job" ".schema Pregeo8_ORD"
+        sqlite3 "$job" ".schema Pregeo8_ENT"
+        echo "BEGIN;"
+        echo ".import --csv '$dati/ord.csv' Pregeo8_ORD"
+        echo ".import --csv '$dati/ent.csv' Pregeo8_ENT"
+        echo "COMMIT;"
+    } >"$script_rif"
+    schizzo_nostro() { python3 "$cronometra" "$programma" schizzo "$job" "$dati/shape"; }
+    schizzo_riferimento() {
+        pulisci "$rif"
+        python3 "$cronometra" --ingresso "$script_rif" sqlite3 "$rif"
+    }
+    echo
+    confronta schizzo schizzo_nostro "sqlite3 .import" schizzo_riferimento
+    righe_schizzo() {
+        sqlite3 "$1" "SELECT quote(Punto), X, Y, Z FROM Pregeo8_ORD ORDER BY rowid;
+            SELECT quote(Tipo), quote(Layer), quote(Colore), quote(X), quote(Y), quote(Z),
+            quote(Angle), quote(Size), quote(Style), quote(Tag) FROM Pregeo8_ENT ORDER BY rowid;"
+    }
+    if ! diff <(righe_schizzo "$job") <(righe_schizzo "$rif") >"$cartella/differenze-schizzo.txt"; then
+        echo "Le righe dello schizzo differiscono da quelle attese:" \
+            "vedere $cartella/differenze-schizzo.txt" >&2
+        exit 1
+    fi
+    echo "righe dello schizzo uguali: $(sqlite3 "$job" 'SELECT count(*) FROM Pregeo8_ORD') punti," \
+        "$(sqlite3 "$job" 'SELECT count(*) FROM Pregeo8_ENT') entità"
+}
+
 mkdir -p "$cartella"
+# "letture" or "schizzo" as the second argument runs that comparison alone.
 if [[ "$solo" == letture ]]; then
     confronta_letture
+    exit 0
+fi
+if [[ "$solo" == schizzo ]]; then
+    confronta_schizzo
     exit 0
 fi
 # "curve" as the second argument runs the contour comparison alone.
@@ -107,8 +160,6 @@ python3 "$radice/bench/genera_letture_gsi.py" "$gsi" "$righe" 1000 100
 lavoro="$cartella/LAVORO.mdb"
 riferimento="$cartella/riferimento.db"
 script_riferimento="$cartella/riferimento.sql"
-
-pulisci() { rm -f "$1" "$1-wal" "$1-shm" "$1-journal"; }
 
 # The reference's table is the job's own, as the job's schema gives it.
 pulisci "$lavoro"
@@ -356,6 +407,7 @@ SQL
 }
 confronta_elenco_libretti
 confronta_letture
+confronta_schizzo
 # The mesh of generated terrains against a constrained Delaunay triangulation of the same
 # points and lines: the seconds each program gives for its mesh work alone, reading excluded.
 # tempo_maglia OUTPUT PROGRAM ARGUMENTS...: the program's output kept in OUTPUT, its times printed.

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -124,8 +126,13 @@ SAOffset LeggiInMemoria(void* p, SAOffset dimensione, SAOffset numero, SAFile fi
 SAOffset ScriviInMemoria(void* p, SAOffset dimensione, SAOffset numero, SAFile file) {
     AperturaInMemoria& a = *Apertura(file);
     const SAOffset byte = dimensione * numero;
-    if (a.posizione + byte > static_cast<SAOffset>(a.dati->size()))
-        a.dati->resize(static_cast<qsizetype>(a.posizione + byte));
+    const auto fine = static_cast<qsizetype>(a.posizione + byte);
+    if (fine > a.dati->size()) {
+        // Records arrive a few bytes at a time: the room grows by doubling, not by each write.
+        if (fine > a.dati->capacity())
+            a.dati->reserve(std::max(fine, 2 * a.dati->capacity()));
+        a.dati->resize(fine);
+    }
     std::memcpy(a.dati->data() + a.posizione, p, byte);
     a.posizione += byte;
     return numero;
@@ -190,7 +197,7 @@ class ScritturaShp {
 public:
     ScritturaShp(const QString& cartella, const QString& base, int tipo,
                  std::span<const CampoTabella> campi)
-        : percorso_(QDir(cartella).filePath(base)) {
+        : percorso_(QDir(cartella).filePath(base)), campi_(campi) {
         const QByteArray nome = QFile::encodeName(percorso_);
         {
             CreazioneInMemoria creazione(file_);
@@ -213,10 +220,24 @@ public:
         return record;
     }
     void Intero(int record, int campo, int valore) {
-        Verifica(DBFWriteIntegerAttribute(dbf_.get(), record, campo, valore));
+        Numero(record, campo, static_cast<double>(valore));
     }
+    // dBASE holds a number as text, right-aligned in its field with the field's decimals and
+    // "." as the point. Written here as shapelib would, without its two printf calls a value;
+    // a value too wide for its field goes to shapelib, which refuses it.
     void Numero(int record, int campo, double valore) {
-        Verifica(DBFWriteDoubleAttribute(dbf_.get(), record, campo, valore));
+        const CampoTabella& c = campi_[static_cast<std::size_t>(campo)];
+        char cifre[64];
+        const auto esito = std::to_chars(cifre, cifre + sizeof cifre, valore,
+                                         std::chars_format::fixed, c.decimali);
+        const auto lunghezza = static_cast<int>(esito.ptr - cifre);
+        if (esito.ec != std::errc() || lunghezza > c.larghezza) {
+            Verifica(DBFWriteDoubleAttribute(dbf_.get(), record, campo, valore));
+            return;
+        }
+        std::string testo(static_cast<std::size_t>(c.larghezza - lunghezza), ' ');
+        testo.append(cifre, static_cast<std::size_t>(lunghezza));
+        Verifica(DBFWriteAttributeDirectly(dbf_.get(), record, campo, testo.data()));
     }
     void Testo(int record, int campo, const QString& valore) {
         Verifica(DBFWriteStringAttribute(dbf_.get(), record, campo, A1252(valore).constData()));
@@ -245,6 +266,7 @@ private:
     }
 
     QString percorso_;
+    std::span<const CampoTabella> campi_;
     SAHooks ganci_ = GanciInMemoria();
     FileInMemoria file_;
     std::unique_ptr<SHPInfo, ChiudiShp> shp_;
@@ -403,8 +425,15 @@ double NumeroCampoTema(QStringView campo) {
         if (j > primaCifra)
             i = j;
     }
-    const double valore = campo.mid(inizio, i - inizio).toString().toDouble();
-    return std::isfinite(valore) ? valore : 0;
+    // What was scanned is plain ASCII: read where it stands, without a text of its own.
+    std::string numero;
+    numero.reserve(static_cast<std::size_t>(i - inizio));
+    for (qsizetype k = inizio; k < i; ++k)
+        if (campo[k] != u'+')
+            numero.push_back(static_cast<char>(campo[k].unicode()));
+    double valore = 0;
+    const auto esito = std::from_chars(numero.data(), numero.data() + numero.size(), valore);
+    return esito.ec == std::errc() && std::isfinite(valore) ? valore : 0;
 }
 
 void ScriviShpPunti(const QString& cartella, const QString& fileTesto, const QString& base) {

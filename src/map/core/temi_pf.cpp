@@ -36,28 +36,6 @@ double NumeroCella(const ModelloGriglia& lavori, int riga, int colonna) {
     return Val(lavori.TextMatrix(riga, colonna));
 }
 
-// The running extremes of the points, from the first one.
-struct Estremi {
-    double eMin = 0;
-    double eMax = 0;
-    double nMin = 0;
-    double nMax = 0;
-    bool vuoti = true;
-
-    void Aggiungi(double e, double n) {
-        if (vuoti) {
-            eMin = eMax = e;
-            nMin = nMax = n;
-            vuoti = false;
-            return;
-        }
-        eMin = std::min(eMin, e);
-        eMax = std::max(eMax, e);
-        nMin = std::min(nMin, n);
-        nMax = std::max(nMax, n);
-    }
-};
-
 // The hundred below a value (rounding down) and the hundred above it, which always lies
 // above the value, also when the value is a whole hundred.
 double CentinaioSotto(double valore) {
@@ -86,13 +64,6 @@ void ScriviSegmento(ScritturaTesto& linee, double x1, double y1, double x2, doub
                          .join(u'\t'));
 }
 
-void ScriviRiquadro(ScritturaTesto& linee, double e0, double n0, double e1, double n1) {
-    ScriviSegmento(linee, e0, n0, e1, n0);
-    ScriviSegmento(linee, e1, n0, e1, n1);
-    ScriviSegmento(linee, e1, n1, e0, n1);
-    ScriviSegmento(linee, e0, n1, e0, n0);
-}
-
 void ScriviEtichetta(ScritturaTesto& testi, std::int64_t valore, double x, double y, float altezza,
                      float rotazione) {
     ScriviRigaPunto(testi, QString::number(valore), x, y, 0, altezza, rotazione, ColoreEtichette,
@@ -106,8 +77,8 @@ bool HaCoordinate(const ModelloGriglia& lavori, int riga) {
            !lavori.TextMatrix(riga, ColonnaCoordYPF).trimmed().isEmpty();
 }
 
-Estremi EstremiPunti(const ModelloGriglia& lavori) {
-    Estremi estremi;
+EstremiPunti EstremiGriglia(const ModelloGriglia& lavori) {
+    EstremiPunti estremi;
     for (int riga = 1; riga < lavori.Rows(); ++riga)
         if (HaCoordinate(lavori, riga))
             estremi.Aggiungi(NumeroCella(lavori, riga, ColonnaCoordYPF),
@@ -145,15 +116,20 @@ void ScriviPunti(ScritturaTesto& punti, const ModelloGriglia& lavori, float alte
 
 } // namespace
 
-float AltezzaTestiMappa(const QString& testo) {
-    return static_cast<float>(Val(testo));
+void EstremiPunti::Aggiungi(double e, double n) {
+    if (vuoti) {
+        eMin = eMax = e;
+        nMin = nMax = n;
+        vuoti = false;
+        return;
+    }
+    eMin = std::min(eMin, e);
+    eMax = std::max(eMax, e);
+    nMin = std::min(nMin, n);
+    nMax = std::max(nMax, n);
 }
 
-std::optional<TelaioPF> ScriviTemiPF(const QString& cartellaShape, const ModelloGriglia& lavori,
-                                     float altezza) {
-    const Estremi estremi = EstremiPunti(lavori);
-    if (estremi.vuoti)
-        return std::nullopt;
+TelaioPF TelaioDegliEstremi(const EstremiPunti& estremi) {
     const double kE0 = CentinaioSotto(estremi.eMin);
     const double kE1 = CentinaioSopra(estremi.eMax);
     const double kN0 = CentinaioSotto(estremi.nMin);
@@ -162,6 +138,55 @@ std::optional<TelaioPF> ScriviTemiPF(const QString& cartellaShape, const Modello
         ControllaCentinaia(k);
     ControllaTacche(kE0, kE1, "Y", estremi.eMin, estremi.eMax);
     ControllaTacche(kN0, kN1, "X", estremi.nMin, estremi.nMax);
+    return {kE0 * Passo, kE1 * Passo, kN0 * Passo, kN1 * Passo};
+}
+
+void DisegnaTelaio(const TelaioPF& t, float altezza,
+                   const std::function<void(const SegmentoTelaio&)>& segmento,
+                   const std::function<void(const EtichettaTelaio&)>& etichetta) {
+    const double d = static_cast<float>(2 * altezza);
+    const auto riquadro = [&segmento](ParteTelaio parte, double e0, double n0, double e1,
+                                      double n1) {
+        segmento({parte, e0, n0, e1, n0});
+        segmento({parte, e1, n0, e1, n1});
+        segmento({parte, e1, n1, e0, n1});
+        segmento({parte, e0, n1, e0, n0});
+    };
+    riquadro(ParteTelaio::LatoInterno, t.e0, t.n0, t.e1, t.n1);
+    riquadro(ParteTelaio::LatoEsterno, t.e0 - d, t.n0 - d, t.e1 + d, t.n1 + d);
+    // The last hundred of each axis gets its ticks but no labels: they would lie past the
+    // frame's corner.
+    const auto primo = [](double m) { return static_cast<std::int64_t>(m / Passo); };
+    for (std::int64_t k = primo(t.e0); k <= primo(t.e1); ++k) {
+        const double x = static_cast<double>(k) * Passo;
+        segmento({ParteTelaio::TaccaEst, x, t.n0 - d, x, t.n0 + d});
+        segmento({ParteTelaio::TaccaEst, x, t.n1 - d, x, t.n1 + d});
+        if (x == t.e1)
+            continue;
+        etichetta({k * 100, x + d / 4, t.n0 - 3 * d / 4, false});
+        etichetta({k * 100, x + d / 4, t.n1 + d / 4, false});
+    }
+    for (std::int64_t k = primo(t.n0); k <= primo(t.n1); ++k) {
+        const double y = static_cast<double>(k) * Passo;
+        segmento({ParteTelaio::TaccaNord, t.e0 - d, y, t.e0 + d, y});
+        segmento({ParteTelaio::TaccaNord, t.e1 - d, y, t.e1 + d, y});
+        if (y == t.n1)
+            continue;
+        etichetta({k * 100, t.e0 - d / 4, y + d / 4, true});
+        etichetta({k * 100, t.e1 + 3 * d / 4, y + d / 4, true});
+    }
+}
+
+float AltezzaTestiMappa(const QString& testo) {
+    return static_cast<float>(Val(testo));
+}
+
+std::optional<TelaioPF> ScriviTemiPF(const QString& cartellaShape, const ModelloGriglia& lavori,
+                                     float altezza) {
+    const EstremiPunti estremi = EstremiGriglia(lavori);
+    if (estremi.vuoti)
+        return std::nullopt;
+    const TelaioPF t = TelaioDegliEstremi(estremi);
     // The texts and shapefiles are written beside their places and put there together at the
     // end: a map is never drawn from new points inside an old frame.
     ScritturaTesto punti(QDir(cartellaShape).filePath(FileTema(TemaPunti)));
@@ -169,30 +194,12 @@ std::optional<TelaioPF> ScriviTemiPF(const QString& cartellaShape, const Modello
     ScritturaTesto testi(QDir(cartellaShape).filePath(FileTema(TemaTesti)));
     ScriviPunti(punti, lavori, altezza);
 
-    const TelaioPF t{kE0 * Passo, kE1 * Passo, kN0 * Passo, kN1 * Passo};
-    const double d = static_cast<float>(2 * altezza);
-    ScriviRiquadro(linee, t.e0, t.n0, t.e1, t.n1);
-    ScriviRiquadro(linee, t.e0 - d, t.n0 - d, t.e1 + d, t.n1 + d);
-    // The last hundred of each axis gets its ticks but no labels: they would lie past the
-    // frame's corner.
-    for (auto k = static_cast<std::int64_t>(kE0); k <= static_cast<std::int64_t>(kE1); ++k) {
-        const double x = static_cast<double>(k) * Passo;
-        ScriviSegmento(linee, x, t.n0 - d, x, t.n0 + d);
-        ScriviSegmento(linee, x, t.n1 - d, x, t.n1 + d);
-        if (x == t.e1)
-            continue;
-        ScriviEtichetta(testi, k * 100, x + d / 4, t.n0 - 3 * d / 4, altezza, 0);
-        ScriviEtichetta(testi, k * 100, x + d / 4, t.n1 + d / 4, altezza, 0);
-    }
-    for (auto k = static_cast<std::int64_t>(kN0); k <= static_cast<std::int64_t>(kN1); ++k) {
-        const double y = static_cast<double>(k) * Passo;
-        ScriviSegmento(linee, t.e0 - d, y, t.e0 + d, y);
-        ScriviSegmento(linee, t.e1 - d, y, t.e1 + d, y);
-        if (y == t.n1)
-            continue;
-        ScriviEtichetta(testi, k * 100, t.e0 - d / 4, y + d / 4, altezza, 90);
-        ScriviEtichetta(testi, k * 100, t.e1 + 3 * d / 4, y + d / 4, altezza, 90);
-    }
+    DisegnaTelaio(
+        t, altezza,
+        [&linee](const SegmentoTelaio& s) { ScriviSegmento(linee, s.x1, s.y1, s.x2, s.y2); },
+        [&testi, altezza](const EtichettaTelaio& e) {
+            ScriviEtichetta(testi, e.valore, e.x, e.y, altezza, e.nord ? 90 : 0);
+        });
     const ShapefileTema shapefile[] = {
         PreparaShpPunti(cartellaShape, punti, QString::fromLatin1(TemaPunti)),
         PreparaShpLinee(cartellaShape, linee, QString::fromLatin1(TemaLinee)),

@@ -1,0 +1,70 @@
+// The surveyed points of the survey sketch, as the points grid of the workspace holds them:
+// the grid's rows read once into metres and whole millimetres, the job's table of sketch points
+// refilled from them, the point list the sketch's lines are matched against and the extent
+// the sketch's frame is drawn around. Both producers of the sketch (the map themes and the
+// drawing) start from here, so that they place every point alike.
+//
+// Grid columns: 1 the point id, 2 east, 3 north, 4 height, as text with "." as the decimal
+// point; row 0 holds the titles. A value is the text's leading number; a text that does not
+// begin with a number reads 0. A height may also have a decimal comma (12,5 is 12.5).
+#pragma once
+
+#include "map/core/temi_pf.h"
+#include "pregeo/core/estrai_colleg.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace gravo {
+
+class ModelloGriglia;
+namespace db {
+class Database;
+}
+
+// The columns of the points grid.
+inline constexpr int ColonnaIdSchizzo = 1;
+inline constexpr int ColonnaEstSchizzo = 2;
+inline constexpr int ColonnaNordSchizzo = 3;
+inline constexpr int ColonnaQuotaSchizzo = 4;
+
+// Characters of a point id in the table of sketch points.
+inline constexpr int LunghezzaIdSchizzo = 20;
+
+// One row of the points grid: its values as read (metres) and in whole millimetres, each
+// rounded to the nearest, a half to the even neighbour.
+struct RigaPuntoSchizzo {
+    int riga = 0;   // the grid row
+    QString id;     // as the grid holds it
+    double est = 0; // metres, as read
+    double nord = 0;
+    double quota = 0;
+    std::int32_t estMm = 0;
+    std::int32_t nordMm = 0;
+    std::int32_t quotaMm = 0;
+
+    bool operator==(const RigaPuntoSchizzo&) const = default;
+};
+
+// Every row under the grid's header, in grid order. Throws Errore 6, naming the point and its
+// row, when a value does not fit in whole millimetres into 32 bits (beyond −2 147 483.648 or
+// 2 147 483.647 m): the whole grid is read before anything is written from it.
+std::vector<RigaPuntoSchizzo> LeggiPuntiSchizzo(const ModelloGriglia& coordPreg);
+
+// The id as the table of sketch points stores it: cut or padded with blanks to 20 characters.
+QString IdPuntoSchizzo(const QString& id);
+
+// Empties `Pregeo8_ORD` and appends one row per point, in order: the id of IdPuntoSchizzo and
+// the millimetre values. All or nothing: on a failure the table keeps its earlier rows. Nests
+// in a caller's transaction.
+void RiempiPuntiSchizzo(db::Database& lavoro, const std::vector<RigaPuntoSchizzo>& punti);
+
+// The list the sketch's lines are matched against: the stored id without its blanks, east and
+// north from the millimetres.
+std::vector<PuntoSchizzo> ListaPuntiSchizzo(const std::vector<RigaPuntoSchizzo>& punti);
+
+// The extremes of the values as read, from the first point; empty for no point.
+EstremiPunti EstremiPuntiSchizzo(const std::vector<RigaPuntoSchizzo>& punti);
+
+} // namespace gravo

@@ -1,0 +1,257 @@
+// The survey sketch written as map themes from a small book worked by hand: the tables of
+// points and entities read back by sqlite3, the theme texts line by line, the shapefiles read
+// by ogrinfo and dbfdump, the one message of the entries not drawn, and a failing run that
+// leaves tables and files as they were.
+#include "pregeo/core/memorizza_grafica.h"
+
+#include "map/core/scrittore_shp.h"
+#include "platform/errore.h"
+#include "platform/modello_griglia/modello_griglia.h"
+#include "platform/testo/file_testo.h"
+#include "pregeo/core/area_lavoro.h"
+#include "support/cartella_prova.h"
+#include "support/disco_simulato.h"
+#include "support/lavoro_prova.h"
+#include "support/strumento_esterno.h"
+#include "support/strumento_sqlite3.h"
+
+#include <QDir>
+#include <QFile>
+#include <array>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+QString U(const char* testo) {
+    return QString::fromUtf8(testo);
+}
+
+using Righe = std::vector<std::array<const char*, 4>>;
+
+void Riempi(ModelloGriglia& g, const Righe& righe) {
+    g.setCols(5);
+    g.setFixedRows(0);
+    g.setRows(static_cast<int>(righe.size()) + 1);
+    g.setFixedRows(righe.empty() ? 0 : 1); // so that the header may stand alone
+    const char* titoli[] = {"ID", "Punto", "Est", "Nord", "Quota"};
+    for (int c = 0; c < 5; ++c)
+        g.setTextMatrix(0, c, U(titoli[c]));
+    for (size_t r = 0; r < righe.size(); ++r)
+        for (int c = 0; c < 4; ++c)
+            g.setTextMatrix(static_cast<int>(r) + 1, c + 1, U(righe[r][c]));
+}
+
+std::vector<RigaLibretto> Libro(const std::vector<const char*>& linee) {
+    std::vector<RigaLibretto> righe;
+    for (const char* linea : linee)
+        righe.push_back(RigaDaLinea(U(linea)));
+    return righe;
+}
+
+// East 1234.5 to 1399.9 and north 500.25 to 599.9: the frame 1200-1400 by 500-600.
+const Righe PuntiLibro = {
+    {"100", "1234.5", "500.25", "12,5"},
+    {"200", "1300", "560", "0"},
+    {"PF01/0010/A123", "1250", "520", ""},
+    {"PF02/0010/A123", "1260", "580", ""},
+    {"PF03/0010/A123", "1380", "540", ""},
+    {"10", "1399.9", "530", "101.4"},
+    {"11", "1350", "599.9", "0.5"},
+    {"12*", "1310", "510", ""},
+    {"7%*", "1320", "515", ""},
+};
+
+// Stations 100, 200 and 400 (not among the points); three fiducial points; boundaries 10-11
+// red dotted, 11-99 (99 missing), a point symbol on 12*, and 10-200 with a code ("*") of no colour
+// nor style.
+const std::vector<const char*> Libretto = {
+    "1|100|1.5||",  "2|200|10|20||",    "1|200|1.5||",      "2|100|10|20||",    "2|400|10|20||",
+    "1|400|1.5||",  "8|PF01|1.0|2.0||", "8|PF02|1.0|2.0||", "8|PF03|1.0|2.0||", "7|2|10|11|RP|",
+    "7|2|11|99|V|", "7|1|12*|PV|",      "7|2|200|10|*|",
+};
+
+class MemorizzaGraficaTest : public ::testing::Test {
+protected:
+    MemorizzaGraficaTest() : lavoro(prova::CreaLavoroProva(cartella.file(U("LAVORO.mdb")))) {
+        VerificaDBpregeo8(lavoro);
+    }
+    QString Shape() const { return CartellaShape(cartella.cartellaProgramma()); }
+    QString File(const char* nome) const { return QDir(Shape()).filePath(U(nome)); }
+    QStringList Testo(const char* file) const {
+        QStringList righe;
+        for (const RigaTesto& r : LeggiFileTesto(File(file)))
+            righe.append(r.testo);
+        return righe;
+    }
+    QString Sql(const char* comandi) const {
+        return prova::Sqlite3(cartella.file(U("LAVORO.mdb")), U(comandi)).value_or(QString());
+    }
+    EsitoGrafica Scrivi(const Righe& punti, const std::vector<const char*>& libro = {},
+                        QChar separatore = u',') {
+        ModelloGriglia griglia;
+        Riempi(griglia, punti);
+        return MemorizzaGrafica(lavoro, Shape(), griglia, Libro(libro), 3, separatore);
+    }
+
+    prova::CartellaProva cartella;
+    db::Database lavoro;
+};
+
+TEST_F(MemorizzaGraficaTest, TablesOfTheWorkedBook) {
+    const EsitoGrafica esito = Scrivi(PuntiLibro, Libretto);
+    ASSERT_TRUE(esito.scritta);
+    EXPECT_EQ(Sql("SELECT count(*), sum(X), min(Punto) FROM Pregeo8_ORD;"),
+              U("9|11804400|10                  \n"));
+    // 9 points in three layers and their heights; the frame: 8 sides, ticks at 1200, 1300,
+    // 1400 (bottom and top) and at 500, 600 (left and right), labels for all but the last;
+    // the fiducial triangle, the connection 100-200 (200-400 has no point 400), and two
+    // boundaries (11-99 has no point 99; the PV code is a symbol).
+    EXPECT_EQ(Sql("SELECT Layer, count(*), min(Colore), max(Colore), min(Style), max(Style) "
+                  "FROM Pregeo8_ENT GROUP BY Layer ORDER BY Layer;"),
+              U("Colleg_PF|3|65280|65280|1|1\n"
+                "Confini|2|0|255|0|2\n"
+                "Oggetto_rilievo|1|0|0|3|3\n"
+                "Param|18|0|0|0|0\n"
+                "Param0|4|0|0|0|0\n"
+                "Param90|2|0|0|0|0\n"
+                "Poligonale|1|255|255|1|1\n"
+                "Proposta|1|255|255|3|3\n"
+                "Punti|7|255|255|3|3\n"
+                "Quote|9|16711680|16711680|3|3\n"));
+    // The point row of 100 and its height row: millimetres back in metres, the id padded.
+    EXPECT_EQ(Sql("SELECT Tipo, X, Y, Z, Angle, Size, '[' || Tag || ']' FROM Pregeo8_ENT "
+                  "WHERE Layer IN ('Punti', 'Quote') AND X = 1234.5 ORDER BY rowid;"),
+              U("Point|1234.5|500.25|12.5|0.0|1.0|[100                 ]\n"
+                "Point|1234.5|500.25|12.5|0.0|1.0|[12,50]\n"));
+    EXPECT_EQ(Sql("SELECT group_concat(quote(Tag), ' ') FROM Pregeo8_ENT WHERE Layer = 'Quote';"),
+              U("'12,50' '' '' '' '' '101,40' ',50' '' ''\n"));
+    // Frame rows: the outer bottom side placed at the inner bottom's first corner; a bottom
+    // tick where it crosses the inner frame; a left tick at its first end (E0 - d).
+    EXPECT_EQ(Sql("SELECT X, Y, Tag FROM Pregeo8_ENT WHERE Layer = 'Param' AND rowid IN "
+                  "(SELECT rowid FROM Pregeo8_ENT WHERE Layer = 'Param' ORDER BY rowid "
+                  "LIMIT 1 OFFSET 4) OR (Layer = 'Param' AND Tag LIKE ' 1300%' AND Y = 600) "
+                  "OR (Layer = 'Param' AND X = 1194 AND Y = 500) ORDER BY rowid;"),
+              U("1200.0|500.0| 1194\t 494\t0\t 1406\t 494\t0\n"
+                "1300.0|600.0| 1300\t 594\t0\t 1300\t 606\t0\n"
+                "1194.0|500.0| 1194\t 500\t0\t 1206\t 500\t0\n"));
+    // Labels of tick 1200 at (1201.5, 500 - 4.5) and (1201.5, 600 + 1.5); of north 500 at
+    // (1200 - 1.5, 501.5) and (1400 + 4.5, 501.5).
+    EXPECT_EQ(Sql("SELECT Layer, X, Y, Tag FROM Pregeo8_ENT WHERE Layer LIKE 'Param_%' AND "
+                  "Tag IN ('1200', '500') ORDER BY rowid;"),
+              U("Param0|1201.5|495.5|1200\nParam0|1201.5|601.5|1200\n"
+                "Param90|1198.5|501.5|500\nParam90|1404.5|501.5|500\n"));
+    EXPECT_EQ(MessaggioSchemaIncompleto(esito.schema).toStdString(),
+              ("Collegamento stazioni alterato: 200 400\n"
+               "Elenco confini non corretto: 11-99"));
+}
+
+TEST_F(MemorizzaGraficaTest, ThemeTextsOfTheWorkedBook) {
+    Scrivi(PuntiLibro, Libretto);
+    const QStringList punti = Testo("punti.txt");
+    ASSERT_EQ(punti.size(), 9);
+    EXPECT_EQ(punti[0], U("100\t1234.5\t500.25\t12.5\t3\t0\t255\tPunti"));
+    EXPECT_EQ(punti[8], U("7%*\t1320\t515\t0\t3\t0\t255\tPunti"));
+    // The height's label by "####.##" (the separator alone for 0), its value to two decimals.
+    EXPECT_EQ(Testo("quote.txt").mid(0, 2),
+              QStringList({U("12,5\t1234.5\t500.25\t12.5\t3\t0\t16711680\tQuote"),
+                           U(",\t1300\t560\t0\t3\t0\t16711680\tQuote")}));
+    EXPECT_EQ(Testo("quote.txt").value(6), U(",5\t1350\t599.9\t.5\t3\t0\t16711680\tQuote"));
+    const QStringList linee = Testo("linee.txt");
+    ASSERT_EQ(linee.size(), 18 + 3 + 1 + 2);
+    EXPECT_EQ(linee[0], U("0\t0\t 1200\t 500\t0\t 1400\t 500\t0"));
+    EXPECT_EQ(linee[18], U("0\t65280\t 1250\t 520\t0\t 1260\t 580\t0"));
+    EXPECT_EQ(linee[20], U("0\t65280\t 1380\t 540\t0\t 1250\t 520\t0"));
+    EXPECT_EQ(linee[21], U("1\t4210816\t 1234.5\t 500.25\t0\t 1300\t 560\t0"));
+    EXPECT_EQ(linee[22], U("2\t255\t 1399.9\t 530\t0\t 1350\t 599.9\t0"));
+    EXPECT_EQ(linee[23], U("\t\t 1399.9\t 530\t0\t 1300\t 560\t0"));
+    EXPECT_EQ(Testo("testi.txt"),
+              QStringList({U("1200\t1201.5\t495.5\t0\t3\t0\t16711680\tTesti"),
+                           U("1200\t1201.5\t601.5\t0\t3\t0\t16711680\tTesti"),
+                           U("1300\t1301.5\t495.5\t0\t3\t0\t16711680\tTesti"),
+                           U("1300\t1301.5\t601.5\t0\t3\t0\t16711680\tTesti"),
+                           U("500\t1198.5\t501.5\t0\t3\t90\t16711680\tTesto"),
+                           U("500\t1404.5\t501.5\t0\t3\t90\t16711680\tTesto")}));
+}
+
+// The shapefiles as independent readers see them: the records of every theme, the fields of
+// the heights' table, and the "Colore" values by which the map draws the lines.
+TEST_F(MemorizzaGraficaTest, ShapefilesReadByIndependentReaders) {
+    Scrivi(PuntiLibro, Libretto);
+    const struct {
+        const char* tema;
+        int elementi;
+    } temi[] = {{"punti", 9}, {"quote", 9}, {"linee", 24}, {"testi", 6}};
+    for (const auto& t : temi) {
+        const auto ogr = prova::EseguiStrumento(
+            U("ogrinfo"), "gdal-bin",
+            {U("-al"), U("-so"), File((t.tema + std::string(".shp")).c_str())});
+        ASSERT_TRUE(ogr);
+        EXPECT_TRUE(ogr->testo.contains(U("Feature Count: %1").arg(t.elementi)))
+            << t.tema << "\n"
+            << ogr->testo.toStdString();
+    }
+    const auto shp = prova::EseguiStrumento(U("shpdump"), "shapelib", {File("quote.shp")});
+    ASSERT_TRUE(shp);
+    EXPECT_TRUE(shp->testo.contains(U("Shapefile Type: Point"))) << shp->testo.toStdString();
+    const auto dbf = prova::EseguiStrumento(U("dbfdump"), "shapelib", {U("-m"), File("quote.dbf")});
+    ASSERT_TRUE(dbf);
+    for (const char* atteso :
+         {"Punto: 12,5 ", "Quota: 12.5 ", "Punto: , ", "Quota: .5 ", "Tipo: Quote"})
+        EXPECT_TRUE(dbf->testo.contains(U(atteso))) << atteso << "\n" << dbf->testo.toStdString();
+    const auto linee =
+        prova::EseguiStrumento(U("ogrinfo"), "gdal-bin", {U("-al"), U("-q"), File("linee.shp")});
+    ASSERT_TRUE(linee);
+    EXPECT_EQ(linee->testo.count(U("Colore (String) = 65280")), 3);
+    EXPECT_EQ(linee->testo.count(U("Colore (String) = 4210816")), 1);
+    EXPECT_EQ(linee->testo.count(U("Colore (String) = 255")), 1);
+    EXPECT_TRUE(linee->testo.contains(U("LINESTRING (1234.5 500.25,1300 560)")))
+        << linee->testo.toStdString();
+}
+
+TEST_F(MemorizzaGraficaTest, TicksUpToAMaximumOfAWholeHundred) {
+    // East 1200 to exactly 1400: the frame ends at 1500, whose ticks have no label.
+    Scrivi({{"a", "1200", "0", "0"}, {"b", "1400", "50", "0"}});
+    QStringList est;
+    for (const QString& riga : Testo("testi.txt"))
+        if (riga.endsWith(U("Testi")))
+            est.append(riga.section(u'\t', 0, 0));
+    EXPECT_EQ(est, QStringList({U("1200"), U("1200"), U("1300"), U("1300"), U("1400"), U("1400")}));
+    // The two ticks at 1500, and the inner right and top sides, which start there.
+    EXPECT_EQ(Sql("SELECT count(*) FROM Pregeo8_ENT WHERE Layer = 'Param' AND X = 1500 AND "
+                  "Tag LIKE ' 1500%';"),
+              U("4\n"));
+}
+
+TEST_F(MemorizzaGraficaTest, AGridWithoutPointsChangesNothing) {
+    Scrivi(PuntiLibro, Libretto);
+    const QString prima = Sql("SELECT count(*) FROM Pregeo8_ENT;");
+    EXPECT_FALSE(Scrivi({}).scritta);
+    // A new grid's one blank row is not a point at the origin.
+    EXPECT_FALSE(Scrivi({{"", "", "", ""}}).scritta);
+    EXPECT_EQ(Sql("SELECT count(*) FROM Pregeo8_ENT;"), prima);
+    EXPECT_EQ(Testo("punti.txt").size(), 9);
+}
+
+// A run that fails writing its files (a full disk) or refuses a point keeps the earlier
+// sketch whole: both tables and every file as the last good run left them.
+TEST_F(MemorizzaGraficaTest, AFailedRunKeepsTheEarlierSketch) {
+    Scrivi(PuntiLibro, Libretto);
+    const char* stato = "SELECT (SELECT count(*) FROM Pregeo8_ORD) || ' ' || "
+                        "(SELECT count(*) FROM Pregeo8_ENT);";
+    ASSERT_EQ(Sql(stato), U("9 48\n"));
+    const QStringList linee = Testo("linee.txt");
+    const Righe altri = {{"A", "10", "10", "0"}, {"B", "20", "20", "0"}};
+    {
+        prova::DiscoSimulato disco(200);
+        EXPECT_THROW(Scrivi(altri), Errore);
+    }
+    EXPECT_EQ(Sql(stato), U("9 48\n"));
+    EXPECT_EQ(Testo("linee.txt"), linee);
+    EXPECT_EQ(Testo("punti.txt").size(), 9);
+    EXPECT_THROW(Scrivi({{"A", "10", "10", "0"}, {"B", "10", "10", "2147483.648"}}), Errore);
+    EXPECT_EQ(Sql(stato), U("9 48\n"));
+}
+
+} // namespace
+} // namespace gravo

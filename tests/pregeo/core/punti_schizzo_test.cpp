@@ -1,0 +1,178 @@
+// The points of the survey sketch: the grid read into metres and whole millimetres (halves to
+// the even neighbour, values beyond 32 bits refused before anything is written), the table of
+// sketch points refilled all or nothing (read back by sqlite3), the point list the lines are
+// matched against, and the extent and frame from the first point.
+#include "pregeo/core/punti_schizzo.h"
+
+#include "app/core/schema_tabella.h"
+#include "platform/errore.h"
+#include "platform/modello_griglia/modello_griglia.h"
+#include "pregeo/core/area_lavoro.h"
+#include "support/cartella_prova.h"
+#include "support/lavoro_prova.h"
+#include "support/strumento_sqlite3.h"
+
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+QString U(const char* testo) {
+    return QString::fromUtf8(testo);
+}
+
+using Righe = std::vector<std::array<const char*, 4>>;
+
+// The points grid as the window sets it up: titles in row 0, then id, east, north, height;
+// read as the sketch reads it.
+std::vector<RigaPuntoSchizzo> Leggi(const Righe& righe) {
+    ModelloGriglia g;
+    g.setCols(5);
+    g.setRows(static_cast<int>(righe.size()) + 1);
+    g.setFixedRows(1);
+    const char* titoli[] = {"ID", "Punto", "Est", "Nord", "Quota"};
+    for (int c = 0; c < 5; ++c)
+        g.setTextMatrix(0, c, U(titoli[c]));
+    for (size_t r = 0; r < righe.size(); ++r)
+        for (int c = 0; c < 4; ++c)
+            g.setTextMatrix(static_cast<int>(r) + 1, c + 1, U(righe[r][c]));
+    return LeggiPuntiSchizzo(g);
+}
+
+TEST(PuntiSchizzo, ValuesReadAsMetresAndWholeMillimetres) {
+    struct Caso {
+        const char* testo;
+        double metri;
+        std::int32_t mm;
+    } casi[] = {
+        {"1234.5", 1234.5, 1234500},
+        {"abc", 0, 0},
+        {"", 0, 0},
+        {"12,3", 12, 12000},     // "," ends the number (the height reads it: below)
+        {"  7.25", 7.25, 7250},  // leading blanks skipped
+        {"0.0625", 0.0625, 62},  // 62.5 mm exactly (1/16 m): to the even 62
+        {"0.1875", 0.1875, 188}, // 187.5 mm (3/16 m): to the even 188
+        {"-0.0625", -0.0625, -62},
+        {"2147483.647", 2147483.647, 2147483647},        // the largest
+        {"-2147483.648", -2147483.648, -2147483647 - 1}, // the smallest
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo);
+        const auto punti = Leggi({{"P", c.testo, c.testo, c.testo}});
+        ASSERT_EQ(punti.size(), 1u);
+        EXPECT_EQ(punti[0].est, c.metri);
+        EXPECT_EQ(punti[0].nord, c.metri);
+        EXPECT_EQ(punti[0].estMm, c.mm);
+        EXPECT_EQ(punti[0].nordMm, c.mm);
+        if (QString::fromUtf8(c.testo).contains(u',')) {
+            EXPECT_EQ(punti[0].quota, 12.3);
+            EXPECT_EQ(punti[0].quotaMm, 12300);
+        } else {
+            EXPECT_EQ(punti[0].quota, c.metri);
+            EXPECT_EQ(punti[0].quotaMm, c.mm);
+        }
+    }
+}
+
+TEST(PuntiSchizzo, AValueBeyondThirtyTwoBitsIsRefusedNamingThePoint) {
+    // 2147483.648 m is 2^31 mm, one beyond; so is a national-grid north of 5e6 m, and a text
+    // beyond the doubles.
+    for (const char* fuori : {"2147483.648", "-2147483.649", "5012345.678", "1E400"}) {
+        SCOPED_TRACE(fuori);
+        try {
+            Leggi({{"A1", "10", "20", "30"}, {"B22", "10", fuori, "0"}});
+            ADD_FAILURE() << "accepted";
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), 6);
+            EXPECT_TRUE(e.descrizione().contains(U("\"B22\" (riga 2)")))
+                << e.descrizione().toStdString();
+            EXPECT_TRUE(e.descrizione().contains(U("Nord"))) << e.descrizione().toStdString();
+        }
+    }
+}
+
+struct LavoroSchizzo {
+    LavoroSchizzo() : lavoro(prova::CreaLavoroProva(percorso())) { VerificaDBpregeo8(lavoro); }
+    QString percorso() const { return cartella.file(U("LAVORO.mdb")); }
+    QString Sql(const char* comandi) const {
+        return prova::Sqlite3(percorso(), U(comandi)).value_or(QString());
+    }
+
+    prova::CartellaProva cartella;
+    db::Database lavoro;
+};
+
+TEST(PuntiSchizzo, TableRefilledInGridOrderWithIdsOfTwentyCharacters) {
+    LavoroSchizzo p;
+    p.lavoro.Execute(U("INSERT INTO Pregeo8_ORD (Punto, X, Y, Z) VALUES ('OLD', 1, 2, 3);"));
+    RiempiPuntiSchizzo(p.lavoro, Leggi({
+                                     {"200", "1234.5", "5678.25", "12,5"},
+                                     {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "-1.25", "0", "0"},
+                                     {"", "", "", ""},
+                                 }));
+    // The height "12,5" reads 12.5; an empty id is stored as 20 blanks.
+    EXPECT_EQ(p.Sql("SELECT '[' || Punto || ']', X, Y, Z FROM Pregeo8_ORD ORDER BY rowid;"),
+              U("[200                 ]|1234500|5678250|12500\n"
+                "[ABCDEFGHIJKLMNOPQRST]|-1250|0|0\n"
+                "[                    ]|0|0|0\n"));
+}
+
+TEST(PuntiSchizzo, AFailedRefillKeepsTheEarlierRows) {
+    LavoroSchizzo p;
+    p.lavoro.Execute(U("INSERT INTO Pregeo8_ORD (Punto, X, Y, Z) VALUES ('OLD', 1, 2, 3);"));
+    // A table of that name whose X is 16-bit, as an old job may have: the second point does
+    // not fit, after the table was emptied and the first point added.
+    db::Database& db = p.lavoro;
+    db.Execute(U("DROP TABLE Pregeo8_ORD;"));
+    constexpr CampoSchema campi[] = {
+        CampoSchema::Testo("Punto", 20), CampoSchema::Numero("X", db::dbInteger),
+        CampoSchema::Numero("Y", db::dbLong), CampoSchema::Numero("Z", db::dbLong)};
+    CreaTabellaSchema(db, {"Pregeo8_ORD", campi, false});
+    db.Execute(U("INSERT INTO Pregeo8_ORD (Punto, X, Y, Z) VALUES ('OLD', 1, 2, 3);"));
+    const auto punti = Leggi({{"1", "1", "0", "0"}, {"2", "100", "0", "0"}});
+    EXPECT_THROW(RiempiPuntiSchizzo(db, punti), Errore);
+    EXPECT_EQ(p.Sql("SELECT Punto, X FROM Pregeo8_ORD;"), U("OLD|1\n"));
+}
+
+TEST(PuntiSchizzo, ListOfTrimmedIdsAtTheStoredMillimetres) {
+    const auto punti = Leggi({
+        {" 12 ", "100.0004", "200.0006", "5"},
+        {"ABCDEFGHIJKLMNOPQRS T", "1", "2", "0"}, // cut to 20 leaves a blank at the end
+    });
+    const std::vector<PuntoSchizzo> lista = ListaPuntiSchizzo(punti);
+    ASSERT_EQ(lista.size(), 2u);
+    EXPECT_EQ(lista[0].id, U("12"));
+    EXPECT_EQ(lista[0].est, 100.0);
+    EXPECT_EQ(lista[0].nord, 200.001);
+    EXPECT_EQ(lista[1].id, U("ABCDEFGHIJKLMNOPQRS"));
+}
+
+TEST(PuntiSchizzo, ExtentAndFrameFromTheFirstPoint) {
+    struct Caso {
+        Righe righe;
+        TelaioPF telaio;
+    } casi[] = {
+        // 1234.5..1399.9 east: 1200-1400; north 50..50: 0-100.
+        {{{"a", "1234.5", "50", "0"}, {"b", "1399.9", "50", "0"}}, {1200, 1400, 0, 100}},
+        // A maximum of exactly 1400 still has the frame above it; -150 rounds down to -200.
+        {{{"a", "1400", "-150", "0"}, {"b", "1300", "-100", "0"}}, {1300, 1500, -200, 0}},
+        // All beyond 1 000 000: the extent is theirs, not ±1 000 000.
+        {{{"a", "1000250", "2000050", "0"}, {"b", "1000150", "2000010", "0"}},
+         {1000100, 1000300, 2000000, 2000100}},
+        // One empty row: a point at (0, 0).
+        {{{"", "", "", ""}}, {0, 100, 0, 100}},
+    };
+    for (const Caso& c : casi) {
+        const EstremiPunti estremi = EstremiPuntiSchizzo(Leggi(c.righe));
+        ASSERT_FALSE(estremi.vuoti);
+        const TelaioPF t = TelaioDegliEstremi(estremi);
+        EXPECT_EQ(t.e0, c.telaio.e0);
+        EXPECT_EQ(t.e1, c.telaio.e1);
+        EXPECT_EQ(t.n0, c.telaio.n0);
+        EXPECT_EQ(t.n1, c.telaio.n1);
+    }
+    EXPECT_TRUE(EstremiPuntiSchizzo({}).vuoti);
+}
+
+} // namespace
+} // namespace gravo

@@ -4,6 +4,7 @@
 #include "libretto_bench.h"
 #include "maglia_bench.h"
 #include "ricerche_pf_bench.h"
+#include "schema_dxf_bench.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -25,6 +26,7 @@ const std::map<QString, Comando>& Comandi() {
         {QStringLiteral("coppie-pf"), gravo::bench::CoppiePFBench},
         {QStringLiteral("workspace"), gravo::bench::AreaLavoroBench},
         {QStringLiteral("libretto"), gravo::bench::LibrettoBench},
+        {QStringLiteral("schema-dxf"), gravo::bench::SchemaDxfBench},
         {QStringLiteral("elenco-libretti"), gravo::bench::ElencoLibrettiBench},
         {QStringLiteral("mesh"), gravo::bench::MagliaTerreno},
         {QStringLiteral("contour-model"), gravo::bench::ModelloCurve},

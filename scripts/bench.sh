@@ -7,7 +7,8 @@
 # - the contour lines of a terrain model against gdal_contour on a raster of the same surface;
 # - the terrain model's overlap check on a north-south strip against the same strip east-west;
 # - the PREGEO field book of 100 000 readings, and the list of a PREGEO archive of 2 000 books,
-#   against the sqlite3 shell printing the same rows.
+#   against the sqlite3 shell printing the same rows;
+# - the survey sketch's drawing of 20 000 points against a bare scan of the drawing it wrote.
 #
 #   scripts/bench.sh [ROUNDS] [curve]   (5 rounds unless told; "curve": the contours alone)
 #
@@ -324,6 +325,42 @@ SQL
     echo "libretti elencati uguali: $("$programma" elenco-libretti "$archivio" | wc -l)"
 }
 confronta_elenco_libretti
+# The survey sketch's drawing of a field book and 20 000 points on national-grid coordinates
+# (gravo-bench schema-dxf: the job's table of sketch points refilled, the drawing written and put
+# in place, the previous one kept as backup) against the bare scan of the drawing it wrote
+# (gravo-bench dxf-scan); then the drawing's entities by kind and layer, counted by ezdxf,
+# against what the generator says a correct drawing holds.
+confronta_schema_dxf() {
+    local job="$cartella/SCHEMA.mdb" libro="$cartella/schema-libretto.txt"
+    local punti="$cartella/schema-punti.txt" attesi="$cartella/schema-attesi.txt"
+    local disegno_schema="$cartella/SCHEMA.dxf"
+    python3 "$radice/bench/genera_schema_dxf.py" "$libro" "$punti" "$attesi" 20000
+    pulisci "$job"
+    rm -f "$disegno_schema" "$disegno_schema".bak*
+    "$programma" schema-dxf "$job" "$libro" "$punti" >/dev/null
+    schema_nostro() { python3 "$cronometra" "$programma" schema-dxf "$job" "$libro" "$punti"; }
+    schema_scansione() { python3 "$cronometra" "$programma" dxf-scan "$disegno_schema"; }
+    echo
+    confronta schema-dxf schema_nostro dxf-scan schema_scansione
+    if ! diff "$attesi" <(/usr/bin/python3 - "$disegno_schema" <<'PY'
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+assert not doc.audit().errors, "ezdxf audit"
+conta = {}
+for e in doc.modelspace():
+    if e.dxf.layer not in ("TESTO", "PARAM"):
+        k = e.dxftype() + "/" + e.dxf.layer
+        conta[k] = conta.get(k, 0) + 1
+print("".join("%s %d\n" % (k, v) for k, v in sorted(conta.items())), end="")
+PY
+    ) >"$cartella/differenze-schema.txt"; then
+        echo "Il disegno dello schema differisce da quello atteso:" \
+            "vedere $cartella/differenze-schema.txt" >&2
+        exit 1
+    fi
+    echo "entità dello schema uguali alle attese: $(awk '{s += $2} END {print s}' "$attesi")"
+}
+confronta_schema_dxf
 # The mesh of generated terrains against a constrained Delaunay triangulation of the same
 # points and lines: the seconds each program gives for its mesh work alone, reading excluded.
 # tempo_maglia OUTPUT PROGRAM ARGUMENTS...: the program's output kept in OUTPUT, its times printed.

@@ -7,7 +7,8 @@ survey sketch, and what a correct drawing of them holds.
 BOOK: record lines (Windows-1252, CR LF): header, parameters, 100 stations each sighting the
 next station and one of three fiducial points, the three fiducial point records and line-list
 records of every code over the first points. POINTS: one point a line, id TAB east TAB north
-TAB height, on national-grid coordinates within a 2 km square; every fifth height is 0. The
+TAB height, on PREGEO's local coordinates within a 2 km square (the sketch's table holds
+millimetres in 32 bits, so national-grid north is refused); every fifth height is 0. The
 stations and fiducial points are among the points; one boundary and one connection name a
 point that is not. EXPECTED: the entities of the drawing by kind and layer (frame and titles
 excepted), one "KIND/LAYER COUNT" a line, as ezdxf counts them.
@@ -29,8 +30,8 @@ def main():
     righe_punti = []
     quote_non_nulle = {"stazione": 0, "altro": 0}
     for i, nome in enumerate(nomi):
-        est = 1500000 + caso.uniform(0, 2000)
-        nord = 5000000 + caso.uniform(0, 2000)
+        est = 10000 + caso.uniform(0, 2000)
+        nord = 20000 + caso.uniform(0, 2000)
         quota = 0.0 if i % 5 == 0 else round(caso.uniform(50, 450), 3)
         righe_punti.append("%s\t%.3f\t%.3f\t%.3f" % (nome, est, nord, quota))
         if quota != 0:

@@ -325,8 +325,7 @@ SQL
     echo "libretti elencati uguali: $("$programma" elenco-libretti "$archivio" | wc -l)"
 }
 confronta_elenco_libretti
-# The survey sketch's drawing of a field book and 20 000 points on national-grid coordinates
-# (gravo-bench schema-dxf: the job's table of sketch points refilled, the drawing written and put
+# The survey sketch's drawing of a field book and 20 000 points (gravo-bench schema-dxf: the job's table of sketch points refilled, the drawing written and put
 # in place, the previous one kept as backup) against the bare scan of the drawing it wrote
 # (gravo-bench dxf-scan); then the drawing's entities by kind and layer, counted by ezdxf,
 # against what the generator says a correct drawing holds.

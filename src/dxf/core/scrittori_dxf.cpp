@@ -76,11 +76,13 @@ void ScriviLayer(const char* conteggio, std::initializer_list<Layer> layer,
 } // namespace
 
 void ScriviCoppiaDXF(const QString& codice, const QString& valore, ScritturaTesto& canale) {
+    canale.scriviRiga(codice);
+    if (!valore.contains(u'\r') && !valore.contains(u'\n'))
+        return canale.scriviRiga(valore);
     // A line break inside a value would shift every following group by a line.
     QString riga = valore;
     riga.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     riga.replace(u'\r', u' ').replace(u'\n', u' ');
-    canale.scriviRiga(codice);
     canale.scriviRiga(riga);
 }
 

@@ -5,6 +5,7 @@
 #include "maglia_bench.h"
 #include "ricerche_pf_bench.h"
 #include "schema_dxf_bench.h"
+#include "schizzo_bench.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -28,6 +29,7 @@ const std::map<QString, Comando>& Comandi() {
         {QStringLiteral("libretto"), gravo::bench::LibrettoBench},
         {QStringLiteral("schema-dxf"), gravo::bench::SchemaDxfBench},
         {QStringLiteral("elenco-libretti"), gravo::bench::ElencoLibrettiBench},
+        {QStringLiteral("schizzo"), gravo::bench::SchizzoBench},
         {QStringLiteral("mesh"), gravo::bench::MagliaTerreno},
         {QStringLiteral("contour-model"), gravo::bench::ModelloCurve},
         {QStringLiteral("contour"), gravo::bench::CurveLivelloBench},

@@ -8,9 +8,11 @@
 # - the terrain model's overlap check on a north-south strip against the same strip east-west;
 # - the PREGEO field book of 100 000 readings, and the list of a PREGEO archive of 2 000 books,
 #   against the sqlite3 shell printing the same rows;
-# - the survey sketch's drawing of 20 000 points against a bare scan of the drawing it wrote.
+# - the survey sketch of 20 000 points written as map themes against the sqlite3 shell
+#   importing the same rows, and as the job drawing against a bare scan of the drawing it wrote.
 #
-#   scripts/bench.sh [ROUNDS] [curve]   (5 rounds unless told; "curve": the contours alone)
+#   scripts/bench.sh [ROUNDS] [curve|schizzo]   (5 rounds unless told; "curve": the contours
+#   alone; "schizzo": the survey sketch's themes and drawing alone)
 #
 # Builds the benchmarks (make bench), writes a GSI-8 download of 100 000 readings in 1000
 # set-ups and the CSV of the rows a correct import stores, then runs, interleaved, our import
@@ -68,7 +70,94 @@ confronta() {
         "rapporto $(rapporto "$nostra_cpu" "$sua_cpu")"
 }
 
+# The survey sketch of a book of 500 stations and 2 000 boundaries over 20 000 points written as
+# map themes (gravo-bench schizzo: both tables and four shapefiles) against the sqlite3 shell
+# .import-ing the same point and entity rows into the same tables; the rows are those the
+# generator works out by the sketch's rules, and both tables are compared with them.
+pulisci() { rm -f "$1" "$1-wal" "$1-shm" "$1-journal"; }
+confronta_schizzo() {
+    local dati="$cartella/schizzo" job="$cartella/SCHIZZO.mdb" rif="$cartella/riferimento-schizzo.db"
+    local script_rif="$cartella/riferimento-schizzo.sql"
+    python3 "$radice/bench/genera_schizzo.py" "$dati" 20000 500 2000
+    # The job's workspace tables as the program makes them, holding the generated book and grid.
+    pulisci "$job"
+    "$programma" workspace "$job"
+    sqlite3 "$job" "UPDATE Pregeo8_WRK SET
+        Libretto = CAST(readfile('$dati/libretto.txt') AS TEXT),
+        Coordinate = CAST(readfile('$dati/coordinate.txt') AS TEXT);"
+    {
+        echo "PRAGMA journal_mode=WAL;"
+        sqlite3 "$job" ".schema Pregeo8_ORD"
+        sqlite3 "$job" ".schema Pregeo8_ENT"
+        echo "BEGIN;"
+        echo ".import --csv '$dati/ord.csv' Pregeo8_ORD"
+        echo ".import --csv '$dati/ent.csv' Pregeo8_ENT"
+        echo "COMMIT;"
+    } >"$script_rif"
+    schizzo_nostro() { python3 "$cronometra" "$programma" schizzo "$job" "$dati/shape"; }
+    schizzo_riferimento() {
+        pulisci "$rif"
+        python3 "$cronometra" --ingresso "$script_rif" sqlite3 "$rif"
+    }
+    echo
+    confronta schizzo schizzo_nostro "sqlite3 .import" schizzo_riferimento
+    righe_schizzo() {
+        sqlite3 "$1" "SELECT quote(Punto), X, Y, Z FROM Pregeo8_ORD ORDER BY rowid;
+            SELECT quote(Tipo), quote(Layer), quote(Colore), quote(X), quote(Y), quote(Z),
+            quote(Angle), quote(Size), quote(Style), quote(Tag) FROM Pregeo8_ENT ORDER BY rowid;"
+    }
+    if ! diff <(righe_schizzo "$job") <(righe_schizzo "$rif") >"$cartella/differenze-schizzo.txt"; then
+        echo "Le righe dello schizzo differiscono da quelle attese:" \
+            "vedere $cartella/differenze-schizzo.txt" >&2
+        exit 1
+    fi
+    echo "righe dello schizzo uguali: $(sqlite3 "$job" 'SELECT count(*) FROM Pregeo8_ORD') punti," \
+        "$(sqlite3 "$job" 'SELECT count(*) FROM Pregeo8_ENT') entità"
+}
+
+# The survey sketch's drawing of a field book and 20 000 points (gravo-bench schema-dxf: the
+# job's table of sketch points refilled, the drawing written and put in place, the previous one
+# kept as backup) against the bare scan of the drawing it wrote (gravo-bench dxf-scan); then
+# the drawing's entities by kind and layer, counted by ezdxf, against what the generator says a
+# correct drawing holds.
+confronta_schema_dxf() {
+    local job="$cartella/SCHEMA.mdb" libro="$cartella/schema-libretto.txt"
+    local punti="$cartella/schema-punti.txt" attesi="$cartella/schema-attesi.txt"
+    local disegno_schema="$cartella/SCHEMA.dxf"
+    python3 "$radice/bench/genera_schema_dxf.py" "$libro" "$punti" "$attesi" 20000
+    pulisci "$job"
+    rm -f "$disegno_schema" "$disegno_schema".bak*
+    "$programma" schema-dxf "$job" "$libro" "$punti" >/dev/null
+    schema_nostro() { python3 "$cronometra" "$programma" schema-dxf "$job" "$libro" "$punti"; }
+    schema_scansione() { python3 "$cronometra" "$programma" dxf-scan "$disegno_schema"; }
+    echo
+    confronta schema-dxf schema_nostro dxf-scan schema_scansione
+    if ! diff "$attesi" <(/usr/bin/python3 - "$disegno_schema" <<'PY'
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+assert not doc.audit().errors, "ezdxf audit"
+conta = {}
+for e in doc.modelspace():
+    if e.dxf.layer not in ("TESTO", "PARAM"):
+        k = e.dxftype() + "/" + e.dxf.layer
+        conta[k] = conta.get(k, 0) + 1
+print("".join("%s %d\n" % (k, v) for k, v in sorted(conta.items())), end="")
+PY
+    ) >"$cartella/differenze-schema.txt"; then
+        echo "Il disegno dello schema differisce da quello atteso:" \
+            "vedere $cartella/differenze-schema.txt" >&2
+        exit 1
+    fi
+    echo "entità dello schema uguali alle attese: $(awk '{s += $2} END {print s}' "$attesi")"
+}
+
 mkdir -p "$cartella"
+# "schizzo" as the second argument runs the survey sketch's comparisons alone.
+if [[ "$solo" == schizzo ]]; then
+    confronta_schizzo
+    confronta_schema_dxf
+    exit 0
+fi
 # "curve" as the second argument runs the contour comparison alone.
 if [[ "$solo" != curve ]]; then
 gsi="$cartella/letture.gsi"
@@ -77,8 +166,6 @@ python3 "$radice/bench/genera_letture_gsi.py" "$gsi" "$righe" 1000 100
 lavoro="$cartella/LAVORO.mdb"
 riferimento="$cartella/riferimento.db"
 script_riferimento="$cartella/riferimento.sql"
-
-pulisci() { rm -f "$1" "$1-wal" "$1-shm" "$1-journal"; }
 
 # The reference's table is the job's own, as the job's schema gives it.
 pulisci "$lavoro"
@@ -325,40 +412,7 @@ SQL
     echo "libretti elencati uguali: $("$programma" elenco-libretti "$archivio" | wc -l)"
 }
 confronta_elenco_libretti
-# The survey sketch's drawing of a field book and 20 000 points (gravo-bench schema-dxf: the job's table of sketch points refilled, the drawing written and put
-# in place, the previous one kept as backup) against the bare scan of the drawing it wrote
-# (gravo-bench dxf-scan); then the drawing's entities by kind and layer, counted by ezdxf,
-# against what the generator says a correct drawing holds.
-confronta_schema_dxf() {
-    local job="$cartella/SCHEMA.mdb" libro="$cartella/schema-libretto.txt"
-    local punti="$cartella/schema-punti.txt" attesi="$cartella/schema-attesi.txt"
-    local disegno_schema="$cartella/SCHEMA.dxf"
-    python3 "$radice/bench/genera_schema_dxf.py" "$libro" "$punti" "$attesi" 20000
-    pulisci "$job"
-    rm -f "$disegno_schema" "$disegno_schema".bak*
-    "$programma" schema-dxf "$job" "$libro" "$punti" >/dev/null
-    schema_nostro() { python3 "$cronometra" "$programma" schema-dxf "$job" "$libro" "$punti"; }
-    schema_scansione() { python3 "$cronometra" "$programma" dxf-scan "$disegno_schema"; }
-    echo
-    confronta schema-dxf schema_nostro dxf-scan schema_scansione
-    if ! diff "$attesi" <(/usr/bin/python3 - "$disegno_schema" <<'PY'
-import sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-assert not doc.audit().errors, "ezdxf audit"
-conta = {}
-for e in doc.modelspace():
-    if e.dxf.layer not in ("TESTO", "PARAM"):
-        k = e.dxftype() + "/" + e.dxf.layer
-        conta[k] = conta.get(k, 0) + 1
-print("".join("%s %d\n" % (k, v) for k, v in sorted(conta.items())), end="")
-PY
-    ) >"$cartella/differenze-schema.txt"; then
-        echo "Il disegno dello schema differisce da quello atteso:" \
-            "vedere $cartella/differenze-schema.txt" >&2
-        exit 1
-    fi
-    echo "entità dello schema uguali alle attese: $(awk '{s += $2} END {print s}' "$attesi")"
-}
+confronta_schizzo
 confronta_schema_dxf
 # The mesh of generated terrains against a constrained Delaunay triangulation of the same
 # points and lines: the seconds each program gives for its mesh work alone, reading excluded.

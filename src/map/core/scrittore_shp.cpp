@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -124,8 +126,13 @@ SAOffset LeggiInMemoria(void* p, SAOffset dimensione, SAOffset numero, SAFile fi
 SAOffset ScriviInMemoria(void* p, SAOffset dimensione, SAOffset numero, SAFile file) {
     AperturaInMemoria& a = *Apertura(file);
     const SAOffset byte = dimensione * numero;
-    if (a.posizione + byte > static_cast<SAOffset>(a.dati->size()))
-        a.dati->resize(static_cast<qsizetype>(a.posizione + byte));
+    const auto fine = static_cast<qsizetype>(a.posizione + byte);
+    if (fine > a.dati->size()) {
+        // Records arrive a few bytes at a time: the room grows by doubling, not by each write.
+        if (fine > a.dati->capacity())
+            a.dati->reserve(std::max(fine, 2 * a.dati->capacity()));
+        a.dati->resize(fine);
+    }
     std::memcpy(a.dati->data() + a.posizione, p, byte);
     a.posizione += byte;
     return numero;
@@ -403,8 +410,15 @@ double NumeroCampoTema(QStringView campo) {
         if (j > primaCifra)
             i = j;
     }
-    const double valore = campo.mid(inizio, i - inizio).toString().toDouble();
-    return std::isfinite(valore) ? valore : 0;
+    // What was scanned is plain ASCII: read where it stands, without a text of its own.
+    std::string numero;
+    numero.reserve(static_cast<std::size_t>(i - inizio));
+    for (qsizetype k = inizio; k < i; ++k)
+        if (campo[k] != u'+')
+            numero.push_back(static_cast<char>(campo[k].unicode()));
+    double valore = 0;
+    const auto esito = std::from_chars(numero.data(), numero.data() + numero.size(), valore);
+    return esito.ec == std::errc() && std::isfinite(valore) ? valore : 0;
 }
 
 void ScriviShpPunti(const QString& cartella, const QString& fileTesto, const QString& base) {

@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QToolBar>
+#include <algorithm>
 
 namespace gravo {
 
@@ -82,6 +84,32 @@ template <class Passo> void Tollerato(Passo&& passo) {
     }
 }
 
+// The map's toolbar packs its text buttons closer than the desktop style does: a map window
+// opens at the size of the old program's form, and at that size every button must show, none
+// pushed behind the toolbar's overflow arrow.
+class StileToolbarMappa : public QProxyStyle {
+public:
+    explicit StileToolbarMappa(QObject* proprietario) { setParent(proprietario); }
+
+    int pixelMetric(PixelMetric metrica, const QStyleOption* opzione,
+                    const QWidget* widget) const override {
+        if (metrica == PM_ToolBarItemSpacing)
+            return 0;
+        if (metrica == PM_ToolBarSeparatorExtent)
+            return 3;
+        return QProxyStyle::pixelMetric(metrica, opzione, widget);
+    }
+    QSize sizeFromContents(ContentsType tipo, const QStyleOption* opzione, const QSize& contenuto,
+                           const QWidget* widget) const override {
+        QSize misura = QProxyStyle::sizeFromContents(tipo, opzione, contenuto, widget);
+        // The caption already comes with a blank at either side: a pixel more each side is
+        // room enough.
+        if (tipo == CT_ToolButton)
+            misura.setWidth(std::min(misura.width(), contenuto.width() + 2));
+        return misura;
+    }
+};
+
 } // namespace
 
 std::span<const VoceToolbar> ToolbarPF() {
@@ -134,6 +162,11 @@ void StrumentiMappa::CreaToolbar(QWidget* contenitore) {
         if (voce.separatore)
             toolbar_->addSeparator();
     }
+    auto* stile = new StileToolbarMappa(toolbar_);
+    toolbar_->setStyle(stile);
+    for (QAction* azione : toolbar_->actions())
+        if (QWidget* pulsante = toolbar_->widgetForAction(azione))
+            pulsante->setStyle(stile);
     if (QAction* stampa = Pulsante(QStringLiteral("Stampa")))
         stampa->setEnabled(stampante_ != nullptr);
     // The search and the export of information have no command on this map.

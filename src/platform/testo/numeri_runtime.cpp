@@ -160,21 +160,28 @@ QString StrCifre(double valore, int significative) {
     }
     Scientifica s = CifreSignificative(std::fabs(valore), significative);
     s.cifre.erase(s.cifre.find_last_not_of('0') + 1);
-    QString testo = QString::fromLatin1(valore < 0 ? "-" : " ");
+    // Built as bytes and made a text once: listings and themes write numbers by the million.
+    std::string testo(1, valore < 0 ? '-' : ' ');
     if (s.esponente >= significative || s.esponente < -4) {
-        testo += QLatin1Char(s.cifre[0]);
+        testo += s.cifre[0];
         if (s.cifre.size() > 1) {
-            testo += QLatin1Char('.') + QString::fromLatin1(s.cifre.substr(1));
+            testo += '.';
+            testo.append(s.cifre, 1);
         }
-        testo += QLatin1StringView(s.esponente < 0 ? "E-" : "E+");
-        return testo + QString::number(std::abs(s.esponente)).rightJustified(2, u'0');
+        testo += s.esponente < 0 ? "E-" : "E+";
+        const int esponente = std::abs(s.esponente);
+        if (esponente < 10)
+            testo += '0';
+        testo += std::to_string(esponente);
+        return QString::fromLatin1(testo);
     }
     const Fissa f = InFormaFissa(s);
-    testo += QString::fromLatin1(f.intera);
+    testo += f.intera;
     if (!f.frazione.empty()) {
-        testo += QLatin1Char('.') + QString::fromLatin1(f.frazione);
+        testo += '.';
+        testo += f.frazione;
     }
-    return testo;
+    return QString::fromLatin1(testo);
 }
 
 double RisultatoFuoriScala(const std::string& intera, const std::string& frazione,

@@ -2,9 +2,13 @@
 
 #include "platform/testo/numeri_runtime.h"
 
+#include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
+#include <unordered_map>
 
 namespace gravo {
 
@@ -84,38 +88,70 @@ bool NomeCorrisponde(const QString& nome, const QString& id) {
 
 enum class Camminata { UnaFine, DueFini };
 
-// The walk over the points in order: the pair is resolved when each end has been matched.
-std::optional<SegmentoSchizzo> RisolviCoppia(const std::vector<PuntoSchizzo>& punti,
-                                             const QString& fine1, const QString& fine2,
-                                             Camminata camminata) {
-    SegmentoSchizzo segmento;
-    bool trovata1 = false;
-    bool trovata2 = false;
-    for (const PuntoSchizzo& p : punti) {
-        const QPointF posizione(p.est, p.nord);
-        const bool per1 = NomeCorrisponde(fine1, p.id);
-        if (per1) {
-            segmento.da = posizione;
-            trovata1 = true;
-        }
-        if ((!per1 || camminata == Camminata::DueFini) && NomeCorrisponde(fine2, p.id)) {
-            segmento.a = posizione;
-            trovata2 = true;
-        }
-        if (trovata1 && trovata2)
-            return segmento;
+// The points matching each name, in list order. A sketch matches thousands of names against
+// tens of thousands of points: ids are looked up, and only a fiducial name, which may match
+// many ids by their beginning, is walked for, once.
+class IndicePunti {
+public:
+    explicit IndicePunti(const std::vector<PuntoSchizzo>& punti) : punti_(punti) {
+        for (std::size_t i = 0; i < punti.size(); ++i)
+            perId_[punti[i].id].push_back(i);
     }
-    return std::nullopt;
+
+    const std::vector<std::size_t>& Corrispondenze(const QString& nome) {
+        if (nome.startsWith(PrefissoFiduciale)) {
+            auto trovate = perPrefisso_.find(nome);
+            if (trovate == perPrefisso_.end()) {
+                std::vector<std::size_t> indici;
+                for (std::size_t i = 0; i < punti_.size(); ++i)
+                    if (NomeCorrisponde(nome, punti_[i].id))
+                        indici.push_back(i);
+                trovate = perPrefisso_.emplace(nome, std::move(indici)).first;
+            }
+            return trovate->second;
+        }
+        const auto trovate = perId_.constFind(nome);
+        return trovate == perId_.cend() ? nessuna_ : *trovate;
+    }
+    QPointF Posizione(std::size_t i) const { return {punti_[i].est, punti_[i].nord}; }
+
+private:
+    const std::vector<PuntoSchizzo>& punti_;
+    QHash<QString, std::vector<std::size_t>> perId_;
+    // A node map: the matches handed out stay where they are when another name is added.
+    std::unordered_map<QString, std::vector<std::size_t>> perPrefisso_;
+    const std::vector<std::size_t> nessuna_;
+};
+
+// As a walk over the points in order: an end takes each point it matches (with one end per
+// point for a fiducial pair or a connection, the first end first) until both ends have one;
+// then the pair is resolved with the latest points each end took.
+std::optional<SegmentoSchizzo> RisolviCoppia(IndicePunti& indice, const QString& fine1,
+                                             const QString& fine2, Camminata camminata) {
+    const std::vector<std::size_t>& per1 = indice.Corrispondenze(fine1);
+    std::vector<std::size_t> per2 = indice.Corrispondenze(fine2);
+    if (camminata == Camminata::UnaFine) {
+        std::vector<std::size_t> restanti;
+        std::set_difference(per2.begin(), per2.end(), per1.begin(), per1.end(),
+                            std::back_inserter(restanti));
+        per2 = std::move(restanti);
+    }
+    if (per1.empty() || per2.empty())
+        return std::nullopt;
+    const std::size_t entrambe = std::max(per1.front(), per2.front());
+    const auto ultima = [entrambe](const std::vector<std::size_t>& indici) {
+        return *(std::upper_bound(indici.begin(), indici.end(), entrambe) - 1);
+    };
+    return SegmentoSchizzo{indice.Posizione(ultima(per1)), indice.Posizione(ultima(per2))};
 }
 
-void RisolviFiduciali(const QStringList& fiduciali, const std::vector<PuntoSchizzo>& punti,
-                      SchemaRisolto& risolto) {
+void RisolviFiduciali(const QStringList& fiduciali, IndicePunti& indice, SchemaRisolto& risolto) {
     if (fiduciali.size() != 2 && fiduciali.size() != 3)
         return;
     for (qsizetype k = 0; k < fiduciali.size(); ++k) {
         const QString& fine1 = fiduciali.at(k);
         const QString& fine2 = fiduciali.at((k + 1) % fiduciali.size());
-        if (const auto segmento = RisolviCoppia(punti, fine1, fine2, Camminata::UnaFine))
+        if (const auto segmento = RisolviCoppia(indice, fine1, fine2, Camminata::UnaFine))
             risolto.fiduciali.push_back(*segmento);
         else
             risolto.fiducialiMancanti.append(fine1 + u' ' + fine2);
@@ -184,11 +220,12 @@ StileConfine StileDelConfine(const QString& codice) {
 
 SchemaRisolto RisolviSchema(const SchemaLibretto& schema, const std::vector<PuntoSchizzo>& punti) {
     SchemaRisolto risolto;
-    RisolviFiduciali(schema.fiduciali, punti, risolto);
+    IndicePunti indice(punti);
+    RisolviFiduciali(schema.fiduciali, indice, risolto);
     for (const QString& voce : CollegamentiFiltrati(schema)) {
         const qsizetype spazio = voce.indexOf(u' ');
         if (const auto segmento =
-                RisolviCoppia(punti, voce.left(spazio), voce.mid(spazio + 1), Camminata::UnaFine))
+                RisolviCoppia(indice, voce.left(spazio), voce.mid(spazio + 1), Camminata::UnaFine))
             risolto.collegamenti.push_back(*segmento);
         else
             risolto.collegamentiAlterati.append(voce);
@@ -198,7 +235,7 @@ SchemaRisolto RisolviSchema(const SchemaLibretto& schema, const std::vector<Punt
         const qsizetype secondo = voce.indexOf(u' ', primo + 1);
         const QString fine1 = voce.left(primo);
         const QString fine2 = voce.mid(primo + 1, secondo - primo - 1);
-        if (const auto segmento = RisolviCoppia(punti, fine1, fine2, Camminata::DueFini))
+        if (const auto segmento = RisolviCoppia(indice, fine1, fine2, Camminata::DueFini))
             risolto.confini.push_back({*segmento, voce.mid(secondo + 1)});
         else
             risolto.confiniMancanti.append(voce);

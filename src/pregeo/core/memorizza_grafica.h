@@ -30,8 +30,9 @@ class Database;
 // The theme files of the sketch, by base name.
 inline constexpr auto TemaQuoteSchizzo = "quote";
 
-// The outcome of a run: whether there was a point to draw (without one nothing is touched),
-// and the scan's entries that could not be matched to the points.
+// The outcome of a run: whether there was a point to draw (without one, when the grid has no
+// row under its header or only blank ones, nothing is touched), and the scan's entries that
+// could not be matched to the points.
 struct EsitoGrafica {
     bool scritta = false;
     SchemaRisolto schema;

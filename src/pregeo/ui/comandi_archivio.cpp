@@ -10,6 +10,7 @@
 #include "pregeo/core/griglia_libretto.h"
 #include "pregeo/core/libretto_da_letture.h"
 #include "pregeo/core/listato_pregeo.h"
+#include "pregeo/ui/comandi_elaborazione.h"
 #include "pregeo/ui/elenco_libretti.h"
 #include "pregeo/ui/pregeo8.h"
 
@@ -57,7 +58,8 @@ bool ApriArchiviato(Pregeo8& finestra, StatoProgramma& stato, Interazione& inter
     if (!libro->scarti.isEmpty())
         interazione.messaggio(MessaggioRigheScartate(
             QStringLiteral("Libretto dell'archivio di PREGEO"), libro->scarti));
-    // The map shows the sketch's themes as they stand in the folder `shape`.
+    // The sketch of the opened book, then the map shows the themes of the folder `shape`.
+    ScriviGrafica(finestra, stato, interazione);
     finestra.CaricaTemi();
     return true;
 }

@@ -2,10 +2,15 @@
 
 #include "app/core/mostra_errore.h"
 #include "app/core/stato_programma.h"
+#include "map/core/scrittore_shp.h"
+#include "map/core/temi_pf.h"
 #include "platform/errore.h"
 #include "platform/griglia/griglia.h"
 #include "platform/interazione/interazione.h"
+#include "platform/mappa/mappa.h"
+#include "pregeo/core/griglia_libretto.h"
 #include "pregeo/core/listato_pregeo.h"
+#include "pregeo/core/memorizza_grafica.h"
 #include "pregeo/ui/pregeo8.h"
 
 #include <QAction>
@@ -51,11 +56,36 @@ void EstraiCoordinate(Pregeo8& finestra, Interazione& interazione) {
     MettiPuntiInGriglia(griglia, PuntiDellElaborazione(finestra.DatiElab()->toPlainText()));
 }
 
+bool ScriviGrafica(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione) {
+    const ModelloGriglia& punti = finestra.CoordPreg()->modello();
+    if (!GrigliaPuntiOccupata(punti))
+        return false;
+    // The map lets go of the theme files before they are replaced.
+    finestra.Map1()->RimuoviTutti();
+    try {
+        const EsitoGrafica esito = MemorizzaGrafica(
+            *stato.DbLavoro, CartellaShape(stato.CartellaProgramma), punti,
+            RigheDelLibretto(finestra.Lavori()->modello()),
+            AltezzaTestiMappa(finestra.Testo(Pregeo8::DimensioneTesto)), stato.Separatori.decimale);
+        const QString mancanti = MessaggioSchemaIncompleto(esito.schema);
+        if (!mancanti.isEmpty())
+            interazione.messaggio(mancanti);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione, ErroreDaEccezione(eccezione));
+    }
+    return true;
+}
+
 void AttivaComandiElaborazione(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione) {
     const std::pair<const char*, std::function<void()>> comandi[] = {
         {"Elab", [&] { ImportaDaFile(finestra, stato, interazione); }},
         {"Appunti", [&] { ImportaDaAppunti(finestra, interazione); }},
         {"Punti", [&] { EstraiCoordinate(finestra, interazione); }},
+        {"Scrivi",
+         [&] {
+             if (ScriviGrafica(finestra, stato, interazione))
+                 finestra.CaricaTemi();
+         }},
     };
     for (const auto& [chiave, comando] : comandi) {
         QAction* pulsante = finestra.Pulsante(QString::fromUtf8(chiave));

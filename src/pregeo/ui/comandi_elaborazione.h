@@ -1,8 +1,9 @@
 // The commands of the workspace's toolbar "Elaborazione" that bring in PREGEO's elaboration
-// listing and take its points: "Elab" (the listing from a file), "Appunti" (from the
-// clipboard) and "Punti" (the points grid rebuilt from the listing). A listing replaces a box
-// that is not empty, and the points replace a grid that holds points, only when the user says
-// Yes; a file that cannot be read leaves the box as it was.
+// listing, take its points and draw them: "Elab" (the listing from a file), "Appunti" (from the
+// clipboard), "Punti" (the points grid rebuilt from the listing) and "Scrivi" (the survey
+// sketch written as the map's themes). A listing replaces a box that is not empty, and the
+// points replace a grid that holds points, only when the user says Yes; a file that cannot be
+// read leaves the box as it was.
 #pragma once
 
 namespace gravo {
@@ -15,7 +16,14 @@ void ImportaDaFile(Pregeo8& finestra, const StatoProgramma& stato, Interazione& 
 void ImportaDaAppunti(Pregeo8& finestra, Interazione& interazione);
 void EstraiCoordinate(Pregeo8& finestra, Interazione& interazione);
 
-// Gives the buttons "Elab", "Appunti" and "Punti" their commands.
+// The survey sketch's themes written from the points grid, the book and the text height of tab
+// "DXF". With no point in the grid (no row, or blank rows only) nothing changes and false is
+// returned; else the map is emptied first (its caller loads the themes again) and true is returned.
+// A failure shows the error box and leaves the job's tables and the theme files as they were; the
+// book's entries that could not be drawn are listed in one message.
+bool ScriviGrafica(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione);
+
+// Gives the buttons "Elab", "Appunti", "Punti" and "Scrivi" their commands.
 void AttivaComandiElaborazione(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione);
 
 } // namespace gravo

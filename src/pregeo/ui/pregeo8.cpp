@@ -265,6 +265,7 @@ QWidget* Pregeo8::CreaFrameGrafica() {
         ApriPropMap(stato_, interazione_, *map1_, *stato_.DbLavoro,
                     QString::fromLatin1(TabellaLayerPregeo), this);
     };
+    strumentiMappa_->GraficizzaPF = [this] { ScriviGrafica(*this, stato_, interazione_); };
     strumentiMappa_->CaricaTemi = [this] { CaricaTemi(); };
     strumentiMappa_->ImportaSfondo = [this] {
         ImportaSfondoLibretto(*map1_, interazione_, stato_.CartellaLavoro, disegnoSfondo_);

@@ -3,6 +3,7 @@
 #include "pregeo/core/estrai_colleg.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace gravo {
 namespace {
@@ -167,6 +168,75 @@ TEST(RisolviSchema, TwoMatchesOfOneEndDoNotResolveThePair) {
     EXPECT_EQ(risolto.collegamentiAlterati, Voci({"100 PF12"}));
     EXPECT_TRUE(risolto.confini.empty());
     EXPECT_EQ(risolto.confiniMancanti, Voci({"PF12 20 N"}));
+}
+
+// The matching's lookups against the plain walk over the points in order, on random lists
+// where names repeat and fiducial names match several ids by their beginning.
+std::optional<SegmentoSchizzo> Camminata(const std::vector<PuntoSchizzo>& punti,
+                                         const QString& fine1, const QString& fine2, bool dueFini) {
+    const auto corrisponde = [](const QString& nome, const QString& id) {
+        return nome == id || (nome.startsWith(u"PF") && id.startsWith(nome));
+    };
+    SegmentoSchizzo s;
+    bool trovata1 = false;
+    bool trovata2 = false;
+    for (const PuntoSchizzo& p : punti) {
+        const bool per1 = corrisponde(fine1, p.id);
+        if (per1) {
+            s.da = {p.est, p.nord};
+            trovata1 = true;
+        }
+        if ((!per1 || dueFini) && corrisponde(fine2, p.id)) {
+            s.a = {p.est, p.nord};
+            trovata2 = true;
+        }
+        if (trovata1 && trovata2)
+            return s;
+    }
+    return std::nullopt;
+}
+
+TEST(RisolviSchema, LookupsAgreeWithTheWalkOnRandomLists) {
+    const QStringList nomi = Voci({"1", "2", "3", "10", "PF1", "PF12", "PF1/A", "PF12/B", "PF2"});
+    std::mt19937 caso(48);
+    const auto nome = [&] { return nomi.at(static_cast<qsizetype>(caso() % nomi.size())); };
+    for (int giro = 0; giro < 300; ++giro) {
+        std::vector<PuntoSchizzo> punti;
+        for (int i = 0, n = static_cast<int>(caso() % 12); i < n; ++i)
+            punti.push_back({nome(), static_cast<double>(i), static_cast<double>(giro)});
+        SchemaLibretto schema;
+        schema.stazioni = nomi;
+        for (int k = 0, n = 2 + static_cast<int>(caso() % 2); k < n; ++k)
+            schema.fiduciali.append(nome());
+        for (int k = 0; k < 6; ++k) {
+            schema.collegamenti.append(nome() + u' ' + nome());
+            schema.confini.append(nome() + u' ' + nome() + QStringLiteral(" V"));
+        }
+        SchemaRisolto atteso;
+        for (qsizetype k = 0; k < schema.fiduciali.size(); ++k) {
+            const QString& a = schema.fiduciali.at(k);
+            const QString& b = schema.fiduciali.at((k + 1) % schema.fiduciali.size());
+            if (const auto s = Camminata(punti, a, b, false))
+                atteso.fiduciali.push_back(*s);
+            else
+                atteso.fiducialiMancanti.append(a + u' ' + b);
+        }
+        for (const QString& voce : schema.collegamenti) {
+            const QStringList fini = voce.split(u' ');
+            if (const auto s = Camminata(punti, fini[0], fini[1], false))
+                atteso.collegamenti.push_back(*s);
+            else
+                atteso.collegamentiAlterati.append(voce);
+        }
+        for (const QString& voce : schema.confini) {
+            const QStringList parti = voce.split(u' ');
+            if (const auto s = Camminata(punti, parti[0], parti[1], true))
+                atteso.confini.push_back({*s, parti[2]});
+            else
+                atteso.confiniMancanti.append(voce);
+        }
+        ASSERT_EQ(RisolviSchema(schema, punti), atteso) << "giro " << giro;
+    }
 }
 
 } // namespace

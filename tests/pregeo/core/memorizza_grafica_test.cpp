@@ -33,6 +33,7 @@ void Riempi(ModelloGriglia& g, const Righe& righe) {
     g.setCols(5);
     g.setFixedRows(0);
     g.setRows(static_cast<int>(righe.size()) + 1);
+    g.setFixedRows(righe.empty() ? 0 : 1); // so that the header may stand alone
     const char* titoli[] = {"ID", "Punto", "Est", "Nord", "Quota"};
     for (int c = 0; c < 5; ++c)
         g.setTextMatrix(0, c, U(titoli[c]));
@@ -225,8 +226,9 @@ TEST_F(MemorizzaGraficaTest, TicksUpToAMaximumOfAWholeHundred) {
 TEST_F(MemorizzaGraficaTest, AGridWithoutPointsChangesNothing) {
     Scrivi(PuntiLibro, Libretto);
     const QString prima = Sql("SELECT count(*) FROM Pregeo8_ENT;");
-    const EsitoGrafica esito = Scrivi({});
-    EXPECT_FALSE(esito.scritta);
+    EXPECT_FALSE(Scrivi({}).scritta);
+    // A new grid's one blank row is not a point at the origin.
+    EXPECT_FALSE(Scrivi({{"", "", "", ""}}).scritta);
     EXPECT_EQ(Sql("SELECT count(*) FROM Pregeo8_ENT;"), prima);
     EXPECT_EQ(Testo("punti.txt").size(), 9);
 }

@@ -7,11 +7,14 @@
 #include "platform/griglia/griglia.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "platform/mappa/mappa.h"
+#include "app/core/mostra_errore.h"
 #include "platform/testo/file_testo.h"
+#include "pregeo/core/griglia_libretto.h"
 #include "pregeo/ui/pregeo8.h"
 #include "support/finestra_attiva.h"
 #include "support/lavoro_prova.h"
 #include "support/mappa_prova.h"
+#include "support/strumento_sqlite3.h"
 
 #include <QAction>
 #include <QDir>
@@ -69,6 +72,26 @@ protected:
         else
             ScriviShpPunti(shape, nome + ".txt", nome);
     }
+    // The points grid and the book of a small survey: stations 100 and 200 connected, point
+    // 300, and a boundary 300-99 whose point 99 was not surveyed.
+    void Rilievo(const char* estDi300 = "1300") {
+        ModelloGriglia& punti = finestra->CoordPreg()->modello();
+        const char* righe[][4] = {{"100", "1250", "540", "12.5"},
+                                  {"200", "1350", "540", "0"},
+                                  {"300", estDi300, "580", "0"}};
+        punti.setRows(4);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 4; ++c)
+                punti.setTextMatrix(r + 1, c + 1, U(righe[r][c]));
+        MettiLibrettoInGriglia(finestra->Lavori()->modello(),
+                               {{"1", "100|1.500||"},
+                                {"2", "200|100.0000|100.0000|100.000|1.500||"},
+                                {"1", "200|1.500||"},
+                                {"7", "2|300|99|RP|"}});
+    }
+    QString Sql(const char* comandi) {
+        return prova::Sqlite3(lavoro.stato.PercorsoLavoro, U(comandi)).value_or(QString());
+    }
     StrumentiMappa& Strumenti() { return *finestra->StrumentiGrafica(); }
     Mappa& Mappa1() { return *finestra->Map1(); }
     void Clic(const char* chiave) { Strumenti().Pulsante(U(chiave))->trigger(); }
@@ -97,6 +120,13 @@ TEST_F(MappaLibrettoTest, ToolbarThemesLabelsAndPointsGrid) {
     EXPECT_FALSE(Strumenti().Pulsante("Label")->isChecked());
     for (const char* chiave : {"Prop", "Aggiorna", "Sfondo", "Stampa"})
         EXPECT_TRUE(Strumenti().Pulsante(U(chiave))->isEnabled()) << chiave;
+    // At the window's opening size every button shows: none behind the overflow arrow.
+    for (QAction* azione : Strumenti().Toolbar1()->actions()) {
+        if (!azione->isSeparator()) {
+            EXPECT_TRUE(Strumenti().Toolbar1()->widgetForAction(azione)->isVisible())
+                << azione->objectName().toStdString();
+        }
+    }
 
     // "Aggiorna" loads the themes: five layers, "Label" pressed, the view on the frame x1.1.
     Clic("Aggiorna");
@@ -196,6 +226,60 @@ TEST_F(MappaLibrettoTest, BackgroundsReplacedAndAddedUp) {
 
 // "Stampa" prints the view as it stands on the program's printer: the PDF's page, read by
 // pdftoppm, shows the red points and the red connection.
+// "Scrivi" of the Elaborazione toolbar draws the sketch of the grid and the book: the tables
+// refilled, the entry not drawn said once, the map loaded with the new themes and viewed on the
+// frame; the connection red and dashed.
+TEST_F(MappaLibrettoTest, ScriviDrawsTheSketchOfTheGridAndTheBook) {
+    Rilievo();
+    interazione.attendiMessaggio(U("Elenco confini non corretto: 300-99"));
+    finestra->Pulsante(U("Scrivi"))->trigger();
+    EXPECT_EQ(Sql("SELECT count(*) FROM Pregeo8_ORD;"), U("3\n"));
+    EXPECT_EQ(Sql("SELECT Layer, count(*) FROM Pregeo8_ENT WHERE Tipo = 'Line' AND Layer <> "
+                  "'Param' GROUP BY Layer;"),
+              U("Poligonale|1\n"));
+    EXPECT_EQ(Layer(), QStringList({"letture", "testi", "linee", "quote", "punti"}));
+    EXPECT_TRUE(Strumenti().Pulsante("Label")->isChecked());
+    // Text height 3: the outer frame 6 m outside 1200..1400 × 500..600, the view about its
+    // middle and at least 1.1 times as large.
+    const Rettangolo vista = Mappa1().Estensione();
+    EXPECT_NEAR((vista.xMin + vista.xMax) / 2, 1300, 1e-6);
+    EXPECT_NEAR((vista.yMin + vista.yMax) / 2, 550, 1e-6);
+    EXPECT_GE(vista.xMax - vista.xMin, 212 * 1.1 - 1e-6);
+    EXPECT_GE(vista.yMax - vista.yMin, 112 * 1.1 - 1e-6);
+    const QImage schermo = Mappa1().grab().toImage();
+    const QPoint da = Mappa1().PuntoControllo({1260, 540}).toPoint();
+    const int a = Mappa1().PuntoControllo({1340, 540}).toPoint().x();
+    int rossi = 0;
+    int vuoti = 0;
+    for (int x = da.x(); x <= a; ++x)
+        (prova::ZonaConColore(schermo, QRect(x, da.y() - 1, 1, 3), QColor(255, 0, 0)) ? rossi
+                                                                                       : vuoti)++;
+    EXPECT_GT(rossi, 10);
+    EXPECT_GT(vuoti, 3) << "a solid line";
+}
+
+// "Aggiorna" rebuilds the sketch before loading it; a point beyond the limits is refused with
+// the error box, the tables and the theme files stay as they were and the map shows the themes
+// left on disk.
+TEST_F(MappaLibrettoTest, AFailedRebuildKeepsTheThemesOnDisk) {
+    Rilievo("2147483.648");
+    interazione.attendiMessaggio(
+        TestoErrore(6, U("Il punto \"300\" (riga 3) ha Est 2147483.648, fuori dall'intervallo "
+                         "che lo schizzo registra in millimetri (da -2147483,648 a 2147483,647 "
+                         "m): nulla è stato scritto.")));
+    Clic("Aggiorna");
+    EXPECT_EQ(Sql("SELECT count(*) FROM Pregeo8_ENT;"), U("0\n"));
+    EXPECT_EQ(Layer(), QStringList({"letture", "testi", "linee", "quote", "punti"}));
+    EXPECT_EQ(LeggiFileTesto(QDir(shape).filePath("punti.txt")).size(), 2u);
+
+    // The grid mended: the sketch is rebuilt and shown.
+    finestra->CoordPreg()->modello().setTextMatrix(3, 2, U("1300"));
+    interazione.attendiMessaggio(U("Elenco confini non corretto: 300-99"));
+    Clic("Aggiorna");
+    EXPECT_EQ(LeggiFileTesto(QDir(shape).filePath("punti.txt")).size(), 3u);
+    EXPECT_EQ(Sql("SELECT count(*) FROM Pregeo8_ENT WHERE Layer = 'Punti';"), U("3\n"));
+}
+
 TEST_F(MappaLibrettoTest, PrintedViewShowsTheSketch) {
     finestra->CaricaTemi();
     Clic("Stampa");

@@ -6,6 +6,7 @@
 #include "app/core/mostra_errore.h"
 #include "platform/griglia/griglia.h"
 #include "platform/interazione/interazione_scritta.h"
+#include "platform/mappa/mappa.h"
 #include "pregeo/core/archivio_pregeo.h"
 #include "pregeo/core/archivio_pregeo_prova.h"
 #include "pregeo/core/comandi_libretto.h"
@@ -232,6 +233,11 @@ TEST_F(ComandiArchivioTest, EachListedRowOpensItsOwnBook) {
             celle.append(punti.TextMatrix(r, c));
     EXPECT_EQ(celle, (QStringList{U("1"), U("Q"), U("1.500"), U("2.500"), U(""), U("2"), U("P9"),
                                   U("1500.25"), U("5000.5"), U("")}));
+    // The opened book's sketch is drawn and shown: its points in millimetres, four themes.
+    EXPECT_EQ(prova::Sqlite3(stato().PercorsoLavoro,
+                             U("SELECT trim(Punto), X, Y FROM Pregeo8_ORD ORDER BY rowid;")),
+              U("Q|1500|2500\nP9|1500250|5000500\n"));
+    EXPECT_EQ(finestra->Map1()->NumeroLayer(), 4);
 }
 
 // Without PREGEO's archive the list says so, shows no book, and "&File ..." still works.

@@ -117,9 +117,9 @@ TEST_F(Pregeo8Test, FirstOpeningAsDesignedAndClosingWritesTheSettings) {
     EXPECT_FALSE(finestra->Navig()->isVisible());
     EXPECT_FALSE(finestra->ProgrBar()->isVisible());
     // The commands of later parts are shown, disabled.
-    for (const char* chiave : {"due", "Scrivi"})
-        EXPECT_FALSE(finestra->Pulsante(U(chiave))->isEnabled()) << chiave;
-    for (const char* chiave : {"Letture", "Apri", "Salva", "Comuni", "Elab", "Appunti", "Punti"})
+    EXPECT_FALSE(finestra->Pulsante(U("due"))->isEnabled());
+    for (const char* chiave :
+         {"Letture", "Apri", "Salva", "Comuni", "Elab", "Appunti", "Punti", "Scrivi"})
         EXPECT_TRUE(finestra->Pulsante(U(chiave))->isEnabled()) << chiave;
     EXPECT_TRUE(finestra->Stampa()->isEnabled());
     // The four tables of the workspace, none holding a row yet.

@@ -101,10 +101,12 @@ void ScriviPunto(const PuntoSchizzo& punto, double quota, GenerePunto genere,
                  const ParametriSchema& p, QChar separatore, ScritturaTesto& canale) {
     const QString& colore = genere == GenerePunto::Fiduciale ? Verde : Rosso;
     ScriviPuntoDXF(LayerPunti, punto.est, punto.nord, colore, canale);
-    if (genere == GenerePunto::Stazione)
-        ScriviCerchioDXF(LayerPunti, punto.est, punto.nord, p.raggioStazione, colore, canale);
-    else if (genere == GenerePunto::Fiduciale)
-        ScriviCerchioDXF(LayerPunti, punto.est, punto.nord, p.raggioPF, colore, canale);
+    // A radius of 0 marks the point with the point entity alone, as the tab's note says.
+    const float raggio = genere == GenerePunto::Stazione    ? p.raggioStazione
+                         : genere == GenerePunto::Fiduciale ? p.raggioPF
+                                                            : 0.0f;
+    if (raggio != 0.0f)
+        ScriviCerchioDXF(LayerPunti, punto.est, punto.nord, raggio, colore, canale);
     const double d = p.distanzaTesto;
     const double h = p.altezzaTesto;
     ScriviTestoDXF(genere == GenerePunto::Altro ? LayerNomi : LayerNomiStazioni, punto.est + d,
@@ -124,6 +126,9 @@ void ScriviLinea(const SegmentoSchizzo& s, const QString& colore, const QString&
 
 void ScriviConfine(const ConfineSchizzo& confine, float raggioPF, ScritturaTesto& canale) {
     const QPointF& inizio = confine.segmento.da;
+    const bool simbolo = StileDelConfine(confine.codice).simbolo;
+    if (simbolo && raggioPF == 0.0f)
+        return; // a symbol of no size
     if (confine.codice == QLatin1String("PV"))
         return ScriviPallinoDXF(LayerLinee, inizio.x(), inizio.y(), raggioPF, Blu, canale);
     if (confine.codice == QLatin1String("PD"))

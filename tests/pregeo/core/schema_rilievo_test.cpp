@@ -165,9 +165,10 @@ QStringList TabellaLayer(const QStringList& righe) {
 
 class SchemaRilievoDisegno : public ::testing::Test {
 protected:
-    SchemaRisolto Scrivi(QChar separatore) {
+    SchemaRisolto Scrivi(QChar separatore, const QStringList& dati = Testi({"2000", "Roma", "0.4",
+                                                                            "0.7", "3", "3"})) {
         DisegnoSchema d;
-        d.parametri = LeggiParametriSchema(Testi({"2000", "Roma", "0.4", "0.7", "3", "3"}));
+        d.parametri = LeggiParametriSchema(dati);
         d.allegato = AllegatoSchema(Libro(LibroProva));
         d.schema = EstraiColleg(Libro(LibroProva));
         for (const auto& [punto, quota] : PuntiProva) {
@@ -273,6 +274,17 @@ TEST_F(SchemaRilievoDisegno, FixtureBookReadByEzdxf) {
     EXPECT_EQ(risolto.collegamentiAlterati, Testi({"300 PF12/0034/A123"}));
     EXPECT_EQ(risolto.confiniMancanti, Testi({"14 99 V"}));
     EXPECT_TRUE(risolto.fiducialiMancanti.isEmpty());
+}
+
+// Radii of 0 mark stations and fiducial points with the point entity alone, as the tab's note
+// promises, and leave the boundary symbols out: nothing of no size is drawn.
+TEST_F(SchemaRilievoDisegno, RadiiOfZeroDrawNoCircles) {
+    Scrivi(u'.', Testi({"2000", "Roma", "0", "0", "3", "3"}));
+    const QJsonObject conta = LettoDaEzdxf(disegno)["conta"].toObject();
+    EXPECT_EQ(conta["POINT/PT"].toInt(), 11);
+    EXPECT_EQ(conta["LINE/LINEE"].toInt(), 9);
+    for (const char* chiave : {"CIRCLE/PT", "CIRCLE/LINEE", "POLYLINE/LINEE"})
+        EXPECT_FALSE(conta.contains(U(chiave))) << chiave;
 }
 
 // The layer table as the drawing writes it, line by line.

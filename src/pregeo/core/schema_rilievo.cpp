@@ -125,15 +125,18 @@ void ScriviLinea(const SegmentoSchizzo& s, const QString& colore, const QString&
 }
 
 void ScriviConfine(const ConfineSchizzo& confine, float raggioPF, ScritturaTesto& canale) {
-    const QPointF& inizio = confine.segmento.da;
-    const bool simbolo = StileDelConfine(confine.codice).simbolo;
-    if (simbolo && raggioPF == 0.0f)
-        return; // a symbol of no size
-    if (confine.codice == QLatin1String("PV"))
-        return ScriviPallinoDXF(LayerLinee, inizio.x(), inizio.y(), raggioPF, Blu, canale);
-    if (confine.codice == QLatin1String("PD"))
-        return ScriviCerchioDXF(LayerLinee, inizio.x(), inizio.y(), raggioPF, Blu, canale);
     const StileConfine stile = StileDelConfine(confine.codice);
+    if (stile.simbolo) {
+        // "PV" a filled dot, "PD" a circle, at the first end; nothing of no size.
+        const QPointF& inizio = confine.segmento.da;
+        if (raggioPF == 0.0f)
+            return;
+        if (confine.codice == QLatin1String("PV"))
+            ScriviPallinoDXF(LayerLinee, inizio.x(), inizio.y(), raggioPF, Blu, canale);
+        else
+            ScriviCerchioDXF(LayerLinee, inizio.x(), inizio.y(), raggioPF, Blu, canale);
+        return;
+    }
     QString colore;
     switch (stile.colore) {
     case ColoreConfine::Rosso:

@@ -377,6 +377,23 @@ TEST_F(SchemaRilievoComando, DrawsKeepsTheOldDrawingAndSaysWhatIsMissing) {
     EXPECT_EQ(d2["ltscale"].toDouble(), 7.5);
 }
 
+// A fiducial point missing from the grid: a beep, and its two sides and its station's connection
+// named in the one message with the rest; the drawing is made all the same.
+TEST_F(SchemaRilievoComando, MissingFiducialPointBeepsAndIsNamedOnce) {
+    griglia.setTextMatrix(4, 1, U("X15"));
+    ui.attendiMessaggio(U("Punti fiduciali non trovati: PF12/0034/A123 PF15/0034/A123\n"
+                          "Punti fiduciali non trovati: PF15/0034/A123 PF12/0034/A123\n"
+                          "Collegamento stazioni alterato: 200 PF15/0034/A123\n"
+                          "Collegamento stazioni alterato: 300 PF12/0034/A123\n"
+                          "Elenco confini non corretto: 14-99"));
+    ui.attendiMessaggio(U(T::Creato) + QDir::toNativeSeparators(File(".dxf")));
+    DisegnaSchemaRilievo(lavoro.stato, Libro(LibroProva), griglia, Iniziali, ui);
+    EXPECT_EQ(ui.contaBeep(), 1);
+    const QJsonObject conta = LettoDaEzdxf(File(".dxf"))["conta"].toObject();
+    EXPECT_EQ(conta["LINE/LINEE"].toInt(), 2 + 4); // two connections, four boundary lines
+    EXPECT_EQ(conta["TEXT/DSST"].toInt(), 3);
+}
+
 // A grid without points: a message, nothing written, the table as it was.
 TEST_F(SchemaRilievoComando, EmptyGridWritesNothing) {
     Disegna(Iniziali);

@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -463,22 +464,52 @@ TEST(SchemaRilievoFallimento, LeavesDrawingAndTable) {
     }
 }
 
-// A job folder the program may not write into: the old drawing stays.
-TEST_F(SchemaRilievoComando, UnwritableFolderLeavesTheOldDrawing) {
-    lavoro.cartella.scrivi("LAVORO.dxf", "utente\r\n");
-    const QString cartella = lavoro.cartella.percorso();
-    const auto permessi = QFile::permissions(cartella);
-    QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    QFile sonda(lavoro.cartella.file("sonda"));
-    if (sonda.open(QIODevice::WriteOnly)) {
+// A folder nothing can be added to while it lives: by its permissions, or, for root, whom
+// permissions do not stop, by the file system's immutable attribute (chattr), taken off again
+// whatever the test's outcome.
+class CartellaBloccata {
+public:
+    explicit CartellaBloccata(const QString& cartella)
+        : cartella_(cartella), permessi_(QFile::permissions(cartella)) {
+        QFile::setPermissions(cartella_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (Scrivibile()) {
+            QFile::setPermissions(cartella_, permessi_);
+            immutabile_ = QProcess::execute(QStringLiteral("chattr"), {U("+i"), cartella_}) == 0;
+        }
+    }
+    ~CartellaBloccata() {
+        if (immutabile_)
+            QProcess::execute(QStringLiteral("chattr"), {U("-i"), cartella_});
+        QFile::setPermissions(cartella_, permessi_);
+    }
+    CartellaBloccata(const CartellaBloccata&) = delete;
+    CartellaBloccata& operator=(const CartellaBloccata&) = delete;
+
+    bool Scrivibile() const {
+        QFile sonda(cartella_ + U("/sonda"));
+        if (!sonda.open(QIODevice::WriteOnly))
+            return false;
         sonda.close();
         sonda.remove();
-        QFile::setPermissions(cartella, permessi);
-        GTEST_SKIP() << "i permessi non valgono per questo utente (root)";
+        return true;
     }
-    EXPECT_THROW(DisegnaSchemaRilievo(lavoro.stato, Libro(LibroProva), griglia, Iniziali, ui),
-                 Errore);
-    QFile::setPermissions(cartella, permessi);
+
+private:
+    QString cartella_;
+    QFileDevice::Permissions permessi_;
+    bool immutabile_ = false;
+};
+
+// A job folder the program may not write into: the old drawing stays, with no backup.
+TEST_F(SchemaRilievoComando, UnwritableFolderLeavesTheOldDrawing) {
+    lavoro.cartella.scrivi("LAVORO.dxf", "utente\r\n");
+    {
+        const CartellaBloccata bloccata(lavoro.cartella.percorso());
+        if (bloccata.Scrivibile())
+            GTEST_SKIP() << "la cartella non si pu\u00F2 bloccare su questa macchina";
+        EXPECT_THROW(DisegnaSchemaRilievo(lavoro.stato, Libro(LibroProva), griglia, Iniziali, ui),
+                     Errore);
+    }
     EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf"), QByteArray("utente\r\n"));
     EXPECT_FALSE(QFileInfo::exists(File(".dxf.bak")));
 }

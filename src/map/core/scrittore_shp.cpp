@@ -197,7 +197,7 @@ class ScritturaShp {
 public:
     ScritturaShp(const QString& cartella, const QString& base, int tipo,
                  std::span<const CampoTabella> campi)
-        : percorso_(QDir(cartella).filePath(base)) {
+        : percorso_(QDir(cartella).filePath(base)), campi_(campi) {
         const QByteArray nome = QFile::encodeName(percorso_);
         {
             CreazioneInMemoria creazione(file_);
@@ -220,10 +220,24 @@ public:
         return record;
     }
     void Intero(int record, int campo, int valore) {
-        Verifica(DBFWriteIntegerAttribute(dbf_.get(), record, campo, valore));
+        Numero(record, campo, static_cast<double>(valore));
     }
+    // dBASE holds a number as text, right-aligned in its field with the field's decimals and
+    // "." as the point. Written here as shapelib would, without its two printf calls a value;
+    // a value too wide for its field goes to shapelib, which refuses it.
     void Numero(int record, int campo, double valore) {
-        Verifica(DBFWriteDoubleAttribute(dbf_.get(), record, campo, valore));
+        const CampoTabella& c = campi_[static_cast<std::size_t>(campo)];
+        char cifre[64];
+        const auto esito = std::to_chars(cifre, cifre + sizeof cifre, valore,
+                                         std::chars_format::fixed, c.decimali);
+        const auto lunghezza = static_cast<int>(esito.ptr - cifre);
+        if (esito.ec != std::errc() || lunghezza > c.larghezza) {
+            Verifica(DBFWriteDoubleAttribute(dbf_.get(), record, campo, valore));
+            return;
+        }
+        std::string testo(static_cast<std::size_t>(c.larghezza - lunghezza), ' ');
+        testo.append(cifre, static_cast<std::size_t>(lunghezza));
+        Verifica(DBFWriteAttributeDirectly(dbf_.get(), record, campo, testo.data()));
     }
     void Testo(int record, int campo, const QString& valore) {
         Verifica(DBFWriteStringAttribute(dbf_.get(), record, campo, A1252(valore).constData()));
@@ -252,6 +266,7 @@ private:
     }
 
     QString percorso_;
+    std::span<const CampoTabella> campi_;
     SAHooks ganci_ = GanciInMemoria();
     FileInMemoria file_;
     std::unique_ptr<SHPInfo, ChiudiShp> shp_;

@@ -1,12 +1,12 @@
 #include "pregeo/core/punti_schizzo.h"
 
+#include "app/core/testi_numerici.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/modello_griglia/modello_griglia.h"
 #include "platform/testo/numeri_runtime.h"
-#include "app/core/testi_numerici.h"
 #include "pregeo/core/area_lavoro.h"
 
 #include <cmath>

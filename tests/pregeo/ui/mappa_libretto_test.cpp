@@ -1,13 +1,13 @@
-// The workspace's map on the tab "Grafica": its toolbar, the sketch's themes loaded with
-// "Label" pressed, the zoom history shared with the fiducial-points map, the backgrounds and the
-// print of the view.
+// The workspace's map on the tab "Grafica": its toolbar, the sketch drawn by "Scrivi" and
+// "Aggiorna" and its themes loaded with "Label" pressed, the zoom history shared with the
+// fiducial-points map, the backgrounds and the print of the view.
+#include "app/core/mostra_errore.h"
 #include "map/core/scrittore_shp.h"
 #include "map/core/stato_mappa.h"
 #include "map/ui/strumenti_mappa.h"
 #include "platform/griglia/griglia.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "platform/mappa/mappa.h"
-#include "app/core/mostra_errore.h"
 #include "platform/testo/file_testo.h"
 #include "pregeo/core/griglia_libretto.h"
 #include "pregeo/ui/pregeo8.h"
@@ -253,7 +253,7 @@ TEST_F(MappaLibrettoTest, ScriviDrawsTheSketchOfTheGridAndTheBook) {
     int vuoti = 0;
     for (int x = da.x(); x <= a; ++x)
         (prova::ZonaConColore(schermo, QRect(x, da.y() - 1, 1, 3), QColor(255, 0, 0)) ? rossi
-                                                                                       : vuoti)++;
+                                                                                      : vuoti)++;
     EXPECT_GT(rossi, 10);
     EXPECT_GT(vuoti, 3) << "a solid line";
 }

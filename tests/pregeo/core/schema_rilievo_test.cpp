@@ -13,6 +13,7 @@
 #include "support/cartella_prova.h"
 #include "support/disco_simulato.h"
 #include "support/lavoro_prova.h"
+#include "support/strumento_esterno.h"
 #include "support/strumento_ezdxf.h"
 #include "support/strumento_sqlite3.h"
 
@@ -367,6 +368,14 @@ TEST_F(SchemaRilievoComando, DrawsKeepsTheOldDrawingAndSaysWhatIsMissing) {
     EXPECT_EQ(d["errori"].toInt(), 0);
     EXPECT_EQ(d["conta"].toObject()["POINT/PT"].toInt(), 11);
     EXPECT_EQ(d["ltscale"].toDouble(), 15.0);
+    // GDAL's reader finds every entity ezdxf finds, frame and titles included.
+    int entita = 0;
+    for (const QJsonValue& n : d["conta"].toObject())
+        entita += n.toInt();
+    const auto ogr = EseguiStrumento(U("ogrinfo"), "gdal-bin", {U("-al"), U("-so"), File(".dxf")});
+    ASSERT_TRUE(ogr.has_value());
+    EXPECT_TRUE(ogr->testo.contains(U("Feature Count: %1\n").arg(entita)))
+        << ogr->testo.toStdString();
 
     // Again with no scale: 1:1000 and line-type scale 7.5; the second run draws the same
     // entities, not twice as many, and keeps the user's drawing in its backup.

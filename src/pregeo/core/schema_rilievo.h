@@ -1,7 +1,7 @@
 // The survey sketch of the field book as the job's DXF drawing <job>.dxf: a coordinate frame,
 // five title lines, every point of the points grid with its name and height, the stations and
-// fiducial points of the book circled, the lines between the fiducial points, the stations'
-// connections and the boundary lines of the book's line-list records.
+// fiducial points of the book circled (unless their radius is 0), the lines between the fiducial
+// points, the stations' connections and the boundary lines of the book's line-list records.
 //
 // Layers (ScriviTabellaLayerSchema): PT the points and the circles, DSST the names of stations
 // and fiducial points, DSPT the names of the other points, DSQT the heights, LINEE every line and

@@ -5,6 +5,7 @@
 #include "libretto_bench.h"
 #include "maglia_bench.h"
 #include "ricerche_pf_bench.h"
+#include "schema_dxf_bench.h"
 #include "schizzo_bench.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@ const std::map<QString, Comando>& Comandi() {
         {QStringLiteral("coppie-pf"), gravo::bench::CoppiePFBench},
         {QStringLiteral("workspace"), gravo::bench::AreaLavoroBench},
         {QStringLiteral("libretto"), gravo::bench::LibrettoBench},
+        {QStringLiteral("schema-dxf"), gravo::bench::SchemaDxfBench},
         {QStringLiteral("elenco-libretti"), gravo::bench::ElencoLibrettiBench},
         {QStringLiteral("letture-coordinate"), gravo::bench::LettureCoordinateBench},
         {QStringLiteral("schizzo"), gravo::bench::SchizzoBench},

@@ -11,11 +11,11 @@
 # - the readings computed from coordinates against a Python reference doing the same with
 #   dictionaries;
 # - the survey sketch of 20 000 points written as map themes against the sqlite3 shell
-#   importing the same rows.
+#   importing the same rows, and as the job drawing against a bare scan of the drawing it wrote.
 #
 #   scripts/bench.sh [ROUNDS] [curve|letture|schizzo]   (5 rounds unless told; "curve": the
 #   contours alone; "letture": the readings from coordinates alone; "schizzo": the survey
-#   sketch alone)
+#   sketch's themes and drawing alone)
 #
 # Builds the benchmarks (make bench), writes a GSI-8 download of 100 000 readings in 1000
 # set-ups and the CSV of the rows a correct import stores, then runs, interleaved, our import
@@ -142,6 +142,42 @@ confronta_schizzo() {
         "$(sqlite3 "$job" 'SELECT count(*) FROM Pregeo8_ENT') entità"
 }
 
+# The survey sketch's drawing of a field book and 20 000 points (gravo-bench schema-dxf: the
+# job's table of sketch points refilled, the drawing written and put in place, the previous one
+# kept as backup) against the bare scan of the drawing it wrote (gravo-bench dxf-scan); then
+# the drawing's entities by kind and layer, counted by ezdxf, against what the generator says a
+# correct drawing holds.
+confronta_schema_dxf() {
+    local job="$cartella/SCHEMA.mdb" libro="$cartella/schema-libretto.txt"
+    local punti="$cartella/schema-punti.txt" attesi="$cartella/schema-attesi.txt"
+    local disegno_schema="$cartella/SCHEMA.dxf"
+    python3 "$radice/bench/genera_schema_dxf.py" "$libro" "$punti" "$attesi" 20000
+    pulisci "$job"
+    rm -f "$disegno_schema" "$disegno_schema".bak*
+    "$programma" schema-dxf "$job" "$libro" "$punti" >/dev/null
+    schema_nostro() { python3 "$cronometra" "$programma" schema-dxf "$job" "$libro" "$punti"; }
+    schema_scansione() { python3 "$cronometra" "$programma" dxf-scan "$disegno_schema"; }
+    echo
+    confronta schema-dxf schema_nostro dxf-scan schema_scansione
+    if ! diff "$attesi" <(/usr/bin/python3 - "$disegno_schema" <<'PY'
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+assert not doc.audit().errors, "ezdxf audit"
+conta = {}
+for e in doc.modelspace():
+    if e.dxf.layer not in ("TESTO", "PARAM"):
+        k = e.dxftype() + "/" + e.dxf.layer
+        conta[k] = conta.get(k, 0) + 1
+print("".join("%s %d\n" % (k, v) for k, v in sorted(conta.items())), end="")
+PY
+    ) >"$cartella/differenze-schema.txt"; then
+        echo "Il disegno dello schema differisce da quello atteso:" \
+            "vedere $cartella/differenze-schema.txt" >&2
+        exit 1
+    fi
+    echo "entità dello schema uguali alle attese: $(awk '{s += $2} END {print s}' "$attesi")"
+}
+
 mkdir -p "$cartella"
 # "letture" or "schizzo" as the second argument runs that comparison alone.
 if [[ "$solo" == letture ]]; then
@@ -150,6 +186,7 @@ if [[ "$solo" == letture ]]; then
 fi
 if [[ "$solo" == schizzo ]]; then
     confronta_schizzo
+    confronta_schema_dxf
     exit 0
 fi
 # "curve" as the second argument runs the contour comparison alone.
@@ -408,6 +445,7 @@ SQL
 confronta_elenco_libretti
 confronta_letture
 confronta_schizzo
+confronta_schema_dxf
 # The mesh of generated terrains against a constrained Delaunay triangulation of the same
 # points and lines: the seconds each program gives for its mesh work alone, reading excluded.
 # tempo_maglia OUTPUT PROGRAM ARGUMENTS...: the program's output kept in OUTPUT, its times printed.

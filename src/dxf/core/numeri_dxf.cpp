@@ -4,10 +4,72 @@
 #include "app/core/testi_numerici.h"
 #include "platform/testo/numeri_runtime.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace gravo {
 namespace {
 
 const QString FiguraFissa = QStringLiteral("######0.000000");
+
+constexpr int LarghezzaFissa = 14;
+constexpr int DecimaliFissi = 6;
+
+// The fixed form composed from the value's digits at `significative` significant digits, as the
+// line formatter writes them: the decimal text rounded to six decimals, halves away from zero,
+// right-aligned in 14 characters. Empty where the composition would differ from the formatter's
+// path: a value that Str writes with an exponent, or one wider than the field.
+QString FissaDalleCifre(double valore, int significative) {
+    const double assoluto = std::fabs(valore);
+    if (assoluto == 0.0)
+        return QStringLiteral("      0.000000");
+    if (!(assoluto >= 1e-4 && assoluto < 1e7))
+        return {};
+    char testo[40];
+    const auto esito = std::to_chars(testo, testo + sizeof testo, assoluto,
+                                     std::chars_format::scientific, significative - 1);
+    const std::string_view t(testo, static_cast<std::size_t>(esito.ptr - testo));
+    const std::size_t e = t.find('e');
+    int esponente = 0;
+    std::from_chars(t.data() + e + 2, t.data() + t.size(), esponente);
+    if (t[e + 1] == '-')
+        esponente = -esponente;
+    // The digits as a whole number of millionths, and the first digit cut off.
+    std::string cifre(1, t[0]);
+    if (e > 1)
+        cifre.append(t.substr(2, e - 2));
+    const int scala = esponente + 1 + DecimaliFissi; // digits that stay
+    long long milionesimi = 0;
+    bool perEccesso = false;
+    for (int i = 0; i < static_cast<int>(cifre.size()); ++i) {
+        if (i < scala)
+            milionesimi = milionesimi * 10 + (cifre[static_cast<std::size_t>(i)] - '0');
+        else if (i == scala)
+            perEccesso = cifre[static_cast<std::size_t>(i)] >= '5';
+    }
+    for (int i = static_cast<int>(cifre.size()); i < scala; ++i)
+        milionesimi *= 10;
+    if (perEccesso)
+        ++milionesimi;
+    const bool negativo = valore < 0 && milionesimi != 0;
+    char uscita[32];
+    char* fine = uscita + sizeof uscita;
+    char* p = fine;
+    for (int i = 0; i < DecimaliFissi; ++i) {
+        *--p = static_cast<char>('0' + milionesimi % 10);
+        milionesimi /= 10;
+    }
+    *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + milionesimi % 10);
+        milionesimi /= 10;
+    } while (milionesimi > 0);
+    if (negativo)
+        *--p = '-';
+    if (fine - p > LarghezzaFissa)
+        return {};
+    return QString::fromLatin1(p, fine - p).rightJustified(LarghezzaFissa);
+}
 
 // `decimale` is the value's own decimal text (Str), which fixes the digits that survive.
 QString FormaFissaDa(const QString& decimale) {
@@ -21,12 +83,30 @@ QString FormaFissaDa(const QString& decimale) {
 
 } // namespace
 
-QString FormaFissa(double valore) {
+QString FormaFissaDiRiferimento(double valore) {
     return FormaFissaDa(Str(valore));
 }
 
-QString FormaFissa(float valore) {
+QString FormaFissaDiRiferimento(float valore) {
     return FormaFissaDa(Str(valore));
+}
+
+QString FormaFissa(double valore) {
+    const QString testo = std::isfinite(valore) ? FissaDalleCifre(valore, 15) : QString();
+    return testo.isEmpty() ? FormaFissaDiRiferimento(valore) : testo;
+}
+
+QString FormaFissa(float valore) {
+    if (!std::isfinite(valore))
+        return FormaFissaDiRiferimento(valore);
+    // The single's own 7 digits first, read back as a double, as its Str text is read.
+    char testo[24];
+    const auto esito = std::to_chars(testo, testo + sizeof testo, std::fabs(valore),
+                                     std::chars_format::scientific, 6);
+    double decimale = 0;
+    std::from_chars(testo, esito.ptr, decimale);
+    const QString fissa = FissaDalleCifre(valore < 0 ? -decimale : decimale, 15);
+    return fissa.isEmpty() ? FormaFissaDiRiferimento(valore) : fissa;
 }
 
 QString FormaBreve(float valore) {

@@ -13,6 +13,11 @@ QString FormaFissa(double valore);
 QString FormaFissa(float valore);
 template <typename T> QString FormaFissa(T) = delete;
 
+// The same forms through the line formatter, the definition FormaFissa follows digit for digit:
+// for the checks of the quicker composition that a drawing of many thousand points needs.
+QString FormaFissaDiRiferimento(double valore);
+QString FormaFissaDiRiferimento(float valore);
+
 // Text heights and $LTSCALE: the shortest text at 7 significant digits, without blanks and
 // without a zero before the point (".8", "1", "2.5", "1E-05").
 QString FormaBreve(float valore);

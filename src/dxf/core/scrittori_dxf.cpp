@@ -53,14 +53,36 @@ void ScriviVertice(const QString& layer, const QString& colore, double x, double
     ScriviCoppie({{" 30", "0.0"}, {codiceCurvatura, "1.0"}}, canale);
 }
 
+struct Layer {
+    const char* nome;
+    const char* attributi;
+    const char* colore;
+};
+
+// A LAYER table whose layers all draw CONTINUOUS; `conteggio` as the table's header gives it.
+void ScriviLayer(const char* conteggio, std::initializer_list<Layer> layer,
+                 ScritturaTesto& canale) {
+    ScriviCoppie({{"  0", "TABLE"}, {"  2", "LAYER"}, {" 70", conteggio}}, canale);
+    for (const Layer& l : layer)
+        ScriviCoppie({{"  0", "LAYER"},
+                      {"  2", l.nome},
+                      {" 70", l.attributi},
+                      {" 62", l.colore},
+                      {"  6", "CONTINUOUS"}},
+                     canale);
+    ScriviCoppie({{"  0", "ENDTAB"}}, canale);
+}
+
 } // namespace
 
 void ScriviCoppiaDXF(const QString& codice, const QString& valore, ScritturaTesto& canale) {
+    canale.scriviRiga(codice);
+    if (!valore.contains(u'\r') && !valore.contains(u'\n'))
+        return canale.scriviRiga(valore);
     // A line break inside a value would shift every following group by a line.
     QString riga = valore;
     riga.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     riga.replace(u'\r', u' ').replace(u'\n', u' ');
-    canale.scriviRiga(codice);
     canale.scriviRiga(riga);
 }
 
@@ -107,25 +129,27 @@ void ScriviTabellaTipiLinea(ScritturaTesto& canale) {
 }
 
 void ScriviTabellaLayer(ScritturaTesto& canale) {
-    ScriviCoppie({{"  0", "TABLE"}, {"  2", "LAYER"}, {" 70", "     6"}}, canale);
-    const struct {
-        const char* nome;
-        const char* attributi;
-        const char* colore;
-    } layer[] = {
-        {"0", "     0", "     1"},     {"PT", "    64", "     2"},
-        {"DS", "    64", "     3"},    {"QT", "    64", "     4"},
-        {"TESTO", "    64", "     5"}, {"PARAM", "    64", "     6"},
-    };
-    for (const auto& l : layer) {
-        ScriviCoppie({{"  0", "LAYER"},
-                      {"  2", l.nome},
-                      {" 70", l.attributi},
-                      {" 62", l.colore},
-                      {"  6", "CONTINUOUS"}},
-                     canale);
-    }
-    ScriviCoppie({{"  0", "ENDTAB"}}, canale);
+    ScriviLayer("     6",
+                {{"0", "     0", "     1"},
+                 {"PT", "    64", "     2"},
+                 {"DS", "    64", "     3"},
+                 {"QT", "    64", "     4"},
+                 {"TESTO", "    64", "     5"},
+                 {"PARAM", "    64", "     6"}},
+                canale);
+}
+
+void ScriviTabellaLayerSchema(ScritturaTesto& canale) {
+    ScriviLayer("     8",
+                {{"0", "     0", "     7"},
+                 {"PT", "    64", "     1"},
+                 {"DSPT", "    64", "     1"},
+                 {"DSST", "    64", "     1"},
+                 {"DSQT", "    64", "     1"},
+                 {"LINEE", "    64", "     1"},
+                 {"TESTO", "    64", "     5"},
+                 {"PARAM", "    64", "     6"}},
+                canale);
 }
 
 void ScriviTabellaLayerSemplice(const QStringList& nomi, ScritturaTesto& canale) {

@@ -38,6 +38,10 @@ void ScriviIntestazioneDXF(const GlobaliDxf& globali, ScritturaTesto& canale);
 void ScriviTabellaTipiLinea(ScritturaTesto& canale);
 // The layers of the survey drawing: 0, PT, DS, QT, TESTO, PARAM.
 void ScriviTabellaLayer(ScritturaTesto& canale);
+// The layers of the PREGEO survey sketch: 0, PT (points and their circles), DSPT and DSST (the
+// names of the other points and of stations and fiducial points), DSQT (heights), LINEE,
+// TESTO and PARAM.
+void ScriviTabellaLayerSchema(ScritturaTesto& canale);
 // A layer table of the given layers, each on, thawed, white (7) and CONTINUOUS: for a drawing
 // that holds only entities of its own layers, so that a reader which takes only declared
 // layers finds them.

@@ -46,17 +46,19 @@ QString Da1252(QByteArrayView byte) {
 }
 
 QByteArray A1252(const QString& testo) {
-    QByteArray byte;
-    byte.reserve(testo.size());
+    // Written in place: a drawing of many thousand points passes every line through here.
+    QByteArray byte(testo.size(), Qt::Uninitialized);
+    char* p = byte.data();
     for (qsizetype i = 0; i < testo.size(); ++i) {
         const QChar c = testo[i];
         if (c.isHighSurrogate() && i + 1 < testo.size() && testo[i + 1].isLowSurrogate()) {
-            byte.append(Sconosciuto); // one character, one byte, as for any other lost one
+            *p++ = Sconosciuto; // one character, one byte, as for any other lost one
             ++i;
             continue;
         }
-        byte.append(ByteDi(c.unicode()));
+        *p++ = ByteDi(c.unicode());
     }
+    byte.truncate(p - byte.constData());
     return byte;
 }
 

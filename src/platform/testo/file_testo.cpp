@@ -118,7 +118,8 @@ void PerOgniRigaTesto(const QString& percorso,
 ScritturaTesto::ScritturaTesto(const QString& percorso) : file_(percorso) {}
 
 void ScritturaTesto::scriviRiga(const QString& riga) {
-    file_.scrivi(A1252(riga) + "\r\n");
+    file_.scrivi(A1252(riga));
+    file_.scrivi("\r\n");
 }
 
 void ScriviFileTesto(const QString& percorso, const QStringList& righe) {

@@ -19,6 +19,7 @@
 #include "pregeo/core/stato_pregeo.h"
 #include "pregeo/ui/comandi_archivio.h"
 #include "pregeo/ui/comandi_elaborazione.h"
+#include "pregeo/ui/comando_schema_dxf.h"
 #include "pregeo/ui/editori_record.h"
 #include "pregeo/ui/griglia_punti.h"
 #include "pregeo/ui/mappa_libretto.h"
@@ -86,6 +87,7 @@ Pregeo8::Pregeo8(StatoProgramma& stato, Interazione& interazione, QWidget* paren
     AttivaSchedaMisurate(*this, stato, interazione, popup);
     AttivaComandiElaborazione(*this, stato, interazione);
     AttivaGrigliaPunti(*this, stato, interazione, popup);
+    AttivaElaboraDxf(*this, stato, interazione);
     Carica();
 }
 
@@ -296,7 +298,6 @@ QWidget* Pregeo8::CreaFrameDxf() {
             Dati(i)->fontMetrics().horizontalAdvance(QString(MaxLength(i) + 2, u'0')));
     stampa_ = new QPushButton(QStringLiteral("&Elabora"), cornice);
     stampa_->setObjectName(QStringLiteral("Stampa"));
-    stampa_->setEnabled(false); // the survey sketch's drawing comes with its own part
     auto* colonna = new QVBoxLayout(cornice);
     colonna->addWidget(nota);
     auto* righeCaselle = new QHBoxLayout;

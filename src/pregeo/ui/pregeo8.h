@@ -7,7 +7,7 @@
 //   across the splitter `FR` (shown by the map's points button), with its popup and point
 //   editor (griglia_punti.h);
 // - "DXF": the six drawing parameters of the survey sketch, from their initial texts at every
-//   opening;
+//   opening, and "&Elabora" (`Stampa`), which draws the sketch into the job's drawing;
 // - "Misurate": the measured distances' toolbar and grid `Flex1`.
 // At opening the workspace tables are made sure of, the window takes its settings, the grids
 // are set up and the job's workspace comes back; the map themes' folder is emptied of the

@@ -1,7 +1,9 @@
 #include "dxf/core/numeri_dxf.h"
 #include "support/stampa_qt.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace gravo {
 namespace {
@@ -40,6 +42,29 @@ TEST(FormaFissa, SeiDecimaliIn14Caratteri) {
     };
     for (const auto& c : singoli)
         EXPECT_EQ(FormaFissa(c.valore), c.atteso) << c.valore;
+}
+
+// The composition from the digits against the line formatter's path, on values of every size
+// around the field's limits and on decimal values whose seventh decimal is a half.
+TEST(FormaFissa, ComeIlFormatoreSuValoriCasuali) {
+    std::mt19937_64 caso(48);
+    std::uniform_real_distribution<double> esponente(-6.0, 9.0);
+    std::uniform_int_distribution<long long> millesimi(-5'000'000'000LL, 5'000'000'000LL);
+    int diversi = 0;
+    for (int i = 0; i < 50'000; ++i) {
+        const double segno = (i % 2) ? -1.0 : 1.0;
+        const double valore = i % 3 == 0   ? segno * std::pow(10.0, esponente(caso))
+                              : i % 3 == 1 ? double(millesimi(caso)) / 1000.0
+                                           : double(millesimi(caso)) / 1e7 + 5e-7;
+        if (FormaFissa(valore) != FormaFissaDiRiferimento(valore) && ++diversi < 10)
+            ADD_FAILURE() << valore << ": " << FormaFissa(valore).toStdString() << " / "
+                          << FormaFissaDiRiferimento(valore).toStdString();
+        const float singolo = static_cast<float>(valore);
+        if (FormaFissa(singolo) != FormaFissaDiRiferimento(singolo) && ++diversi < 10)
+            ADD_FAILURE() << singolo << "f: " << FormaFissa(singolo).toStdString() << " / "
+                          << FormaFissaDiRiferimento(singolo).toStdString();
+    }
+    EXPECT_EQ(diversi, 0);
 }
 
 TEST(FormaBreve, SetteCifreSenzaSpazi) {

@@ -142,7 +142,7 @@ TEST_F(Pregeo8Test, FirstOpeningAsDesignedAndClosingWritesTheSettings) {
     for (const char* chiave :
          {"Letture", "Apri", "Salva", "Comuni", "Elab", "Appunti", "Punti", "Scrivi"})
         EXPECT_TRUE(finestra->Pulsante(U(chiave))->isEnabled()) << chiave;
-    EXPECT_FALSE(finestra->Stampa()->isEnabled());
+    EXPECT_TRUE(finestra->Stampa()->isEnabled());
     // The four tables of the workspace, none holding a row yet.
     EXPECT_EQ(Sql("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master WHERE "
                   "type = 'table' AND name LIKE 'Pregeo8%' ORDER BY name);"),

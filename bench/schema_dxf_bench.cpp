@@ -1,0 +1,90 @@
+#include "schema_dxf_bench.h"
+
+#include "app/core/file_lavoro.h"
+#include "app/core/schema_lavoro.h"
+#include "app/core/stato_programma.h"
+#include "platform/db/db_engine.h"
+#include "platform/db/transazione.h"
+#include "platform/errore.h"
+#include "platform/interazione/interazione.h"
+#include "platform/modello_griglia/modello_griglia.h"
+#include "platform/testo/file_testo.h"
+#include "pregeo/core/area_lavoro.h"
+#include "pregeo/core/record_libretto.h"
+#include "pregeo/core/schema_rilievo.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace gravo::bench {
+
+namespace {
+
+// The command's messages on the standard output, which the timing discards.
+class InterazioneSilenziosa : public Interazione {
+public:
+    void messaggio(const QString& testo) override { QTextStream(stdout) << testo << '\n'; }
+    bool domanda(const QString&) override { return false; }
+    void beep() override {}
+    void stato(const QString&) override {}
+    void cursoreAttesa() override {}
+    void cursoreNormale() override {}
+    QString scegliFile(const RichiestaFile&) override { return {}; }
+};
+
+// The points grid as the workspace holds it: a header row, then id, east, north, height in
+// columns 1 to 4.
+void RiempiGriglia(ModelloGriglia& griglia, const QString& percorso) {
+    const std::vector<RigaTesto> righe = LeggiFileTesto(percorso);
+    griglia.setCols(5);
+    griglia.setRows(static_cast<int>(righe.size()) + 1);
+    for (int r = 0; r < static_cast<int>(righe.size()); ++r) {
+        const QStringList campi = righe[static_cast<std::size_t>(r)].testo.split(u'\t');
+        for (int c = 0; c < 4; ++c)
+            griglia.setTextMatrix(r + 1, c + 1, campi.value(c));
+    }
+}
+
+} // namespace
+
+int SchemaDxfBench(const QStringList& argomenti) {
+    if (argomenti.size() != 3) {
+        QTextStream(stderr) << "uso: gravo-bench schema-dxf LAVORO LIBRETTO PUNTI\n";
+        return 2;
+    }
+    try {
+        StatoProgramma stato;
+        stato.PercorsoLavoro = argomenti.at(0);
+        stato.CartellaLavoro = QFileInfo(argomenti.at(0)).absolutePath();
+        stato.NomeLavoro = NomeBaseLavoro(argomenti.at(0));
+        stato.Separatori = {u'.', u','};
+        if (!QFileInfo::exists(argomenti.at(0))) {
+            db::Database nuovo = db::CreateDatabase(argomenti.at(0));
+            db::Transazione tabelle(nuovo);
+            CreaTabelleBase(nuovo, 0.03f, QStringLiteral("I"));
+            tabelle.Commit();
+            VerificaDBpregeo8(nuovo);
+        }
+        stato.DbLavoro.emplace(db::OpenDatabase(argomenti.at(0)));
+        const LibrettoLetto libretto = LeggiFileLibretto(argomenti.at(1));
+        ModelloGriglia griglia;
+        RiempiGriglia(griglia, argomenti.at(2));
+        InterazioneSilenziosa interazione;
+        DisegnaSchemaRilievo(stato, libretto.righe, griglia,
+                             {QStringLiteral("2000"),
+                              {},
+                              QStringLiteral("0.4"),
+                              QStringLiteral("0.7"),
+                              QStringLiteral("3"),
+                              QStringLiteral("3")},
+                             interazione);
+        QTextStream(stdout) << griglia.Rows() - 1 << " punti in "
+                            << FileCompagno(argomenti.at(0), QStringLiteral(".dxf")) << '\n';
+    } catch (const Errore& errore) {
+        QTextStream(stderr) << "Errore " << errore.numero() << ": " << errore.descrizione() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace gravo::bench

@@ -1,0 +1,259 @@
+#include "pregeo/core/schema_rilievo.h"
+
+#include "app/core/file_lavoro.h"
+#include "app/core/formatta_riga.h"
+#include "app/core/stato_programma.h"
+#include "dxf/core/cornice_dxf.h"
+#include "dxf/core/globali_dxf.h"
+#include "dxf/core/riserva_disegno.h"
+#include "dxf/core/scrittori_dxf.h"
+#include "dxf/core/stato_dxf.h"
+#include "platform/errore.h"
+#include "platform/interazione/interazione.h"
+#include "platform/testo/file_testo.h"
+#include "platform/testo/numeri_runtime.h"
+#include "pregeo/core/listato_pregeo.h"
+#include "pregeo/core/memorizza_grafica.h"
+#include "pregeo/core/punti_schizzo.h"
+
+#include <QDir>
+#include <QSet>
+
+namespace gravo {
+
+namespace {
+
+namespace T = testi_schema_dxf;
+
+constexpr long ErroreIntestazione = 9;
+constexpr float ScalaPredefinita = 1000.0f;
+
+QString U(const char* testo) {
+    return QString::fromUtf8(testo);
+}
+
+const QString LayerPunti = QStringLiteral("PT");
+const QString LayerNomi = QStringLiteral("DSPT");
+const QString LayerNomiStazioni = QStringLiteral("DSST");
+const QString LayerQuote = QStringLiteral("DSQT");
+const QString LayerLinee = QStringLiteral("LINEE");
+const QString LayerTitoli = QStringLiteral("TESTO");
+const QString Rosso = QStringLiteral("1");
+const QString Verde = QStringLiteral("3");
+const QString Blu = QStringLiteral("5");
+const QString Nero = QStringLiteral("7");
+const QString Tratteggio = QStringLiteral("DASHED");
+const QString Punteggio = QStringLiteral("DOT");
+const QString LarghezzaEtichette = QStringLiteral("0.8");
+
+// A length of the tab: the picture "####0.000" takes "," or "." and rounds to three decimals;
+// a number wider than the picture is kept whole rather than cut into another one.
+float Lunghezza(const QString& testo) {
+    const EsitoRiga esito = FormattaRiga(QStringLiteral("####0.000"), testo, NumeroLargo::Intero);
+    if (esito.errore)
+        throw *esito.errore;
+    return static_cast<float>(Val(esito.riga));
+}
+
+void ScriviTitoli(const DisegnoSchema& d, const GlobaliDxf& g, ScritturaTesto& canale) {
+    const ParametriSchema& p = d.parametri;
+    const float h = p.altezzaTesto;
+    const struct {
+        float righe; // lines of h below the bottom of the frame
+        float altezza;
+        QString testo;
+    } titoli[] = {
+        {7, 2.2f * h, U(T::Titolo)},
+        {10, 1.5f * h, U(T::TitoloComune) + p.comune},
+        {13, 1.5f * h, U(T::TitoloFoglio) + d.schema.foglio},
+        {16, 1.5f * h, U(T::TitoloScala) + Str(p.scala).trimmed()},
+        {19, 1.5f * h, U(T::TitoloAllegato) + d.allegato},
+    };
+    for (const auto& t : titoli)
+        ScriviTestoDXF(LayerTitoli, g.DxfXMin, g.DxfYMin - double(t.righe) * double(h), t.altezza,
+                       t.testo, {}, {}, {}, canale);
+}
+
+enum class GenerePunto { Stazione, Fiduciale, Altro };
+
+// Stations first, then fiducial points (an id that begins with a fiducial entry); the first
+// match decides.
+class ClassificaPunti {
+public:
+    explicit ClassificaPunti(const SchemaLibretto& schema)
+        : stazioni_(schema.stazioni.begin(), schema.stazioni.end()), fiduciali_(schema.fiduciali) {}
+
+    GenerePunto operator()(const QString& id) const {
+        if (stazioni_.contains(id))
+            return GenerePunto::Stazione;
+        for (const QString& fiduciale : fiduciali_)
+            if (id.startsWith(fiduciale))
+                return GenerePunto::Fiduciale;
+        return GenerePunto::Altro;
+    }
+
+private:
+    QSet<QString> stazioni_;
+    QStringList fiduciali_;
+};
+
+void ScriviPunto(const PuntoSchizzo& punto, double quota, GenerePunto genere,
+                 const ParametriSchema& p, QChar separatore, ScritturaTesto& canale) {
+    const QString& colore = genere == GenerePunto::Fiduciale ? Verde : Rosso;
+    ScriviPuntoDXF(LayerPunti, punto.est, punto.nord, colore, canale);
+    // A radius of 0 marks the point with the point entity alone, as the tab's note says.
+    const float raggio = genere == GenerePunto::Stazione    ? p.raggioStazione
+                         : genere == GenerePunto::Fiduciale ? p.raggioPF
+                                                            : 0.0f;
+    if (raggio != 0.0f)
+        ScriviCerchioDXF(LayerPunti, punto.est, punto.nord, raggio, colore, canale);
+    const double d = p.distanzaTesto;
+    const double h = p.altezzaTesto;
+    ScriviTestoDXF(genere == GenerePunto::Altro ? LayerNomi : LayerNomiStazioni, punto.est + d,
+                   punto.nord + d / 4, p.altezzaTesto, punto.id, LarghezzaEtichette, colore, {},
+                   canale);
+    // A height of exactly 0 is no height.
+    if (quota != 0.0)
+        ScriviTestoDXF(LayerQuote, punto.est + d, punto.nord - d / 4 - h, p.altezzaTesto,
+                       Format(quota, QStringLiteral("#####.#0"), separatore), LarghezzaEtichette,
+                       colore, {}, canale);
+}
+
+void ScriviLinea(const SegmentoSchizzo& s, const QString& colore, const QString& tipo,
+                 ScritturaTesto& canale) {
+    ScriviLineaDXF(LayerLinee, s.da.x(), s.da.y(), s.a.x(), s.a.y(), colore, tipo, canale);
+}
+
+void ScriviConfine(const ConfineSchizzo& confine, float raggioPF, ScritturaTesto& canale) {
+    const StileConfine stile = StileDelConfine(confine.codice);
+    if (stile.simbolo) {
+        // "PV" a filled dot, "PD" a circle, at the first end; nothing of no size.
+        const QPointF& inizio = confine.segmento.da;
+        if (raggioPF == 0.0f)
+            return;
+        if (confine.codice == QLatin1String("PV"))
+            ScriviPallinoDXF(LayerLinee, inizio.x(), inizio.y(), raggioPF, Blu, canale);
+        else
+            ScriviCerchioDXF(LayerLinee, inizio.x(), inizio.y(), raggioPF, Blu, canale);
+        return;
+    }
+    QString colore;
+    switch (stile.colore) {
+    case ColoreConfine::Rosso:
+        colore = Rosso;
+        break;
+    case ColoreConfine::Verde:
+        colore = Verde;
+        break;
+    case ColoreConfine::Nero:
+        colore = Nero;
+        break;
+    case ColoreConfine::Nessuno:
+        break;
+    }
+    QString tipo;
+    if (stile.tratto == TrattoConfine::Punteggiato)
+        tipo = Punteggio;
+    else if (stile.tratto == TrattoConfine::Tratteggiato)
+        tipo = Tratteggio;
+    ScriviLinea(confine.segmento, colore, tipo, canale);
+}
+
+void ScriviRighe(std::initializer_list<const char*> righe, ScritturaTesto& canale) {
+    for (const char* riga : righe)
+        canale.scriviRiga(U(riga));
+}
+
+} // namespace
+
+ParametriSchema LeggiParametriSchema(const QStringList& dati) {
+    ParametriSchema p;
+    const float scala = static_cast<float>(Val(dati.value(0)));
+    p.scala = scala == 0.0f ? ScalaPredefinita : scala;
+    p.comune = dati.value(1);
+    p.raggioStazione = Lunghezza(dati.value(2));
+    p.raggioPF = Lunghezza(dati.value(3));
+    p.altezzaTesto = Lunghezza(dati.value(4));
+    p.distanzaTesto = Lunghezza(dati.value(5));
+    return p;
+}
+
+QString AllegatoSchema(const std::vector<RigaLibretto>& libretto) {
+    for (const RigaLibretto& riga : libretto) {
+        if (riga.tipo != QLatin1String(RecordIntestazione))
+            continue;
+        const PezziRecord campi = DividiCampi(riga.campi);
+        return campi.Campo(2).trimmed() + u'/' + campi.Campo(1).right(2);
+    }
+    throw Errore(ErroreIntestazione, U(T::SenzaIntestazione));
+}
+
+SchemaRisolto SchemaRilievo8(const DisegnoSchema& d, const GlobaliDxf& globali,
+                             const QString& nomeFontDxf, QChar separatore, ScritturaTesto& canale) {
+    ScriviFirmaDXF(canale);
+    ScriviIntestazioneDXF(globali, canale);
+    ScriviTabellaTipiLinea(canale);
+    ScriviTabellaLayerSchema(canale);
+    ScriviTabellaStili(nomeFontDxf, canale);
+    ScriviRighe({"  0", "SECTION", "  2", "ENTITIES"}, canale);
+    ScriviCorniceDXF(globali, canale);
+    ScriviTitoli(d, globali, canale);
+
+    const ClassificaPunti genere(d.schema);
+    for (std::size_t i = 0; i < d.punti.size(); ++i)
+        ScriviPunto(d.punti[i], d.quote.at(i), genere(d.punti[i].id), d.parametri, separatore,
+                    canale);
+    const SchemaRisolto risolto = RisolviSchema(d.schema, d.punti);
+    for (const SegmentoSchizzo& s : risolto.fiduciali)
+        ScriviLinea(s, Verde, {}, canale);
+    for (const SegmentoSchizzo& s : risolto.collegamenti)
+        ScriviLinea(s, Rosso, Tratteggio, canale);
+    for (const ConfineSchizzo& c : risolto.confini)
+        ScriviConfine(c, d.parametri.raggioPF, canale);
+    ScriviRighe({"  0", "ENDSEC", "  0", "EOF"}, canale);
+    return risolto;
+}
+
+void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>& libretto,
+                          const ModelloGriglia& coordPreg, const QStringList& dati,
+                          Interazione& interazione) {
+    const QString percorso = FileCompagno(stato.PercorsoLavoro, QStringLiteral(".dxf"));
+    // Everything that can refuse the book, the points or the frame does so before a file or a
+    // row is touched.
+    DisegnoSchema d;
+    d.allegato = AllegatoSchema(libretto);
+    if (!GrigliaPuntiOccupata(coordPreg)) {
+        interazione.messaggio(U(T::SenzaPunti).arg(QDir::toNativeSeparators(percorso)));
+        return;
+    }
+    const std::vector<RigaPuntoSchizzo> righe = LeggiPuntiSchizzo(coordPreg);
+    const TelaioPF telaio = TelaioDegliEstremi(EstremiPuntiSchizzo(righe));
+    d.parametri = LeggiParametriSchema(dati);
+    d.schema = EstraiColleg(libretto);
+    d.punti = ListaPuntiSchizzo(righe);
+    d.quote.reserve(righe.size());
+    for (const RigaPuntoSchizzo& riga : righe)
+        d.quote.push_back(riga.quotaMm / 1000.0);
+
+    GlobaliDxf& g = DxfDi(stato);
+    g = {telaio.e0,
+         telaio.e1,
+         telaio.n0,
+         telaio.n1,
+         d.parametri.altezzaTesto,
+         d.parametri.distanzaTesto,
+         d.parametri.scala / 2000.0f * 15.0f};
+    ScritturaTesto canale(percorso);
+    const SchemaRisolto risolto =
+        SchemaRilievo8(d, g, FontDi(stato).NomeFontDxf, stato.Separatori.decimale, canale);
+    SostituisciDisegno(canale, percorso, [&] { RiempiPuntiSchizzo(*stato.DbLavoro, righe); });
+
+    if (!risolto.fiducialiMancanti.isEmpty())
+        interazione.beep();
+    const QString mancanti = MessaggioSchemaIncompleto(risolto);
+    if (!mancanti.isEmpty())
+        interazione.messaggio(mancanti);
+    interazione.messaggio(U(T::Creato) + QDir::toNativeSeparators(percorso));
+}
+
+} // namespace gravo

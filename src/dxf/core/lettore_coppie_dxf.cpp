@@ -82,24 +82,27 @@ bool FormaNumero(string_view testo, bool& esponente) {
 bool NumeroSemplice(string_view testo, double& risultato) {
     static constexpr std::array<double, 16> Potenze{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negativo = testo.starts_with('-');
+    const char* c = testo.data();
+    const char* const fine = c + testo.size();
+    const bool negativo = c != fine && *c == '-';
+    c += negativo ? 1 : 0;
     std::uint64_t cifre = 0;
-    size_t contate = 0;
+    // The digits before the point, then those after it: a loop each, with no test of the
+    // point at every digit.
+    const auto leggiCifre = [&] {
+        const char* const inizio = c;
+        for (; c != fine && Cifra(*c); ++c)
+            cifre = cifre * 10 + static_cast<std::uint64_t>(*c - '0');
+        return static_cast<size_t>(c - inizio);
+    };
+    const size_t interi = leggiCifre();
     size_t decimali = 0;
-    bool punto = false;
-    for (size_t i = negativo ? 1 : 0; i < testo.size(); ++i) {
-        const char c = testo[i];
-        if (Cifra(c)) {
-            cifre = cifre * 10 + static_cast<std::uint64_t>(c - '0');
-            ++contate;
-            decimali += punto ? 1 : 0;
-        } else if (c == '.' && !punto) {
-            punto = true;
-        } else {
-            return false;
-        }
+    if (c != fine && *c == '.') {
+        ++c;
+        decimali = leggiCifre();
     }
-    if (contate == 0 || contate > 15)
+    const size_t contate = interi + decimali;
+    if (c != fine || contate == 0 || contate > 15)
         return false;
     const double valore = static_cast<double>(cifre) / Potenze[decimali];
     risultato = negativo ? -valore : valore;

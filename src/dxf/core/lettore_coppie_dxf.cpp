@@ -180,6 +180,31 @@ int Codice(string_view testo) {
     return negativo ? -valore : valore;
 }
 
+// The usual group-code line: one to three characters, the digits right-aligned after blanks
+// ("  0", " 10", "100", "8"). Read with no branch on its characters, since the lengths of a
+// drawing's codes change from pair to pair and a loop over them is mispredicted; -1 for any
+// other line, left to Codice.
+int CodiceBreve(string_view riga) {
+    const size_t n = riga.size();
+    if (n == 0 || n > 3)
+        return -1;
+    const char a = n == 3 ? riga[0] : ' ';
+    const char b = n >= 2 ? riga[n - 2] : ' ';
+    const char c = riga[n - 1];
+    // Each character's digit, more than 9 when it is none; combined with & and |, not && and
+    // ||, so that no branch depends on them.
+    const unsigned da = static_cast<unsigned char>(a) - 48u;
+    const unsigned db = static_cast<unsigned char>(b) - 48u;
+    const unsigned dc = static_cast<unsigned char>(c) - 48u;
+    const bool ca = da <= 9;
+    const bool cb = db <= 9;
+    // Blanks, then digits up to the end.
+    const bool forma = (dc <= 9) & (cb | (b == ' ')) & ((ca & cb) | (a == ' '));
+    if (!forma)
+        return -1;
+    return static_cast<int>(ca * da * 100 + cb * db * 10 + dc);
+}
+
 QString Testo1252(string_view testo) {
     return Da1252(QByteArray(testo.data(), static_cast<qsizetype>(testo.size())));
 }
@@ -213,7 +238,9 @@ bool LettoreCoppieDxf::Leggi() {
     string_view riga;
     if (!Riga(riga))
         return false;
-    codice = Codice(SenzaBianchi(riga));
+    codice = CodiceBreve(riga);
+    if (codice < 0)
+        codice = Codice(SenzaBianchi(riga));
     // A code that is no whole number would lose its pair in silence (a "8x" takes the
     // entity's layer with it).
     if (codice == CodiceDxfIgnoto)

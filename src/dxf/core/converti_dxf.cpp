@@ -282,33 +282,34 @@ private:
                 posti_[posto] = posto == Scritta ? c_.valore : c_.ValoreNumerico();
         }
         Inizio(tipo.nomeElenco, posti_[Colore]);
-        Gruppo({posti_[X1], posti_[Y1], posti_[Z1]});
+        Gruppo(riga_, posti_[X1], posti_[Y1], posti_[Z1]);
         if (&tipo == &Linea)
-            Gruppo({posti_[X2], posti_[Y2], posti_[Z2]});
+            Gruppo(riga_, posti_[X2], posti_[Y2], posti_[Z2]);
         if (&tipo == &Cerchio || &tipo == &TestoDxf || &tipo == &Arco)
-            Campo(posti_[Altezza]);
+            Numero(posti_[Altezza]);
         if (&tipo == &Arco) {
-            Campo(posti_[Rotazione]);
-            Campo(posti_[AngoloFine]);
+            Numero(posti_[Rotazione]);
+            Numero(posti_[AngoloFine]);
         }
         if (&tipo == &TestoDxf) {
-            Campo(posti_[Rotazione]);
+            Numero(posti_[Rotazione]);
             Campo(posti_[Scritta]);
         }
         return true;
     }
 
-    // The pending vertex, when it has its x, goes to the list.
+    // The pending vertex, when it has its x, goes to the polyline's groups.
     void ChiudiVertice(Vertice& vertice) {
         if (!vertice[0].empty())
-            vertici_.push_back(std::move(vertice));
-        vertice = {};
+            Gruppo(gruppi_, vertice[0], vertice[1], vertice[2]);
+        for (std::string& coordinata : vertice)
+            coordinata.clear();
     }
 
     // Only the POLYLINE's own layer counts; the last colour met, of the POLYLINE or of a
     // VERTEX, wins; the POLYLINE's own point comes before the first VERTEX and is passed over.
     bool LeggiPolilinea() {
-        vertici_.clear();
+        gruppi_.clear();
         Vertice vertice{};
         bool inVertici = false;
         layer_ = {};
@@ -333,7 +334,7 @@ private:
     }
 
     bool LeggiPolilineaLW() {
-        vertici_.clear();
+        gruppi_.clear();
         Vertice vertice{};
         layer_ = {};
         std::string colore;
@@ -368,8 +369,7 @@ private:
 
     void RigaPolilinea(string_view colore) {
         Inizio("polilinea", colore);
-        for (const Vertice& v : vertici_)
-            Gruppo(v);
+        riga_.append(gruppi_);
     }
 
     // ---- the list line, built in one buffer kept from entity to entity ----
@@ -377,19 +377,25 @@ private:
     void Inizio(const char* tipo, string_view colore) {
         riga_.assign(tipo);
         Campo(layer_);
-        Campo(colore);
+        Numero(colore);
     }
     void Campo(string_view valore) {
         riga_.push_back('\t');
         Valore(valore);
     }
-    void Gruppo(const Vertice& v) {
+    // A number is the drawing's text as it stands: the scanner has checked it holds only
+    // digits, a sign, a point and an exponent, nothing a text field must have changed.
+    void Numero(string_view numero) {
         riga_.push_back('\t');
-        Valore(v[0]);
-        riga_.push_back(',');
-        Valore(v[1]);
-        riga_.push_back(',');
-        Valore(v[2]);
+        riga_.append(numero);
+    }
+    static void Gruppo(std::string& riga, string_view x, string_view y, string_view z) {
+        riga.push_back('\t');
+        riga.append(x);
+        riga.push_back(',');
+        riga.append(y);
+        riga.push_back(',');
+        riga.append(z);
     }
     // A value as the list holds it, in Windows-1252; the drawing's own bytes when they are.
     // A TAB inside a text or a layer name becomes a blank, since TAB separates the list's fields.
@@ -437,7 +443,7 @@ private:
     std::string chiave_;
     std::array<std::string, NumeroPosti> posti_{};
     std::string layer_;
-    std::vector<Vertice> vertici_;
+    std::string gruppi_; // the groups of the polyline being read
     std::string riga_;
 };
 

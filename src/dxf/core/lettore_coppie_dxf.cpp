@@ -82,24 +82,27 @@ bool FormaNumero(string_view testo, bool& esponente) {
 bool NumeroSemplice(string_view testo, double& risultato) {
     static constexpr std::array<double, 16> Potenze{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negativo = testo.starts_with('-');
+    const char* c = testo.data();
+    const char* const fine = c + testo.size();
+    const bool negativo = c != fine && *c == '-';
+    c += negativo ? 1 : 0;
     std::uint64_t cifre = 0;
-    size_t contate = 0;
+    // The digits before the point, then those after it: a loop each, with no test of the
+    // point at every digit.
+    const auto leggiCifre = [&] {
+        const char* const inizio = c;
+        for (; c != fine && Cifra(*c); ++c)
+            cifre = cifre * 10 + static_cast<std::uint64_t>(*c - '0');
+        return static_cast<size_t>(c - inizio);
+    };
+    const size_t interi = leggiCifre();
     size_t decimali = 0;
-    bool punto = false;
-    for (size_t i = negativo ? 1 : 0; i < testo.size(); ++i) {
-        const char c = testo[i];
-        if (Cifra(c)) {
-            cifre = cifre * 10 + static_cast<std::uint64_t>(c - '0');
-            ++contate;
-            decimali += punto ? 1 : 0;
-        } else if (c == '.' && !punto) {
-            punto = true;
-        } else {
-            return false;
-        }
+    if (c != fine && *c == '.') {
+        ++c;
+        decimali = leggiCifre();
     }
-    if (contate == 0 || contate > 15)
+    const size_t contate = interi + decimali;
+    if (c != fine || contate == 0 || contate > 15)
         return false;
     const double valore = static_cast<double>(cifre) / Potenze[decimali];
     risultato = negativo ? -valore : valore;
@@ -177,6 +180,31 @@ int Codice(string_view testo) {
     return negativo ? -valore : valore;
 }
 
+// The usual group-code line: one to three characters, the digits right-aligned after blanks
+// ("  0", " 10", "100", "8"). Read with no branch on its characters, since the lengths of a
+// drawing's codes change from pair to pair and a loop over them is mispredicted; -1 for any
+// other line, left to Codice.
+int CodiceBreve(string_view riga) {
+    const size_t n = riga.size();
+    if (n == 0 || n > 3)
+        return -1;
+    const char a = n == 3 ? riga[0] : ' ';
+    const char b = n >= 2 ? riga[n - 2] : ' ';
+    const char c = riga[n - 1];
+    // Each character's digit, more than 9 when it is none; combined with & and |, not && and
+    // ||, so that no branch depends on them.
+    const unsigned da = static_cast<unsigned char>(a) - 48u;
+    const unsigned db = static_cast<unsigned char>(b) - 48u;
+    const unsigned dc = static_cast<unsigned char>(c) - 48u;
+    const bool ca = da <= 9;
+    const bool cb = db <= 9;
+    // Blanks, then digits up to the end.
+    const bool forma = (dc <= 9) & (cb | (b == ' ')) & ((ca & cb) | (a == ' '));
+    if (!forma)
+        return -1;
+    return static_cast<int>(ca * da * 100 + cb * db * 10 + dc);
+}
+
 QString Testo1252(string_view testo) {
     return Da1252(QByteArray(testo.data(), static_cast<qsizetype>(testo.size())));
 }
@@ -210,7 +238,9 @@ bool LettoreCoppieDxf::Leggi() {
     string_view riga;
     if (!Riga(riga))
         return false;
-    codice = Codice(SenzaBianchi(riga));
+    codice = CodiceBreve(riga);
+    if (codice < 0)
+        codice = Codice(SenzaBianchi(riga));
     // A code that is no whole number would lose its pair in silence (a "8x" takes the
     // entity's layer with it).
     if (codice == CodiceDxfIgnoto)

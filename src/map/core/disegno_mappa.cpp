@@ -14,7 +14,12 @@ namespace gravo {
 
 QString Decodifica(std::string_view testo, bool utf8) {
     const auto n = static_cast<qsizetype>(testo.size());
-    return utf8 ? QString::fromUtf8(testo.data(), n) : Da1252(QByteArray(testo.data(), n));
+    return utf8 ? QString::fromUtf8(testo.data(), n) : Da1252(QByteArrayView(testo.data(), n));
+}
+
+void DisegnoMappa::ConosciNascosti() {
+    for (auto i = static_cast<int>(nascosto_.size()); i < nomi.Numero(); ++i)
+        nascosto_.push_back(nascosti.contains(nomi.Testo(i).toUpper()));
 }
 
 namespace {
@@ -29,18 +34,16 @@ constexpr double GradiRadiante = 57.295779511;
 bool TipoDiTesto(string_view tipo) {
     return tipo == "TEXT" || tipo == "ATTRIB" || tipo == "MTEXT";
 }
+// The names as views of known length: every entity is compared with them.
 bool TipoDiLinea(string_view tipo) {
-    for (const char* nome :
-         {"LINE", "POLYLINE", "LWPOLYLINE", "CIRCLE", "ARC", "ELLIPSE", "SOLID", "TRACE", "HATCH"})
-        if (tipo == nome)
-            return true;
-    return false;
+    static constexpr std::array<string_view, 9> Nomi{
+        "LINE", "POLYLINE", "LWPOLYLINE", "CIRCLE", "ARC", "ELLIPSE", "SOLID", "TRACE", "HATCH"};
+    return std::find(Nomi.begin(), Nomi.end(), tipo) != Nomi.end();
 }
 bool TipoSenzaDisegno(string_view tipo) {
-    for (const char* nome : {"ATTDEF", "SEQEND", "VERTEX", "VIEWPORT", "ENDBLK"})
-        if (tipo == nome)
-            return true;
-    return false;
+    static constexpr std::array<string_view, 5> Nomi{"ATTDEF", "SEQEND", "VERTEX", "VIEWPORT",
+                                                     "ENDBLK"};
+    return std::find(Nomi.begin(), Nomi.end(), tipo) != Nomi.end();
 }
 
 // The whole drawing read pair by pair into a DisegnoMappa.
@@ -169,17 +172,25 @@ private:
             return;
         }
         std::vector<Entita> appena;
+        subito_ = true;
         while (c_.codice == 0 && !Codice0("ENDSEC") && !Codice0("EOF")) {
             LeggiUna(appena);
             if (!appena.empty() && !posa_(appena)) {
                 posa_ = nullptr;
+                subito_ = false;
                 std::move(appena.begin(), appena.end(), std::back_inserter(d_.principali));
                 LeggiEntita(d_.principali, "ENDSEC");
                 return;
             }
             appena.clear();
         }
+        subito_ = false;
     }
+
+    // An entity of the drawing itself on a layer CAD does not draw, when it is placed as soon
+    // as read: the placing leaves it out, so its shape is not even made (an empty one is handed
+    // on). Its pairs are read and checked all the same.
+    bool Scartata(const Entita& e) { return subito_ && d_.Nascosto(e.layer); }
 
     // The entities from the current "0" pair up to the pair "0"/`fine` (or the section's end),
     // which is left current.
@@ -192,7 +203,10 @@ private:
 
     // One entity, from its "0" pair to the next one.
     void LeggiUna(std::vector<Entita>& entita) {
-        const std::string tipo(c_.valore);
+        // The kind copied out of the buffer, which the entity's pairs refill; compared as a
+        // view, which tells a different length without comparing the letters.
+        const std::string letto(c_.valore);
+        const string_view tipo = letto;
         Entita e;
         cartaceo_ = false;
         bool tenuta = true;
@@ -256,7 +270,7 @@ private:
         return i;
     }
 
-    Tratto LeggiTratto(const std::string& tipo, Entita& e) {
+    Tratto LeggiTratto(string_view tipo, Entita& e) {
         if (tipo == "LWPOLYLINE")
             return LeggiPolilineaLW(e);
         if (tipo == "POLYLINE")
@@ -283,6 +297,8 @@ private:
             quarto = quarto || codice == 13;
         });
         Tratto t;
+        if (Scartata(e))
+            return t;
         if (tipo == "LINE") {
             t.parti.push_back({p[0], p[1]});
         } else if (tipo == "CIRCLE") {
@@ -324,9 +340,7 @@ private:
             else if (codice == 70)
                 chiusa = std::fmod(std::trunc(V()), 2.0) != 0;
         });
-        Tratto t;
-        t.parti.push_back(Polilinea(vertici, chiusa));
-        return t;
+        return FormaPolilinea(e, vertici, chiusa);
     }
 
     // The POLYLINE's own layer and colour; its VERTEX entities up to SEQEND, those that are
@@ -358,8 +372,13 @@ private:
         }
         if (Codice0("SEQEND"))
             Salta();
+        return FormaPolilinea(e, vertici, chiusa);
+    }
+
+    Tratto FormaPolilinea(const Entita& e, const std::vector<Vertice>& vertici, bool chiusa) {
         Tratto t;
-        t.parti.push_back(Polilinea(vertici, chiusa));
+        if (!Scartata(e))
+            t.parti.push_back(Polilinea(vertici, chiusa));
         return t;
     }
 
@@ -375,11 +394,11 @@ private:
                 std::find(Numerici.begin(), Numerici.end(), codice) != Numerici.end();
             coppie.emplace_back(codice, numerico ? V() : 0.0);
         });
-        return ContornoTratteggio(coppie);
+        return Scartata(e) ? Tratto() : ContornoTratteggio(coppie);
     }
 
     // TEXT, ATTRIB (vertical alignment 74; flag 1 invisible) or MTEXT; false when not drawn.
-    bool LeggiTesto(const std::string& tipo, Entita& e, std::vector<Entita>& entita) {
+    bool LeggiTesto(string_view tipo, Entita& e, std::vector<Entita>& entita) {
         if (tipo == "MTEXT")
             return LeggiMText(e, entita);
         TestoPosto t;
@@ -467,6 +486,8 @@ private:
             else if (codice == 1 || codice == 3) // 3 the chunks before the last, 1
                 testo += Testo(c_.valore);
         });
+        if (Scartata(e))
+            return false;
         if (direzione != QPointF())
             gradi = std::atan2(direzione.y(), direzione.x()) * GradiRadiante;
         const QStringList righe = RigheMText(testo);
@@ -497,6 +518,7 @@ private:
     bool tabelle_ = false; // the layers are read
     bool utf8_ = false;
     bool cartaceo_ = false; // the entity being read is in paper space
+    bool subito_ = false;   // the drawing's own entities are being placed as read
     std::vector<Vertice> vertici_;
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -58,27 +59,41 @@ QString Decodifica(std::string_view testo, bool utf8);
 
 class Nomi {
 public:
-    Nomi() : testi_(1) { indici_.emplace(std::string(), 0); } // the empty text is 0
+    Nomi() : testi_(1) { ultima_ = &*indici_.emplace(std::string(), 0).first; } // "" is 0
+    // The last name found points into the table: a copy would point into the original's.
+    Nomi(const Nomi&) = delete;
+    Nomi& operator=(const Nomi&) = delete;
+    Nomi(Nomi&&) = default;
+    Nomi& operator=(Nomi&&) = default;
 
-    // An entity's layer is most often the one before: that one is found without a hash.
+    // An entity's layer is most often the one before: that one is found without a hash. A
+    // name is looked up as the drawing's bytes, copied only the first time it is met.
     int Indice(std::string_view testo, bool utf8) {
-        if (testo == chiave_)
-            return ultimo_;
-        chiave_.assign(testo);
-        const auto [voce, nuova] = indici_.try_emplace(chiave_, static_cast<int>(testi_.size()));
-        if (nuova)
+        if (testo == ultima_->first)
+            return ultima_->second;
+        auto voce = indici_.find(testo);
+        if (voce == indici_.end()) {
+            voce = indici_.emplace(std::string(testo), static_cast<int>(testi_.size())).first;
             testi_.push_back(Decodifica(testo, utf8));
-        ultimo_ = voce->second;
-        return ultimo_;
+        }
+        ultima_ = &*voce;
+        return voce->second;
     }
     const QString& Testo(int indice) const { return testi_[static_cast<size_t>(indice)]; }
     int Numero() const { return static_cast<int>(testi_.size()); }
 
 private:
-    std::unordered_map<std::string, int> indici_;
+    // Looked up by a view of the drawing's bytes, with no string made for the look-up.
+    struct HashTesto {
+        using is_transparent = void;
+        size_t operator()(std::string_view testo) const {
+            return std::hash<std::string_view>{}(testo);
+        }
+    };
+
+    std::unordered_map<std::string, int, HashTesto, std::equal_to<>> indici_;
     std::vector<QString> testi_;
-    std::string chiave_; // the last text looked up
-    int ultimo_ = 0;     // and its index
+    const std::pair<const std::string, int>* ultima_; // the last name looked up
 };
 
 struct DisegnoMappa {
@@ -86,6 +101,19 @@ struct DisegnoMappa {
     std::unordered_map<QString, Blocco> blocchi; // by name in upper case
     QSet<QString> nascosti; // the layers CAD does not draw (frozen, off), upper case
     Nomi nomi;
+
+    // Whether the layer of that name (its index) is one of `nascosti`: each name is looked up
+    // once, as the layers stand when it is first asked about.
+    bool Nascosto(int layer) {
+        if (static_cast<size_t>(layer) >= nascosto_.size())
+            ConosciNascosti();
+        return nascosto_[static_cast<size_t>(layer)];
+    }
+
+private:
+    void ConosciNascosti();
+
+    std::vector<bool> nascosto_; // by name, for the names asked about so far
 };
 
 // Reads the drawing pair by pair: the LAYER table, the blocks and the entities (those of paper

@@ -3,11 +3,12 @@
 #include "map/core/disegno_mappa.h"
 #include "platform/errore.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <system_error>
 #include <tuple>
 #include <utility>
 #include <variant>
@@ -21,6 +22,12 @@ constexpr int ProfonditaBlocchi = 16; // a block that inserts itself stops here
 // Blocks inserted many times inside blocks inserted many times multiply: past this many
 // features placed no further block is expanded, so a hostile drawing cannot exhaust memory.
 constexpr std::size_t MassimoPosati = 5'000'000;
+
+// A drawing's entity takes a couple of hundred bytes of its text and more: each layer is given
+// room for one feature in this many bytes of the drawing before it is read, so a large drawing
+// is placed without its features being copied over and over as the lists grow. Room left
+// unused is never touched (and never more than the placing allows).
+constexpr qint64 ByteEntita = 200;
 
 // An affine placement of a block's entities in the drawing: x' = a x + c y + e,
 // y' = b x + d y + f.
@@ -79,7 +86,7 @@ public:
                 qui.layer = e.layer;
             if (profondita == 0 || !zero_[static_cast<size_t>(e.colore)])
                 qui.colore = e.colore;
-            if (nascosto_[static_cast<size_t>(qui.layer)])
+            if (disegno_.Nascosto(qui.layer))
                 continue;
             std::visit([&](auto& forma) { Metti(forma, qui, profondita); }, e.forma);
         }
@@ -88,13 +95,11 @@ public:
     std::map<QString, int> tralasciate;
 
 private:
-    // Which names are hidden layers and which are "0", for the names read since last asked.
+    // Which names are "0", for the names read since last asked.
     void ConosciNomi() {
         const Nomi& nomi = disegno_.nomi;
-        for (auto i = static_cast<int>(nascosto_.size()); i < nomi.Numero(); ++i) {
-            nascosto_.push_back(disegno_.nascosti.contains(nomi.Testo(i).toUpper()));
+        for (auto i = static_cast<int>(zero_.size()); i < nomi.Numero(); ++i)
             zero_.push_back(nomi.Testo(i) == QLatin1String("0"));
-        }
     }
 
     QVariant Nome(int indice) const { return disegno_.nomi.Testo(indice); }
@@ -125,14 +130,17 @@ private:
     void Metti(TestoPosto& t, const Contesto& qui, int) {
         ElementoMappa elemento;
         elemento.parti.push_back({qui.posa.Applica(t.punto)});
-        elemento.attributi = {Nome(qui.layer),
-                              Nome(qui.colore),
-                              t.testo,
-                              t.altezza * qui.scala,
-                              t.rotazione + qui.rotazione,
-                              t.orizzontale,
-                              t.verticale,
-                              t.larghezza};
+        // Each value made in its place in the list, not in a list of its own to be copied.
+        QVariantList& a = elemento.attributi;
+        a.reserve(8);
+        a.emplace_back(Nome(qui.layer));
+        a.emplace_back(Nome(qui.colore));
+        a.emplace_back(t.testo);
+        a.emplace_back(t.altezza * qui.scala);
+        a.emplace_back(t.rotazione + qui.rotazione);
+        a.emplace_back(t.orizzontale);
+        a.emplace_back(t.verticale);
+        a.emplace_back(t.larghezza);
         testi_.Aggiungi(std::move(elemento));
     }
 
@@ -161,7 +169,6 @@ private:
     DisegnoMappa& disegno_;
     DatiLayer& linee_;
     DatiLayer& testi_;
-    std::vector<bool> nascosto_;
     std::vector<bool> zero_;
     std::map<std::tuple<int, int, bool>, QVariantList> attributiLinee_;
 };
@@ -184,6 +191,10 @@ LayerDisegno LeggiDisegnoMappa(const QString& percorsoDxf) {
                    QStringLiteral("Height"), QStringLiteral("Rotation"), QStringLiteral("HAlign"),
                    QStringLiteral("VAlign"), QStringLiteral("WidthFactor")})};
     try {
+        const auto stima = std::min(
+            static_cast<std::size_t>(QFileInfo(percorsoDxf).size() / ByteEntita), MassimoPosati);
+        layer.linee.Riserva(stima);
+        layer.testi.Riserva(stima);
         DisegnoMappa disegno;
         Posatore posatore(disegno, layer.linee, layer.testi);
         LeggiDisegnoDxf(percorsoDxf, disegno, [&posatore](std::vector<Entita>& entita) {
@@ -213,10 +224,14 @@ DatiLayer LeggiTestiDisegno(const QString& percorsoDxf) {
 
 namespace {
 
-// What says that a drawing is still the one last read: its size and time of change.
-std::pair<qint64, QDateTime> Impronta(const QString& percorso) {
-    const QFileInfo file(percorso);
-    return {file.size(), file.lastModified()};
+// What says that a drawing is still the one last read: its size and time of change, as the
+// file system keeps them (with no conversion to local time). A drawing that cannot be asked
+// about gives no time.
+std::pair<qint64, std::filesystem::file_time_type> Impronta(const QString& percorso) {
+    const std::filesystem::path file(percorso.toStdU16String());
+    std::error_code errore;
+    const auto modifica = std::filesystem::last_write_time(file, errore);
+    return {QFileInfo(percorso).size(), errore ? std::filesystem::file_time_type() : modifica};
 }
 
 } // namespace

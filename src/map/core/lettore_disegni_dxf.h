@@ -5,7 +5,7 @@
 
 #include "platform/modello_mappa/sorgente_layer.h"
 
-#include <QDateTime>
+#include <filesystem>
 #include <optional>
 
 namespace gravo {
@@ -54,7 +54,7 @@ private:
     mutable std::optional<DatiLayer> testi_;
     mutable QString percorsoTesti_;
     mutable qint64 dimensioneTesti_ = 0;
-    mutable QDateTime modificaTesti_;
+    mutable std::filesystem::file_time_type modificaTesti_;
 };
 
 // Any layer source, its drawings read as DXF.

@@ -52,6 +52,22 @@ bool ForzaSuDisco(QFile& file) {
 #endif
 }
 
+// The bytes written start on their way to the disk, a megabyte at a time, while the next are
+// made, so that forcing the file to disk at the end waits for little. Only a start: the final
+// forcing still waits for every byte and reports any failure. Where the system has no such
+// call, the final forcing does it all.
+constexpr qint64 BloccoAvvio = qint64{1} << 20;
+
+void AvviaScrittura(QFile& file, qint64 inizio, qint64 byte) {
+#ifdef Q_OS_LINUX
+    ::sync_file_range(file.handle(), inizio, byte, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(inizio);
+    Q_UNUSED(byte);
+#endif
+}
+
 // After a rename the folder's entry must reach the disk too, where the system allows it.
 void ForzaCartella(const QString& percorso) {
 #ifndef Q_OS_WIN
@@ -151,6 +167,11 @@ void ScritturaFile::svuota() {
     errno = 0;
     if (ammessi > 0 && file_.write(buffer_.constData(), ammessi) != ammessi)
         fallita();
+    scritti_ += ammessi;
+    if (scritti_ - avviati_ >= BloccoAvvio) {
+        AvviaScrittura(file_, avviati_, scritti_ - avviati_);
+        avviati_ = scritti_;
+    }
     buffer_.clear();
     if (guasto)
         ErroreScrittura(percorso_, QString(), true);

@@ -56,6 +56,8 @@ private:
     QString temporaneo_;
     QFile file_;
     QByteArray buffer_;
+    qint64 scritti_ = 0; // the bytes handed to the system so far
+    qint64 avviati_ = 0; // of those, the ones already started on their way to the disk
     bool completato_ = false;
     bool confermato_ = false;
 };

@@ -29,6 +29,9 @@ public:
 
     // Adds a feature, computing its box from its vertices.
     void Aggiungi(ElementoMappa elemento);
+    // Room for `elementi` features in all, for a reader that can tell about how many it will
+    // add: up to there, adding a feature copies none of those added before.
+    void Riserva(std::size_t elementi) { elementi_.reserve(elementi); }
 
     TipoForma Tipo() const { return tipo_; }
     const QStringList& Campi() const { return campi_; }

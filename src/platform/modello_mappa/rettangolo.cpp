@@ -8,13 +8,6 @@ Rettangolo Rettangolo::Da(double x1, double y1, double x2, double y2) {
     return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
-void Rettangolo::Allarga(QPointF punto) {
-    xMin = std::min(xMin, punto.x());
-    yMin = std::min(yMin, punto.y());
-    xMax = std::max(xMax, punto.x());
-    yMax = std::max(yMax, punto.y());
-}
-
 void Rettangolo::Allarga(const Rettangolo& altro) {
     if (altro.Vuoto())
         return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPointF>
+#include <algorithm>
 #include <limits>
 
 namespace gravo {
@@ -21,7 +22,13 @@ struct Rettangolo {
     double Altezza() const { return Vuoto() ? 0 : yMax - yMin; }
     QPointF Centro() const { return {(xMin + xMax) / 2, (yMin + yMax) / 2}; }
 
-    void Allarga(QPointF punto);
+    // Inline: a layer's features widen their boxes by every vertex they have.
+    void Allarga(QPointF punto) {
+        xMin = std::min(xMin, punto.x());
+        yMin = std::min(yMin, punto.y());
+        xMax = std::max(xMax, punto.x());
+        yMax = std::max(yMax, punto.y());
+    }
     void Allarga(const Rettangolo& altro);
     // The same centre, width and height multiplied by `fattore` (0.5 halves the area shown).
     void ScalaRettangolo(double fattore);

@@ -8,7 +8,6 @@
 #include "platform/testo/file_testo.h"
 #include "platform/testo/numeri_runtime.h"
 #include "pregeo/core/area_lavoro.h"
-#include "pregeo/core/listato_pregeo.h"
 #include "pregeo/core/punti_schizzo.h"
 
 #include <QDir>
@@ -201,10 +200,8 @@ EsitoGrafica MemorizzaGrafica(db::Database& lavoro, const QString& cartellaShape
                               const ModelloGriglia& coordPreg,
                               const std::vector<RigaLibretto>& libretto, float altezza,
                               QChar separatore) {
-    // A new grid's blank row is no point at the origin: there is nothing to draw.
-    if (!GrigliaPuntiOccupata(coordPreg))
-        return {};
-    // Everything that can refuse the points does so before a row or a file is touched.
+    // Everything that can refuse the points does so before a row or a file is touched. Without
+    // a point there is nothing to draw.
     const std::vector<RigaPuntoSchizzo> righe = LeggiPuntiSchizzo(coordPreg);
     if (righe.empty())
         return {};

@@ -67,12 +67,21 @@ RigaPuntoSchizzo LeggiRiga(const ModelloGriglia& griglia, int riga) {
     return punto;
 }
 
+bool RigaSenzaPunto(const ModelloGriglia& griglia, int riga) {
+    for (const int colonna :
+         {ColonnaIdSchizzo, ColonnaEstSchizzo, ColonnaNordSchizzo, ColonnaQuotaSchizzo})
+        if (!griglia.TextMatrix(riga, colonna).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::vector<RigaPuntoSchizzo> LeggiPuntiSchizzo(const ModelloGriglia& coordPreg) {
     std::vector<RigaPuntoSchizzo> punti;
     for (int riga = 1; riga < coordPreg.Rows(); ++riga)
-        punti.push_back(LeggiRiga(coordPreg, riga));
+        if (!RigaSenzaPunto(coordPreg, riga))
+            punti.push_back(LeggiRiga(coordPreg, riga));
     return punti;
 }
 

@@ -47,7 +47,9 @@ struct RigaPuntoSchizzo {
     bool operator==(const RigaPuntoSchizzo&) const = default;
 };
 
-// Every row under the grid's header, in grid order. Throws Errore 6, naming the point and its
+// Every row under the grid's header that holds a point, in grid order: a row whose id, east,
+// north and height are all blank (a new grid's empty row, a row left empty between points) is
+// no point at the origin and is passed over. Throws Errore 6, naming the point and its
 // row, when a value does not fit in whole millimetres into 32 bits (beyond −2 147 483.648 or
 // 2 147 483.647 m): the whole grid is read before anything is written from it.
 std::vector<RigaPuntoSchizzo> LeggiPuntiSchizzo(const ModelloGriglia& coordPreg);

@@ -12,7 +12,6 @@
 #include "platform/interazione/interazione.h"
 #include "platform/testo/file_testo.h"
 #include "platform/testo/numeri_runtime.h"
-#include "pregeo/core/listato_pregeo.h"
 #include "pregeo/core/memorizza_grafica.h"
 #include "pregeo/core/punti_schizzo.h"
 
@@ -222,11 +221,11 @@ void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>
     // row is touched.
     DisegnoSchema d;
     d.allegato = AllegatoSchema(libretto);
-    if (!GrigliaPuntiOccupata(coordPreg)) {
+    const std::vector<RigaPuntoSchizzo> righe = LeggiPuntiSchizzo(coordPreg);
+    if (righe.empty()) {
         interazione.messaggio(U(T::SenzaPunti).arg(QDir::toNativeSeparators(percorso)));
         return;
     }
-    const std::vector<RigaPuntoSchizzo> righe = LeggiPuntiSchizzo(coordPreg);
     const TelaioPF telaio = TelaioDegliEstremi(EstremiPuntiSchizzo(righe));
     d.parametri = LeggiParametriSchema(dati);
     d.schema = EstraiColleg(libretto);

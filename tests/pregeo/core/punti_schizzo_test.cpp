@@ -108,13 +108,14 @@ TEST(PuntiSchizzo, TableRefilledInGridOrderWithIdsOfTwentyCharacters) {
     RiempiPuntiSchizzo(p.lavoro, Leggi({
                                      {"200", "1234.5", "5678.25", "12,5"},
                                      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "-1.25", "0", "0"},
+                                     {"", "3", "", ""},
                                      {"", "", "", ""},
                                  }));
-    // The height "12,5" reads 12.5; an empty id is stored as 20 blanks.
+    // The height "12,5" reads 12.5; an empty id is stored as 20 blanks; a blank row is no point.
     EXPECT_EQ(p.Sql("SELECT '[' || Punto || ']', X, Y, Z FROM Pregeo8_ORD ORDER BY rowid;"),
               U("[200                 ]|1234500|5678250|12500\n"
                 "[ABCDEFGHIJKLMNOPQRST]|-1250|0|0\n"
-                "[                    ]|0|0|0\n"));
+                "[                    ]|3000|0|0\n"));
 }
 
 TEST(PuntiSchizzo, AFailedRefillKeepsTheEarlierRows) {
@@ -159,8 +160,10 @@ TEST(PuntiSchizzo, ExtentAndFrameFromTheFirstPoint) {
         // All beyond 1 000 000: the extent is theirs, not ±1 000 000.
         {{{"a", "1000250", "2000050", "0"}, {"b", "1000150", "2000010", "0"}},
          {1000100, 1000300, 2000000, 2000100}},
-        // One empty row: a point at (0, 0).
-        {{{"", "", "", ""}}, {0, 100, 0, 100}},
+        // A row left blank between points is no point at (0, 0): 1234.5..1300 east and
+        // 2010..2050 north give 1200-1400 and 2000-2100.
+        {{{"a", "1234.5", "2050", "0"}, {"", "", " ", ""}, {"b", "1300", "2010", "0"}},
+         {1200, 1400, 2000, 2100}},
     };
     for (const Caso& c : casi) {
         const EstremiPunti estremi = EstremiPuntiSchizzo(Leggi(c.righe));
@@ -172,6 +175,8 @@ TEST(PuntiSchizzo, ExtentAndFrameFromTheFirstPoint) {
         EXPECT_EQ(t.n1, c.telaio.n1);
     }
     EXPECT_TRUE(EstremiPuntiSchizzo({}).vuoti);
+    // A new grid's single empty row holds no point.
+    EXPECT_TRUE(Leggi({{"", "", "", ""}}).empty());
 }
 
 } // namespace

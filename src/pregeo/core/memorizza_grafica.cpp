@@ -70,13 +70,17 @@ public:
           linee_(Percorso(cartella, TemaLinee)), testi_(Percorso(cartella, TemaTesti)),
           altezza_(altezza) {}
 
+    // The texts of the points and of their heights, each written and made into its shapefile
+    // on a thread of its own while the caller goes on; `righe` must outlive the threads.
+    void AvviaPunti(const QString& cartella, const std::vector<RigaPuntoSchizzo>& righe,
+                    QChar separatore);
+    // The entity rows of the points and of their heights.
     void Punti(const std::vector<RigaPuntoSchizzo>& righe);
     void Quote(const std::vector<RigaPuntoSchizzo>& righe, QChar separatore);
     void Telaio(const TelaioPF& telaio);
     void Linee(const SchemaRisolto& schema);
-    // The shapefiles made from the finished texts, each on a thread of its own, while the
-    // caller fills the tables.
-    void PreparaShapefile(const QString& cartella);
+    // The shapefiles of the finished texts of the lines and labels, on threads of their own.
+    void AvviaLinee(const QString& cartella);
     // The entity rows in the order they were made.
     void RiempiEntita(db::Recordset& entita) const;
     // Waits for the shapefiles (the first that failed, in the themes' order, throws), then puts
@@ -93,6 +97,15 @@ private:
     }
     void Linea(const QString& stile, const QString& colore, QPointF da, QPointF a,
                QPointF riferimento, const RigaLinea& riga);
+    template <class Scrivi>
+    void Avvia(const QString& cartella, ScritturaTesto& testo, const char* tema,
+               ShapefileTema (*prepara)(const QString&, ScritturaTesto&, const QString&),
+               Scrivi scrivi) {
+        shapefile_.push_back(std::async(std::launch::async, [=, &testo] {
+            scrivi();
+            return prepara(cartella, testo, QString::fromLatin1(tema));
+        }));
+    }
 
     ScritturaTesto punti_;
     ScritturaTesto quote_;
@@ -114,9 +127,25 @@ std::pair<const char*, std::int32_t> LayerPunto(const QString& id20) {
     return {"Punti", Rosso};
 }
 
+void TemiSchizzo::AvviaPunti(const QString& cartella, const std::vector<RigaPuntoSchizzo>& righe,
+                             QChar separatore) {
+    const float altezza = altezza_;
+    Avvia(cartella, punti_, TemaPunti, PreparaShpPunti, [&righe, altezza, this] {
+        for (const RigaPuntoSchizzo& p : righe)
+            ScriviRigaPunto(punti_, p.id, p.est, p.nord, p.quota, altezza, 0, Rosso, U("Punti"));
+    });
+    Avvia(cartella, quote_, TemaQuoteSchizzo, PreparaShpPunti, [&righe, altezza, separatore, this] {
+        for (const RigaPuntoSchizzo& p : righe) {
+            const double z = p.quota;
+            const double arrotondata = Val(Format(z, U("0.00"), u'.'));
+            ScriviRigaPunto(quote_, Format(z, U("####.##"), separatore), p.est, p.nord, arrotondata,
+                            altezza, 0, Blu, U("Quote"));
+        }
+    });
+}
+
 void TemiSchizzo::Punti(const std::vector<RigaPuntoSchizzo>& righe) {
     for (const RigaPuntoSchizzo& p : righe) {
-        ScriviRigaPunto(punti_, p.id, p.est, p.nord, p.quota, altezza_, 0, Rosso, U("Punti"));
         const QString id20 = IdPuntoSchizzo(p.id);
         const auto [layer, colore] = LayerPunto(id20);
         Entita("Point", U(layer), colore, p.estMm / 1000.0, p.nordMm / 1000.0, p.quotaMm / 1000.0,
@@ -128,9 +157,6 @@ void TemiSchizzo::Quote(const std::vector<RigaPuntoSchizzo>& righe, QChar separa
     for (const RigaPuntoSchizzo& p : righe) {
         const double z = p.quota;
         const QString valore = z == 0 ? QString() : Format(z, U("####.#0"), separatore);
-        const double arrotondata = Val(Format(z, U("0.00"), u'.'));
-        ScriviRigaPunto(quote_, Format(z, U("####.##"), separatore), p.est, p.nord, arrotondata,
-                        altezza_, 0, Blu, U("Quote"));
         Entita("Point", U("Quote"), Blu, p.estMm / 1000.0, p.nordMm / 1000.0, p.quotaMm / 1000.0, 3,
                1, valore);
     }
@@ -209,16 +235,9 @@ void TemiSchizzo::Linee(const SchemaRisolto& schema) {
     }
 }
 
-void TemiSchizzo::PreparaShapefile(const QString& cartella) {
-    using Preparazione = ShapefileTema (*)(const QString&, ScritturaTesto&, const QString&);
-    const auto avvia = [&](Preparazione prepara, ScritturaTesto& testo, const char* tema) {
-        shapefile_.push_back(std::async(std::launch::async, prepara, cartella, std::ref(testo),
-                                        QString::fromLatin1(tema)));
-    };
-    avvia(PreparaShpPunti, punti_, TemaPunti);
-    avvia(PreparaShpPunti, quote_, TemaQuoteSchizzo);
-    avvia(PreparaShpLinee, linee_, TemaLinee);
-    avvia(PreparaShpPunti, testi_, TemaTesti);
+void TemiSchizzo::AvviaLinee(const QString& cartella) {
+    Avvia(cartella, linee_, TemaLinee, PreparaShpLinee, [] {});
+    Avvia(cartella, testi_, TemaTesti, PreparaShpPunti, [] {});
 }
 
 void TemiSchizzo::RiempiEntita(db::Recordset& entita) const {
@@ -266,11 +285,12 @@ EsitoGrafica MemorizzaGrafica(db::Database& lavoro, const QString& cartellaShape
     EsitoGrafica esito{true, RisolviSchema(EstraiColleg(libretto), ListaPuntiSchizzo(righe))};
 
     TemiSchizzo temi(cartellaShape, altezza);
+    temi.AvviaPunti(cartellaShape, righe, separatore);
     temi.Punti(righe);
     temi.Quote(righe, separatore);
     temi.Telaio(telaio);
     temi.Linee(esito.schema);
-    temi.PreparaShapefile(cartellaShape);
+    temi.AvviaLinee(cartellaShape);
 
     db::Transazione transazione(lavoro);
     RiempiPuntiSchizzo(lavoro, righe);

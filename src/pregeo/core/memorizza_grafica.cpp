@@ -16,7 +16,6 @@
 #include <array>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <future>
 
 namespace gravo {

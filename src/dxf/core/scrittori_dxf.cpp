@@ -2,9 +2,11 @@
 
 #include "dxf/core/globali_dxf.h"
 #include "dxf/core/numeri_dxf.h"
+#include "platform/file/scrittura_file.h"
 #include "platform/testo/file_testo.h"
 
 #include <initializer_list>
+#include <string_view>
 
 namespace gravo {
 namespace {
@@ -14,12 +16,18 @@ struct Coppia {
     const char* valore;
 };
 
+// A line of ASCII characters, which the code page writes as they are.
+void RigaAscii(ScritturaTesto& canale, std::string_view riga) {
+    canale.file().scrivi(QByteArrayView(riga.data(), static_cast<qsizetype>(riga.size())));
+    canale.file().scrivi("\r\n");
+}
+
 // Codes, numbers and the writers' own values are ASCII: they go to the file as they are, with
 // no text made for them.
 void ScriviCoppie(std::initializer_list<Coppia> coppie, ScritturaTesto& canale) {
     for (const Coppia& c : coppie) {
-        canale.scriviRigaAscii(c.codice);
-        canale.scriviRigaAscii(c.valore);
+        RigaAscii(canale, c.codice);
+        RigaAscii(canale, c.valore);
     }
 }
 
@@ -35,7 +43,7 @@ void ScriviValore(const QString& valore, ScritturaTesto& canale) {
 }
 
 void ScriviCoppia(const char* codice, const QString& valore, ScritturaTesto& canale) {
-    canale.scriviRigaAscii(codice);
+    RigaAscii(canale, codice);
     ScriviValore(valore, canale);
 }
 
@@ -46,13 +54,13 @@ void ScriviSeNonVuoto(const char* codice, const QString& valore, ScritturaTesto&
 }
 
 void ScriviNumero(const char* codice, double valore, ScritturaTesto& canale) {
-    canale.scriviRigaAscii(codice);
-    canale.scriviRigaAscii(FormaFissaAscii(valore));
+    RigaAscii(canale, codice);
+    RigaAscii(canale, FormaFissaAscii(valore));
 }
 
 void ScriviNumero(const char* codice, float valore, ScritturaTesto& canale) {
-    canale.scriviRigaAscii(codice);
-    canale.scriviRigaAscii(FormaFissaAscii(valore));
+    RigaAscii(canale, codice);
+    RigaAscii(canale, FormaFissaAscii(valore));
 }
 
 void ScriviInizioEntita(const char* tipo, const QString& layer, ScritturaTesto& canale) {

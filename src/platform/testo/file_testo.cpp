@@ -122,11 +122,6 @@ void ScritturaTesto::scriviRiga(const QString& riga) {
     file_.scrivi("\r\n");
 }
 
-void ScritturaTesto::scriviRigaAscii(std::string_view riga) {
-    file_.scrivi(QByteArrayView(riga.data(), static_cast<qsizetype>(riga.size())));
-    file_.scrivi("\r\n");
-}
-
 void ScriviFileTesto(const QString& percorso, const QStringList& righe) {
     ScritturaTesto scrittura(percorso);
     for (const QString& riga : righe)

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <string_view>
 #include <vector>
 
 namespace gravo {
@@ -50,9 +49,6 @@ public:
 
     // Writes the line followed by CR LF.
     void scriviRiga(const QString& riga);
-    // The same for a line of ASCII characters, which the code page writes as they are: for the
-    // writers of many thousand lines.
-    void scriviRigaAscii(std::string_view riga);
     // Puts the file in place; nothing may be written after it.
     void conferma() { file_.conferma(); }
     // The file underneath, for putting several in place together (ConfermaInsieme).

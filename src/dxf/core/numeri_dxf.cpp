@@ -18,11 +18,12 @@ constexpr int DecimaliFissi = 6;
 // The fixed form composed from the value's digits at `significative` significant digits, as the
 // line formatter writes them: the decimal text rounded to six decimals, halves away from zero,
 // right-aligned in 14 characters. Empty where the composition would differ from the formatter's
-// path: a value that Str writes with an exponent, or one wider than the field.
-QString FissaDalleCifre(double valore, int significative) {
+// path: a value that Str writes with an exponent, or one wider than the field. Fourteen
+// characters fit a std::string's own room: no number allocates.
+std::string FissaDalleCifre(double valore, int significative) {
     const double assoluto = std::fabs(valore);
     if (assoluto == 0.0)
-        return QStringLiteral("      0.000000");
+        return "      0.000000";
     if (!(assoluto >= 1e-4 && assoluto < 1e7))
         return {};
     char testo[40];
@@ -66,9 +67,12 @@ QString FissaDalleCifre(double valore, int significative) {
     } while (milionesimi > 0);
     if (negativo)
         *--p = '-';
-    if (fine - p > LarghezzaFissa)
+    const auto lunghezza = static_cast<std::size_t>(fine - p);
+    if (lunghezza > LarghezzaFissa)
         return {};
-    return QString::fromLatin1(p, fine - p).rightJustified(LarghezzaFissa);
+    std::string fissa(LarghezzaFissa - lunghezza, ' ');
+    fissa.append(p, lunghezza);
+    return fissa;
 }
 
 // `decimale` is the value's own decimal text (Str), which fixes the digits that survive.
@@ -81,6 +85,11 @@ QString FormaFissaDa(const QString& decimale) {
     return Format(Val(decimale), FiguraFissa, u'.');
 }
 
+// The reference's text, ASCII like every number it writes.
+std::string Ascii(const QString& testo) {
+    return testo.toStdString();
+}
+
 } // namespace
 
 QString FormaFissaDiRiferimento(double valore) {
@@ -91,22 +100,30 @@ QString FormaFissaDiRiferimento(float valore) {
     return FormaFissaDa(Str(valore));
 }
 
-QString FormaFissa(double valore) {
-    const QString testo = std::isfinite(valore) ? FissaDalleCifre(valore, 15) : QString();
-    return testo.isEmpty() ? FormaFissaDiRiferimento(valore) : testo;
+std::string FormaFissaAscii(double valore) {
+    std::string testo = std::isfinite(valore) ? FissaDalleCifre(valore, 15) : std::string();
+    return testo.empty() ? Ascii(FormaFissaDiRiferimento(valore)) : testo;
 }
 
-QString FormaFissa(float valore) {
+std::string FormaFissaAscii(float valore) {
     if (!std::isfinite(valore))
-        return FormaFissaDiRiferimento(valore);
+        return Ascii(FormaFissaDiRiferimento(valore));
     // The single's own 7 digits first, read back as a double, as its Str text is read.
     char testo[24];
     const auto esito = std::to_chars(testo, testo + sizeof testo, std::fabs(valore),
                                      std::chars_format::scientific, 6);
     double decimale = 0;
     std::from_chars(testo, esito.ptr, decimale);
-    const QString fissa = FissaDalleCifre(valore < 0 ? -decimale : decimale, 15);
-    return fissa.isEmpty() ? FormaFissaDiRiferimento(valore) : fissa;
+    std::string fissa = FissaDalleCifre(valore < 0 ? -decimale : decimale, 15);
+    return fissa.empty() ? Ascii(FormaFissaDiRiferimento(valore)) : fissa;
+}
+
+QString FormaFissa(double valore) {
+    return QString::fromStdString(FormaFissaAscii(valore));
+}
+
+QString FormaFissa(float valore) {
+    return QString::fromStdString(FormaFissaAscii(valore));
 }
 
 QString FormaBreve(float valore) {

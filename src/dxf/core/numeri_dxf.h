@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 namespace gravo {
 
@@ -12,6 +13,10 @@ namespace gravo {
 QString FormaFissa(double valore);
 QString FormaFissa(float valore);
 template <typename T> QString FormaFissa(T) = delete;
+// The same text in bytes, for the writers that put many thousand numbers into a drawing.
+std::string FormaFissaAscii(double valore);
+std::string FormaFissaAscii(float valore);
+template <typename T> std::string FormaFissaAscii(T) = delete;
 
 // The same forms through the line formatter, the definition FormaFissa follows digit for digit:
 // for the checks of the quicker composition that a drawing of many thousand points needs.

@@ -2,9 +2,11 @@
 
 #include "dxf/core/globali_dxf.h"
 #include "dxf/core/numeri_dxf.h"
+#include "platform/file/scrittura_file.h"
 #include "platform/testo/file_testo.h"
 
 #include <initializer_list>
+#include <string_view>
 
 namespace gravo {
 namespace {
@@ -14,28 +16,56 @@ struct Coppia {
     const char* valore;
 };
 
+// A line of ASCII characters, which the code page writes as they are.
+void RigaAscii(ScritturaTesto& canale, std::string_view riga) {
+    canale.file().scrivi(QByteArrayView(riga.data(), static_cast<qsizetype>(riga.size())));
+    canale.file().scrivi("\r\n");
+}
+
+// Codes, numbers and the writers' own values are ASCII: they go to the file as they are, with
+// no text made for them.
 void ScriviCoppie(std::initializer_list<Coppia> coppie, ScritturaTesto& canale) {
-    for (const Coppia& c : coppie)
-        ScriviCoppiaDXF(QString::fromLatin1(c.codice), QString::fromLatin1(c.valore), canale);
+    for (const Coppia& c : coppie) {
+        RigaAscii(canale, c.codice);
+        RigaAscii(canale, c.valore);
+    }
+}
+
+// A value of the caller's on one line: a line break inside it would shift every following group
+// by a line.
+void ScriviValore(const QString& valore, ScritturaTesto& canale) {
+    if (!valore.contains(u'\r') && !valore.contains(u'\n'))
+        return canale.scriviRiga(valore);
+    QString riga = valore;
+    riga.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    riga.replace(u'\r', u' ').replace(u'\n', u' ');
+    canale.scriviRiga(riga);
+}
+
+void ScriviCoppia(const char* codice, const QString& valore, ScritturaTesto& canale) {
+    RigaAscii(canale, codice);
+    ScriviValore(valore, canale);
 }
 
 // A pair that the writer leaves out when its value is empty.
 void ScriviSeNonVuoto(const char* codice, const QString& valore, ScritturaTesto& canale) {
     if (!valore.isEmpty())
-        ScriviCoppiaDXF(QString::fromLatin1(codice), valore, canale);
+        ScriviCoppia(codice, valore, canale);
 }
 
 void ScriviNumero(const char* codice, double valore, ScritturaTesto& canale) {
-    ScriviCoppiaDXF(QString::fromLatin1(codice), FormaFissa(valore), canale);
+    RigaAscii(canale, codice);
+    RigaAscii(canale, FormaFissaAscii(valore));
 }
 
 void ScriviNumero(const char* codice, float valore, ScritturaTesto& canale) {
-    ScriviCoppiaDXF(QString::fromLatin1(codice), FormaFissa(valore), canale);
+    RigaAscii(canale, codice);
+    RigaAscii(canale, FormaFissaAscii(valore));
 }
 
 void ScriviInizioEntita(const char* tipo, const QString& layer, ScritturaTesto& canale) {
-    ScriviCoppiaDXF(QStringLiteral("  0"), QString::fromLatin1(tipo), canale);
-    ScriviCoppiaDXF(QStringLiteral("  8"), layer, canale);
+    ScriviCoppie({{"  0", tipo}}, canale);
+    ScriviCoppia("  8", layer, canale);
 }
 
 // The style's font as the table writes it: what lies before the first NUL, in upper case.
@@ -47,7 +77,7 @@ QString FontStile(const QString& nomeFontDxf) {
 void ScriviVertice(const QString& layer, const QString& colore, double x, double y,
                    const char* codiceCurvatura, ScritturaTesto& canale) {
     ScriviInizioEntita("VERTEX", layer, canale);
-    ScriviCoppiaDXF(QStringLiteral(" 62"), colore, canale);
+    ScriviCoppia(" 62", colore, canale);
     ScriviNumero(" 10", x, canale);
     ScriviNumero(" 20", y, canale);
     ScriviCoppie({{" 30", "0.0"}, {codiceCurvatura, "1.0"}}, canale);
@@ -77,13 +107,7 @@ void ScriviLayer(const char* conteggio, std::initializer_list<Layer> layer,
 
 void ScriviCoppiaDXF(const QString& codice, const QString& valore, ScritturaTesto& canale) {
     canale.scriviRiga(codice);
-    if (!valore.contains(u'\r') && !valore.contains(u'\n'))
-        return canale.scriviRiga(valore);
-    // A line break inside a value would shift every following group by a line.
-    QString riga = valore;
-    riga.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    riga.replace(u'\r', u' ').replace(u'\n', u' ');
-    canale.scriviRiga(riga);
+    ScriviValore(valore, canale);
 }
 
 void ScriviIntestazioneDXF(const GlobaliDxf& g, ScritturaTesto& canale) {
@@ -104,27 +128,42 @@ void ScriviIntestazioneDXF(const GlobaliDxf& g, ScritturaTesto& canale) {
         ScriviNumero(" 20", v.y, canale);
     }
     ScriviCoppie({{"  9", "$LTSCALE"}}, canale);
-    ScriviCoppiaDXF(QStringLiteral(" 40"), FormaBreve(g.DxfScalaTipiLinea), canale);
+    ScriviCoppia(" 40", FormaBreve(g.DxfScalaTipiLinea), canale);
     ScriviCoppie({{"  0", "ENDSEC"}}, canale);
 }
 
 void ScriviTabellaTipiLinea(ScritturaTesto& canale) {
-    ScriviCoppie({{"  0", "SECTION"}, {"  2", "TABLES"},
-                  {"  0", "TABLE"},   {"  2", "LTYPE"},
-                  {" 70", "     3"},  {"  0", "LTYPE"},
-                  {"  2", "CONTINUOUS"}, {" 70", "    64"},
-                  {"  3", "Solid line"}, {" 72", "    65"},
-                  {" 73", "     0"},  {" 40", "0.0"},
-                  {"  0", "LTYPE"},   {"  2", "DASHED"},
-                  {" 70", "    64"},  {"  3", "__ __ __ __ __ __ __ __ __ __ __ __ __ __ __"},
-                  {" 72", "    65"},  {" 73", "     2"},
-                  {" 40", "0.75"},    {" 49", "0.5"},
-                  {" 49", "-0.25"},   {"0", "LTYPE"},
-                  {"2", "DOT"},       {"70", "64"},
+    ScriviCoppie({{"  0", "SECTION"},
+                  {"  2", "TABLES"},
+                  {"  0", "TABLE"},
+                  {"  2", "LTYPE"},
+                  {" 70", "     3"},
+                  {"  0", "LTYPE"},
+                  {"  2", "CONTINUOUS"},
+                  {" 70", "    64"},
+                  {"  3", "Solid line"},
+                  {" 72", "    65"},
+                  {" 73", "     0"},
+                  {" 40", "0.0"},
+                  {"  0", "LTYPE"},
+                  {"  2", "DASHED"},
+                  {" 70", "    64"},
+                  {"  3", "__ __ __ __ __ __ __ __ __ __ __ __ __ __ __"},
+                  {" 72", "    65"},
+                  {" 73", "     2"},
+                  {" 40", "0.75"},
+                  {" 49", "0.5"},
+                  {" 49", "-0.25"},
+                  {"0", "LTYPE"},
+                  {"2", "DOT"},
+                  {"70", "64"},
                   {"3", "..............................................."},
-                  {"72", "65"},       {"73", "     2"},
-                  {"40", "0.25"},     {"49", "0.0"},
-                  {" 49", "-0.25"},   {"  0", "ENDTAB"}},
+                  {"72", "65"},
+                  {"73", "     2"},
+                  {"40", "0.25"},
+                  {"49", "0.0"},
+                  {" 49", "-0.25"},
+                  {"  0", "ENDTAB"}},
                  canale);
 }
 
@@ -154,25 +193,24 @@ void ScriviTabellaLayerSchema(ScritturaTesto& canale) {
 
 void ScriviTabellaLayerSemplice(const QStringList& nomi, ScritturaTesto& canale) {
     ScriviCoppie({{"  0", "TABLE"}, {"  2", "LAYER"}}, canale);
-    ScriviCoppiaDXF(QStringLiteral(" 70"), QString::number(nomi.size()).rightJustified(6), canale);
+    ScriviCoppia(" 70", QString::number(nomi.size()).rightJustified(6), canale);
     for (const QString& nome : nomi) {
         ScriviCoppie({{"  0", "LAYER"}}, canale);
-        ScriviCoppiaDXF(QStringLiteral("  2"), nome, canale);
+        ScriviCoppia("  2", nome, canale);
         ScriviCoppie({{" 70", "     0"}, {" 62", "     7"}, {"  6", "CONTINUOUS"}}, canale);
     }
     ScriviCoppie({{"  0", "ENDTAB"}}, canale);
 }
 
 void ScriviTabellaStili(const QString& nomeFontDxf, ScritturaTesto& canale) {
-    ScriviCoppie({{"  0", "TABLE"},  {"  2", "STYLE"},    {" 70", "     2"},
-                  {"  0", "STYLE"},  {"  2", "STANDARD"}, {" 70", "     0"},
-                  {" 40", "0.0"},    {" 41", "1.0"},      {" 50", "0.0"},
-                  {" 71", "     0"}, {" 42", "0.2"},      {"  3", "txt"},
-                  {"  4", ""},       {"  0", "STYLE"},    {"  2", "TESTO"},
-                  {" 70", "    64"}, {" 40", "0.0"},      {" 41", "0.8"},
-                  {" 50", "0.0"},    {" 71", "     0"},   {" 42", "0.2"}},
+    ScriviCoppie({{"  0", "TABLE"},    {"  2", "STYLE"},  {" 70", "     2"}, {"  0", "STYLE"},
+                  {"  2", "STANDARD"}, {" 70", "     0"}, {" 40", "0.0"},    {" 41", "1.0"},
+                  {" 50", "0.0"},      {" 71", "     0"}, {" 42", "0.2"},    {"  3", "txt"},
+                  {"  4", ""},         {"  0", "STYLE"},  {"  2", "TESTO"},  {" 70", "    64"},
+                  {" 40", "0.0"},      {" 41", "0.8"},    {" 50", "0.0"},    {" 71", "     0"},
+                  {" 42", "0.2"}},
                  canale);
-    ScriviCoppiaDXF(QStringLiteral("  3"), FontStile(nomeFontDxf), canale);
+    ScriviCoppia("  3", FontStile(nomeFontDxf), canale);
     ScriviCoppie({{"  4", ""}, {"  0", "ENDTAB"}, {"  0", "ENDSEC"}}, canale);
 }
 
@@ -218,8 +256,8 @@ void ScriviLinea3DDXF(const QString& layer, double x1, double y1, double z1, dou
     ScriviSeNonVuoto(" 6", tipoLinea, canale);
 }
 
-void ScriviCerchioDXF(const QString& layer, double x, double y, float raggio,
-                      const QString& colore, ScritturaTesto& canale) {
+void ScriviCerchioDXF(const QString& layer, double x, double y, float raggio, const QString& colore,
+                      ScritturaTesto& canale) {
     ScriviInizioEntita("CIRCLE", layer, canale);
     ScriviNumero(" 10", x, canale);
     ScriviNumero(" 20", y, canale);
@@ -230,8 +268,8 @@ void ScriviCerchioDXF(const QString& layer, double x, double y, float raggio,
 void ScriviPallinoDXF(const QString& layer, double x, double y, float larghezza,
                       const QString& colore, ScritturaTesto& canale) {
     ScriviCoppie({{"0", "POLYLINE"}}, canale);
-    ScriviCoppiaDXF(QStringLiteral("8"), layer, canale);
-    ScriviCoppiaDXF(QStringLiteral(" 62"), colore, canale);
+    ScriviCoppia("8", layer, canale);
+    ScriviCoppia(" 62", colore, canale);
     ScriviCoppie({{"66", "1"}, {"10", "0.0"}, {"20", "0.0"}, {"30", "0.0"}, {"70", "     1"}},
                  canale);
     ScriviNumero("40", larghezza, canale);
@@ -240,18 +278,18 @@ void ScriviPallinoDXF(const QString& layer, double x, double y, float larghezza,
     ScriviVertice(layer, colore, x - meta, y, "42", canale);
     ScriviVertice(layer, colore, x + meta, y, " 42", canale);
     ScriviInizioEntita("SEQEND", layer, canale);
-    ScriviCoppiaDXF(QStringLiteral(" 62"), colore, canale);
+    ScriviCoppia(" 62", colore, canale);
 }
 
 void ScriviTestoDXF(const QString& layer, double x, double y, float altezza, const QString& testo,
                     const QString& fattoreLarghezza, const QString& colore,
                     const QString& rotazione, ScritturaTesto& canale) {
     ScriviCoppie({{"0", "TEXT"}}, canale);
-    ScriviCoppiaDXF(QStringLiteral("8"), layer, canale);
+    ScriviCoppia("8", layer, canale);
     ScriviNumero(" 10", x, canale);
     ScriviNumero(" 20", y, canale);
-    ScriviCoppiaDXF(QStringLiteral(" 40"), FormaBreve(altezza), canale);
-    ScriviCoppiaDXF(QStringLiteral("  1"), testo, canale);
+    ScriviCoppia(" 40", FormaBreve(altezza), canale);
+    ScriviCoppia("  1", testo, canale);
     ScriviSeNonVuoto(" 41", fattoreLarghezza, canale);
     ScriviCoppie({{"  7", "TESTO"}}, canale);
     ScriviSeNonVuoto(" 62", colore, canale);

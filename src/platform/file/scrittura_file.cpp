@@ -158,12 +158,15 @@ void ScritturaFile::svuota() {
     if (buffer_.isEmpty())
         return;
     qint64 ammessi = buffer_.size();
-    const qint64 restanti = ByteFinoAlGuasto.load();
+    // Writers on several threads draw on the same simulated disk: the bytes are taken from it
+    // in one step.
+    qint64 restanti = ByteFinoAlGuasto.load();
+    while (restanti >= 0 && !ByteFinoAlGuasto.compare_exchange_weak(
+                                restanti, restanti - std::min(ammessi, restanti)))
+        ;
     const bool guasto = restanti >= 0 && ammessi > restanti;
-    if (restanti >= 0) {
+    if (restanti >= 0)
         ammessi = std::min(ammessi, restanti);
-        ByteFinoAlGuasto.store(restanti - ammessi);
-    }
     errno = 0;
     if (ammessi > 0 && file_.write(buffer_.constData(), ammessi) != ammessi)
         fallita();

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <exception>
+#include <future>
 
 namespace gravo {
 
@@ -44,34 +46,73 @@ struct RigaLinea {
     std::int16_t stile;
 };
 
-// The texts being written, the entity table open for appending, and the labels' height.
+// A row of `Pregeo8_ENT`, kept until the table is filled.
+struct RigaEntita {
+    QString tipo;
+    QString layer;
+    std::int32_t colore;
+    double x;
+    double y;
+    double z;
+    float angolo;
+    float dimensione;
+    std::int16_t stile;
+    QString tag;
+};
+
+// The texts being written, the entity rows they go with, and the labels' height.
 class TemiSchizzo {
 public:
-    TemiSchizzo(const QString& cartella, db::Recordset& entita, float altezza)
+    TemiSchizzo(const QString& cartella, float altezza)
         : punti_(Percorso(cartella, TemaPunti)), quote_(Percorso(cartella, TemaQuoteSchizzo)),
           linee_(Percorso(cartella, TemaLinee)), testi_(Percorso(cartella, TemaTesti)),
-          entita_(entita), altezza_(altezza) {}
+          altezza_(altezza) {}
 
+    // The texts of the points and of their heights, each written and made into its shapefile
+    // on a thread of its own while the caller goes on; `righe` must outlive the threads.
+    void AvviaPunti(const QString& cartella, const std::vector<RigaPuntoSchizzo>& righe,
+                    QChar separatore);
+    // The entity rows of the points and of their heights.
     void Punti(const std::vector<RigaPuntoSchizzo>& righe);
     void Quote(const std::vector<RigaPuntoSchizzo>& righe, QChar separatore);
     void Telaio(const TelaioPF& telaio);
     void Linee(const SchemaRisolto& schema);
-    // The shapefiles from the texts, then all the files put in place together.
-    void Conferma(const QString& cartella);
+    // The shapefiles of the finished texts of the lines and labels, on threads of their own.
+    void AvviaLinee(const QString& cartella);
+    // The entity rows in the order they were made.
+    void RiempiEntita(db::Recordset& entita) const;
+    // Waits for the shapefiles (the first that failed, in the themes' order, throws), then puts
+    // the texts and the shapefiles in place together.
+    void Conferma();
 
 private:
     static QString Percorso(const QString& cartella, const char* tema) {
         return QDir(cartella).filePath(QString::fromLatin1(tema) + QStringLiteral(".txt"));
     }
+    void Entita(const char* tipo, const QString& layer, std::int32_t colore, double x, double y,
+                double z, std::int16_t stile, float dimensione, QString tag) {
+        entita_.push_back({U(tipo), layer, colore, x, y, z, 0, dimensione, stile, std::move(tag)});
+    }
     void Linea(const QString& stile, const QString& colore, QPointF da, QPointF a,
                QPointF riferimento, const RigaLinea& riga);
+    template <class Scrivi>
+    void Avvia(const QString& cartella, ScritturaTesto& testo, const char* tema,
+               ShapefileTema (*prepara)(const QString&, ScritturaTesto&, const QString&),
+               Scrivi scrivi) {
+        shapefile_.push_back(std::async(std::launch::async, [=, &testo] {
+            scrivi();
+            return prepara(cartella, testo, QString::fromLatin1(tema));
+        }));
+    }
 
     ScritturaTesto punti_;
     ScritturaTesto quote_;
     ScritturaTesto linee_;
     ScritturaTesto testi_;
-    db::Recordset& entita_;
     float altezza_;
+    std::vector<RigaEntita> entita_;
+    // Declared last: they are joined before the texts they read go away.
+    std::vector<std::future<ShapefileTema>> shapefile_;
 };
 
 // The layer of a point from its stored id: the survey's objects ("%") first, then the proposed
@@ -84,13 +125,29 @@ std::pair<const char*, std::int32_t> LayerPunto(const QString& id20) {
     return {"Punti", Rosso};
 }
 
+void TemiSchizzo::AvviaPunti(const QString& cartella, const std::vector<RigaPuntoSchizzo>& righe,
+                             QChar separatore) {
+    const float altezza = altezza_;
+    Avvia(cartella, punti_, TemaPunti, PreparaShpPunti, [&righe, altezza, this] {
+        for (const RigaPuntoSchizzo& p : righe)
+            ScriviRigaPunto(punti_, p.id, p.est, p.nord, p.quota, altezza, 0, Rosso, U("Punti"));
+    });
+    Avvia(cartella, quote_, TemaQuoteSchizzo, PreparaShpPunti, [&righe, altezza, separatore, this] {
+        for (const RigaPuntoSchizzo& p : righe) {
+            const double z = p.quota;
+            const double arrotondata = Val(Format(z, U("0.00"), u'.'));
+            ScriviRigaPunto(quote_, Format(z, U("####.##"), separatore), p.est, p.nord, arrotondata,
+                            altezza, 0, Blu, U("Quote"));
+        }
+    });
+}
+
 void TemiSchizzo::Punti(const std::vector<RigaPuntoSchizzo>& righe) {
     for (const RigaPuntoSchizzo& p : righe) {
-        ScriviRigaPunto(punti_, p.id, p.est, p.nord, p.quota, altezza_, 0, Rosso, U("Punti"));
         const QString id20 = IdPuntoSchizzo(p.id);
         const auto [layer, colore] = LayerPunto(id20);
-        MemTavEnt(entita_, U("Point"), U(layer), colore, p.estMm / 1000.0, p.nordMm / 1000.0,
-                  p.quotaMm / 1000.0, 0, 1, 3, id20);
+        Entita("Point", U(layer), colore, p.estMm / 1000.0, p.nordMm / 1000.0, p.quotaMm / 1000.0,
+               3, 1, id20);
     }
 }
 
@@ -98,11 +155,8 @@ void TemiSchizzo::Quote(const std::vector<RigaPuntoSchizzo>& righe, QChar separa
     for (const RigaPuntoSchizzo& p : righe) {
         const double z = p.quota;
         const QString valore = z == 0 ? QString() : Format(z, U("####.#0"), separatore);
-        const double arrotondata = Val(Format(z, U("0.00"), u'.'));
-        ScriviRigaPunto(quote_, Format(z, U("####.##"), separatore), p.est, p.nord, arrotondata,
-                        altezza_, 0, Blu, U("Quote"));
-        MemTavEnt(entita_, U("Point"), U("Quote"), Blu, p.estMm / 1000.0, p.nordMm / 1000.0,
-                  p.quotaMm / 1000.0, 0, 1, 3, valore);
+        Entita("Point", U("Quote"), Blu, p.estMm / 1000.0, p.nordMm / 1000.0, p.quotaMm / 1000.0, 3,
+               1, valore);
     }
 }
 
@@ -110,8 +164,8 @@ void TemiSchizzo::Linea(const QString& stile, const QString& colore, QPointF da,
                         QPointF riferimento, const RigaLinea& riga) {
     const QString vertici = ListaVertici(da, a);
     linee_.scriviRiga(stile + u'\t' + colore + u'\t' + vertici);
-    MemTavEnt(entita_, U("Line"), U(riga.layer), riga.colore, riferimento.x(), riferimento.y(), 0,
-              0, 0, riga.stile, vertici);
+    Entita("Line", U(riga.layer), riga.colore, riferimento.x(), riferimento.y(), 0, riga.stile, 0,
+           vertici);
 }
 
 void TemiSchizzo::Telaio(const TelaioPF& telaio) {
@@ -140,8 +194,7 @@ void TemiSchizzo::Telaio(const TelaioPF& telaio) {
             const QString testo = QString::number(e.valore);
             ScriviRigaPunto(testi_, testo, e.x, e.y, 0, altezza_, e.nord ? 90 : 0, Blu,
                             e.nord ? U("Testo") : U("Testi"));
-            MemTavEnt(entita_, U("Point"), e.nord ? U("Param90") : U("Param0"), Nero, e.x, e.y, 0,
-                      0, 0, 0, testo);
+            Entita("Point", e.nord ? U("Param90") : U("Param0"), Nero, e.x, e.y, 0, 0, 0, testo);
         });
 }
 
@@ -180,12 +233,31 @@ void TemiSchizzo::Linee(const SchemaRisolto& schema) {
     }
 }
 
-void TemiSchizzo::Conferma(const QString& cartella) {
-    const ShapefileTema shapefile[] = {
-        PreparaShpPunti(cartella, punti_, QString::fromLatin1(TemaPunti)),
-        PreparaShpPunti(cartella, quote_, QString::fromLatin1(TemaQuoteSchizzo)),
-        PreparaShpLinee(cartella, linee_, QString::fromLatin1(TemaLinee)),
-        PreparaShpPunti(cartella, testi_, QString::fromLatin1(TemaTesti))};
+void TemiSchizzo::AvviaLinee(const QString& cartella) {
+    Avvia(cartella, linee_, TemaLinee, PreparaShpLinee, [] {});
+    Avvia(cartella, testi_, TemaTesti, PreparaShpPunti, [] {});
+}
+
+void TemiSchizzo::RiempiEntita(db::Recordset& entita) const {
+    for (const RigaEntita& r : entita_)
+        MemTavEnt(entita, r.tipo, r.layer, r.colore, r.x, r.y, r.z, r.angolo, r.dimensione, r.stile,
+                  r.tag);
+}
+
+void TemiSchizzo::Conferma() {
+    // Every thread is waited for before an error goes on: none may outlive the texts it reads.
+    std::vector<ShapefileTema> shapefile;
+    std::exception_ptr errore;
+    for (std::future<ShapefileTema>& tema : shapefile_) {
+        try {
+            shapefile.push_back(tema.get());
+        } catch (...) {
+            if (!errore)
+                errore = std::current_exception();
+        }
+    }
+    if (errore)
+        std::rethrow_exception(errore);
     std::vector<ScritturaFile*> insieme{&punti_.file(), &quote_.file(), &linee_.file(),
                                         &testi_.file()};
     for (const ShapefileTema& tema : shapefile)
@@ -208,19 +280,23 @@ EsitoGrafica MemorizzaGrafica(db::Database& lavoro, const QString& cartellaShape
     const TelaioPF telaio = TelaioDegliEstremi(EstremiPuntiSchizzo(righe));
     EsitoGrafica esito{true, RisolviSchema(EstraiColleg(libretto), ListaPuntiSchizzo(righe))};
 
+    TemiSchizzo temi(cartellaShape, altezza);
+    temi.AvviaPunti(cartellaShape, righe, separatore);
+    temi.Punti(righe);
+    temi.Quote(righe, separatore);
+    temi.Telaio(telaio);
+    temi.Linee(esito.schema);
+    temi.AvviaLinee(cartellaShape);
+
     db::Transazione transazione(lavoro);
     RiempiPuntiSchizzo(lavoro, righe);
     const QString tabella = QString::fromLatin1(TabellaEntitaSchema);
     lavoro.Execute(QStringLiteral("DELETE FROM ") + tabella);
     db::Recordset entita = lavoro.OpenRecordset(tabella);
-    TemiSchizzo temi(cartellaShape, entita, altezza);
-    temi.Punti(righe);
-    temi.Quote(righe, separatore);
-    temi.Telaio(telaio);
-    temi.Linee(esito.schema);
+    temi.RiempiEntita(entita);
     entita.Close();
     // The files go in place before the tables are kept: a file that fails undoes the rows.
-    temi.Conferma(cartellaShape);
+    temi.Conferma();
     transazione.Commit();
     return esito;
 }

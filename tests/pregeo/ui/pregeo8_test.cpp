@@ -347,15 +347,10 @@ TEST_F(Pregeo8Test, ClickOnAReadingPressesItsFormButton) {
     EXPECT_FALSE(finestra->Pulsante(U("tre"))->isChecked());
 }
 
-// The right press shows the shared popup without moving the current row; the chosen item runs
-// on the selected rows.
-TEST_F(Pregeo8Test, RightPressPopupCopiesTheCurrentRow) {
-    QWidget principale;
-    MenuPopup menu(stato(), &principale);
-    popup = &menu;
-    Apri();
-    Scrivi({U("0||"), U("9||"), U("1|S1||"), U("6|nota|"), U("6|altra|")});
-    Libro().setRow(3);
+// A right press on `cella` of `griglia`: the shared popup's visible items as it shows them ("-"
+// a separator, " (off)" after a disabled item), then item `voce` chosen.
+QStringList VociAllaPressioneDestra(MenuPopup& menu, int voce, Griglia& griglia,
+                                    const QModelIndex& cella) {
     QStringList didascalie;
     QTimer scegli;
     scegli.setInterval(10);
@@ -368,12 +363,25 @@ TEST_F(Pregeo8Test, RightPressPopupCopiesTheCurrentRow) {
                 didascalie.append(
                     (menu.Zzpregeo(i)->isSeparator() ? U("-") : menu.Zzpregeo(i)->text()) +
                     (menu.Zzpregeo(i)->isEnabled() ? U("") : U(" (off)")));
-        menu.Zzpregeo(VoceCopia)->trigger();
+        menu.Zzpregeo(voce)->trigger();
         menu.menu()->close();
     });
     scegli.start();
-    QTest::mousePress(finestra->Lavori()->viewport(), Qt::RightButton, {},
-                      finestra->Lavori()->visualRect(Libro().index(5, 1)).center());
+    QTest::mousePress(griglia.viewport(), Qt::RightButton, {}, griglia.visualRect(cella).center());
+    return didascalie;
+}
+
+// The right press shows the shared popup without moving the current row; the chosen item runs
+// on the selected rows.
+TEST_F(Pregeo8Test, RightPressPopupCopiesTheCurrentRow) {
+    QWidget principale;
+    MenuPopup menu(stato(), &principale);
+    popup = &menu;
+    Apri();
+    Scrivi({U("0||"), U("9||"), U("1|S1||"), U("6|nota|"), U("6|altra|")});
+    Libro().setRow(3);
+    const QStringList didascalie =
+        VociAllaPressioneDestra(menu, VoceCopia, *finestra->Lavori(), Libro().index(5, 1));
     EXPECT_EQ(didascalie,
               (QStringList{U("Elimina riga"), U("-"), U("Copia"), U("Taglia"), U("Incolla (off)"),
                            U("-"), U("Inserisci riga 1"), U("Inserisci riga 2"),
@@ -393,24 +401,8 @@ TEST_F(Pregeo8Test, PointsGridPopupAtRightPress) {
     Apri();
     finestra->TabStrip1()->setCurrentIndex(Pregeo8::Grafica);
     finestra->MostraNavig(true);
-    QStringList didascalie;
-    QTimer scegli;
-    scegli.setInterval(10);
-    QObject::connect(&scegli, &QTimer::timeout, [&] {
-        if (QApplication::activePopupWidget() != menu.menu())
-            return;
-        scegli.stop();
-        for (int i = 0; i < MenuPopup::NumeroVoci; ++i)
-            if (menu.Zzpregeo(i)->isVisible())
-                didascalie.append(
-                    (menu.Zzpregeo(i)->isSeparator() ? U("-") : menu.Zzpregeo(i)->text()) +
-                    (menu.Zzpregeo(i)->isEnabled() ? U("") : U(" (off)")));
-        menu.Zzpregeo(VoceAggiungiPunto)->trigger();
-        menu.menu()->close();
-    });
-    scegli.start();
-    QTest::mousePress(finestra->Navig()->viewport(), Qt::RightButton, {},
-                      finestra->Navig()->visualRect(Punti().index(1, 2)).center());
+    const QStringList didascalie =
+        VociAllaPressioneDestra(menu, VoceAggiungiPunto, *finestra->Navig(), Punti().index(1, 2));
     EXPECT_EQ(didascalie,
               (QStringList{U("Aggiungi riga"), U("Elimina riga (off)"), U("-"), U("Copia"),
                            U("Taglia (off)"), U("Incolla (off)"), U("-"), U("Incolla ID,X,Y,Z"),

@@ -9,6 +9,7 @@
 #include "platform/modello_griglia/modello_griglia.h"
 #include "platform/testo/file_testo.h"
 #include "pregeo/core/area_lavoro.h"
+#include "pregeo/core/griglia_punti_prova.h"
 #include "support/cartella_prova.h"
 #include "support/disco_simulato.h"
 #include "support/lavoro_prova.h"
@@ -27,20 +28,7 @@ QString U(const char* testo) {
     return QString::fromUtf8(testo);
 }
 
-using Righe = std::vector<std::array<const char*, 4>>;
-
-void Riempi(ModelloGriglia& g, const Righe& righe) {
-    g.setCols(5);
-    g.setFixedRows(0);
-    g.setRows(static_cast<int>(righe.size()) + 1);
-    g.setFixedRows(righe.empty() ? 0 : 1); // so that the header may stand alone
-    const char* titoli[] = {"ID", "Punto", "Est", "Nord", "Quota"};
-    for (int c = 0; c < 5; ++c)
-        g.setTextMatrix(0, c, U(titoli[c]));
-    for (size_t r = 0; r < righe.size(); ++r)
-        for (int c = 0; c < 4; ++c)
-            g.setTextMatrix(static_cast<int>(r) + 1, c + 1, U(righe[r][c]));
-}
+using Righe = prova::RighePunti;
 
 std::vector<RigaLibretto> Libro(const std::vector<const char*>& linee) {
     std::vector<RigaLibretto> righe;
@@ -90,7 +78,7 @@ protected:
     EsitoGrafica Scrivi(const Righe& punti, const std::vector<const char*>& libro = {},
                         QChar separatore = u',') {
         ModelloGriglia griglia;
-        Riempi(griglia, punti);
+        prova::RiempiGrigliaPunti(griglia, punti);
         return MemorizzaGrafica(lavoro, Shape(), griglia, Libro(libro), 3, separatore);
     }
 

@@ -8,6 +8,7 @@
 #include "platform/errore.h"
 #include "platform/modello_griglia/modello_griglia.h"
 #include "pregeo/core/area_lavoro.h"
+#include "pregeo/core/griglia_punti_prova.h"
 #include "support/cartella_prova.h"
 #include "support/lavoro_prova.h"
 #include "support/strumento_sqlite3.h"
@@ -21,21 +22,12 @@ QString U(const char* testo) {
     return QString::fromUtf8(testo);
 }
 
-using Righe = std::vector<std::array<const char*, 4>>;
+using Righe = prova::RighePunti;
 
-// The points grid as the window sets it up: titles in row 0, then id, east, north, height;
-// read as the sketch reads it.
+// The points grid, read as the sketch reads it.
 std::vector<RigaPuntoSchizzo> Leggi(const Righe& righe) {
     ModelloGriglia g;
-    g.setCols(5);
-    g.setRows(static_cast<int>(righe.size()) + 1);
-    g.setFixedRows(1);
-    const char* titoli[] = {"ID", "Punto", "Est", "Nord", "Quota"};
-    for (int c = 0; c < 5; ++c)
-        g.setTextMatrix(0, c, U(titoli[c]));
-    for (size_t r = 0; r < righe.size(); ++r)
-        for (int c = 0; c < 4; ++c)
-            g.setTextMatrix(static_cast<int>(r) + 1, c + 1, U(righe[r][c]));
+    prova::RiempiGrigliaPunti(g, righe);
     return LeggiPuntiSchizzo(g);
 }
 

@@ -40,6 +40,10 @@ public:
     sqlite3_stmt* Preparata(const QString& sql);
     // A statement from the caller, prepared for one use; the text must hold one statement.
     Istruzione PreparaUnica(const QString& sql);
+    // A statement from the caller that runs again and again (the program's own texts, their
+    // values bound): checked as PreparaUnica the first time, then kept prepared. While the
+    // kept one runs (a scan that runs the same text inside itself) another is prepared.
+    Istruzione PreparaRipetuta(const QString& sql);
     // Runs a generated statement with its values.
     void Esegui(const QString& sql, const QVariantList& valori = {});
     qint64 RigheModificate() const;

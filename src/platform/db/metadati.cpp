@@ -209,8 +209,10 @@ DefinizioneTabella CaricaTabellaMemorizzata(Connessione& connessione, const QStr
     {
         Istruzione versioneSchema = connessione.Prepara(QStringLiteral("PRAGMA schema_version"));
         Istruzione versioneDati = connessione.Prepara(QStringLiteral("PRAGMA data_version"));
-        if (!versioneSchema.Passo() || !versioneDati.Passo())
+        if (!versioneSchema.Passo() || !versioneDati.Passo()) {
+            connessione.DimenticaDefinizioni(); // nothing stored can be trusted to be current
             return CaricaTabella(connessione, nome);
+        }
         schema = versioneSchema.Intero(0);
         dati = versioneDati.Intero(0);
     }
@@ -218,7 +220,7 @@ DefinizioneTabella CaricaTabellaMemorizzata(Connessione& connessione, const QStr
         connessione.SchemaConfermato(schema);
     Connessione::DefinizioniLette& lette = connessione.Definizioni();
     if (lette.schema != schema || lette.dati != dati)
-        lette = {{}, schema, dati};
+        lette = {{}, schema, dati, {}};
     const QString chiave = nome.toLower();
     if (const auto trovata = lette.tabelle.constFind(chiave); trovata != lette.tabelle.constEnd())
         return trovata.value();

@@ -461,6 +461,12 @@ TEST(Database, UnRecordsetApertoDopoUnCambioDelloSchemaLoVede) {
         Recordset rs = db.OpenRecordset(tabella);
         if (tabella == u"T") {
             EXPECT_EQ(rs.Fields(0).Name(), caso.atteso);
+            // Its statements are those of the table as it is now, not of the one before.
+            rs.AddNew();
+            rs.Fields(0).SetValue(QStringLiteral("v"));
+            rs.Update();
+            rs.MoveFirst();
+            EXPECT_EQ(rs.Fields(0).Value().toString(), QStringLiteral("v"));
         } else {
             EXPECT_NO_THROW(rs.SetIndex(caso.atteso));
         }

@@ -2,7 +2,9 @@
 # Runs the fuzz targets built by `make fuzz`: each target in turn (PARALLEL at a time), for
 # SECONDS seconds or RUNS executions, whichever comes first, from its seeds (tests/fuzz/bersagli.txt)
 # and its stored regression inputs. A finding is kept under BUILD/trovati/<target>/; the summary
-# lists each target's executions and findings, and the script fails when any target found one.
+# lists each target's executions, its executions per second of processor time (its speed on one
+# core, whatever else the machine is doing) and findings, and the script fails when any target
+# found one.
 # Each target runs as one process with one job (libFuzzer's default; -jobs would move its output
 # into fuzz-N.log files of the current folder).
 #
@@ -38,9 +40,10 @@ prepara() { # the corpus of a target: seeds and stored regression inputs
 esegui() {
   local nome=$1
   prepara "$nome"
-  "$build/fuzz-$nome" "$build/corpus/$nome" -max_total_time="$secondi" -runs="$esecuzioni" \
+  local TIMEFORMAT='%U %S' # the run's processor time, user and system, into <target>.tempo
+  { time "$build/fuzz-$nome" "$build/corpus/$nome" -max_total_time="$secondi" -runs="$esecuzioni" \
     -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$build/trovati/$nome/" >"$build/log/$nome.log" 2>&1
+    -artifact_prefix="$build/trovati/$nome/" >"$build/log/$nome.log" 2>&1 ; } 2>"$build/log/$nome.tempo"
 }
 
 attivi=0
@@ -56,11 +59,13 @@ done
 wait
 
 esito=0
-printf '%-12s %12s  %s\n' bersaglio esecuzioni trovati
+printf '%-12s %12s %12s  %s\n' bersaglio esecuzioni 'al secondo' trovati
 for nome in "${nomi[@]}"; do
   eseguite=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/log/$nome.log" | tail -1 | awk '{print $2}')
+  al_secondo=$(awk -v n="${eseguite:-0}" '{ t = $1 + $2; if (t > 0 && n > 0) printf "%d", n / t }' \
+    "$build/log/$nome.tempo" 2>/dev/null)
   trovati=$(find "$build/trovati/$nome" -type f | wc -l)
-  printf '%-12s %12s  %s\n' "$nome" "${eseguite:-?}" "$trovati"
+  printf '%-12s %12s %12s  %s\n' "$nome" "${eseguite:-?}" "${al_secondo:-?}" "$trovati"
   [ "$trovati" -eq 0 ] && [ -n "$eseguite" ] || esito=1
 done
 exit $esito

@@ -1,7 +1,5 @@
 #include "bersaglio_fuzz.h"
 
-#include <QRegularExpression>
-
 #include <array>
 
 namespace gravo::fuzz {
@@ -55,15 +53,45 @@ const BersaglioFuzz* TrovaBersaglio(std::string_view nome) {
     return nullptr;
 }
 
+// Scanned by hand rather than by a regular expression: the check runs on every field of every
+// input, and a match costs more than the rest of the check.
 bool NumeroValido(const QString& testo) {
-    static const QRegularExpression forma(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([EeDd][+-]?[0-9]+)?$"));
     QString numero = testo.trimmed();
     const qsizetype virgola = numero.indexOf(u',');
     if (virgola >= 0)
         numero[virgola] = u'.';
     numero.remove(u' ');
-    return numero.isEmpty() || forma.match(numero).hasMatch();
+    if (numero.isEmpty())
+        return true;
+    const auto cifra = [&numero](qsizetype i) {
+        return i < numero.size() && numero[i] >= u'0' && numero[i] <= u'9';
+    };
+    const auto cifre = [&](qsizetype& i) {
+        const qsizetype inizio = i;
+        while (cifra(i))
+            ++i;
+        return i - inizio;
+    };
+    const auto segno = [&numero](qsizetype& i) {
+        if (i < numero.size() && (numero[i] == u'+' || numero[i] == u'-'))
+            ++i;
+    };
+    qsizetype i = 0;
+    segno(i);
+    qsizetype mantissa = cifre(i);
+    if (i < numero.size() && numero[i] == u'.') {
+        ++i;
+        mantissa += cifre(i);
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < numero.size() && QStringLiteral("EeDd").contains(numero[i])) {
+        ++i;
+        segno(i);
+        if (cifre(i) == 0)
+            return false;
+    }
+    return i == numero.size();
 }
 
 } // namespace gravo::fuzz

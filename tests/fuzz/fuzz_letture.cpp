@@ -8,6 +8,7 @@
 #include "app/core/stato_programma.h"
 #include "platform/db/database.h"
 #include "platform/db/db_engine.h"
+#include "platform/db/istruzione.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "transfer/core/lettore_pregeo.h"
@@ -37,15 +38,21 @@ void AggiungiRiga(db::Database& lavoro, const QString& stazione, const QString& 
     rs.Close();
 }
 
-std::vector<QStringList> Righe(db::Database& lavoro) {
+// The rows in the order they were written, read by one query: a table recordset would ask
+// again for every row it moves to, which costs more than the import it checks. Every field is
+// text, and Null reads as the empty text.
+std::vector<QStringList> Righe(const db::Database& lavoro) {
     std::vector<QStringList> righe;
-    db::Recordset rs = lavoro.OpenRecordset(PuntiBattuti);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QStringList riga;
-        for (int i = 0; i < CampiPuntiBattuti; ++i)
-            riga.append(rs.Fields(i).Value().toString());
-        righe.push_back(riga);
-    }
+    lavoro.ScorriRighe(QStringLiteral("SELECT * FROM ") + PuntiBattuti +
+                           QStringLiteral(" ORDER BY rowid"),
+                       {}, [&righe](const db::Istruzione& riga) {
+                           QStringList campi;
+                           campi.reserve(CampiPuntiBattuti);
+                           for (int i = 0; i < CampiPuntiBattuti; ++i)
+                               campi.append(riga.Testo(i));
+                           righe.push_back(std::move(campi));
+                           return true;
+                       });
     return righe;
 }
 

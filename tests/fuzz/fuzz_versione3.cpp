@@ -6,6 +6,7 @@
 #include "compute/core/conversione_versione3.h"
 #include "platform/db/database.h"
 #include "platform/db/db_engine.h"
+#include "platform/db/istruzione.h"
 #include "platform/errore.h"
 
 #include <QDir>
@@ -66,18 +67,32 @@ bool ScriviSet(const QDir& cartella, const QByteArray& testo) {
     return true;
 }
 
+// The fields of each table read by one query (every one of them is text, Null reads as the
+// empty text): a table recordset would ask again for every row it moves to.
 Violazione NumeriLeggibili(const QString& percorso) {
-    db::Database lavoro = db::OpenDatabase(percorso);
+    const db::Database lavoro = db::OpenDatabase(percorso);
+    Violazione violazione;
     for (const CampiNumerici& tabella : TabelleNumeriche()) {
-        db::Recordset rs = lavoro.OpenRecordset(QString::fromLatin1(tabella.tabella));
-        for (; !rs.Eof(); rs.MoveNext()) {
-            for (const QString& campo : tabella.campi) {
-                const QString valore = rs.Fields(campo).Value().toString();
-                if (!NumeroValido(valore))
-                    return QString::fromLatin1(tabella.tabella) + u'.' + campo +
-                           QStringLiteral(" non numerico: \"") + valore + u'"';
-            }
-        }
+        QStringList colonne;
+        for (const QString& campo : tabella.campi)
+            colonne.append(u'"' + campo + u'"');
+        lavoro.ScorriRighe(QStringLiteral("SELECT ") + colonne.join(u',') +
+                               QStringLiteral(" FROM ") + QString::fromLatin1(tabella.tabella),
+                           {}, [&](const db::Istruzione& riga) {
+                               for (int i = 0; i < tabella.campi.size(); ++i) {
+                                   const QString valore = riga.Testo(i);
+                                   if (!NumeroValido(valore)) {
+                                       violazione = QString::fromLatin1(tabella.tabella) + u'.' +
+                                                    tabella.campi[i] +
+                                                    QStringLiteral(" non numerico: \"") + valore +
+                                                    u'"';
+                                       return false;
+                                   }
+                               }
+                               return true;
+                           });
+        if (violazione)
+            return violazione;
     }
     return std::nullopt;
 }

@@ -87,10 +87,10 @@ TEST(NumeroValido, ReadsSurveyNumbersAsTheProgramDoes) {
         const char* testo;
         bool numero;
     } casi[] = {
-        {"", true},       {"  ", true},        {"12", true},      {"-1.5", true},
-        {"1,5", true},    {" 1 234.5 ", true}, {".5", true},      {"3.", true},
-        {"1.5E+3", true}, {"2d-4", true},      {"ab.345", false}, {"1.2.3", false},
-        {"1,2,3", false}, {"1.5E", false},     {"+", false},      {"1e5x", false},
+        {"", true},          {"  ", true},     {"12", true},     {"-1.5", true},   {"1,5", true},
+        {" 1 234.5 ", true}, {".5", true},     {"3.", true},     {"1.5E+3", true}, {"2d-4", true},
+        {"ab.345", false},   {"1.2.3", false}, {"1,2,3", false}, {"1.5E", false},  {"+", false},
+        {"1e5x", false},     {".", false},     {"-.5e-2", true}, {"1.5e+", false}, {"1e2.5", false},
     };
     for (const auto& c : casi)
         EXPECT_EQ(NumeroValido(QString::fromLatin1(c.testo)), c.numero) << c.testo;

@@ -116,6 +116,15 @@ Istruzione Connessione::PreparaUnica(const QString& sql) {
     return istruzione;
 }
 
+Istruzione Connessione::PreparaRipetuta(const QString& sql) {
+    const auto trovata = cache_.constFind(sql);
+    if (trovata == cache_.constEnd())
+        PreparaUnica(sql); // refuses a text of more than one statement before it is kept
+    else if (sqlite3_stmt_busy(trovata.value()) != 0)
+        return PreparaUnica(sql);
+    return Prepara(sql);
+}
+
 void Connessione::Esegui(const QString& sql, const QVariantList& valori) {
     Istruzione istruzione = Prepara(sql);
     istruzione.Lega(valori);

@@ -8,10 +8,14 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace gravo::db {
+
+struct FormeTabella;
 
 // How a file is opened: a job or the archive (ours, switched to the WAL journal), or a file
 // that belongs to another program (PREGEO's archive), kept exactly as it is: its journal mode
@@ -40,6 +44,10 @@ public:
     sqlite3_stmt* Preparata(const QString& sql);
     // A statement from the caller, prepared for one use; the text must hold one statement.
     Istruzione PreparaUnica(const QString& sql);
+    // A statement from the caller that runs again and again (the program's own texts, their
+    // values bound): checked as PreparaUnica the first time, then kept prepared. While the
+    // kept one runs (a scan that runs the same text inside itself) another is prepared.
+    Istruzione PreparaRipetuta(const QString& sql);
     // Runs a generated statement with its values.
     void Esegui(const QString& sql, const QVariantList& valori = {});
     qint64 RigheModificate() const;
@@ -53,10 +61,13 @@ public:
 
     // Table definitions read before, by name in lower case, with the versions of the file's
     // schema and of other connections' commits they were read at (CaricaTabellaMemorizzata).
+    // With each stored definition, the statements its table recordsets prepared
+    // (CursoreTabella), which the next recordset on it finds ready; they go with it.
     struct DefinizioniLette {
         QHash<QString, DefinizioneTabella> tabelle;
         qint64 schema = -1;
         qint64 dati = -1;
+        QHash<QString, std::shared_ptr<FormeTabella>> forme;
     };
     DefinizioniLette& Definizioni() { return definizioni_; }
     // For a schema change of the layer's own: its metadata rows may change with no version.

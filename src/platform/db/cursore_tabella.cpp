@@ -11,24 +11,45 @@
 
 namespace gravo::db {
 
+namespace {
+
+// The shapes of the stored definition just read, shared by every recordset opened on it; new
+// ones for a definition read outside the store.
+std::shared_ptr<FormeTabella> FormeCondivise(Connessione& connessione, const QString& tabella) {
+    Connessione::DefinizioniLette& lette = connessione.Definizioni();
+    const QString chiave = tabella.toLower();
+    if (!lette.tabelle.contains(chiave))
+        return std::make_shared<FormeTabella>();
+    std::shared_ptr<FormeTabella>& forme = lette.forme[chiave];
+    if (!forme)
+        forme = std::make_shared<FormeTabella>();
+    return forme;
+}
+
+} // namespace
+
 std::shared_ptr<CursoreTabella> CursoreTabella::Apri(std::shared_ptr<Connessione> connessione,
                                                      const QString& tabella) {
     DefinizioneTabella definizione = CaricaTabellaMemorizzata(*connessione, tabella);
-    auto cursore =
-        std::make_shared<CursoreTabella>(Privato(), std::move(connessione), std::move(definizione));
+    std::shared_ptr<FormeTabella> forme = FormeCondivise(*connessione, tabella);
+    auto cursore = std::make_shared<CursoreTabella>(Privato(), std::move(connessione),
+                                                    std::move(definizione), std::move(forme));
     cursore->CreaCampi(cursore->tabella_.campi);
     cursore->Primo(false);
     return cursore;
 }
 
 CursoreTabella::CursoreTabella(Privato, std::shared_ptr<Connessione> connessione,
-                               DefinizioneTabella tabella)
-    : connessione_(std::move(connessione)), tabella_(std::move(tabella)),
-      tabellaSql_(NomeSql(tabella_.nome)) {
-    for (const DefinizioneCampo& campo : tabella_.campi)
-        colonneSql_ << NomeSql(campo.nome);
-    selezione_ = QStringLiteral("SELECT rowid, %1 FROM %2")
-                     .arg(colonneSql_.join(QStringLiteral(", ")), tabellaSql_);
+                               DefinizioneTabella tabella, std::shared_ptr<FormeTabella> forme)
+    : connessione_(std::move(connessione)), tabella_(std::move(tabella)), forme_(std::move(forme)) {
+    if (forme_->selezione.isEmpty()) { // the first recordset on this definition
+        forme_->tabellaSql = NomeSql(tabella_.nome);
+        for (const DefinizioneCampo& campo : tabella_.campi)
+            forme_->colonneSql << NomeSql(campo.nome);
+        forme_->selezione =
+            QStringLiteral("SELECT rowid, %1 FROM %2")
+                .arg(forme_->colonneSql.join(QStringLiteral(", ")), forme_->tabellaSql);
+    }
     for (const DefinizioneIndice& indice : tabella_.indici) {
         if (!indice.primario)
             continue;
@@ -46,10 +67,10 @@ CursoreTabella::CursoreTabella(Privato, std::shared_ptr<Connessione> connessione
 
 template <class Genera>
 const CursoreTabella::Preparata& CursoreTabella::Forma(const std::string& forma, Genera genera) {
-    auto trovata = preparate_.find(forma);
-    if (trovata == preparate_.end()) {
+    auto trovata = forme_->preparate.find(forma);
+    if (trovata == forme_->preparate.end()) {
         TestoSql istruzione = genera();
-        trovata = preparate_
+        trovata = forme_->preparate
                       .emplace(forma, Preparata{connessione_->Preparata(istruzione.sql),
                                                 std::move(istruzione.valori)})
                       .first;
@@ -65,7 +86,7 @@ Istruzione CursoreTabella::Usa(const Preparata& preparata) const {
 QStringList CursoreTabella::ColonneOrdine() const {
     QStringList colonne;
     for (int campo : campiIndice_)
-        colonne << colonneSql_.at(campo);
+        colonne << forme_->colonneSql.at(campo);
     colonne << QStringLiteral("rowid");
     return colonne;
 }
@@ -107,7 +128,7 @@ const CursoreTabella::Preparata& CursoreTabella::Movimento(char tipo, const QVar
         Condizione condizione;
         if (!nulli.empty())
             condizione = CondizioneChiave(colonne, nulli, confronto, IndiceSenzaNull());
-        QString sql = selezione_;
+        QString sql = forme_->selezione;
         if (!condizione.sql.isEmpty())
             sql += QStringLiteral(" WHERE ") + condizione.sql;
         sql += QStringLiteral(" ORDER BY ") + ordine.join(QStringLiteral(", ")) +
@@ -210,7 +231,8 @@ bool CursoreTabella::Bof() const {
 
 long CursoreTabella::RecordCount() const {
     VerificaAperto();
-    Istruzione conta = connessione_->Prepara(QStringLiteral("SELECT count(*) FROM ") + tabellaSql_);
+    Istruzione conta =
+        connessione_->Prepara(QStringLiteral("SELECT count(*) FROM ") + forme_->tabellaSql);
     conta.Passo();
     return static_cast<long>(conta.Intero(0));
 }
@@ -281,7 +303,7 @@ void CursoreTabella::RichiediCorrente() const {
 
 bool CursoreTabella::RileggiCorrente() {
     const Preparata& rileggi = Forma("R", [this] {
-        return TestoSql{selezione_ + QStringLiteral(" WHERE rowid = ?"), {0}};
+        return TestoSql{forme_->selezione + QStringLiteral(" WHERE rowid = ?"), {0}};
     });
     return Vai(rileggi, {rowid_});
 }
@@ -338,15 +360,16 @@ void CursoreTabella::Inserisci() {
         for (int i = 0; i < static_cast<int>(tabella_.campi.size()); ++i) {
             if (!assegnati_[static_cast<size_t>(i)])
                 continue;
-            colonne << colonneSql_.at(i);
+            colonne << forme_->colonneSql.at(i);
             segnaposti << QStringLiteral("?");
             istruzione.valori.push_back(i);
         }
-        istruzione.sql = colonne.isEmpty()
-                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabellaSql_)
-                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(tabellaSql_, colonne.join(QStringLiteral(", ")),
-                                        segnaposti.join(QStringLiteral(", ")));
+        istruzione.sql =
+            colonne.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(forme_->tabellaSql)
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(forme_->tabellaSql, colonne.join(QStringLiteral(", ")),
+                           segnaposti.join(QStringLiteral(", ")));
         return istruzione;
     });
     Istruzione istruzione = Usa(inserimento);
@@ -363,11 +386,11 @@ void CursoreTabella::Aggiorna() {
         for (int i = 0; i < static_cast<int>(tabella_.campi.size()); ++i) {
             if (!assegnati_[static_cast<size_t>(i)])
                 continue;
-            assegnazioni << colonneSql_.at(i) + QStringLiteral(" = ?");
+            assegnazioni << forme_->colonneSql.at(i) + QStringLiteral(" = ?");
             istruzione.valori.push_back(i);
         }
         istruzione.sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                             .arg(tabellaSql_, assegnazioni.join(QStringLiteral(", ")));
+                             .arg(forme_->tabellaSql, assegnazioni.join(QStringLiteral(", ")));
         return istruzione;
     });
     {
@@ -407,7 +430,8 @@ void CursoreTabella::Delete() {
     RichiediCorrente();
     modifica_ = Modifica::Nessuna;
     const Preparata& elimina = Forma("D", [this] {
-        return TestoSql{QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(tabellaSql_), {0}};
+        return TestoSql{QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(forme_->tabellaSql),
+                        {0}};
     });
     {
         Istruzione istruzione = Usa(elimina);

@@ -2,9 +2,10 @@
 // SQLite for the next record in index order after that key each time it moves, so it sees
 // rows that other recordsets of the same database add, change or delete meanwhile, and a
 // deleted current record still has a place to move on from. The current record's values are
-// read when the recordset arrives on it (and again by Edit). The recordset prepares each
-// statement it needs once and keeps it for its life, so a command that writes or seeks many
-// rows pays for the SQL text only once.
+// read when the recordset arrives on it (and again by Edit). Each statement it needs is
+// prepared once for the table's stored definition and shared with the recordsets opened on it
+// after (FormeTabella), so a command that writes or seeks many rows, or opens the table many
+// times, pays for the SQL text only once.
 #pragma once
 
 #include "platform/db/condizione_chiave.h"
@@ -18,6 +19,22 @@ namespace gravo::db {
 
 class Connessione;
 
+// What the table recordsets opened on one stored definition share: the SQL names, the SELECT
+// and a statement for each shape of their work (a move on an index, a seek with so many key
+// values and these of them Null, an insertion of these fields...), prepared the first time
+// the shape occurs; `valori` says which of the values at hand fill its "?" in order. The
+// statements belong to the connection, which keeps them prepared until it closes.
+struct FormeTabella {
+    struct Preparata {
+        sqlite3_stmt* stmt = nullptr;
+        std::vector<int> valori;
+    };
+    QString tabellaSql;
+    QStringList colonneSql;
+    QString selezione;
+    std::unordered_map<std::string, Preparata> preparate;
+};
+
 class CursoreTabella final : public Cursore {
     struct Privato {
         explicit Privato() = default;
@@ -27,7 +44,8 @@ public:
     // ErroreDb 3078 when the table does not exist. Positioned on the first record.
     static std::shared_ptr<CursoreTabella> Apri(std::shared_ptr<Connessione> connessione,
                                                 const QString& tabella);
-    CursoreTabella(Privato, std::shared_ptr<Connessione> connessione, DefinizioneTabella tabella);
+    CursoreTabella(Privato, std::shared_ptr<Connessione> connessione, DefinizioneTabella tabella,
+                   std::shared_ptr<FormeTabella> forme);
 
     TipoRecordset Tipo() const override { return dbOpenTable; }
     QString Nome() const override { return tabella_.nome; }
@@ -56,14 +74,7 @@ public:
 private:
     enum class Modifica { Nessuna, Modifica, Aggiunta };
 
-    // A statement the recordset keeps for one shape of its work (a move on the current index,
-    // a seek with so many key values and these of them Null, an insertion of these fields...),
-    // prepared the first time the shape occurs; `valori` says which of the values at hand fill
-    // its "?" in order.
-    struct Preparata {
-        sqlite3_stmt* stmt = nullptr;
-        std::vector<int> valori;
-    };
+    using Preparata = FormeTabella::Preparata;
     // What a shape's statement is made of, before it is prepared.
     struct TestoSql {
         QString sql;
@@ -97,11 +108,8 @@ private:
 
     std::shared_ptr<Connessione> connessione_;
     DefinizioneTabella tabella_;
-    QString tabellaSql_;
-    QStringList colonneSql_;
-    QString selezione_;
+    std::shared_ptr<FormeTabella> forme_;
     std::vector<int> campiPrimari_; // fields of the primary key, which take no Null
-    std::unordered_map<std::string, Preparata> preparate_;
     // The UTF-8 of the texts bound to a statement, one per "?", kept from row to row so that
     // their memory is reused; a statement reads them until it is reset.
     std::vector<QByteArray> appoggi_;

@@ -57,7 +57,7 @@ Recordset Database::OpenRecordset(const QString& origine, TipoRecordset tipo,
 
 void Database::ScorriRighe(const QString& sql, const QVariantList& parametri,
                            const std::function<bool(const Istruzione&)>& riga) const {
-    Istruzione istruzione = Aperta().PreparaUnica(sql);
+    Istruzione istruzione = Aperta().PreparaRipetuta(sql);
     istruzione.Lega(parametri);
     while (istruzione.Passo() && riga(istruzione)) {
     }
@@ -69,7 +69,7 @@ void Database::Execute(const QString& sql, const QVariantList& parametri) {
     if (sql.trimmed().startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive))
         connessione.DopoAnnullamento();
     const qint64 prima = sqlite3_total_changes64(connessione.Handle());
-    Istruzione istruzione = connessione.PreparaUnica(sql);
+    Istruzione istruzione = connessione.PreparaRipetuta(sql);
     if (istruzione.Colonne() > 0)
         throw ErroreDb(ErroreDb::SelezioneInExecute);
     istruzione.Lega(parametri);

@@ -202,21 +202,25 @@ DefinizioneTabella CaricaTabellaMemorizzata(Connessione& connessione, const QStr
     // The schema version changes with every change of SQLite's schema, committed or not; the
     // data version with every commit of another connection, which may have changed the
     // layer's own metadata rows alone.
+    // Two plain pragmas rather than one query joining their table forms: the table form
+    // prepares its pragma anew each time, which cost more than the rest of opening a table.
     qint64 schema = 0;
     qint64 dati = 0;
     {
-        Istruzione versioni = connessione.Prepara(
-            QStringLiteral("SELECT * FROM pragma_schema_version, pragma_data_version"));
-        if (!versioni.Passo())
+        Istruzione versioneSchema = connessione.Prepara(QStringLiteral("PRAGMA schema_version"));
+        Istruzione versioneDati = connessione.Prepara(QStringLiteral("PRAGMA data_version"));
+        if (!versioneSchema.Passo() || !versioneDati.Passo()) {
+            connessione.DimenticaDefinizioni(); // nothing stored can be trusted to be current
             return CaricaTabella(connessione, nome);
-        schema = versioni.Intero(0);
-        dati = versioni.Intero(1);
+        }
+        schema = versioneSchema.Intero(0);
+        dati = versioneDati.Intero(0);
     }
     if (sqlite3_get_autocommit(connessione.Handle()) != 0)
         connessione.SchemaConfermato(schema);
     Connessione::DefinizioniLette& lette = connessione.Definizioni();
     if (lette.schema != schema || lette.dati != dati)
-        lette = {{}, schema, dati};
+        lette = {{}, schema, dati, {}};
     const QString chiave = nome.toLower();
     if (const auto trovata = lette.tabelle.constFind(chiave); trovata != lette.tabelle.constEnd())
         return trovata.value();

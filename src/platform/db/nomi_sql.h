@@ -7,10 +7,17 @@
 namespace gravo::db {
 
 // A name as an SQL identifier: "name", inner quotes doubled (table names hold blanks).
+// Built in one piece of memory: every recordset opened quotes each of its table's fields.
 inline QString NomeSql(const QString& nome) {
-    QString quotato = nome;
-    quotato.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quotato + QLatin1Char('"');
+    QString quotato;
+    quotato.reserve(nome.size() + 2);
+    quotato.append(u'"');
+    if (nome.contains(u'"'))
+        quotato.append(QString(nome).replace(u'"', QLatin1String("\"\"")));
+    else
+        quotato.append(nome);
+    quotato.append(u'"');
+    return quotato;
 }
 
 // The layer's own tables in every database file: field and index definitions that SQLite's

@@ -34,9 +34,22 @@ PuntoSalvataggio::~PuntoSalvataggio() {
     // Undoing cannot fail on a healthy connection; on a broken one SQLite has already rolled the
     // transaction back, and a destructor has no way to report more.
     connessione_->DopoAnnullamento();
-    const QByteArray nome = Nome(numero_).toUtf8();
-    sqlite3_exec(connessione_->Handle(), ("ROLLBACK TO " + nome + "; RELEASE " + nome).constData(),
-                 nullptr, nullptr, nullptr);
+    // Kept prepared, as the savepoint's own statement is: an import refused in the middle pays
+    // for no compilation. As one text of both would, a step that fails skips the rest.
+    const QString nome = Nome(numero_);
+    for (const QString& sql :
+         {QStringLiteral("ROLLBACK TO ") + nome, QStringLiteral("RELEASE ") + nome}) {
+        sqlite3_stmt* istruzione = nullptr;
+        try {
+            istruzione = connessione_->Preparata(sql);
+        } catch (...) {
+            return;
+        }
+        const int esito = sqlite3_step(istruzione);
+        sqlite3_reset(istruzione);
+        if (esito != SQLITE_DONE)
+            return;
+    }
 }
 
 void PuntoSalvataggio::Conferma() {

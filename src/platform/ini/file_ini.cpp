@@ -15,29 +15,31 @@ namespace gravo {
 namespace {
 
 // One line of the file as the profile functions see it; comments, blank lines and lines
-// without "=" are kept but mean nothing.
+// without "=" are kept but mean nothing. Its names are views into the line: a look-up
+// analyses every line up to its key, and copies none of them.
 struct RigaIni {
     enum class Tipo { Altro, Sezione, Chiave };
     Tipo tipo = Tipo::Altro;
-    QString nome;
-    QString valore;
+    QStringView nome;
+    QStringView valore;
 };
 
-RigaIni AnalizzaRiga(const QString& riga) {
-    const QString testo = riga.trimmed();
+RigaIni AnalizzaRiga(QStringView riga) {
+    const QStringView testo = riga.trimmed();
     if (testo.startsWith(u'[')) {
         const qsizetype chiusa = testo.lastIndexOf(u']');
         if (chiusa < 0)
             return {};
-        return {RigaIni::Tipo::Sezione, testo.mid(1, chiusa - 1).trimmed(), {}};
+        return {RigaIni::Tipo::Sezione, testo.sliced(1, chiusa - 1).trimmed(), {}};
     }
     const qsizetype uguale = testo.indexOf(u'=');
     if (testo.startsWith(u';') || uguale < 0)
         return {};
-    return {RigaIni::Tipo::Chiave, testo.left(uguale).trimmed(), testo.mid(uguale + 1).trimmed()};
+    return {RigaIni::Tipo::Chiave, testo.first(uguale).trimmed(),
+            testo.sliced(uguale + 1).trimmed()};
 }
 
-bool StessoNome(const QString& a, const QString& b) {
+bool StessoNome(QStringView a, QStringView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
@@ -48,10 +50,14 @@ struct Posizione {
     qsizetype ultimaChiave = -1; // last key line of the section, after which a new key goes
 };
 
-Posizione Cerca(const QStringList& righe, const QString& sezione, const QString& chiave) {
+// `Righe`: the file's lines as texts (to be changed) or as views (to be read).
+template <class Righe>
+Posizione Cerca(const Righe& righe, const QString& sezione, const QString& chiave) {
     Posizione pos;
-    for (qsizetype i = 0; i < righe.size(); ++i) {
-        const RigaIni riga = AnalizzaRiga(righe[i]);
+    qsizetype i = -1;
+    for (const auto& testo : righe) {
+        ++i;
+        const RigaIni riga = AnalizzaRiga(testo);
         if (riga.tipo == RigaIni::Tipo::Sezione) {
             if (pos.sezione >= 0)
                 break;
@@ -66,22 +72,22 @@ Posizione Cerca(const QStringList& righe, const QString& sezione, const QString&
     return pos;
 }
 
-// The lines of the file; absent when it cannot be opened or read.
-std::optional<QStringList> RigheFile(const QString& file) {
+// The text of the file; absent when it cannot be opened or read.
+std::optional<QString> TestoFile(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray contenuto = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
-    return DividiRighe(Da1252(contenuto));
+    return Da1252(contenuto);
 }
 
 // A value in quotes, single or double, is given without them, as the profile functions do.
-QString SenzaVirgolette(const QString& valore) {
+QStringView SenzaVirgolette(QStringView valore) {
     if (valore.size() >= 2 && (valore.front() == u'"' || valore.front() == u'\'') &&
         valore.back() == valore.front())
-        return valore.mid(1, valore.size() - 2);
+        return valore.sliced(1, valore.size() - 2);
     return valore;
 }
 
@@ -96,14 +102,17 @@ bool NomeValido(const QString& nome) {
 std::optional<QString> LeggiIni(const QString& sezione, const QString& chiave,
                                 const QString& file) {
     Q_ASSERT(NomeValido(sezione.trimmed()) && NomeValido(chiave.trimmed()));
-    const std::optional<QStringList> righe = RigheFile(file);
-    if (!righe)
+    const std::optional<QString> testo = TestoFile(file);
+    if (!testo)
         return std::nullopt;
-    const Posizione pos = Cerca(*righe, sezione.trimmed(), chiave.trimmed());
+    const std::vector<QStringView> righe = VisteRighe(*testo);
+    const Posizione pos = Cerca(righe, sezione.trimmed(), chiave.trimmed());
     if (pos.chiave < 0)
         return std::nullopt;
     const QString valore =
-        SenzaVirgolette(AnalizzaRiga((*righe)[pos.chiave]).valore).left(LunghezzaMassimaIni);
+        SenzaVirgolette(AnalizzaRiga(righe.at(static_cast<std::size_t>(pos.chiave))).valore)
+            .left(LunghezzaMassimaIni)
+            .toString();
     if (valore.isEmpty())
         return std::nullopt;
     return valore;
@@ -122,17 +131,17 @@ void ScriviIni(const QString& sezione, const QString& chiave, const QString& fil
     if (QFileInfo::exists(file)) {
         // A file that is there but cannot be read is left alone: rewriting it from nothing
         // would lose every other setting.
-        const std::optional<QStringList> lette = RigheFile(file);
-        if (!lette)
+        const std::optional<QString> letto = TestoFile(file);
+        if (!letto)
             return;
-        righe = *lette;
+        righe = DividiRighe(*letto);
     }
 
     const Posizione pos = Cerca(righe, nomeSezione, nomeChiave);
     if (pos.sezione < 0) {
         righe << u'[' + nomeSezione + u']' << nomeChiave + u'=' + valore;
     } else if (pos.chiave >= 0) {
-        righe[pos.chiave] = AnalizzaRiga(righe[pos.chiave]).nome + u'=' + valore;
+        righe[pos.chiave] = AnalizzaRiga(righe[pos.chiave]).nome.toString() + u'=' + valore;
     } else {
         const qsizetype dopo = pos.ultimaChiave >= 0 ? pos.ultimaChiave : pos.sezione;
         righe.insert(dopo + 1, nomeChiave + u'=' + valore);

@@ -35,12 +35,18 @@ char ByteDi(char16_t c) {
 
 // Qt's Latin-1 decoding, many bytes at a time, gives all but bytes 0x80-0x9F their character;
 // those, rare in a text file, take the table afterwards.
+// Every line of every file read passes here: the bytes are walked through plain pointers.
 QString Da1252(QByteArrayView byte) {
     QString testo = QString::fromLatin1(byte);
+    const char* const dati = byte.data();
+    QChar* caratteri = nullptr; // the text detached only when a character differs from Latin-1
     for (qsizetype i = 0; i < byte.size(); ++i) {
-        const auto b = static_cast<unsigned char>(byte[i]);
-        if (b >= 0x80 && b < 0xA0)
-            testo[i] = QChar(CarattereDi(b));
+        const auto b = static_cast<unsigned char>(dati[i]);
+        if (b < 0x80 || b >= 0xA0)
+            continue;
+        if (caratteri == nullptr)
+            caratteri = testo.data();
+        caratteri[i] = QChar(CarattereDi(b));
     }
     return testo;
 }

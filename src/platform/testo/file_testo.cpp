@@ -33,20 +33,28 @@ qsizetype FineRiga(const char* dati, qsizetype da, qsizetype fine) {
 
 } // namespace
 
-QStringList DividiRighe(const QString& testo) {
-    QStringList righe;
+std::vector<QStringView> VisteRighe(QStringView testo) {
+    std::vector<QStringView> righe;
+    const QChar* const caratteri = testo.data();
     qsizetype inizio = 0;
     for (qsizetype i = 0; i < testo.size(); ++i) {
-        const QChar c = testo[i];
+        const QChar c = caratteri[i];
         if (c != u'\r' && c != u'\n')
             continue;
-        righe.append(testo.mid(inizio, i - inizio));
-        if (c == u'\r' && i + 1 < testo.size() && testo[i + 1] == u'\n')
+        righe.push_back(testo.sliced(inizio, i - inizio));
+        if (c == u'\r' && i + 1 < testo.size() && caratteri[i + 1] == u'\n')
             ++i;
         inizio = i + 1;
     }
     if (inizio < testo.size())
-        righe.append(testo.mid(inizio));
+        righe.push_back(testo.sliced(inizio));
+    return righe;
+}
+
+QStringList DividiRighe(const QString& testo) {
+    QStringList righe;
+    for (const QStringView riga : VisteRighe(testo))
+        righe.append(riga.toString());
     return righe;
 }
 

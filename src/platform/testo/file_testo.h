@@ -27,6 +27,8 @@ struct RigaTesto {
 // Cuts a text into lines at CR LF, LF or a lone CR. A text that ends with a line end gives no
 // empty line after it; the last line is kept when it has none; an empty text gives no line.
 QStringList DividiRighe(const QString& testo);
+// The same lines as views into `testo`, for a reader that only looks at them.
+std::vector<QStringView> VisteRighe(QStringView testo);
 
 // All the lines of a file. Throws Errore 53 when the file does not exist, 75 when it cannot
 // be opened or read.

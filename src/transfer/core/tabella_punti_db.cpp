@@ -11,9 +11,11 @@ TabellaPuntiDb::TabellaPuntiDb(const db::Database& database, const QString& nome
 }
 
 std::optional<RigaPuntiBattuti> TabellaPuntiDb::Cerca(const QString& chiave) {
+    trovata_.clear();
     recordset_.Seek(QStringLiteral("="), chiave);
     if (recordset_.NoMatch())
         return std::nullopt;
+    trovata_ = chiave;
     // A field nobody wrote holds Null, which reads as the empty text.
     const auto campo = [this](int posizione) {
         return recordset_.Fields(posizione).Value().toString();
@@ -23,19 +25,24 @@ std::optional<RigaPuntiBattuti> TabellaPuntiDb::Cerca(const QString& chiave) {
 }
 
 // Most rows of a download are new: the row is added, and only when its key is taken already
-// (3022) is that row sought and changed instead, which spares every new row a look-up.
+// (3022) is that row sought and changed instead, which spares every new row a look-up. A row
+// just found by Cerca (a station's own row, read before it is rewritten) is changed at once.
 void TabellaPuntiDb::Scrivi(const RigaPuntiBattuti& riga) {
-    recordset_.AddNew();
-    Assegna(riga);
-    try {
-        recordset_.Update();
-        return;
-    } catch (const db::ErroreDb& errore) {
-        if (errore.numero() != db::ErroreDb::ChiaveDuplicata)
-            throw;
-        recordset_.Seek(QStringLiteral("="), riga.Chiave);
-        if (recordset_.NoMatch())
-            throw; // another unique index refused it
+    const bool trovata = !trovata_.isEmpty() && trovata_ == riga.Chiave;
+    trovata_.clear();
+    if (!trovata) {
+        recordset_.AddNew();
+        Assegna(riga);
+        try {
+            recordset_.Update();
+            return;
+        } catch (const db::ErroreDb& errore) {
+            if (errore.numero() != db::ErroreDb::ChiaveDuplicata)
+                throw;
+            recordset_.Seek(QStringLiteral("="), riga.Chiave);
+            if (recordset_.NoMatch())
+                throw; // another unique index refused it
+        }
     }
     recordset_.Edit();
     Assegna(riga);

@@ -24,6 +24,9 @@ private:
     void Assegna(const RigaPuntiBattuti& riga);
 
     db::Recordset recordset_;
+    // The key of the row the recordset stands on since a Cerca found it: a write under that
+    // key changes the row at once, without first trying to add it.
+    QString trovata_;
 };
 
 } // namespace gravo

@@ -304,6 +304,22 @@ TEST(Database, ScorriRigheLeggeInOrdineEFerma) {
     int contate = 0;
     db.ScorriRighe(sql, {QStringLiteral("1")}, [&](const Istruzione&) { return ++contate < 2; });
     EXPECT_EQ(contate, 2);
+    // The same text scanned inside its own scan: each keeps its place.
+    QStringList coppie;
+    db.ScorriRighe(sql, {QStringLiteral("1")}, [&](const Istruzione& esterna) {
+        const QString punto = QString::fromUtf8(esterna.TestoUtf8(0));
+        db.ScorriRighe(sql, {QStringLiteral("3")}, [&](const Istruzione& interna) {
+            coppie << punto + QString::fromUtf8(interna.TestoUtf8(0));
+            return true;
+        });
+        return coppie.size() < 10; // a scan sent back to its start would never end
+    });
+    EXPECT_EQ(coppie, QStringList({"13", "23", "33"}));
+    // A text of two statements runs neither, however often it is given.
+    for (int volta = 0; volta < 2; ++volta)
+        EXPECT_THROW(db.Execute(QStringLiteral("DELETE FROM Punti_battuti WHERE Punto = '1'; "
+                                               "DELETE FROM Punti_battuti")),
+                     ErroreDb);
     db.Execute(QStringLiteral("DELETE FROM Punti_battuti"));
     EXPECT_EQ(db.RecordsAffected(), 3);
 }
@@ -445,6 +461,12 @@ TEST(Database, UnRecordsetApertoDopoUnCambioDelloSchemaLoVede) {
         Recordset rs = db.OpenRecordset(tabella);
         if (tabella == u"T") {
             EXPECT_EQ(rs.Fields(0).Name(), caso.atteso);
+            // Its statements are those of the table as it is now, not of the one before.
+            rs.AddNew();
+            rs.Fields(0).SetValue(QStringLiteral("v"));
+            rs.Update();
+            rs.MoveFirst();
+            EXPECT_EQ(rs.Fields(0).Value().toString(), QStringLiteral("v"));
         } else {
             EXPECT_NO_THROW(rs.SetIndex(caso.atteso));
         }

@@ -1,0 +1,51 @@
+// The readings table of a real job: a row found by Cerca and written again is changed in place;
+// any other write adds its row or finds the one its key names.
+#include "transfer/core/tabella_punti_db.h"
+
+#include "support/lavoro_prova.h"
+
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+using prova::LavoroProva;
+
+RigaPuntiBattuti Riga(const char* chiave, const char* altezza) {
+    return {QString::fromLatin1(chiave),
+            QStringLiteral("S1"),
+            {},
+            {},
+            QString::fromLatin1(altezza),
+            {},
+            {},
+            {}};
+}
+
+TEST(TabellaPuntiDb, AWriteAfterAnyLookUpChangesOnlyTheRowOfItsKey) {
+    LavoroProva lavoro(QStringLiteral("I"));
+    TabellaPuntiDb tabella(*lavoro.stato.DbLavoro, QStringLiteral("Punti_battuti"));
+    tabella.Scrivi(Riga("K1", "1.00"));
+    tabella.Scrivi(Riga("K2", "2.00"));
+
+    // Found, then written under its key: the row itself changes.
+    ASSERT_TRUE(tabella.Cerca(QStringLiteral("K1")));
+    tabella.Scrivi(Riga("K1", "1.10"));
+    // Found, then a row of another key written: that key's row changes, the found one stays.
+    ASSERT_TRUE(tabella.Cerca(QStringLiteral("K1")));
+    tabella.Scrivi(Riga("K2", "2.10"));
+    // Found, then looked up in vain: the write of the first key no longer counts on the
+    // recordset standing on its row.
+    ASSERT_TRUE(tabella.Cerca(QStringLiteral("K1")));
+    ASSERT_FALSE(tabella.Cerca(QStringLiteral("K3")));
+    tabella.Scrivi(Riga("K1", "1.20"));
+    // Not found, then written: added.
+    tabella.Scrivi(Riga("K3", "3.00"));
+
+    EXPECT_EQ(lavoro.Righe(), (std::map<QString, RigaPuntiBattuti>{{"K1", Riga("K1", "1.20")},
+                                                                   {"K2", Riga("K2", "2.10")},
+                                                                   {"K3", Riga("K3", "3.00")}}));
+}
+
+} // namespace
+} // namespace gravo

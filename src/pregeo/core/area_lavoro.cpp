@@ -3,9 +3,13 @@
 #include "app/core/copia_griglia.h"
 #include "map/core/verifica_db_pf.h"
 #include "platform/db/database.h"
+#include "platform/db/nomi_sql.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transazione.h"
 #include "platform/modello_griglia/modello_griglia.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace gravo {
 
@@ -150,21 +154,41 @@ void RipristinaGrigliaArea(ModelloGriglia& griglia, const std::optional<QString>
     griglia.setRow(fisse);
 }
 
-void MemTavEnt(db::Recordset& rs, const QString& tipo, const QString& layer, qint32 colore,
+db::Istruzione PreparaInserimentoArea(db::Database& lavoro, const char* tabella) {
+    const SchemaTabella* schema =
+        std::find_if(std::begin(Schemi), std::end(Schemi), [tabella](const SchemaTabella& s) {
+            return std::strcmp(s.nome, tabella) == 0;
+        });
+    QStringList campi;
+    QStringList segnaposti;
+    for (const CampoSchema& campo : schema->campi) {
+        campi << db::NomeSql(QString::fromLatin1(campo.nome));
+        segnaposti << QStringLiteral("?");
+    }
+    return lavoro.Prepara(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(db::NomeSql(schema->Nome()), campi.join(QStringLiteral(", ")),
+                                   segnaposti.join(QStringLiteral(", "))));
+}
+
+InserimentoEntita::InserimentoEntita(db::Database& lavoro)
+    : istruzione_(PreparaInserimentoArea(lavoro, TabellaEntitaSchema)) {}
+
+void MemTavEnt(InserimentoEntita& tavola, const QString& tipo, const QString& layer, qint32 colore,
                double x, double y, double z, float angolo, float dimensione, qint16 stile,
                const QString& tag) {
-    rs.AddNew();
-    rs.Fields(QStringLiteral("Tipo")).SetValue(tipo);
-    rs.Fields(QStringLiteral("Layer")).SetValue(layer);
-    rs.Fields(QStringLiteral("Colore")).SetValue(colore);
-    rs.Fields(QStringLiteral("X")).SetValue(x);
-    rs.Fields(QStringLiteral("Y")).SetValue(y);
-    rs.Fields(QStringLiteral("Z")).SetValue(z);
-    rs.Fields(QStringLiteral("Angle")).SetValue(angolo);
-    rs.Fields(QStringLiteral("Size")).SetValue(dimensione);
-    rs.Fields(QStringLiteral("Style")).SetValue(stile);
-    rs.Fields(QStringLiteral("Tag")).SetValue(tag);
-    rs.Update();
+    db::Istruzione& ins = tavola.istruzione_;
+    ins.Lega(1, tipo, tavola.tipo_);
+    ins.Lega(2, layer, tavola.layer_);
+    ins.Lega(3, colore);
+    ins.Lega(4, x);
+    ins.Lega(5, y);
+    ins.Lega(6, z);
+    // Stored as the single-precision value widened, as the field's type keeps it.
+    ins.Lega(7, static_cast<double>(angolo));
+    ins.Lega(8, static_cast<double>(dimensione));
+    ins.Lega(9, stile);
+    ins.Lega(10, tag, tavola.tag_);
+    ins.Esegui();
 }
 
 } // namespace gravo

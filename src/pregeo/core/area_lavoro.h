@@ -9,6 +9,7 @@
 #pragma once
 
 #include "app/core/schema_tabella.h"
+#include "platform/db/istruzione.h"
 
 #include <QString>
 #include <optional>
@@ -19,7 +20,6 @@ namespace gravo {
 class ModelloGriglia;
 namespace db {
 class Database;
-class Recordset;
 } // namespace db
 
 inline constexpr auto TabellaAreaLavoro = "Pregeo8_WRK";
@@ -65,8 +65,28 @@ std::optional<QString> TestoGrigliaArea(ModelloGriglia& griglia);
 // as it was. Null (or an empty text) leaves one empty row under the header, as a new grid.
 void RipristinaGrigliaArea(ModelloGriglia& griglia, const std::optional<QString>& testo);
 
-// Appends one entity to the recordset open on `Pregeo8_ENT`, field by field, and stores it.
-void MemTavEnt(db::Recordset& rs, const QString& tipo, const QString& layer, qint32 colore,
+// One INSERT of every field of `Pregeo8_ORD` or `Pregeo8_ENT`, in the order described, prepared
+// once for a refill that binds it row by row inside the caller's transaction.
+db::Istruzione PreparaInserimentoArea(db::Database& lavoro, const char* tabella);
+
+// The entity rows' insert, with the buffers its texts are bound from, so that no row allocates.
+class InserimentoEntita {
+public:
+    explicit InserimentoEntita(db::Database& lavoro);
+
+private:
+    friend void MemTavEnt(InserimentoEntita&, const QString&, const QString&, qint32, double,
+                          double, double, float, float, qint16, const QString&);
+    // The buffers outlive the statement that reads them.
+    QByteArray tipo_;
+    QByteArray layer_;
+    QByteArray tag_;
+    db::Istruzione istruzione_;
+};
+
+// Appends one entity to `Pregeo8_ENT`: its fields as the table types them (the angle and size
+// in single precision, the style a 16-bit integer).
+void MemTavEnt(InserimentoEntita& tavola, const QString& tipo, const QString& layer, qint32 colore,
                double x, double y, double z, float angolo, float dimensione, qint16 stile,
                const QString& tag);
 

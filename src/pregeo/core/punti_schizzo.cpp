@@ -2,7 +2,7 @@
 
 #include "app/core/testi_numerici.h"
 #include "platform/db/database.h"
-#include "platform/db/recordset.h"
+#include "platform/db/istruzione.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/modello_griglia/modello_griglia.h"
@@ -93,16 +93,17 @@ void RiempiPuntiSchizzo(db::Database& lavoro, const std::vector<RigaPuntoSchizzo
     db::Transazione transazione(lavoro);
     const QString tabella = QString::fromLatin1(TabellaPuntiSchema);
     lavoro.Execute(QStringLiteral("DELETE FROM ") + tabella);
-    db::Recordset rs = lavoro.OpenRecordset(tabella);
-    for (const RigaPuntoSchizzo& punto : punti) {
-        rs.AddNew();
-        rs.Fields(0).SetValue(IdPuntoSchizzo(punto.id));
-        rs.Fields(1).SetValue(punto.estMm);
-        rs.Fields(2).SetValue(punto.nordMm);
-        rs.Fields(3).SetValue(punto.quotaMm);
-        rs.Update();
+    {
+        QByteArray id; // the name's UTF-8, reused by every row, kept while the insert lives
+        db::Istruzione inserimento = PreparaInserimentoArea(lavoro, TabellaPuntiSchema);
+        for (const RigaPuntoSchizzo& punto : punti) {
+            inserimento.Lega(1, IdPuntoSchizzo(punto.id), id);
+            inserimento.Lega(2, punto.estMm);
+            inserimento.Lega(3, punto.nordMm);
+            inserimento.Lega(4, punto.quotaMm);
+            inserimento.Esegui();
+        }
     }
-    rs.Close();
     transazione.Commit();
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/copia_griglia.h"
 #include "map/core/verifica_db_pf.h"
 #include "platform/db/database.h"
+#include "platform/db/errore_db.h"
 #include "platform/db/nomi_sql.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transazione.h"
@@ -154,41 +155,65 @@ void RipristinaGrigliaArea(ModelloGriglia& griglia, const std::optional<QString>
     griglia.setRow(fisse);
 }
 
-db::Istruzione PreparaInserimentoArea(db::Database& lavoro, const char* tabella) {
-    const SchemaTabella* schema =
-        std::find_if(std::begin(Schemi), std::end(Schemi), [tabella](const SchemaTabella& s) {
-            return std::strcmp(s.nome, tabella) == 0;
-        });
+namespace {
+
+const SchemaTabella& SchemaArea(const char* tabella) {
+    return *std::find_if(std::begin(Schemi), std::end(Schemi), [tabella](const SchemaTabella& s) {
+        return std::strcmp(s.nome, tabella) == 0;
+    });
+}
+
+db::Istruzione PreparaInserimento(db::Database& lavoro, const SchemaTabella& schema) {
     QStringList campi;
     QStringList segnaposti;
-    for (const CampoSchema& campo : schema->campi) {
+    for (const CampoSchema& campo : schema.campi) {
         campi << db::NomeSql(QString::fromLatin1(campo.nome));
         segnaposti << QStringLiteral("?");
     }
     return lavoro.Prepara(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(db::NomeSql(schema->Nome()), campi.join(QStringLiteral(", ")),
+                              .arg(db::NomeSql(schema.Nome()), campi.join(QStringLiteral(", ")),
                                    segnaposti.join(QStringLiteral(", "))));
 }
 
-InserimentoEntita::InserimentoEntita(db::Database& lavoro)
-    : istruzione_(PreparaInserimentoArea(lavoro, TabellaEntitaSchema)) {}
+// The definitions of the described fields as the job's table holds them (the insert was
+// prepared, so every one is there).
+std::vector<db::DefinizioneCampo> CampiDelLavoro(db::Database& lavoro,
+                                                 const SchemaTabella& schema) {
+    const db::DefinizioneTabella tabella = lavoro.TableDefs().Item(schema.Nome()).Definizione();
+    std::vector<db::DefinizioneCampo> campi;
+    for (const CampoSchema& campo : schema.campi)
+        for (const db::DefinizioneCampo& definizione : tabella.campi)
+            if (definizione.nome.compare(QLatin1String(campo.nome), Qt::CaseInsensitive) == 0)
+                campi.push_back(definizione);
+    return campi;
+}
 
-void MemTavEnt(InserimentoEntita& tavola, const QString& tipo, const QString& layer, qint32 colore,
+} // namespace
+
+InserimentoArea::InserimentoArea(db::Database& lavoro, const char* tabella)
+    : istruzione_(PreparaInserimento(lavoro, SchemaArea(tabella))) {
+    campi_ = CampiDelLavoro(lavoro, SchemaArea(tabella));
+    testi_.resize(campi_.size());
+}
+
+void InserimentoArea::Aggiungi(std::initializer_list<QVariant> valori) {
+    int indice = 0;
+    for (const QVariant& valore : valori) {
+        const db::DefinizioneCampo& campo = campi_.at(static_cast<std::size_t>(indice));
+        const QVariant tipizzato = db::ConvertiValore(campo, valore);
+        if (campo.testuale() && !campo.vuotoAmmesso && !tipizzato.isNull() &&
+            tipizzato.toString().isEmpty())
+            throw db::ErroreDb(db::ErroreDb::StringaVuota, campo.nome);
+        istruzione_.Lega(indice + 1, tipizzato, testi_[static_cast<std::size_t>(indice)]);
+        ++indice;
+    }
+    istruzione_.Esegui();
+}
+
+void MemTavEnt(InserimentoArea& tavola, const QString& tipo, const QString& layer, qint32 colore,
                double x, double y, double z, float angolo, float dimensione, qint16 stile,
                const QString& tag) {
-    db::Istruzione& ins = tavola.istruzione_;
-    ins.Lega(1, tipo, tavola.tipo_);
-    ins.Lega(2, layer, tavola.layer_);
-    ins.Lega(3, colore);
-    ins.Lega(4, x);
-    ins.Lega(5, y);
-    ins.Lega(6, z);
-    // Stored as the single-precision value widened, as the field's type keeps it.
-    ins.Lega(7, static_cast<double>(angolo));
-    ins.Lega(8, static_cast<double>(dimensione));
-    ins.Lega(9, stile);
-    ins.Lega(10, tag, tavola.tag_);
-    ins.Esegui();
+    tavola.Aggiungi({tipo, layer, colore, x, y, z, angolo, dimensione, stile, tag});
 }
 
 } // namespace gravo

@@ -12,8 +12,10 @@
 #include "platform/db/istruzione.h"
 
 #include <QString>
+#include <initializer_list>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace gravo {
 
@@ -66,27 +68,24 @@ std::optional<QString> TestoGrigliaArea(ModelloGriglia& griglia);
 void RipristinaGrigliaArea(ModelloGriglia& griglia, const std::optional<QString>& testo);
 
 // One INSERT of every field of `Pregeo8_ORD` or `Pregeo8_ENT`, in the order described, prepared
-// once for a refill that binds it row by row inside the caller's transaction.
-db::Istruzione PreparaInserimentoArea(db::Database& lavoro, const char* tabella);
-
-// The entity rows' insert, with the buffers its texts are bound from, so that no row allocates.
-class InserimentoEntita {
+// once for a refill that writes many rows inside the caller's transaction. Every value is typed
+// and checked by the field as the job's table holds it (an old job's may be narrower), as a
+// recordset would; the texts go through buffers of its own, so that no row allocates.
+class InserimentoArea {
 public:
-    explicit InserimentoEntita(db::Database& lavoro);
+    InserimentoArea(db::Database& lavoro, const char* tabella);
+    // Stores one row, its values in the fields' order; ErroreDb for a value the field refuses.
+    void Aggiungi(std::initializer_list<QVariant> valori);
 
 private:
-    friend void MemTavEnt(InserimentoEntita&, const QString&, const QString&, qint32, double,
-                          double, double, float, float, qint16, const QString&);
-    // The buffers outlive the statement that reads them.
-    QByteArray tipo_;
-    QByteArray layer_;
-    QByteArray tag_;
+    std::vector<db::DefinizioneCampo> campi_;
+    std::vector<QByteArray> testi_; // outlive the statement that reads them
     db::Istruzione istruzione_;
 };
 
 // Appends one entity to `Pregeo8_ENT`: its fields as the table types them (the angle and size
 // in single precision, the style a 16-bit integer).
-void MemTavEnt(InserimentoEntita& tavola, const QString& tipo, const QString& layer, qint32 colore,
+void MemTavEnt(InserimentoArea& tavola, const QString& tipo, const QString& layer, qint32 colore,
                double x, double y, double z, float angolo, float dimensione, qint16 stile,
                const QString& tag);
 

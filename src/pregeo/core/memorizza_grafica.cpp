@@ -79,7 +79,7 @@ public:
     // The shapefiles of the finished texts of the lines and labels, on threads of their own.
     void AvviaLinee(const QString& cartella);
     // The entity rows in the order they were made.
-    void RiempiEntita(InserimentoEntita& entita) const;
+    void RiempiEntita(InserimentoArea& entita) const;
     // Waits for the shapefiles (the first that failed, in the themes' order, throws), then puts
     // the texts and the shapefiles in place together.
     void Conferma();
@@ -237,7 +237,7 @@ void TemiSchizzo::AvviaLinee(const QString& cartella) {
     Avvia(cartella, testi_, TemaTesti, PreparaShpPunti, [] {});
 }
 
-void TemiSchizzo::RiempiEntita(InserimentoEntita& entita) const {
+void TemiSchizzo::RiempiEntita(InserimentoArea& entita) const {
     for (const RigaEntita& r : entita_)
         MemTavEnt(entita, r.tipo, r.layer, r.colore, r.x, r.y, r.z, r.angolo, r.dimensione, r.stile,
                   r.tag);
@@ -292,7 +292,7 @@ EsitoGrafica MemorizzaGrafica(db::Database& lavoro, const QString& cartellaShape
     const QString tabella = QString::fromLatin1(TabellaEntitaSchema);
     lavoro.Execute(QStringLiteral("DELETE FROM ") + tabella);
     {
-        InserimentoEntita entita(lavoro);
+        InserimentoArea entita(lavoro, TabellaEntitaSchema);
         temi.RiempiEntita(entita);
     }
     // The files go in place before the tables are kept: a file that fails undoes the rows.

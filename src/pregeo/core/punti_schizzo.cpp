@@ -2,7 +2,6 @@
 
 #include "app/core/testi_numerici.h"
 #include "platform/db/database.h"
-#include "platform/db/istruzione.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/modello_griglia/modello_griglia.h"
@@ -94,15 +93,10 @@ void RiempiPuntiSchizzo(db::Database& lavoro, const std::vector<RigaPuntoSchizzo
     const QString tabella = QString::fromLatin1(TabellaPuntiSchema);
     lavoro.Execute(QStringLiteral("DELETE FROM ") + tabella);
     {
-        QByteArray id; // the name's UTF-8, reused by every row, kept while the insert lives
-        db::Istruzione inserimento = PreparaInserimentoArea(lavoro, TabellaPuntiSchema);
-        for (const RigaPuntoSchizzo& punto : punti) {
-            inserimento.Lega(1, IdPuntoSchizzo(punto.id), id);
-            inserimento.Lega(2, punto.estMm);
-            inserimento.Lega(3, punto.nordMm);
-            inserimento.Lega(4, punto.quotaMm);
-            inserimento.Esegui();
-        }
+        InserimentoArea inserimento(lavoro, TabellaPuntiSchema);
+        for (const RigaPuntoSchizzo& punto : punti)
+            inserimento.Aggiungi(
+                {IdPuntoSchizzo(punto.id), punto.estMm, punto.nordMm, punto.quotaMm});
     }
     transazione.Commit();
 }

@@ -163,7 +163,7 @@ TEST(AreaLavoro, AFailedSaveLeavesTheStoredRow) {
 TEST(AreaLavoro, EntityAppendedFieldByField) {
     LavoroAreaProva p;
     VerificaDBpregeo8(p.lavoro);
-    InserimentoEntita entita(p.lavoro);
+    InserimentoArea entita(p.lavoro, TabellaEntitaSchema);
     MemTavEnt(entita, U("testo"), U("PUNTI"), 16711680, 1500000.125, 5000000.25, 12.5, 100.5f, 3.0f,
               2, U("P1"));
     EXPECT_EQ(Sql(p.percorso(), "SELECT Tipo, Layer, Colore, X, Y, Z, Angle, Size, Style, Tag "

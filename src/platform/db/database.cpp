@@ -63,6 +63,10 @@ void Database::ScorriRighe(const QString& sql, const QVariantList& parametri,
     }
 }
 
+Istruzione Database::Prepara(const QString& sql) const {
+    return Aperta().PreparaUnica(sql);
+}
+
 void Database::Execute(const QString& sql, const QVariantList& parametri) {
     Connessione& connessione = Aperta();
     // A rollback to a savepoint reaches no hook of SQLite's.

@@ -72,6 +72,9 @@ public:
     // reset when the scan ends, however it ends.
     void ScorriRighe(const QString& sql, const QVariantList& parametri,
                      const std::function<bool(const Istruzione&)>& riga) const;
+    // One statement from the caller, prepared once for a write repeated over many rows: each
+    // row binds its values and runs it (Istruzione::Esegui leaves it ready for the next).
+    Istruzione Prepara(const QString& sql) const;
     // One statement that returns no rows (3065 for a SELECT), its "?" filled from `parametri`.
     void Execute(const QString& sql, const QVariantList& parametri = {});
     // Rows written by the last Execute.

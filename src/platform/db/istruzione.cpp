@@ -206,6 +206,7 @@ bool Istruzione::Passo() {
 void Istruzione::Esegui() {
     if (Passo())
         throw ErroreDb(ErroreDb::SelezioneInExecute);
+    sqlite3_reset(stmt_); // after a step that succeeded: no error to report
 }
 
 int Istruzione::Colonne() const {

@@ -32,7 +32,8 @@ public:
     void Lega(int indice, const QVariant& valore, QByteArray& appoggio);
     // One step: true with a row to read, false when done; ErroreDb on failure.
     bool Passo();
-    // Runs to the end; ErroreDb 3065 when the statement yields rows.
+    // Runs to the end and resets, its values still bound, so that it can run again with new
+    // ones; ErroreDb 3065 when the statement yields rows.
     void Esegui();
 
     int Colonne() const;

@@ -3,9 +3,14 @@
 #include "app/core/copia_griglia.h"
 #include "map/core/verifica_db_pf.h"
 #include "platform/db/database.h"
+#include "platform/db/errore_db.h"
+#include "platform/db/nomi_sql.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transazione.h"
 #include "platform/modello_griglia/modello_griglia.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace gravo {
 
@@ -150,21 +155,65 @@ void RipristinaGrigliaArea(ModelloGriglia& griglia, const std::optional<QString>
     griglia.setRow(fisse);
 }
 
-void MemTavEnt(db::Recordset& rs, const QString& tipo, const QString& layer, qint32 colore,
+namespace {
+
+const SchemaTabella& SchemaArea(const char* tabella) {
+    return *std::find_if(std::begin(Schemi), std::end(Schemi), [tabella](const SchemaTabella& s) {
+        return std::strcmp(s.nome, tabella) == 0;
+    });
+}
+
+db::Istruzione PreparaInserimento(db::Database& lavoro, const SchemaTabella& schema) {
+    QStringList campi;
+    QStringList segnaposti;
+    for (const CampoSchema& campo : schema.campi) {
+        campi << db::NomeSql(QString::fromLatin1(campo.nome));
+        segnaposti << QStringLiteral("?");
+    }
+    return lavoro.Prepara(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(db::NomeSql(schema.Nome()), campi.join(QStringLiteral(", ")),
+                                   segnaposti.join(QStringLiteral(", "))));
+}
+
+// The definitions of the described fields as the job's table holds them (the insert was
+// prepared, so every one is there).
+std::vector<db::DefinizioneCampo> CampiDelLavoro(db::Database& lavoro,
+                                                 const SchemaTabella& schema) {
+    const db::DefinizioneTabella tabella = lavoro.TableDefs().Item(schema.Nome()).Definizione();
+    std::vector<db::DefinizioneCampo> campi;
+    for (const CampoSchema& campo : schema.campi)
+        for (const db::DefinizioneCampo& definizione : tabella.campi)
+            if (definizione.nome.compare(QLatin1String(campo.nome), Qt::CaseInsensitive) == 0)
+                campi.push_back(definizione);
+    return campi;
+}
+
+} // namespace
+
+InserimentoArea::InserimentoArea(db::Database& lavoro, const char* tabella)
+    : istruzione_(PreparaInserimento(lavoro, SchemaArea(tabella))) {
+    campi_ = CampiDelLavoro(lavoro, SchemaArea(tabella));
+    testi_.resize(campi_.size());
+}
+
+void InserimentoArea::Aggiungi(std::initializer_list<QVariant> valori) {
+    int indice = 0;
+    for (const QVariant& valore : valori) {
+        const db::DefinizioneCampo& campo = campi_.at(static_cast<std::size_t>(indice));
+        const QVariant tipizzato = db::ConvertiValore(campo, valore);
+        if (campo.testuale() && !campo.vuotoAmmesso && !tipizzato.isNull() &&
+            tipizzato.toString().isEmpty())
+            throw db::ErroreDb(db::ErroreDb::StringaVuota, campo.nome);
+        istruzione_.Lega(indice + 1, tipizzato, testi_[static_cast<std::size_t>(indice)]);
+        ++indice;
+    }
+    istruzione_.Esegui();
+}
+
+void MemTavEnt(InserimentoArea& tavola, const QString& tipo, const QString& layer, qint32 colore,
                double x, double y, double z, float angolo, float dimensione, qint16 stile,
                const QString& tag) {
-    rs.AddNew();
-    rs.Fields(QStringLiteral("Tipo")).SetValue(tipo);
-    rs.Fields(QStringLiteral("Layer")).SetValue(layer);
-    rs.Fields(QStringLiteral("Colore")).SetValue(colore);
-    rs.Fields(QStringLiteral("X")).SetValue(x);
-    rs.Fields(QStringLiteral("Y")).SetValue(y);
-    rs.Fields(QStringLiteral("Z")).SetValue(z);
-    rs.Fields(QStringLiteral("Angle")).SetValue(angolo);
-    rs.Fields(QStringLiteral("Size")).SetValue(dimensione);
-    rs.Fields(QStringLiteral("Style")).SetValue(stile);
-    rs.Fields(QStringLiteral("Tag")).SetValue(tag);
-    rs.Update();
+    tavola.Aggiungi({tipo, layer, colore, x, y, z, angolo, dimensione, stile, tag});
 }
 
 } // namespace gravo

@@ -9,17 +9,19 @@
 #pragma once
 
 #include "app/core/schema_tabella.h"
+#include "platform/db/istruzione.h"
 
 #include <QString>
+#include <initializer_list>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace gravo {
 
 class ModelloGriglia;
 namespace db {
 class Database;
-class Recordset;
 } // namespace db
 
 inline constexpr auto TabellaAreaLavoro = "Pregeo8_WRK";
@@ -65,8 +67,25 @@ std::optional<QString> TestoGrigliaArea(ModelloGriglia& griglia);
 // as it was. Null (or an empty text) leaves one empty row under the header, as a new grid.
 void RipristinaGrigliaArea(ModelloGriglia& griglia, const std::optional<QString>& testo);
 
-// Appends one entity to the recordset open on `Pregeo8_ENT`, field by field, and stores it.
-void MemTavEnt(db::Recordset& rs, const QString& tipo, const QString& layer, qint32 colore,
+// One INSERT of every field of `Pregeo8_ORD` or `Pregeo8_ENT`, in the order described, prepared
+// once for a refill that writes many rows inside the caller's transaction. Every value is typed
+// and checked by the field as the job's table holds it (an old job's may be narrower), as a
+// recordset would; the texts go through buffers of its own, so that no row allocates.
+class InserimentoArea {
+public:
+    InserimentoArea(db::Database& lavoro, const char* tabella);
+    // Stores one row, its values in the fields' order; ErroreDb for a value the field refuses.
+    void Aggiungi(std::initializer_list<QVariant> valori);
+
+private:
+    std::vector<db::DefinizioneCampo> campi_;
+    std::vector<QByteArray> testi_; // outlive the statement that reads them
+    db::Istruzione istruzione_;
+};
+
+// Appends one entity to `Pregeo8_ENT`: its fields as the table types them (the angle and size
+// in single precision, the style a 16-bit integer).
+void MemTavEnt(InserimentoArea& tavola, const QString& tipo, const QString& layer, qint32 colore,
                double x, double y, double z, float angolo, float dimensione, qint16 stile,
                const QString& tag);
 

@@ -3,7 +3,6 @@
 #include "map/core/scrittore_shp.h"
 #include "map/core/temi_pf.h"
 #include "platform/db/database.h"
-#include "platform/db/recordset.h"
 #include "platform/db/transazione.h"
 #include "platform/testo/file_testo.h"
 #include "platform/testo/numeri_runtime.h"
@@ -80,7 +79,7 @@ public:
     // The shapefiles of the finished texts of the lines and labels, on threads of their own.
     void AvviaLinee(const QString& cartella);
     // The entity rows in the order they were made.
-    void RiempiEntita(db::Recordset& entita) const;
+    void RiempiEntita(InserimentoArea& entita) const;
     // Waits for the shapefiles (the first that failed, in the themes' order, throws), then puts
     // the texts and the shapefiles in place together.
     void Conferma();
@@ -238,7 +237,7 @@ void TemiSchizzo::AvviaLinee(const QString& cartella) {
     Avvia(cartella, testi_, TemaTesti, PreparaShpPunti, [] {});
 }
 
-void TemiSchizzo::RiempiEntita(db::Recordset& entita) const {
+void TemiSchizzo::RiempiEntita(InserimentoArea& entita) const {
     for (const RigaEntita& r : entita_)
         MemTavEnt(entita, r.tipo, r.layer, r.colore, r.x, r.y, r.z, r.angolo, r.dimensione, r.stile,
                   r.tag);
@@ -292,9 +291,10 @@ EsitoGrafica MemorizzaGrafica(db::Database& lavoro, const QString& cartellaShape
     RiempiPuntiSchizzo(lavoro, righe);
     const QString tabella = QString::fromLatin1(TabellaEntitaSchema);
     lavoro.Execute(QStringLiteral("DELETE FROM ") + tabella);
-    db::Recordset entita = lavoro.OpenRecordset(tabella);
-    temi.RiempiEntita(entita);
-    entita.Close();
+    {
+        InserimentoArea entita(lavoro, TabellaEntitaSchema);
+        temi.RiempiEntita(entita);
+    }
     // The files go in place before the tables are kept: a file that fails undoes the rows.
     temi.Conferma();
     transazione.Commit();

@@ -2,7 +2,6 @@
 
 #include "app/core/testi_numerici.h"
 #include "platform/db/database.h"
-#include "platform/db/recordset.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/modello_griglia/modello_griglia.h"
@@ -93,16 +92,12 @@ void RiempiPuntiSchizzo(db::Database& lavoro, const std::vector<RigaPuntoSchizzo
     db::Transazione transazione(lavoro);
     const QString tabella = QString::fromLatin1(TabellaPuntiSchema);
     lavoro.Execute(QStringLiteral("DELETE FROM ") + tabella);
-    db::Recordset rs = lavoro.OpenRecordset(tabella);
-    for (const RigaPuntoSchizzo& punto : punti) {
-        rs.AddNew();
-        rs.Fields(0).SetValue(IdPuntoSchizzo(punto.id));
-        rs.Fields(1).SetValue(punto.estMm);
-        rs.Fields(2).SetValue(punto.nordMm);
-        rs.Fields(3).SetValue(punto.quotaMm);
-        rs.Update();
+    {
+        InserimentoArea inserimento(lavoro, TabellaPuntiSchema);
+        for (const RigaPuntoSchizzo& punto : punti)
+            inserimento.Aggiungi(
+                {IdPuntoSchizzo(punto.id), punto.estMm, punto.nordMm, punto.quotaMm});
     }
-    rs.Close();
     transazione.Commit();
 }
 

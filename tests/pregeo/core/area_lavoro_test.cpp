@@ -163,10 +163,9 @@ TEST(AreaLavoro, AFailedSaveLeavesTheStoredRow) {
 TEST(AreaLavoro, EntityAppendedFieldByField) {
     LavoroAreaProva p;
     VerificaDBpregeo8(p.lavoro);
-    db::Recordset rs = p.lavoro.OpenRecordset(U(TabellaEntitaSchema));
-    MemTavEnt(rs, U("testo"), U("PUNTI"), 16711680, 1500000.125, 5000000.25, 12.5, 100.5f, 3.0f, 2,
-              U("P1"));
-    rs.Close();
+    InserimentoArea entita(p.lavoro, TabellaEntitaSchema);
+    MemTavEnt(entita, U("testo"), U("PUNTI"), 16711680, 1500000.125, 5000000.25, 12.5, 100.5f, 3.0f,
+              2, U("P1"));
     EXPECT_EQ(Sql(p.percorso(), "SELECT Tipo, Layer, Colore, X, Y, Z, Angle, Size, Style, Tag "
                                 "FROM Pregeo8_ENT;"),
               U("testo|PUNTI|16711680|1500000.125|5000000.25|12.5|100.5|3.0|2|P1\n"));

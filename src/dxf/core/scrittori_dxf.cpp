@@ -5,6 +5,7 @@
 #include "platform/file/scrittura_file.h"
 #include "platform/testo/file_testo.h"
 
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -16,19 +17,37 @@ struct Coppia {
     const char* valore;
 };
 
-// A line of ASCII characters, which the code page writes as they are.
-void RigaAscii(ScritturaTesto& canale, std::string_view riga) {
-    canale.file().scrivi(QByteArrayView(riga.data(), static_cast<qsizetype>(riga.size())));
-    canale.file().scrivi("\r\n");
+// Lines of ASCII characters, which the code page writes as they are: a pair's two lines go to
+// the file in one write, with no text made for them.
+void RigheAscii(ScritturaTesto& canale, std::initializer_list<std::string_view> righe) {
+    char byte[256];
+    std::size_t usati = 0;
+    for (const std::string_view riga : righe) {
+        if (usati + riga.size() + 2 > sizeof byte) {
+            canale.file().scrivi(QByteArrayView(byte, static_cast<qsizetype>(usati)));
+            usati = 0;
+        }
+        if (riga.size() + 2 > sizeof byte) {
+            canale.file().scrivi(QByteArrayView(riga.data(), static_cast<qsizetype>(riga.size())));
+            canale.file().scrivi("\r\n");
+            continue;
+        }
+        std::memcpy(byte + usati, riga.data(), riga.size());
+        usati += riga.size();
+        byte[usati++] = '\r';
+        byte[usati++] = '\n';
+    }
+    canale.file().scrivi(QByteArrayView(byte, static_cast<qsizetype>(usati)));
 }
 
-// Codes, numbers and the writers' own values are ASCII: they go to the file as they are, with
-// no text made for them.
+void RigaAscii(ScritturaTesto& canale, std::string_view riga) {
+    RigheAscii(canale, {riga});
+}
+
+// Codes, numbers and the writers' own values are ASCII: they go to the file as they are.
 void ScriviCoppie(std::initializer_list<Coppia> coppie, ScritturaTesto& canale) {
-    for (const Coppia& c : coppie) {
-        RigaAscii(canale, c.codice);
-        RigaAscii(canale, c.valore);
-    }
+    for (const Coppia& c : coppie)
+        RigheAscii(canale, {c.codice, c.valore});
 }
 
 // A value of the caller's on one line: a line break inside it would shift every following group
@@ -54,13 +73,11 @@ void ScriviSeNonVuoto(const char* codice, const QString& valore, ScritturaTesto&
 }
 
 void ScriviNumero(const char* codice, double valore, ScritturaTesto& canale) {
-    RigaAscii(canale, codice);
-    RigaAscii(canale, FormaFissaAscii(valore));
+    RigheAscii(canale, {codice, FormaFissaAscii(valore)});
 }
 
 void ScriviNumero(const char* codice, float valore, ScritturaTesto& canale) {
-    RigaAscii(canale, codice);
-    RigaAscii(canale, FormaFissaAscii(valore));
+    RigheAscii(canale, {codice, FormaFissaAscii(valore)});
 }
 
 void ScriviInizioEntita(const char* tipo, const QString& layer, ScritturaTesto& canale) {

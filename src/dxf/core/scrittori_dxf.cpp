@@ -5,6 +5,8 @@
 #include "platform/file/scrittura_file.h"
 #include "platform/testo/file_testo.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -83,6 +85,20 @@ void ScriviNumero(const char* codice, float valore, ScritturaTesto& canale) {
 void ScriviInizioEntita(const char* tipo, const QString& layer, ScritturaTesto& canale) {
     ScriviCoppie({{"  0", tipo}}, canale);
     ScriviCoppia("  8", layer, canale);
+}
+
+// The text of a TEXT's height. The labels of a drawing share a few heights, mostly one: its
+// text is made again only when the height changes, compared bit for bit so that -0 and 0 keep
+// texts of their own.
+const QString& TestoAltezza(float altezza) {
+    thread_local std::uint32_t ultima = 0;
+    thread_local QString testo;
+    const auto bit = std::bit_cast<std::uint32_t>(altezza);
+    if (testo.isEmpty() || bit != ultima) {
+        testo = FormaBreve(altezza);
+        ultima = bit;
+    }
+    return testo;
 }
 
 // The style's font as the table writes it: what lies before the first NUL, in upper case.
@@ -305,7 +321,7 @@ void ScriviTestoDXF(const QString& layer, double x, double y, float altezza, con
     ScriviCoppia("8", layer, canale);
     ScriviNumero(" 10", x, canale);
     ScriviNumero(" 20", y, canale);
-    ScriviCoppia(" 40", FormaBreve(altezza), canale);
+    ScriviCoppia(" 40", TestoAltezza(altezza), canale);
     ScriviCoppia("  1", testo, canale);
     ScriviSeNonVuoto(" 41", fattoreLarghezza, canale);
     ScriviCoppie({{"  7", "TESTO"}}, canale);

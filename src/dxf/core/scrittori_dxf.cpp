@@ -5,6 +5,9 @@
 #include "platform/file/scrittura_file.h"
 #include "platform/testo/file_testo.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -16,19 +19,37 @@ struct Coppia {
     const char* valore;
 };
 
-// A line of ASCII characters, which the code page writes as they are.
-void RigaAscii(ScritturaTesto& canale, std::string_view riga) {
-    canale.file().scrivi(QByteArrayView(riga.data(), static_cast<qsizetype>(riga.size())));
-    canale.file().scrivi("\r\n");
+// Lines of ASCII characters, which the code page writes as they are: a pair's two lines go to
+// the file in one write, with no text made for them.
+void RigheAscii(ScritturaTesto& canale, std::initializer_list<std::string_view> righe) {
+    char byte[256];
+    std::size_t usati = 0;
+    for (const std::string_view riga : righe) {
+        if (usati + riga.size() + 2 > sizeof byte) {
+            canale.file().scrivi(QByteArrayView(byte, static_cast<qsizetype>(usati)));
+            usati = 0;
+        }
+        if (riga.size() + 2 > sizeof byte) {
+            canale.file().scrivi(QByteArrayView(riga.data(), static_cast<qsizetype>(riga.size())));
+            canale.file().scrivi("\r\n");
+            continue;
+        }
+        std::memcpy(byte + usati, riga.data(), riga.size());
+        usati += riga.size();
+        byte[usati++] = '\r';
+        byte[usati++] = '\n';
+    }
+    canale.file().scrivi(QByteArrayView(byte, static_cast<qsizetype>(usati)));
 }
 
-// Codes, numbers and the writers' own values are ASCII: they go to the file as they are, with
-// no text made for them.
+void RigaAscii(ScritturaTesto& canale, std::string_view riga) {
+    RigheAscii(canale, {riga});
+}
+
+// Codes, numbers and the writers' own values are ASCII: they go to the file as they are.
 void ScriviCoppie(std::initializer_list<Coppia> coppie, ScritturaTesto& canale) {
-    for (const Coppia& c : coppie) {
-        RigaAscii(canale, c.codice);
-        RigaAscii(canale, c.valore);
-    }
+    for (const Coppia& c : coppie)
+        RigheAscii(canale, {c.codice, c.valore});
 }
 
 // A value of the caller's on one line: a line break inside it would shift every following group
@@ -54,18 +75,30 @@ void ScriviSeNonVuoto(const char* codice, const QString& valore, ScritturaTesto&
 }
 
 void ScriviNumero(const char* codice, double valore, ScritturaTesto& canale) {
-    RigaAscii(canale, codice);
-    RigaAscii(canale, FormaFissaAscii(valore));
+    RigheAscii(canale, {codice, FormaFissaAscii(valore)});
 }
 
 void ScriviNumero(const char* codice, float valore, ScritturaTesto& canale) {
-    RigaAscii(canale, codice);
-    RigaAscii(canale, FormaFissaAscii(valore));
+    RigheAscii(canale, {codice, FormaFissaAscii(valore)});
 }
 
 void ScriviInizioEntita(const char* tipo, const QString& layer, ScritturaTesto& canale) {
     ScriviCoppie({{"  0", tipo}}, canale);
     ScriviCoppia("  8", layer, canale);
+}
+
+// The text of a TEXT's height. The labels of a drawing share a few heights, mostly one: its
+// text is made again only when the height changes, compared bit for bit so that -0 and 0 keep
+// texts of their own.
+const QString& TestoAltezza(float altezza) {
+    thread_local std::uint32_t ultima = 0;
+    thread_local QString testo;
+    const auto bit = std::bit_cast<std::uint32_t>(altezza);
+    if (testo.isEmpty() || bit != ultima) {
+        testo = FormaBreve(altezza);
+        ultima = bit;
+    }
+    return testo;
 }
 
 // The style's font as the table writes it: what lies before the first NUL, in upper case.
@@ -288,7 +321,7 @@ void ScriviTestoDXF(const QString& layer, double x, double y, float altezza, con
     ScriviCoppia("8", layer, canale);
     ScriviNumero(" 10", x, canale);
     ScriviNumero(" 20", y, canale);
-    ScriviCoppia(" 40", FormaBreve(altezza), canale);
+    ScriviCoppia(" 40", TestoAltezza(altezza), canale);
     ScriviCoppia("  1", testo, canale);
     ScriviSeNonVuoto(" 41", fattoreLarghezza, canale);
     ScriviCoppie({{"  7", "TESTO"}}, canale);

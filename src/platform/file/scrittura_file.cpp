@@ -30,6 +30,7 @@ constexpr long ErrorePercorsoNonTrovato = 76;
 constexpr qsizetype Blocco = qsizetype{1} << 16;
 
 std::atomic<qint64> ByteFinoAlGuasto{-1};
+std::atomic<bool> RiservaSoloPerCopia{false};
 
 QString Nativo(const QString& percorso) {
     return QDir::toNativeSeparators(percorso);
@@ -82,12 +83,17 @@ void ForzaCartella(const QString& percorso) {
 #endif
 }
 
+// A name beside `percorso` that is likely free; the caller makes the file only if it is.
+QString NomeTemporaneo(const QString& percorso) {
+    return percorso +
+           QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16,
+                                         QLatin1Char('0'));
+}
+
 // A new file of a free name beside the target, made by us (never one found there).
 QString CreaTemporaneo(const QString& percorso, QFile& file) {
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
-        const QString nome = percorso + QStringLiteral(".%1.tmp").arg(
-                                            QRandomGenerator::global()->generate() & 0xFFFFFF, 6,
-                                            16, QLatin1Char('0'));
+        const QString nome = NomeTemporaneo(percorso);
         file.setFileName(nome);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             return nome;
@@ -107,6 +113,47 @@ void Rinomina(const QString& da, const QString& a) {
     if (errore)
         ErroreScrittura(a, QString::fromLocal8Bit(errore.message().c_str()), false);
     ForzaCartella(a);
+}
+
+// A second name for the bytes of `origine`, at a free name beside `riserva`; empty where the
+// file system gives none (another volume, a file system without hard links).
+QString CollegamentoTemporaneo(const QString& origine, const QString& riserva) {
+    const std::filesystem::path sorgente(origine.toStdU16String());
+    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+        const QString nome = NomeTemporaneo(riserva);
+        std::error_code errore;
+        std::filesystem::create_hard_link(sorgente, std::filesystem::path(nome.toStdU16String()),
+                                          errore);
+        if (!errore)
+            return nome;
+        if (errore != std::errc::file_exists)
+            break;
+    }
+    return {};
+}
+
+// The old file kept as its backup without copying a byte: its data forced to disk, a second
+// name made for it beside the backup and renamed over it, so the earlier backup goes only once
+// the new one is in place, and the old file keeps its own name until the new file takes it.
+// False when the file system does not allow it, with nothing changed: the caller copies.
+bool RiservaCollegata(const QString& origine, const QString& riserva) {
+    if (RiservaSoloPerCopia.load())
+        return false;
+    {
+        QFile vecchio(origine);
+        if (!vecchio.open(QIODevice::ReadOnly) || !ForzaSuDisco(vecchio))
+            return false;
+    }
+    const QString collegamento = CollegamentoTemporaneo(origine, riserva);
+    if (collegamento.isEmpty())
+        return false;
+    try {
+        Rinomina(collegamento, riserva);
+        return true;
+    } catch (const Errore&) {
+        QFile::remove(collegamento);
+        return false;
+    }
 }
 
 } // namespace
@@ -238,7 +285,8 @@ void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QStr
     nuovo.completa();
     if (QFileInfo::exists(nuovo.percorso())) {
         try {
-            CopiaFileControllata(nuovo.percorso(), riserva);
+            if (!RiservaCollegata(nuovo.percorso(), riserva))
+                CopiaFileControllata(nuovo.percorso(), riserva);
         } catch (const Errore& e) {
             throw Errore(e.numero(), testoRiserva + QStringLiteral("\n") + e.descrizione());
         }
@@ -254,6 +302,10 @@ void SimulaDiscoPieno(qint64 byte) {
 
 qint64 ByteLiberiSimulati() {
     return ByteFinoAlGuasto.load();
+}
+
+void SimulaRiservaSoloPerCopia(bool soloCopia) {
+    RiservaSoloPerCopia.store(soloCopia);
 }
 
 } // namespace prova

@@ -67,9 +67,10 @@ private:
 void ConfermaInsieme(const std::vector<ScritturaFile*>& file);
 
 // Puts `nuovo` in place of its target, the earlier target kept as `riserva`. The new file is
-// completed first and the copy is made beside the earlier backup and swapped in, so the old
-// backup goes only once the new one is whole, and the target changes only once both are. When
-// the copy fails the Errore's number is kept and its text follows `testoRiserva`.
+// completed first; the earlier target gets a second name (a hard link) beside the earlier
+// backup, or where the file system has none a copy is made there, and it is swapped in, so the
+// old backup goes only once the new one is whole, and the target changes only once both are.
+// When the copy fails the Errore's number is kept and its text follows `testoRiserva`.
 void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QString& testoRiserva);
 
 // Copies a file through ScritturaFile: the copy replaces `destinazione` only when whole.
@@ -85,6 +86,8 @@ namespace prova {
 void SimulaDiscoPieno(qint64 byte);
 // The bytes the simulated disk still takes.
 qint64 ByteLiberiSimulati();
+// Makes ConfermaConRiserva copy the earlier target, as on a file system without hard links.
+void SimulaRiservaSoloPerCopia(bool soloCopia);
 
 } // namespace prova
 

@@ -125,7 +125,24 @@ void PerOgniRigaTesto(const QString& percorso,
 
 ScritturaTesto::ScritturaTesto(const QString& percorso) : file_(percorso) {}
 
+// The code page writes ASCII characters as they are: a short ASCII line, as most of a drawing's
+// are, goes to the file with its line end in one write and no byte array made for it.
 void ScritturaTesto::scriviRiga(const QString& riga) {
+    char byte[128];
+    if (riga.size() + 2 <= qsizetype(sizeof byte)) {
+        qsizetype usati = 0;
+        for (const QChar c : riga) {
+            if (c.unicode() >= 0x80)
+                break;
+            byte[usati++] = static_cast<char>(c.unicode());
+        }
+        if (usati == riga.size()) {
+            byte[usati++] = '\r';
+            byte[usati++] = '\n';
+            file_.scrivi(QByteArrayView(byte, usati));
+            return;
+        }
+    }
     file_.scrivi(A1252(riga));
     file_.scrivi("\r\n");
 }

@@ -9,6 +9,7 @@
 #include "platform/db/errore_db.h"
 #include "platform/errore.h"
 #include "platform/testo/file_testo.h"
+#include "support/disco_simulato.h"
 #include "terrain/core/costruisci_maglia.h"
 
 #include <QDir>
@@ -94,8 +95,8 @@ TEST_F(DiscoVeroPieno, UnEsportazioneLasciaLaPrecedente) {
     EXPECT_EQ(Files(), (QStringList{"lavoro.gsi", "riempitivo"}));
 }
 
-// Room for the new linee.dxf but not for the copy of the old one: the earlier backup is kept,
-// and so is the old drawing.
+// Room for the new linee.dxf but not for a copy of the old one: without hard links the earlier
+// backup is kept, and so is the old drawing; with them the old drawing becomes the backup.
 TEST_F(DiscoVeroPieno, LaRiservaDiLineeDxfNonSiPerde) {
     std::vector<LatoMaglia> lati;
     for (int i = 0; i < 120; ++i) {
@@ -111,12 +112,21 @@ TEST_F(DiscoVeroPieno, LaRiservaDiLineeDxfNonSiPerde) {
     Scrivi("linee.dxf.bak", "riserva precedente\r\n");
     const qint64 pagine = (vecchio.size() + Pagina - 1) / Pagina;
     Riempi(pagine);
-    AttendiErrore([&] { ScriviLineeDXF(lati, {}, File("linee.dxf"), globali); }, ErroreDiscoPieno,
-                  QString::fromUtf8(TestoDiscoPieno) +
-                      QDir::toNativeSeparators(File("linee.dxf.bak")));
+    {
+        const prova::DiscoSenzaCollegamenti senzaCollegamenti;
+        AttendiErrore(
+            [&] { ScriviLineeDXF(lati, {}, File("linee.dxf"), globali); }, ErroreDiscoPieno,
+            QString::fromUtf8(TestoDiscoPieno) + QDir::toNativeSeparators(File("linee.dxf.bak")));
+    }
     EXPECT_EQ(Leggi("linee.dxf.bak"), QByteArray("riserva precedente\r\n"));
     EXPECT_EQ(Leggi("linee.dxf"), vecchio);
     EXPECT_EQ(Files(), (QStringList{"linee.dxf", "linee.dxf.bak", "riempitivo"}));
+
+    // The earlier backup is not the program's drawing: the old drawing goes beside it.
+    ScriviLineeDXF(lati, {}, File("linee.dxf"), globali);
+    EXPECT_EQ(Leggi("linee.dxf.bak"), QByteArray("riserva precedente\r\n"));
+    EXPECT_EQ(Leggi("linee.dxf.bak2"), vecchio);
+    EXPECT_EQ(Files(), (QStringList{"linee.dxf", "linee.dxf.bak", "linee.dxf.bak2", "riempitivo"}));
 }
 
 // A job opened and written on a full disk: the error says so and names the job.

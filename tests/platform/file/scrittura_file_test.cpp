@@ -12,6 +12,7 @@ namespace gravo {
 namespace {
 
 using prova::CartellaProva;
+using prova::DiscoSenzaCollegamenti;
 using prova::DiscoSimulato;
 
 QStringList FileDellaCartella(const CartellaProva& cartella) {
@@ -63,10 +64,11 @@ TEST(ScritturaFile, DiscoPienoAOgniByteLasciaIlFilePrecedente) {
     EXPECT_EQ(cartella.leggi("disegno.dxf"), nuovo);
 }
 
-// Room for the new drawing but not for the copy of the old one: the earlier backup, the old
-// drawing and the folder stay as they were. With room for both, the backup holds the old
-// drawing and the drawing the new one.
+// On a file system without hard links, room for the new drawing but not for the copy of the
+// old one: the earlier backup, the old drawing and the folder stay as they were. With room for
+// both, the backup holds the old drawing and the drawing the new one.
 TEST(ScritturaFile, LaRiservaNuovaNasceAccantoAllaVecchia) {
+    const DiscoSenzaCollegamenti senzaCollegamenti;
     CartellaProva cartella;
     const QString percorso = cartella.file("linee.dxf");
     const QString riserva = cartella.file("linee.dxf.bak");
@@ -96,6 +98,37 @@ TEST(ScritturaFile, LaRiservaNuovaNasceAccantoAllaVecchia) {
 
     scrivi();
     EXPECT_EQ(cartella.leggi("linee.dxf"), nuovo);
+    EXPECT_EQ(cartella.leggi("linee.dxf.bak"), QByteArray("vecchio\r\n"));
+    EXPECT_EQ(FileDellaCartella(cartella), (QStringList{"linee.dxf", "linee.dxf.bak"}));
+}
+
+// Where the file system has hard links the old drawing becomes the backup without a byte
+// copied: room for the new drawing alone is enough, and the backup holds the old bytes. A new
+// drawing that does not fit leaves both files as they were.
+TEST(ScritturaFile, LaRiservaCollegataNonCopiaIlDisegno) {
+    CartellaProva cartella;
+    const QString percorso = cartella.file("linee.dxf");
+    const auto scrivi = [&](const QByteArray& nuovo) {
+        ScritturaFile file(percorso);
+        file.scrivi(nuovo);
+        ConfermaConRiserva(file, cartella.file("linee.dxf.bak"),
+                           QStringLiteral("Riserva impossibile"));
+    };
+    cartella.scrivi("linee.dxf", "vecchio\r\n");
+    cartella.scrivi("linee.dxf.bak", "riserva\r\n");
+    {
+        const DiscoSimulato disco(7);
+        scrivi("nuovo\r\n");
+    }
+    EXPECT_EQ(cartella.leggi("linee.dxf"), QByteArray("nuovo\r\n"));
+    EXPECT_EQ(cartella.leggi("linee.dxf.bak"), QByteArray("vecchio\r\n"));
+    EXPECT_EQ(FileDellaCartella(cartella), (QStringList{"linee.dxf", "linee.dxf.bak"}));
+
+    {
+        const DiscoSimulato disco(7);
+        AttendiDiscoPieno([&] { scrivi("terzo disegno\r\n"); }, percorso);
+    }
+    EXPECT_EQ(cartella.leggi("linee.dxf"), QByteArray("nuovo\r\n"));
     EXPECT_EQ(cartella.leggi("linee.dxf.bak"), QByteArray("vecchio\r\n"));
     EXPECT_EQ(FileDellaCartella(cartella), (QStringList{"linee.dxf", "linee.dxf.bak"}));
 }

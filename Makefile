@@ -43,8 +43,9 @@ bench:
 # The fuzz targets (tests/fuzz/bersagli.txt): clang's libFuzzer with the address and
 # undefined-behaviour sanitizers, built into build-fuzz/, each target run for FUZZ_SECONDS
 # seconds or FUZZ_RUNS executions, FUZZ_PARALLEL at a time; FUZZ_TARGETS picks some by name.
+# A count of runs given on the command line is the bound: the time is then left open (a day).
 FUZZ_BUILD    ?= build-fuzz
-FUZZ_SECONDS  ?= 30
+FUZZ_SECONDS  ?= $(if $(filter command line,$(origin FUZZ_RUNS)),86400,30)
 FUZZ_RUNS     ?= 1000000
 FUZZ_PARALLEL ?= 1
 FUZZ_TARGETS  ?=

@@ -58,6 +58,11 @@ Violazione ControllaRiga(const QString& riga) {
     if (tipo == u"cerchio")
         return campi.size() == 5 && punti(3, 1) && NumeroValido(campi[4]) ? Violazione()
                                                                           : errore("cerchio");
+    if (tipo == u"arco") // centre, radius, start and end angles
+        return campi.size() == 7 && punti(3, 1) &&
+                       std::all_of(campi.begin() + 4, campi.end(), NumeroValido)
+                   ? Violazione()
+                   : errore("arco");
     if (tipo == u"testo")
         return campi.size() == 7 && punti(3, 1) && NumeroValido(campi[4]) && NumeroValido(campi[5])
                    ? Violazione()

@@ -26,11 +26,22 @@ std::string FissaDalleCifre(double valore, int significative) {
         return "      0.000000";
     if (!(assoluto >= 1e-4 && assoluto < 1e7))
         return {};
+    // The shortest digits that read back as the value, when there are no more of them than
+    // `significative` (at most 15), are its digits rounded to that many, the rest zeros: a
+    // double's step is finer than the step of 15 significant digits, so the one such decimal
+    // within half a double's step of the value is the nearest. Most values have few digits,
+    // and the shortest conversion is the quicker one.
     char testo[40];
-    const auto esito = std::to_chars(testo, testo + sizeof testo, assoluto,
-                                     std::chars_format::scientific, significative - 1);
-    const std::string_view t(testo, static_cast<std::size_t>(esito.ptr - testo));
-    const std::size_t e = t.find('e');
+    auto esito =
+        std::to_chars(testo, testo + sizeof testo, assoluto, std::chars_format::scientific);
+    std::string_view t(testo, static_cast<std::size_t>(esito.ptr - testo));
+    std::size_t e = t.find('e');
+    if (static_cast<int>(e > 1 ? e - 1 : e) > significative) {
+        esito = std::to_chars(testo, testo + sizeof testo, assoluto, std::chars_format::scientific,
+                              significative - 1);
+        t = std::string_view(testo, static_cast<std::size_t>(esito.ptr - testo));
+        e = t.find('e');
+    }
     int esponente = 0;
     std::from_chars(t.data() + e + 2, t.data() + t.size(), esponente);
     if (t[e + 1] == '-')

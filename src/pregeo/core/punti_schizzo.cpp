@@ -8,8 +8,13 @@
 #include "platform/testo/numeri_runtime.h"
 #include "pregeo/core/area_lavoro.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <iterator>
 #include <limits>
+#include <thread>
 
 namespace gravo {
 
@@ -27,9 +32,8 @@ namespace {
                         .arg(QString::fromUtf8(asse), testo.trimmed()));
 }
 
-double ValoreCella(const ModelloGriglia& griglia, const RigaPuntoSchizzo& punto, int colonna,
+double ValoreCella(const QString& testo, const RigaPuntoSchizzo& punto, int colonna,
                    const char* asse) {
-    const QString testo = griglia.TextMatrix(punto.riga, colonna);
     try {
         // A height typed with a decimal comma means the same everywhere the sketch uses it.
         return Val(colonna == ColonnaQuotaSchizzo ? NormalizzaNumero(testo) : testo);
@@ -60,8 +64,9 @@ RigaPuntoSchizzo LeggiRiga(const ModelloGriglia& griglia, int riga) {
                   {ColonnaNordSchizzo, "Nord", &punto.nord, &punto.nordMm},
                   {ColonnaQuotaSchizzo, "quota", &punto.quota, &punto.quotaMm}};
     for (const auto& v : valori) {
-        *v.metri = ValoreCella(griglia, punto, v.colonna, v.asse);
-        *v.mm = Millimetri(*v.metri, punto, v.asse, griglia.TextMatrix(riga, v.colonna));
+        const QString testo = griglia.TextMatrix(riga, v.colonna);
+        *v.metri = ValoreCella(testo, punto, v.colonna, v.asse);
+        *v.mm = Millimetri(*v.metri, punto, v.asse, testo);
     }
     return punto;
 }
@@ -74,18 +79,49 @@ bool RigaSenzaPunto(const ModelloGriglia& griglia, int riga) {
     return true;
 }
 
+// The points of the rows from `prima` to before `dopo`.
+std::vector<RigaPuntoSchizzo> LeggiParte(const ModelloGriglia& griglia, int prima, int dopo) {
+    std::vector<RigaPuntoSchizzo> punti;
+    punti.reserve(static_cast<std::size_t>(dopo - prima));
+    for (int riga = prima; riga < dopo; ++riga)
+        if (!RigaSenzaPunto(griglia, riga))
+            punti.push_back(LeggiRiga(griglia, riga));
+    return punti;
+}
+
 } // namespace
 
+std::size_t PartiSchizzo(std::size_t punti) {
+    constexpr std::size_t PuntiPerParte = 2000;
+    const std::size_t processori = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(punti / PuntiPerParte, 1, processori);
+}
+
 std::vector<RigaPuntoSchizzo> LeggiPuntiSchizzo(const ModelloGriglia& coordPreg) {
+    // The rows are read in parts on threads of their own; the parts are taken in grid order,
+    // so that the error thrown is the one of the first row in error.
+    const auto righe = static_cast<std::size_t>(coordPreg.Rows() - 1);
+    const std::size_t parti = PartiSchizzo(righe);
+    std::vector<std::future<std::vector<RigaPuntoSchizzo>>> letture;
+    for (std::size_t k = 0; k < parti; ++k)
+        letture.push_back(std::async(std::launch::async, LeggiParte, std::cref(coordPreg),
+                                     1 + static_cast<int>(righe * k / parti),
+                                     1 + static_cast<int>(righe * (k + 1) / parti)));
     std::vector<RigaPuntoSchizzo> punti;
-    for (int riga = 1; riga < coordPreg.Rows(); ++riga)
-        if (!RigaSenzaPunto(coordPreg, riga))
-            punti.push_back(LeggiRiga(coordPreg, riga));
+    punti.reserve(righe);
+    for (auto& lettura : letture) {
+        std::vector<RigaPuntoSchizzo> parte = lettura.get();
+        std::move(parte.begin(), parte.end(), std::back_inserter(punti));
+    }
     return punti;
 }
 
 QString IdPuntoSchizzo(const QString& id) {
-    return id.left(LunghezzaIdSchizzo).leftJustified(LunghezzaIdSchizzo, u' ');
+    // Made in one text of its own: the grid's id is read, never shared, as other threads may
+    // be reading it meanwhile.
+    QString fisso(LunghezzaIdSchizzo, u' ');
+    std::copy_n(id.constData(), std::min<qsizetype>(id.size(), LunghezzaIdSchizzo), fisso.data());
+    return fisso;
 }
 
 void RiempiPuntiSchizzo(db::Database& lavoro, const std::vector<RigaPuntoSchizzo>& punti) {
@@ -104,9 +140,11 @@ void RiempiPuntiSchizzo(db::Database& lavoro, const std::vector<RigaPuntoSchizzo
 std::vector<PuntoSchizzo> ListaPuntiSchizzo(const std::vector<RigaPuntoSchizzo>& punti) {
     std::vector<PuntoSchizzo> lista;
     lista.reserve(punti.size());
+    // The stored id without its blanks is the id cut to 20 characters and trimmed (the padding
+    // is blanks): no text is made for an id that needs neither.
     for (const RigaPuntoSchizzo& punto : punti)
-        lista.push_back(
-            {IdPuntoSchizzo(punto.id).trimmed(), punto.estMm / 1000.0, punto.nordMm / 1000.0});
+        lista.push_back({punto.id.left(LunghezzaIdSchizzo).trimmed(), punto.estMm / 1000.0,
+                         punto.nordMm / 1000.0});
     return lista;
 }
 

@@ -33,15 +33,20 @@ public:
 };
 
 // The points grid as the workspace holds it: a header row, then id, east, north, height in
-// columns 1 to 4.
+// columns 1 to 4. The bench's own setup, not the command's work: each cell is cut from its
+// line as it is, with no list made for the line.
 void RiempiGriglia(ModelloGriglia& griglia, const QString& percorso) {
     const std::vector<RigaTesto> righe = LeggiFileTesto(percorso);
     griglia.setCols(5);
     griglia.setRows(static_cast<int>(righe.size()) + 1);
     for (int r = 0; r < static_cast<int>(righe.size()); ++r) {
-        const QStringList campi = righe[static_cast<std::size_t>(r)].testo.split(u'\t');
-        for (int c = 0; c < 4; ++c)
-            griglia.setTextMatrix(r + 1, c + 1, campi.value(c));
+        int c = 1;
+        for (const QStringView campo :
+             QStringView(righe[static_cast<std::size_t>(r)].testo).tokenize(u'\t')) {
+            griglia.setTextMatrix(r + 1, c, campo.toString());
+            if (++c > 4)
+                break;
+        }
     }
 }
 

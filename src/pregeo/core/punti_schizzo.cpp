@@ -9,6 +9,7 @@
 #include "pregeo/core/area_lavoro.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <future>
@@ -116,12 +117,24 @@ std::vector<RigaPuntoSchizzo> LeggiPuntiSchizzo(const ModelloGriglia& coordPreg)
     return punti;
 }
 
+namespace {
+
+using IdFisso = std::array<QChar, LunghezzaIdSchizzo>;
+
+// The stored id laid into `fisso`, and a text that reads it there: the grid's id is only read,
+// never shared, as other threads may be reading it meanwhile.
+QString IdNelBuffer(const QString& id, IdFisso& fisso) {
+    const qsizetype caratteri = std::min<qsizetype>(id.size(), LunghezzaIdSchizzo);
+    std::copy_n(id.constData(), caratteri, fisso.begin());
+    std::fill(fisso.begin() + caratteri, fisso.end(), QChar(u' '));
+    return QString::fromRawData(fisso.data(), LunghezzaIdSchizzo);
+}
+
+} // namespace
+
 QString IdPuntoSchizzo(const QString& id) {
-    // Made in one text of its own: the grid's id is read, never shared, as other threads may
-    // be reading it meanwhile.
-    QString fisso(LunghezzaIdSchizzo, u' ');
-    std::copy_n(id.constData(), std::min<qsizetype>(id.size(), LunghezzaIdSchizzo), fisso.data());
-    return fisso;
+    IdFisso fisso;
+    return QString(IdNelBuffer(id, fisso).constData(), LunghezzaIdSchizzo);
 }
 
 void RiempiPuntiSchizzo(db::Database& lavoro, const std::vector<RigaPuntoSchizzo>& punti) {
@@ -130,9 +143,11 @@ void RiempiPuntiSchizzo(db::Database& lavoro, const std::vector<RigaPuntoSchizzo
     lavoro.Execute(QStringLiteral("DELETE FROM ") + tabella);
     {
         InserimentoArea inserimento(lavoro, TabellaPuntiSchema);
+        // Each id is lent to its insert from a buffer of the loop's own: no text is made for it.
+        IdFisso fisso;
         for (const RigaPuntoSchizzo& punto : punti)
             inserimento.Aggiungi(
-                {IdPuntoSchizzo(punto.id), punto.estMm, punto.nordMm, punto.quotaMm});
+                {IdNelBuffer(punto.id, fisso), punto.estMm, punto.nordMm, punto.quotaMm});
     }
     transazione.Commit();
 }
@@ -141,10 +156,12 @@ std::vector<PuntoSchizzo> ListaPuntiSchizzo(const std::vector<RigaPuntoSchizzo>&
     std::vector<PuntoSchizzo> lista;
     lista.reserve(punti.size());
     // The stored id without its blanks is the id cut to 20 characters and trimmed (the padding
-    // is blanks): no text is made for an id that needs neither.
-    for (const RigaPuntoSchizzo& punto : punti)
-        lista.push_back({punto.id.left(LunghezzaIdSchizzo).trimmed(), punto.estMm / 1000.0,
-                         punto.nordMm / 1000.0});
+    // is blanks). Each is a text of its own, the grid's only read: the table of sketch points
+    // may be filled from the same ids on another thread meanwhile.
+    for (const RigaPuntoSchizzo& punto : punti) {
+        QString id(punto.id.constData(), std::min<qsizetype>(punto.id.size(), LunghezzaIdSchizzo));
+        lista.push_back({std::move(id).trimmed(), punto.estMm / 1000.0, punto.nordMm / 1000.0});
+    }
     return lista;
 }
 

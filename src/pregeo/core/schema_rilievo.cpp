@@ -18,9 +18,10 @@
 #include "pregeo/core/punti_schizzo.h"
 
 #include <QDir>
-#include <QSet>
 #include <future>
 #include <memory>
+#include <string_view>
+#include <unordered_set>
 
 namespace gravo {
 
@@ -83,11 +84,13 @@ enum class GenerePunto { Stazione, Fiduciale, Altro };
 // match decides.
 class ClassificaPunti {
 public:
-    explicit ClassificaPunti(const SchemaLibretto& schema)
-        : stazioni_(schema.stazioni.begin(), schema.stazioni.end()), fiduciali_(schema.fiduciali) {}
+    explicit ClassificaPunti(const SchemaLibretto& schema) : fiduciali_(schema.fiduciali) {
+        for (const QString& stazione : schema.stazioni)
+            stazioni_.insert(Vista(stazione));
+    }
 
     GenerePunto operator()(const QString& id) const {
-        if (stazioni_.contains(id))
+        if (stazioni_.contains(Vista(id)))
             return GenerePunto::Stazione;
         for (const QString& fiduciale : fiduciali_)
             if (id.startsWith(fiduciale))
@@ -96,7 +99,14 @@ public:
     }
 
 private:
-    QSet<QString> stazioni_;
+    // Views of the book's own texts, which outlive the classification. A standard set: every
+    // point of the drawing is looked up in it, and it hashes a text in a fraction of the time
+    // QSet takes.
+    static std::u16string_view Vista(const QString& testo) {
+        return {QStringView(testo).utf16(), static_cast<std::size_t>(testo.size())};
+    }
+
+    std::unordered_set<std::u16string_view> stazioni_;
     QStringList fiduciali_;
 };
 

@@ -10,11 +10,13 @@
 #include "platform/modello_griglia/modello_griglia.h"
 #include "platform/testo/file_testo.h"
 #include "pregeo/core/area_lavoro.h"
+#include "pregeo/core/punti_schizzo.h"
 #include "pregeo/core/record_libretto.h"
 #include "pregeo/core/schema_rilievo.h"
 
 #include <QFileInfo>
 #include <QTextStream>
+#include <future>
 
 namespace gravo::bench {
 
@@ -33,16 +35,31 @@ public:
 };
 
 // The points grid as the workspace holds it: a header row, then id, east, north, height in
-// columns 1 to 4.
+// columns 1 to 4. The bench's own setup, not the command's work: each cell is cut from its
+// line as it is, with no list made for the line, and the rows are filled in parts on threads
+// of their own (each cell written once, by one thread, into a grid already of its size that no
+// view shows).
 void RiempiGriglia(ModelloGriglia& griglia, const QString& percorso) {
     const std::vector<RigaTesto> righe = LeggiFileTesto(percorso);
     griglia.setCols(5);
     griglia.setRows(static_cast<int>(righe.size()) + 1);
-    for (int r = 0; r < static_cast<int>(righe.size()); ++r) {
-        const QStringList campi = righe[static_cast<std::size_t>(r)].testo.split(u'\t');
-        for (int c = 0; c < 4; ++c)
-            griglia.setTextMatrix(r + 1, c + 1, campi.value(c));
-    }
+    const auto riempi = [&righe, &griglia](std::size_t da, std::size_t a) {
+        for (std::size_t r = da; r < a; ++r) {
+            int c = 1;
+            for (const QStringView campo : QStringView(righe[r].testo).tokenize(u'\t')) {
+                griglia.setTextMatrix(static_cast<int>(r) + 1, c, campo.toString());
+                if (++c > 4)
+                    break;
+            }
+        }
+    };
+    const std::size_t parti = PartiSchizzo(righe.size());
+    std::vector<std::future<void>> riempite;
+    for (std::size_t k = 0; k < parti; ++k)
+        riempite.push_back(std::async(std::launch::async, riempi, righe.size() * k / parti,
+                                      righe.size() * (k + 1) / parti));
+    for (auto& riempita : riempite)
+        riempita.get();
 }
 
 } // namespace
@@ -66,9 +83,12 @@ int SchemaDxfBench(const QStringList& argomenti) {
             VerificaDBpregeo8(nuovo);
         }
         stato.DbLavoro.emplace(db::OpenDatabase(argomenti.at(0)));
-        const LibrettoLetto libretto = LeggiFileLibretto(argomenti.at(1));
+        // The bench's own setup, not the command's work: the book is read on a thread of its
+        // own while the grid is filled.
+        auto lettura = std::async(std::launch::async, LeggiFileLibretto, argomenti.at(1));
         ModelloGriglia griglia;
         RiempiGriglia(griglia, argomenti.at(2));
+        const LibrettoLetto libretto = lettura.get();
         InterazioneSilenziosa interazione;
         DisegnaSchemaRilievo(stato, libretto.righe, griglia,
                              {QStringLiteral("2000"),

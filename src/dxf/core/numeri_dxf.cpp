@@ -15,6 +15,30 @@ const QString FiguraFissa = QStringLiteral("######0.000000");
 constexpr int LarghezzaFissa = 14;
 constexpr int DecimaliFissi = 6;
 
+// The value's magnitude as a whole number of millionths: its digits at `significative`
+// significant digits rounded to six decimals, halves up.
+long long Milionesimi(double assoluto, int significative) {
+    // A value below ten million that lies clear of a half millionth needs no digits: at 15
+    // significant digits they are within 0.005 millionths of it, and the product with a million
+    // within 0.002 of that, so both round to the same whole number.
+    const double prodotto = assoluto * 1e6;
+    if (significative >= 15 && std::fabs(prodotto - std::floor(prodotto) - 0.5) > 0.01)
+        return static_cast<long long>(std::floor(prodotto + 0.5));
+    const Scientifica s = CifreSignificative(assoluto, significative);
+    const int scala = s.esponente + 1 + DecimaliFissi; // digits that stay
+    long long milionesimi = 0;
+    bool perEccesso = false;
+    for (int i = 0; i < static_cast<int>(s.cifre.size()); ++i) {
+        if (i < scala)
+            milionesimi = milionesimi * 10 + (s.cifre[static_cast<std::size_t>(i)] - '0');
+        else if (i == scala)
+            perEccesso = s.cifre[static_cast<std::size_t>(i)] >= '5';
+    }
+    for (int i = static_cast<int>(s.cifre.size()); i < scala; ++i)
+        milionesimi *= 10;
+    return perEccesso ? milionesimi + 1 : milionesimi;
+}
+
 // The fixed form composed from the value's digits at `significative` significant digits, as the
 // line formatter writes them: the decimal text rounded to six decimals, halves away from zero,
 // right-aligned in 14 characters. Empty where the composition would differ from the formatter's
@@ -26,32 +50,7 @@ std::string FissaDalleCifre(double valore, int significative) {
         return "      0.000000";
     if (!(assoluto >= 1e-4 && assoluto < 1e7))
         return {};
-    char testo[40];
-    const auto esito = std::to_chars(testo, testo + sizeof testo, assoluto,
-                                     std::chars_format::scientific, significative - 1);
-    const std::string_view t(testo, static_cast<std::size_t>(esito.ptr - testo));
-    const std::size_t e = t.find('e');
-    int esponente = 0;
-    std::from_chars(t.data() + e + 2, t.data() + t.size(), esponente);
-    if (t[e + 1] == '-')
-        esponente = -esponente;
-    // The digits as a whole number of millionths, and the first digit cut off.
-    std::string cifre(1, t[0]);
-    if (e > 1)
-        cifre.append(t.substr(2, e - 2));
-    const int scala = esponente + 1 + DecimaliFissi; // digits that stay
-    long long milionesimi = 0;
-    bool perEccesso = false;
-    for (int i = 0; i < static_cast<int>(cifre.size()); ++i) {
-        if (i < scala)
-            milionesimi = milionesimi * 10 + (cifre[static_cast<std::size_t>(i)] - '0');
-        else if (i == scala)
-            perEccesso = cifre[static_cast<std::size_t>(i)] >= '5';
-    }
-    for (int i = static_cast<int>(cifre.size()); i < scala; ++i)
-        milionesimi *= 10;
-    if (perEccesso)
-        ++milionesimi;
+    long long milionesimi = Milionesimi(assoluto, significative);
     const bool negativo = valore < 0 && milionesimi != 0;
     char uscita[32];
     char* fine = uscita + sizeof uscita;

@@ -19,72 +19,110 @@ struct Coppia {
     const char* valore;
 };
 
-// Lines of ASCII characters, which the code page writes as they are: a pair's two lines go to
-// the file in one write, with no text made for them.
-void RigheAscii(ScritturaTesto& canale, std::initializer_list<std::string_view> righe) {
-    char byte[256];
-    std::size_t usati = 0;
-    for (const std::string_view riga : righe) {
-        if (usati + riga.size() + 2 > sizeof byte) {
-            canale.file().scrivi(QByteArrayView(byte, static_cast<qsizetype>(usati)));
-            usati = 0;
+// The lines of one writer gathered in a buffer of its own and handed to the file in a few
+// writes: a drawing is mostly small entities, whose lines would otherwise go one or two at a
+// time. Codes, numbers and the writers' own values are ASCII and go as they are; a value of the
+// caller's does too when it is ASCII, else it goes through the code page.
+class Righe {
+public:
+    explicit Righe(ScritturaTesto& canale) : canale_(canale) {}
+    Righe(const Righe&) = delete;
+    Righe& operator=(const Righe&) = delete;
+
+    void Ascii(std::string_view riga) {
+        if (usati_ + riga.size() + 2 > sizeof byte_) {
+            Scrivi();
+            if (riga.size() + 2 > sizeof byte_) {
+                canale_.file().scrivi(QByteArrayView(riga.data(), Lunghezza(riga.size())));
+                canale_.file().scrivi("\r\n");
+                return;
+            }
         }
-        if (riga.size() + 2 > sizeof byte) {
-            canale.file().scrivi(QByteArrayView(riga.data(), static_cast<qsizetype>(riga.size())));
-            canale.file().scrivi("\r\n");
-            continue;
-        }
-        std::memcpy(byte + usati, riga.data(), riga.size());
-        usati += riga.size();
-        byte[usati++] = '\r';
-        byte[usati++] = '\n';
+        std::memcpy(byte_ + usati_, riga.data(), riga.size());
+        usati_ += riga.size();
+        byte_[usati_++] = '\r';
+        byte_[usati_++] = '\n';
     }
-    canale.file().scrivi(QByteArrayView(byte, static_cast<qsizetype>(usati)));
+
+    // A value of the caller's on one line: a line break inside it would shift every following
+    // group by a line.
+    void Valore(const QString& valore) {
+        const auto caratteri = static_cast<std::size_t>(valore.size());
+        if (usati_ + caratteri + 2 > sizeof byte_)
+            Scrivi();
+        if (caratteri + 2 <= sizeof byte_ && CopiaAscii(valore))
+            return;
+        Scrivi();
+        if (!valore.contains(u'\r') && !valore.contains(u'\n'))
+            return canale_.scriviRiga(valore);
+        QString riga = valore;
+        riga.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        riga.replace(u'\r', u' ').replace(u'\n', u' ');
+        canale_.scriviRiga(riga);
+    }
+
+    // Hands the lines gathered so far to the file; every writer calls it last.
+    void Scrivi() {
+        if (usati_ > 0)
+            canale_.file().scrivi(QByteArrayView(byte_, Lunghezza(usati_)));
+        usati_ = 0;
+    }
+
+private:
+    static qsizetype Lunghezza(std::size_t n) { return static_cast<qsizetype>(n); }
+
+    // The value and its line end copied when every character is ASCII and none a line break;
+    // false, with nothing added, otherwise.
+    bool CopiaAscii(const QString& valore) {
+        std::size_t n = usati_;
+        for (const QChar c : valore) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80 || u == u'\r' || u == u'\n')
+                return false;
+            byte_[n++] = static_cast<char>(u);
+        }
+        byte_[n++] = '\r';
+        byte_[n++] = '\n';
+        usati_ = n;
+        return true;
+    }
+
+    ScritturaTesto& canale_;
+    char byte_[512];
+    std::size_t usati_ = 0;
+};
+
+void ScriviCoppie(std::initializer_list<Coppia> coppie, Righe& righe) {
+    for (const Coppia& c : coppie) {
+        righe.Ascii(c.codice);
+        righe.Ascii(c.valore);
+    }
 }
 
-void RigaAscii(ScritturaTesto& canale, std::string_view riga) {
-    RigheAscii(canale, {riga});
-}
-
-// Codes, numbers and the writers' own values are ASCII: they go to the file as they are.
-void ScriviCoppie(std::initializer_list<Coppia> coppie, ScritturaTesto& canale) {
-    for (const Coppia& c : coppie)
-        RigheAscii(canale, {c.codice, c.valore});
-}
-
-// A value of the caller's on one line: a line break inside it would shift every following group
-// by a line.
-void ScriviValore(const QString& valore, ScritturaTesto& canale) {
-    if (!valore.contains(u'\r') && !valore.contains(u'\n'))
-        return canale.scriviRiga(valore);
-    QString riga = valore;
-    riga.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    riga.replace(u'\r', u' ').replace(u'\n', u' ');
-    canale.scriviRiga(riga);
-}
-
-void ScriviCoppia(const char* codice, const QString& valore, ScritturaTesto& canale) {
-    RigaAscii(canale, codice);
-    ScriviValore(valore, canale);
+void ScriviCoppia(const char* codice, const QString& valore, Righe& righe) {
+    righe.Ascii(codice);
+    righe.Valore(valore);
 }
 
 // A pair that the writer leaves out when its value is empty.
-void ScriviSeNonVuoto(const char* codice, const QString& valore, ScritturaTesto& canale) {
+void ScriviSeNonVuoto(const char* codice, const QString& valore, Righe& righe) {
     if (!valore.isEmpty())
-        ScriviCoppia(codice, valore, canale);
+        ScriviCoppia(codice, valore, righe);
 }
 
-void ScriviNumero(const char* codice, double valore, ScritturaTesto& canale) {
-    RigheAscii(canale, {codice, FormaFissaAscii(valore)});
+void ScriviNumero(const char* codice, double valore, Righe& righe) {
+    righe.Ascii(codice);
+    righe.Ascii(FormaFissaAscii(valore));
 }
 
-void ScriviNumero(const char* codice, float valore, ScritturaTesto& canale) {
-    RigheAscii(canale, {codice, FormaFissaAscii(valore)});
+void ScriviNumero(const char* codice, float valore, Righe& righe) {
+    righe.Ascii(codice);
+    righe.Ascii(FormaFissaAscii(valore));
 }
 
-void ScriviInizioEntita(const char* tipo, const QString& layer, ScritturaTesto& canale) {
-    ScriviCoppie({{"  0", tipo}}, canale);
-    ScriviCoppia("  8", layer, canale);
+void ScriviInizioEntita(const char* tipo, const QString& layer, Righe& righe) {
+    ScriviCoppie({{"  0", tipo}}, righe);
+    ScriviCoppia("  8", layer, righe);
 }
 
 // The text of a TEXT's height. The labels of a drawing share a few heights, mostly one: its
@@ -108,12 +146,12 @@ QString FontStile(const QString& nomeFontDxf) {
 }
 
 void ScriviVertice(const QString& layer, const QString& colore, double x, double y,
-                   const char* codiceCurvatura, ScritturaTesto& canale) {
-    ScriviInizioEntita("VERTEX", layer, canale);
-    ScriviCoppia(" 62", colore, canale);
-    ScriviNumero(" 10", x, canale);
-    ScriviNumero(" 20", y, canale);
-    ScriviCoppie({{" 30", "0.0"}, {codiceCurvatura, "1.0"}}, canale);
+                   const char* codiceCurvatura, Righe& righe) {
+    ScriviInizioEntita("VERTEX", layer, righe);
+    ScriviCoppia(" 62", colore, righe);
+    ScriviNumero(" 10", x, righe);
+    ScriviNumero(" 20", y, righe);
+    ScriviCoppie({{" 30", "0.0"}, {codiceCurvatura, "1.0"}}, righe);
 }
 
 struct Layer {
@@ -123,28 +161,30 @@ struct Layer {
 };
 
 // A LAYER table whose layers all draw CONTINUOUS; `conteggio` as the table's header gives it.
-void ScriviLayer(const char* conteggio, std::initializer_list<Layer> layer,
-                 ScritturaTesto& canale) {
-    ScriviCoppie({{"  0", "TABLE"}, {"  2", "LAYER"}, {" 70", conteggio}}, canale);
+void ScriviLayer(const char* conteggio, std::initializer_list<Layer> layer, Righe& righe) {
+    ScriviCoppie({{"  0", "TABLE"}, {"  2", "LAYER"}, {" 70", conteggio}}, righe);
     for (const Layer& l : layer)
         ScriviCoppie({{"  0", "LAYER"},
                       {"  2", l.nome},
                       {" 70", l.attributi},
                       {" 62", l.colore},
                       {"  6", "CONTINUOUS"}},
-                     canale);
-    ScriviCoppie({{"  0", "ENDTAB"}}, canale);
+                     righe);
+    ScriviCoppie({{"  0", "ENDTAB"}}, righe);
 }
 
 } // namespace
 
 void ScriviCoppiaDXF(const QString& codice, const QString& valore, ScritturaTesto& canale) {
     canale.scriviRiga(codice);
-    ScriviValore(valore, canale);
+    Righe righe(canale);
+    righe.Valore(valore);
+    righe.Scrivi();
 }
 
 void ScriviIntestazioneDXF(const GlobaliDxf& g, ScritturaTesto& canale) {
-    ScriviCoppie({{"  0", "SECTION"}, {"  2", "HEADER"}}, canale);
+    Righe righe(canale);
+    ScriviCoppie({{"  0", "SECTION"}, {"  2", "HEADER"}}, righe);
     const struct {
         const char* nome;
         double x;
@@ -156,16 +196,18 @@ void ScriviIntestazioneDXF(const GlobaliDxf& g, ScritturaTesto& canale) {
         {"$LIMMAX", g.DxfXMax, g.DxfYMax},
     };
     for (const auto& v : variabili) {
-        ScriviCoppie({{"  9", v.nome}}, canale);
-        ScriviNumero(" 10", v.x, canale);
-        ScriviNumero(" 20", v.y, canale);
+        ScriviCoppie({{"  9", v.nome}}, righe);
+        ScriviNumero(" 10", v.x, righe);
+        ScriviNumero(" 20", v.y, righe);
     }
-    ScriviCoppie({{"  9", "$LTSCALE"}}, canale);
-    ScriviCoppia(" 40", FormaBreve(g.DxfScalaTipiLinea), canale);
-    ScriviCoppie({{"  0", "ENDSEC"}}, canale);
+    ScriviCoppie({{"  9", "$LTSCALE"}}, righe);
+    ScriviCoppia(" 40", FormaBreve(g.DxfScalaTipiLinea), righe);
+    ScriviCoppie({{"  0", "ENDSEC"}}, righe);
+    righe.Scrivi();
 }
 
 void ScriviTabellaTipiLinea(ScritturaTesto& canale) {
+    Righe righe(canale);
     ScriviCoppie({{"  0", "SECTION"},
                   {"  2", "TABLES"},
                   {"  0", "TABLE"},
@@ -197,10 +239,12 @@ void ScriviTabellaTipiLinea(ScritturaTesto& canale) {
                   {"49", "0.0"},
                   {" 49", "-0.25"},
                   {"  0", "ENDTAB"}},
-                 canale);
+                 righe);
+    righe.Scrivi();
 }
 
 void ScriviTabellaLayer(ScritturaTesto& canale) {
+    Righe righe(canale);
     ScriviLayer("     6",
                 {{"0", "     0", "     1"},
                  {"PT", "    64", "     2"},
@@ -208,10 +252,12 @@ void ScriviTabellaLayer(ScritturaTesto& canale) {
                  {"QT", "    64", "     4"},
                  {"TESTO", "    64", "     5"},
                  {"PARAM", "    64", "     6"}},
-                canale);
+                righe);
+    righe.Scrivi();
 }
 
 void ScriviTabellaLayerSchema(ScritturaTesto& canale) {
+    Righe righe(canale);
     ScriviLayer("     8",
                 {{"0", "     0", "     7"},
                  {"PT", "    64", "     1"},
@@ -221,112 +267,131 @@ void ScriviTabellaLayerSchema(ScritturaTesto& canale) {
                  {"LINEE", "    64", "     1"},
                  {"TESTO", "    64", "     5"},
                  {"PARAM", "    64", "     6"}},
-                canale);
+                righe);
+    righe.Scrivi();
 }
 
 void ScriviTabellaLayerSemplice(const QStringList& nomi, ScritturaTesto& canale) {
-    ScriviCoppie({{"  0", "TABLE"}, {"  2", "LAYER"}}, canale);
-    ScriviCoppia(" 70", QString::number(nomi.size()).rightJustified(6), canale);
+    Righe righe(canale);
+    ScriviCoppie({{"  0", "TABLE"}, {"  2", "LAYER"}}, righe);
+    ScriviCoppia(" 70", QString::number(nomi.size()).rightJustified(6), righe);
     for (const QString& nome : nomi) {
-        ScriviCoppie({{"  0", "LAYER"}}, canale);
-        ScriviCoppia("  2", nome, canale);
-        ScriviCoppie({{" 70", "     0"}, {" 62", "     7"}, {"  6", "CONTINUOUS"}}, canale);
+        ScriviCoppie({{"  0", "LAYER"}}, righe);
+        ScriviCoppia("  2", nome, righe);
+        ScriviCoppie({{" 70", "     0"}, {" 62", "     7"}, {"  6", "CONTINUOUS"}}, righe);
     }
-    ScriviCoppie({{"  0", "ENDTAB"}}, canale);
+    ScriviCoppie({{"  0", "ENDTAB"}}, righe);
+    righe.Scrivi();
 }
 
 void ScriviTabellaStili(const QString& nomeFontDxf, ScritturaTesto& canale) {
+    Righe righe(canale);
     ScriviCoppie({{"  0", "TABLE"},    {"  2", "STYLE"},  {" 70", "     2"}, {"  0", "STYLE"},
                   {"  2", "STANDARD"}, {" 70", "     0"}, {" 40", "0.0"},    {" 41", "1.0"},
                   {" 50", "0.0"},      {" 71", "     0"}, {" 42", "0.2"},    {"  3", "txt"},
                   {"  4", ""},         {"  0", "STYLE"},  {"  2", "TESTO"},  {" 70", "    64"},
                   {" 40", "0.0"},      {" 41", "0.8"},    {" 50", "0.0"},    {" 71", "     0"},
                   {" 42", "0.2"}},
-                 canale);
-    ScriviCoppia("  3", FontStile(nomeFontDxf), canale);
-    ScriviCoppie({{"  4", ""}, {"  0", "ENDTAB"}, {"  0", "ENDSEC"}}, canale);
+                 righe);
+    ScriviCoppia("  3", FontStile(nomeFontDxf), righe);
+    ScriviCoppie({{"  4", ""}, {"  0", "ENDTAB"}, {"  0", "ENDSEC"}}, righe);
+    righe.Scrivi();
 }
 
 void ScriviPuntoDXF(const QString& layer, double x, double y, const QString& colore,
                     ScritturaTesto& canale) {
-    ScriviInizioEntita("POINT", layer, canale);
-    ScriviNumero(" 10", x, canale);
-    ScriviNumero(" 20", y, canale);
-    ScriviSeNonVuoto(" 62", colore, canale);
+    Righe righe(canale);
+    ScriviInizioEntita("POINT", layer, righe);
+    ScriviNumero(" 10", x, righe);
+    ScriviNumero(" 20", y, righe);
+    ScriviSeNonVuoto(" 62", colore, righe);
+    righe.Scrivi();
 }
 
 void ScriviPunto3DDXF(const QString& layer, double x, double y, double z, const QString& colore,
                       ScritturaTesto& canale) {
-    ScriviInizioEntita("POINT", layer, canale);
-    ScriviNumero(" 10", x, canale);
-    ScriviNumero(" 20", y, canale);
-    ScriviNumero(" 30", z, canale);
-    ScriviSeNonVuoto(" 62", colore, canale);
+    Righe righe(canale);
+    ScriviInizioEntita("POINT", layer, righe);
+    ScriviNumero(" 10", x, righe);
+    ScriviNumero(" 20", y, righe);
+    ScriviNumero(" 30", z, righe);
+    ScriviSeNonVuoto(" 62", colore, righe);
+    righe.Scrivi();
 }
 
 void ScriviLineaDXF(const QString& layer, double x1, double y1, double x2, double y2,
                     const QString& colore, const QString& tipoLinea, ScritturaTesto& canale) {
-    ScriviInizioEntita("LINE", layer, canale);
-    ScriviNumero(" 10", x1, canale);
-    ScriviNumero(" 20", y1, canale);
-    ScriviNumero(" 11", x2, canale);
-    ScriviNumero(" 21", y2, canale);
-    ScriviSeNonVuoto(" 62", colore, canale);
-    ScriviSeNonVuoto(" 6", tipoLinea, canale);
+    Righe righe(canale);
+    ScriviInizioEntita("LINE", layer, righe);
+    ScriviNumero(" 10", x1, righe);
+    ScriviNumero(" 20", y1, righe);
+    ScriviNumero(" 11", x2, righe);
+    ScriviNumero(" 21", y2, righe);
+    ScriviSeNonVuoto(" 62", colore, righe);
+    ScriviSeNonVuoto(" 6", tipoLinea, righe);
+    righe.Scrivi();
 }
 
 void ScriviLinea3DDXF(const QString& layer, double x1, double y1, double z1, double x2, double y2,
                       double z2, const QString& colore, const QString& tipoLinea,
                       ScritturaTesto& canale) {
-    ScriviInizioEntita("LINE", layer, canale);
-    ScriviNumero(" 10", x1, canale);
-    ScriviNumero(" 20", y1, canale);
-    ScriviNumero(" 30", z1, canale);
-    ScriviNumero(" 11", x2, canale);
-    ScriviNumero(" 21", y2, canale);
-    ScriviNumero(" 31", z2, canale);
-    ScriviSeNonVuoto(" 62", colore, canale);
-    ScriviSeNonVuoto(" 6", tipoLinea, canale);
+    Righe righe(canale);
+    ScriviInizioEntita("LINE", layer, righe);
+    ScriviNumero(" 10", x1, righe);
+    ScriviNumero(" 20", y1, righe);
+    ScriviNumero(" 30", z1, righe);
+    ScriviNumero(" 11", x2, righe);
+    ScriviNumero(" 21", y2, righe);
+    ScriviNumero(" 31", z2, righe);
+    ScriviSeNonVuoto(" 62", colore, righe);
+    ScriviSeNonVuoto(" 6", tipoLinea, righe);
+    righe.Scrivi();
 }
 
 void ScriviCerchioDXF(const QString& layer, double x, double y, float raggio, const QString& colore,
                       ScritturaTesto& canale) {
-    ScriviInizioEntita("CIRCLE", layer, canale);
-    ScriviNumero(" 10", x, canale);
-    ScriviNumero(" 20", y, canale);
-    ScriviNumero(" 40", raggio, canale);
-    ScriviSeNonVuoto(" 62", colore, canale);
+    Righe righe(canale);
+    ScriviInizioEntita("CIRCLE", layer, righe);
+    ScriviNumero(" 10", x, righe);
+    ScriviNumero(" 20", y, righe);
+    ScriviNumero(" 40", raggio, righe);
+    ScriviSeNonVuoto(" 62", colore, righe);
+    righe.Scrivi();
 }
 
 void ScriviPallinoDXF(const QString& layer, double x, double y, float larghezza,
                       const QString& colore, ScritturaTesto& canale) {
-    ScriviCoppie({{"0", "POLYLINE"}}, canale);
-    ScriviCoppia("8", layer, canale);
-    ScriviCoppia(" 62", colore, canale);
+    Righe righe(canale);
+    ScriviCoppie({{"0", "POLYLINE"}}, righe);
+    ScriviCoppia("8", layer, righe);
+    ScriviCoppia(" 62", colore, righe);
     ScriviCoppie({{"66", "1"}, {"10", "0.0"}, {"20", "0.0"}, {"30", "0.0"}, {"70", "     1"}},
-                 canale);
-    ScriviNumero("40", larghezza, canale);
-    ScriviNumero("41", larghezza, canale);
+                 righe);
+    ScriviNumero("40", larghezza, righe);
+    ScriviNumero("41", larghezza, righe);
     const double meta = double(larghezza) / 2.0;
-    ScriviVertice(layer, colore, x - meta, y, "42", canale);
-    ScriviVertice(layer, colore, x + meta, y, " 42", canale);
-    ScriviInizioEntita("SEQEND", layer, canale);
-    ScriviCoppia(" 62", colore, canale);
+    ScriviVertice(layer, colore, x - meta, y, "42", righe);
+    ScriviVertice(layer, colore, x + meta, y, " 42", righe);
+    ScriviInizioEntita("SEQEND", layer, righe);
+    ScriviCoppia(" 62", colore, righe);
+    righe.Scrivi();
 }
 
 void ScriviTestoDXF(const QString& layer, double x, double y, float altezza, const QString& testo,
                     const QString& fattoreLarghezza, const QString& colore,
                     const QString& rotazione, ScritturaTesto& canale) {
-    ScriviCoppie({{"0", "TEXT"}}, canale);
-    ScriviCoppia("8", layer, canale);
-    ScriviNumero(" 10", x, canale);
-    ScriviNumero(" 20", y, canale);
-    ScriviCoppia(" 40", TestoAltezza(altezza), canale);
-    ScriviCoppia("  1", testo, canale);
-    ScriviSeNonVuoto(" 41", fattoreLarghezza, canale);
-    ScriviCoppie({{"  7", "TESTO"}}, canale);
-    ScriviSeNonVuoto(" 62", colore, canale);
-    ScriviSeNonVuoto(" 50", rotazione, canale);
+    Righe righe(canale);
+    ScriviCoppie({{"0", "TEXT"}}, righe);
+    ScriviCoppia("8", layer, righe);
+    ScriviNumero(" 10", x, righe);
+    ScriviNumero(" 20", y, righe);
+    ScriviCoppia(" 40", TestoAltezza(altezza), righe);
+    ScriviCoppia("  1", testo, righe);
+    ScriviSeNonVuoto(" 41", fattoreLarghezza, righe);
+    ScriviCoppie({{"  7", "TESTO"}}, righe);
+    ScriviSeNonVuoto(" 62", colore, righe);
+    ScriviSeNonVuoto(" 50", rotazione, righe);
+    righe.Scrivi();
 }
 
 } // namespace gravo

@@ -27,7 +27,6 @@ namespace {
 constexpr long ErroreFileNonTrovato = 53;
 constexpr long ErroreAccessoFile = 75;
 constexpr long ErrorePercorsoNonTrovato = 76;
-constexpr qsizetype Blocco = qsizetype{1} << 16;
 
 std::atomic<qint64> ByteFinoAlGuasto{-1};
 std::atomic<bool> RiservaSoloPerCopia{false};
@@ -172,39 +171,53 @@ void ErroreScrittura(const QString& percorso, const QString& motivo, bool discoP
                      (motivo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(motivo)));
 }
 
-ScritturaFile::ScritturaFile(const QString& percorso) : percorso_(percorso) {
+ScritturaFile::ScritturaFile(const QString& percorso)
+    : percorso_(percorso), buffer_(Blocco, Qt::Uninitialized) {
     temporaneo_ = CreaTemporaneo(percorso_, file_);
     // The new file takes the place and the access rights of the one it replaces.
     if (QFileInfo::exists(percorso_))
         file_.setPermissions(QFile::permissions(percorso_));
-    buffer_.reserve(Blocco);
 }
 
+ScritturaFile::ScritturaFile() : buffer_(Blocco, Qt::Uninitialized), inMemoria_(true) {}
+
 ScritturaFile::~ScritturaFile() {
-    if (confermato_)
+    if (confermato_ || inMemoria_)
         return;
     file_.close();
     QFile::remove(temporaneo_);
 }
 
-void ScritturaFile::scrivi(QByteArrayView dati) {
-    Q_ASSERT(!completato_);
-    if (buffer_.size() + dati.size() > Blocco) {
-        svuota();
-        if (dati.size() >= Blocco) {
-            buffer_ = dati.toByteArray();
-            svuota();
-            buffer_.reserve(Blocco);
-            return;
-        }
-    }
-    buffer_.append(dati);
+void ScritturaFile::scriviOltre(QByteArrayView dati) {
+    svuota();
+    if (dati.size() >= Blocco)
+        return scriviBlocco(dati);
+    std::memcpy(buffer_.data(), dati.data(), static_cast<std::size_t>(dati.size()));
+    usati_ = dati.size();
+}
+
+void ScritturaFile::accoda(const ScritturaFile& parte) {
+    Q_ASSERT(parte.inMemoria_);
+    svuota();
+    for (const QByteArray& blocco : parte.blocchi_)
+        scriviBlocco(blocco);
+    scriviBlocco(QByteArrayView(parte.buffer_.constData(), parte.usati_));
 }
 
 void ScritturaFile::svuota() {
-    if (buffer_.isEmpty())
+    const qsizetype usati = usati_;
+    usati_ = 0;
+    scriviBlocco(QByteArrayView(buffer_.constData(), usati));
+}
+
+void ScritturaFile::scriviBlocco(QByteArrayView dati) {
+    if (dati.isEmpty())
         return;
-    qint64 ammessi = buffer_.size();
+    if (inMemoria_) {
+        blocchi_.emplace_back(dati.data(), dati.size());
+        return;
+    }
+    qint64 ammessi = dati.size();
     // Writers on several threads draw on the same simulated disk: the bytes are taken from it
     // in one step.
     qint64 restanti = ByteFinoAlGuasto.load();
@@ -215,14 +228,13 @@ void ScritturaFile::svuota() {
     if (restanti >= 0)
         ammessi = std::min(ammessi, restanti);
     errno = 0;
-    if (ammessi > 0 && file_.write(buffer_.constData(), ammessi) != ammessi)
+    if (ammessi > 0 && file_.write(dati.data(), ammessi) != ammessi)
         fallita();
     scritti_ += ammessi;
     if (scritti_ - avviati_ >= BloccoAvvio) {
         AvviaScrittura(file_, avviati_, scritti_ - avviati_);
         avviati_ = scritti_;
     }
-    buffer_.clear();
     if (guasto)
         ErroreScrittura(percorso_, QString(), true);
 }
@@ -234,6 +246,7 @@ void ScritturaFile::fallita() {
 }
 
 void ScritturaFile::completa() {
+    Q_ASSERT(!inMemoria_);
     if (completato_)
         return;
     svuota();
@@ -269,7 +282,7 @@ void CopiaFileControllata(const QString& origine, const QString& destinazione) {
         throw Errore(ErroreAccessoFile, QString::fromUtf8(TestoAccessoFile) + Nativo(origine));
     }
     ScritturaFile copia(destinazione);
-    QByteArray blocco(Blocco, Qt::Uninitialized);
+    QByteArray blocco(qsizetype{1} << 16, Qt::Uninitialized);
     for (;;) {
         const qint64 letti = sorgente.read(blocco.data(), blocco.size());
         if (letti < 0)

@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <cstring>
 #include <vector>
 
 namespace gravo {
@@ -28,14 +29,30 @@ bool DiscoSenzaSpazio(const QString& percorso);
 // Writes one file. Throws Errore 76 when its folder does not exist and 75 when the file cannot
 // be made (both at construction), 61 or 75 when a write, the flush or the close fails. A
 // writer dropped without conferma() leaves nothing behind.
+//
+// A writer made without a path keeps its bytes in memory: a part of a file made apart (on a
+// thread of its own) and then handed, whole, to the file's writer by accoda(). It has no file
+// to complete or put in place.
 class ScritturaFile {
 public:
     explicit ScritturaFile(const QString& percorso);
+    ScritturaFile();
     ~ScritturaFile();
     ScritturaFile(const ScritturaFile&) = delete;
     ScritturaFile& operator=(const ScritturaFile&) = delete;
 
-    void scrivi(QByteArrayView dati);
+    // Most writes are a line or two: they are copied into the buffer with no call of their own.
+    void scrivi(QByteArrayView dati) {
+        Q_ASSERT(!completato_);
+        if (dati.size() > Blocco - usati_)
+            return scriviOltre(dati);
+        if (!dati.isEmpty())
+            std::memcpy(buffer_.data() + usati_, dati.data(),
+                        static_cast<std::size_t>(dati.size()));
+        usati_ += dati.size();
+    }
+    // Writes the bytes of a writer in memory after those written so far, as they are.
+    void accoda(const ScritturaFile& parte);
     // Writes out the buffer, forces the file to disk and closes it: after this only the rename
     // is left. Called by conferma(); a caller putting several files in place together calls it
     // on each before renaming any.
@@ -49,15 +66,23 @@ public:
     const QString& temporaneo() const { return temporaneo_; }
 
 private:
+    static constexpr qsizetype Blocco = qsizetype{1} << 16;
+
+    void scriviOltre(QByteArrayView dati);
     void svuota();
+    // The bytes to the system, or to the blocks kept in memory.
+    void scriviBlocco(QByteArrayView dati);
     [[noreturn]] void fallita();
 
     QString percorso_;
     QString temporaneo_;
     QFile file_;
-    QByteArray buffer_;
-    qint64 scritti_ = 0; // the bytes handed to the system so far
-    qint64 avviati_ = 0; // of those, the ones already started on their way to the disk
+    QByteArray buffer_; // Blocco bytes, the first usati_ of them written
+    qsizetype usati_ = 0;
+    bool inMemoria_ = false;
+    std::vector<QByteArray> blocchi_; // in memory: the blocks filled so far
+    qint64 scritti_ = 0;              // the bytes handed to the system so far
+    qint64 avviati_ = 0;              // of those, the ones already started on their way to the disk
     bool completato_ = false;
     bool confermato_ = false;
 };

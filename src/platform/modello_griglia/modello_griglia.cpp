@@ -155,8 +155,10 @@ void ModelloGriglia::setTextMatrix(int riga, int colonna, const QString& testo) 
     controllaRiga(riga);
     controllaColonna(colonna);
     celle_[static_cast<size_t>(riga)][static_cast<size_t>(colonna)] = testo;
+    // One list for every change: grids of tens of thousands of cells are filled a cell at a time.
+    static const QList<int> ruoli{Qt::DisplayRole, Qt::TextAlignmentRole};
     const QModelIndex i = index(riga, colonna);
-    emit dataChanged(i, i, {Qt::DisplayRole, Qt::TextAlignmentRole});
+    emit dataChanged(i, i, ruoli);
 }
 
 int ModelloGriglia::ColWidth(int colonna) const {

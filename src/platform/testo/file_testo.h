@@ -46,11 +46,16 @@ void PerOgniRigaTesto(const QString& percorso, const std::function<void(const Ri
 class ScritturaTesto {
 public:
     explicit ScritturaTesto(const QString& percorso);
+    // A text kept in memory: a part of a file made apart, written into the file's text in its
+    // place by accoda().
+    ScritturaTesto() = default;
     ScritturaTesto(const ScritturaTesto&) = delete;
     ScritturaTesto& operator=(const ScritturaTesto&) = delete;
 
     // Writes the line followed by CR LF.
     void scriviRiga(const QString& riga);
+    // The lines of a text kept in memory, after those written so far.
+    void accoda(const ScritturaTesto& parte) { file_.accoda(parte.file_); }
     // Puts the file in place; nothing may be written after it.
     void conferma() { file_.conferma(); }
     // The file underneath, for putting several in place together (ConfermaInsieme).

@@ -23,19 +23,31 @@ constexpr int CifreSingle = 7;
 // Beyond this an exponent cannot change whether a decimal number overflows or underflows.
 constexpr long long EsponenteMassimo = 100000;
 
-// A positive number as its significant digits d0 d1 d2 ... and the power of ten of d0.
-struct Scientifica {
-    std::string cifre;
-    int esponente = 0;
-};
+} // namespace
 
 Scientifica CifreSignificative(double assoluto, int significative) {
+    // The shortest digits that read back as the value, when there are no more of them than
+    // `significative`, are its digits rounded to that many, the rest zeros: a normal double's
+    // step is finer than the step of 15 significant digits, so the one such decimal within
+    // half a double's step of the value is the nearest. Most values have few digits, and the
+    // shortest conversion is the quicker one. A subnormal value has fewer binary digits than
+    // that: its digits are always rounded from the value.
+    const bool normale = assoluto >= std::numeric_limits<double>::min();
     char testo[64];
-    const auto esito = std::to_chars(testo, testo + sizeof testo, assoluto,
-                                     std::chars_format::scientific, significative - 1);
+    auto esito = normale ? std::to_chars(testo, testo + sizeof testo, assoluto,
+                                         std::chars_format::scientific)
+                         : std::to_chars(testo, testo + sizeof testo, assoluto,
+                                         std::chars_format::scientific, significative - 1);
     assert(esito.ec == std::errc());
-    const std::string_view t(testo, static_cast<std::size_t>(esito.ptr - testo));
-    const std::size_t e = t.find('e');
+    std::string_view t(testo, static_cast<std::size_t>(esito.ptr - testo));
+    std::size_t e = t.find('e');
+    if (static_cast<int>(e > 1 ? e - 1 : e) > significative) {
+        esito = std::to_chars(testo, testo + sizeof testo, assoluto, std::chars_format::scientific,
+                              significative - 1);
+        assert(esito.ec == std::errc());
+        t = std::string_view(testo, static_cast<std::size_t>(esito.ptr - testo));
+        e = t.find('e');
+    }
     Scientifica s;
     s.cifre.push_back(t[0]);
     if (e > 1) {
@@ -48,6 +60,8 @@ Scientifica CifreSignificative(double assoluto, int significative) {
     }
     return s;
 }
+
+namespace {
 
 // A non-negative number in fixed form: integer digits without leading zeros ("" for an integer
 // part 0) and decimal digits.

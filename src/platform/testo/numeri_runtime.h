@@ -7,6 +7,7 @@
 #include <QChar>
 #include <QString>
 #include <cstdint>
+#include <string>
 
 namespace gravo {
 
@@ -23,6 +24,15 @@ double Val(const QString& testo);
 // a result outside the 16-bit (CInt) or 32-bit (CLng) range raises the overflow error.
 std::int16_t CInt(double valore);
 std::int32_t CLng(double valore);
+
+// A positive finite number's significant digits rounded to `significative` (at most 15), as
+// Str and Format take them: the digits d0 d1 d2 ... (trailing zeros may be left off) and the
+// power of ten of d0.
+struct Scientifica {
+    std::string cifre;
+    int esponente = 0;
+};
+Scientifica CifreSignificative(double assoluto, int significative);
 
 // The plain decimal text of a number: a leading blank when it is not negative and "-" when it
 // is, "." as decimal point, no "0" before the point (0.5 gives " .5"), the shortest text at

@@ -2,12 +2,12 @@
 
 #include "platform/testo/numeri_runtime.h"
 
-#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 namespace gravo {
@@ -82,45 +82,71 @@ void ConfiniDellaRiga(const PezziRecord& campi, QString& ultimoPunto, ElencoDist
     ultimoPunto = punti.isEmpty() ? QString() : punti.last();
 }
 
-bool NomeCorrisponde(const QString& nome, const QString& id) {
-    return nome == id || (nome.startsWith(PrefissoFiduciale) && id.startsWith(nome));
-}
-
 enum class Camminata { UnaFine, DueFini };
 
-// The points matching each name, in list order. A sketch matches thousands of names against
-// tens of thousands of points: ids are looked up, and only a fiducial name, which may match
-// many ids by their beginning, is walked for, once.
+std::u16string_view Vista(const QString& testo) {
+    return {QStringView(testo).utf16(), static_cast<std::size_t>(testo.size())};
+}
+
+// The points matching each name, in list order: a name matches a point when it equals the
+// point's id, or when it begins with "PF" and the id begins with the whole name. A sketch
+// matches thousands of names against tens of thousands of points: ids are looked up (each id
+// keyed by a view of the point's own text, its later points chained from its first), and only
+// a fiducial name, which may match many ids by their beginning, is walked for, once, over the
+// points whose ids begin with "PF".
 class IndicePunti {
 public:
-    explicit IndicePunti(const std::vector<PuntoSchizzo>& punti) : punti_(punti) {
-        for (std::size_t i = 0; i < punti.size(); ++i)
-            perId_[punti[i].id].push_back(i);
+    explicit IndicePunti(const std::vector<PuntoSchizzo>& punti)
+        : punti_(punti), seguente_(punti.size(), Nessuno) {
+        perId_.reserve(punti.size());
+        for (std::size_t i = 0; i < punti.size(); ++i) {
+            Catena& catena = perId_[Vista(punti[i].id)];
+            if (catena.primo == Nessuno)
+                catena.primo = i;
+            else
+                seguente_[catena.ultimo] = i;
+            catena.ultimo = i;
+            const QString& id = punti[i].id;
+            if (id.size() >= 2 && id[0] == u'P' && id[1] == u'F')
+                fiduciali_.push_back(i);
+        }
     }
 
-    const std::vector<std::size_t>& Corrispondenze(const QString& nome) {
+    std::vector<std::size_t> Corrispondenze(const QString& nome) {
         if (nome.startsWith(PrefissoFiduciale)) {
             auto trovate = perPrefisso_.find(nome);
             if (trovate == perPrefisso_.end()) {
                 std::vector<std::size_t> indici;
-                for (std::size_t i = 0; i < punti_.size(); ++i)
-                    if (NomeCorrisponde(nome, punti_[i].id))
+                for (const std::size_t i : fiduciali_)
+                    if (punti_[i].id.startsWith(nome))
                         indici.push_back(i);
                 trovate = perPrefisso_.emplace(nome, std::move(indici)).first;
             }
             return trovate->second;
         }
-        const auto trovate = perId_.constFind(nome);
-        return trovate == perId_.cend() ? nessuna_ : *trovate;
+        std::vector<std::size_t> indici;
+        const auto catena = perId_.find(Vista(nome));
+        if (catena != perId_.end())
+            for (std::size_t i = catena->second.primo; i != Nessuno; i = seguente_[i])
+                indici.push_back(i);
+        return indici;
     }
     QPointF Posizione(std::size_t i) const { return {punti_[i].est, punti_[i].nord}; }
 
 private:
+    static constexpr std::size_t Nessuno = std::size_t(-1);
+    struct Catena {
+        std::size_t primo = Nessuno;
+        std::size_t ultimo = Nessuno;
+    };
+
     const std::vector<PuntoSchizzo>& punti_;
-    QHash<QString, std::vector<std::size_t>> perId_;
-    // A node map: the matches handed out stay where they are when another name is added.
+    // The first and last point of each id. A standard map: the index is built for every
+    // drawing, and it takes ids in a fraction of the time QHash takes.
+    std::unordered_map<std::u16string_view, Catena> perId_;
+    std::vector<std::size_t> seguente_;  // the next point of the same id, or Nessuno
+    std::vector<std::size_t> fiduciali_; // the points whose ids begin with "PF"
     std::unordered_map<QString, std::vector<std::size_t>> perPrefisso_;
-    const std::vector<std::size_t> nessuna_;
 };
 
 // As a walk over the points in order: an end takes each point it matches (with one end per
@@ -128,7 +154,7 @@ private:
 // then the pair is resolved with the latest points each end took.
 std::optional<SegmentoSchizzo> RisolviCoppia(IndicePunti& indice, const QString& fine1,
                                              const QString& fine2, Camminata camminata) {
-    const std::vector<std::size_t>& per1 = indice.Corrispondenze(fine1);
+    const std::vector<std::size_t> per1 = indice.Corrispondenze(fine1);
     std::vector<std::size_t> per2 = indice.Corrispondenze(fine2);
     if (camminata == Camminata::UnaFine) {
         std::vector<std::size_t> restanti;

@@ -8,8 +8,14 @@
 #include "platform/testo/numeri_runtime.h"
 #include "pregeo/core/area_lavoro.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <iterator>
 #include <limits>
+#include <thread>
 
 namespace gravo {
 
@@ -27,9 +33,8 @@ namespace {
                         .arg(QString::fromUtf8(asse), testo.trimmed()));
 }
 
-double ValoreCella(const ModelloGriglia& griglia, const RigaPuntoSchizzo& punto, int colonna,
+double ValoreCella(const QString& testo, const RigaPuntoSchizzo& punto, int colonna,
                    const char* asse) {
-    const QString testo = griglia.TextMatrix(punto.riga, colonna);
     try {
         // A height typed with a decimal comma means the same everywhere the sketch uses it.
         return Val(colonna == ColonnaQuotaSchizzo ? NormalizzaNumero(testo) : testo);
@@ -60,8 +65,9 @@ RigaPuntoSchizzo LeggiRiga(const ModelloGriglia& griglia, int riga) {
                   {ColonnaNordSchizzo, "Nord", &punto.nord, &punto.nordMm},
                   {ColonnaQuotaSchizzo, "quota", &punto.quota, &punto.quotaMm}};
     for (const auto& v : valori) {
-        *v.metri = ValoreCella(griglia, punto, v.colonna, v.asse);
-        *v.mm = Millimetri(*v.metri, punto, v.asse, griglia.TextMatrix(riga, v.colonna));
+        const QString testo = griglia.TextMatrix(riga, v.colonna);
+        *v.metri = ValoreCella(testo, punto, v.colonna, v.asse);
+        *v.mm = Millimetri(*v.metri, punto, v.asse, testo);
     }
     return punto;
 }
@@ -74,18 +80,61 @@ bool RigaSenzaPunto(const ModelloGriglia& griglia, int riga) {
     return true;
 }
 
-} // namespace
-
-std::vector<RigaPuntoSchizzo> LeggiPuntiSchizzo(const ModelloGriglia& coordPreg) {
+// The points of the rows from `prima` to before `dopo`.
+std::vector<RigaPuntoSchizzo> LeggiParte(const ModelloGriglia& griglia, int prima, int dopo) {
     std::vector<RigaPuntoSchizzo> punti;
-    for (int riga = 1; riga < coordPreg.Rows(); ++riga)
-        if (!RigaSenzaPunto(coordPreg, riga))
-            punti.push_back(LeggiRiga(coordPreg, riga));
+    punti.reserve(static_cast<std::size_t>(dopo - prima));
+    for (int riga = prima; riga < dopo; ++riga)
+        if (!RigaSenzaPunto(griglia, riga))
+            punti.push_back(LeggiRiga(griglia, riga));
     return punti;
 }
 
+} // namespace
+
+std::size_t PartiSchizzo(std::size_t punti) {
+    constexpr std::size_t PuntiPerParte = 2000;
+    const std::size_t processori = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(punti / PuntiPerParte, 1, processori);
+}
+
+std::vector<RigaPuntoSchizzo> LeggiPuntiSchizzo(const ModelloGriglia& coordPreg) {
+    // The rows are read in parts on threads of their own; the parts are taken in grid order,
+    // so that the error thrown is the one of the first row in error.
+    const auto righe = static_cast<std::size_t>(coordPreg.Rows() - 1);
+    const std::size_t parti = PartiSchizzo(righe);
+    std::vector<std::future<std::vector<RigaPuntoSchizzo>>> letture;
+    for (std::size_t k = 0; k < parti; ++k)
+        letture.push_back(std::async(std::launch::async, LeggiParte, std::cref(coordPreg),
+                                     1 + static_cast<int>(righe * k / parti),
+                                     1 + static_cast<int>(righe * (k + 1) / parti)));
+    std::vector<RigaPuntoSchizzo> punti;
+    punti.reserve(righe);
+    for (auto& lettura : letture) {
+        std::vector<RigaPuntoSchizzo> parte = lettura.get();
+        std::move(parte.begin(), parte.end(), std::back_inserter(punti));
+    }
+    return punti;
+}
+
+namespace {
+
+using IdFisso = std::array<QChar, LunghezzaIdSchizzo>;
+
+// The stored id laid into `fisso`, and a text that reads it there: the grid's id is only read,
+// never shared, as other threads may be reading it meanwhile.
+QString IdNelBuffer(const QString& id, IdFisso& fisso) {
+    const qsizetype caratteri = std::min<qsizetype>(id.size(), LunghezzaIdSchizzo);
+    std::copy_n(id.constData(), caratteri, fisso.begin());
+    std::fill(fisso.begin() + caratteri, fisso.end(), QChar(u' '));
+    return QString::fromRawData(fisso.data(), LunghezzaIdSchizzo);
+}
+
+} // namespace
+
 QString IdPuntoSchizzo(const QString& id) {
-    return id.left(LunghezzaIdSchizzo).leftJustified(LunghezzaIdSchizzo, u' ');
+    IdFisso fisso;
+    return QString(IdNelBuffer(id, fisso).constData(), LunghezzaIdSchizzo);
 }
 
 void RiempiPuntiSchizzo(db::Database& lavoro, const std::vector<RigaPuntoSchizzo>& punti) {
@@ -94,9 +143,11 @@ void RiempiPuntiSchizzo(db::Database& lavoro, const std::vector<RigaPuntoSchizzo
     lavoro.Execute(QStringLiteral("DELETE FROM ") + tabella);
     {
         InserimentoArea inserimento(lavoro, TabellaPuntiSchema);
+        // Each id is lent to its insert from a buffer of the loop's own: no text is made for it.
+        IdFisso fisso;
         for (const RigaPuntoSchizzo& punto : punti)
             inserimento.Aggiungi(
-                {IdPuntoSchizzo(punto.id), punto.estMm, punto.nordMm, punto.quotaMm});
+                {IdNelBuffer(punto.id, fisso), punto.estMm, punto.nordMm, punto.quotaMm});
     }
     transazione.Commit();
 }
@@ -104,9 +155,13 @@ void RiempiPuntiSchizzo(db::Database& lavoro, const std::vector<RigaPuntoSchizzo
 std::vector<PuntoSchizzo> ListaPuntiSchizzo(const std::vector<RigaPuntoSchizzo>& punti) {
     std::vector<PuntoSchizzo> lista;
     lista.reserve(punti.size());
-    for (const RigaPuntoSchizzo& punto : punti)
-        lista.push_back(
-            {IdPuntoSchizzo(punto.id).trimmed(), punto.estMm / 1000.0, punto.nordMm / 1000.0});
+    // The stored id without its blanks is the id cut to 20 characters and trimmed (the padding
+    // is blanks). Each is a text of its own, the grid's only read: the table of sketch points
+    // may be filled from the same ids on another thread meanwhile.
+    for (const RigaPuntoSchizzo& punto : punti) {
+        QString id(punto.id.constData(), std::min<qsizetype>(punto.id.size(), LunghezzaIdSchizzo));
+        lista.push_back({std::move(id).trimmed(), punto.estMm / 1000.0, punto.nordMm / 1000.0});
+    }
     return lista;
 }
 

@@ -13,6 +13,7 @@
 #include "pregeo/core/estrai_colleg.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,10 @@ inline constexpr int ColonnaQuotaSchizzo = 4;
 
 // Characters of a point id in the table of sketch points.
 inline constexpr int LunghezzaIdSchizzo = 20;
+
+// The parts the sketch's points are cut into for work on threads: one for every 2000 points,
+// at most one for each processor, at least one.
+std::size_t PartiSchizzo(std::size_t punti);
 
 // One row of the points grid: its values as read (metres) and in whole millimetres, each
 // rounded to the nearest, a half to the even neighbour.

@@ -8,6 +8,8 @@
 #include "dxf/core/riserva_disegno.h"
 #include "dxf/core/scrittori_dxf.h"
 #include "dxf/core/stato_dxf.h"
+#include "platform/db/database.h"
+#include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
 #include "platform/testo/file_testo.h"
@@ -16,7 +18,10 @@
 #include "pregeo/core/punti_schizzo.h"
 
 #include <QDir>
-#include <QSet>
+#include <future>
+#include <memory>
+#include <string_view>
+#include <unordered_set>
 
 namespace gravo {
 
@@ -79,11 +84,13 @@ enum class GenerePunto { Stazione, Fiduciale, Altro };
 // match decides.
 class ClassificaPunti {
 public:
-    explicit ClassificaPunti(const SchemaLibretto& schema)
-        : stazioni_(schema.stazioni.begin(), schema.stazioni.end()), fiduciali_(schema.fiduciali) {}
+    explicit ClassificaPunti(const SchemaLibretto& schema) : fiduciali_(schema.fiduciali) {
+        for (const QString& stazione : schema.stazioni)
+            stazioni_.insert(Vista(stazione));
+    }
 
     GenerePunto operator()(const QString& id) const {
-        if (stazioni_.contains(id))
+        if (stazioni_.contains(Vista(id)))
             return GenerePunto::Stazione;
         for (const QString& fiduciale : fiduciali_)
             if (id.startsWith(fiduciale))
@@ -92,7 +99,14 @@ public:
     }
 
 private:
-    QSet<QString> stazioni_;
+    // Views of the book's own texts, which outlive the classification. A standard set: every
+    // point of the drawing is looked up in it, and it hashes a text in a fraction of the time
+    // QSet takes.
+    static std::u16string_view Vista(const QString& testo) {
+        return {QStringView(testo).utf16(), static_cast<std::size_t>(testo.size())};
+    }
+
+    std::unordered_set<std::u16string_view> stazioni_;
     QStringList fiduciali_;
 };
 
@@ -116,6 +130,13 @@ void ScriviPunto(const PuntoSchizzo& punto, double quota, GenerePunto genere,
         ScriviTestoDXF(LayerQuote, punto.est + d, punto.nord - d / 4 - h, p.altezzaTesto,
                        Format(quota, QStringLiteral("#####.#0"), separatore), LarghezzaEtichette,
                        colore, {}, canale);
+}
+
+void ScriviPunti(const DisegnoSchema& d, const ClassificaPunti& genere, std::size_t da,
+                 std::size_t a, QChar separatore, ScritturaTesto& canale) {
+    for (std::size_t i = da; i < a; ++i)
+        ScriviPunto(d.punti[i], d.quote.at(i), genere(d.punti[i].id), d.parametri, separatore,
+                    canale);
 }
 
 void ScriviLinea(const SegmentoSchizzo& s, const QString& colore, const QString& tipo,
@@ -198,11 +219,28 @@ SchemaRisolto SchemaRilievo8(const DisegnoSchema& d, const GlobaliDxf& globali,
     ScriviCorniceDXF(globali, canale);
     ScriviTitoli(d, globali, canale);
 
+    // The scan is matched to the points, and the points' entities (most of the drawing) are
+    // made in parts, each into memory, on threads of their own; the parts are written in order
+    // as they are done.
+    auto risoluzione =
+        std::async(std::launch::async, [&d] { return RisolviSchema(d.schema, d.punti); });
     const ClassificaPunti genere(d.schema);
-    for (std::size_t i = 0; i < d.punti.size(); ++i)
-        ScriviPunto(d.punti[i], d.quote.at(i), genere(d.punti[i].id), d.parametri, separatore,
-                    canale);
-    const SchemaRisolto risolto = RisolviSchema(d.schema, d.punti);
+    const std::size_t punti = d.punti.size();
+    const std::size_t parti = PartiSchizzo(punti);
+    std::vector<std::unique_ptr<ScritturaTesto>> testi;
+    std::vector<std::future<void>> fatte; // joined before the texts they write go away
+    for (std::size_t k = 0; k < parti; ++k) {
+        testi.push_back(std::make_unique<ScritturaTesto>());
+        fatte.push_back(std::async(std::launch::async, [&, k, testo = testi.back().get()] {
+            ScriviPunti(d, genere, punti * k / parti, punti * (k + 1) / parti, separatore, *testo);
+        }));
+    }
+    for (std::size_t k = 0; k < parti; ++k) {
+        fatte[k].get();
+        canale.accoda(*testi[k]);
+        testi[k].reset();
+    }
+    const SchemaRisolto risolto = risoluzione.get();
     for (const SegmentoSchizzo& s : risolto.fiduciali)
         ScriviLinea(s, Verde, {}, canale);
     for (const SegmentoSchizzo& s : risolto.collegamenti)
@@ -217,8 +255,8 @@ void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>
                           const ModelloGriglia& coordPreg, const QStringList& dati,
                           Interazione& interazione) {
     const QString percorso = FileCompagno(stato.PercorsoLavoro, QStringLiteral(".dxf"));
-    // Everything that can refuse the book, the points or the frame does so before a file or a
-    // row is touched.
+    // Everything that can refuse the book, the points or the parameters does so before a file
+    // or a row is touched.
     DisegnoSchema d;
     d.allegato = AllegatoSchema(libretto);
     const std::vector<RigaPuntoSchizzo> righe = LeggiPuntiSchizzo(coordPreg);
@@ -226,14 +264,23 @@ void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>
         interazione.messaggio(U(T::SenzaPunti).arg(QDir::toNativeSeparators(percorso)));
         return;
     }
-    const TelaioPF telaio = TelaioDegliEstremi(EstremiPuntiSchizzo(righe));
     d.parametri = LeggiParametriSchema(dati);
+
+    // The table is refilled on a thread of its own while the drawing is made, in a transaction
+    // that commits only once the drawing is in place: a failure of either (the frame's refusal
+    // of the extents too) leaves both as they were. The thread is joined before the
+    // transaction ends, however the command ends.
+    db::Database& lavoro = *stato.DbLavoro;
+    db::Transazione transazione(lavoro);
+    auto riempimento =
+        std::async(std::launch::async, [&lavoro, &righe] { RiempiPuntiSchizzo(lavoro, righe); });
+
+    const TelaioPF telaio = TelaioDegliEstremi(EstremiPuntiSchizzo(righe));
     d.schema = EstraiColleg(libretto);
     d.punti = ListaPuntiSchizzo(righe);
     d.quote.reserve(righe.size());
     for (const RigaPuntoSchizzo& riga : righe)
         d.quote.push_back(riga.quotaMm / 1000.0);
-
     GlobaliDxf& g = DxfDi(stato);
     g = {telaio.e0,
          telaio.e1,
@@ -245,7 +292,10 @@ void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>
     ScritturaTesto canale(percorso);
     const SchemaRisolto risolto =
         SchemaRilievo8(d, g, FontDi(stato).NomeFontDxf, stato.Separatori.decimale, canale);
-    SostituisciDisegno(canale, percorso, [&] { RiempiPuntiSchizzo(*stato.DbLavoro, righe); });
+    // The drawing goes to the disk while the last rows are added.
+    canale.file().completa();
+    riempimento.get();
+    SostituisciDisegno(canale, percorso, [&transazione] { transazione.Commit(); });
 
     if (!risolto.fiducialiMancanti.isEmpty())
         interazione.beep();

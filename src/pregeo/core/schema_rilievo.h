@@ -12,8 +12,9 @@
 // The points come from the workspace's points grid as punti_schizzo.h reads them, so that the
 // drawing and the map themes place every point alike. The drawing is written whole or not at
 // all: into a temporary file first, the drawing it replaces kept as a backup
-// (riserva_disegno.h), and `Pregeo8_ORD` refilled only once the new drawing stands; a failure
-// of the table puts the old drawing back.
+// (riserva_disegno.h), and `Pregeo8_ORD` refilled meanwhile in a transaction that commits only
+// once the new drawing stands: a failure of the table leaves the old drawing in place, and a
+// failed commit puts it back.
 #pragma once
 
 #include "pregeo/core/estrai_colleg.h"

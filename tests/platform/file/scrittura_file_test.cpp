@@ -155,5 +155,44 @@ TEST(ScritturaFile, FileConfermatiInsieme) {
     EXPECT_EQ(FileDellaCartella(cartella), (QStringList{"a.txt", "b.txt"}));
 }
 
+// Parts made apart in memory, one of 200 000 bytes (written 7 at a time, so that it fills
+// several blocks) and one of a few bytes, go into the file after what was written before them,
+// in the order they are handed over. They take nothing from the disk until then: a disk that
+// fills while the large part is handed over leaves the earlier file as it was.
+TEST(ScritturaFile, PartiInMemoriaAccodateInOrdine) {
+    QByteArray grande(200000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < grande.size(); ++i)
+        grande[i] = static_cast<char>('a' + i % 26);
+    CartellaProva cartella;
+    const QString percorso = cartella.file("disegno.dxf");
+    const auto scrivi = [&] {
+        ScritturaFile prima;
+        for (qsizetype i = 0; i < grande.size(); i += 7)
+            prima.scrivi(
+                QByteArrayView(grande).sliced(i, std::min<qsizetype>(7, grande.size() - i)));
+        ScritturaFile seconda;
+        seconda.scrivi("seconda\r\n");
+        ScritturaFile file(percorso);
+        file.scrivi("testa\r\n");
+        file.accoda(prima);
+        file.accoda(seconda);
+        file.scrivi("coda\r\n");
+        file.conferma();
+    };
+    cartella.scrivi("disegno.dxf", "vecchio\r\n");
+    {
+        const DiscoSimulato disco(100000);
+        AttendiDiscoPieno(scrivi, percorso);
+    }
+    EXPECT_EQ(cartella.leggi("disegno.dxf"), QByteArray("vecchio\r\n"));
+    EXPECT_EQ(FileDellaCartella(cartella), QStringList{"disegno.dxf"});
+
+    {
+        const DiscoSimulato disco(7 + grande.size() + 9 + 6);
+        scrivi();
+    }
+    EXPECT_EQ(cartella.leggi("disegno.dxf"), "testa\r\n" + grande + "seconda\r\ncoda\r\n");
+}
+
 } // namespace
 } // namespace gravo

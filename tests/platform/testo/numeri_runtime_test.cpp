@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace gravo {
 namespace {
@@ -126,6 +129,47 @@ TEST(Str, SingleSetteCifre) {
     for (const Caso& c : casi) {
         EXPECT_EQ(Str(c.valore), c.atteso) << c.valore;
     }
+}
+
+// The significant digits against the standard library's own rounding of the binary value to
+// 15 (and 7) digits, trailing zeros aside: on values of every size, on values of few digits
+// (millimetres, sums of them) and on values just beside a rounding half.
+TEST(CifreSignificative, ComeLArrotondamentoDellaLibreria) {
+    const auto attese = [](double valore, int significative) {
+        char testo[64];
+        const auto esito = std::to_chars(testo, testo + sizeof testo, valore,
+                                         std::chars_format::scientific, significative - 1);
+        const std::string t(testo, esito.ptr);
+        const std::size_t e = t.find('e');
+        std::string cifre = t.substr(0, 1) + (e > 1 ? t.substr(2, e - 2) : std::string());
+        cifre.erase(cifre.find_last_not_of('0') + 1);
+        return cifre + " " + std::to_string(std::stoi(t.substr(e + 1)));
+    };
+    const auto lette = [](double valore, int significative) {
+        Scientifica s = CifreSignificative(valore, significative);
+        s.cifre.erase(s.cifre.find_last_not_of('0') + 1);
+        return s.cifre + " " + std::to_string(s.esponente);
+    };
+    std::mt19937_64 caso(49);
+    std::uniform_real_distribution<double> esponente(-320.0, 308.0);
+    std::uniform_int_distribution<long long> millesimi(1, 9'000'000'000'000LL);
+    int diversi = 0;
+    for (int i = 0; i < 30'000; ++i) {
+        const double millimetri = double(millesimi(caso)) / 1000.0;
+        const double valori[] = {
+            std::pow(10.0, esponente(caso)),
+            millimetri,
+            millimetri + 0.75,
+            std::nextafter(double(millesimi(caso)) / 1e7 + 5e-8, 0.0),
+            9.999999999999995 * std::pow(10.0, double(i % 20 - 10)),
+        };
+        for (const double v : valori)
+            for (const int significative : {15, 7})
+                if (lette(v, significative) != attese(v, significative) && ++diversi < 10)
+                    ADD_FAILURE() << v << " a " << significative << ": " << lette(v, significative)
+                                  << " / " << attese(v, significative);
+    }
+    EXPECT_EQ(diversi, 0);
 }
 
 TEST(Format, SegnapostoCifre) {

@@ -83,6 +83,46 @@ TEST(PuntiSchizzo, AValueBeyondThirtyTwoBitsIsRefusedNamingThePoint) {
     }
 }
 
+// A grid of thousands of rows is read in parts: the points still come in grid order, a blank
+// row in the middle is passed over, and of two rows beyond 32 bits the one higher in the grid
+// is named, whichever part it falls in.
+TEST(PuntiSchizzo, ALargeGridReadInGridOrderNamingTheFirstRowInError) {
+    constexpr int NumeroRighe = 9000;
+    ModelloGriglia g;
+    g.setCols(5);
+    g.setRows(NumeroRighe + 1);
+    for (int r = 1; r <= NumeroRighe; ++r) {
+        if (r == 5000)
+            continue;
+        g.setTextMatrix(r, 1, U("P%1").arg(r));
+        g.setTextMatrix(r, 2, QString::number(r));
+        g.setTextMatrix(r, 3, QString::number(2 * r));
+    }
+    const auto primoInErrore = [&g] {
+        try {
+            LeggiPuntiSchizzo(g);
+            return QString();
+        } catch (const Errore& e) {
+            return e.descrizione().section(u' ', 2, 4);
+        }
+    };
+    g.setTextMatrix(7001, 4, U("5000000"));
+    g.setTextMatrix(3001, 2, U("-5000000"));
+    EXPECT_EQ(primoInErrore(), U("\"P3001\" (riga 3001)"));
+    g.setTextMatrix(3001, 2, U("3001"));
+    EXPECT_EQ(primoInErrore(), U("\"P7001\" (riga 7001)"));
+    g.setTextMatrix(7001, 4, U("0"));
+
+    const std::vector<RigaPuntoSchizzo> punti = LeggiPuntiSchizzo(g);
+    ASSERT_EQ(punti.size(), std::size_t(NumeroRighe - 1));
+    for (std::size_t i = 0; i < punti.size(); ++i) {
+        const int riga = static_cast<int>(i) + (i < 4999 ? 1 : 2);
+        ASSERT_EQ(punti[i].riga, riga);
+        ASSERT_EQ(punti[i].id, U("P%1").arg(riga));
+        ASSERT_EQ(punti[i].nordMm, 2000 * riga);
+    }
+}
+
 struct LavoroSchizzo {
     LavoroSchizzo() : lavoro(prova::CreaLavoroProva(percorso())) { VerificaDBpregeo8(lavoro); }
     QString percorso() const { return cartella.file(U("LAVORO.mdb")); }

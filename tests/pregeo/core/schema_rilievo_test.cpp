@@ -289,6 +289,44 @@ TEST_F(SchemaRilievoDisegno, RadiiOfZeroDrawNoCircles) {
         EXPECT_FALSE(conta.contains(U(chiave))) << chiave;
 }
 
+// A drawing of thousands of points is made in parts: ezdxf finds every point once, with its
+// name and height after it, in the order of the points, across the parts' seams.
+TEST_F(SchemaRilievoDisegno, ManyPointsInTheirOrder) {
+    constexpr int Punti = 9001;
+    DisegnoSchema d;
+    d.parametri = LeggiParametriSchema(Testi({"2000", "Roma", "0.4", "0.7", "3", "3"}));
+    for (int i = 1; i <= Punti; ++i) {
+        d.punti.push_back({QString::number(i), 1000.0 + i % 100, 2000.0 + i / 100});
+        d.quote.push_back(i + 0.25);
+    }
+    GlobaliDxf g{1000, 1100, 2000, 2100, 3, 3, 15};
+    ScriviDisegno(disegno, [&](ScritturaTesto& canale) {
+        SchemaRilievo8(d, g, QStringLiteral("ROMANS"), u'.', canale);
+    });
+    // Each point's entities as "name/height", with the point entity's place checked against
+    // the name's.
+    const QString script = QStringLiteral(R"(
+import ezdxf, sys
+m = ezdxf.readfile(sys.argv[1]).modelspace()
+voci, punto, nome = [], None, None
+for e in m:
+    if e.dxftype() == "POINT":
+        punto = (e.dxf.location[0], e.dxf.location[1])
+    elif e.dxf.layer == "DSPT":
+        nome = e.dxf.text
+        assert punto == (1000 + int(nome) % 100, 2000 + int(nome) // 100), nome
+    elif e.dxf.layer == "DSQT":
+        voci.append(nome + "/" + e.dxf.text)
+print(",".join(voci))
+)");
+    QString uscita;
+    ASSERT_TRUE(EseguiEzdxf(script, {disegno}, &uscita));
+    QStringList attese;
+    for (int i = 1; i <= Punti; ++i)
+        attese << U("%1/%1.25").arg(i);
+    EXPECT_EQ(uscita.trimmed(), attese.join(u','));
+}
+
 // The layer table as the drawing writes it, line by line.
 TEST_F(SchemaRilievoDisegno, LayerTableLineByLine) {
     Scrivi(u'.');

@@ -69,8 +69,9 @@ Violazione FuzzIni(std::span<const std::uint8_t> dati) {
 
     const auto chiavi = ChiaviPresenti(testo);
     std::vector<std::optional<QString>> prima;
+    const LetturaIni primaLettura(percorso);
     for (const auto& [sezione, chiave] : chiavi) {
-        prima.push_back(LeggiIni(sezione, chiave, percorso));
+        prima.push_back(primaLettura.Valore(sezione, chiave));
         if (Violazione v = Controlla(prima.back(), sezione + u'/' + chiave))
             return v;
     }
@@ -83,11 +84,12 @@ Violazione FuzzIni(std::span<const std::uint8_t> dati) {
         return QStringLiteral("il valore scritto non si rilegge");
     if (giaPresente)
         return std::nullopt;
+    const LetturaIni dopo(percorso);
     for (std::size_t i = 0; i < chiavi.size(); ++i) {
         const auto& [sezione, chiave] = chiavi[i];
         if (sezione.compare(sezioneNuova, Qt::CaseInsensitive) == 0)
             continue;
-        if (LeggiIni(sezione, chiave, percorso) != prima[i])
+        if (dopo.Valore(sezione, chiave) != prima[i])
             return QStringLiteral("la scrittura ha cambiato ") + sezione + u'/' + chiave;
     }
     return std::nullopt;

@@ -41,8 +41,9 @@ const std::vector<CampiNumerici>& TabelleNumeriche() {
     return tabelle;
 }
 
-// Writes the files of the set that the input holds, as SET.<ext>.
-bool ScriviSet(const QDir& cartella, const QByteArray& testo) {
+// Writes the files of the set that the input holds, as SET.<ext>, into `scritti` (sorted, each
+// name once); false when one could not be written.
+bool ScriviSet(const QDir& cartella, const QByteArray& testo, QStringList& scritti) {
     qsizetype inizio = testo.startsWith(Separatore) ? 0 : testo.indexOf("\n" + Separatore);
     while (inizio >= 0) {
         if (testo[inizio] == '\n')
@@ -59,11 +60,15 @@ bool ScriviSet(const QDir& cartella, const QByteArray& testo) {
         if (estensione.isEmpty() || estensione.size() > 3 ||
             !QByteArray("grvdatrellibrtdrtf").contains(estensione.toLower()))
             continue;
-        QFile file(cartella.filePath(QStringLiteral("SET.") + QString::fromLatin1(estensione)));
+        const QString nome = QStringLiteral("SET.") + QString::fromLatin1(estensione);
+        QFile file(cartella.filePath(nome));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             file.write(contenuto) != contenuto.size())
             return false;
+        scritti.append(nome);
     }
+    scritti.sort();
+    scritti.removeDuplicates();
     return true;
 }
 
@@ -102,10 +107,12 @@ Violazione NumeriLeggibili(const QString& percorso) {
 Violazione FuzzVersione3(std::span<const std::uint8_t> dati) {
     QTemporaryDir temporanea;
     const QDir cartella(temporanea.path());
-    if (!ScriviSet(cartella, QByteArray(reinterpret_cast<const char*>(dati.data()),
-                                        static_cast<qsizetype>(dati.size()))))
+    QStringList set;
+    if (!ScriviSet(cartella,
+                   QByteArray(reinterpret_cast<const char*>(dati.data()),
+                              static_cast<qsizetype>(dati.size())),
+                   set))
         return QStringLiteral("set di prova non scritto");
-    const QStringList set = cartella.entryList(QDir::Files);
     const QString lavoro = cartella.filePath(QStringLiteral("LAVORO.mdb"));
     try {
         ConvertiVersione3(cartella.filePath(QStringLiteral("SET")), lavoro, 0.03f,
@@ -113,9 +120,10 @@ Violazione FuzzVersione3(std::span<const std::uint8_t> dati) {
     } catch (const Errore& errore) {
         if (errore.descrizione().trimmed().isEmpty())
             return QStringLiteral("conversione rifiutata senza messaggio");
-        if (cartella.entryList(QDir::Files) != set)
-            return QStringLiteral("conversione rifiutata ma file lasciati: ") +
-                   cartella.entryList(QDir::Files).join(u' ');
+        QStringList lasciati = cartella.entryList(QDir::Files | QDir::Hidden);
+        lasciati.sort();
+        if (lasciati != set)
+            return QStringLiteral("conversione rifiutata ma file lasciati: ") + lasciati.join(u' ');
         return std::nullopt;
     }
     return NumeriLeggibili(lavoro);

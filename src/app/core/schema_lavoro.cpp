@@ -1,7 +1,19 @@
 #include "app/core/schema_lavoro.h"
 
+#include "app/core/file_lavoro.h"
+#include "platform/db/db_engine.h"
+#include "platform/db/errore_db.h"
+#include "platform/db/transazione.h"
+#include "platform/errore.h"
+#include "platform/file/scrittura_file.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -127,6 +139,79 @@ void CreaTabelleBase(db::Database& db, float tolleranza, const QString& modoCalc
     for (const SchemaTabella& schema : Tabelle) {
         CreaTabellaSchema(db, schema);
         AggiungiRigheIniziali(db, schema, ValoriIniziali(schema, tolleranza, modoCalcolo));
+    }
+}
+
+namespace {
+
+db::Database CostruisciLavoroVuoto(const QString& percorso, float tolleranza,
+                                   const QString& modoCalcolo) {
+    db::Database lavoro = db::CreateDatabase(percorso);
+    db::Transazione tabelle(lavoro); // one write to disk for all the tables
+    CreaTabelleBase(lavoro, tolleranza, modoCalcolo);
+    tabelle.Commit();
+    return lavoro;
+}
+
+void RimuoviConGiornali(const QString& percorso) {
+    for (const QString& giornale : GiornaliDatabase(percorso))
+        QFile::remove(giornale);
+    QFile::remove(percorso);
+}
+
+// The file of an empty job, built in a folder of its own and closed, so that its log is folded
+// into it; empty when it could not be built there, and the job is then built in place.
+QByteArray FileLavoroVuoto(float tolleranza, const QString& modoCalcolo) {
+    const QTemporaryDir cartella;
+    if (!cartella.isValid())
+        return {};
+    try {
+        const QString percorso = cartella.filePath(QStringLiteral("vuoto.mdb"));
+        CostruisciLavoroVuoto(percorso, tolleranza, modoCalcolo).Close();
+        if (!GiornaliDatabase(percorso).isEmpty())
+            return {};
+        QFile file(percorso);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray contenuto = file.readAll();
+        return file.error() == QFileDevice::NoError ? contenuto : QByteArray();
+    } catch (const Errore&) {
+        return {};
+    }
+}
+
+// The empty job's file for the tolerance and mode, built at the first call for them. The
+// tolerance is keyed by its bits, so that every value, NaN included, has a key of its own.
+QByteArray ImmagineLavoroVuoto(float tolleranza, const QString& modoCalcolo) {
+    static QMutex guardia;
+    static std::map<std::pair<quint32, QString>, QByteArray> immagini;
+    const QMutexLocker blocco(&guardia);
+    const std::pair chiave{std::bit_cast<quint32>(tolleranza), modoCalcolo};
+    if (const auto trovata = immagini.find(chiave); trovata != immagini.end())
+        return trovata->second;
+    const QByteArray immagine = FileLavoroVuoto(tolleranza, modoCalcolo);
+    if (!immagine.isEmpty())
+        immagini.emplace(chiave, immagine);
+    return immagine;
+}
+
+} // namespace
+
+db::Database CreaLavoroVuoto(const QString& percorso, float tolleranza,
+                             const QString& modoCalcolo) {
+    if (QFile::exists(percorso))
+        throw db::ErroreDb(db::ErroreDb::DatabaseEsistente, percorso);
+    const QByteArray immagine = ImmagineLavoroVuoto(tolleranza, modoCalcolo);
+    if (immagine.isEmpty())
+        return CostruisciLavoroVuoto(percorso, tolleranza, modoCalcolo);
+    ScritturaFile file(percorso);
+    file.scrivi(immagine);
+    file.conferma();
+    try {
+        return db::OpenDatabase(percorso);
+    } catch (const Errore&) {
+        RimuoviConGiornali(percorso);
+        throw;
     }
 }
 

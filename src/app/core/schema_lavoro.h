@@ -31,9 +31,16 @@ const SchemaTabella* SchemaLavoro(const QString& nome);
 // stays.
 void CreaTabelleBase(db::Database& db, float tolleranza, const QString& modoCalcolo);
 
+// Makes the new job database `percorso` with what CreaTabelleBase puts in it, and opens it.
+// The empty job is built table by table once per process for each tolerance and mode, and
+// each later job is that file written whole: building the tables costs many times more than
+// writing the pages they fill. Throws 3204 when `percorso` exists (left as it was), and the
+// errors of a file written whole or of a database opened; a failure leaves no file there.
+db::Database CreaLavoroVuoto(const QString& percorso, float tolleranza, const QString& modoCalcolo);
+
 // The point key of `Punti_battuti` and `Coordinate_punti`: station and point names each
-// without leading and trailing blanks, left-aligned in 16 characters (filled with blanks, cut after the 16th), in upper case. A
-// station's own row has an empty point name, so 16 blanks.
+// without leading and trailing blanks, left-aligned in 16 characters (filled with blanks, cut after
+// the 16th), in upper case. A station's own row has an empty point name, so 16 blanks.
 QString ChiavePunto(const QString& stazione, const QString& punto);
 
 } // namespace gravo

@@ -7,7 +7,6 @@
 #include "app/core/schema_lavoro.h"
 #include "compute/core/dati_versione3.h"
 #include "platform/db/database.h"
-#include "platform/db/db_engine.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/testo/numeri_runtime.h"
@@ -193,12 +192,7 @@ void ConvertiVersione3(const QString& percorsoBase, const QString& percorsoLavor
     const QString provvisorio = percorsoLavoro + QStringLiteral(".conversione");
     RimuoviDatabase(provvisorio);
     try {
-        db::Database db = db::CreateDatabase(provvisorio);
-        {
-            db::Transazione tabelle(db); // one write to disk for all the tables
-            CreaTabelleBase(db, tolleranza, modoCalcolo);
-            tabelle.Commit();
-        }
+        db::Database db = CreaLavoroVuoto(provvisorio, tolleranza, modoCalcolo);
         ScriviDati(db, dati, percorsoBase, stato);
         db.Close();
         if (QFile::exists(percorsoLavoro))

@@ -26,17 +26,27 @@ constexpr QChar FineRigaRelazione(0x00F9);
     throw Errore(ErroreDatoV3, QStringLiteral("%1, %2: %3").arg(file, posizione, testo));
 }
 
-// The file of the set with the extension given, its name matched whatever its letter case:
-// the sets come from systems that did not tell "LAV.GRV" from "lav.grv".
-std::optional<QString> TrovaFile(const QString& percorsoBase, const QString& estensione) {
-    const QFileInfo base(percorsoBase);
-    const QString cercato = base.fileName() + estensione;
-    const QDir cartella = base.dir();
-    for (const QString& nome : cartella.entryList(QDir::Files | QDir::Hidden))
-        if (nome.compare(cercato, Qt::CaseInsensitive) == 0)
-            return cartella.filePath(nome);
-    return std::nullopt;
-}
+// The files of the set's folder, listed once for the six look-ups: a folder of old jobs may
+// hold thousands of files.
+struct CartellaSet {
+    explicit CartellaSet(const QString& percorsoBase)
+        : base(QFileInfo(percorsoBase).fileName()), cartella(QFileInfo(percorsoBase).dir()),
+          nomi(cartella.entryList(QDir::Files | QDir::Hidden)) {}
+
+    // The file of the set with the extension given, its name matched whatever its letter
+    // case: the sets come from systems that did not tell "LAV.GRV" from "lav.grv".
+    std::optional<QString> Trova(const QString& estensione) const {
+        const QString cercato = base + estensione;
+        for (const QString& nome : nomi)
+            if (nome.compare(cercato, Qt::CaseInsensitive) == 0)
+                return cartella.filePath(nome);
+        return std::nullopt;
+    }
+
+    QString base;
+    QDir cartella;
+    QStringList nomi;
+};
 
 std::optional<QByteArray> LeggiByte(const std::optional<QString>& percorso) {
     if (!percorso)
@@ -210,8 +220,9 @@ QDate DataV3(int giorno, int mese, int anno) {
 
 DatiVersione3 LeggiDatiVersione3(const QString& percorsoBase) {
     DatiVersione3 dati;
-    auto trova = [&percorsoBase](const char* estensione) {
-        return TrovaFile(percorsoBase, QString::fromLatin1(estensione));
+    const CartellaSet set(percorsoBase);
+    auto trova = [&set](const char* estensione) {
+        return set.Trova(QString::fromLatin1(estensione));
     };
     auto nome = [](const std::optional<QString>& percorso) {
         return QFileInfo(*percorso).fileName();

@@ -149,12 +149,12 @@ void PropMap::CaricaGriglia() {
     const QStringList etichette = QString::fromLatin1(Intestazioni).split(u'|');
     prop_->setColumnCount(NumeroColonne);
     const QString sezione = QString::fromLatin1(SezionePropMap);
+    const LetturaIni impostazioni(stato_.FileIni()); // the file once for every column
     for (int c = 0; c < NumeroColonne; ++c) {
         auto* intestazione = new QTableWidgetItem(etichette.at(c));
         intestazione->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         prop_->setHorizontalHeaderItem(c, intestazione);
-        if (const auto larghezza =
-                LeggiIni(sezione, QStringLiteral("Colonna%1").arg(c), stato_.FileIni()))
+        if (const auto larghezza = impostazioni.Valore(sezione, QStringLiteral("Colonna%1").arg(c)))
             prop_->setColumnWidth(c, PixelDaTwips(static_cast<int>(Val(*larghezza))));
     }
     prop_->setRowCount(0);

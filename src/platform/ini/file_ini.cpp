@@ -99,23 +99,30 @@ bool NomeValido(const QString& nome) {
 
 } // namespace
 
-std::optional<QString> LeggiIni(const QString& sezione, const QString& chiave,
-                                const QString& file) {
+LetturaIni::LetturaIni(const QString& file) : testo_(TestoFile(file)) {
+    if (testo_)
+        righe_ = VisteRighe(*testo_);
+}
+
+std::optional<QString> LetturaIni::Valore(const QString& sezione, const QString& chiave) const {
     Q_ASSERT(NomeValido(sezione.trimmed()) && NomeValido(chiave.trimmed()));
-    const std::optional<QString> testo = TestoFile(file);
-    if (!testo)
+    if (!testo_)
         return std::nullopt;
-    const std::vector<QStringView> righe = VisteRighe(*testo);
-    const Posizione pos = Cerca(righe, sezione.trimmed(), chiave.trimmed());
+    const Posizione pos = Cerca(righe_, sezione.trimmed(), chiave.trimmed());
     if (pos.chiave < 0)
         return std::nullopt;
     const QString valore =
-        SenzaVirgolette(AnalizzaRiga(righe.at(static_cast<std::size_t>(pos.chiave))).valore)
+        SenzaVirgolette(AnalizzaRiga(righe_.at(static_cast<std::size_t>(pos.chiave))).valore)
             .left(LunghezzaMassimaIni)
             .toString();
     if (valore.isEmpty())
         return std::nullopt;
     return valore;
+}
+
+std::optional<QString> LeggiIni(const QString& sezione, const QString& chiave,
+                                const QString& file) {
+    return LetturaIni(file).Valore(sezione, chiave);
 }
 
 void ScriviIni(const QString& sezione, const QString& chiave, const QString& file,

@@ -1,10 +1,12 @@
 // The settings file GRAVO.INI in the program folder: sections of "key=value" lines, Windows-1252
-// with CR LF. Every setting of the program is read and written through these two calls; each
-// call reads or writes the file itself, there is no cache.
+// with CR LF. Every setting of the program is read and written through these calls; each call
+// reads or writes the file itself, there is no cache.
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <optional>
+#include <vector>
 
 namespace gravo {
 
@@ -15,6 +17,21 @@ inline constexpr qsizetype LunghezzaMassimaIni = 254;
 // and a missing or unreadable file. Section and key compare without regard to case; blanks
 // around the value and a pair of enclosing quotes are removed.
 std::optional<QString> LeggiIni(const QString& sezione, const QString& chiave, const QString& file);
+
+// The file read once for several look-ups, each answered as LeggiIni answers it: for the
+// places that read many settings together. A change to the file after the reading is not seen.
+class LetturaIni {
+public:
+    explicit LetturaIni(const QString& file);
+    LetturaIni(const LetturaIni&) = delete; // the lines are views into the text read
+    LetturaIni& operator=(const LetturaIni&) = delete;
+
+    std::optional<QString> Valore(const QString& sezione, const QString& chiave) const;
+
+private:
+    std::optional<QString> testo_;
+    std::vector<QStringView> righe_;
+};
 
 // Writes the value under the key at once, creating the file or the section when missing and
 // keeping every other line of the file, and the spelling of the section and key already there.

@@ -2,6 +2,7 @@
 // empty-text rule, keys and starting rows; and the point key.
 #include "app/core/schema_lavoro.h"
 #include "platform/db/db_engine.h"
+#include "platform/errore.h"
 #include "support/cartella_prova.h"
 #include "support/strumento_sqlite3.h"
 
@@ -170,6 +171,32 @@ TEST_F(SchemaLavoroTest, Sqlite3VedeTabelleEColonneInOrdine) {
             nomi << QString::fromLatin1(c.nome);
         EXPECT_EQ(colonne->split(u'\n', Qt::SkipEmptyParts), nomi) << t.nome;
     }
+}
+
+// A job made from the process's empty job holds what one built table by table holds, as sqlite3
+// dumps it, and the tolerance and mode of its own call; an existing file is not overwritten.
+TEST_F(SchemaLavoroTest, LavoroVuotoComeCostruitoTabellaPerTabella) {
+    const QString copia = cartella.file(QStringLiteral("Copia.mdb"));
+    CreaLavoroVuoto(copia, 0.05f, QStringLiteral("R")).Close();
+    const auto atteso = prova::Sqlite3(percorso, QStringLiteral(".dump"));
+    ASSERT_TRUE(atteso && atteso->contains(QStringLiteral("Dati_generali")));
+    EXPECT_EQ(prova::Sqlite3(copia, QStringLiteral(".dump")), atteso);
+
+    const QString altro = cartella.file(QStringLiteral("Altro.mdb"));
+    {
+        Database lavoro = CreaLavoroVuoto(altro, 0.03f, QStringLiteral("I"));
+        Recordset dati = lavoro.OpenRecordset(QStringLiteral("Dati_generali"));
+        EXPECT_EQ(dati.Fields(QStringLiteral("Tolleranza")).Value(), QVariant(0.03f));
+        EXPECT_EQ(dati.Fields(QStringLiteral("Modo calcolo")).Value(), "I");
+    }
+
+    try {
+        CreaLavoroVuoto(copia, 0.03f, QStringLiteral("I"));
+        ADD_FAILURE() << "un lavoro esistente sovrascritto";
+    } catch (const Errore& e) {
+        EXPECT_EQ(e.numero(), 3204);
+    }
+    EXPECT_EQ(prova::Sqlite3(copia, QStringLiteral(".dump")), atteso);
 }
 
 TEST(ChiavePunto, StazioneEPuntoInSediciCaratteriMaiuscoli) {

@@ -26,27 +26,41 @@ std::optional<RigaPuntiBattuti> TabellaPuntiDb::Cerca(const QString& chiave) {
 
 // Most rows of a download are new: the row is added, and only when its key is taken already
 // (3022) is that row sought and changed instead, which spares every new row a look-up. A row
-// just found by Cerca (a station's own row, read before it is rewritten) is changed at once.
+// just found by Cerca (a station's own row, read before it is rewritten) is changed at once,
+// and so is a row this import wrote before (a reading taken again): it is sought, not first
+// refused as a duplicate.
 void TabellaPuntiDb::Scrivi(const RigaPuntiBattuti& riga) {
-    const bool trovata = !trovata_.isEmpty() && trovata_ == riga.Chiave;
+    const bool trovata = (!trovata_.isEmpty() && trovata_ == riga.Chiave) || Ritrova(riga.Chiave);
     trovata_.clear();
-    if (!trovata) {
-        recordset_.AddNew();
+    if (trovata || !Aggiungi(riga)) {
+        recordset_.Edit();
         Assegna(riga);
-        try {
-            recordset_.Update();
-            return;
-        } catch (const db::ErroreDb& errore) {
-            if (errore.numero() != db::ErroreDb::ChiaveDuplicata)
-                throw;
-            recordset_.Seek(QStringLiteral("="), riga.Chiave);
-            if (recordset_.NoMatch())
-                throw; // another unique index refused it
-        }
+        recordset_.Update();
     }
-    recordset_.Edit();
+    scritte_.insert(riga.Chiave);
+}
+
+bool TabellaPuntiDb::Ritrova(const QString& chiave) {
+    if (!scritte_.contains(chiave))
+        return false;
+    recordset_.Seek(QStringLiteral("="), chiave);
+    return !recordset_.NoMatch();
+}
+
+bool TabellaPuntiDb::Aggiungi(const RigaPuntiBattuti& riga) {
+    recordset_.AddNew();
     Assegna(riga);
-    recordset_.Update();
+    try {
+        recordset_.Update();
+        return true;
+    } catch (const db::ErroreDb& errore) {
+        if (errore.numero() != db::ErroreDb::ChiaveDuplicata)
+            throw;
+        recordset_.Seek(QStringLiteral("="), riga.Chiave);
+        if (recordset_.NoMatch())
+            throw; // another unique index refused it
+        return false;
+    }
 }
 
 void TabellaPuntiDb::Assegna(const RigaPuntiBattuti& riga) {

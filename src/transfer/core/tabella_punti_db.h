@@ -5,6 +5,8 @@
 #include "platform/db/recordset.h"
 #include "transfer/core/tabella_punti_battuti.h"
 
+#include <QSet>
+
 namespace gravo {
 
 namespace db {
@@ -21,12 +23,20 @@ public:
     void Scrivi(const RigaPuntiBattuti& riga) override;
 
 private:
+    // Whether the key is of a row this import wrote, the recordset then standing on it.
+    bool Ritrova(const QString& chiave);
+    // Adds the row; false when its key is taken already, the recordset then standing on the
+    // row that has it.
+    bool Aggiungi(const RigaPuntiBattuti& riga);
     void Assegna(const RigaPuntiBattuti& riga);
 
     db::Recordset recordset_;
     // The key of the row the recordset stands on since a Cerca found it: a write under that
     // key changes the row at once, without first trying to add it.
     QString trovata_;
+    // The keys of the rows written through this table (keys made by ChiavePunto, in upper
+    // case): one written again is sought at once.
+    QSet<QString> scritte_;
 };
 
 } // namespace gravo

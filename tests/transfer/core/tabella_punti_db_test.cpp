@@ -1,5 +1,6 @@
-// The readings table of a real job: a row found by Cerca and written again is changed in place;
-// any other write adds its row or finds the one its key names.
+// The readings table of a real job: a row found by Cerca, or written before through the table,
+// and written again is changed in place; any other write adds its row or finds the one its key
+// names.
 #include "transfer/core/tabella_punti_db.h"
 
 #include "support/lavoro_prova.h"
@@ -41,10 +42,16 @@ TEST(TabellaPuntiDb, AWriteAfterAnyLookUpChangesOnlyTheRowOfItsKey) {
     tabella.Scrivi(Riga("K1", "1.20"));
     // Not found, then written: added.
     tabella.Scrivi(Riga("K3", "3.00"));
+    // Written before, then deleted by another command: written again, it is added anew.
+    tabella.Scrivi(Riga("K4", "4.00"));
+    lavoro.stato.DbLavoro->Execute(QStringLiteral("DELETE FROM Punti_battuti WHERE Chiave = ?"),
+                                   {QStringLiteral("K4")});
+    tabella.Scrivi(Riga("K4", "4.10"));
 
     EXPECT_EQ(lavoro.Righe(), (std::map<QString, RigaPuntiBattuti>{{"K1", Riga("K1", "1.20")},
                                                                    {"K2", Riga("K2", "2.10")},
-                                                                   {"K3", Riga("K3", "3.00")}}));
+                                                                   {"K3", Riga("K3", "3.00")},
+                                                                   {"K4", Riga("K4", "4.10")}}));
 }
 
 } // namespace

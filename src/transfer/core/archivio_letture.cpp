@@ -88,7 +88,7 @@ QString ArchivioLetture::ChiaveLibera(const QString& stazione, QString& punto,
         punto = QStringLiteral("*");
     for (;;) {
         const QString chiave = ChiavePunto(stazione, punto);
-        if (ripetizioni == Ripetizioni::Sostituite || !tabella_.Cerca(chiave))
+        if (ripetizioni == Ripetizioni::Sostituite || !tabella_.Esiste(chiave))
             return chiave;
         const QString nome = punto.left(LunghezzaNome).trimmed();
         if (nome.size() >= LunghezzaNome || nome.size() < punto.size())

@@ -2,12 +2,17 @@
 
 #include "platform/db/database.h"
 #include "platform/db/errore_db.h"
+#include "platform/db/istruzione.h"
+#include "platform/db/nomi_sql.h"
 
 namespace gravo {
 
 TabellaPuntiDb::TabellaPuntiDb(const db::Database& database, const QString& nome)
-    : recordset_(database.OpenRecordset(nome, db::dbOpenTable)) {
+    : database_(database), recordset_(database.OpenRecordset(nome, db::dbOpenTable)) {
     recordset_.SetIndex(QStringLiteral("PrimaryKey"));
+    cercaChiave_ = QStringLiteral("SELECT 1 FROM ") + db::NomeSql(recordset_.Name()) +
+                   QStringLiteral(" WHERE ") + db::NomeSql(recordset_.Fields(0).Name()) +
+                   QStringLiteral(" = ? LIMIT 1");
 }
 
 std::optional<RigaPuntiBattuti> TabellaPuntiDb::Cerca(const QString& chiave) {
@@ -22,6 +27,20 @@ std::optional<RigaPuntiBattuti> TabellaPuntiDb::Cerca(const QString& chiave) {
     };
     return RigaPuntiBattuti{campo(0), campo(1), campo(2), campo(3),
                             campo(4), campo(5), campo(6), campo(7)};
+}
+
+// A repeated reading asks for every name it might take until one is free: only whether the
+// row is there counts, and the recordset, whose seek reads the whole row, stays where it is.
+bool TabellaPuntiDb::Esiste(const QString& chiave) {
+    trovata_.clear();
+    if (scritte_.contains(chiave))
+        return true;
+    bool esiste = false;
+    database_.ScorriRighe(cercaChiave_, {chiave}, [&esiste](const db::Istruzione&) {
+        esiste = true;
+        return false;
+    });
+    return esiste;
 }
 
 // Most rows of a download are new: the row is added, and only when its key is taken already

@@ -1,5 +1,6 @@
 // The job's readings table `Punti_battuti`, opened as a table recordset on its index
-// "PrimaryKey", behind the store's keyed access.
+// "PrimaryKey", behind the store's keyed access. It serves one import, inside the import's
+// transaction: a row it wrote is taken to be there still.
 #pragma once
 
 #include "platform/db/recordset.h"
@@ -20,6 +21,7 @@ public:
     TabellaPuntiDb(const db::Database& database, const QString& nome);
 
     std::optional<RigaPuntiBattuti> Cerca(const QString& chiave) override;
+    bool Esiste(const QString& chiave) override;
     void Scrivi(const RigaPuntiBattuti& riga) override;
 
 private:
@@ -30,7 +32,9 @@ private:
     bool Aggiungi(const RigaPuntiBattuti& riga);
     void Assegna(const RigaPuntiBattuti& riga);
 
+    const db::Database& database_;
     db::Recordset recordset_;
+    QString cercaChiave_; // the query of Esiste, which reads no field of the row
     // The key of the row the recordset stands on since a Cerca found it: a write under that
     // key changes the row at once, without first trying to add it.
     QString trovata_;

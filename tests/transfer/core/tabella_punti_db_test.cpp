@@ -48,6 +48,17 @@ TEST(TabellaPuntiDb, AWriteAfterAnyLookUpChangesOnlyTheRowOfItsKey) {
                                    {QStringLiteral("K4")});
     tabella.Scrivi(Riga("K4", "4.10"));
 
+    // Whether a key is taken: known for a row written through the table, asked of the job
+    // for any other (in another case too); a found row stays the one a write changes.
+    ASSERT_TRUE(tabella.Cerca(QStringLiteral("K1")));
+    EXPECT_TRUE(tabella.Esiste(QStringLiteral("K3")));
+    EXPECT_TRUE(tabella.Esiste(QStringLiteral("k2")));
+    EXPECT_FALSE(tabella.Esiste(QStringLiteral("K9")));
+    tabella.Scrivi(Riga("K1", "1.20"));
+    TabellaPuntiDb altra(*lavoro.stato.DbLavoro, QStringLiteral("Punti_battuti"));
+    EXPECT_TRUE(altra.Esiste(QStringLiteral("K4")));
+    EXPECT_FALSE(altra.Esiste(QStringLiteral("K9")));
+
     EXPECT_EQ(lavoro.Righe(), (std::map<QString, RigaPuntiBattuti>{{"K1", Riga("K1", "1.20")},
                                                                    {"K2", Riga("K2", "2.10")},
                                                                    {"K3", Riga("K3", "3.00")},

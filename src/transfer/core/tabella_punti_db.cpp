@@ -47,11 +47,11 @@ bool TabellaPuntiDb::Esiste(const QString& chiave) {
 // (3022) is that row sought and changed instead, which spares every new row a look-up. A row
 // just found by Cerca (a station's own row, read before it is rewritten) is changed at once,
 // and so is a row this import wrote before (a reading taken again): it is sought, not first
-// refused as a duplicate.
+// refused as a duplicate. A row that holds the values already is left as it is.
 void TabellaPuntiDb::Scrivi(const RigaPuntiBattuti& riga) {
     const bool trovata = (!trovata_.isEmpty() && trovata_ == riga.Chiave) || Ritrova(riga.Chiave);
     trovata_.clear();
-    if (trovata || !Aggiungi(riga)) {
+    if ((trovata || !Aggiungi(riga)) && !Contiene(riga)) {
         recordset_.Edit();
         Assegna(riga);
         recordset_.Update();
@@ -82,9 +82,24 @@ bool TabellaPuntiDb::Aggiungi(const RigaPuntiBattuti& riga) {
     }
 }
 
+std::array<const QString*, 8> TabellaPuntiDb::Valori(const RigaPuntiBattuti& riga) {
+    return {&riga.Chiave,   &riga.Vertice,  &riga.Punto,   &riga.Descrizione,
+            &riga.H_Prisma, &riga.Distanza, &riga.Zh_Disl, &riga.Azimut};
+}
+
+// Each field a text equal to the value, exactly: a Null or a text in another case is written.
+bool TabellaPuntiDb::Contiene(const RigaPuntiBattuti& riga) const {
+    const auto valori = Valori(riga);
+    for (int posizione = 0; posizione < 8; ++posizione) {
+        const QVariant attuale = recordset_.Fields(posizione).Value();
+        if (attuale.typeId() != QMetaType::QString || attuale.toString() != *valori[posizione])
+            return false;
+    }
+    return true;
+}
+
 void TabellaPuntiDb::Assegna(const RigaPuntiBattuti& riga) {
-    const QString* valori[] = {&riga.Chiave,   &riga.Vertice,  &riga.Punto,   &riga.Descrizione,
-                               &riga.H_Prisma, &riga.Distanza, &riga.Zh_Disl, &riga.Azimut};
+    const auto valori = Valori(riga);
     for (int posizione = 0; posizione < 8; ++posizione)
         recordset_.Fields(posizione).SetValue(*valori[posizione]);
 }

@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+#include <array>
+
 namespace gravo {
 
 namespace db {
@@ -30,7 +32,11 @@ private:
     // Adds the row; false when its key is taken already, the recordset then standing on the
     // row that has it.
     bool Aggiungi(const RigaPuntiBattuti& riga);
+    // Whether the row the recordset stands on holds the row's values already.
+    bool Contiene(const RigaPuntiBattuti& riga) const;
     void Assegna(const RigaPuntiBattuti& riga);
+    // The row's values in the order of the fields.
+    static std::array<const QString*, 8> Valori(const RigaPuntiBattuti& riga);
 
     const db::Database& database_;
     db::Recordset recordset_;

@@ -1,8 +1,9 @@
 // The readings table of a real job: a row found by Cerca, or written before through the table,
-// and written again is changed in place; any other write adds its row or finds the one its key
-// names.
+// and written again is changed in place, unless it holds the values already; any other write
+// adds its row or finds the one its key names.
 #include "transfer/core/tabella_punti_db.h"
 
+#include "platform/db/istruzione.h"
 #include "support/lavoro_prova.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,42 @@ TEST(TabellaPuntiDb, AWriteAfterAnyLookUpChangesOnlyTheRowOfItsKey) {
                                                                    {"K2", Riga("K2", "2.10")},
                                                                    {"K3", Riga("K3", "3.00")},
                                                                    {"K4", Riga("K4", "4.10")}}));
+}
+
+// The rows SQLite has changed on the job's connection since it opened, by its own count.
+long long Cambiate(const db::Database& lavoro) {
+    long long cambiate = -1;
+    lavoro.ScorriRighe(QStringLiteral("SELECT total_changes()"), {},
+                       [&cambiate](const db::Istruzione& riga) {
+                           cambiate = riga.Intero(0);
+                           return false;
+                       });
+    return cambiate;
+}
+
+TEST(TabellaPuntiDb, ARowWrittenAgainAsItIsStaysUnwritten) {
+    LavoroProva lavoro(QStringLiteral("I"));
+    const db::Database& db = *lavoro.stato.DbLavoro;
+    TabellaPuntiDb tabella(db, QStringLiteral("Punti_battuti"));
+    const RigaPuntiBattuti piena{QStringLiteral("K1"),   QStringLiteral("S1"),
+                                 QStringLiteral("P1"),   QStringLiteral("spigolo"),
+                                 QStringLiteral("1.50"), QStringLiteral("12.345"),
+                                 QStringLiteral("99.5"), QStringLiteral("120.25")};
+    tabella.Scrivi(piena);
+    const long long dopoAggiunta = Cambiate(db);
+
+    // Written again through the table and after a Cerca: the same values change nothing.
+    tabella.Scrivi(piena);
+    ASSERT_TRUE(tabella.Cerca(QStringLiteral("K1")));
+    tabella.Scrivi(piena);
+    EXPECT_EQ(Cambiate(db), dopoAggiunta);
+
+    // One value other, even only in case: the row is written.
+    RigaPuntiBattuti altra = piena;
+    altra.Descrizione = QStringLiteral("Spigolo");
+    tabella.Scrivi(altra);
+    EXPECT_EQ(Cambiate(db), dopoAggiunta + 1);
+    EXPECT_EQ(lavoro.Righe().at(QStringLiteral("K1")), altra);
 }
 
 } // namespace

@@ -56,11 +56,14 @@ const BersaglioFuzz* TrovaBersaglio(std::string_view nome) {
 // Scanned by hand rather than by a regular expression: the check runs on every field of every
 // input, and a match costs more than the rest of the check.
 bool NumeroValido(const QString& testo) {
-    QString numero = testo.trimmed();
-    const qsizetype virgola = numero.indexOf(u',');
+    QString normalizzato = testo.trimmed();
+    const qsizetype virgola = normalizzato.indexOf(u',');
     if (virgola >= 0)
-        numero[virgola] = u'.';
-    numero.remove(u' ');
+        normalizzato[virgola] = u'.';
+    normalizzato.remove(u' ');
+    // Read through a view: the text shares the stored one's memory, which a read through the
+    // string itself would copy.
+    const QStringView numero(normalizzato);
     if (numero.isEmpty())
         return true;
     const auto cifra = [&numero](qsizetype i) {

@@ -58,12 +58,15 @@ std::vector<QStringList> Righe(const db::Database& lavoro) {
 
 // One job for the whole run, holding a station row and a reading of an earlier import, so that
 // a file naming the same station or point meets them. Each input works inside a transaction
-// rolled back after it, so every input finds the job as it was made (`iniziali`).
+// rolled back after it, so every input finds the job as it was made (`iniziali`). The file the
+// readers read stays open for the run, each input written over the one before.
 struct LavoroFuzz {
     LavoroFuzz()
         : percorso(cartella.filePath(QStringLiteral("LAVORO.mdb"))),
-          file(cartella.filePath(QStringLiteral("LETTURE.DAT"))),
+          file(cartella.filePath(QStringLiteral("LETTURE.DAT"))), scritto(file),
           lavoro(db::CreateDatabase(percorso)) {
+        if (!scritto.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            qFatal("file di prova non aperto: %s", qPrintable(file));
         CreaTabelleBase(lavoro, 0.03f, QStringLiteral("I"));
         AggiungiRiga(lavoro, QStringLiteral("100"), QString(), {QStringLiteral("1.550")});
         AggiungiRiga(lavoro, QStringLiteral("100"), QStringLiteral("1"),
@@ -75,6 +78,7 @@ struct LavoroFuzz {
     QTemporaryDir cartella;
     QString percorso;
     QString file;
+    QFile scritto;
     db::Database lavoro;
     std::vector<QStringList> iniziali; // the rows every input starts from
 };
@@ -84,25 +88,34 @@ LavoroFuzz& Lavoro() {
     return lavoro;
 }
 
-bool ScriviFile(const QString& percorso, std::span<const std::uint8_t> dati) {
-    QFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+bool ScriviFile(QFile& file, std::span<const std::uint8_t> dati) {
+    if (!file.resize(0) || !file.seek(0))
         return false;
     const auto scritti =
         file.write(reinterpret_cast<const char*>(dati.data()), static_cast<qint64>(dati.size()));
     return scritti == static_cast<qint64>(dati.size());
 }
 
-Violazione NumeriLeggibili(const std::vector<QStringList>& righe) {
-    for (const QStringList& riga : righe) {
-        for (int i = PrimoCampoNumerico; i < CampiPuntiBattuti; ++i) {
-            if (!NumeroValido(riga[i]))
-                return QStringLiteral("campo %1 della riga \"%2\" non numerico: \"%3\"")
-                    .arg(i)
-                    .arg(riga[0], riga[i]);
-        }
-    }
-    return std::nullopt;
+// Every stored number of the table reads as one. Only the numeric fields of a row are read,
+// and its key when one of them breaks the rule.
+Violazione NumeriLeggibili(const db::Database& lavoro) {
+    Violazione violazione;
+    lavoro.ScorriRighe(QStringLiteral("SELECT * FROM ") + PuntiBattuti, {},
+                       [&violazione](const db::Istruzione& riga) {
+                           for (int i = PrimoCampoNumerico; i < CampiPuntiBattuti; ++i) {
+                               const QString campo = riga.Testo(i);
+                               if (!NumeroValido(campo)) {
+                                   violazione =
+                                       QStringLiteral("campo %1 della riga \"%2\" non numerico: "
+                                                      "\"%3\"")
+                                           .arg(i)
+                                           .arg(riga.Testo(0), campo);
+                                   return false;
+                               }
+                           }
+                           return true;
+                       });
+    return violazione;
 }
 
 // Either the import is refused with a message and the table is as before, or every stored
@@ -122,12 +135,12 @@ Violazione Importa(const LettoreRegistratore& lettore, const QString& modo) {
                    errore.descrizione();
         return std::nullopt;
     }
-    return NumeriLeggibili(Righe(job.lavoro));
+    return NumeriLeggibili(job.lavoro);
 }
 
 Violazione ImportaInEntrambiIModi(const LettoreRegistratore& lettore,
                                   std::span<const std::uint8_t> dati) {
-    if (!ScriviFile(Lavoro().file, dati))
+    if (!ScriviFile(Lavoro().scritto, dati))
         return QStringLiteral("file di prova non scritto");
     for (const char* modo : {"I", "R"}) {
         if (Violazione violazione = Importa(lettore, QString::fromLatin1(modo)))

@@ -78,9 +78,11 @@ void PerOgniRigaTesto(const QString& percorso,
         Lancia(ErroreAccessoFile, TestoAccessoFile, percorso);
     }
     // A small file takes a buffer of its own size: the many short files of an import (and
-    // of a fuzzing run) do not each pay for a block they leave empty.
+    // of a fuzzing run) do not each pay for a block they leave empty. A file that gives no
+    // size (a device) is read a few hundred bytes at a time.
+    constexpr qint64 BloccoMinimo = 512;
     const qsizetype blocco =
-        static_cast<qsizetype>(std::clamp<qint64>(file.size() + 1, qint64{4096}, Blocco));
+        static_cast<qsizetype>(std::clamp<qint64>(file.size() + 1, BloccoMinimo, Blocco));
     QByteArray byte;
     qsizetype tenuti = 0; // the start of a line the block before left unfinished
     RigaTesto riga;

@@ -40,11 +40,15 @@ ArchivioLetture::ArchivioLetture(TabellaPuntiBattuti& tabella, const QString& mo
 void ArchivioLetture::ScriviRigaStazione(const QString& stazione, const QString& altezzaStrumento) {
     ControllaNumero(altezzaStrumento, "l'altezza dello strumento");
     const QString chiave = ChiavePunto(stazione, QString());
-    RigaPuntiBattuti riga = tabella_.Cerca(chiave).value_or(RigaPuntiBattuti{});
+    const std::optional<RigaPuntiBattuti> trovata = tabella_.Cerca(chiave);
+    RigaPuntiBattuti riga = trovata.value_or(RigaPuntiBattuti{});
     riga.Chiave = chiave;
     riga.Vertice = NomeDaArchiviare(stazione, LunghezzaNome);
     riga.H_Prisma = NumeroDaArchiviare(altezzaStrumento);
-    tabella_.Scrivi(riga);
+    // A station given again with the same height (some formats repeat it on every reading)
+    // finds its row as it would write it.
+    if (riga != trovata)
+        tabella_.Scrivi(riga);
     ++conteggi_.stazioni;
     Conta(chiave, conteggi_.righeStazione);
 }
@@ -88,7 +92,7 @@ QString ArchivioLetture::ChiaveLibera(const QString& stazione, QString& punto,
         punto = QStringLiteral("*");
     for (;;) {
         const QString chiave = ChiavePunto(stazione, punto);
-        if (ripetizioni == Ripetizioni::Sostituite || !tabella_.Cerca(chiave))
+        if (ripetizioni == Ripetizioni::Sostituite || !tabella_.Esiste(chiave))
             return chiave;
         const QString nome = punto.left(LunghezzaNome).trimmed();
         if (nome.size() >= LunghezzaNome || nome.size() < punto.size())

@@ -14,6 +14,8 @@ public:
 
     // The row of that key (keys compare without regard to case), or nothing.
     virtual std::optional<RigaPuntiBattuti> Cerca(const QString& chiave) = 0;
+    // Whether a row has that key; a table that can answer without reading the row does.
+    virtual bool Esiste(const QString& chiave) { return Cerca(chiave).has_value(); }
     // Adds the row, or overwrites every field of the row that has its key.
     virtual void Scrivi(const RigaPuntiBattuti& riga) = 0;
 };

@@ -49,6 +49,14 @@ TEST_F(ArchivioProva, StationRowAgainReplacesOnlyTheInstrumentHeight) {
     EXPECT_EQ(tabella.Riga(QStringLiteral("S1"), {}), noto);
     EXPECT_EQ(tabella.Conta(), 1u);
     EXPECT_EQ(archivio.conteggi().stazioni, 2);
+
+    // The same station and height again, as some formats give them on every reading: counted,
+    // and its row, which holds them already, is not written again.
+    const int scritture = tabella.scritture;
+    archivio.ScriviRigaStazione(QStringLiteral(" s1"), QStringLiteral("1.60"));
+    EXPECT_EQ(tabella.scritture, scritture);
+    EXPECT_EQ(tabella.Riga(QStringLiteral("S1"), {}), noto);
+    EXPECT_EQ(archivio.conteggi().stazioni, 3);
 }
 
 TEST_F(ArchivioProva, RepeatsKeptGoUnderOneMoreStarInFront) {

@@ -33,7 +33,10 @@ public:
             return std::nullopt;
         return riga->second;
     }
-    void Scrivi(const RigaPuntiBattuti& riga) override { righe_[riga.Chiave.toUpper()] = riga; }
+    void Scrivi(const RigaPuntiBattuti& riga) override {
+        righe_[riga.Chiave.toUpper()] = riga;
+        ++scritture;
+    }
 
     // The row of station and point (point empty: the station's own row), or nothing.
     std::optional<RigaPuntiBattuti> Riga(const QString& stazione, const QString& punto) const {
@@ -44,6 +47,8 @@ public:
     }
     std::size_t Conta() const { return righe_.size(); }
     const std::map<QString, RigaPuntiBattuti>& Righe() const { return righe_; }
+
+    int scritture = 0; // the rows written, again or not
 
 private:
     std::map<QString, RigaPuntiBattuti> righe_;

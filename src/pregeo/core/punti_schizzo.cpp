@@ -75,7 +75,7 @@ RigaPuntoSchizzo LeggiRiga(const ModelloGriglia& griglia, int riga) {
 bool RigaSenzaPunto(const ModelloGriglia& griglia, int riga) {
     for (const int colonna :
          {ColonnaIdSchizzo, ColonnaEstSchizzo, ColonnaNordSchizzo, ColonnaQuotaSchizzo})
-        if (!griglia.TextMatrix(riga, colonna).trimmed().isEmpty())
+        if (!QStringView(griglia.TextMatrix(riga, colonna)).trimmed().isEmpty())
             return false;
     return true;
 }
@@ -146,8 +146,9 @@ void RiempiPuntiSchizzo(db::Database& lavoro, const std::vector<RigaPuntoSchizzo
         // Each id is lent to its insert from a buffer of the loop's own: no text is made for it.
         IdFisso fisso;
         for (const RigaPuntoSchizzo& punto : punti)
-            inserimento.Aggiungi(
+            inserimento.AggiungiInBlocco(
                 {IdNelBuffer(punto.id, fisso), punto.estMm, punto.nordMm, punto.quotaMm});
+        inserimento.Completa();
     }
     transazione.Commit();
 }

@@ -42,7 +42,7 @@ public:
 // columns 1 to 4. The bench's own setup, not the command's work: the file is read whole, its
 // lines counted to size the grid once, and each cell decoded straight from its bytes (the line
 // ends and the TAB are ASCII in the code page), with no text made for a line or a list for its
-// cells. One thread: starting more costs more than the work on a busy machine.
+// cells.
 void RiempiGriglia(ModelloGriglia& griglia, const QString& percorso) {
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly))

@@ -157,11 +157,16 @@ std::vector<PuntoSchizzo> ListaPuntiSchizzo(const std::vector<RigaPuntoSchizzo>&
     std::vector<PuntoSchizzo> lista;
     lista.reserve(punti.size());
     // The stored id without its blanks is the id cut to 20 characters and trimmed (the padding
-    // is blanks). Each is a text of its own, the grid's only read: the table of sketch points
-    // may be filled from the same ids on another thread meanwhile.
+    // is blanks). An id neither cut nor trimmed is shared, as the grid's text already is:
+    // sharing only reads it, and the table of sketch points may be filled from the same ids on
+    // another thread meanwhile. Any other is a text of its own.
     for (const RigaPuntoSchizzo& punto : punti) {
-        QString id(punto.id.constData(), std::min<qsizetype>(punto.id.size(), LunghezzaIdSchizzo));
-        lista.push_back({std::move(id).trimmed(), punto.estMm / 1000.0, punto.nordMm / 1000.0});
+        const QStringView tenuto =
+            QStringView(punto.id)
+                .left(std::min<qsizetype>(punto.id.size(), LunghezzaIdSchizzo))
+                .trimmed();
+        QString id = tenuto.size() == punto.id.size() ? punto.id : tenuto.toString();
+        lista.push_back({std::move(id), punto.estMm / 1000.0, punto.nordMm / 1000.0});
     }
     return lista;
 }

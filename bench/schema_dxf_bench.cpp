@@ -88,23 +88,28 @@ int SchemaDxfBench(const QStringList& argomenti) {
         stato.CartellaLavoro = QFileInfo(argomenti.at(0)).absolutePath();
         stato.NomeLavoro = NomeBaseLavoro(argomenti.at(0));
         stato.Separatori = {u'.', u','};
-        if (!QFileInfo::exists(argomenti.at(0))) {
-            db::Database nuovo = db::CreateDatabase(argomenti.at(0));
-            db::Transazione tabelle(nuovo);
-            CreaTabelleBase(nuovo, 0.03f, QStringLiteral("I"));
-            tabelle.Commit();
-            VerificaDBpregeo8(nuovo);
-        }
-        // A job left open by an earlier run (which ended without closing it) is closed first, as
-        // the program finds it: its log folded into the job file.
-        if (QFileInfo::exists(argomenti.at(0) + QStringLiteral("-wal")))
-            db::OpenDatabase(argomenti.at(0));
-        stato.DbLavoro.emplace(db::OpenDatabase(argomenti.at(0)));
-        // The bench's own setup, not the command's work: the book is read on a thread of its
-        // own while the grid is filled.
+        // The bench's own setup, not the command's work, on threads of their own while the grid
+        // is filled: the book read, and the job opened as the workspace window finds it, its
+        // tables checked as the window checks them when it opens. A log that an earlier run left
+        // (it ended without closing the job) is folded into the job file first, as closing the
+        // job would have done.
+        auto apertura = std::async(std::launch::async, [percorso = argomenti.at(0)] {
+            if (!QFileInfo::exists(percorso)) {
+                db::Database nuovo = db::CreateDatabase(percorso);
+                db::Transazione tabelle(nuovo);
+                CreaTabelleBase(nuovo, 0.03f, QStringLiteral("I"));
+                tabelle.Commit();
+            }
+            if (QFileInfo::exists(percorso + QStringLiteral("-wal")))
+                db::OpenDatabase(percorso);
+            db::Database lavoro = db::OpenDatabase(percorso);
+            VerificaDBpregeo8(lavoro);
+            return lavoro;
+        });
         auto lettura = std::async(std::launch::async, LeggiFileLibretto, argomenti.at(1));
         ModelloGriglia griglia;
         RiempiGriglia(griglia, argomenti.at(2));
+        stato.DbLavoro.emplace(apertura.get());
         const LibrettoLetto libretto = lettura.get();
         InterazioneSilenziosa interazione;
         DisegnaSchemaRilievo(stato, libretto.righe, griglia,

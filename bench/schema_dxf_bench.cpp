@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalBlocker>
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,8 @@ void RiempiGriglia(ModelloGriglia& griglia, const QString& percorso) {
         ++righe;
     griglia.setCols(5);
     griglia.setRows(static_cast<int>(righe) + 1);
+    // No view shows the grid, so no one hears of each cell's change.
+    const QSignalBlocker silenzio(griglia);
     int riga = 1;
     for (const char* linea = inizio; linea < fine; ++riga) {
         const char* a_capo = static_cast<const char*>(std::memchr(linea, '\n', fine - linea));

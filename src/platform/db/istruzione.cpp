@@ -48,26 +48,6 @@ ErroreDb::Numero NumeroPerCodice(int esteso) {
     }
 }
 
-// The UTF-8 of `testo` into `uscita`, whose memory serves again (within its capacity after a
-// few rows). ASCII, nearly every text of a job, is copied a character to a byte.
-void Utf8In(const QString& testo, QByteArray& uscita) {
-    const qsizetype n = testo.size();
-    uscita.resize(n);
-    char* byte = uscita.data();
-    const QChar* caratteri = testo.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = caratteri[i].unicode();
-        if (c >= 0x80) {
-            QStringEncoder utf8(QStringEncoder::Utf8);
-            uscita.resize(utf8.requiredSpace(n));
-            const char* fine = utf8.appendToBuffer(uscita.data(), testo);
-            uscita.resize(fine - uscita.constData());
-            return;
-        }
-        byte[i] = static_cast<char>(c);
-    }
-}
-
 // A full disk or a failing one, said as such and naming the database: SQLite says "disk I/O
 // error" when the disk fills while it makes its journal or shared-memory file.
 [[noreturn]] void LanciaErroreDisco(sqlite3* db, int esteso, const QString& argomento,
@@ -94,6 +74,25 @@ void LanciaErroreSqlite(sqlite3* db, int codice, const QString& argomento) {
     if (testo.startsWith(nessunaTabella))
         throw ErroreDb(ErroreDb::TabellaNonTrovata, testo.mid(nessunaTabella.size()), testo);
     throw ErroreDb(NumeroPerCodice(esteso), argomento, testo);
+}
+
+// ASCII, nearly every text of a job, is copied a character to a byte.
+void Utf8In(const QString& testo, QByteArray& uscita) {
+    const qsizetype n = testo.size();
+    uscita.resize(n);
+    char* byte = uscita.data();
+    const QChar* caratteri = testo.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = caratteri[i].unicode();
+        if (c >= 0x80) {
+            QStringEncoder utf8(QStringEncoder::Utf8);
+            uscita.resize(utf8.requiredSpace(n));
+            const char* fine = utf8.appendToBuffer(uscita.data(), testo);
+            uscita.resize(fine - uscita.constData());
+            return;
+        }
+        byte[i] = static_cast<char>(c);
+    }
 }
 
 void LegaValore(sqlite3* db, sqlite3_stmt* stmt, int indice, const QVariant& valore) {
@@ -187,6 +186,16 @@ void Istruzione::Lega(int indice, const QVariant& valore, QByteArray& appoggio) 
         return;
     }
     Utf8In(*static_cast<const QString*>(valore.constData()), appoggio);
+    LegaUtf8(indice, appoggio);
+}
+
+void Istruzione::LegaIntero(int indice, qint64 numero) {
+    const int rc = sqlite3_bind_int64(stmt_, indice, numero);
+    if (rc != SQLITE_OK)
+        LanciaErroreSqlite(db_, rc);
+}
+
+void Istruzione::LegaUtf8(int indice, const QByteArray& appoggio) {
     const int rc = sqlite3_bind_text64(stmt_, indice, appoggio.constData(),
                                        static_cast<sqlite3_uint64>(appoggio.size()), SQLITE_STATIC,
                                        SQLITE_UTF8);

@@ -30,6 +30,10 @@ public:
     // place: it must stay as it is until the Istruzione ends. A caller that binds many rows
     // keeps one `appoggio` per parameter, so no row allocates for its texts.
     void Lega(int indice, const QVariant& valore, QByteArray& appoggio);
+    // An integer, and a text already in UTF-8 read in place (it must stay as it is until the
+    // statement has run), bound with no QVariant: for a caller that types its values itself.
+    void LegaIntero(int indice, qint64 numero);
+    void LegaUtf8(int indice, const QByteArray& utf8);
     // One step: true with a row to read, false when done; ErroreDb on failure.
     bool Passo();
     // Runs to the end and resets, its values still bound, so that it can run again with new
@@ -52,6 +56,10 @@ private:
     sqlite3_stmt* stmt_;
     bool possiede_;
 };
+
+// The UTF-8 of `testo` into `uscita`, whose memory serves again (within its capacity after a
+// few texts).
+void Utf8In(const QString& testo, QByteArray& uscita);
 
 // A value bound as SQLite stores it: dates as "yyyy-mm-dd hh:mm:ss" texts, bool as 0/1.
 void LegaValore(sqlite3* db, sqlite3_stmt* stmt, int indice, const QVariant& valore);

@@ -163,16 +163,26 @@ const SchemaTabella& SchemaArea(const char* tabella) {
     });
 }
 
-db::Istruzione PreparaInserimento(db::Database& lavoro, const SchemaTabella& schema) {
+// The rows a refill writes in one statement: enough that SQLite's work per statement counts
+// for little, few enough that the statement's parameters stay well within SQLite's limit.
+constexpr std::size_t RigheBlocco = 50;
+
+// An INSERT of every described field, for `righe` rows in one statement.
+db::Istruzione PreparaInserimento(db::Database& lavoro, const SchemaTabella& schema,
+                                  std::size_t righe = 1) {
     QStringList campi;
     QStringList segnaposti;
     for (const CampoSchema& campo : schema.campi) {
         campi << db::NomeSql(QString::fromLatin1(campo.nome));
         segnaposti << QStringLiteral("?");
     }
-    return lavoro.Prepara(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+    const QString riga = QStringLiteral("(%1)").arg(segnaposti.join(QStringLiteral(", ")));
+    QStringList righeValori;
+    for (std::size_t r = 0; r < righe; ++r)
+        righeValori << riga;
+    return lavoro.Prepara(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
                               .arg(db::NomeSql(schema.Nome()), campi.join(QStringLiteral(", ")),
-                                   segnaposti.join(QStringLiteral(", "))));
+                                   righeValori.join(QStringLiteral(", "))));
 }
 
 // The definitions of the described fields as the job's table holds them (the insert was
@@ -191,9 +201,17 @@ std::vector<db::DefinizioneCampo> CampiDelLavoro(db::Database& lavoro,
 } // namespace
 
 InserimentoArea::InserimentoArea(db::Database& lavoro, const char* tabella)
-    : istruzione_(PreparaInserimento(lavoro, SchemaArea(tabella))) {
-    campi_ = CampiDelLavoro(lavoro, SchemaArea(tabella));
+    : lavoro_(lavoro), schema_(SchemaArea(tabella)),
+      istruzione_(PreparaInserimento(lavoro, schema_)) {
+    campi_ = CampiDelLavoro(lavoro, schema_);
     testi_.resize(campi_.size());
+}
+
+void InserimentoArea::Controlla(const db::DefinizioneCampo& campo,
+                                const QVariant& tipizzato) const {
+    if (campo.testuale() && !campo.vuotoAmmesso && !tipizzato.isNull() &&
+        tipizzato.toString().isEmpty())
+        throw db::ErroreDb(db::ErroreDb::StringaVuota, campo.nome);
 }
 
 void InserimentoArea::Aggiungi(std::initializer_list<QVariant> valori) {
@@ -201,13 +219,81 @@ void InserimentoArea::Aggiungi(std::initializer_list<QVariant> valori) {
     for (const QVariant& valore : valori) {
         const db::DefinizioneCampo& campo = campi_.at(static_cast<std::size_t>(indice));
         const QVariant tipizzato = db::ConvertiValore(campo, valore);
-        if (campo.testuale() && !campo.vuotoAmmesso && !tipizzato.isNull() &&
-            tipizzato.toString().isEmpty())
-            throw db::ErroreDb(db::ErroreDb::StringaVuota, campo.nome);
+        Controlla(campo, tipizzato);
         istruzione_.Lega(indice + 1, tipizzato, testi_[static_cast<std::size_t>(indice)]);
         ++indice;
     }
     istruzione_.Esegui();
+}
+
+void InserimentoArea::Tieni(std::size_t campo, const Valore& valore) {
+    const db::DefinizioneCampo& definizione = campi_.at(campo);
+    const std::size_t indice = righeTenute_ * campi_.size() + campo;
+    Cella& cella = celle_[indice];
+    const QString* testo = valore.testo();
+    if (testo != nullptr && definizione.testuale() &&
+        (definizione.tipo != db::dbText || testo->size() <= definizione.dimensione)) {
+        if (testo->isEmpty() && !definizione.vuotoAmmesso)
+            throw db::ErroreDb(db::ErroreDb::StringaVuota, definizione.nome);
+        // Copied now: the text may be lent from a buffer that the next row fills again.
+        db::Utf8In(*testo, testiBlocco_[indice]);
+        cella.tipo = Cella::Tipo::Utf8;
+    } else if (testo == nullptr && definizione.tipo == db::dbLong) {
+        cella.intero = valore.intero();
+        cella.tipo = Cella::Tipo::Intero;
+    } else {
+        cella.convertito = db::ConvertiValore(
+            definizione, testo != nullptr ? QVariant(*testo) : QVariant(valore.intero()));
+        Controlla(definizione, cella.convertito);
+        cella.tipo = Cella::Tipo::Convertito;
+    }
+}
+
+void InserimentoArea::Lega(db::Istruzione& istruzione, int primo, std::size_t cella) {
+    const Cella& c = celle_[cella];
+    switch (c.tipo) {
+    case Cella::Tipo::Intero:
+        istruzione.LegaIntero(primo, c.intero);
+        break;
+    case Cella::Tipo::Utf8:
+        istruzione.LegaUtf8(primo, testiBlocco_[cella]);
+        break;
+    case Cella::Tipo::Convertito:
+        istruzione.Lega(primo, c.convertito, testiBlocco_[cella]);
+        break;
+    }
+}
+
+void InserimentoArea::AggiungiInBlocco(std::initializer_list<Valore> valori) {
+    if (celle_.empty()) {
+        celle_.resize(RigheBlocco * campi_.size());
+        testiBlocco_.resize(celle_.size());
+    }
+    std::size_t campo = 0;
+    for (const Valore& valore : valori)
+        Tieni(campo++, valore);
+    if (++righeTenute_ == RigheBlocco)
+        ScriviBlocco();
+}
+
+void InserimentoArea::ScriviBlocco() {
+    if (!blocco_)
+        blocco_.emplace(PreparaInserimento(lavoro_, schema_, RigheBlocco));
+    for (std::size_t cella = 0; cella < celle_.size(); ++cella)
+        Lega(*blocco_, static_cast<int>(cella) + 1, cella);
+    blocco_->Esegui();
+    righeTenute_ = 0;
+}
+
+void InserimentoArea::Completa() {
+    // The rows of a block not yet full, one by one.
+    const std::size_t n = campi_.size();
+    for (std::size_t riga = 0; riga < righeTenute_; ++riga) {
+        for (std::size_t campo = 0; campo < n; ++campo)
+            Lega(istruzione_, static_cast<int>(campo) + 1, riga * n + campo);
+        istruzione_.Esegui();
+    }
+    righeTenute_ = 0;
 }
 
 void MemTavEnt(InserimentoArea& tavola, const QString& tipo, const QString& layer, qint32 colore,

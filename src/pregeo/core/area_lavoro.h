@@ -77,10 +77,52 @@ public:
     // Stores one row, its values in the fields' order; ErroreDb for a value the field refuses.
     void Aggiungi(std::initializer_list<QVariant> valori);
 
+    // A value of a row made of texts and 32-bit integers, given as it is: a text is read only
+    // during the call that takes it. Made implicitly, so that a row is written as a list.
+    class Valore {
+    public:
+        Valore(const QString& testo) : testo_(&testo) {}
+        Valore(qint32 intero) : intero_(intero) {}
+        const QString* testo() const { return testo_; }
+        qint32 intero() const { return intero_; }
+
+    private:
+        const QString* testo_ = nullptr;
+        qint32 intero_ = 0;
+    };
+    // The same as Aggiungi for a row of texts and 32-bit integers, for a refill of many rows:
+    // the rows are written a block at a time, in one statement, so SQLite's work per statement
+    // is paid once for the block. A value that its field takes as it is (a text in a text
+    // field, an integer in a 32-bit one) is bound with no QVariant; any other goes through the
+    // field's conversion as Aggiungi's do (an old job's narrower field still refuses it).
+    // The rows of a block not yet full are written by Completa(), which the caller calls
+    // before its transaction commits.
+    void AggiungiInBlocco(std::initializer_list<Valore> valori);
+    void Completa();
+
 private:
+    // A value of a kept row, ready to bind.
+    struct Cella {
+        enum class Tipo { Intero, Utf8, Convertito } tipo = Tipo::Intero;
+        qint64 intero = 0;
+        QVariant convertito;
+    };
+
+    void Controlla(const db::DefinizioneCampo& campo, const QVariant& tipizzato) const;
+    void Tieni(std::size_t campo, const Valore& valore);
+    void Lega(db::Istruzione& istruzione, int primo, std::size_t cella);
+    void ScriviBlocco();
+
+    db::Database& lavoro_;
+    const SchemaTabella& schema_;
     std::vector<db::DefinizioneCampo> campi_;
     std::vector<QByteArray> testi_; // outlive the statement that reads them
     db::Istruzione istruzione_;
+    // The rows kept for the next block, a cell per field, and the UTF-8 of their texts.
+    std::vector<Cella> celle_;
+    std::vector<QByteArray> testiBlocco_;
+    std::size_t righeTenute_ = 0;
+    std::optional<db::Istruzione> blocco_; // prepared for the first full block
 };
 
 // Appends one entity to `Pregeo8_ENT`: its fields as the table types them (the angle and size

@@ -75,7 +75,7 @@ RigaPuntoSchizzo LeggiRiga(const ModelloGriglia& griglia, int riga) {
 bool RigaSenzaPunto(const ModelloGriglia& griglia, int riga) {
     for (const int colonna :
          {ColonnaIdSchizzo, ColonnaEstSchizzo, ColonnaNordSchizzo, ColonnaQuotaSchizzo})
-        if (!griglia.TextMatrix(riga, colonna).trimmed().isEmpty())
+        if (!QStringView(griglia.TextMatrix(riga, colonna)).trimmed().isEmpty())
             return false;
     return true;
 }
@@ -146,8 +146,9 @@ void RiempiPuntiSchizzo(db::Database& lavoro, const std::vector<RigaPuntoSchizzo
         // Each id is lent to its insert from a buffer of the loop's own: no text is made for it.
         IdFisso fisso;
         for (const RigaPuntoSchizzo& punto : punti)
-            inserimento.Aggiungi(
+            inserimento.AggiungiInBlocco(
                 {IdNelBuffer(punto.id, fisso), punto.estMm, punto.nordMm, punto.quotaMm});
+        inserimento.Completa();
     }
     transazione.Commit();
 }
@@ -156,11 +157,16 @@ std::vector<PuntoSchizzo> ListaPuntiSchizzo(const std::vector<RigaPuntoSchizzo>&
     std::vector<PuntoSchizzo> lista;
     lista.reserve(punti.size());
     // The stored id without its blanks is the id cut to 20 characters and trimmed (the padding
-    // is blanks). Each is a text of its own, the grid's only read: the table of sketch points
-    // may be filled from the same ids on another thread meanwhile.
+    // is blanks). An id neither cut nor trimmed is shared, as the grid's text already is:
+    // sharing only reads it, and the table of sketch points may be filled from the same ids on
+    // another thread meanwhile. Any other is a text of its own.
     for (const RigaPuntoSchizzo& punto : punti) {
-        QString id(punto.id.constData(), std::min<qsizetype>(punto.id.size(), LunghezzaIdSchizzo));
-        lista.push_back({std::move(id).trimmed(), punto.estMm / 1000.0, punto.nordMm / 1000.0});
+        const QStringView tenuto =
+            QStringView(punto.id)
+                .left(std::min<qsizetype>(punto.id.size(), LunghezzaIdSchizzo))
+                .trimmed();
+        QString id = tenuto.size() == punto.id.size() ? punto.id : tenuto.toString();
+        lista.push_back({std::move(id), punto.estMm / 1000.0, punto.nordMm / 1000.0});
     }
     return lista;
 }

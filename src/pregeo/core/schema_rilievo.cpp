@@ -259,6 +259,8 @@ void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>
     // or a row is touched.
     DisegnoSchema d;
     d.allegato = AllegatoSchema(libretto);
+    // The book's scan refuses nothing: it is made meanwhile, on a thread of its own.
+    auto scansione = std::async(std::launch::async, [&libretto] { return EstraiColleg(libretto); });
     const std::vector<RigaPuntoSchizzo> righe = LeggiPuntiSchizzo(coordPreg);
     if (righe.empty()) {
         interazione.messaggio(U(T::SenzaPunti).arg(QDir::toNativeSeparators(percorso)));
@@ -276,7 +278,7 @@ void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>
         std::async(std::launch::async, [&lavoro, &righe] { RiempiPuntiSchizzo(lavoro, righe); });
 
     const TelaioPF telaio = TelaioDegliEstremi(EstremiPuntiSchizzo(righe));
-    d.schema = EstraiColleg(libretto);
+    d.schema = scansione.get();
     d.punti = ListaPuntiSchizzo(righe);
     d.quote.reserve(righe.size());
     for (const RigaPuntoSchizzo& riga : righe)

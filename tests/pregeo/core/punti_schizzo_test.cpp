@@ -167,6 +167,55 @@ TEST(PuntiSchizzo, AFailedRefillKeepsTheEarlierRows) {
     EXPECT_EQ(p.Sql("SELECT Punto, X FROM Pregeo8_ORD;"), U("OLD|1\n"));
 }
 
+// A refill of many points, written many rows to a statement, into the table as the program
+// makes it and into an old job's whose X is a double: every point once, in grid order, with
+// the type of the job's own field; and an old job's 16-bit Z that refuses a point after whole
+// statements of rows were written keeps the earlier rows alone.
+TEST(PuntiSchizzo, ARefillOfManyPointsWritesEachOnceInGridOrder) {
+    constexpr int Punti = 123; // more than two statements' worth, and some over
+    constexpr int Alto = 120;  // the point whose height, 40 m, is beyond 16 bits of millimetres
+    std::vector<std::array<QByteArray, 4>> testi;
+    for (int i = 1; i <= Punti; ++i)
+        testi.push_back({"P" + QByteArray::number(i), QByteArray::number(i) + ".5",
+                         "-" + QByteArray::number(i),
+                         i == Alto ? QByteArray("40") : "0.00" + QByteArray::number(i % 10)});
+    Righe righe;
+    for (const auto& t : testi)
+        righe.push_back({t[0].constData(), t[1].constData(), t[2].constData(), t[3].constData()});
+    const auto punti = Leggi(righe);
+    // Each row worked by hand from its texts: P<i>, i + 0.5 m, -i m, (i mod 10) mm or 40 m.
+    const auto Attese = [](const char* formaX) {
+        QString attese;
+        for (int i = 1; i <= Punti; ++i)
+            attese += U("P%1|").arg(i) + U(formaX).arg(i * 1000 + 500) +
+                      U("|%1|%2\n").arg(-i * 1000).arg(i == Alto ? 40000 : i % 10);
+        return attese;
+    };
+    const char* const Elenco = "SELECT trim(Punto), X, Y, Z FROM Pregeo8_ORD ORDER BY rowid;";
+    const auto TabellaVecchia = [](db::Database& db, db::TipoCampo tipoX, db::TipoCampo tipoZ) {
+        db.Execute(U("DROP TABLE Pregeo8_ORD;"));
+        const CampoSchema campi[] = {
+            CampoSchema::Testo("Punto", 20), CampoSchema::Numero("X", tipoX),
+            CampoSchema::Numero("Y", db::dbLong), CampoSchema::Numero("Z", tipoZ)};
+        CreaTabellaSchema(db, {"Pregeo8_ORD", campi, false});
+        db.Execute(U("INSERT INTO Pregeo8_ORD (Punto, X, Y, Z) VALUES ('OLD', 1, 2, 3);"));
+    };
+
+    LavoroSchizzo nuovo;
+    RiempiPuntiSchizzo(nuovo.lavoro, punti);
+    EXPECT_EQ(nuovo.Sql(Elenco), Attese("%1"));
+
+    LavoroSchizzo doppio;
+    TabellaVecchia(doppio.lavoro, db::dbDouble, db::dbLong);
+    RiempiPuntiSchizzo(doppio.lavoro, punti);
+    EXPECT_EQ(doppio.Sql(Elenco), Attese("%1.0"));
+
+    LavoroSchizzo vecchio;
+    TabellaVecchia(vecchio.lavoro, db::dbLong, db::dbInteger);
+    EXPECT_THROW(RiempiPuntiSchizzo(vecchio.lavoro, punti), Errore);
+    EXPECT_EQ(vecchio.Sql("SELECT Punto, X FROM Pregeo8_ORD;"), U("OLD|1\n"));
+}
+
 TEST(PuntiSchizzo, ListOfTrimmedIdsAtTheStoredMillimetres) {
     const auto punti = Leggi({
         {" 12 ", "100.0004", "200.0006", "5"},

@@ -12,6 +12,7 @@
 #include "platform/db/istruzione.h"
 
 #include <QString>
+#include <exception>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -74,6 +75,10 @@ void RipristinaGrigliaArea(ModelloGriglia& griglia, const std::optional<QString>
 class InserimentoArea {
 public:
     InserimentoArea(db::Database& lavoro, const char* tabella);
+    // Rows still held here are dropped only by an error, which undoes the caller's transaction.
+    ~InserimentoArea() { Q_ASSERT(righeTenute_ == 0 || std::uncaught_exceptions() > 0); }
+    InserimentoArea(const InserimentoArea&) = delete;
+    InserimentoArea& operator=(const InserimentoArea&) = delete;
     // Stores one row, its values in the fields' order; ErroreDb for a value the field refuses.
     void Aggiungi(std::initializer_list<QVariant> valori);
 

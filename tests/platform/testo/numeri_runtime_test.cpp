@@ -59,7 +59,7 @@ TEST(Val, NumeroInTesta) {
 // correctly rounded strtod gives: digits near a half between two doubles included, and the
 // sign of a zero kept.
 TEST(Val, DecimaliComeStrtod) {
-    const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    const locale_t localeC = newlocale(LC_ALL_MASK, "C", nullptr);
     std::mt19937 caso(49);
     auto cifre = [&](int quante) {
         std::string c;
@@ -88,11 +88,11 @@ TEST(Val, DecimaliComeStrtod) {
     for (const std::string& t : testi) {
         if (t.find_first_of("0123456789") == std::string::npos)
             continue;
-        const double atteso = strtod_l(t.c_str(), nullptr, c);
+        const double atteso = strtod_l(t.c_str(), nullptr, localeC);
         const double letto = Val(QString::fromStdString(t));
         EXPECT_EQ(std::bit_cast<std::uint64_t>(letto), std::bit_cast<std::uint64_t>(atteso)) << t;
     }
-    freelocale(c);
+    freelocale(localeC);
 }
 
 TEST(Val, OltreIlDoubleEOverflow) {

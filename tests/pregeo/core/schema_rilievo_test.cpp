@@ -13,6 +13,7 @@
 #include "support/cartella_prova.h"
 #include "support/disco_simulato.h"
 #include "support/lavoro_prova.h"
+#include "support/stampa_qt.h"
 #include "support/strumento_esterno.h"
 #include "support/strumento_ezdxf.h"
 #include "support/strumento_sqlite3.h"

@@ -207,6 +207,14 @@ void ScritturaFile::accoda(const ScritturaFile& parte) {
 void ScritturaFile::svuota() {
     const qsizetype usati = usati_;
     usati_ = 0;
+    if (inMemoria_ && usati > 0) {
+        // A text in memory keeps the filled buffer as its block and goes on in a new one,
+        // rather than copying the block out of it.
+        buffer_.truncate(usati);
+        blocchi_.push_back(std::move(buffer_));
+        buffer_ = QByteArray(Blocco, Qt::Uninitialized);
+        return;
+    }
     scriviBlocco(QByteArrayView(buffer_.constData(), usati));
 }
 

@@ -212,6 +212,45 @@ double RisultatoFuoriScala(const std::string& intera, const std::string& frazion
     return 0;
 }
 
+// Most texts the program reads are plain decimals: blanks before, an optional sign, digits with
+// at most one point, nothing after. Their digits go to from_chars as they stand, which rounds
+// them to the same double as the full reading; false, for the full reading, for any other text.
+bool LetturaSemplice(const QString& testo, double& valore) {
+    const QChar* c = testo.constData();
+    const QChar* const fine = c + testo.size();
+    while (c != fine && (*c == u' ' || *c == u'\t' || *c == u'\n'))
+        ++c;
+    bool negativo = false;
+    if (c != fine && (*c == u'-' || *c == u'+')) {
+        negativo = *c == u'-';
+        ++c;
+    }
+    char cifre[32];
+    std::size_t n = 0;
+    bool punto = false;
+    bool cifra = false;
+    for (; c != fine; ++c) {
+        const char16_t u = c->unicode();
+        if (u >= u'0' && u <= u'9')
+            cifra = true;
+        else if (u == u'.' && !punto)
+            punto = true;
+        else
+            return false;
+        if (n == sizeof cifre)
+            return false;
+        cifre[n++] = static_cast<char>(u);
+    }
+    if (!cifra)
+        return false;
+    const auto esito = std::from_chars(cifre, cifre + n, valore, std::chars_format::fixed);
+    if (esito.ec != std::errc() || esito.ptr != cifre + n)
+        return false;
+    if (negativo)
+        valore = -valore;
+    return true;
+}
+
 // Reads a text as Val does, skipping blanks, tabs and line feeds between its characters.
 class LetturaNumero {
 public:
@@ -311,6 +350,9 @@ void ErroreOverflow() {
 }
 
 double Val(const QString& testo) {
+    double valore = 0;
+    if (LetturaSemplice(testo, valore))
+        return valore;
     return LetturaNumero(testo).leggi();
 }
 

@@ -37,7 +37,9 @@ double ValoreCella(const QString& testo, const RigaPuntoSchizzo& punto, int colo
                    const char* asse) {
     try {
         // A height typed with a decimal comma means the same everywhere the sketch uses it.
-        return Val(colonna == ColonnaQuotaSchizzo ? NormalizzaNumero(testo) : testo);
+        // Val skips blanks itself: a text without a comma is read as it stands.
+        const bool virgola = colonna == ColonnaQuotaSchizzo && testo.contains(u',');
+        return Val(virgola ? NormalizzaNumero(testo) : testo);
     } catch (const Errore&) {
         ValoreFuoriLimiti(punto, asse, testo);
     }

@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <locale.h>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace gravo {
 namespace {
@@ -47,6 +53,46 @@ TEST(Val, NumeroInTesta) {
     for (const Caso& c : casi) {
         EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.testo)), c.atteso) << c.testo;
     }
+}
+
+// Plain decimals, as grids and files hold them, read to the very double that the C library's
+// correctly rounded strtod gives: digits near a half between two doubles included, and the
+// sign of a zero kept.
+TEST(Val, DecimaliComeStrtod) {
+    const locale_t localeC = newlocale(LC_ALL_MASK, "C", nullptr);
+    std::mt19937 caso(49);
+    auto cifre = [&](int quante) {
+        std::string c;
+        for (int i = 0; i < quante; ++i)
+            c += static_cast<char>('0' + caso() % 10);
+        return c;
+    };
+    std::vector<std::string> testi = {"-0",
+                                      "-0.000",
+                                      "+.5",
+                                      "7.",
+                                      "  -12.345",
+                                      "000.10",
+                                      "0.1",
+                                      "9007199254740993",
+                                      "1234567.8901234567",
+                                      "0.30000000000000004441"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string t(caso() % 3, ' ');
+        t += "+-"[caso() % 2];
+        t += cifre(static_cast<int>(caso() % 9));
+        if (caso() % 4 != 0)
+            t += "." + cifre(static_cast<int>(caso() % 14));
+        testi.push_back(t);
+    }
+    for (const std::string& t : testi) {
+        if (t.find_first_of("0123456789") == std::string::npos)
+            continue;
+        const double atteso = strtod_l(t.c_str(), nullptr, localeC);
+        const double letto = Val(QString::fromStdString(t));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(letto), std::bit_cast<std::uint64_t>(atteso)) << t;
+    }
+    freelocale(localeC);
 }
 
 TEST(Val, OltreIlDoubleEOverflow) {

@@ -13,6 +13,7 @@
 #include "support/cartella_prova.h"
 #include "support/disco_simulato.h"
 #include "support/lavoro_prova.h"
+#include "support/stampa_qt.h"
 #include "support/strumento_esterno.h"
 #include "support/strumento_ezdxf.h"
 #include "support/strumento_sqlite3.h"
@@ -325,6 +326,50 @@ print(",".join(voci))
     for (int i = 1; i <= Punti; ++i)
         attese << U("%1/%1.25").arg(i);
     EXPECT_EQ(uscita.trimmed(), attese.join(u','));
+}
+
+// The heights' labels: two decimals rounded halves away from zero, no integer digits below a
+// metre, a sign only where a digit is left, every integer digit kept beyond the pattern's five.
+// Worked by hand from the decimal value of each height.
+TEST_F(SchemaRilievoDisegno, HeightLabels) {
+    const std::vector<std::pair<double, const char*>> casi = {
+        {100.5, "100,50"},
+        {0.005, ",01"},
+        {0.004, ",00"},
+        {-0.004, ",00"},
+        {-0.005, "-,01"},
+        {-12.345, "-12,35"},
+        {12.344, "12,34"},
+        {0.999, "1,00"},
+        {99999.995, "100000,00"},
+        {2147483.647, "2147483,65"},
+        {-2147483.648, "-2147483,65"},
+        // Not whole millimetres: a value that a grid does not give.
+        {12.3456, "12,35"},
+        {0.0049999, ",00"},
+        {1.2345e9, "1234500000,00"},
+    };
+    DisegnoSchema d;
+    d.parametri = LeggiParametriSchema(Testi({"2000", "Roma", "0.4", "0.7", "3", "3"}));
+    for (const auto& [quota, testo] : casi) {
+        d.punti.push_back({U(testo), 1000, 2000});
+        d.quote.push_back(quota);
+    }
+    GlobaliDxf g{1000, 1100, 2000, 2100, 3, 3, 15};
+    ScriviDisegno(disegno, [&](ScritturaTesto& canale) {
+        SchemaRilievo8(d, g, QStringLiteral("ROMANS"), u',', canale);
+    });
+    // Each height's text follows its layer's line by eight lines: x, y and height pairs, then
+    // "  1".
+    const QStringList righe = RigheDisegno(disegno);
+    QStringList lette;
+    for (qsizetype i = 0; i + 8 < righe.size(); ++i)
+        if (righe[i] == QLatin1String("DSQT") && righe[i + 7] == QLatin1String("  1"))
+            lette << righe[i + 8];
+    QStringList attese;
+    for (const auto& caso : casi)
+        attese << U(caso.second);
+    EXPECT_EQ(lette, attese);
 }
 
 // The layer table as the drawing writes it, line by line.

@@ -131,18 +131,20 @@ std::vector<DefinizioneCampo> CaricaCampi(Connessione& connessione, const QStrin
                 registrati.insert(c.nome.toLower(), c);
         }
     }
+    // The plain pragma, prepared for this one reading: its rows are made as it is prepared,
+    // where the table-valued form prepares the pragma again inside each query, and kept they
+    // would describe the table as it was.
     std::vector<DefinizioneCampo> campi;
-    Istruzione colonne = connessione.Prepara(
-        QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"));
-    colonne.Lega({tabella});
+    Istruzione colonne =
+        connessione.PreparaUnica(QStringLiteral("PRAGMA table_info(%1)").arg(NomeSql(tabella)));
     while (colonne.Passo()) {
-        const QString nome = colonne.Testo(0);
+        const QString nome = colonne.Testo(1);
         const auto trovato = registrati.constFind(nome.toLower());
         if (trovato != registrati.constEnd()) {
             campi.push_back(trovato.value());
             campi.back().nome = nome;
         } else {
-            campi.push_back(DaTipoDichiarato(nome, colonne.Testo(1)));
+            campi.push_back(DaTipoDichiarato(nome, colonne.Testo(2)));
         }
     }
     return campi;

@@ -3,15 +3,16 @@
 // mix together. The set is converted into a new job as the utilities command does.
 #include "bersaglio_fuzz.h"
 
+#include "app/core/file_lavoro.h"
 #include "compute/core/conversione_versione3.h"
-#include "platform/db/database.h"
-#include "platform/db/db_engine.h"
-#include "platform/db/istruzione.h"
 #include "platform/errore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <sqlite3.h>
 
 namespace gravo::fuzz {
 
@@ -72,30 +73,75 @@ bool ScriviSet(const QDir& cartella, const QByteArray& testo, QStringList& scrit
     return true;
 }
 
-// The fields of each table read by one query (every one of them is text, Null reads as the
-// empty text): a table recordset would ask again for every row it moves to.
+// A connection of the check's own, through SQLite itself rather than the program's layer, whose
+// opening (the log's mode, statements and table definitions read afresh) the conversion has
+// already been through. The job is closed and one whole file (the caller checked that no log
+// is left), so it is opened as a file nothing changes: no lock, no log, no shared memory.
+class LetturaLavoro {
+public:
+    explicit LetturaLavoro(const QString& percorso) {
+        QUrl indirizzo = QUrl::fromLocalFile(percorso);
+        indirizzo.setQuery(QStringLiteral("immutable=1"));
+        const int rc = sqlite3_open_v2(indirizzo.toEncoded().constData(), &db_,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc != SQLITE_OK)
+            errore_ = Messaggio();
+    }
+    ~LetturaLavoro() { sqlite3_close_v2(db_); }
+    LetturaLavoro(const LetturaLavoro&) = delete;
+    LetturaLavoro& operator=(const LetturaLavoro&) = delete;
+
+    Violazione Fallimento() const { return errore_; }
+
+    // Runs `sql`, calling `riga` with each row until it returns a violation; a failure of
+    // SQLite's is one too.
+    template <typename Riga> Violazione Scorri(const QByteArray& sql, Riga&& riga) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.constData(), static_cast<int>(sql.size()), &stmt,
+                               nullptr) != SQLITE_OK)
+            return Messaggio();
+        Violazione violazione;
+        int rc = SQLITE_ROW;
+        while (!violazione && (rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            violazione = riga(stmt);
+        if (!violazione && rc != SQLITE_DONE)
+            violazione = Messaggio();
+        sqlite3_finalize(stmt);
+        return violazione;
+    }
+
+private:
+    QString Messaggio() const {
+        return QStringLiteral("lavoro non leggibile: ") +
+               QString::fromUtf8(db_ != nullptr ? sqlite3_errmsg(db_) : "memoria esaurita");
+    }
+
+    sqlite3* db_ = nullptr;
+    Violazione errore_;
+};
+
+// The fields of each table read by one query; every one of them is text, and Null reads as the
+// empty text, as the program reads them.
 Violazione NumeriLeggibili(const QString& percorso) {
-    const db::Database lavoro = db::OpenDatabase(percorso);
-    Violazione violazione;
+    LetturaLavoro lavoro(percorso);
+    if (lavoro.Fallimento())
+        return lavoro.Fallimento();
     for (const CampiNumerici& tabella : TabelleNumeriche()) {
         QStringList colonne;
         for (const QString& campo : tabella.campi)
             colonne.append(u'"' + campo + u'"');
-        lavoro.ScorriRighe(QStringLiteral("SELECT ") + colonne.join(u',') +
-                               QStringLiteral(" FROM ") + QString::fromLatin1(tabella.tabella),
-                           {}, [&](const db::Istruzione& riga) {
-                               for (int i = 0; i < tabella.campi.size(); ++i) {
-                                   const QString valore = riga.Testo(i);
-                                   if (!NumeroValido(valore)) {
-                                       violazione = QString::fromLatin1(tabella.tabella) + u'.' +
-                                                    tabella.campi[i] +
-                                                    QStringLiteral(" non numerico: \"") + valore +
-                                                    u'"';
-                                       return false;
-                                   }
-                               }
-                               return true;
-                           });
+        const QByteArray sql = "SELECT " + colonne.join(u',').toUtf8() + " FROM " + tabella.tabella;
+        const Violazione violazione = lavoro.Scorri(sql, [&](sqlite3_stmt* riga) -> Violazione {
+            for (int i = 0; i < tabella.campi.size(); ++i) {
+                const QString valore =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(riga, i)),
+                                      sqlite3_column_bytes(riga, i));
+                if (!NumeroValido(valore))
+                    return QString::fromLatin1(tabella.tabella) + u'.' + tabella.campi[i] +
+                           QStringLiteral(" non numerico: \"") + valore + u'"';
+            }
+            return std::nullopt;
+        });
         if (violazione)
             return violazione;
     }
@@ -126,6 +172,13 @@ Violazione FuzzVersione3(std::span<const std::uint8_t> dati) {
             return QStringLiteral("conversione rifiutata ma file lasciati: ") + lasciati.join(u' ');
         return std::nullopt;
     }
+    // The job closed is one whole file: neither its log nor the temporary job is left.
+    QStringList lasciati = GiornaliDatabase(lavoro);
+    if (const QString provvisorio = lavoro + QStringLiteral(".conversione");
+        QFileInfo::exists(provvisorio))
+        lasciati.append(provvisorio);
+    if (!lasciati.isEmpty())
+        return QStringLiteral("conversione riuscita ma file lasciati: ") + lasciati.join(u' ');
     return NumeriLeggibili(lavoro);
 }
 

@@ -159,38 +159,52 @@ void RimuoviConGiornali(const QString& percorso) {
     QFile::remove(percorso);
 }
 
-// The file of an empty job, built in a folder of its own and closed, so that its log is folded
-// into it; empty when it could not be built there, and the job is then built in place.
-QByteArray FileLavoroVuoto(float tolleranza, const QString& modoCalcolo) {
+// The file of an empty job and its tables' definitions.
+struct ImmagineLavoro {
+    QByteArray file;
+    db::DefinizioniFile definizioni;
+};
+
+// The empty job, built in a folder of its own and closed, so that its log is folded into its
+// file; empty when it could not be built there, and the job is then built in place.
+ImmagineLavoro FileLavoroVuoto(float tolleranza, const QString& modoCalcolo) {
     const QTemporaryDir cartella;
     if (!cartella.isValid())
         return {};
     try {
         const QString percorso = cartella.filePath(QStringLiteral("vuoto.mdb"));
-        CostruisciLavoroVuoto(percorso, tolleranza, modoCalcolo).Close();
+        ImmagineLavoro immagine;
+        {
+            db::Database lavoro = CostruisciLavoroVuoto(percorso, tolleranza, modoCalcolo);
+            QStringList tabelle;
+            for (const SchemaTabella& schema : Tabelle)
+                tabelle.append(schema.Nome());
+            immagine.definizioni = lavoro.LeggiDefinizioni(tabelle);
+            lavoro.Close();
+        }
         if (!GiornaliDatabase(percorso).isEmpty())
             return {};
         QFile file(percorso);
         if (!file.open(QIODevice::ReadOnly))
             return {};
-        const QByteArray contenuto = file.readAll();
-        return file.error() == QFileDevice::NoError ? contenuto : QByteArray();
+        immagine.file = file.readAll();
+        return file.error() == QFileDevice::NoError ? immagine : ImmagineLavoro();
     } catch (const Errore&) {
         return {};
     }
 }
 
-// The empty job's file for the tolerance and mode, built at the first call for them. The
-// tolerance is keyed by its bits, so that every value, NaN included, has a key of its own.
-QByteArray ImmagineLavoroVuoto(float tolleranza, const QString& modoCalcolo) {
+// The empty job for the tolerance and mode, built at the first call for them. The tolerance is
+// keyed by its bits, so that every value, NaN included, has a key of its own.
+ImmagineLavoro ImmagineLavoroVuoto(float tolleranza, const QString& modoCalcolo) {
     static QMutex guardia;
-    static std::map<std::pair<quint32, QString>, QByteArray> immagini;
+    static std::map<std::pair<quint32, QString>, ImmagineLavoro> immagini;
     const QMutexLocker blocco(&guardia);
     const std::pair chiave{std::bit_cast<quint32>(tolleranza), modoCalcolo};
     if (const auto trovata = immagini.find(chiave); trovata != immagini.end())
         return trovata->second;
-    const QByteArray immagine = FileLavoroVuoto(tolleranza, modoCalcolo);
-    if (!immagine.isEmpty())
+    ImmagineLavoro immagine = FileLavoroVuoto(tolleranza, modoCalcolo);
+    if (!immagine.file.isEmpty())
         immagini.emplace(chiave, immagine);
     return immagine;
 }
@@ -201,14 +215,17 @@ db::Database CreaLavoroVuoto(const QString& percorso, float tolleranza,
                              const QString& modoCalcolo) {
     if (QFile::exists(percorso))
         throw db::ErroreDb(db::ErroreDb::DatabaseEsistente, percorso);
-    const QByteArray immagine = ImmagineLavoroVuoto(tolleranza, modoCalcolo);
-    if (immagine.isEmpty())
+    const ImmagineLavoro immagine = ImmagineLavoroVuoto(tolleranza, modoCalcolo);
+    if (immagine.file.isEmpty())
         return CostruisciLavoroVuoto(percorso, tolleranza, modoCalcolo);
     ScritturaFile file(percorso);
-    file.scrivi(immagine);
+    file.scrivi(immagine.file);
     file.conferma();
     try {
-        return db::OpenDatabase(percorso);
+        db::Database lavoro = db::OpenDatabase(percorso);
+        // The file is the empty job's bytes: its tables are those read once from it.
+        lavoro.AdottaDefinizioni(immagine.definizioni);
+        return lavoro;
     } catch (const Errore&) {
         RimuoviConGiornali(percorso);
         throw;

@@ -86,6 +86,14 @@ Database::ElencoTableDefs Database::TableDefs() const {
     return ElencoTableDefs(connessione_);
 }
 
+DefinizioniFile Database::LeggiDefinizioni(const QStringList& tabelle) const {
+    return db::LeggiDefinizioni(Aperta(), tabelle);
+}
+
+void Database::AdottaDefinizioni(const DefinizioniFile& definizioni) {
+    db::AdottaDefinizioni(Aperta(), definizioni);
+}
+
 void Database::Close() {
     if (connessione_)
         connessione_->Chiudi();

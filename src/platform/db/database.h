@@ -81,6 +81,12 @@ public:
     long RecordsAffected() const { return modificati_; }
 
     ElencoTableDefs TableDefs() const;
+    // The definitions of the tables named as recordsets read them, for a connection to a copy
+    // of this file's bytes (a new job written from the empty one): AdottaDefinizioni there
+    // spares it reading them again. A copy that differs, even by its metadata rows, must not
+    // be given them: the schema's version alone cannot tell.
+    DefinizioniFile LeggiDefinizioni(const QStringList& tabelle) const;
+    void AdottaDefinizioni(const DefinizioniFile& definizioni);
     TableDef CreateTableDef(const QString& nome) const { return TableDef(nome); }
 
     void Close();

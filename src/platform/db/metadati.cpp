@@ -131,18 +131,20 @@ std::vector<DefinizioneCampo> CaricaCampi(Connessione& connessione, const QStrin
                 registrati.insert(c.nome.toLower(), c);
         }
     }
+    // The plain pragma, prepared for this one reading: its rows are made as it is prepared,
+    // where the table-valued form prepares the pragma again inside each query, and kept they
+    // would describe the table as it was.
     std::vector<DefinizioneCampo> campi;
-    Istruzione colonne = connessione.Prepara(
-        QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"));
-    colonne.Lega({tabella});
+    Istruzione colonne =
+        connessione.PreparaUnica(QStringLiteral("PRAGMA table_info(%1)").arg(NomeSql(tabella)));
     while (colonne.Passo()) {
-        const QString nome = colonne.Testo(0);
+        const QString nome = colonne.Testo(1);
         const auto trovato = registrati.constFind(nome.toLower());
         if (trovato != registrati.constEnd()) {
             campi.push_back(trovato.value());
             campi.back().nome = nome;
         } else {
-            campi.push_back(DaTipoDichiarato(nome, colonne.Testo(1)));
+            campi.push_back(DaTipoDichiarato(nome, colonne.Testo(2)));
         }
     }
     return campi;
@@ -198,24 +200,32 @@ DefinizioneTabella CaricaTabella(Connessione& connessione, const QString& nome) 
     return {*trovato, CaricaCampi(connessione, *trovato), CaricaIndici(connessione, *trovato)};
 }
 
+namespace {
+
+// The versions of the file's schema and of other connections' commits, as
+// CaricaTabellaMemorizzata keys the definitions it keeps; none when either cannot be read.
+std::optional<std::pair<qint64, qint64>> Versioni(Connessione& connessione) {
+    // Two plain pragmas rather than one query joining their table forms: the table form
+    // prepares its pragma anew each time, which cost more than the rest of opening a table.
+    Istruzione versioneSchema = connessione.Prepara(QStringLiteral("PRAGMA schema_version"));
+    Istruzione versioneDati = connessione.Prepara(QStringLiteral("PRAGMA data_version"));
+    if (!versioneSchema.Passo() || !versioneDati.Passo())
+        return std::nullopt;
+    return std::pair{versioneSchema.Intero(0), versioneDati.Intero(0)};
+}
+
+} // namespace
+
 DefinizioneTabella CaricaTabellaMemorizzata(Connessione& connessione, const QString& nome) {
     // The schema version changes with every change of SQLite's schema, committed or not; the
     // data version with every commit of another connection, which may have changed the
     // layer's own metadata rows alone.
-    // Two plain pragmas rather than one query joining their table forms: the table form
-    // prepares its pragma anew each time, which cost more than the rest of opening a table.
-    qint64 schema = 0;
-    qint64 dati = 0;
-    {
-        Istruzione versioneSchema = connessione.Prepara(QStringLiteral("PRAGMA schema_version"));
-        Istruzione versioneDati = connessione.Prepara(QStringLiteral("PRAGMA data_version"));
-        if (!versioneSchema.Passo() || !versioneDati.Passo()) {
-            connessione.DimenticaDefinizioni(); // nothing stored can be trusted to be current
-            return CaricaTabella(connessione, nome);
-        }
-        schema = versioneSchema.Intero(0);
-        dati = versioneDati.Intero(0);
+    const auto versioni = Versioni(connessione);
+    if (!versioni) {
+        connessione.DimenticaDefinizioni(); // nothing stored can be trusted to be current
+        return CaricaTabella(connessione, nome);
     }
+    const auto [schema, dati] = *versioni;
     if (sqlite3_get_autocommit(connessione.Handle()) != 0)
         connessione.SchemaConfermato(schema);
     Connessione::DefinizioniLette& lette = connessione.Definizioni();
@@ -227,6 +237,26 @@ DefinizioneTabella CaricaTabellaMemorizzata(Connessione& connessione, const QStr
     DefinizioneTabella definizione = CaricaTabella(connessione, nome);
     lette.tabelle.insert(chiave, definizione);
     return definizione;
+}
+
+DefinizioniFile LeggiDefinizioni(Connessione& connessione, const QStringList& tabelle) {
+    DefinizioniFile definizioni;
+    const auto prima = Versioni(connessione);
+    for (const QString& nome : tabelle)
+        definizioni.tabelle.insert(nome.toLower(), CaricaTabellaMemorizzata(connessione, nome));
+    // A version that moved meanwhile leaves none they could all be said to have been read at.
+    if (const auto dopo = Versioni(connessione); prima && prima == dopo)
+        definizioni.schema = prima->first;
+    return definizioni;
+}
+
+void AdottaDefinizioni(Connessione& connessione, const DefinizioniFile& definizioni) {
+    const auto versioni = Versioni(connessione);
+    if (!versioni || versioni->first != definizioni.schema || definizioni.schema < 0 ||
+        sqlite3_get_autocommit(connessione.Handle()) == 0)
+        return;
+    connessione.SchemaConfermato(versioni->first);
+    connessione.Definizioni() = {definizioni.tabelle, versioni->first, versioni->second, {}};
 }
 
 // The schema changes below forget the definitions kept first: none is read into the store

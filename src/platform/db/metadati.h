@@ -23,6 +23,13 @@ DefinizioneTabella CaricaTabella(Connessione& connessione, const QString& nome);
 // The same, kept by the connection for the recordsets opened on the table: read again once the
 // schema has changed, through this connection or another, or this connection rolled back.
 DefinizioneTabella CaricaTabellaMemorizzata(Connessione& connessione, const QString& nome);
+// The definitions of the tables named, as the connection keeps them; ErroreDb 3078 when one is
+// absent. Their version is -1 (none to adopt) when the schema's could not be read.
+DefinizioniFile LeggiDefinizioni(Connessione& connessione, const QStringList& tabelle);
+// Keeps `definizioni`, read from a copy of this very file, as this connection's own, so that its
+// recordsets need not read them again; nothing is kept when the schema's version is not the one
+// they were read at, or a transaction is open.
+void AdottaDefinizioni(Connessione& connessione, const DefinizioniFile& definizioni);
 
 // Each runs in a savepoint of its own: it is done whole or not at all.
 void CreaTabella(const std::shared_ptr<Connessione>& connessione,

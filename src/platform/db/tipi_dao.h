@@ -16,6 +16,7 @@
 // QByteArray by its type.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -75,6 +76,13 @@ struct DefinizioneTabella {
     QString nome;
     std::vector<DefinizioneCampo> campi;
     std::vector<DefinizioneIndice> indici;
+};
+
+// Table definitions read from a file, by name in lower case, with the version of its schema
+// they were read at: for a connection to a copy of the same bytes (Database::AdottaDefinizioni).
+struct DefinizioniFile {
+    QHash<QString, DefinizioneTabella> tabelle;
+    qint64 schema = -1;
 };
 
 // The size DAO reports for a type: bytes for fixed types, 0 for Memo and LongBinary, and the

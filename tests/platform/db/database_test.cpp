@@ -473,6 +473,48 @@ TEST(Database, UnRecordsetApertoDopoUnCambioDelloSchemaLoVede) {
     }
 }
 
+// Definitions read from one file serve a copy of its bytes, and only such a copy: a copy whose
+// schema has moved on (a field added) reads its own. The recordsets of the copy write rows
+// through the adopted definitions, counter included.
+TEST(Database, LeDefinizioniAdottateValgonoSoloPerLaCopiaUguale) {
+    CartellaProva cartella;
+    const QString origine = cartella.file(QStringLiteral("VUOTO.mdb"));
+    DefinizioniFile definizioni;
+    {
+        Database db = CreateDatabase(origine);
+        tabelle::CreaTabellaContata(db, QStringLiteral("Conti"));
+        definizioni = db.LeggiDefinizioni({QStringLiteral("Conti")});
+    }
+    ASSERT_GE(definizioni.schema, 0);
+    const auto copia = [&](const char* nome) {
+        const QString percorso = cartella.file(QString::fromLatin1(nome));
+        EXPECT_TRUE(QFile::copy(origine, percorso));
+        return percorso;
+    };
+
+    {
+        Database uguale = OpenDatabase(copia("UGUALE.mdb"));
+        uguale.AdottaDefinizioni(definizioni);
+        Recordset rs = uguale.OpenRecordset(QStringLiteral("Conti"));
+        rs.AddNew();
+        rs.Fields(1).SetValue(QStringLiteral("uno"));
+        rs.Update();
+        rs.MoveFirst();
+        EXPECT_EQ(rs.Fields(0).Value(), QVariant(1));
+        EXPECT_EQ(rs.Fields(1).Value(), QStringLiteral("uno"));
+    }
+
+    const QString cambiata = copia("CAMBIATA.mdb");
+    {
+        Database db = OpenDatabase(cambiata);
+        TableDef conti = db.TableDefs()[QStringLiteral("Conti")];
+        conti.Fields().Append(conti.CreateField(QStringLiteral("Nuovo"), dbText, 10));
+    }
+    Database db = OpenDatabase(cambiata);
+    db.AdottaDefinizioni(definizioni);
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("Conti")).Fields().Count(), 3);
+}
+
 // A job closed while another window still has it open: its file alone, copied as a user copies
 // it, holds every row the program wrote (read by sqlite3, with no log beside the copy).
 TEST(Database, IlFileDiUnLavoroChiusoHaOgniRiga) {

@@ -84,10 +84,6 @@ void ConfiniDellaRiga(const PezziRecord& campi, QString& ultimoPunto, ElencoDist
 
 enum class Camminata { UnaFine, DueFini };
 
-std::u16string_view Vista(const QString& testo) {
-    return {QStringView(testo).utf16(), static_cast<std::size_t>(testo.size())};
-}
-
 // The points matching each name, in list order: a name matches a point when it equals the
 // point's id, or when it begins with "PF" and the id begins with the whole name. A sketch
 // matches thousands of names against tens of thousands of points: ids are looked up (each id
@@ -100,7 +96,7 @@ public:
         : punti_(punti), seguente_(punti.size(), Nessuno) {
         perId_.reserve(punti.size());
         for (std::size_t i = 0; i < punti.size(); ++i) {
-            Catena& catena = perId_[Vista(punti[i].id)];
+            Catena& catena = perId_[VistaId(punti[i].id)];
             if (catena.primo == Nessuno)
                 catena.primo = i;
             else
@@ -125,7 +121,7 @@ public:
             return trovate->second;
         }
         std::vector<std::size_t> indici;
-        const auto catena = perId_.find(Vista(nome));
+        const auto catena = perId_.find(VistaId(nome));
         if (catena != perId_.end())
             for (std::size_t i = catena->second.primo; i != Nessuno; i = seguente_[i])
                 indici.push_back(i);

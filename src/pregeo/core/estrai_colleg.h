@@ -16,6 +16,7 @@
 #include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <string_view>
 #include <vector>
 
 namespace gravo {
@@ -32,6 +33,13 @@ struct SchemaLibretto {
 
     bool operator==(const SchemaLibretto&) const = default;
 };
+
+// A view of an id's characters, valid while the text lives: ids are keyed in standard hash
+// containers without a copy, which take tens of thousands of them in a fraction of the time
+// QHash and QSet take.
+inline std::u16string_view VistaId(const QString& id) {
+    return {QStringView(id).utf16(), static_cast<std::size_t>(id.size())};
+}
 
 // The scan of the book's records. A continuation of a line (first field 0) at the head of the
 // book joins an empty id: nothing carries over from an earlier scan.

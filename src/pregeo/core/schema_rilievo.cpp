@@ -88,11 +88,11 @@ class ClassificaPunti {
 public:
     explicit ClassificaPunti(const SchemaLibretto& schema) : fiduciali_(schema.fiduciali) {
         for (const QString& stazione : schema.stazioni)
-            stazioni_.insert(Vista(stazione));
+            stazioni_.insert(VistaId(stazione));
     }
 
     GenerePunto operator()(const QString& id) const {
-        if (stazioni_.contains(Vista(id)))
+        if (stazioni_.contains(VistaId(id)))
             return GenerePunto::Stazione;
         for (const QString& fiduciale : fiduciali_)
             if (id.startsWith(fiduciale))
@@ -101,13 +101,8 @@ public:
     }
 
 private:
-    // Views of the book's own texts, which outlive the classification. A standard set: every
-    // point of the drawing is looked up in it, and it hashes a text in a fraction of the time
-    // QSet takes.
-    static std::u16string_view Vista(const QString& testo) {
-        return {QStringView(testo).utf16(), static_cast<std::size_t>(testo.size())};
-    }
-
+    // Views of the book's own texts, which outlive the classification: every point of the
+    // drawing is looked up in it.
     std::unordered_set<std::u16string_view> stazioni_;
     QStringList fiduciali_;
 };

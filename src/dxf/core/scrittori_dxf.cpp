@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <initializer_list>
 #include <string_view>
 
@@ -26,6 +27,8 @@ struct Coppia {
 class Righe {
 public:
     explicit Righe(ScritturaTesto& canale) : canale_(canale) {}
+    // Lines still gathered here are dropped only by an error, which leaves the drawing unwritten.
+    ~Righe() { Q_ASSERT(usati_ == 0 || std::uncaught_exceptions() > 0); }
     Righe(const Righe&) = delete;
     Righe& operator=(const Righe&) = delete;
 

@@ -282,7 +282,7 @@ void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>
     d.allegato = AllegatoSchema(libretto);
     // The book's scan refuses nothing: it is made meanwhile, on a thread of its own.
     auto scansione = std::async(std::launch::async, [&libretto] { return EstraiColleg(libretto); });
-    const std::vector<RigaPuntoSchizzo> righe = LeggiPuntiSchizzo(coordPreg);
+    std::vector<RigaPuntoSchizzo> righe = LeggiPuntiSchizzo(coordPreg);
     if (righe.empty()) {
         interazione.messaggio(U(T::SenzaPunti).arg(QDir::toNativeSeparators(percorso)));
         return;
@@ -318,6 +318,13 @@ void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>
     // The drawing goes to the disk while the last rows are added.
     canale.file().completa();
     riempimento.get();
+    // The points are let go on a thread of their own while the drawing is put in place and the
+    // rows are committed, which mostly wait for the disk; it is joined before this returns.
+    auto rilascio =
+        std::async(std::launch::async, [d = std::move(d), righe = std::move(righe)]() mutable {
+            const DisegnoSchema disegno = std::move(d);
+            const std::vector<RigaPuntoSchizzo> punti = std::move(righe);
+        });
     SostituisciDisegno(canale, percorso, [&transazione] { transazione.Commit(); });
 
     if (!risolto.fiducialiMancanti.isEmpty())

@@ -140,14 +140,22 @@ QString IdPuntoSchizzo(const QString& id) {
 }
 
 void RiempiPuntiSchizzo(db::Database& lavoro, const std::vector<RigaPuntoSchizzo>& punti) {
+    RiempiPuntiSchizzo(lavoro, [&punti] { return &punti; });
+}
+
+void RiempiPuntiSchizzo(db::Database& lavoro,
+                        const std::function<const std::vector<RigaPuntoSchizzo>*()>& dammi) {
     db::Transazione transazione(lavoro);
     const QString tabella = QString::fromLatin1(TabellaPuntiSchema);
     lavoro.Execute(QStringLiteral("DELETE FROM ") + tabella);
+    const std::vector<RigaPuntoSchizzo>* const punti = dammi();
+    if (punti == nullptr)
+        return;
     {
         InserimentoArea inserimento(lavoro, TabellaPuntiSchema);
         // Each id is lent to its insert from a buffer of the loop's own: no text is made for it.
         IdFisso fisso;
-        for (const RigaPuntoSchizzo& punto : punti)
+        for (const RigaPuntoSchizzo& punto : *punti)
             inserimento.AggiungiInBlocco(
                 {IdNelBuffer(punto.id, fisso), punto.estMm, punto.nordMm, punto.quotaMm});
         inserimento.Completa();

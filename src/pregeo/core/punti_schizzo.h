@@ -15,6 +15,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace gravo {
@@ -66,6 +67,11 @@ QString IdPuntoSchizzo(const QString& id);
 // the millimetre values. All or nothing: on a failure the table keeps its earlier rows. Nests
 // in a caller's transaction.
 void RiempiPuntiSchizzo(db::Database& lavoro, const std::vector<RigaPuntoSchizzo>& punti);
+// The same, the points asked of `punti` only once the table is empty, so that a caller may
+// empty it while the points are still being read. Given none (nullptr), it adds no row and
+// keeps nothing.
+void RiempiPuntiSchizzo(db::Database& lavoro,
+                        const std::function<const std::vector<RigaPuntoSchizzo>*()>& punti);
 
 // The list the sketch's lines are matched against: the stored id without its blanks, east and
 // north from the millimetres.

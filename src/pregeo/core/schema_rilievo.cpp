@@ -277,26 +277,45 @@ void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>
                           Interazione& interazione) {
     const QString percorso = FileCompagno(stato.PercorsoLavoro, QStringLiteral(".dxf"));
     // Everything that can refuse the book, the points or the parameters does so before a file
-    // or a row is touched.
+    // is touched or a row kept.
     DisegnoSchema d;
     d.allegato = AllegatoSchema(libretto);
     // The book's scan refuses nothing: it is made meanwhile, on a thread of its own.
     auto scansione = std::async(std::launch::async, [&libretto] { return EstraiColleg(libretto); });
-    std::vector<RigaPuntoSchizzo> righe = LeggiPuntiSchizzo(coordPreg);
+
+    // The table is refilled on a thread of its own, emptied while the points are read and
+    // filled while the drawing is made, in a transaction that commits only once the drawing is
+    // in place: a failure of either (a refused point or parameter, the frame's refusal of the
+    // extents too) leaves both as they were. The thread is handed the points, or nothing when
+    // there are none or they are refused, and joined before the transaction ends, however the
+    // command ends.
+    db::Database& lavoro = *stato.DbLavoro;
+    std::vector<RigaPuntoSchizzo> righe; // outlives the thread that reads it
+    db::Transazione transazione(lavoro);
+    std::promise<const std::vector<RigaPuntoSchizzo>*> consegna;
+    auto riempimento =
+        std::async(std::launch::async, [&lavoro, punti = consegna.get_future()]() mutable {
+            RiempiPuntiSchizzo(lavoro, [&punti] { return punti.get(); });
+        });
+    struct Consegna {
+        std::promise<const std::vector<RigaPuntoSchizzo>*>& promessa;
+        bool fatta = false;
+        void operator()(const std::vector<RigaPuntoSchizzo>* punti) {
+            promessa.set_value(punti);
+            fatta = true;
+        }
+        ~Consegna() {
+            if (!fatta)
+                promessa.set_value(nullptr);
+        }
+    } consegnaPunti{consegna};
+    righe = LeggiPuntiSchizzo(coordPreg);
     if (righe.empty()) {
         interazione.messaggio(U(T::SenzaPunti).arg(QDir::toNativeSeparators(percorso)));
         return;
     }
     d.parametri = LeggiParametriSchema(dati);
-
-    // The table is refilled on a thread of its own while the drawing is made, in a transaction
-    // that commits only once the drawing is in place: a failure of either (the frame's refusal
-    // of the extents too) leaves both as they were. The thread is joined before the
-    // transaction ends, however the command ends.
-    db::Database& lavoro = *stato.DbLavoro;
-    db::Transazione transazione(lavoro);
-    auto riempimento =
-        std::async(std::launch::async, [&lavoro, &righe] { RiempiPuntiSchizzo(lavoro, righe); });
+    consegnaPunti(&righe);
 
     const TelaioPF telaio = TelaioDegliEstremi(EstremiPuntiSchizzo(righe));
     d.schema = scansione.get();

@@ -167,6 +167,20 @@ TEST(PuntiSchizzo, AFailedRefillKeepsTheEarlierRows) {
     EXPECT_EQ(p.Sql("SELECT Punto, X FROM Pregeo8_ORD;"), U("OLD|1\n"));
 }
 
+// A refill that is handed no points (those of the grid were refused while the table was being
+// emptied) adds nothing and keeps the rows it had emptied.
+TEST(PuntiSchizzo, ARefillHandedNoPointsKeepsTheEarlierRows) {
+    LavoroSchizzo p;
+    p.lavoro.Execute(U("INSERT INTO Pregeo8_ORD (Punto, X, Y, Z) VALUES ('OLD', 1, 2, 3);"));
+    int chieste = 0;
+    RiempiPuntiSchizzo(p.lavoro, [&chieste]() -> const std::vector<RigaPuntoSchizzo>* {
+        ++chieste;
+        return nullptr;
+    });
+    EXPECT_EQ(chieste, 1);
+    EXPECT_EQ(p.Sql("SELECT Punto, X FROM Pregeo8_ORD;"), U("OLD|1\n"));
+}
+
 // A refill of many points, written many rows to a statement, into the table as the program
 // makes it and into an old job's whose X is a double: every point once, in grid order, with
 // the type of the job's own field; and an old job's 16-bit Z that refuses a point after whole

@@ -18,6 +18,8 @@
 #include "pregeo/core/punti_schizzo.h"
 
 #include <QDir>
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <future>
 #include <iterator>
@@ -240,26 +242,50 @@ SchemaRisolto SchemaRilievo8(const DisegnoSchema& d, const GlobaliDxf& globali,
     ScriviCorniceDXF(globali, canale);
     ScriviTitoli(d, globali, canale);
 
-    // The scan is matched to the points, and the points' entities (most of the drawing) are
-    // made in parts, each into memory, on threads of their own; the parts are written in order
-    // as they are done.
+    // The scan is matched to the points meanwhile, and the points' entities (most of the
+    // drawing) are made in slices, each into memory, by a few threads that take the slices in
+    // order. The slices are written in order as they are done, so the writing starts with the
+    // first, and each is let go once written: its memory serves the slices made after it.
     auto risoluzione =
         std::async(std::launch::async, [&d] { return RisolviSchema(d.schema, d.punti); });
     const ClassificaPunti genere(d.schema);
     const std::size_t punti = d.punti.size();
-    const std::size_t parti = PartiSchizzo(punti);
-    std::vector<std::unique_ptr<ScritturaTesto>> testi;
-    std::vector<std::future<void>> fatte; // joined before the texts they write go away
-    for (std::size_t k = 0; k < parti; ++k) {
-        testi.push_back(std::make_unique<ScritturaTesto>());
-        fatte.push_back(std::async(std::launch::async, [&, k, testo = testi.back().get()] {
-            ScriviPunti(d, genere, punti * k / parti, punti * (k + 1) / parti, separatore, *testo);
-        }));
-    }
-    for (std::size_t k = 0; k < parti; ++k) {
-        fatte[k].get();
-        canale.accoda(*testi[k]);
-        testi[k].reset();
+    constexpr std::size_t PuntiPerFetta = 500;
+    const std::size_t fette = std::max<std::size_t>(1, (punti + PuntiPerFetta - 1) / PuntiPerFetta);
+    std::vector<std::unique_ptr<ScritturaTesto>> testi(fette);
+    std::vector<std::promise<void>> fatte(fette);
+    std::vector<std::future<void>> pronte;
+    pronte.reserve(fette);
+    for (std::promise<void>& fatta : fatte)
+        pronte.push_back(fatta.get_future());
+    std::atomic<std::size_t> prossima{0};
+    const auto lavora = [&] {
+        for (std::size_t k = prossima++; k < fette; k = prossima++) {
+            try {
+                testi[k] = std::make_unique<ScritturaTesto>();
+                ScriviPunti(d, genere, std::min(punti, k * PuntiPerFetta),
+                            std::min(punti, (k + 1) * PuntiPerFetta), separatore, *testi[k]);
+                fatte[k].set_value();
+            } catch (...) {
+                fatte[k].set_exception(std::current_exception());
+            }
+        }
+    };
+    {
+        std::vector<std::future<void>> operai; // joined before the slices go away
+        // However this block ends, the threads take no further slice.
+        const struct Ferma {
+            std::atomic<std::size_t>& prossima;
+            std::size_t fette;
+            ~Ferma() { prossima = fette; }
+        } ferma{prossima, fette};
+        for (std::size_t k = 0; k < PartiSchizzo(punti); ++k)
+            operai.push_back(std::async(std::launch::async, lavora));
+        for (std::size_t k = 0; k < fette; ++k) {
+            pronte[k].get();
+            canale.accoda(*testi[k]);
+            testi[k].reset();
+        }
     }
     const SchemaRisolto risolto = risoluzione.get();
     for (const SegmentoSchizzo& s : risolto.fiduciali)

@@ -19,7 +19,6 @@
 
 #include <QDir>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <future>
 #include <iterator>
@@ -251,42 +250,16 @@ SchemaRisolto SchemaRilievo8(const DisegnoSchema& d, const GlobaliDxf& globali,
     const ClassificaPunti genere(d.schema);
     const std::size_t punti = d.punti.size();
     constexpr std::size_t PuntiPerFetta = 500;
-    const std::size_t fette = std::max<std::size_t>(1, (punti + PuntiPerFetta - 1) / PuntiPerFetta);
-    std::vector<std::unique_ptr<ScritturaTesto>> testi(fette);
-    std::vector<std::promise<void>> fatte(fette);
-    std::vector<std::future<void>> pronte;
-    pronte.reserve(fette);
-    for (std::promise<void>& fatta : fatte)
-        pronte.push_back(fatta.get_future());
-    std::atomic<std::size_t> prossima{0};
-    const auto lavora = [&] {
-        for (std::size_t k = prossima++; k < fette; k = prossima++) {
-            try {
-                testi[k] = std::make_unique<ScritturaTesto>();
-                ScriviPunti(d, genere, std::min(punti, k * PuntiPerFetta),
-                            std::min(punti, (k + 1) * PuntiPerFetta), separatore, *testi[k]);
-                fatte[k].set_value();
-            } catch (...) {
-                fatte[k].set_exception(std::current_exception());
-            }
-        }
-    };
-    {
-        std::vector<std::future<void>> operai; // joined before the slices go away
-        // However this block ends, the threads take no further slice.
-        const struct Ferma {
-            std::atomic<std::size_t>& prossima;
-            std::size_t fette;
-            ~Ferma() { prossima = fette; }
-        } ferma{prossima, fette};
-        for (std::size_t k = 0; k < PartiSchizzo(punti); ++k)
-            operai.push_back(std::async(std::launch::async, lavora));
-        for (std::size_t k = 0; k < fette; ++k) {
-            pronte[k].get();
-            canale.accoda(*testi[k]);
-            testi[k].reset();
-        }
-    }
+    FetteInOrdine(
+        std::max<std::size_t>(1, (punti + PuntiPerFetta - 1) / PuntiPerFetta), PartiSchizzo(punti),
+        [&](std::size_t k) {
+            auto testo = std::make_unique<ScritturaTesto>();
+            ScriviPunti(d, genere, std::min(punti, k * PuntiPerFetta),
+                        std::min(punti, (k + 1) * PuntiPerFetta), separatore, *testo);
+            return testo;
+        },
+        // Each slice is let go once written.
+        [&canale](std::unique_ptr<ScritturaTesto>&& testo) { canale.accoda(*testo); });
     const SchemaRisolto risolto = risoluzione.get();
     for (const SegmentoSchizzo& s : risolto.fiduciali)
         ScriviLinea(s, Verde, {}, canale);

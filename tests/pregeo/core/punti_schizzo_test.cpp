@@ -13,7 +13,11 @@
 #include "support/lavoro_prova.h"
 #include "support/strumento_sqlite3.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <thread>
+#include <vector>
 
 namespace gravo {
 namespace {
@@ -120,6 +124,33 @@ TEST(PuntiSchizzo, ALargeGridReadInGridOrderNamingTheFirstRowInError) {
         ASSERT_EQ(punti[i].riga, riga);
         ASSERT_EQ(punti[i].id, U("P%1").arg(riga));
         ASSERT_EQ(punti[i].nordMm, 2000 * riga);
+    }
+}
+
+// Slices made by threads at uneven speeds are used in their order, and the first slice in order
+// that fails is the error, after every slice before it was used; a later failure is not seen.
+TEST(PuntiSchizzo, SlicesUsedInOrderUpToTheFirstThatFails) {
+    for (const std::size_t fili : {std::size_t{1}, std::size_t{4}}) {
+        SCOPED_TRACE(fili);
+        std::vector<std::size_t> usate;
+        try {
+            FetteInOrdine(
+                40, fili,
+                [](std::size_t k) {
+                    // Later slices are quicker, so they are done before earlier ones.
+                    std::this_thread::sleep_for(std::chrono::microseconds(50 * (40 - k)));
+                    if (k == 17 || k == 30)
+                        throw Errore(static_cast<long>(k), QString());
+                    return k;
+                },
+                [&usate](std::size_t&& k) { usate.push_back(k); });
+            ADD_FAILURE();
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), 17);
+        }
+        std::vector<std::size_t> attese(17);
+        std::iota(attese.begin(), attese.end(), std::size_t{0});
+        EXPECT_EQ(usate, attese);
     }
 }
 

@@ -101,21 +101,22 @@ std::size_t PartiSchizzo(std::size_t punti) {
 }
 
 std::vector<RigaPuntoSchizzo> LeggiPuntiSchizzo(const ModelloGriglia& coordPreg) {
-    // The rows are read in parts on threads of their own; the parts are taken in grid order,
-    // so that the error thrown is the one of the first row in error.
+    // The rows are read in slices on threads; the slices are taken in grid order, so that the
+    // error thrown is the one of the first row in error.
+    constexpr std::size_t RighePerFetta = 1000;
     const auto righe = static_cast<std::size_t>(coordPreg.Rows() - 1);
-    const std::size_t parti = PartiSchizzo(righe);
-    std::vector<std::future<std::vector<RigaPuntoSchizzo>>> letture;
-    for (std::size_t k = 0; k < parti; ++k)
-        letture.push_back(std::async(std::launch::async, LeggiParte, std::cref(coordPreg),
-                                     1 + static_cast<int>(righe * k / parti),
-                                     1 + static_cast<int>(righe * (k + 1) / parti)));
+    const std::size_t fette = std::max<std::size_t>(1, (righe + RighePerFetta - 1) / RighePerFetta);
     std::vector<RigaPuntoSchizzo> punti;
     punti.reserve(righe);
-    for (auto& lettura : letture) {
-        std::vector<RigaPuntoSchizzo> parte = lettura.get();
-        std::move(parte.begin(), parte.end(), std::back_inserter(punti));
-    }
+    FetteInOrdine(
+        fette, PartiSchizzo(righe),
+        [&coordPreg, righe](std::size_t k) {
+            return LeggiParte(coordPreg, 1 + static_cast<int>(std::min(righe, k * RighePerFetta)),
+                              1 + static_cast<int>(std::min(righe, (k + 1) * RighePerFetta)));
+        },
+        [&punti](std::vector<RigaPuntoSchizzo>&& fetta) {
+            std::move(fetta.begin(), fetta.end(), std::back_inserter(punti));
+        });
     return punti;
 }
 
@@ -140,14 +141,22 @@ QString IdPuntoSchizzo(const QString& id) {
 }
 
 void RiempiPuntiSchizzo(db::Database& lavoro, const std::vector<RigaPuntoSchizzo>& punti) {
+    RiempiPuntiSchizzo(lavoro, [&punti] { return &punti; });
+}
+
+void RiempiPuntiSchizzo(db::Database& lavoro,
+                        const std::function<const std::vector<RigaPuntoSchizzo>*()>& dammi) {
     db::Transazione transazione(lavoro);
     const QString tabella = QString::fromLatin1(TabellaPuntiSchema);
     lavoro.Execute(QStringLiteral("DELETE FROM ") + tabella);
+    const std::vector<RigaPuntoSchizzo>* const punti = dammi();
+    if (punti == nullptr)
+        return;
     {
         InserimentoArea inserimento(lavoro, TabellaPuntiSchema);
         // Each id is lent to its insert from a buffer of the loop's own: no text is made for it.
         IdFisso fisso;
-        for (const RigaPuntoSchizzo& punto : punti)
+        for (const RigaPuntoSchizzo& punto : *punti)
             inserimento.AggiungiInBlocco(
                 {IdNelBuffer(punto.id, fisso), punto.estMm, punto.nordMm, punto.quotaMm});
         inserimento.Completa();

@@ -13,8 +13,13 @@
 #include "pregeo/core/estrai_colleg.h"
 
 #include <QString>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <future>
+#include <type_traits>
 #include <vector>
 
 namespace gravo {
@@ -36,6 +41,42 @@ inline constexpr int LunghezzaIdSchizzo = 20;
 // The parts the sketch's points are cut into for work on threads: one for every 2000 points,
 // at most one for each processor, at least one.
 std::size_t PartiSchizzo(std::size_t punti);
+
+// Work cut into `fette` slices: `fai(k)` makes slice k on one of `fili` threads, which take the
+// slices in order, and `usa` gets each slice on the calling thread, in order, as soon as it and
+// those before it are done, so that a late thread holds back only its own slice. A slice that
+// fails throws here once the slices before it were used; no slice is begun after that, and
+// every thread is joined before this returns.
+template <typename Fai, typename Usa>
+void FetteInOrdine(std::size_t fette, std::size_t fili, Fai fai, Usa usa) {
+    using Fetta = std::invoke_result_t<Fai&, std::size_t>;
+    std::vector<std::promise<Fetta>> fatte(fette);
+    std::vector<std::future<Fetta>> pronte;
+    pronte.reserve(fette);
+    for (std::promise<Fetta>& fatta : fatte)
+        pronte.push_back(fatta.get_future());
+    std::atomic<std::size_t> prossima{0};
+    const auto lavora = [&] {
+        for (std::size_t k = prossima++; k < fette; k = prossima++) {
+            try {
+                fatte[k].set_value(fai(k));
+            } catch (...) {
+                fatte[k].set_exception(std::current_exception());
+            }
+        }
+    };
+    std::vector<std::future<void>> operai; // joined before the slices go away
+    // However this ends, the threads begin no further slice.
+    const struct Ferma {
+        std::atomic<std::size_t>& prossima;
+        std::size_t fette;
+        ~Ferma() { prossima = fette; }
+    } ferma{prossima, fette};
+    for (std::size_t k = 0; k < fili; ++k)
+        operai.push_back(std::async(std::launch::async, lavora));
+    for (std::future<Fetta>& pronta : pronte)
+        usa(pronta.get());
+}
 
 // One row of the points grid: its values as read (metres) and in whole millimetres, each
 // rounded to the nearest, a half to the even neighbour.
@@ -66,6 +107,11 @@ QString IdPuntoSchizzo(const QString& id);
 // the millimetre values. All or nothing: on a failure the table keeps its earlier rows. Nests
 // in a caller's transaction.
 void RiempiPuntiSchizzo(db::Database& lavoro, const std::vector<RigaPuntoSchizzo>& punti);
+// The same, the points asked of `punti` only once the table is empty, so that a caller may
+// empty it while the points are still being read. Given none (nullptr), it adds no row and
+// keeps nothing.
+void RiempiPuntiSchizzo(db::Database& lavoro,
+                        const std::function<const std::vector<RigaPuntoSchizzo>*()>& punti);
 
 // The list the sketch's lines are matched against: the stored id without its blanks, east and
 // north from the millimetres.

@@ -18,6 +18,7 @@
 #include "pregeo/core/punti_schizzo.h"
 
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 #include <future>
 #include <iterator>
@@ -240,27 +241,25 @@ SchemaRisolto SchemaRilievo8(const DisegnoSchema& d, const GlobaliDxf& globali,
     ScriviCorniceDXF(globali, canale);
     ScriviTitoli(d, globali, canale);
 
-    // The scan is matched to the points, and the points' entities (most of the drawing) are
-    // made in parts, each into memory, on threads of their own; the parts are written in order
-    // as they are done.
+    // The scan is matched to the points meanwhile, and the points' entities (most of the
+    // drawing) are made in slices, each into memory, by a few threads that take the slices in
+    // order. The slices are written in order as they are done, so the writing starts with the
+    // first, and each is let go once written: its memory serves the slices made after it.
     auto risoluzione =
         std::async(std::launch::async, [&d] { return RisolviSchema(d.schema, d.punti); });
     const ClassificaPunti genere(d.schema);
     const std::size_t punti = d.punti.size();
-    const std::size_t parti = PartiSchizzo(punti);
-    std::vector<std::unique_ptr<ScritturaTesto>> testi;
-    std::vector<std::future<void>> fatte; // joined before the texts they write go away
-    for (std::size_t k = 0; k < parti; ++k) {
-        testi.push_back(std::make_unique<ScritturaTesto>());
-        fatte.push_back(std::async(std::launch::async, [&, k, testo = testi.back().get()] {
-            ScriviPunti(d, genere, punti * k / parti, punti * (k + 1) / parti, separatore, *testo);
-        }));
-    }
-    for (std::size_t k = 0; k < parti; ++k) {
-        fatte[k].get();
-        canale.accoda(*testi[k]);
-        testi[k].reset();
-    }
+    constexpr std::size_t PuntiPerFetta = 500;
+    FetteInOrdine(
+        std::max<std::size_t>(1, (punti + PuntiPerFetta - 1) / PuntiPerFetta), PartiSchizzo(punti),
+        [&](std::size_t k) {
+            auto testo = std::make_unique<ScritturaTesto>();
+            ScriviPunti(d, genere, std::min(punti, k * PuntiPerFetta),
+                        std::min(punti, (k + 1) * PuntiPerFetta), separatore, *testo);
+            return testo;
+        },
+        // Each slice is let go once written.
+        [&canale](std::unique_ptr<ScritturaTesto>&& testo) { canale.accoda(*testo); });
     const SchemaRisolto risolto = risoluzione.get();
     for (const SegmentoSchizzo& s : risolto.fiduciali)
         ScriviLinea(s, Verde, {}, canale);
@@ -277,26 +276,45 @@ void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>
                           Interazione& interazione) {
     const QString percorso = FileCompagno(stato.PercorsoLavoro, QStringLiteral(".dxf"));
     // Everything that can refuse the book, the points or the parameters does so before a file
-    // or a row is touched.
+    // is touched or a row kept.
     DisegnoSchema d;
     d.allegato = AllegatoSchema(libretto);
     // The book's scan refuses nothing: it is made meanwhile, on a thread of its own.
     auto scansione = std::async(std::launch::async, [&libretto] { return EstraiColleg(libretto); });
-    const std::vector<RigaPuntoSchizzo> righe = LeggiPuntiSchizzo(coordPreg);
+
+    // The table is refilled on a thread of its own, emptied while the points are read and
+    // filled while the drawing is made, in a transaction that commits only once the drawing is
+    // in place: a failure of either (a refused point or parameter, the frame's refusal of the
+    // extents too) leaves both as they were. The thread is handed the points, or nothing when
+    // there are none or they are refused, and joined before the transaction ends, however the
+    // command ends.
+    db::Database& lavoro = *stato.DbLavoro;
+    std::vector<RigaPuntoSchizzo> righe; // outlives the thread that reads it
+    db::Transazione transazione(lavoro);
+    std::promise<const std::vector<RigaPuntoSchizzo>*> consegna;
+    auto riempimento =
+        std::async(std::launch::async, [&lavoro, punti = consegna.get_future()]() mutable {
+            RiempiPuntiSchizzo(lavoro, [&punti] { return punti.get(); });
+        });
+    struct Consegna {
+        std::promise<const std::vector<RigaPuntoSchizzo>*>& promessa;
+        bool fatta = false;
+        void operator()(const std::vector<RigaPuntoSchizzo>* punti) {
+            promessa.set_value(punti);
+            fatta = true;
+        }
+        ~Consegna() {
+            if (!fatta)
+                promessa.set_value(nullptr);
+        }
+    } consegnaPunti{consegna};
+    righe = LeggiPuntiSchizzo(coordPreg);
     if (righe.empty()) {
         interazione.messaggio(U(T::SenzaPunti).arg(QDir::toNativeSeparators(percorso)));
         return;
     }
     d.parametri = LeggiParametriSchema(dati);
-
-    // The table is refilled on a thread of its own while the drawing is made, in a transaction
-    // that commits only once the drawing is in place: a failure of either (the frame's refusal
-    // of the extents too) leaves both as they were. The thread is joined before the
-    // transaction ends, however the command ends.
-    db::Database& lavoro = *stato.DbLavoro;
-    db::Transazione transazione(lavoro);
-    auto riempimento =
-        std::async(std::launch::async, [&lavoro, &righe] { RiempiPuntiSchizzo(lavoro, righe); });
+    consegnaPunti(&righe);
 
     const TelaioPF telaio = TelaioDegliEstremi(EstremiPuntiSchizzo(righe));
     d.schema = scansione.get();
@@ -318,6 +336,13 @@ void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>
     // The drawing goes to the disk while the last rows are added.
     canale.file().completa();
     riempimento.get();
+    // The points are let go on a thread of their own while the drawing is put in place and the
+    // rows are committed, which mostly wait for the disk; it is joined before this returns.
+    auto rilascio =
+        std::async(std::launch::async, [d = std::move(d), righe = std::move(righe)]() mutable {
+            const DisegnoSchema disegno = std::move(d);
+            const std::vector<RigaPuntoSchizzo> punti = std::move(righe);
+        });
     SostituisciDisegno(canale, percorso, [&transazione] { transazione.Commit(); });
 
     if (!risolto.fiducialiMancanti.isEmpty())

@@ -13,7 +13,11 @@
 #include "support/lavoro_prova.h"
 #include "support/strumento_sqlite3.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <thread>
+#include <vector>
 
 namespace gravo {
 namespace {
@@ -123,6 +127,33 @@ TEST(PuntiSchizzo, ALargeGridReadInGridOrderNamingTheFirstRowInError) {
     }
 }
 
+// Slices made by threads at uneven speeds are used in their order, and the first slice in order
+// that fails is the error, after every slice before it was used; a later failure is not seen.
+TEST(PuntiSchizzo, SlicesUsedInOrderUpToTheFirstThatFails) {
+    for (const std::size_t fili : {std::size_t{1}, std::size_t{4}}) {
+        SCOPED_TRACE(fili);
+        std::vector<std::size_t> usate;
+        try {
+            FetteInOrdine(
+                40, fili,
+                [](std::size_t k) {
+                    // Later slices are quicker, so they are done before earlier ones.
+                    std::this_thread::sleep_for(std::chrono::microseconds(50 * (40 - k)));
+                    if (k == 17 || k == 30)
+                        throw Errore(static_cast<long>(k), QString());
+                    return k;
+                },
+                [&usate](std::size_t&& k) { usate.push_back(k); });
+            ADD_FAILURE();
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), 17);
+        }
+        std::vector<std::size_t> attese(17);
+        std::iota(attese.begin(), attese.end(), std::size_t{0});
+        EXPECT_EQ(usate, attese);
+    }
+}
+
 struct LavoroSchizzo {
     LavoroSchizzo() : lavoro(prova::CreaLavoroProva(percorso())) { VerificaDBpregeo8(lavoro); }
     QString percorso() const { return cartella.file(U("LAVORO.mdb")); }
@@ -164,6 +195,20 @@ TEST(PuntiSchizzo, AFailedRefillKeepsTheEarlierRows) {
     db.Execute(U("INSERT INTO Pregeo8_ORD (Punto, X, Y, Z) VALUES ('OLD', 1, 2, 3);"));
     const auto punti = Leggi({{"1", "1", "0", "0"}, {"2", "100", "0", "0"}});
     EXPECT_THROW(RiempiPuntiSchizzo(db, punti), Errore);
+    EXPECT_EQ(p.Sql("SELECT Punto, X FROM Pregeo8_ORD;"), U("OLD|1\n"));
+}
+
+// A refill that is handed no points (those of the grid were refused while the table was being
+// emptied) adds nothing and keeps the rows it had emptied.
+TEST(PuntiSchizzo, ARefillHandedNoPointsKeepsTheEarlierRows) {
+    LavoroSchizzo p;
+    p.lavoro.Execute(U("INSERT INTO Pregeo8_ORD (Punto, X, Y, Z) VALUES ('OLD', 1, 2, 3);"));
+    int chieste = 0;
+    RiempiPuntiSchizzo(p.lavoro, [&chieste]() -> const std::vector<RigaPuntoSchizzo>* {
+        ++chieste;
+        return nullptr;
+    });
+    EXPECT_EQ(chieste, 1);
     EXPECT_EQ(p.Sql("SELECT Punto, X FROM Pregeo8_ORD;"), U("OLD|1\n"));
 }
 

@@ -328,6 +328,34 @@ print(",".join(voci))
     EXPECT_EQ(uscita.trimmed(), attese.join(u','));
 }
 
+// A disk that fills while the points' entities, made on several threads, are being written:
+// the error goes on once every thread is done, and the folder is left without a drawing.
+TEST_F(SchemaRilievoDisegno, ADiskFullAmongThePointsLeavesNoDrawing) {
+    DisegnoSchema d;
+    d.parametri = LeggiParametriSchema(Testi({"2000", "Roma", "0.4", "0.7", "3", "3"}));
+    for (int i = 1; i <= 9001; ++i) {
+        d.punti.push_back({QString::number(i), 1000.0 + i % 100, 2000.0 + i / 100});
+        d.quote.push_back(i + 0.25);
+    }
+    const GlobaliDxf g{1000, 1100, 2000, 2100, 3, 3, 15};
+    // Some 250 bytes a point: the disk fills about the thousandth.
+    for (const qint64 liberi : {qint64{4096}, qint64{300000}}) {
+        SCOPED_TRACE(liberi);
+        {
+            DiscoSimulato disco(liberi);
+            ScritturaTesto canale(disegno);
+            try {
+                SchemaRilievo8(d, g, QStringLiteral("ROMANS"), u'.', canale);
+                canale.conferma();
+                ADD_FAILURE();
+            } catch (const Errore& e) {
+                EXPECT_EQ(e.numero(), ErroreDiscoPieno);
+            }
+        }
+        EXPECT_EQ(QDir(QFileInfo(disegno).absolutePath()).entryList(QDir::Files), QStringList());
+    }
+}
+
 // The heights' labels: two decimals rounded halves away from zero, no integer digits below a
 // metre, a sign only where a digit is left, every integer digit kept beyond the pattern's five.
 // Worked by hand from the decimal value of each height.

@@ -86,11 +86,13 @@ QByteArray Inizio(const QString& percorso, qint64 byte, qint64& dimensione) {
 }
 
 // A shapefile's header (the same for .shp and .shx): its code and the length it declares, in
-// 16-bit words.
+// 16-bit words. The length is read unsigned: read signed, a length with its top bit set would
+// pass as negative, and shapelib, which drops that bit, would size its index to the rest of it
+// (a file of a few hundred bytes could make it allocate a gigabyte).
 void ControllaIntestazione(const QByteArray& byte, qint64 dimensione, const QString& percorso) {
     if (byte.size() < 100 || qFromBigEndian<qint32>(byte.constData()) != 9994)
         TemaNonLeggibile(percorso, QStringLiteral("non è uno shapefile."));
-    const qint64 dichiarata = 2 * qint64{qFromBigEndian<qint32>(byte.constData() + 24)};
+    const qint64 dichiarata = 2 * qint64{qFromBigEndian<quint32>(byte.constData() + 24)};
     if (dichiarata > dimensione)
         TemaNonLeggibile(percorso,
                          QStringLiteral("il file è troncato: dichiara %1 byte e ne ha %2.")

@@ -71,6 +71,10 @@ TEST(SorgenteLayer, ShapefileTroncatoORifiutato) {
          "il file è troncato: la forma 90 delle 192 elencate nell'indice va oltre la sua fine."},
         {"indice tagliato", ".shx", [](QByteArray& b) { b.truncate(100 + 50 * 8 + 3); }, ".shx",
          "il file è troncato: dichiara 1636 byte e ne ha 503."},
+        // A declared length with its top bit set is no negative length.
+        {"indice di lunghezza enorme", ".shx",
+         [](QByteArray& b) { qToBigEndian<quint32>(0xB1B1B1B1, b.data() + 24); }, ".shx",
+         "il file è troncato: dichiara 5962425186 byte e ne ha 1636."},
         {"tabella tagliata", ".dbf", [](QByteArray& b) { b.truncate(b.size() / 2); }, ".dbf",
          "la tabella è troncata: dichiara 192 righe."},
         {"file qualsiasi", ".shp",

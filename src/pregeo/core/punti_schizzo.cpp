@@ -95,7 +95,7 @@ std::vector<RigaPuntoSchizzo> LeggiParte(const ModelloGriglia& griglia, int prim
 } // namespace
 
 std::size_t PartiSchizzo(std::size_t punti) {
-    constexpr std::size_t PuntiPerParte = 2000;
+    constexpr std::size_t PuntiPerParte = 10000;
     const std::size_t processori = std::max(1u, std::thread::hardware_concurrency());
     return std::clamp<std::size_t>(punti / PuntiPerParte, 1, processori);
 }

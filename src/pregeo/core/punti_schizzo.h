@@ -38,8 +38,10 @@ inline constexpr int ColonnaQuotaSchizzo = 4;
 // Characters of a point id in the table of sketch points.
 inline constexpr int LunghezzaIdSchizzo = 20;
 
-// The parts the sketch's points are cut into for work on threads: one for every 2000 points,
-// at most one for each processor, at least one.
+// The parts the sketch's points are cut into for work on threads: one for every 10 000 points,
+// at most one for each processor, at least one. A thread of its own pays for its start, its
+// heap and the pages it touches, which on a virtual machine cost more than a few thousand
+// points' work: 20 000 points drawn on two threads took less time than on four or eight.
 std::size_t PartiSchizzo(std::size_t punti);
 
 // Work cut into `fette` slices: `fai(k)` makes slice k on one of `fili` threads, which take the

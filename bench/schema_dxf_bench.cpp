@@ -61,7 +61,7 @@ void RiempiGriglia(ModelloGriglia& griglia, const QString& percorso) {
         const char* a_capo = static_cast<const char*>(std::memchr(linea, '\n', fine - linea));
         const char* const dopo = a_capo != nullptr ? a_capo : fine;
         linee.emplace_back(linea, dopo > linea && dopo[-1] == '\r' ? dopo - 1 : dopo);
-        linea = dopo + 1;
+        linea = a_capo != nullptr ? a_capo + 1 : fine;
     }
 
     constexpr int Campi = 4;

@@ -8,6 +8,8 @@
 #include "schema_dxf_bench.h"
 #include "schizzo_bench.h"
 
+#include "platform/memoria/memoria_processo.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 #include <map>
@@ -52,6 +54,8 @@ int Uso() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the program itself starts.
+    gravo::PreparaMemoriaProcesso();
     QCoreApplication applicazione(argc, argv);
     QStringList argomenti = QCoreApplication::arguments().mid(1);
     if (argomenti.isEmpty())

@@ -18,13 +18,10 @@
 #include <QFileInfo>
 #include <QSignalBlocker>
 #include <QTextStream>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <future>
-#include <thread>
-#include <vector>
 
 namespace gravo::bench {
 
@@ -44,63 +41,36 @@ public:
 
 // The points grid as the workspace holds it: a header row, then id, east, north, height in
 // columns 1 to 4. The bench's own setup, not the command's work: the file is read whole and
-// each cell decoded straight from its bytes (the line ends and the TAB are ASCII in the code
-// page), with no text made for a line or a list for its cells. Decoding makes a text for every
-// cell, which is most of the setup's time, so the lines are shared out among a few threads;
-// the grid itself is only ever touched from this thread, which sizes it meanwhile and then
-// puts each part's cells in, in order.
+// each cell decoded straight from its bytes into the grid (the line ends and the TAB are ASCII
+// in the code page), with no text made for a line or a list for its cells.
 void RiempiGriglia(ModelloGriglia& griglia, const QString& percorso) {
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly))
         throw Errore(53, QStringLiteral("File non trovato: ") + percorso);
     const QByteArray byte = file.readAll();
     const char* const fine = byte.constData() + byte.size();
-    std::vector<QByteArrayView> linee; // without their line ends
-    linee.reserve(static_cast<std::size_t>(byte.count('\n')) + 1);
-    for (const char* linea = byte.constData(); linea < fine;) {
-        const char* a_capo = static_cast<const char*>(std::memchr(linea, '\n', fine - linea));
-        const char* const dopo = a_capo != nullptr ? a_capo : fine;
-        linee.emplace_back(linea, dopo > linea && dopo[-1] == '\r' ? dopo - 1 : dopo);
-        linea = a_capo != nullptr ? a_capo + 1 : fine;
-    }
-
     constexpr int Campi = 4;
-    using Celle = std::vector<QString>; // Campi cells per line; a missing field stays null
-    const auto decodifica = [&linee](std::size_t da, std::size_t a) {
-        Celle celle((a - da) * Campi);
-        for (std::size_t i = da; i < a; ++i) {
-            const char* campo = linee[i].begin();
-            const char* const fineLinea = linee[i].end();
-            for (int colonna = 0; colonna < Campi; ++colonna) {
-                const char* tab =
-                    static_cast<const char*>(std::memchr(campo, '\t', fineLinea - campo));
-                const char* const fineCampo = tab != nullptr ? tab : fineLinea;
-                celle[(i - da) * Campi + colonna] = Da1252(QByteArrayView(campo, fineCampo));
-                if (tab == nullptr)
-                    break;
-                campo = tab + 1;
-            }
-        }
-        return celle;
-    };
-    const std::size_t parti =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-    std::vector<std::future<Celle>> decodificate;
-    for (std::size_t k = 0; k < parti; ++k)
-        decodificate.push_back(std::async(std::launch::async, decodifica,
-                                          linee.size() * k / parti,
-                                          linee.size() * (k + 1) / parti));
-
     griglia.setCols(Campi + 1);
-    griglia.setRows(static_cast<int>(linee.size()) + 1);
+    const bool ultimaSenzaACapo = !byte.isEmpty() && !byte.endsWith('\n');
+    griglia.setRows(static_cast<int>(byte.count('\n')) + (ultimaSenzaACapo ? 1 : 0) + 1);
     // No view shows the grid, so no one hears of each cell's change.
     const QSignalBlocker silenzio(griglia);
     int riga = 1;
-    for (std::future<Celle>& parte : decodificate) {
-        const Celle celle = parte.get();
-        for (std::size_t i = 0; i < celle.size(); i += Campi, ++riga)
-            for (int colonna = 0; colonna < Campi; ++colonna)
-                griglia.setTextMatrix(riga, colonna + 1, celle[i + colonna]);
+    for (const char* linea = byte.constData(); linea < fine; ++riga) {
+        const char* a_capo = static_cast<const char*>(std::memchr(linea, '\n', fine - linea));
+        const char* fineLinea = a_capo != nullptr ? a_capo : fine;
+        if (fineLinea > linea && fineLinea[-1] == '\r')
+            --fineLinea;
+        const char* campo = linea;
+        for (int colonna = 1; colonna <= Campi; ++colonna) {
+            const char* tab = static_cast<const char*>(std::memchr(campo, '\t', fineLinea - campo));
+            const char* const fineCampo = tab != nullptr ? tab : fineLinea;
+            griglia.setTextMatrix(riga, colonna, Da1252(QByteArrayView(campo, fineCampo)));
+            if (tab == nullptr)
+                break;
+            campo = tab + 1;
+        }
+        linea = a_capo != nullptr ? a_capo + 1 : fine;
     }
 }
 

@@ -2,10 +2,12 @@
 #include "app/ui/applicazione.h"
 #include "app/ui/traduzioni_qt.h"
 #include "main/composizione.h"
+#include "platform/memoria/memoria_processo.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    gravo::PreparaMemoriaProcesso();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gravo"));
     gravo::CaricaTraduzioniQt(app);

@@ -53,6 +53,8 @@ Spazio SpazioHeap() {
 } // namespace
 
 void PreparaMemoriaProcesso() {
+    // This also keeps the threshold for blocks of their own mapping at its 128 KiB, where
+    // glibc would otherwise raise it as such blocks are freed.
     if (mallopt(M_TOP_PAD, static_cast<int>(PassoHeap)) != 1)
         return;
     // The heap takes its step now: a couple of blocks make it grow (the first may fit in what

@@ -4,8 +4,11 @@
 
 #include <QSet>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -86,22 +89,24 @@ enum class Camminata { UnaFine, DueFini };
 
 // The points matching each name, in list order: a name matches a point when it equals the
 // point's id, or when it begins with "PF" and the id begins with the whole name. A sketch
-// matches thousands of names against tens of thousands of points: ids are looked up (each id
-// keyed by a view of the point's own text, its later points chained from its first), and only
+// matches thousands of names against tens of thousands of points: ids are looked up, and only
 // a fiducial name, which may match many ids by their beginning, is walked for, once, over the
 // points whose ids begin with "PF".
+//
+// The ids are kept in one table addressed by their hash (open addressing, probing the next
+// slot), each slot the latest point of its id, each point chained to the one of the same id
+// before it. The index is built for every drawing, often on a thread of its own: two blocks
+// for all the points fill far faster than a standard map's node apiece, each an allocation
+// and, on a thread's new heap, often a fresh page.
 class IndicePunti {
 public:
     explicit IndicePunti(const std::vector<PuntoSchizzo>& punti)
-        : punti_(punti), seguente_(punti.size(), Nessuno) {
-        perId_.reserve(punti.size());
+        : punti_(punti), precedente_(punti.size(), Nessuno),
+          slot_(std::bit_ceil(std::max<std::size_t>(2 * punti.size(), 16)), Nessuno) {
         for (std::size_t i = 0; i < punti.size(); ++i) {
-            Catena& catena = perId_[VistaId(punti[i].id)];
-            if (catena.primo == Nessuno)
-                catena.primo = i;
-            else
-                seguente_[catena.ultimo] = i;
-            catena.ultimo = i;
+            Indice& ultimo = Slot(VistaId(punti[i].id));
+            precedente_[i] = ultimo;
+            ultimo = static_cast<Indice>(i);
             const QString& id = punti[i].id;
             if (id.size() >= 2 && id[0] == u'P' && id[1] == u'F')
                 fiduciali_.push_back(i);
@@ -121,26 +126,33 @@ public:
             return trovate->second;
         }
         std::vector<std::size_t> indici;
-        const auto catena = perId_.find(VistaId(nome));
-        if (catena != perId_.end())
-            for (std::size_t i = catena->second.primo; i != Nessuno; i = seguente_[i])
-                indici.push_back(i);
+        for (Indice i = Slot(VistaId(nome)); i != Nessuno; i = precedente_[i])
+            indici.push_back(i);
+        std::reverse(indici.begin(), indici.end());
         return indici;
     }
     QPointF Posizione(std::size_t i) const { return {punti_[i].est, punti_[i].nord}; }
 
 private:
-    static constexpr std::size_t Nessuno = std::size_t(-1);
-    struct Catena {
-        std::size_t primo = Nessuno;
-        std::size_t ultimo = Nessuno;
-    };
+    // A point's place in the list; the grid that the points come from has fewer rows.
+    using Indice = std::uint32_t;
+    static constexpr Indice Nessuno = std::numeric_limits<Indice>::max();
+
+    // The slot of the id: the one that holds it, or the empty one where it would go. The table
+    // has at least twice as many slots as points, so an empty slot ends every probe.
+    Indice& Slot(std::u16string_view id) {
+        const std::size_t maschera = slot_.size() - 1;
+        for (std::size_t k = std::hash<std::u16string_view>{}(id) & maschera;;
+             k = (k + 1) & maschera) {
+            Indice& slot = slot_[k];
+            if (slot == Nessuno || VistaId(punti_[slot].id) == id)
+                return slot;
+        }
+    }
 
     const std::vector<PuntoSchizzo>& punti_;
-    // The first and last point of each id. A standard map: the index is built for every
-    // drawing, and it takes ids in a fraction of the time QHash takes.
-    std::unordered_map<std::u16string_view, Catena> perId_;
-    std::vector<std::size_t> seguente_;  // the next point of the same id, or Nessuno
+    std::vector<Indice> precedente_; // the point before of the same id, or Nessuno
+    std::vector<Indice> slot_;       // the latest point of each id, or Nessuno
     std::vector<std::size_t> fiduciali_; // the points whose ids begin with "PF"
     std::unordered_map<QString, std::vector<std::size_t>> perPrefisso_;
 };

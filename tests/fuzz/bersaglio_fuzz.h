@@ -25,6 +25,13 @@ struct BersaglioFuzz {
 std::span<const BersaglioFuzz> BersagliFuzz();
 const BersaglioFuzz* TrovaBersaglio(std::string_view nome);
 
+// The calculation modes an instrument reader or a PREGEO book is read in. The replay of the
+// stored inputs reads each in both. A fuzzing run reads each input in one, picked from its
+// bytes: the reading is the same in both modes and only the reduction of the measures
+// differs, so the run covers both modes across its inputs, and every input costs half.
+enum class ModiDiCalcolo { Entrambi, UnoPerIngresso };
+void ImpostaModiDiCalcolo(ModiDiCalcolo modi);
+
 // Whether a stored text reads as a number as the program reads survey numbers: blanks dropped,
 // the first comma taken as the decimal point, then sign, digits with at most one point and at
 // least one digit, and an optional exponent (E or D). The empty text stands for no value.

@@ -23,6 +23,7 @@ const gravo::fuzz::BersaglioFuzz& Bersaglio() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication applicazione(*argc, *argv);
+    gravo::fuzz::ImpostaModiDiCalcolo(gravo::fuzz::ModiDiCalcolo::UnoPerIngresso);
     return 0;
 }
 

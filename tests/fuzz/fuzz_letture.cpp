@@ -1,5 +1,5 @@
 // The instrument readers and the PREGEO field books: the bytes as the file chosen, read into a
-// job through the import the commands use, in both calculation modes.
+// job through the import the commands use, in the calculation modes of ImpostaModiDiCalcolo.
 #include "bersaglio_fuzz.h"
 #include "interazione_permissiva.h"
 #include "transazione_annullata.h"
@@ -138,11 +138,24 @@ Violazione Importa(const LettoreRegistratore& lettore, const QString& modo) {
     return NumeriLeggibili(job.lavoro);
 }
 
-Violazione ImportaInEntrambiIModi(const LettoreRegistratore& lettore,
-                                  std::span<const std::uint8_t> dati) {
+ModiDiCalcolo modiDiCalcolo = ModiDiCalcolo::Entrambi;
+
+// The mode of an input read in one: a bit of its FNV-1a hash, so that any change of its bytes
+// may turn it to the other, and the same input is always read in the same one.
+const char* ModoDellIngresso(std::span<const std::uint8_t> dati) {
+    std::uint32_t hash = 2166136261U;
+    for (const std::uint8_t byte : dati)
+        hash = (hash ^ byte) * 16777619U;
+    return (hash & 0x80000000U) != 0 ? "R" : "I";
+}
+
+Violazione ImportaNeiModi(const LettoreRegistratore& lettore, std::span<const std::uint8_t> dati) {
     if (!ScriviFile(Lavoro().scritto, dati))
         return QStringLiteral("file di prova non scritto");
-    for (const char* modo : {"I", "R"}) {
+    const std::vector<const char*> modi = modiDiCalcolo == ModiDiCalcolo::Entrambi
+                                              ? std::vector<const char*>{"I", "R"}
+                                              : std::vector<const char*>{ModoDellIngresso(dati)};
+    for (const char* modo : modi) {
         if (Violazione violazione = Importa(lettore, QString::fromLatin1(modo)))
             return QStringLiteral("modo ") + QString::fromLatin1(modo) + QStringLiteral(": ") +
                    *violazione;
@@ -153,14 +166,18 @@ Violazione ImportaInEntrambiIModi(const LettoreRegistratore& lettore,
 } // namespace
 
 Violazione FuzzLettore(int codice, std::span<const std::uint8_t> dati) {
-    return ImportaInEntrambiIModi(Lettore(codice), dati);
+    return ImportaNeiModi(Lettore(codice), dati);
 }
 
 Violazione FuzzPregeo(int versione, std::span<const std::uint8_t> dati) {
     const LettoreRegistratore lettore{QStringLiteral("Tutti i file (*.*)|*.*"),
                                       QStringLiteral("PREGEO %1").arg(versione),
                                       versione == 7 ? LeggiPregeo7 : LeggiPregeo8};
-    return ImportaInEntrambiIModi(lettore, dati);
+    return ImportaNeiModi(lettore, dati);
+}
+
+void ImpostaModiDiCalcolo(ModiDiCalcolo modi) {
+    modiDiCalcolo = modi;
 }
 
 } // namespace gravo::fuzz

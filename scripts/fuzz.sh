@@ -7,6 +7,11 @@
 # found one.
 # Each target runs as one process with one job (libFuzzer's default; -jobs would move its output
 # into fuzz-N.log files of the current folder).
+# Once a target's resident memory passes half its limit, libFuzzer by default empties the
+# sanitizer's caches and quarantine every second: versione3 passed 1 GiB after 900 000 executions
+# and then slowed from about 240 executions a second to under 50. The purge is turned off; the
+# quarantine, which is what catches a use after free, stays whole, and the memory limit still
+# holds.
 #
 #   scripts/fuzz.sh BUILD SECONDS RUNS PARALLEL [TARGET...]
 set -uo pipefail
@@ -42,7 +47,7 @@ esegui() {
   prepara "$nome"
   local TIMEFORMAT='%U %S' # the run's processor time, user and system, into <target>.tempo
   { time "$build/fuzz-$nome" "$build/corpus/$nome" -max_total_time="$secondi" -runs="$esecuzioni" \
-    -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+    -rss_limit_mb=2048 -purge_allocator_interval=-1 -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$build/trovati/$nome/" >"$build/log/$nome.log" 2>&1 ; } 2>"$build/log/$nome.tempo"
 }
 

@@ -161,7 +161,10 @@ private:
             StampaTestoSinistra(lavoro_, riga_, 20, 0, U("-") + p.Descrizione);
             destra(55, "####0.000", p.H_Prisma);
             destra(66, "#####0.000", p.Distanza);
-            destra(77, "####0.0000", p.ZhDisl);
+            // An empty zenith stays blank: 0.0000 would read as a sight straight up. The page of
+            // the readings not computed names the point.
+            if (!p.ZhDisl.trimmed().isEmpty())
+                destra(77, "####0.0000", p.ZhDisl);
             destra(88, "####0.0000", p.Azimut);
             return;
         }

@@ -61,6 +61,12 @@ int NumeroCampi(FormaLettura forma) {
     return 0;
 }
 
+// A zenith or distance the conversion can take: a number, not an empty field.
+bool MisuraLeggibile(const QString& testo) {
+    const QString numero = NormalizzaNumero(testo);
+    return !numero.isEmpty() && NumeroLeggibile(numero);
+}
+
 bool Lettura(const ModelloGriglia& lavori, int riga) {
     return lavori.TextMatrix(riga, 0) == QLatin1String(RecordLettura);
 }
@@ -78,6 +84,8 @@ FormaLettura FormaDelPulsante(const QString& chiave) {
 }
 
 QString DistanzaRidotta(const QString& zenit, const QString& distanza) {
+    if (!MisuraLeggibile(zenit) || !MisuraLeggibile(distanza))
+        return {};
     const double ridotta =
         Val(NormalizzaNumero(distanza)) * std::sin(Val(NormalizzaNumero(zenit)) / 200.0 * PiGreco);
     const EsitoRiga esito = FormattaRiga(QStringLiteral("###0.000"),
@@ -104,6 +112,16 @@ std::optional<QString> ConvertiLettura(const QString& campi, FormaLettura verso)
     return std::nullopt;
 }
 
+bool ConversioneSenzaMisure(const QString& campi, FormaLettura verso) {
+    const FormaLettura forma = FormaDiLettura(campi);
+    if (forma == FormaLettura::Sconosciuta || forma == verso)
+        return false;
+    const PezziRecord p = DividiCampi(campi);
+    if (forma == FormaLettura::AzimutDistanzaRidotta)
+        return !MisuraLeggibile(p.Campo(3));
+    return !MisuraLeggibile(p.Campo(3)) || !MisuraLeggibile(p.Campo(4));
+}
+
 bool ConversionePerdeValori(const QString& campi, FormaLettura verso) {
     const FormaLettura forma = FormaDiLettura(campi);
     return forma != FormaLettura::Sconosciuta && NumeroCampi(verso) < NumeroCampi(forma);
@@ -115,6 +133,7 @@ bool RiduciLetture(ModelloGriglia& lavori, const SelezioneRighe& selezione, Form
     const int ultima = std::min(selezione.Ultima(), lavori.Rows() - 1);
     bool perde = false;
     QStringList altre;
+    QStringList senzaMisure;
     for (int r = prima; r <= ultima; ++r) {
         if (!Lettura(lavori, r))
             continue;
@@ -122,6 +141,10 @@ bool RiduciLetture(ModelloGriglia& lavori, const SelezioneRighe& selezione, Form
         if (FormaDiLettura(campi) == FormaLettura::Sconosciuta)
             altre.append(
                 QStringLiteral("riga %1 (%2 campi)").arg(r).arg(DividiCampi(campi).conteggio));
+        else if (ConversioneSenzaMisure(campi, verso))
+            senzaMisure.append(QStringLiteral("riga %1 (punto %2)")
+                                   .arg(r)
+                                   .arg(DividiCampi(campi).Campo(1).trimmed()));
         perde = perde || ConversionePerdeValori(campi, verso);
     }
     if (perde && !interazione.domanda(QString::fromUtf8(DomandaPerdeValori)))
@@ -137,11 +160,17 @@ bool RiduciLetture(ModelloGriglia& lavori, const SelezioneRighe& selezione, Form
             cambiate = true;
         }
     }
+    QStringList parti;
     if (!altre.isEmpty())
-        interazione.messaggio(
-            QStringLiteral("Le letture hanno 4, 5 o 6 campi: queste righe sono rimaste come "
-                           "erano:\n") +
-            altre.join(QLatin1Char('\n')));
+        parti.append(QStringLiteral("Le letture hanno 4, 5 o 6 campi: queste righe sono rimaste "
+                                    "come erano:\n") +
+                     altre.join(QLatin1Char('\n')));
+    if (!senzaMisure.isEmpty())
+        parti.append(QStringLiteral("Letture senza zenit o distanza leggibile: i campi che ne "
+                                    "derivano sono rimasti vuoti:\n") +
+                     senzaMisure.join(QLatin1Char('\n')));
+    if (!parti.isEmpty())
+        interazione.messaggio(parti.join(QStringLiteral("\n\n")));
     return cambiate;
 }
 

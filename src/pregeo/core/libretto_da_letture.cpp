@@ -12,6 +12,7 @@
 #include "platform/testo/numeri_runtime.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -111,36 +112,68 @@ std::optional<QString> ArrotondaTesto(QStringView t, int decimali) {
     return QString(reinterpret_cast<const QChar*>(b.data() + inizio), fine - inizio);
 }
 
+// A "|" would split the record PREGEO reads: a text written into a field takes "/" for it.
+constexpr QChar Separatore = u'|';
+constexpr QChar SostitutoSeparatore = u'/';
+
+QString SenzaSeparatore(QString testo, bool& sostituito) {
+    if (testo.contains(Separatore)) {
+        testo.replace(Separatore, SostitutoSeparatore);
+        sostituito = true;
+    }
+    return testo;
+}
+
+// A direction that rounds to a full turn is written as none: 0.0000, as the readings computed
+// from coordinates write it.
+QString Direzione(const QString& testo) {
+    const QString direzione = NumeroLibretto(testo, DecimaliAngolo);
+    if (direzione == QLatin1String("400.0000") || direzione == QLatin1String("-400.0000"))
+        return QStringLiteral("0.0000");
+    return direzione;
+}
+
 struct CampiLettura {
     QString campi;
+    QString punto;
     bool incompleta = false;
+    bool separatore = false;
 };
 
 CampiLettura CampiDellaLettura(const RigaPuntiBattuti& riga, bool modoI) {
-    const QString azimut = NumeroLibretto(riga.Azimut, DecimaliAngolo);
+    CampiLettura lettura;
+    const QString azimut = Direzione(riga.Azimut);
     const QString distanza = NumeroLibretto(riga.Distanza, DecimaliLunghezza);
-    QString zenit = QString::fromLatin1(ZenitLivellato);
+    QString zenit;
     QString altezza;
+    const QString prisma = NumeroLibretto(riga.H_Prisma, DecimaliLunghezza);
+    const QString dislivello = NumeroLibretto(riga.Zh_Disl, DecimaliLunghezza);
     if (modoI) {
         zenit = NumeroLibretto(riga.Zh_Disl, DecimaliAngolo);
-        altezza = NumeroLibretto(riga.H_Prisma, DecimaliLunghezza);
-        if (altezza.isEmpty())
-            altezza = NumeroLibretto(QStringLiteral("0"), DecimaliLunghezza);
-    } else {
-        // The target height above the point: the prism's height less the stored difference.
+        altezza = prisma;
+    } else if (!dislivello.isEmpty()) {
+        // The target height above the point: the prism's height less the stored difference,
+        // seen on a level sight.
+        zenit = QString::fromLatin1(ZenitLivellato);
         const double differenza =
             Val(NormalizzaNumero(riga.H_Prisma)) - Val(NormalizzaNumero(riga.Zh_Disl));
         altezza = NumeroLibretto(QString::number(differenza, 'f', 9), DecimaliLunghezza);
+    } else {
+        // No height difference: no zenith either, as mode "I" leaves an empty zenith, rather
+        // than a level sight from which PREGEO would work out a height never measured.
+        altezza = prisma;
     }
-    QString campi;
-    campi.reserve(64 + riga.Descrizione.size());
-    for (const QString& campo :
-         {riga.Punto.trimmed(), azimut, zenit, distanza, altezza, riga.Descrizione.trimmed()}) {
-        campi += campo;
-        campi += u'|';
+    if (altezza.isEmpty())
+        altezza = NumeroLibretto(QStringLiteral("0"), DecimaliLunghezza);
+    lettura.punto = SenzaSeparatore(riga.Punto.trimmed(), lettura.separatore);
+    const QString nota = SenzaSeparatore(riga.Descrizione.trimmed(), lettura.separatore);
+    lettura.campi.reserve(64 + nota.size());
+    for (const QString& campo : {lettura.punto, azimut, zenit, distanza, altezza, nota}) {
+        lettura.campi += campo;
+        lettura.campi += Separatore;
     }
-    const bool incompleta = azimut.isEmpty() || zenit.isEmpty() || distanza.isEmpty();
-    return {campi, incompleta};
+    lettura.incompleta = azimut.isEmpty() || zenit.isEmpty() || distanza.isEmpty();
+    return lettura;
 }
 
 } // namespace
@@ -156,7 +189,8 @@ QString NumeroLibretto(const QString& testo, int decimali) {
 
 void PercorriLetture(const db::Database& lavoro,
                      const std::function<void(const StazioneElenco&)>& stazione,
-                     const std::function<void(const RigaPuntiBattuti&)>& lettura) {
+                     const std::function<void(const RigaPuntiBattuti&)>& lettura,
+                     const std::function<void(const QString&, int)>& tralasciate) {
     const std::vector<StazioneElenco> stazioni = ElencoStazioni(lavoro);
     if (static_cast<int>(stazioni.size()) > MassimoStazioni)
         throw Errore(9, QStringLiteral("Il lavoro ha %1 stazioni: il libretto ne accoglie al più "
@@ -178,6 +212,7 @@ void PercorriLetture(const db::Database& lavoro,
         if (!inizio.contains(stazioneDi[i]))
             inizio.insert(stazioneDi[i], i);
     }
+    QSet<QString> elencate;
     for (const StazioneElenco& s : stazioni) {
         // Matched without regard to case: a traverse station typed in lower case keeps its
         // readings, whose keys are in upper case.
@@ -185,6 +220,7 @@ void PercorriLetture(const db::Database& lavoro,
         const auto trovata = inizio.constFind(chiave);
         if (trovata == inizio.constEnd())
             continue;
+        elencate.insert(chiave);
         std::size_t i = *trovata;
         const auto dellaStazione = [&](std::size_t k) {
             return k < righe.size() && stazioneDi[k] == chiave;
@@ -197,6 +233,18 @@ void PercorriLetture(const db::Database& lavoro,
         for (; dellaStazione(i); ++i)
             lettura(righe[i]);
     }
+    if (!tralasciate)
+        return;
+    // The stations of the readings that no list names, in key order, with their readings.
+    for (std::size_t i = 0; i < righe.size();) {
+        std::size_t fine = i;
+        int letture = 0;
+        for (; fine < righe.size() && stazioneDi[fine] == stazioneDi[i]; ++fine)
+            letture += ChiaveDiStazione(righe[fine].Chiave) ? 0 : 1;
+        if (letture > 0 && !elencate.contains(stazioneDi[i]))
+            tralasciate(stazioneDi[i], letture);
+        i = fine;
+    }
 }
 
 LibrettoDaLetture CostruisciLibrettoDaLetture(const db::Database& lavoro,
@@ -205,28 +253,65 @@ LibrettoDaLetture CostruisciLibrettoDaLetture(const db::Database& lavoro,
     libretto.righe.push_back({QString::fromLatin1(RecordIntestazione), QString()});
     libretto.righe.push_back({QString::fromLatin1(RecordParametri), QString()});
     const bool modoI = modoCalcolo == QLatin1String("I");
+    std::optional<StazioneElenco> inAttesa;
     QString corrente;
     PercorriLetture(
-        lavoro,
-        [&](const StazioneElenco& s) {
-            corrente = s.Vertice;
-            libretto.righe.push_back({QString::fromLatin1(RecordStazione),
-                                      s.Vertice + QLatin1Char('|') + s.H_Strum + QLatin1Char('|') +
-                                          QString::fromLatin1(NotaStazione) + QLatin1Char('|')});
-        },
+        lavoro, [&](const StazioneElenco& s) { inAttesa = s; },
         [&](const RigaPuntiBattuti& riga) {
+            if (inAttesa) {
+                // The station as its readings' keys spell it, which is how the other
+                // stations' readings name it too: a traverse station typed "s3" is written
+                // S3, so that a program that compares names exactly links them.
+                bool separatore = false;
+                corrente = SenzaSeparatore(StazioneDellaChiave(riga.Chiave).trimmed(), separatore);
+                const QString altezza = SenzaSeparatore(inAttesa->H_Strum, separatore);
+                libretto.righe.push_back({QString::fromLatin1(RecordStazione),
+                                          corrente + Separatore + altezza + Separatore +
+                                              QString::fromLatin1(NotaStazione) + Separatore});
+                if (separatore)
+                    libretto.separatori.append(QStringLiteral("stazione ") + corrente);
+                inAttesa.reset();
+            }
             const CampiLettura lettura = CampiDellaLettura(riga, modoI);
             libretto.righe.push_back({QString::fromLatin1(RecordLettura), lettura.campi});
+            const QString nome = corrente + QStringLiteral(" - ") + lettura.punto;
             if (lettura.incompleta)
-                libretto.incomplete.append(corrente + QStringLiteral(" - ") + riga.Punto.trimmed());
+                libretto.incomplete.append(nome);
+            if (lettura.separatore)
+                libretto.separatori.append(nome);
+        },
+        [&](const QString& stazione, int letture) {
+            libretto.tralasciate.push_back({stazione, letture});
         });
     return libretto;
 }
 
-QString MessaggioLettureIncomplete(const QStringList& incomplete) {
-    return QStringLiteral("Letture senza azimut, zenit o distanza (campi lasciati vuoti nel "
-                          "libretto):\n") +
-           incomplete.join(QLatin1Char('\n'));
+QString MessaggioLibrettoDaLetture(const LibrettoDaLetture& libretto) {
+    QStringList parti;
+    if (!libretto.incomplete.isEmpty())
+        parti.append(QStringLiteral("Letture senza azimut, zenit (dislivello nel modo R) o "
+                                    "distanza (campi lasciati vuoti nel libretto):\n") +
+                     libretto.incomplete.join(QLatin1Char('\n')));
+    if (!libretto.separatori.isEmpty())
+        parti.append(QStringLiteral("Nomi e descrizioni con il carattere \"|\", che divide i "
+                                    "campi del libretto, scritti con \"/\" al suo posto:\n") +
+                     libretto.separatori.join(QLatin1Char('\n')));
+    if (!libretto.tralasciate.empty()) {
+        int totale = 0;
+        QStringList stazioni;
+        for (const auto& [stazione, letture] : libretto.tralasciate) {
+            totale += letture;
+            stazioni.append(QStringLiteral("%1 (%2)").arg(stazione).arg(letture));
+        }
+        parti.append((totale == 1
+                          ? QStringLiteral("1 lettura non è stata riportata")
+                          : QStringLiteral("%1 letture non sono state riportate").arg(totale)) +
+                     QStringLiteral(" nel libretto: la stazione non è né nella poligonale, né "
+                                    "tra i vertici isolati, né ha una propria riga tra i punti "
+                                    "battuti. Stazioni (letture):\n") +
+                     stazioni.join(QLatin1Char('\n')));
+    }
+    return parti.join(QStringLiteral("\n\n"));
 }
 
 } // namespace gravo

@@ -4,11 +4,13 @@
 //
 // Stations come from the job's station list (traverse, isolated vertices, the readings' own
 // station rows) and are matched to the readings' keys without regard to case, so a traverse
-// station typed in lower case keeps its readings. Mode "I" writes the stored zenith and target
-// height; any other mode the level zenith 100 and the target height less the stored height
-// difference. A reading that stores no azimuth, zenith (mode "I") or distance gets that field
-// empty, never a made-up zero, and is named in `incomplete`. Numbers are never cut: a value
-// wider than its picture is written whole.
+// station typed in lower case keeps its readings; its record spells it as the keys do. Mode
+// "I" writes the stored zenith and target height; any other mode the level zenith 100 and the
+// target height less the stored height difference. A reading that stores no azimuth, zenith
+// (mode "I"), height difference (other modes) or distance gets the zenith or that field empty,
+// never a made-up value, and is named in `incomplete`. A direction that rounds to 400 is
+// written 0.0000. Numbers are never cut: a value wider than its picture is written whole. A
+// "|" in a name or a note, which would split the record, is written "/".
 #pragma once
 
 #include "compute/core/elenco_stazioni.h"
@@ -18,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace gravo {
@@ -32,6 +35,11 @@ struct LibrettoDaLetture {
     std::vector<RigaLibretto> righe;
     // "S1 - 3": the readings written with an empty azimuth, zenith or distance.
     QStringList incomplete;
+    // "S1 - PALO/X", "stazione S/2": the readings and stations whose "|" was written "/".
+    QStringList separatori;
+    // The stations no list names (as their keys spell them) and how many readings of each were
+    // left out of the book.
+    std::vector<std::pair<QString, int>> tralasciate;
 };
 
 // Database errors reach the caller; a job of more than 205 stations is refused (error 9)
@@ -43,17 +51,22 @@ LibrettoDaLetture CostruisciLibrettoDaLetture(const db::Database& lavoro,
 // then each of its readings in key order (`lettura`, the row of `Punti_battuti`, fields as
 // stored, Null as "", `Vertice` left empty: the key holds the station). The table is read in
 // one statement. A list of more than 205 stations is
-// refused (error 9) before anything is handed over; database errors reach the caller.
+// refused (error 9) before anything is handed over; database errors reach the caller. Then,
+// when given, `tralasciate` receives each station of the readings that no list names, upper
+// case as its keys spell it, with the number of its readings, in key order.
 void PercorriLetture(const db::Database& lavoro,
                      const std::function<void(const StazioneElenco&)>& stazione,
-                     const std::function<void(const RigaPuntiBattuti&)>& lettura);
+                     const std::function<void(const RigaPuntiBattuti&)>& lettura,
+                     const std::function<void(const QString&, int)>& tralasciate = {});
 
 // A stored number (either decimal separator) with `decimali` decimals and "." as separator, as
 // Format writes it with the picture "0.000...", whole however wide; an empty text, or one that
 // is no number, gives the empty text rather than a made-up zero.
 QString NumeroLibretto(const QString& testo, int decimali);
 
-// The one message naming the incomplete readings.
-QString MessaggioLettureIncomplete(const QStringList& incomplete);
+// The one message of what the book could not take as the job has it: the incomplete readings,
+// the names and notes written without their "|", the readings left out; empty when there is
+// nothing to say.
+QString MessaggioLibrettoDaLetture(const LibrettoDaLetture& libretto);
 
 } // namespace gravo

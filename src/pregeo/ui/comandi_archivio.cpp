@@ -74,8 +74,8 @@ bool AcquisisciLetture(Pregeo8& finestra, StatoProgramma& stato, Interazione& in
         const LibrettoDaLetture libretto =
             CostruisciLibrettoDaLetture(*stato.DbLavoro, stato.ModoCalcolo);
         MettiLibrettoInGriglia(finestra.Lavori()->modello(), libretto.righe);
-        if (!libretto.incomplete.isEmpty())
-            interazione.messaggio(MessaggioLettureIncomplete(libretto.incomplete));
+        if (const QString messaggio = MessaggioLibrettoDaLetture(libretto); !messaggio.isEmpty())
+            interazione.messaggio(messaggio);
         return true;
     } catch (const Errore& errore) {
         ConcludiConErrore(interazione, errore);

@@ -32,6 +32,26 @@ public:
 QString PosizioneRiga(long long numero);
 QString PosizioneByte(long long numero);
 
+// A failure at a place of the file: its description is "Riga 12: ...", and the place and what
+// went wrong stay apart, so that the import can name the file in front of the place.
+class ErroreInPosizione : public Errore {
+public:
+    ErroreInPosizione(long numero, const QString& posizione, const QString& motivo)
+        : Errore(numero, posizione + QStringLiteral(": ") + motivo), posizione_(posizione),
+          motivo_(motivo) {}
+
+    const QString& posizione() const { return posizione_; }
+    const QString& motivo() const { return motivo_; }
+
+private:
+    QString posizione_;
+    QString motivo_;
+};
+
+// "File rilievo.gsi, riga 12: ...": the failure with the file named in front of its place,
+// as every import of the program names a bad line.
+Errore ErroreNelFile(const QString& percorso, const ErroreInPosizione& errore);
+
 // Runs the work of one line (token, record) of a file. An Errore thrown inside comes out with
 // the place in front of its description, so the error box tells where reading stopped; the
 // place is written by `posizione` only then, so a long file pays nothing for it.
@@ -43,7 +63,7 @@ void AllaPosizioneDi(Posizione&& posizione, Lavoro&& lavoro) {
     } catch (const ArrestoImportazione&) {
         throw;
     } catch (const Errore& errore) {
-        throw Errore(errore.numero(), posizione() + QStringLiteral(": ") + errore.descrizione());
+        throw ErroreInPosizione(errore.numero(), posizione(), errore.descrizione());
     }
 }
 

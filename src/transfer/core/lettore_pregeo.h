@@ -9,18 +9,23 @@ namespace gravo {
 class DestinazioneLetture;
 class Interazione;
 
-// A PREGEO 8 book: station records with the instrument height; readings in three forms told
-// apart by their number of separators: 5 (direction, horizontal distance, note), 6 (direction,
-// zenith angle, slope distance, note), 7 (as 6 with the reflector height before the note). Mode
-// "R" stores D sin z and D cos z of a slope reading, the horizontal distance as read with no
-// height difference otherwise. A reading of any other form stores its point, direction and
-// note, and no other value.
+// A PREGEO 8 book: station records of three fields with the instrument height; readings in
+// three forms told apart by their number of separators: 5 (direction, horizontal distance,
+// note), 6 (direction, zenith angle, slope distance, note), 7 (as 6 with the reflector height
+// before the note). Mode "R" stores D sin z and D cos z of a slope reading, the distance as
+// read with no height difference when the reading has no zenith, and neither without a
+// distance.
+//
+// Both readers end the import (Errore, naming the line) at a station or reading record of a
+// field count its format does not have, or with text after its last "|": such a line was cut
+// or belongs to another record, and read by its separators would store a zenith as the
+// distance or the distance as the note. Numbers are handed over whole, for the store's rule.
 void LeggiPregeo8(const QString& percorso, DestinazioneLetture& destinazione,
                   Interazione& interazione);
 
-// A PREGEO 7 book: station records without instrument height, readings of direction,
-// horizontal distance and note, stored as level sights (zenith angle 100 gon) in mode "I" and
-// with an empty height difference in mode "R".
+// A PREGEO 7 book: station records (one to three fields) without instrument height, readings
+// of direction, horizontal distance and note (four fields, three without the note), stored as level sights (zenith angle 100
+// gon) in mode "I" and with an empty height difference in mode "R".
 void LeggiPregeo7(const QString& percorso, DestinazioneLetture& destinazione,
                   Interazione& interazione);
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/transazione.h"
+#include "transfer/core/errori_importazione.h"
 #include "transfer/core/lettore_etichette.h"
 #include "transfer/core/lettore_fc2.h"
 #include "transfer/core/lettore_geo.h"
@@ -66,7 +67,12 @@ ArchivioLetture::Conteggi ImportaLetture(db::Database& database, const QString& 
     db::Transazione transazione(database);
     TabellaPuntiDb punti(database, tabella);
     ArchivioLetture archivio(punti, modoCalcolo, piGreco);
-    lettore.leggi(percorso, archivio, interazione);
+    try {
+        lettore.leggi(percorso, archivio, interazione);
+    } catch (const ErroreInPosizione& errore) {
+        // The transaction rolls back as the failure leaves: the table is as it was.
+        throw ErroreNelFile(percorso, errore);
+    }
     transazione.Commit();
     return archivio.conteggi();
 }

@@ -29,7 +29,8 @@ inline constexpr int UltimoCodiceRegistratore = 13;
 const LettoreRegistratore& Lettore(int codice);
 
 // Reads the file into the table `tabella` of the database, all in one transaction: when the
-// reader or the store fails, the Errore comes out and the table is as it was before.
+// reader or the store fails, the Errore comes out and the table is as it was before. A failure
+// at a line or byte of the file names the file and the place ("File r1.gsi, riga 12: ...").
 ArchivioLetture::Conteggi ImportaLetture(db::Database& database, const QString& tabella,
                                          const LettoreRegistratore& lettore,
                                          const QString& percorso, const QString& modoCalcolo,

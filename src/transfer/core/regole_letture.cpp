@@ -26,9 +26,18 @@ QString TogliZeri(const QString& testo) {
 }
 
 QString NumeroDaArchiviare(const QString& testo) {
-    const QString numero = NormalizzaNumero(testo);
+    QString numero = NormalizzaNumero(testo);
     if (numero.size() <= LunghezzaNumero)
         return numero;
+    // Zeros in front of a plain number's integer digits carry nothing: 00000000012.3456 is
+    // written 12.3456, not cut to 12.34.
+    static const QRegularExpression zeri(QStringLiteral("^([+-]?)0+(?=[0-9])"));
+    static const QRegularExpression piano(QStringLiteral("^[+-]?[0-9]*\\.?[0-9]*$"));
+    if (piano.match(numero).hasMatch()) {
+        numero.replace(zeri, QStringLiteral("\\1"));
+        if (numero.size() <= LunghezzaNumero)
+            return numero;
+    }
     // A plain decimal cut among its decimals keeps its value to the places kept. Any other cut
     // would leave no number ("1.5E+" of "1.5E+300") or one of another size (14 of 17 digits):
     // such a value is written in plain digits, rounded to the decimals that fit.

@@ -19,8 +19,9 @@ inline constexpr int LunghezzaDescrizione = 40; // `Descrizione`
 // empty text. Inner and trailing zeros stay.
 QString TogliZeri(const QString& testo);
 
-// A survey number as it is stored: the first "," made ".", every blank removed, cut to its
-// first 14 characters when it is a plain decimal whose point falls within them; a longer number
+// A survey number as it is stored: the first "," made ".", every blank removed; longer than 14
+// characters, a plain number loses the zeros in front of its integer digits, then a plain
+// decimal is cut to its first 14 characters when its point falls within them; a longer number
 // of another form (an exponent, more than 13 digits before the point) is written in plain
 // digits rounded to fit, and one that cannot fit ends the import (Errore ErroreArgomento). The
 // text is not checked to be a number.

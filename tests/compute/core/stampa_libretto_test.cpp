@@ -229,8 +229,9 @@ TEST_F(StampaLibrettoTest, CoordinateNoteDiUnaStazioneFuoriPoligonale) {
 }
 
 // An angle-only sighting (no zenith, mode "I") and a zenith of 0 cannot be computed: the field
-// book still prints, the readings as stored, and names them on a last page; the PF point among
-// them stays out of PUNTI, the other PF point (pf04 from V1) is written.
+// book still prints, the readings as stored (the missing zenith blank), and names them on a
+// last page; the PF point among them stays out of PUNTI, the other PF point (pf04 from V1) is
+// written.
 TEST_F(StampaLibrettoTest, LettureNonCalcolabiliStampateENominate) {
     stato.DbLavoro->Execute("UPDATE Punti_battuti SET \"Zh/Disl\" = NULL WHERE Punto = '2'");
     stato.DbLavoro->Execute("UPDATE Punti_battuti SET \"Zh/Disl\" = '0' WHERE Punto = '8'");
@@ -244,9 +245,9 @@ TEST_F(StampaLibrettoTest, LettureNonCalcolabiliStampateENominate) {
     }
     const qsizetype punto2 = righeS1.indexOf(QStringLiteral("2"));
     ASSERT_GT(punto2, 0);
-    EXPECT_EQ(righeS1.mid(punto2, 6), (QStringList{"2", "-PF03/0010/A123 verifica", "1.600",
-                                                   "79.726", "0.0000", "12.6392"}))
-        << "the reading as stored, its empty zenith as the picture shows it";
+    EXPECT_EQ(righeS1.mid(punto2, 5),
+              (QStringList{"2", "-PF03/0010/A123 verifica", "1.600", "79.726", "12.6392"}))
+        << "the reading as stored, its empty zenith left blank rather than 0.0000 (straight up)";
     ASSERT_FALSE(pagine.empty());
     const QStringList ultima = TestiPagina(pagine.back());
     EXPECT_TRUE(ultima.contains(QStringLiteral("PUNTI NON CALCOLATI")));

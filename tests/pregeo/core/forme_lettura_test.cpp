@@ -72,6 +72,35 @@ TEST(FormeLetturaTest, EachFormToEachOther) {
     EXPECT_EQ(FormaDelPulsante(U("Salva")), FormaLettura::Sconosciuta);
 }
 
+// A zenith or distance that is empty or no number gives no reduced distance: the field stays
+// empty rather than 0.000 (a 45.679 m sight sent as 0 m). Such a reading is named whatever the
+// form asked, since the new record lacks a value it needs; a reading already in that form is
+// not converted and not named.
+TEST(FormeLetturaTest, MissingZenithOrDistanceLeavesTheFieldEmpty) {
+    const struct {
+        const char* campi;
+        FormaLettura verso;
+        const char* attesi;
+        bool nominata;
+    } casi[] = {
+        {"1|123.4568||45.6789||", Due, "1|123.4568|||", true},
+        {"1|123.4568|99.8765|||", Due, "1|123.4568|||", true},
+        {"1|123.4568|9x.8765|45.6789|1.500|n|", Due, "1|123.4568||n|", true},
+        {"1|123.4568|99.8765|ab|1.500|n|", Due, "1|123.4568||n|", true},
+        {"1|123.4568||45.6789|1.500|n|", Tre, "1|123.4568||45.6789|n|", true},
+        {"1|123.4568||45.6789||", Quattro, "1|123.4568||45.6789|0.000||", true},
+        {"1|123.4568|||", Quattro, "1|123.4568|100.0000||0.000||", true},
+        {"1|123.4568||45.6789||", Tre, "1|123.4568||45.6789||", false},
+        {"1|123.4568|100|45.6789||", Due, "1|123.4568|45.679||", false},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(ConvertiLettura(U(c.campi), c.verso), U(c.attesi)) << c.campi;
+        EXPECT_EQ(ConversioneSenzaMisure(U(c.campi), c.verso), c.nominata) << c.campi;
+    }
+    EXPECT_EQ(DistanzaRidotta(U(""), U("45.6789")), QString());
+    EXPECT_EQ(DistanzaRidotta(U("100"), U(" ")), QString());
+}
+
 // A reading converted to four fields and back has lost its zenith, slope distance and target
 // height: the reverse conversion gives a horizontal sight of the reduced distance.
 TEST(FormeLetturaTest, BackFromFourFieldsKeepsOnlyTheReducedDistance) {
@@ -122,6 +151,19 @@ TEST_F(RiduciLettureTest, SelectedReadingsOnlyAndOthersNamed) {
                                     U("2|101|1.0000|50|45.6789|0.000||"), U("6|nota|"),
                                     U("2|202|70.0000|nota|"), U("7|2|101|102|V|"),
                                     U("2|103|3.0000|4.000|fuori|")}));
+}
+
+// The readings converted without a zenith or distance are named in the one message of the
+// rows the conversion could not convert.
+TEST_F(RiduciLettureTest, ReadingsWithoutZenithOrDistanceNamedWithTheOthers) {
+    Riempi({"2|1|123.4568||45.6789||", "2|202|70.0000|nota|", "2|3|1.0000|100|10.000||"});
+    interazione.attendiMessaggio(
+        U("Le letture hanno 4, 5 o 6 campi: queste righe sono rimaste come erano:\nriga 2 (3 "
+          "campi)\n\nLetture senza zenit o distanza leggibile: i campi che ne derivano sono "
+          "rimasti vuoti:\nriga 1 (punto 1)"));
+    EXPECT_TRUE(RiduciLetture(g, {1, 3}, Quattro, interazione));
+    EXPECT_EQ(Righe(), (QStringList{U("2|1|123.4568||45.6789|0.000||"), U("2|202|70.0000|nota|"),
+                                    U("2|3|1.0000|100|10.000|0.000||")}));
 }
 
 // Losing values asks first: No leaves every row, Yes converts.

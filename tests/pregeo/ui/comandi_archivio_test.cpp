@@ -78,7 +78,9 @@ protected:
     void Premi(const char* chiave) { finestra->Pulsante(U(chiave))->trigger(); }
     void Letture() {
         interazione.attendiDomanda(U(DomandaAcquisizioneLetture), true);
-        interazione.attendiMessaggio(MessaggioLettureIncomplete({U("S1 - 2")}));
+        LibrettoDaLetture incompleto;
+        incompleto.incomplete = {U("S1 - 2")};
+        interazione.attendiMessaggio(MessaggioLibrettoDaLetture(incompleto));
         Premi("Letture");
     }
 

@@ -2,11 +2,12 @@
 #include "transfer/core/importa_letture_pregeo.h"
 
 #include "app/core/mostra_errore.h"
+#include "lettura_prova.h"
 #include "platform/interazione/interazione_scritta.h"
+#include "platform/testo/file_testo.h"
 #include "support/lavoro_prova.h"
 #include "tabella_punti_memoria.h"
-#include "lettura_prova.h"
-#include "platform/testo/file_testo.h"
+#include "transfer/core/errori_importazione.h"
 #include "transfer/core/leggi_registratore.h"
 
 #include <QDir>
@@ -52,13 +53,12 @@ TEST(DatiPreg8, AHandWrittenBookGivesItsStationsAndReadings) {
             {"S1", "103", "palo", "", r ? "19.998" : "20.000", r ? "0.314" : "99.0000", "300.0000"},
             {"S2", nullptr, "", "", "", "", ""},
             {"S2", "0", "", "", "10.000", r ? "0.000" : "100.0000", "50.0000"},
-            {"S2", "202", "nota", "", "", "", "70.0000"},
         });
     };
     for (const char* modo : {"I", "R"}) {
         SCOPED_TRACE(modo);
         LavoroProva lavoro(QString::fromLatin1(modo));
-        Esegui(lavoro, DatiPreg8, FixtureTrasferimento("libretto8.dat"));
+        Esegui(lavoro, DatiPreg8, FixtureTrasferimento("letture8.dat"));
         EXPECT_EQ(lavoro.Righe(), righe(QString::fromLatin1(modo) == QStringLiteral("R")));
     }
 }
@@ -71,6 +71,40 @@ TEST(DatiPreg7, ABookOfHorizontalDistances) {
                                   {"S1", "101", "confine", "", "45.678", "100.0000", "123.4560"},
                                   {"S1", "102", "palo", "", "10.000", "100.0000", "200.0000"},
                               }));
+}
+
+// A reading cut inside its distance, and a book that holds a reading of three fields, are
+// refused in the error box that names the file and the line; the readings a first import
+// stored stay as they were.
+TEST(DatiPreg8, ARecordOfAnotherShapeNamesFileAndLineAndKeepsTheJob) {
+    LavoroProva lavoro(QStringLiteral("I"));
+    Esegui(lavoro, DatiPreg8, FixtureTrasferimento("letture8.dat"));
+    const auto prima = lavoro.Righe();
+    ASSERT_EQ(prima.size(), 6u);
+    const QString tagliato =
+        prova::FileProva(lavoro.cartella, QStringLiteral("tagliato.dat"),
+                         {QStringLiteral("1|S1|1.600|CHIODO|"),
+                          QStringLiteral("2|101|1.0000|99.0000|10.000|1.500|nuova|"),
+                          QStringLiteral("2|901|123.4560|98.7650|45.6")});
+    const QString libretto = FixtureTrasferimento("libretto8.dat");
+    const struct {
+        QString file;
+        QString testo;
+    } casi[] = {
+        {tagliato, QStringLiteral(", riga 3: la lettura ha 3 campi e \"45.6\" dopo l'ultimo "
+                                  "\"|\": le letture del libretto ne hanno 4, 5 o 6, ciascuno "
+                                  "seguito da \"|\"")},
+        {libretto, QStringLiteral(", riga 12: la lettura ha 3 campi: le letture del libretto ne "
+                                  "hanno 4, 5 o 6, ciascuno seguito da \"|\"")},
+    };
+    for (const auto& caso : casi) {
+        Esegui(lavoro, DatiPreg8, caso.file, true,
+               {TestoErrore(ErroreStruttura, QStringLiteral("File ") +
+                                                 QDir::toNativeSeparators(caso.file) + caso.testo +
+                                                 QStringLiteral("\r\n") +
+                                                 QString::fromUtf8(TestoNienteImportato))});
+        EXPECT_EQ(lavoro.Righe(), prima);
+    }
 }
 
 TEST(DatiPreg8, CancelNoAndFailuresLeaveTheJobAsItWas) {

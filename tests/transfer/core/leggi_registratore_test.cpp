@@ -12,6 +12,7 @@
 #include "transfer/core/errori_importazione.h"
 #include "transfer/core/importa_letture_pregeo.h"
 
+#include <QDir>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -185,8 +186,9 @@ TEST(LeggiRegistratore, AFailureInTheMiddleLeavesTheTableAsItWas) {
     interazione.attendiDomanda(DomandaRegistratore(percorso, lavoro.stato.PercorsoLavoro), true);
     interazione.attendiMessaggio(TestoErrore(
         ErroreFormatoRifiutato,
-        QStringLiteral("Riga 3: la parola 21 ha gli angoli in gradi sessagesimali (unità 4); il "
-                       "programma legge solo angoli in gon\r\n") +
+        QStringLiteral("File ") + QDir::toNativeSeparators(percorso) +
+            QStringLiteral(", riga 3: la parola 21 ha gli angoli in gradi sessagesimali (unità "
+                           "4); il programma legge solo angoli in gon\r\n") +
             QString::fromUtf8(TestoNienteImportato)));
     LeggiRegistratore(lavoro.stato, interazione, 5);
     EXPECT_EQ(interazione.errori(), QStringList());
@@ -366,11 +368,15 @@ TEST(LeggiRegistratore, ALetterInANumericFieldEndsTheImportOfEveryReader) {
                 caso.codice > 0 ? DomandaRegistratore(percorso, lavoro.stato.PercorsoLavoro)
                                 : DomandaPregeo(lavoro.stato.PercorsoLavoro),
                 true);
-            interazione.attendiMessaggio(
-                TestoErrore(ErroreArgomento, caso.posizione + QStringLiteral(": ") +
-                                                 QString::fromUtf8(caso.valore) +
-                                                 QStringLiteral(" non è un numero\r\n") +
-                                                 QString::fromUtf8(TestoNienteImportato)));
+            // The file named in front of the place, as every import names a bad line.
+            QString posizione = caso.posizione;
+            posizione[0] = posizione[0].toLower();
+            interazione.attendiMessaggio(TestoErrore(
+                ErroreArgomento, QStringLiteral("File ") + QDir::toNativeSeparators(percorso) +
+                                     QStringLiteral(", ") + posizione + QStringLiteral(": ") +
+                                     QString::fromUtf8(caso.valore) +
+                                     QStringLiteral(" non è un numero\r\n") +
+                                     QString::fromUtf8(TestoNienteImportato)));
             if (caso.codice > 0)
                 LeggiRegistratore(lavoro.stato, interazione, caso.codice);
             else if (caso.codice == 0)

@@ -46,6 +46,14 @@ TEST(NumeroDaArchiviare, CommaBecomesPointBlanksGoAndTheTextIsCutToFourteen) {
     EXPECT_EQ(NumeroDaArchiviare(QStringLiteral("123456789.123456")),
               QStringLiteral("123456789.1234"));
     EXPECT_EQ(NumeroDaArchiviare(QString()), QString());
+    // Zeros in front carry nothing: longer than 14 characters by them, the number is written
+    // without them rather than cut (12.3456, not 12.34); a cut after them keeps the decimals
+    // that fit.
+    EXPECT_EQ(NumeroDaArchiviare(QStringLiteral("00000000012.3456")), QStringLiteral("12.3456"));
+    EXPECT_EQ(NumeroDaArchiviare(QStringLiteral("-0000000000000.25")), QStringLiteral("-0.25"));
+    EXPECT_EQ(NumeroDaArchiviare(QStringLiteral("0000000000000000045")), QStringLiteral("45"));
+    EXPECT_EQ(NumeroDaArchiviare(QStringLiteral("000012.34567890123456")),
+              QStringLiteral("12.34567890123"));
     // A cut that would leave no number or one of another size: plain digits rounded to fit.
     // 1.23456789012E+05 = 123456.789012, seven decimals in 14 characters; 2.5D-3 in 16
     // characters = 0.0025, twelve decimals.

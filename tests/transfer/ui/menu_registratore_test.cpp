@@ -59,7 +59,7 @@ TEST_F(MenuRegistratoreTest, LibrettiPregeoImportanoNelLavoro) {
     const QString domanda7 = DomandaPregeo(cartella.file(QStringLiteral("lavoro_6_0.mdb")));
     EXPECT_FALSE(Importa(Menu::LibrettoPregeo, 0, "libretto7.dat", domanda7).isEmpty());
     const QString domanda8 = DomandaPregeo(cartella.file(QStringLiteral("lavoro_6_1.mdb")));
-    EXPECT_FALSE(Importa(Menu::LibrettoPregeo, 1, "libretto8.dat", domanda8).isEmpty());
+    EXPECT_FALSE(Importa(Menu::LibrettoPregeo, 1, "letture8.dat", domanda8).isEmpty());
 }
 
 } // namespace

@@ -249,11 +249,20 @@ TEST_F(MappaLibrettoTest, ScriviDrawsTheSketchOfTheGridAndTheBook) {
     const QImage schermo = Mappa1().grab().toImage();
     const QPoint da = Mappa1().PuntoControllo({1260, 540}).toPoint();
     const int a = Mappa1().PuntoControllo({1340, 540}).toPoint().x();
+    // A one-pixel line between two pixel rows is painted half into each: a column of the
+    // band counts as red when one of its pixels is red at least half strength.
+    const auto rosso = [&schermo](int x, int y) {
+        for (int riga = y - 1; riga <= y + 1; ++riga) {
+            const QColor c = schermo.pixelColor(x, riga);
+            if (c.red() > 200 && c.green() < 140 && c.blue() < 140)
+                return true;
+        }
+        return false;
+    };
     int rossi = 0;
     int vuoti = 0;
     for (int x = da.x(); x <= a; ++x)
-        (prova::ZonaConColore(schermo, QRect(x, da.y() - 1, 1, 3), QColor(255, 0, 0)) ? rossi
-                                                                                      : vuoti)++;
+        (rosso(x, da.y()) ? rossi : vuoti)++;
     EXPECT_GT(rossi, 10);
     EXPECT_GT(vuoti, 3) << "a solid line";
 }

@@ -486,11 +486,20 @@ void Pregeo8::MostraPopupLibretto(const QPoint& puntoSchermo) {
         EseguiVoceLibretto(scelta);
 }
 
-// A right press shows the row popup without moving the current row.
+// A right press shows the row popup for the rows the pointer is on: a press on a book row
+// outside the selection selects that row first, one inside it keeps the selected rows, one
+// beside the rows keeps the selection as it is.
 bool Pregeo8::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto == lavori_->viewport() && evento->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(evento);
         if (mouse->button() == Qt::RightButton) {
+            const int riga = lavori_->indexAt(mouse->position().toPoint()).row();
+            const SelezioneRighe selezione = Selezione();
+            if (riga >= lavori_->modello().FixedRows() &&
+                (riga < selezione.Prima() || riga > selezione.Ultima())) {
+                MostraSelezione({riga, riga});
+                ClicLavori();
+            }
             MostraPopupLibretto(mouse->globalPosition().toPoint());
             return true;
         }

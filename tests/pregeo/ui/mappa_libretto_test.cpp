@@ -10,6 +10,7 @@
 #include "platform/mappa/mappa.h"
 #include "platform/testo/file_testo.h"
 #include "pregeo/core/griglia_libretto.h"
+#include "pregeo/ui/comandi_elaborazione.h"
 #include "pregeo/ui/pregeo8.h"
 #include "support/finestra_attiva.h"
 #include "support/lavoro_prova.h"
@@ -227,11 +228,19 @@ TEST_F(MappaLibrettoTest, BackgroundsReplacedAndAddedUp) {
 // "Stampa" prints the view as it stands on the program's printer: the PDF's page, read by
 // pdftoppm, shows the red points and the red connection.
 // "Scrivi" of the Elaborazione toolbar draws the sketch of the grid and the book: the tables
-// refilled, the entry not drawn said once, the map loaded with the new themes and viewed on the
-// frame; the connection red and dashed.
+// refilled, what was written and the entry not drawn said in one message, the map loaded with
+// the new themes and viewed on the frame; the connection red and dashed. Without points it
+// says that nothing was written.
 TEST_F(MappaLibrettoTest, ScriviDrawsTheSketchOfTheGridAndTheBook) {
+    interazione.attendiMessaggio(U(TestoGraficaSenzaPunti));
+    finestra->Pulsante(U("Scrivi"))->trigger();
+    EXPECT_EQ(Sql("SELECT count(*) FROM Pregeo8_ORD;"), U("0\n"));
+
     Rilievo();
-    interazione.attendiMessaggio(U("Elenco confini non corretto: 300-99"));
+    interazione.attendiMessaggio(U("Grafica memorizzata nella cartella ") + shape +
+                                 U(": 3 punti, 1 collegamento tra stazioni, 0 linee tra punti "
+                                   "fiduciali, 0 confini e la cornice.\nElenco confini non "
+                                   "corretto: 300-99"));
     finestra->Pulsante(U("Scrivi"))->trigger();
     EXPECT_EQ(Sql("SELECT count(*) FROM Pregeo8_ORD;"), U("3\n"));
     EXPECT_EQ(Sql("SELECT Layer, count(*) FROM Pregeo8_ENT WHERE Tipo = 'Line' AND Layer <> "

@@ -40,6 +40,11 @@ QString FileCopiaRiserva(const QString& percorsoLavoro) {
     return FileCompagno(percorsoLavoro, QStringLiteral(".BAK"));
 }
 
+QString FilePdfLavoro(const QString& percorsoLavoro) {
+    return percorsoLavoro.isEmpty() ? QString()
+                                    : FileCompagno(percorsoLavoro, QStringLiteral(".pdf"));
+}
+
 QStringList FileDelLavoro(const QString& percorsoLavoro) {
     QStringList candidati = {percorsoLavoro};
     for (const QString& s : SuffissiFileLavoro())

@@ -22,6 +22,9 @@ QString PercorsoBaseLavoro(const QString& percorsoLavoro);
 QString FileCompagno(const QString& percorsoLavoro, const QString& suffisso);
 // The compaction backup: the base path followed by ".BAK".
 QString FileCopiaRiserva(const QString& percorsoLavoro);
+// Where a report of the job is proposed to be printed into a PDF: the base path followed by
+// ".pdf"; empty when no job is open.
+QString FilePdfLavoro(const QString& percorsoLavoro);
 
 // The job's files that exist: the database first, then its companions, each once.
 QStringList FileDelLavoro(const QString& percorsoLavoro);

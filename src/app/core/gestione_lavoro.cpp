@@ -99,6 +99,8 @@ bool GestioneLavoro::ChiudiLavoro() {
     stato_.DbLavoro.reset();
     stato_.PercorsoLavoro.clear();
     finestra_.MostraLavoro(QString());
+    // What the status bar said of the closed job ("23 letture importate") is no longer true.
+    MessaggioStato(interazione_, QString(), false);
     return true;
 }
 
@@ -177,12 +179,13 @@ bool GestioneLavoro::NuovoLavoro() {
     CursoreAttesa(interazione_);
     MessaggioStato(interazione_, QStringLiteral("Creazione nuovo lavoro ") + percorso, true);
     AttivaLavoro(CreaLavoro(percorso), percorso, false);
+    // The job is made: the general data wait for the user, not for the program.
+    MessaggioStato(interazione_, QString(), false);
+    CursoreNormale(interazione_);
     stato_.ValoreScambio = QStringLiteral("Parametri");
     if (agganci_.MostraDatiGenerali)
         agganci_.MostraDatiGenerali();
     stato_.ValoreScambio.clear();
-    MessaggioStato(interazione_, QString(), false);
-    CursoreNormale(interazione_);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "compute/ui/dialogo_stampa_poligonale.h"
 
 #include "app/core/cursore_attesa.h"
+#include "app/core/file_lavoro.h"
 #include "app/core/messaggio_stato.h"
 #include "app/core/stato_programma.h"
 #include "platform/stampante/stampante_qt.h"
@@ -126,7 +127,8 @@ void StampaPoligonale::Registra() {
     CursoreNormale(interazione_);
     MessaggioStato(interazione_, QString(), false);
     if (registrata) {
-        MostraAnteprima(lavoro, stampante, interazione_, this);
+        MostraAnteprima(lavoro, stampante, interazione_, this,
+                        FilePdfLavoro(stato_.PercorsoLavoro));
     }
     lavoro.FattoreZoom = 0;
     close();

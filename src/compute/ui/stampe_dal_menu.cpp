@@ -1,6 +1,7 @@
 #include "compute/ui/stampe_dal_menu.h"
 
 #include "app/core/cursore_attesa.h"
+#include "app/core/file_lavoro.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/stato_programma.h"
 #include "compute/core/polari.h"
@@ -20,7 +21,8 @@ void StampaLibrettoDalMenu(StatoProgramma& stato, Interazione& interazione, QPri
     if (RegistraLibrettoCampagna(stato, interazione, lavoro)) {
         // The hourglass was for the work; the preview waits for the user.
         CursoreNormale(interazione);
-        MostraAnteprima(lavoro, stampanteQt, interazione, finestra);
+        MostraAnteprima(lavoro, stampanteQt, interazione, finestra,
+                        FilePdfLavoro(stato.PercorsoLavoro));
     }
     lavoro.FattoreZoom = 0;
 }
@@ -31,7 +33,8 @@ void StampaPolariDalMenu(StatoProgramma& stato, Interazione& interazione, QPrint
     LavoroStampa lavoro(stampanteQt, stato.Separatori);
     if (RegistraPolari(stato, interazione, lavoro)) {
         CursoreNormale(interazione);
-        MostraAnteprima(lavoro, stampanteQt, interazione, finestra);
+        MostraAnteprima(lavoro, stampanteQt, interazione, finestra,
+                        FilePdfLavoro(stato.PercorsoLavoro));
     }
     lavoro.FattoreZoom = 0;
 }

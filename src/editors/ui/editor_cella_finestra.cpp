@@ -88,6 +88,8 @@ void EditorCellaFinestra::CreaControlli() {
     auto* layoutPagina = new QVBoxLayout(pagina);
     lavori_ = new Griglia(pagina);
     lavori_->setFont(CarattereGriglia());
+    // The first size shows every column: a station's readings are read across the row.
+    lavori_->setLarghezzaDalleColonne(true);
     layoutPagina->addWidget(lavori_);
     tabStrip_->addTab(pagina, QString());
     principale->addWidget(tabStrip_, 1);

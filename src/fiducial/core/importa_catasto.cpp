@@ -199,6 +199,14 @@ void Concludi(Interazione& interazione, AvanzamentoCatasto& avanzamento) {
 
 } // namespace
 
+QString TestoCatastoImportato(TipoCatasto tipo, long righe, int files) {
+    const bool uno = righe == 1;
+    const char* cosa = tipo == TipoCatasto::PFCatasto
+                           ? (uno ? "punto fiduciale importato" : "punti fiduciali importati")
+                           : (uno ? "distanza misurata importata" : "distanze misurate importate");
+    return QStringLiteral("%1 %2 da %3 file").arg(righe).arg(QString::fromUtf8(cosa)).arg(files);
+}
+
 long ImportaFileCatasto(db::Database& archivio, TipoCatasto tipo, const QStringList& files,
                         Interazione& interazione, AvanzamentoCatasto& avanzamento) {
     Percorso percorso(files, interazione, avanzamento);
@@ -224,8 +232,9 @@ void ImportaCatasto(TipoCatasto tipo, db::Database& archivio, const QString& car
     CursoreAttesa(interazione);
     avanzamento.Inizia();
     const QString invariato = QString::fromUtf8(TestoArchivioInvariato);
+    long importate = 0;
     try {
-        ImportaFileCatasto(archivio, tipo, files, interazione, avanzamento);
+        importate = ImportaFileCatasto(archivio, tipo, files, interazione, avanzamento);
     } catch (const ImportazioneCatastoAnnullata& annullata) {
         Concludi(interazione, avanzamento);
         interazione.messaggio(annullata.descrizione() + QStringLiteral(" ") + invariato);
@@ -241,6 +250,8 @@ void ImportaCatasto(TipoCatasto tipo, db::Database& archivio, const QString& car
         return;
     }
     Concludi(interazione, avanzamento);
+    MessaggioStato(interazione,
+                   TestoCatastoImportato(tipo, importate, static_cast<int>(files.size())), false);
 }
 
 } // namespace gravo

@@ -51,10 +51,13 @@ public:
 long ImportaFileCatasto(db::Database& archivio, TipoCatasto tipo, const QStringList& files,
                         Interazione& interazione, AvanzamentoCatasto& avanzamento);
 
+// What an import wrote, for the status bar: "120 punti fiduciali importati da 2 file".
+QString TestoCatastoImportato(TipoCatasto tipo, long righe, int files);
+
 // The commands ImportaPFCatasto and ImportaMisurate: the file chooser (several files, starting
-// in the job's folder), then the import with the hourglass and the progress; a failure, a bad
-// line or a cancel is told in a message that says the archive was not changed. A cancelled
-// chooser changes nothing.
+// in the job's folder), then the import with the hourglass and the progress; the status bar
+// ends with what was imported (TestoCatastoImportato). A failure, a bad line or a cancel is
+// told in a message that says the archive was not changed. A cancelled chooser changes nothing.
 void ImportaCatasto(TipoCatasto tipo, db::Database& archivio, const QString& cartellaLavoro,
                     Interazione& interazione, AvanzamentoCatasto& avanzamento);
 

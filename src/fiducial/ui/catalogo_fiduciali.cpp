@@ -8,11 +8,13 @@
 #include "platform/interazione/interazione.h"
 
 #include <QDate>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -25,6 +27,8 @@ QString U(const char* testo) {
 }
 
 constexpr int LunghezzaCodice = 10;
+// Beside the caption in a title bar: the icon, the close button and their margins, pixels.
+constexpr int SpazioPulsantiTitolo = 160;
 
 } // namespace
 
@@ -55,6 +59,13 @@ CatalogoFiduciali::CatalogoFiduciali(StatoProgramma& stato, Interazione& interaz
     chiudi->addStretch();
     chiudi->addWidget(BtUscita());
     colonna->addLayout(chiudi);
+    // The form is as wide as its fields, narrower than its caption: the title bar would cut
+    // it. It takes the caption's width in a bold face, with room for the icon and the button.
+    QFont titolo = font();
+    titolo.setBold(true);
+    colonna->addItem(new QSpacerItem(QFontMetrics(titolo).horizontalAdvance(windowTitle()) +
+                                         SpazioPulsantiTitolo,
+                                     0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     colonna->setSizeConstraint(QLayout::SetFixedSize);
 }
 

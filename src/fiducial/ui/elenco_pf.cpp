@@ -584,6 +584,7 @@ bool ElencoPF::CaricaTemi() {
     const QStringList mancanze = gravo::CaricaTemi(
         *areaMappa_, *stato_.DbArchivio, CartellaShape(stato_.CartellaProgramma), temiTolti_);
     emit TemiCaricati();
+    RicordaStiliMostrati();
     if (mancanze.isEmpty())
         return true;
     interazione_.messaggio(QStringLiteral("La mappa è incompleta:\n") +
@@ -591,10 +592,32 @@ bool ElencoPF::CaricaTemi() {
     return false;
 }
 
+// A layer the map shows for the first time is noted as the program showed it; a layer shown
+// again (a theme rebuilt for another sheet) keeps the style it was first shown with.
+void ElencoPF::RicordaStiliMostrati() {
+    for (const StileLayer& stile : StiliMappa(*areaMappa_))
+        stiliMostrati_.try_emplace(stile.layer.toUpper(), stile);
+}
+
+bool ElencoPF::StiliToccati() const {
+    std::map<QString, StileLayer> attuali;
+    for (const StileLayer& stile : StiliMappa(*areaMappa_))
+        attuali.try_emplace(stile.layer.toUpper(), stile);
+    if (attuali.size() != stiliMostrati_.size())
+        return true;
+    for (const auto& [nome, stile] : attuali) {
+        const auto mostrato = stiliMostrati_.find(nome);
+        if (mostrato == stiliMostrati_.end() || !(mostrato->second == stile))
+            return true;
+    }
+    return false;
+}
+
 // The backgrounds stored at the last closing; one whose file is gone is left out and named.
 void ElencoPF::CaricaSfondo() {
     QStringList note;
     QStringList mancanti = gravo::CaricaSfondo(*areaMappa_, *stato_.DbArchivio, &note);
+    RicordaStiliMostrati();
     mancanti.removeDuplicates(); // two layers on one file
     if (!mancanti.isEmpty())
         note.prepend(QStringLiteral("Sfondi non trovati: ") + mancanti.join(QStringLiteral(", ")));
@@ -643,11 +666,12 @@ void ElencoPF::ScaricaModulo() {
     impostazioni.ultimoComune = CodiceScelto();
     impostazioni.ultimoFoglio = foglio_->currentText();
     ScriviImpostazioniElencoPF(stato_.FileIni(), impostazioni);
-    // Asked only when the map's layers differ from what the table holds (or it cannot be read).
-    bool cambiati = true;
+    // Asked only when the user changed the map's layers and they differ from what the table
+    // holds (or it cannot be read).
+    bool cambiati = StiliToccati();
     try {
-        cambiati =
-            StiliDaMemorizzare(StiliMappa(*areaMappa_), LeggiStiliPFLayer(*stato_.DbArchivio));
+        cambiati = cambiati && StiliDaMemorizzare(StiliMappa(*areaMappa_),
+                                                  LeggiStiliPFLayer(*stato_.DbArchivio));
     } catch (const Errore&) {
     }
     if (cambiati && interazione_.domanda(U(DomandaMemorizzaGrafica)))

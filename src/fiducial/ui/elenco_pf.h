@@ -22,6 +22,7 @@
 #include "map/ui/temi_mappa.h"
 
 #include <QStringList>
+#include <map>
 
 class QComboBox;
 class QFrame;
@@ -117,6 +118,8 @@ private:
     void CaricaComuni();
     void RipristinaUltimi();
     void CaricaSfondo();
+    void RicordaStiliMostrati();
+    bool StiliToccati() const;
     void MemorizzaLayer();
 
     // The browse.
@@ -167,6 +170,9 @@ private:
     // What the user set on the base themes last taken off the map (a sheet without points
     // shows none), for the next build.
     ImpostazioniTemi temiTolti_;
+    // Each layer's style as the map first showed it: the closing asks to store the layers only
+    // when the user changed one of them, added one or took one away.
+    std::map<QString, StileLayer> stiliMostrati_;
     MenuPopup* popup_;
     QPrinter* stampante_;
 

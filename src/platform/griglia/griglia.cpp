@@ -4,6 +4,8 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
@@ -58,6 +60,8 @@ Griglia::Griglia(QWidget* parent) : QTableView(parent), modello_(new ModelloGrig
             [this](int colonna, int, int pixel) {
                 if (colonna < modello_->Cols())
                     modello_->setLarghezzaPixel(colonna, pixel);
+                if (larghezzaDalleColonne_)
+                    updateGeometry();
             });
     applicaLarghezze();
     seguiCellaCorrente(modello_->Row(), modello_->Col());
@@ -83,28 +87,58 @@ void Griglia::allargaPiuTardi() {
     if (allargamentoInAttesa_)
         return;
     allargamentoInAttesa_ = true;
+    if (larghezzaDalleColonne_)
+        updateGeometry();
     QTimer::singleShot(0, this, &Griglia::allargaColonne);
 }
 
 void Griglia::allargaColonne() {
     allargamentoInAttesa_ = false;
-    QStyleOptionViewItem opzione;
-    initViewItemOption(&opzione);
-    const int righe = std::min(modello_->Rows(), RigheMisurate);
     for (int c = 0; c < modello_->Cols(); ++c) {
         if (columnWidth(c) == 0)
             continue;
-        int voluta = 0;
-        for (int r = 0; r < righe; ++r) {
-            const QModelIndex indice = modello_->index(r, c);
-            if (!indice.data().toString().isEmpty())
-                voluta = std::max(voluta, itemDelegate()->sizeHint(opzione, indice).width());
-        }
-        // The grid line takes a pixel of the column, as the table view paints it.
-        voluta += showGrid() ? 1 : 0;
+        const int voluta = larghezzaTesti(c);
         if (voluta > columnWidth(c))
             setColumnWidth(c, voluta);
     }
+}
+
+// The room the texts of a column take, grid line included.
+int Griglia::larghezzaTesti(int colonna) const {
+    QStyleOptionViewItem opzione;
+    initViewItemOption(&opzione);
+    const int righe = std::min(modello_->Rows(), RigheMisurate);
+    int voluta = 0;
+    for (int r = 0; r < righe; ++r) {
+        const QModelIndex indice = modello_->index(r, colonna);
+        if (!indice.data().toString().isEmpty())
+            voluta = std::max(voluta, itemDelegate()->sizeHint(opzione, indice).width());
+    }
+    // The grid line takes a pixel of the column, as the table view paints it.
+    return voluta + (showGrid() ? 1 : 0);
+}
+
+int Griglia::larghezzaColonne() const {
+    int larghezza = 2 * frameWidth() +
+                    style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    // While a widening waits, the texts are measured as it will measure them.
+    for (int c = 0; c < modello_->Cols(); ++c)
+        if (columnWidth(c) > 0)
+            larghezza += allargamentoInAttesa_ ? std::max(columnWidth(c), larghezzaTesti(c))
+                                               : columnWidth(c);
+    return larghezza;
+}
+
+void Griglia::setLarghezzaDalleColonne(bool attiva) {
+    larghezzaDalleColonne_ = attiva;
+    updateGeometry();
+}
+
+QSize Griglia::sizeHint() const {
+    QSize dimensione = QTableView::sizeHint();
+    if (larghezzaDalleColonne_)
+        dimensione.setWidth(larghezzaColonne());
+    return dimensione;
 }
 
 void Griglia::seguiCellaCorrente(int riga, int colonna) {
@@ -137,9 +171,13 @@ void Griglia::keyReleaseEvent(QKeyEvent* evento) {
     QTableView::keyReleaseEvent(evento);
 }
 
+// Only a double click on the cell it made current counts: one in the empty area beside the
+// rows, or on a fixed cell, would act on a current row the user may not even see.
 void Griglia::mouseDoubleClickEvent(QMouseEvent* evento) {
     QTableView::mouseDoubleClickEvent(evento);
-    emit doppioClic();
+    const QModelIndex indice = indexAt(evento->position().toPoint());
+    if (indice.isValid() && indice == currentIndex())
+        emit doppioClic();
 }
 
 } // namespace gravo

@@ -27,11 +27,20 @@ public:
     // box is laid over it.
     QRect rettangoloCella(int riga, int colonna) const;
 
+    // The width that shows every column whole, pixels: the columns as wide as the grid makes
+    // them for their texts, the frame and a vertical scroll bar.
+    int larghezzaColonne() const;
+    // With true the grid asks its window for that width (sizeHint), so a window that takes
+    // its first size from its layout shows all its columns; without, the view's usual hint.
+    void setLarghezzaDalleColonne(bool attiva);
+    QSize sizeHint() const override;
+
 signals:
     // codice: the key's code as the windows test it (CodiceTasto): 13 Enter, 113 F2...
     void tastoPremuto(int codice, QKeyEvent* evento);
     void tastoRilasciato(int codice, QKeyEvent* evento);
-    // After the double-clicked cell has become the current one.
+    // After the double-clicked cell has become the current one; a double click outside the
+    // cells or on a fixed cell gives none.
     void doppioClic();
 
 protected:
@@ -48,9 +57,11 @@ private:
     void applicaLarghezze();
     void allargaPiuTardi();
     void allargaColonne();
+    int larghezzaTesti(int colonna) const;
 
     ModelloGriglia* modello_;
     bool allargamentoInAttesa_ = false;
+    bool larghezzaDalleColonne_ = false;
 };
 
 } // namespace gravo

@@ -277,7 +277,8 @@ EsitoGrafica MemorizzaGrafica(db::Database& lavoro, const QString& cartellaShape
     if (righe.empty())
         return {};
     const TelaioPF telaio = TelaioDegliEstremi(EstremiPuntiSchizzo(righe));
-    EsitoGrafica esito{true, RisolviSchema(EstraiColleg(libretto), ListaPuntiSchizzo(righe))};
+    EsitoGrafica esito{true, RisolviSchema(EstraiColleg(libretto), ListaPuntiSchizzo(righe)),
+                       static_cast<int>(righe.size())};
 
     TemiSchizzo temi(cartellaShape, altezza);
     temi.AvviaPunti(cartellaShape, righe, separatore);

@@ -36,6 +36,7 @@ inline constexpr auto TemaQuoteSchizzo = "quote";
 struct EsitoGrafica {
     bool scritta = false;
     SchemaRisolto schema;
+    int punti = 0; // the points drawn, one a grid row
 };
 
 // Writes the sketch. `altezza` is the labels' height h (the frame stands 2·h outside the inner

@@ -101,12 +101,13 @@ void CreaLibretto(Pregeo8& finestra, StatoProgramma& stato, Interazione& interaz
         interazione.messaggio(QString::fromUtf8(FunzioniPregeoNonDisponibili));
         return;
     }
-    const QString natura = interazione.domanda(QString::fromUtf8(DomandaModestaEntita))
-                               ? QStringLiteral("M")
-                               : QStringLiteral("S");
     try {
+        // A book that cannot be stored is refused before the user is asked about it.
         const LibrettoDaSalvare libretto =
             PreparaLibrettoDaSalvare(RigheDelLibretto(finestra.Lavori()->modello()));
+        const QString natura = interazione.domanda(QString::fromUtf8(DomandaModestaEntita))
+                                   ? QStringLiteral("M")
+                                   : QStringLiteral("S");
         const EsitoSalvataggio esito = SalvaLibrettoInArchivio(
             PercorsoArchivioPregeo(stato.PercorsiPregeo[1]), libretto, natura,
             QDateTime::currentDateTime(), [&interazione] {

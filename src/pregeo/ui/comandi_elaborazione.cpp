@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <functional>
@@ -27,6 +28,25 @@ namespace {
 bool PuoSostituireElaborazione(const Pregeo8& finestra, Interazione& interazione) {
     return finestra.DatiElab()->toPlainText().isEmpty() ||
            interazione.domanda(QString::fromUtf8(DomandaSostituisciElaborazione));
+}
+
+QString Conteggio(qsizetype numero, const char* uno, const char* molti) {
+    return QString::number(numero) + u' ' + QString::fromUtf8(numero == 1 ? uno : molti);
+}
+
+// What "Scrivi" wrote, said at its end.
+QString TestoGraficaScritta(const EsitoGrafica& esito, const QString& cartella) {
+    return QStringLiteral("Grafica memorizzata nella cartella ") +
+           QDir::toNativeSeparators(cartella) + QStringLiteral(": ") +
+           Conteggio(esito.punti, "punto", "punti") + QStringLiteral(", ") +
+           Conteggio(static_cast<qsizetype>(esito.schema.collegamenti.size()),
+                     "collegamento tra stazioni", "collegamenti tra stazioni") +
+           QStringLiteral(", ") +
+           Conteggio(static_cast<qsizetype>(esito.schema.fiduciali.size()),
+                     "linea tra punti fiduciali", "linee tra punti fiduciali") +
+           QStringLiteral(", ") +
+           Conteggio(static_cast<qsizetype>(esito.schema.confini.size()), "confine", "confini") +
+           QStringLiteral(" e la cornice.");
 }
 
 } // namespace
@@ -56,20 +76,29 @@ void EstraiCoordinate(Pregeo8& finestra, Interazione& interazione) {
     MettiPuntiInGriglia(griglia, PuntiDellElaborazione(finestra.DatiElab()->toPlainText()));
 }
 
-bool ScriviGrafica(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione) {
+bool ScriviGrafica(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione,
+                   bool resoconto) {
     const ModelloGriglia& punti = finestra.CoordPreg()->modello();
-    if (!GrigliaPuntiOccupata(punti))
+    if (!GrigliaPuntiOccupata(punti)) {
+        if (resoconto)
+            interazione.messaggio(QString::fromUtf8(TestoGraficaSenzaPunti));
         return false;
+    }
     // The map lets go of the theme files before they are replaced.
     finestra.Map1()->RimuoviTutti();
     try {
+        const QString cartella = CartellaShape(stato.CartellaProgramma);
         const EsitoGrafica esito = MemorizzaGrafica(
-            *stato.DbLavoro, CartellaShape(stato.CartellaProgramma), punti,
-            RigheDelLibretto(finestra.Lavori()->modello()),
+            *stato.DbLavoro, cartella, punti, RigheDelLibretto(finestra.Lavori()->modello()),
             AltezzaTestiMappa(finestra.Testo(Pregeo8::DimensioneTesto)), stato.Separatori.decimale);
-        const QString mancanti = MessaggioSchemaIncompleto(esito.schema);
-        if (!mancanti.isEmpty())
-            interazione.messaggio(mancanti);
+        QStringList testi;
+        if (resoconto)
+            testi.append(esito.scritta ? TestoGraficaScritta(esito, cartella)
+                                       : QString::fromUtf8(TestoGraficaSenzaPunti));
+        if (const QString mancanti = MessaggioSchemaIncompleto(esito.schema); !mancanti.isEmpty())
+            testi.append(mancanti);
+        if (!testi.isEmpty())
+            interazione.messaggio(testi.join(u'\n'));
     } catch (const std::exception& eccezione) {
         ConcludiConErrore(interazione, ErroreDaEccezione(eccezione));
     }
@@ -83,7 +112,7 @@ void AttivaComandiElaborazione(Pregeo8& finestra, StatoProgramma& stato, Interaz
         {"Punti", [&] { EstraiCoordinate(finestra, interazione); }},
         {"Scrivi",
          [&] {
-             if (ScriviGrafica(finestra, stato, interazione))
+             if (ScriviGrafica(finestra, stato, interazione, true))
                  finestra.CaricaTemi();
          }},
     };

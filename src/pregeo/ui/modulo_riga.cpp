@@ -178,6 +178,13 @@ bool ModuloRiga::eventFilter(QObject* oggetto, QEvent* evento) {
         }
         if (Decimale(Tag(casella)) && VirgolaDecimale(oggetto, evento, casella))
             return true;
+        // In an editor of one box there is no next box to go to: Enter ends the editing as
+        // "&Chiudi" does.
+        if (UltimoCampo() == 0 && elenchi_.empty() &&
+            (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter)) {
+            btUscita_->click();
+            return true;
+        }
     }
     return ModuloCampi::eventFilter(oggetto, evento);
 }

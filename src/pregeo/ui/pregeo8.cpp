@@ -233,6 +233,11 @@ QWidget* Pregeo8::CreaFrameElaborazione() {
     datiElab_ = new QPlainTextEdit(cornice);
     datiElab_->setObjectName(QStringLiteral("DatiElab"));
     datiElab_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // PREGEO's listing is laid out in fixed columns: it reads only in a fixed-pitch font.
+    QFont passoFisso(QStringLiteral("Courier New"));
+    passoFisso.setStyleHint(QFont::TypeWriter);
+    passoFisso.setPointSizeF(9.75);
+    datiElab_->setFont(passoFisso);
     datiElab_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* riga = new QHBoxLayout;
     riga->addWidget(coordPreg_);
@@ -356,6 +361,14 @@ void Pregeo8::Carica() {
     coordPreg_->setFixedWidth(
         PixelDaTwips(coordPreg_->modello().ColWidth(0) + 4 * coordPreg_->modello().ColWidth(1)) +
         2 * coordPreg_->frameWidth() + 20);
+    // Without a width of the user's, the window opens wide enough for every column of the
+    // measured distances, the measure and its residual last of all.
+    if (!g.larghezza) {
+        const QMargins margini = layout()->contentsMargins();
+        const int voluta = flex1_->larghezzaColonne() + margini.left() + margini.right();
+        if (voluta > width())
+            resize(voluta, height());
+    }
 
     Protetto([this] {
         db::Database& lavoro = *stato_.DbLavoro;
@@ -473,11 +486,20 @@ void Pregeo8::MostraPopupLibretto(const QPoint& puntoSchermo) {
         EseguiVoceLibretto(scelta);
 }
 
-// A right press shows the row popup without moving the current row.
+// A right press shows the row popup for the rows the pointer is on: a press on a book row
+// outside the selection selects that row first, one inside it keeps the selected rows, one
+// beside the rows keeps the selection as it is.
 bool Pregeo8::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto == lavori_->viewport() && evento->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(evento);
         if (mouse->button() == Qt::RightButton) {
+            const int riga = lavori_->indexAt(mouse->position().toPoint()).row();
+            const SelezioneRighe selezione = Selezione();
+            if (riga >= lavori_->modello().FixedRows() &&
+                (riga < selezione.Prima() || riga > selezione.Ultima())) {
+                MostraSelezione({riga, riga});
+                ClicLavori();
+            }
             MostraPopupLibretto(mouse->globalPosition().toPoint());
             return true;
         }

@@ -12,14 +12,17 @@
 #include "print/ui/immagine_pagina.h"
 #include "print/ui/scorri_pagine.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <cmath>
 
 namespace gravo {
@@ -219,6 +222,13 @@ void frmPreview::ComandoStampa() {
     dialogo.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialogo.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // The dialog would propose "print.pdf" in the home folder: a report belongs beside its
+    // job. The name goes in once the dialog shows, after it has filled its own fields.
+    if (!fileProposto_.isEmpty() && stampante.outputFileName().isEmpty())
+        QTimer::singleShot(0, &dialogo, [&dialogo, this] {
+            if (auto* nome = dialogo.findChild<QLineEdit*>(QStringLiteral("filename")))
+                nome->setText(QDir::toNativeSeparators(fileProposto_));
+        });
     if (dialogo.exec() != QDialog::Accepted)
         return;
     StampaPagineScelte();
@@ -258,12 +268,13 @@ void frmPreview::done(int esito) {
 }
 
 void MostraAnteprima(LavoroStampa& lavoro, StampanteQt& stampante, Interazione& interazione,
-                     QWidget* parent) {
+                     QWidget* parent, const QString& fileProposto) {
     if (lavoro.PaginaCorrente < 0) {
         interazione.messaggio(QString::fromUtf8(TestoNessunaPagina));
         return;
     }
     frmPreview anteprima(lavoro, stampante, interazione, parent);
+    anteprima.ProponiFile(fileProposto);
     anteprima.exec();
 }
 

@@ -45,6 +45,10 @@ public:
     // the error box and leaves the window open on its page.
     void StampaPagineScelte();
 
+    // Where the print dialog proposes to print into a PDF: the job's folder and base name.
+    // Empty (no job open) leaves the dialog's own proposal.
+    void ProponiFile(const QString& percorso) { fileProposto_ = percorso; }
+
     void done(int esito) override;
 
 protected:
@@ -82,10 +86,12 @@ private:
     QPointF casa_;     // picture's place with both scroll bars at 500, pixels
     QPointF rilascio_; // last release over the page, page twips
     bool chiuso_ = false;
+    QString fileProposto_;
 };
 
 // The producer's way to the preview: a job without pages shows a message and no window.
+// `fileProposto`: see frmPreview::ProponiFile.
 void MostraAnteprima(LavoroStampa& lavoro, StampanteQt& stampante, Interazione& interazione,
-                     QWidget* parent = nullptr);
+                     QWidget* parent = nullptr, const QString& fileProposto = {});
 
 } // namespace gravo

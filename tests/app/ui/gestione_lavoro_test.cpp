@@ -13,15 +13,22 @@ class GestioneLavoroTest : public ProgrammaProva {
 protected:
     void PreparaAgganci(AgganciLavoro& agganci) override {
         agganci.ControllaVersione = [this] { controlli.append(stato().PercorsoLavoro); };
-        agganci.MostraDatiGenerali = [this] { datiGenerali.append(stato().ValoreScambio); };
+        agganci.MostraDatiGenerali = [this] {
+            datiGenerali.append(stato().ValoreScambio);
+            statoAiDati = ui->ultimoStato();
+            attesaAiDati = ui->attesePendenti();
+        };
     }
     QString recente(int n) { return voce(Menu::File, 10 + n)->text(); }
 
     QStringList controlli;    // the jobs the format check ran on
     QStringList datiGenerali; // ValoreScambio as the general-data form found it
+    QString statoAiDati;      // the status text and the hourglass while the form waits
+    int attesaAiDati = -1;
 };
 
 TEST_F(GestioneLavoroTest, NuovoCreaIlLavoroELoMostra) {
+    const int attesePrima = ui->attesePendenti();
     ui->attendiFile(cartella.file("rilievo"));
     scegli(Menu::File, 0);
     const QString percorso = cartella.file("rilievo.MDB");
@@ -38,8 +45,11 @@ TEST_F(GestioneLavoroTest, NuovoCreaIlLavoroELoMostra) {
     EXPECT_TRUE(stato().ValoreScambio.isEmpty());
     EXPECT_TRUE(controlli.isEmpty()) << "a new job has the current format";
     EXPECT_EQ(
-        ui->stati(),
+        ui->stati().mid(ui->stati().size() - 2),
         QStringList({"Creazione nuovo lavoro " + percorso + ", Prego attendere...", "Pronto"}));
+    // The general data wait for the user: the program says it is ready, the pointer is normal.
+    EXPECT_EQ(statoAiDati, "Pronto");
+    EXPECT_EQ(attesaAiDati, attesePrima);
     // The job has the tables the schema made.
     EXPECT_TRUE(stato().DbLavoro->OpenRecordset("Punti_battuti").Eof());
 }
@@ -158,6 +168,21 @@ TEST_F(GestioneLavoroTest, ElencoRecentiTieneQuattroLavori) {
     EXPECT_EQ(riletto.percorso(1), lavori.at(1));
     EXPECT_EQ(riletto.percorso(2), lavori.at(2));
     EXPECT_EQ(riletto.percorso(3), "");
+}
+
+// What the status bar said of a job goes with it: another job opened, or a new one made,
+// shows "Pronto".
+TEST_F(GestioneLavoroTest, TestoDiStatoDelLavoroChiusoNonResta) {
+    const QString primo = lavoro("primo.MDB");
+    apri(primo);
+    ui->stato("23 letture importate");
+    apri(lavoro("secondo.MDB"));
+    EXPECT_EQ(ui->ultimoStato(), "Pronto");
+    ui->stato("23 letture importate");
+    ui->attendiFile(cartella.file("terzo"));
+    scegli(Menu::File, 0);
+    EXPECT_EQ(statoAiDati, "Pronto");
+    EXPECT_EQ(ui->ultimoStato(), "Pronto");
 }
 
 // Closing the job runs the job windows' closing steps before the database closes.

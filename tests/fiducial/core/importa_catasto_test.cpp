@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -59,7 +60,17 @@ protected:
         ImportaCatasto(tipo, archivio, cartella.percorso(), interazione, avanzamento);
         EXPECT_EQ(interazione.errori(), QStringList());
         EXPECT_EQ(interazione.attesePendenti(), 0);
-        EXPECT_EQ(interazione.ultimoStato(), QString::fromUtf8(TestoPronto));
+        // An import says what it wrote; one that ends in a message has written nothing.
+        if (messaggi.isEmpty())
+            EXPECT_TRUE(QRegularExpression(
+                            QStringLiteral("^\\d+ (punt[io] fiducial[ei] importat[oi]|distanz[ae] "
+                                           "misurat[ae] importat[ae]) da \\d+ file$"))
+                            .match(interazione.ultimoStato())
+                            .hasMatch())
+                << interazione.ultimoStato().toStdString();
+        else
+            EXPECT_EQ(interazione.ultimoStato(), QString::fromUtf8(TestoPronto));
+        ultimoStato = interazione.ultimoStato();
         ASSERT_EQ(interazione.richiesteFile().size(), 1);
         const RichiestaFile& richiesta = interazione.richiesteFile().front();
         EXPECT_EQ(richiesta.titolo, QString::fromUtf8(TitoloSceltaCatasto));
@@ -84,6 +95,7 @@ protected:
         return db::OpenDatabase(percorsoArchivio);
     }();
     AvanzamentoProva avanzamento;
+    QString ultimoStato; // the status text the last import ended with
 };
 
 TEST_F(ImportaCatastoTest, CatalogueRowsWithTheirKeysAndFields) {
@@ -103,6 +115,7 @@ TEST_F(ImportaCatastoTest, CatalogueRowsWithTheirKeysAndFields) {
                              "'A0010012   00034'|A001|12|34|Spigolo à nord|5012345.67|12|"
                              "123456|24/03/05|123.450\n"));
     EXPECT_EQ(avanzamento.valori.back(), 100);
+    EXPECT_EQ(ultimoStato, QStringLiteral("2 punti fiduciali importati da 1 file"));
 }
 
 TEST_F(ImportaCatastoTest, AKeyTakenAgainReplacesEveryFieldOfItsRow) {
@@ -110,6 +123,7 @@ TEST_F(ImportaCatastoTest, AKeyTakenAgainReplacesEveryFieldOfItsRow) {
         QStringLiteral("primo.taf"),
         {RigaTaf(QStringLiteral("A001"), QStringLiteral("   12  "), QStringLiteral("   34"))});
     Importa(TipoCatasto::PFCatasto, {primo});
+    EXPECT_EQ(ultimoStato, QStringLiteral("1 punto fiduciale importato da 1 file"));
     // Within one file the later line wins; blank columns empty the fields they feed.
     QString vuota = RigaTaf(QStringLiteral("A001"), QStringLiteral("   12  "),
                             QStringLiteral("   34"), QStringLiteral("Nuova"))
@@ -236,6 +250,7 @@ TEST_F(ImportaCatastoTest, MeasuredDistancesReplaceTheTableOnceForAllFiles) {
                    {RigaDis(QStringLiteral("B002"), QStringLiteral("  7"), QStringLiteral("B002"),
                             QStringLiteral("  8"), QStringLiteral("  1E2     "))});
     Importa(TipoCatasto::Misurate, {primo, secondo});
+    EXPECT_EQ(ultimoStato, QStringLiteral("2 distanze misurate importate da 2 file"));
     EXPECT_EQ(Sql(QStringLiteral("SELECT quote(Comune1), quote(Sezione2), Foglio1, PF1, PF2, "
                                  "quote(Prot_uff), Distanza, Scarto FROM Misurate")),
               QStringLiteral("'A001'|' '|12|34|35|'2005/123456    '|123.456|0.012\n"

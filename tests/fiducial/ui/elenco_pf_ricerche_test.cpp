@@ -38,8 +38,6 @@
 namespace gravo {
 namespace {
 
-const QString DomandaGrafica = QStringLiteral("Memorizzare modifiche impostazioni grafica?");
-
 QString U(const char* testo) {
     return QString::fromUtf8(testo);
 }
@@ -58,10 +56,9 @@ protected:
         Punto("H501", 3, "1003", "2004");
     }
     void TearDown() override {
-        if (finestra && finestra->isVisible()) {
-            interazione.attendiDomanda(DomandaGrafica, false);
+        // The map as the searches drew it: nothing to ask at the closing.
+        if (finestra && finestra->isVisible())
             finestra->close();
-        }
         finestra.reset();
         EXPECT_EQ(interazione.errori(), QStringList());
         EXPECT_EQ(interazione.attesePendenti(), 0);
@@ -150,7 +147,6 @@ TEST_F(ElencoPFRicercheTest, EscStopsTheSearchAndKeepsTheRowsFound) {
     EXPECT_EQ(Colonna(finestra->Lavori(), 2), QStringList({"1"}));
     EXPECT_EQ(PuntiSullaMappa(), 1u);
     EXPECT_TRUE(finestra->Toolbar2()->isEnabled());
-    interazione.attendiDomanda(DomandaGrafica, false);
     QTest::keyClick(finestra->Lavori(), Qt::Key_Escape);
     EXPECT_FALSE(finestra->isVisible());
 }
@@ -162,7 +158,6 @@ TEST_F(ElencoPFRicercheTest, ClosingDuringASearchStopsItFirst) {
     QTimer::singleShot(0, [this, &apertaDurante] {
         finestra->close();
         apertaDurante = finestra->isVisible();
-        interazione.attendiDomanda(DomandaGrafica, false);
     });
     Distanza("1000", "2000", "100", "");
     EXPECT_TRUE(apertaDurante) << "not closed under the running search";

@@ -57,8 +57,9 @@ protected:
         Punto("H501", "1", 1, "Croce");
     }
     void TearDown() override {
+        // A map the test left as it opened asks nothing at the closing.
         if (finestra && finestra->isVisible())
-            Chiudi(false);
+            finestra->close();
         finestra.reset();
         EXPECT_EQ(interazione.errori(), QStringList());
     }
@@ -162,15 +163,14 @@ TEST_F(ElencoPFTest, OpeningWithoutOrWithAStaleLastMunicipalityOrSheet) {
         const char* comuneMostrato;
         QStringList fogli;
         QStringList punti;
-        bool mappa; // a sheet drawn: the closing asks whether to store the map's layers
     } casi[] = {
-        {nullptr, nullptr, "ABANO TERME", {"1", "2", "10"}, {"3"}, true},
-        {"PARIGI", "5", "ABANO TERME", {}, {}, false},
-        {"ROMA", "99", "ROMA", {"1", "5"}, {"1"}, true},
-        {"ROMA", nullptr, "ROMA", {"1", "5"}, {"1"}, true},
+        {nullptr, nullptr, "ABANO TERME", {"1", "2", "10"}, {"3"}},
+        {"PARIGI", "5", "ABANO TERME", {}, {}},
+        {"ROMA", "99", "ROMA", {"1", "5"}, {"1"}},
+        {"ROMA", nullptr, "ROMA", {"1", "5"}, {"1"}},
         // Stored by its code: of two municipalities named ROMA, the one of that code.
-        {"H501", "5", "ROMA", {"1", "5"}, {"4", "12"}, true},
-        {"z999", nullptr, "ROMA", {}, {""}, false},
+        {"H501", "5", "ROMA", {"1", "5"}, {"4", "12"}},
+        {"z999", nullptr, "ROMA", {}, {""}},
     };
     Comune("Z999", "ROMA", "Z999");
     for (const auto& caso : casi) {
@@ -182,10 +182,8 @@ TEST_F(ElencoPFTest, OpeningWithoutOrWithAStaleLastMunicipalityOrSheet) {
         EXPECT_EQ(Voci(finestra->Foglio()), caso.fogli);
         // No municipality matched: the grid holds only its header.
         EXPECT_EQ(Colonna(2), caso.punti);
-        if (caso.mappa)
-            Chiudi(false);
-        else
-            finestra->close();
+        // The sheet drawn as the program draws it: nothing to ask at the closing.
+        finestra->close();
         finestra.reset();
     }
 }
@@ -322,7 +320,6 @@ TEST_F(ElencoPFTest, ClosingWritesTheSettings) {
     Scegli(finestra->Foglio(), QStringLiteral("5"));
     finestra->Lavori()->modello().setColWidth(3, 1995);
     finestra->resize(900, 600);
-    interazione.attendiDomanda(DomandaGrafica, false);
     QTest::keyClick(finestra.get(), Qt::Key_Escape);
     EXPECT_FALSE(finestra->isVisible());
     // The municipality by its code: two can share a name.
@@ -337,7 +334,6 @@ TEST_F(ElencoPFTest, ClosingWritesTheSettings) {
     // A municipality without sheets leaves the sheet empty.
     Apri();
     Scegli(finestra->Comune(), QStringLiteral("MONTE"));
-    interazione.attendiDomanda(DomandaGrafica, false);
     finestra->Chiudi()->click();
     EXPECT_EQ(LettoIni("UltimoComune"), "M100");
     EXPECT_EQ(LettoIni("UltimoFoglio"), "<assente>");
@@ -355,14 +351,13 @@ TEST_F(ElencoPFTest, AnEmptyMunicipalityTableOpensEmptyWithANote) {
     finestra.reset();
 }
 
-// The closing asks about the map only when its layers differ from the stored ones: after a
-// store, a reopening left as it was closes without the question; a changed colour asks again.
+// The closing asks about the map only when the user changed its layers: a first opening left
+// as the program drew it closes without the question, though nothing is stored yet; a changed
+// colour asks, and once stored a reopening left as it was asks nothing again.
 TEST_F(ElencoPFTest, TheClosingAsksOnlyWhenTheMapChanged) {
     Ini("UltimoComune", QStringLiteral("ROMA"));
     Apri();
-    Chiudi(true);
-    finestra.reset();
-    Apri();
+    ASSERT_GT(finestra->AreaMappa()->NumeroLayer(), 0);
     finestra->close();
     finestra.reset();
     EXPECT_TRUE(interazione.errori().isEmpty()) << interazione.errori().join(u'\n').toStdString();
@@ -373,10 +368,14 @@ TEST_F(ElencoPFTest, TheClosingAsksOnlyWhenTheMapChanged) {
     punti->Symbol.Color = 65280;
     Chiudi(true);
     finestra.reset();
-    EXPECT_EQ(
-        prova::Sqlite3(PercorsoArchivio(archivio.stato.CartellaProgramma),
-                       QStringLiteral("SELECT Symbol_Color FROM PF_LAYER WHERE Layer = 'punti';")),
-        "65280\n");
+    const QString tabella = PercorsoArchivio(archivio.stato.CartellaProgramma);
+    const QString colore =
+        QStringLiteral("SELECT Symbol_Color FROM PF_LAYER WHERE Layer = 'punti';");
+    EXPECT_EQ(prova::Sqlite3(tabella, colore), "65280\n");
+    Apri();
+    finestra->close();
+    finestra.reset();
+    EXPECT_EQ(prova::Sqlite3(tabella, colore), "65280\n");
 }
 
 // A style set on the points (as "Temi" sets it) stays when another sheet is shown, also after
@@ -536,10 +535,10 @@ TEST_F(ElencoPFTest, WhatTheTableCanKeepIsStored) {
     ScriviFileTesto(QDir(profonda).filePath("fondo.txt"), {"0\t0\t 0\t 0\t0\t 50\t 50\t0"});
     ScriviShpLinee(profonda, "fondo.txt", "fondo");
     Apri();
-    Chiudi(true);
+    finestra->close(); // the map as drawn: nothing asked, nothing stored
     const QString tabella = PercorsoArchivio(archivio.stato.CartellaProgramma);
     const QString interrogazione = QStringLiteral("SELECT Layer FROM PF_LAYER ORDER BY Layer;");
-    EXPECT_EQ(prova::Sqlite3(tabella, interrogazione), "linee\npunti\ntesti\n");
+    EXPECT_EQ(prova::Sqlite3(tabella, interrogazione), "");
 
     Apri();
     interazione.attendiFile(QDir(cartella).filePath(base + ".shp"));

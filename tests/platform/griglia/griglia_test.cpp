@@ -121,6 +121,23 @@ TEST_F(GrigliaTest, DoppioClicSullaCellaCheDiventaCorrente) {
     EXPECT_EQ(riga, "C3");
 }
 
+// A double click that lands on no cell the user can pick, below the last row, right of the
+// last column or on the fixed header and number cells, opens nothing: it would act on the
+// current row, perhaps scrolled out of sight.
+TEST_F(GrigliaTest, DoppioClicFuoriDalleCelleNonAgisce) {
+    QSignalSpy doppi(&griglia, &Griglia::doppioClic);
+    const QRect ultima = griglia.visualRect(griglia.model()->index(3, 2));
+    ASSERT_LT(ultima.bottom() + 20, griglia.viewport()->height());
+    ASSERT_LT(ultima.right() + 20, griglia.viewport()->width());
+    for (const QPoint punto :
+         {QPoint(ultima.center().x(), ultima.bottom() + 20),
+          QPoint(ultima.right() + 20, ultima.center().y()), centro(0, 2), centro(2, 0)}) {
+        QTest::mouseDClick(griglia.viewport(), Qt::LeftButton, {}, punto);
+        EXPECT_EQ(doppi.count(), 0) << punto.x() << "," << punto.y();
+    }
+    EXPECT_EQ(griglia.modello().Row(), 1);
+}
+
 TEST_F(GrigliaTest, LarghezzeInTwipsSulloSchermo) {
     griglia.modello().setColWidth(2, 3000);
     EXPECT_EQ(griglia.columnWidth(2), 200);

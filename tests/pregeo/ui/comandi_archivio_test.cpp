@@ -96,8 +96,8 @@ TEST_F(ComandiArchivioTest, RebuiltBookEditedSavedListedAndOpenedAgain) {
                                     U("2|1|123.4568|99.8765|45.679|1.500|SPIGOLO|"),
                                     U("2|2|10.0000||20.000|1.300||")}));
 
-    // The header and the parameters still empty: refused before the archive is opened.
-    interazione.attendiDomanda(U(DomandaModestaEntita), true);
+    // The header and the parameters still empty: refused before the archive is opened, and
+    // before the question on the book's nature.
     interazione.attendiMessaggio(TestoErrore(
         13, U("Manca la data del rilievo nel record di intestazione: il libretto non è stato "
               "memorizzato.")));

@@ -43,7 +43,7 @@ QString U(const char* testo) {
     return QString::fromUtf8(testo);
 }
 
-enum class Chiusura { Chiudi, Esc, Croce };
+enum class Chiusura { Chiudi, Esc, Croce, Invio };
 
 class EditoriRecordTest : public ::testing::Test {
 protected:
@@ -69,6 +69,9 @@ protected:
             break;
         case Chiusura::Croce:
             editor.close();
+            break;
+        case Chiusura::Invio:
+            QTest::keyClick(editor.focusWidget() ? editor.focusWidget() : &editor, Qt::Key_Return);
             break;
         }
         EXPECT_FALSE(editor.isVisible());
@@ -246,7 +249,15 @@ TEST_F(EditoriRecordTest, StationAndNoteRefuseTheSeparator) {
     EXPECT_EQ(Chiudi(*nota, Chiusura::Esc), U("ab|"));
     EXPECT_EQ(interazione.ultimoStato(), U("Pronto"))
         << "the refusal's reason goes with the window";
-    Esegui<FrmRiga6>({{"new row", U(""), nullptr, Chiusura::Chiudi, U("|")}});
+    // The note is the editor's one box: Enter in it closes the editor as "&Chiudi" does.
+    Esegui<FrmRiga6>({{"new row", U(""), nullptr, Chiusura::Chiudi, U("|")},
+                      {"enter", U("nota|"),
+                       [](FrmRiga6& e) {
+                           e.Dati(0)->setFocus();
+                           QTest::keyClick(e.Dati(0), Qt::Key_End);
+                           QTest::keyClicks(e.Dati(0), U(" bis"));
+                       },
+                       Chiusura::Invio, U("nota bis|")}});
 }
 
 TEST_F(EditoriRecordTest, Parameters) {

@@ -10,6 +10,7 @@
 #include "platform/mappa/mappa.h"
 #include "platform/testo/file_testo.h"
 #include "pregeo/core/griglia_libretto.h"
+#include "pregeo/ui/comandi_elaborazione.h"
 #include "pregeo/ui/pregeo8.h"
 #include "support/finestra_attiva.h"
 #include "support/lavoro_prova.h"
@@ -227,11 +228,19 @@ TEST_F(MappaLibrettoTest, BackgroundsReplacedAndAddedUp) {
 // "Stampa" prints the view as it stands on the program's printer: the PDF's page, read by
 // pdftoppm, shows the red points and the red connection.
 // "Scrivi" of the Elaborazione toolbar draws the sketch of the grid and the book: the tables
-// refilled, the entry not drawn said once, the map loaded with the new themes and viewed on the
-// frame; the connection red and dashed.
+// refilled, what was written and the entry not drawn said in one message, the map loaded with
+// the new themes and viewed on the frame; the connection red and dashed. Without points it
+// says that nothing was written.
 TEST_F(MappaLibrettoTest, ScriviDrawsTheSketchOfTheGridAndTheBook) {
+    interazione.attendiMessaggio(U(TestoGraficaSenzaPunti));
+    finestra->Pulsante(U("Scrivi"))->trigger();
+    EXPECT_EQ(Sql("SELECT count(*) FROM Pregeo8_ORD;"), U("0\n"));
+
     Rilievo();
-    interazione.attendiMessaggio(U("Elenco confini non corretto: 300-99"));
+    interazione.attendiMessaggio(U("Grafica memorizzata nella cartella ") + shape +
+                                 U(": 3 punti, 1 collegamento tra stazioni, 0 linee tra punti "
+                                   "fiduciali, 0 confini e la cornice.\nElenco confini non "
+                                   "corretto: 300-99"));
     finestra->Pulsante(U("Scrivi"))->trigger();
     EXPECT_EQ(Sql("SELECT count(*) FROM Pregeo8_ORD;"), U("3\n"));
     EXPECT_EQ(Sql("SELECT Layer, count(*) FROM Pregeo8_ENT WHERE Tipo = 'Line' AND Layer <> "
@@ -249,11 +258,20 @@ TEST_F(MappaLibrettoTest, ScriviDrawsTheSketchOfTheGridAndTheBook) {
     const QImage schermo = Mappa1().grab().toImage();
     const QPoint da = Mappa1().PuntoControllo({1260, 540}).toPoint();
     const int a = Mappa1().PuntoControllo({1340, 540}).toPoint().x();
+    // A one-pixel line between two pixel rows is painted half into each: a column of the
+    // band counts as red when one of its pixels is red at least half strength.
+    const auto rosso = [&schermo](int x, int y) {
+        for (int riga = y - 1; riga <= y + 1; ++riga) {
+            const QColor c = schermo.pixelColor(x, riga);
+            if (c.red() > 200 && c.green() < 140 && c.blue() < 140)
+                return true;
+        }
+        return false;
+    };
     int rossi = 0;
     int vuoti = 0;
     for (int x = da.x(); x <= a; ++x)
-        (prova::ZonaConColore(schermo, QRect(x, da.y() - 1, 1, 3), QColor(255, 0, 0)) ? rossi
-                                                                                      : vuoti)++;
+        (rosso(x, da.y()) ? rossi : vuoti)++;
     EXPECT_GT(rossi, 10);
     EXPECT_GT(vuoti, 3) << "a solid line";
 }

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -371,9 +372,10 @@ QStringList VociAllaPressioneDestra(MenuPopup& menu, int voce, Griglia& griglia,
     return didascalie;
 }
 
-// The right press shows the shared popup without moving the current row; the chosen item runs
-// on the selected rows.
-TEST_F(Pregeo8Test, RightPressPopupCopiesTheCurrentRow) {
+// The right press acts on the row under the pointer: pressed on a row outside the selection it
+// selects that row and the chosen item runs on it; pressed inside a selection of several rows
+// it keeps them all.
+TEST_F(Pregeo8Test, RightPressPopupActsOnTheRowUnderThePointer) {
     QWidget principale;
     MenuPopup menu(stato(), &principale);
     popup = &menu;
@@ -381,15 +383,28 @@ TEST_F(Pregeo8Test, RightPressPopupCopiesTheCurrentRow) {
     Scrivi({U("0||"), U("9||"), U("1|S1||"), U("6|nota|"), U("6|altra|")});
     Libro().setRow(3);
     const QStringList didascalie =
-        VociAllaPressioneDestra(menu, VoceCopia, *finestra->Lavori(), Libro().index(5, 1));
+        VociAllaPressioneDestra(menu, VoceCopia, *finestra->Lavori(), Libro().index(4, 1));
     EXPECT_EQ(didascalie,
               (QStringList{U("Elimina riga"), U("-"), U("Copia"), U("Taglia"), U("Incolla (off)"),
                            U("-"), U("Inserisci riga 1"), U("Inserisci riga 2"),
                            U("Inserisci riga 6"), U("Inserisci riga 8")}));
-    EXPECT_EQ(Libro().Row(), 3);
-    EXPECT_EQ(PregeoDi(stato()).RigheCopiate, U("1\tS1||"));
+    EXPECT_EQ(Libro().Row(), 4);
+    EXPECT_EQ(PregeoDi(stato()).RigheCopiate, U("6\tnota|"));
     EXPECT_TRUE(menu.Zzpregeo(0)->isVisible());
     EXPECT_FALSE(menu.Zzpregeo(3)->isVisible());
+
+    Libro().setRow(3);
+    finestra->Lavori()->selectionModel()->select(
+        QItemSelection(Libro().index(3, 0), Libro().index(4, 1)),
+        QItemSelectionModel::ClearAndSelect);
+    VociAllaPressioneDestra(menu, VoceCopia, *finestra->Lavori(), Libro().index(4, 1));
+    EXPECT_EQ(PregeoDi(stato()).RigheCopiate, U("1\tS1||\r\n6\tnota|\r\n"));
+    EXPECT_EQ(Libro().Row(), 3);
+
+    // On the type code of a row outside the selection, too.
+    VociAllaPressioneDestra(menu, VoceCopia, *finestra->Lavori(), Libro().index(5, 0));
+    EXPECT_EQ(PregeoDi(stato()).RigheCopiate, U("6\taltra|"));
+    EXPECT_EQ(Libro().Row(), 5);
 }
 
 // The points grid's popup at a right press: the sixteen items with their enabling, the chosen

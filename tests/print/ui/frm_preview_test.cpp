@@ -1,5 +1,6 @@
 // The preview window on a recorded job: paging, zoom by click, printing a range into a PDF,
 // the page files deleted on closing, and a job without pages.
+#include "app/core/file_lavoro.h"
 #include "app/core/mostra_errore.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "platform/stampante/stampante_qt.h"
@@ -10,11 +11,15 @@
 #include "print/ui/immagine_pagina.h"
 #include "print/ui/scorri_pagine.h"
 #include "support/cartella_prova.h"
+#include "support/finestra_modale.h"
 #include "support/lettore_pdf.h"
 #include "support/stampa_qt.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -146,6 +151,30 @@ TEST_F(AnteprimaTest, StampaDellaSolaPaginaDueInPdfPoiChiude) {
     EXPECT_TRUE(testo.contains("Foglio stampato 2")) << testo.toStdString();
     EXPECT_FALSE(testo.contains("Foglio stampato 1"));
     EXPECT_FALSE(testo.contains("Foglio stampato 3"));
+}
+
+// The print dialog proposes to print into a PDF beside the job under the job's base name,
+// not a "print.pdf" in the home folder; with no job it keeps its own proposal.
+TEST_F(AnteprimaTest, LaStampaSuFileEPropostaNellaCartellaDelLavoro) {
+    Registra(1);
+    printer.setOutputFileName(QString()); // the system's printer, no file chosen yet
+    auto finestra = Apri();
+    const auto proposta = [&finestra](const QString& lavoroDb) {
+        finestra->ProponiFile(FilePdfLavoro(lavoroDb));
+        QString proposto = QStringLiteral("<nessun campo>");
+        auto dialogo = prova::QuandoModale<QPrintDialog>([&](QPrintDialog* d) {
+            QCoreApplication::processEvents();
+            if (auto* nome = d->findChild<QLineEdit*>(QStringLiteral("filename")))
+                proposto = nome->text();
+            d->reject();
+        });
+        finestra->findChild<QPushButton*>(QStringLiteral("Stampa"))->click();
+        return proposto;
+    };
+    const QString pdf = QDir::toNativeSeparators(cartella.file("Rilievo 2024.pdf"));
+    EXPECT_EQ(proposta(cartella.file("Rilievo 2024.mdb")), pdf);
+    EXPECT_NE(proposta(QString()), pdf);
+    EXPECT_TRUE(finestra->isVisible()) << "a cancelled dialog prints nothing";
 }
 
 TEST_F(AnteprimaTest, StampaFallitaMostraLErroreELasciaLaFinestraAperta) {

@@ -189,6 +189,22 @@ TEST_F(ComandiArchivioTest, RecordsOfAggStandOnceAfterThreeOpeningsAndSavings) {
     EXPECT_EQ(Libro().TextMatrix(5, 1), U("6|nota di PREGEO|").mid(2));
 }
 
+// An archive whose `Punti` cannot be read still opens its book, and says so.
+TEST_F(ComandiArchivioTest, BookOpensWhenItsPointsCannotBeRead) {
+    prova::ConnessioneSqlite(archivio())
+        .Esegui(U("DROP TABLE Punti; INSERT INTO arch2 (IDLibretto, Anno, Protocollo, dat) VALUES "
+                  "(1, 2024, '77', '0|01012024|77|A123|0120||ROSSI|||' || char(13,10) || "
+                  "'8|PF01|5000.123|1234.567|08|' || char(13,10));"));
+    Apri();
+    auto lista = prova::QuandoModale<ElencoLibretti>(
+        [](ElencoLibretti* elenco) { QTest::keyClick(elenco->Lavori(), Qt::Key_Return); });
+    interazione.attendiMessaggio(MessaggioPuntiNonLetti(
+        U("Impossibile trovare la tabella 'Punti'. (SQLite: no such table: Punti)")));
+    Premi("Apri");
+    EXPECT_EQ(Righe(), (QStringList{U("0|01012024|77|A123|0120||ROSSI|||"),
+                                    U("8|PF01|5000.123|1234.567|08|")}));
+}
+
 // A book pasted into a new job's workspace, under which the new grid keeps its empty row, is
 // saved without that row: no line "|" in what PREGEO reads.
 TEST_F(ComandiArchivioTest, EmptyRowIsNotSaved) {

@@ -17,6 +17,10 @@ constexpr long ErroreDatiLibretto = 13;
 constexpr int VersioneScrittura = 1000;
 constexpr auto StatoImportato = "I";
 constexpr auto FiguraCoordinata = "#######.##0";
+// The columns of `Punti` that the points are read from: the book's id and the five after it.
+constexpr int ColonnePunti = 6;
+// How many times a save starts over when the archive changes under its question.
+constexpr int TentativiSalvataggio = 3;
 
 [[noreturn]] void Rifiuta(const QString& motivo) {
     throw Errore(ErroreDatiLibretto,
@@ -25,7 +29,7 @@ constexpr auto FiguraCoordinata = "#######.##0";
 
 const RigaLibretto* RecordDiTipo(const std::vector<RigaLibretto>& righe, const char* tipo) {
     for (const RigaLibretto& riga : righe)
-        if (riga.tipo == QLatin1String(tipo))
+        if (riga.tipo == QLatin1String(tipo) && !riga.aggiunta)
             return &riga;
     return nullptr;
 }
@@ -104,6 +108,59 @@ QStringList Linee(const QString& testo) {
     return linee;
 }
 
+// The book's own lines without the copies of the `agg` block at their end: a save of an
+// earlier version wrote the lines read from `agg` back into `dat`, once for every opening
+// and saving, and PREGEO reads `agg` after `dat` again.
+QStringList SenzaCopieAgg(QStringList dat, const QStringList& agg) {
+    const qsizetype n = agg.size();
+    while (n > 0 && dat.size() >= n && dat.sliced(dat.size() - n) == agg)
+        dat.resize(dat.size() - n);
+    return dat;
+}
+
+// The points of `Punti`, read by their place in the table's columns, counted from 0: 1 the
+// number, 2 the name, 3 to 5 east, north and height. Of the names only `IDLibretto` and
+// `NPunto` are relied on.
+std::vector<PuntoArchiviato> LeggiPuntiArchiviati(db::Connessione& pregeo, qint64 id) {
+    db::Istruzione punti = pregeo.PreparaUnica(
+        QStringLiteral("SELECT * FROM Punti WHERE IDLibretto = ? ORDER BY NPunto"));
+    if (punti.Colonne() < ColonnePunti)
+        throw Errore(ErroreDatiLibretto,
+                     QStringLiteral("la tabella Punti ha %1 colonne, ne servono %2")
+                         .arg(punti.Colonne())
+                         .arg(ColonnePunti));
+    punti.Lega({id});
+    std::vector<PuntoArchiviato> letti;
+    while (punti.Passo())
+        letti.push_back({QString::number(punti.Intero(1) + 1), Testo(punti, 2),
+                         Coordinata(punti.Colonna(3)), Coordinata(punti.Colonna(4)),
+                         Coordinata(punti.Colonna(5))});
+    return letti;
+}
+
+// The insert of a new book, or the update of the archived book of that id.
+void ScriviLibretto(db::Connessione& pregeo, const LibrettoDaSalvare& libretto,
+                    const QString& natura, const QDateTime& adesso,
+                    const std::optional<qint64>& presente) {
+    QVariantList valori = ValoriScritti(libretto, natura, adesso);
+    const QString colonne = QString::fromLatin1(ColonneScritte);
+    if (presente) {
+        valori.append(*presente);
+        Esegui(pregeo,
+               QStringLiteral("UPDATE arch2 SET (%1) = (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                              "WHERE IDLibretto = ?")
+                   .arg(colonne),
+               valori);
+    } else {
+        valori.append(NuovoId(pregeo));
+        Esegui(pregeo,
+               QStringLiteral("INSERT INTO arch2 (%1, IDLibretto) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                   .arg(colonne),
+               valori);
+    }
+}
+
 } // namespace
 
 QString PercorsoArchivioPregeo(const QString& cartellaPregeo) {
@@ -134,7 +191,14 @@ LibrettoDaSalvare PreparaLibrettoDaSalvare(const std::vector<RigaLibretto>& righ
     const PezziRecord param = DividiCampi(parametri->campi);
     libretto.quotaMedia = Intero(param.Campo(1), "la quota media");
     libretto.estMedia = Intero(param.Campo(4), "l'est medio");
-    libretto.dat = TestoArchivioLibretto(righe);
+    // Only the book's own records: PREGEO appends those of `agg` itself, and an empty row is
+    // no record.
+    std::vector<RigaLibretto> proprie;
+    proprie.reserve(righe.size());
+    for (const RigaLibretto& riga : righe)
+        if (!riga.aggiunta && !riga.Vuota())
+            proprie.push_back(riga);
+    libretto.dat = TestoArchivioLibretto(proprie);
     return libretto;
 }
 
@@ -142,31 +206,30 @@ EsitoSalvataggio SalvaLibrettoInArchivio(const QString& archivio, const Libretto
                                          const QString& natura, const QDateTime& adesso,
                                          const std::function<bool()>& sovrascrivi) {
     db::Connessione pregeo(archivio, db::Apertura::FileEstraneo);
-    // Taken at once: look-up, new id and write see one state of the archive. Closing the
-    // connection without the commit abandons it, so a failure writes nothing.
-    Esegui(pregeo, QStringLiteral("BEGIN IMMEDIATE"));
-    const std::optional<qint64> presente = CercaLibretto(pregeo, libretto);
-    if (presente && !sovrascrivi())
-        return EsitoSalvataggio::Rinunciato;
-    QVariantList valori = ValoriScritti(libretto, natura, adesso);
-    const QString colonne = QString::fromLatin1(ColonneScritte);
-    if (presente) {
-        valori.append(*presente);
-        Esegui(pregeo,
-               QStringLiteral("UPDATE arch2 SET (%1) = (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                              "WHERE IDLibretto = ?")
-                   .arg(colonne),
-               valori);
-    } else {
-        valori.append(NuovoId(pregeo));
-        Esegui(pregeo,
-               QStringLiteral("INSERT INTO arch2 (%1, IDLibretto) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                   .arg(colonne),
-               valori);
+    // The question waits on the user: it is asked with the archive free, so that PREGEO may
+    // write it meanwhile. The book is looked up again in the write's transaction; when it is
+    // no longer the one asked about (PREGEO removed it, or stored one of the same year and
+    // protocol), the write is abandoned and the save starts over from what the archive holds.
+    for (int volta = 1;; ++volta) {
+        const std::optional<qint64> chiesto = CercaLibretto(pregeo, libretto);
+        if (chiesto && !sovrascrivi())
+            return EsitoSalvataggio::Rinunciato;
+        // Taken at once: look-up, new id and write see one state of the archive. Closing the
+        // connection without the commit abandons it, so a failure writes nothing.
+        Esegui(pregeo, QStringLiteral("BEGIN IMMEDIATE"));
+        const std::optional<qint64> presente = CercaLibretto(pregeo, libretto);
+        if (presente != chiesto) {
+            Esegui(pregeo, QStringLiteral("ROLLBACK"));
+            if (volta == TentativiSalvataggio)
+                throw Errore(ErroreDatiLibretto,
+                             QStringLiteral("L'archivio di PREGEO è cambiato durante il "
+                                            "salvataggio: il libretto non è stato memorizzato."));
+            continue;
+        }
+        ScriviLibretto(pregeo, libretto, natura, adesso, presente);
+        Esegui(pregeo, QStringLiteral("COMMIT"));
+        return EsitoSalvataggio::Salvato;
     }
-    Esegui(pregeo, QStringLiteral("COMMIT"));
-    return EsitoSalvataggio::Salvato;
 }
 
 std::vector<VoceArchivio> LeggiLibretti(const QString& archivio) {
@@ -198,25 +261,31 @@ std::optional<LibrettoArchiviato> LeggiLibrettoArchiviato(const QString& archivi
     if (!libro.Passo())
         return std::nullopt;
     LibrettoArchiviato letto;
-    const QStringList dat = Linee(Testo(libro, 0));
     const QStringList agg = Linee(Testo(libro, 2));
+    const QStringList dat = SenzaCopieAgg(Linee(Testo(libro, 0)), agg);
     LibrettoLetto righe = LeggiLineeLibretto(dat, 1);
     LibrettoLetto aggiunte = LeggiLineeLibretto(agg, static_cast<int>(dat.size()) + 1);
+    for (RigaLibretto& riga : aggiunte.righe)
+        riga.aggiunta = true;
     letto.righe = std::move(righe.righe);
     letto.righe.insert(letto.righe.end(), aggiunte.righe.begin(), aggiunte.righe.end());
     letto.scarti = righe.scarti + aggiunte.scarti;
     const QVariant diagnostici = libro.Colonna(1);
     if (!diagnostici.isNull())
         letto.elaborazione = diagnostici.toString().split(QLatin1Char('~'));
-
-    db::Istruzione punti = pregeo.PreparaUnica(QStringLiteral(
-        "SELECT NPunto, name, E, N, H FROM Punti WHERE IDLibretto = ? ORDER BY NPunto"));
-    punti.Lega({id});
-    while (punti.Passo())
-        letto.punti.push_back({QString::number(punti.Intero(0) + 1), Testo(punti, 1),
-                               Coordinata(punti.Colonna(2)), Coordinata(punti.Colonna(3)),
-                               Coordinata(punti.Colonna(4))});
+    try {
+        letto.punti = LeggiPuntiArchiviati(pregeo, id);
+    } catch (const Errore& errore) {
+        // The book is whole without its points: it opens, and the caller says what was missed.
+        letto.puntiNonLetti = errore.descrizione();
+    }
     return letto;
+}
+
+QString MessaggioPuntiNonLetti(const QString& motivo) {
+    return QStringLiteral("Il libretto è stato aperto, ma i suoi punti archiviati nella tabella "
+                          "Punti dell'archivio di PREGEO non sono stati letti: %1.")
+        .arg(motivo.endsWith(QLatin1Char('.')) ? motivo.chopped(1) : motivo);
 }
 
 std::vector<PuntoArchiviato> PuntiDelLibretto(const LibrettoArchiviato& libretto) {

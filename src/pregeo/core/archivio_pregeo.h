@@ -6,9 +6,15 @@
 // never created, its journal mode kept, nothing added to its schema; a lock PREGEO holds is
 // waited for up to 5 s. The code relies only on the columns it names: `arch2` (IDLibretto,
 // Anno, Protocollo, Stato, Natura, dat, EstMedia, Versw, Datae, QuotaMedia, NomeDat,
-// Diagnostici, agg) and `Punti` (IDLibretto, NPunto, name, E, N, H). Every value reaches SQLite
-// as a bound parameter. A failing archive ends the command with ErroreDb carrying SQLite's
-// text, and a save that fails leaves the archive as it was.
+// Diagnostici, agg) and, of `Punti`, `IDLibretto` and `NPunto` by name and the point's columns
+// by their place. Every value reaches SQLite as a bound parameter. A failing archive ends the
+// command with ErroreDb carrying SQLite's text, and a save that fails leaves the archive as it
+// was.
+//
+// The records of `agg` are PREGEO's: it reads them after those of `dat` and keeps them itself.
+// They open with the book, marked (RigaLibretto::aggiunta), and a save writes into `dat` only
+// the book's own records, so that no record is doubled however often the book is opened and
+// saved.
 #pragma once
 
 #include "pregeo/core/record_libretto.h"
@@ -37,7 +43,7 @@ struct LibrettoDaSalvare {
     QString protocollo; // trimmed
     qint64 quotaMedia = 0;
     qint64 estMedia = 0;
-    QString dat; // every record line followed by CR LF
+    QString dat; // every record line followed by CR LF, those from `agg` and empty rows left out
 };
 
 // Errore 13 naming the record or field when a header or parameters record is missing, the date
@@ -49,8 +55,11 @@ enum class EsitoSalvataggio { Salvato, Rinunciato };
 
 // Stores the book into `arch2`: the row of the same year and protocol (the archive's
 // protocol trimmed) is rewritten, its `IDLibretto`, `Diagnostici` and `agg` kept, when
-// `sovrascrivi` says so; otherwise a new row with the largest id plus 1. The look-up, the new
-// id and the write are one immediate transaction, so no other program slips a book in between.
+// `sovrascrivi` says so; otherwise a new row with the largest id plus 1. `sovrascrivi` is
+// asked with no transaction open, so PREGEO may write its archive while the user answers; the
+// look-up again, the new id and the write are then one immediate transaction, so no other
+// program slips a book in between, and a book that is no longer the one asked about starts the
+// save over (Errore 13 after three such changes, nothing written).
 // `natura`: "M" (of small extent) or "S"; `adesso` gives `Datae`.
 EsitoSalvataggio SalvaLibrettoInArchivio(const QString& archivio, const LibrettoDaSalvare& libretto,
                                          const QString& natura, const QDateTime& adesso,
@@ -85,14 +94,23 @@ struct PuntoArchiviato {
 };
 
 struct LibrettoArchiviato {
-    std::vector<RigaLibretto> righe; // the lines of `dat`, then those of `agg`
-    QStringList scarti;              // lines that are no record, by their number
-    QStringList elaborazione;        // the pieces of `Diagnostici` split at "~"
+    // The lines of `dat`, then those of `agg`, marked. Copies of the whole `agg` block at the
+    // end of `dat`, which saves of earlier versions left there, are left out.
+    std::vector<RigaLibretto> righe;
+    QStringList scarti;       // lines that are no record, by their number
+    QStringList elaborazione; // the pieces of `Diagnostici` split at "~"
     std::vector<PuntoArchiviato> punti;
+    // Why the archived points could not be read (no table `Punti`, fewer columns than read):
+    // the book opens without them.
+    std::optional<QString> puntiNonLetti;
 };
 
-// The book of that id; none when the archive holds no such book.
+// The book of that id; none when the archive holds no such book. `Punti` is read by the
+// place of its columns (from 0: 1 the number, 2 the name, 3 to 5 east, north and height).
 std::optional<LibrettoArchiviato> LeggiLibrettoArchiviato(const QString& archivio, qint64 id);
+
+// The note after a book opened without its archived points.
+QString MessaggioPuntiNonLetti(const QString& motivo);
 
 // The points grid of an opened book: the archived points, then a row for every planimetric
 // point record of the book, numbered by the row it takes (north and east as written).

@@ -8,6 +8,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/transazione.h"
 #include "platform/modello_griglia/modello_griglia.h"
+#include "pregeo/core/griglia_libretto.h"
 
 #include <algorithm>
 #include <cstring>
@@ -153,6 +154,16 @@ void RipristinaGrigliaArea(ModelloGriglia& griglia, const std::optional<QString>
     }
     griglia.RemoveItem(fisse); // the empty row the grid kept meanwhile
     griglia.setRow(fisse);
+}
+
+std::optional<QString> TestoLibrettoArea(const ModelloGriglia& lavori) {
+    if (lavori.Rows() <= lavori.FixedRows())
+        return std::nullopt;
+    return TestoAreaLibretto(RigheDelLibretto(lavori));
+}
+
+void RipristinaLibrettoArea(ModelloGriglia& lavori, const std::optional<QString>& testo) {
+    MettiLibrettoInGriglia(lavori, testo ? RigheAreaLibretto(*testo) : std::vector<RigaLibretto>{});
 }
 
 namespace {

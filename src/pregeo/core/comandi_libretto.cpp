@@ -1,6 +1,7 @@
 #include "pregeo/core/comandi_libretto.h"
 
 #include "platform/modello_griglia/modello_griglia.h"
+#include "pregeo/core/griglia_libretto.h"
 #include "pregeo/core/record_libretto.h"
 
 #include <QStringList>
@@ -113,8 +114,11 @@ VocePopup VocePopupDi(int voce, const SelezioneRighe& selezione, const QString& 
 }
 
 QString CopiaRighe(const ModelloGriglia& lavori, const SelezioneRighe& selezione) {
+    // Coded as the workspace text: a TAB of the fields text stays in the fields, and a record
+    // from `agg` keeps its mark wherever it is pasted.
     const auto riga = [&lavori](int r) {
-        return lavori.TextMatrix(r, 0) + QLatin1Char('\t') + lavori.TextMatrix(r, 1);
+        return RigaArea(
+            {lavori.TextMatrix(r, 0), lavori.TextMatrix(r, 1), RigaAggiunta(lavori, r)});
     };
     if (!selezione.Multipla())
         return riga(selezione.corrente);
@@ -149,8 +153,18 @@ void IncollaRighe(ModelloGriglia& lavori, const QString& righeCopiate) {
     if (righe.size() > 1 && righe.back().isEmpty())
         righe.removeLast(); // nothing follows the last line end
     const int dove = lavori.Row();
-    for (int i = 0; i < righe.size(); ++i)
-        lavori.AddItem(righe.at(i), dove + i);
+    for (int i = 0; i < righe.size(); ++i) {
+        // The parts fill the columns from column 0, as for any paste (a row of the points
+        // grid gives its first two cells); the fields text is decoded, and the mark of a
+        // record from `agg` is taken only as the third part of a book row.
+        const QStringList parti = righe.at(i).split(QLatin1Char('\t'));
+        const int r = dove + i;
+        lavori.AddItem(parti.at(0), r);
+        lavori.setTextMatrix(r, 1, DecodificaCampiArea(parti.value(1)));
+        if (parti.size() == 3 && parti.at(2) == QLatin1String(MarcaAggiunta) &&
+            lavori.Cols() > ColonnaOrigine)
+            lavori.setTextMatrix(r, ColonnaOrigine, parti.at(2));
+    }
     lavori.setRow(dove);
 }
 

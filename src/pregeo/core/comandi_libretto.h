@@ -68,7 +68,8 @@ inline constexpr int PrimaRigaRimovibile = 3;
 void EseguiVocePopup(int voce, ModelloGriglia& lavori, SelezioneRighe& selezione,
                      QString& righeCopiate);
 
-// The commands one by one.
+// The commands one by one. The buffer's rows are coded as the workspace text codes them
+// (RigaArea): a TAB in a record and the mark of a record from `agg` go with the row.
 QString CopiaRighe(const ModelloGriglia& lavori, const SelezioneRighe& selezione);
 // Removes the selected rows; a removal of every row under the header leaves one empty row.
 void RimuoviRighe(ModelloGriglia& lavori, SelezioneRighe& selezione);

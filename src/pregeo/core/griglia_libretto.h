@@ -1,5 +1,6 @@
 // The book grid `Lavori` read as the book's records and filled from them: row 0 is the header,
-// every row under it one record (column 0 the type code, column 1 the fields text).
+// every row under it one record (column 0 the type code, column 1 the fields text, column 2
+// "Origine" the mark "agg" of a record that PREGEO keeps in the archive's `agg` column).
 #pragma once
 
 #include "pregeo/core/record_libretto.h"
@@ -9,6 +10,17 @@
 namespace gravo {
 
 class ModelloGriglia;
+
+// The column of the mark of a record from `agg`.
+inline constexpr int ColonnaOrigine = 2;
+
+// Whether the row holds a record from `agg`.
+bool RigaAggiunta(const ModelloGriglia& lavori, int riga);
+
+// A record from `agg` is PREGEO's: a save does not write it, so it is not edited here.
+inline constexpr auto AvvisoRigaAggiunta =
+    "La riga viene dalla colonna agg dell'archivio di PREGEO, che la conserva e la legge dopo "
+    "il libretto: si modifica in PREGEO.";
 
 // Every row under the header, in grid order.
 std::vector<RigaLibretto> RigheDelLibretto(const ModelloGriglia& lavori);

@@ -3,6 +3,7 @@
 #include "app/core/geometria_finestra.h"
 #include "platform/ini/file_ini.h"
 #include "platform/modello_griglia/modello_griglia.h"
+#include "pregeo/core/griglia_libretto.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,6 +94,12 @@ void ImpostaGrigliaLibretto(ModelloGriglia& griglia, int larghezzaPrima,
         conDettaglio[1] = LarghezzaDettaglio;
     ImpostaGriglia(griglia, {QString(), QStringLiteral("Dettaglio")},
                    {A::DestraCentro, A::SinistraAlto}, larghezzaPrima, conDettaglio);
+    // The mark of the records PREGEO keeps in the archive's `agg` column, after the fields.
+    griglia.setCols(ColonnaOrigine + 1);
+    griglia.setTextMatrix(0, ColonnaOrigine, QStringLiteral("Origine"));
+    griglia.setFixedAlignment(ColonnaOrigine, A::CentroCentro);
+    griglia.setColAlignment(ColonnaOrigine, A::CentroCentro);
+    griglia.setColWidth(ColonnaOrigine, LarghezzaOrigine);
 }
 
 void ImpostaGrigliaCoordPreg(ModelloGriglia& griglia, int larghezzaPrima,

@@ -23,6 +23,8 @@ inline constexpr auto SezioneCoordPreg = "CoordPreg";
 inline constexpr auto SezioneNavig = "Navig";
 inline constexpr auto SezionePregeoMisurate = "PregeoMisurate";
 
+// The book grid's widths stored: the type code and the fields text. Its third column,
+// "Origine", keeps its design width.
 inline constexpr int ColonneLibretto = 2;
 inline constexpr int ColonneCoordPreg = 5;
 inline constexpr int ColonneNavig = 10;
@@ -33,6 +35,8 @@ inline constexpr int LarghezzaPregeo8 = 11970;
 inline constexpr int AltezzaPregeo8 = 8895;
 // The design width of the book grid's fields column, twips.
 inline constexpr int LarghezzaDettaglio = 10500;
+// The design width of the book grid's column "Origine", twips.
+inline constexpr int LarghezzaOrigine = 800;
 
 template <std::size_t N> using LarghezzeColonne = std::array<std::optional<int>, N>;
 

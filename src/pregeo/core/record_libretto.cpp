@@ -8,6 +8,8 @@ namespace gravo {
 namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
+// The escape character of the workspace text: no record holds it.
+constexpr char16_t Fuga = u'\x1b';
 
 bool LetteraAZ(QChar c) {
     const char16_t u = c.toUpper().unicode();
@@ -101,11 +103,98 @@ QString TestoArchivioLibretto(const std::vector<RigaLibretto>& righe) {
     return testo;
 }
 
+namespace {
+
+void Fuggi(QString& testo, char16_t lettera) {
+    testo += QChar(Fuga);
+    testo += QChar(lettera);
+}
+
+} // namespace
+
+QString CodificaCampiArea(const QString& campi) {
+    QString testo;
+    testo.reserve(campi.size());
+    for (const QChar c : campi) {
+        switch (c.unicode()) {
+        case u'\t':
+            Fuggi(testo, u't');
+            break;
+        case u'\r':
+            Fuggi(testo, u'r');
+            break;
+        case u'\n':
+            Fuggi(testo, u'n');
+            break;
+        case Fuga:
+            Fuggi(testo, u'e');
+            break;
+        default:
+            testo += c;
+        }
+    }
+    return testo;
+}
+
+QString DecodificaCampiArea(const QString& testo) {
+    if (!testo.contains(QChar(Fuga)))
+        return testo;
+    QString campi;
+    campi.reserve(testo.size());
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const QChar c = testo.at(i);
+        const QChar dopo = i + 1 < testo.size() ? testo.at(i + 1) : QChar();
+        const char16_t originale = c != Fuga      ? 0
+                                   : dopo == u't' ? u'\t'
+                                   : dopo == u'r' ? u'\r'
+                                   : dopo == u'n' ? u'\n'
+                                   : dopo == u'e' ? Fuga
+                                                  : 0;
+        if (originale != 0) {
+            campi += QChar(originale);
+            ++i;
+        } else {
+            campi += c;
+        }
+    }
+    return campi;
+}
+
+QString RigaArea(const RigaLibretto& riga) {
+    QString testo = riga.tipo + QLatin1Char('\t') + CodificaCampiArea(riga.campi);
+    if (riga.aggiunta)
+        testo += QLatin1Char('\t') + QLatin1String(MarcaAggiunta);
+    return testo;
+}
+
+RigaLibretto RigaDaArea(const QString& testo) {
+    QStringList pezzi = testo.split(QLatin1Char('\t'));
+    RigaLibretto riga;
+    riga.tipo = pezzi.takeFirst();
+    if (pezzi.size() > 1 && pezzi.constLast() == QLatin1String(MarcaAggiunta)) {
+        pezzi.removeLast();
+        riga.aggiunta = true;
+    }
+    riga.campi = DecodificaCampiArea(pezzi.join(QLatin1Char('\t')));
+    return riga;
+}
+
 QString TestoAreaLibretto(const std::vector<RigaLibretto>& righe) {
     QString testo;
     for (const RigaLibretto& riga : righe)
-        testo += riga.tipo + QLatin1Char('\t') + riga.campi + Crlf;
+        testo += RigaArea(riga) + Crlf;
     return testo;
+}
+
+std::vector<RigaLibretto> RigheAreaLibretto(const QString& testo) {
+    QStringList linee = testo.split(Crlf);
+    if (!linee.isEmpty() && linee.constLast().isEmpty())
+        linee.removeLast();
+    std::vector<RigaLibretto> righe;
+    righe.reserve(static_cast<std::size_t>(linee.size()));
+    for (const QString& linea : linee)
+        righe.push_back(RigaDaArea(linea));
+    return righe;
 }
 
 } // namespace gravo

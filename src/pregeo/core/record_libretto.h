@@ -6,7 +6,9 @@
 //
 // The book's text forms: the field-book file and PREGEO's archive text (record lines, each
 // followed by CR LF) and the workspace text (type code, TAB, fields text, each row followed
-// by CR LF).
+// by CR LF). In the workspace text and in the row buffer a TAB, a line end or the escape
+// character inside the fields text is written as the escape character and a letter, so that a
+// note holding a TAB comes back whole; a text stored before had no escapes and reads the same.
 #pragma once
 
 #include <QString>
@@ -26,13 +28,23 @@ inline constexpr auto RecordParametri = "9";
 
 inline constexpr auto SeparatoreCampi = "|";
 
-// One record as a grid row holds it.
+// One record as a grid row holds it. `aggiunta`: a record that PREGEO keeps in the archive's
+// `agg` column, which it reads after the book's own lines: shown with the book, marked in the
+// grid, and never written into the book's own text by a save, since PREGEO appends it again.
 struct RigaLibretto {
     QString tipo;
     QString campi;
+    bool aggiunta = false;
 
     bool operator==(const RigaLibretto&) const = default;
+
+    // A row with neither a type code nor fields: no record, never written.
+    bool Vuota() const { return tipo.trimmed().isEmpty() && campi.trimmed().isEmpty(); }
 };
+
+// The mark of a record from `agg`, as the book grid's column "Origine", the workspace text and
+// the row buffer hold it.
+inline constexpr auto MarcaAggiunta = "agg";
 
 // The fields text split at every "|": the pieces from 0, the piece after the last "|" too
 // (empty when the text ends with "|"), and the count of separators, which is the record's
@@ -90,7 +102,22 @@ void ScriviFileLibretto(const QString& percorso, const std::vector<RigaLibretto>
 
 // PREGEO's archive text: every record line followed by CR LF.
 QString TestoArchivioLibretto(const std::vector<RigaLibretto>& righe);
-// The workspace text: type code, TAB, fields text, CR LF after every row.
+
+// The fields text as the workspace text and the row buffer hold it, and back: TAB, CR, LF and
+// the escape character (U+001B) become the escape character and "t", "r", "n", "e". An escape
+// followed by any other character is kept as it stands.
+QString CodificaCampiArea(const QString& campi);
+QString DecodificaCampiArea(const QString& testo);
+// A row of the workspace text or the row buffer: type code, TAB, the coded fields text, and
+// TAB and the mark for a record from `agg`.
+QString RigaArea(const RigaLibretto& riga);
+// The row back from its text. A text stored before the fields were coded may hold a TAB of a
+// record's own: what follows the first TAB is the fields text, but for a last piece that is
+// the mark alone.
+RigaLibretto RigaDaArea(const QString& testo);
+// The workspace text: every row followed by CR LF.
 QString TestoAreaLibretto(const std::vector<RigaLibretto>& righe);
+// The rows of a workspace text; the empty piece after the last CR LF is no row.
+std::vector<RigaLibretto> RigheAreaLibretto(const QString& testo);
 
 } // namespace gravo

@@ -58,6 +58,8 @@ bool ApriArchiviato(Pregeo8& finestra, StatoProgramma& stato, Interazione& inter
     if (!libro->scarti.isEmpty())
         interazione.messaggio(MessaggioRigheScartate(
             QStringLiteral("Libretto dell'archivio di PREGEO"), libro->scarti));
+    if (libro->puntiNonLetti)
+        interazione.messaggio(MessaggioPuntiNonLetti(*libro->puntiNonLetti));
     // The sketch of the opened book, then the map shows the themes of the folder `shape`.
     ScriviGrafica(finestra, stato, interazione);
     finestra.CaricaTemi();

@@ -51,6 +51,8 @@ FrmRiga0::FrmRiga0(StatoProgramma& stato, Interazione& interazione, QWidget* par
 }
 
 QString FrmRiga0::ComponiCampi() const {
+    if (!CampiIniziali().isEmpty() && Record().conteggio < 2 && NullaScritto())
+        return CampiIniziali(); // not read, and nothing typed in its place: back as it came
     const QString campoData =
         Intatta(Data) ? CampoCasella(Data) : DataRecord(Testo(Data)).value_or(Testo(Data));
     const QString foglio =
@@ -59,6 +61,13 @@ QString FrmRiga0::ComponiCampi() const {
                         CampoCasella(Particelle), CampoCasella(Tecnico),
                         CampoElenco(combo1_, combo1_->currentText()), CampoCasella(Provincia)}) +
            Coda(8);
+}
+
+bool FrmRiga0::NullaScritto() const {
+    for (int i = Data; i <= Provincia; ++i)
+        if (!Testo(i).isEmpty())
+            return false;
+    return combo1_->currentIndex() < 0;
 }
 
 // Every box left shows the name of the municipality whose code is in its box; a code not in the

@@ -4,7 +4,8 @@
 // type 0, eight fields).
 //
 // The date is typed and shown dd/mm/yyyy and written ddmmyyyy; a typed sheet is written by the
-// sheet rule ("12" -> "0120"). The record is read only when it holds at least two "|".
+// sheet rule ("12" -> "0120"). The record is read only when it holds at least two "|"; one
+// that is not read, closed with every box still empty, comes back as it came.
 #pragma once
 
 #include "pregeo/ui/modulo_riga.h"
@@ -36,6 +37,9 @@ protected:
     void DoppioClicCasella(int casella) override;
 
 private:
+    // Every box empty and no title chosen.
+    bool NullaScritto() const;
+
     QComboBox* combo1_ = nullptr;
 };
 

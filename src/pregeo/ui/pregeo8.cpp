@@ -15,6 +15,7 @@
 #include "platform/twips.h"
 #include "pregeo/core/area_lavoro.h"
 #include "pregeo/core/forme_lettura.h"
+#include "pregeo/core/griglia_libretto.h"
 #include "pregeo/core/impostazioni_pregeo8.h"
 #include "pregeo/core/stato_pregeo.h"
 #include "pregeo/ui/comandi_archivio.h"
@@ -374,7 +375,7 @@ void Pregeo8::Carica() {
         db::Database& lavoro = *stato_.DbLavoro;
         VerificaDBpregeo8(lavoro);
         if (const std::optional<AreaLavoro> area = LetturaAreaLavoro(lavoro)) {
-            RipristinaGrigliaArea(lavori_->modello(), area->libretto);
+            RipristinaLibrettoArea(lavori_->modello(), area->libretto);
             datiElab_->setPlainText(area->elaborazione.value_or(QString()));
             RipristinaGrigliaArea(coordPreg_->modello(), area->coordinate);
             RipristinaGrigliaArea(navig_->modello(), area->letture);
@@ -419,6 +420,10 @@ void Pregeo8::ClicLavori() {
 void Pregeo8::DoppioClicLavori() {
     Protetto([this] {
         ModelloGriglia& m = lavori_->modello();
+        if (RigaAggiunta(m, m.Row()) && EditorDellaRiga(m) != EditorRecord::Nessuno) {
+            interazione_.messaggio(U(AvvisoRigaAggiunta));
+            return;
+        }
         const QString campi = m.TextMatrix(m.Row(), 1);
         const auto nuovi = ModificaRecord(stato_, interazione_, this, EditorDellaRiga(m), campi);
         if (nuovi && !nuovi->isEmpty() && *nuovi != campi) {
@@ -528,7 +533,7 @@ bool Pregeo8::SalvaAreaLavoro() {
     try {
         const QString elaborazione = datiElab_->toPlainText();
         const AreaLavoro area{
-            TestoGrigliaArea(lavori_->modello()),
+            TestoLibrettoArea(lavori_->modello()),
             elaborazione.isEmpty() ? std::nullopt : std::optional<QString>(elaborazione),
             TestoGrigliaArea(coordPreg_->modello()), TestoGrigliaArea(navig_->modello())};
         ScritturaAreaLavoro(*stato_.DbLavoro, area);

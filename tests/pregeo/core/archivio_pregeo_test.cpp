@@ -190,8 +190,8 @@ TEST(ArchivioPregeo, OpenedBookGivesItsRecordsListingAndPoints) {
     ASSERT_TRUE(libro);
     EXPECT_EQ(libro->righe, (std::vector<RigaLibretto>{{U("0"), U("01012024|9|A|0010|||||")},
                                                        {U("8"), U("PF01|5000.123|1234.567|08|")},
-                                                       {U("8"), U("Q1|101.25|02|")},
-                                                       {U("8"), U("P2|10.5|20.25||")}}));
+                                                       {U("8"), U("Q1|101.25|02|"), true},
+                                                       {U("8"), U("P2|10.5|20.25||"), true}}));
     EXPECT_TRUE(libro->scarti.isEmpty()); // lines ended by a lone LF or CR read as well
     EXPECT_EQ(libro->elaborazione, (QStringList{U("prima"), U("seconda")}));
     // NPunto + 1, three decimals, a null coordinate empty; then the planimetric point records
@@ -203,6 +203,144 @@ TEST(ArchivioPregeo, OpenedBookGivesItsRecordsListingAndPoints) {
                   {U("3"), U("PF01"), U("1234.567"), U("5000.123"), {}},
                   {U("4"), U("P2"), U("20.25"), U("10.5"), {}}}));
     EXPECT_FALSE(LeggiLibrettoArchiviato(a.percorso(), 99));
+}
+
+// The records PREGEO keeps in `agg` open after the book's own, marked, and a save writes only
+// the book's own into `dat`: after three openings and savings every record stands once in
+// what PREGEO reads. A `dat` that earlier saves left with copies of the `agg` block at its end
+// is cleaned by the first save; an empty row is never written.
+TEST(ArchivioPregeo, OpenedAndSavedAgainEveryRecordStandsOnce) {
+    const QString proprio =
+        U("0|15032024|123456|A123|0120|12|ROSSI|GEOMETRA|PD|\r\n"
+          "9|25||20|1725000|9.00-G,Stda 3.13|FR||\r\n"
+          "1|S1|1.550|CHIODO|\r\n2|1|123.4568|99.8765|45.679|1.500|SPIGOLO|\r\n");
+    const QString agg = U("8|PF01|5000.123|1234.567|08|\r\n6|nota di PREGEO|\r\n");
+    struct Caso {
+        const char* nome;
+        QString dat;
+    };
+    const Caso casi[] = {
+        {"book as PREGEO left it", proprio},
+        {"book that earlier saves doubled", proprio + agg + agg},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        ArchivioProva a;
+        prova::ConnessioneSqlite(a.percorso())
+            .Esegui(U("INSERT INTO arch2 (IDLibretto, Anno, Protocollo, dat, agg) VALUES "
+                      "(1, 2024, '123456', '") +
+                    caso.dat + U("', '") + agg + U("');"));
+        for (int ciclo = 0; ciclo < 3; ++ciclo) {
+            std::optional<LibrettoArchiviato> libro = LeggiLibrettoArchiviato(a.percorso(), 1);
+            ASSERT_TRUE(libro);
+            ASSERT_EQ(libro->righe.size(), 6u);
+            EXPECT_EQ(libro->righe[4],
+                      (RigaLibretto{U("8"), U("PF01|5000.123|1234.567|08|"), true}));
+            EXPECT_FALSE(libro->righe[3].aggiunta);
+            // Rows left empty in the grid: between the records and after the last.
+            libro->righe.insert(libro->righe.begin() + 3, RigaLibretto{});
+            libro->righe.push_back(RigaLibretto{U(" "), {}});
+            ASSERT_EQ(a.Salva(libro->righe), EsitoSalvataggio::Salvato);
+        }
+        const auto hex = [](const QString& testo) {
+            return QString::fromLatin1(testo.toUtf8().toHex().toUpper());
+        };
+        EXPECT_EQ(Sql(a.percorso(), "SELECT count(*), hex(dat), hex(agg) FROM arch2;"),
+                  U("1|") + hex(proprio) + U("|") + hex(agg) + U("\n"));
+        EXPECT_EQ(Sql(a.percorso(), "SELECT (length(dat || agg) - "
+                                    "length(replace(dat || agg, 'PF01', ''))) / 4 FROM arch2;"),
+                  U("1\n"));
+    }
+}
+
+// The points are read by the place of `Punti`'s columns, whatever their names; a `Punti` that
+// cannot be read leaves the book whole, without points, and says why.
+TEST(ArchivioPregeo, PointsReadByTheirColumnsPlaceOrTheBookOpensWithoutThem) {
+    struct Caso {
+        const char* nome;
+        const char* punti; // the table, then its rows
+        bool letti;
+        const char* motivo;
+    };
+    const Caso casi[] = {
+        {"other names",
+         "CREATE TABLE Punti (IDLibretto INTEGER, NPunto INTEGER, Nome TEXT, "
+         "Est REAL, Nord REAL, Quota REAL, Extra TEXT);"
+         "INSERT INTO Punti VALUES (1, 0, 'A', 1500000.25, 5000000.5, 12, 'x');",
+         true, nullptr},
+        {"no table", "", false, "Punti"},
+        {"too few columns",
+         "CREATE TABLE Punti (IDLibretto INTEGER, NPunto INTEGER, name TEXT);"
+         "INSERT INTO Punti VALUES (1, 0, 'A');",
+         false, "colonne"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        prova::CartellaProva cartella;
+        const QString archivio = cartella.file(U("arch2.db"));
+        {
+            prova::ConnessioneSqlite pregeo(archivio, true);
+            pregeo.Esegui(U("CREATE TABLE arch2 (IDLibretto INTEGER PRIMARY KEY, Anno INTEGER, "
+                            "Protocollo TEXT, dat TEXT, Diagnostici TEXT, agg TEXT);"
+                            "INSERT INTO arch2 (IDLibretto, dat) VALUES "
+                            "(1, '0|01012024|9|A|0010|||||' || char(13,10));") +
+                          U(caso.punti));
+        }
+        const std::optional<LibrettoArchiviato> libro = LeggiLibrettoArchiviato(archivio, 1);
+        ASSERT_TRUE(libro);
+        EXPECT_EQ(libro->righe, (std::vector<RigaLibretto>{{U("0"), U("01012024|9|A|0010|||||")}}));
+        if (caso.letti) {
+            EXPECT_FALSE(libro->puntiNonLetti);
+            EXPECT_EQ(libro->punti,
+                      (std::vector<PuntoArchiviato>{
+                          {U("1"), U("A"), U("1500000.250"), U("5000000.500"), U("12.000")}}));
+        } else {
+            EXPECT_TRUE(libro->punti.empty());
+            ASSERT_TRUE(libro->puntiNonLetti);
+            EXPECT_TRUE(libro->puntiNonLetti->contains(U(caso.motivo)))
+                << libro->puntiNonLetti->toStdString();
+        }
+    }
+}
+
+// The question of the book already in the archive waits with the archive free: PREGEO writes
+// meanwhile. The book is looked up again before it is written: one that PREGEO removed is
+// stored as a new book, one that PREGEO put in its place is asked about again.
+TEST(ArchivioPregeo, QuestionWaitsWithTheArchiveFreeAndTheBookIsCheckedAgain) {
+    struct Caso {
+        const char* nome;
+        const char* pregeo; // what PREGEO does while the first question waits
+        int domande;
+        const char* atteso; // IDLibretto, Diagnostici, whether the row holds the saved book
+    };
+    const Caso casi[] = {
+        {"PREGEO writes", "UPDATE arch2 SET Diagnostici = 'elaborato' WHERE IDLibretto = 1", 1,
+         "1|elaborato|1\n3||0\n"},
+        {"PREGEO removes the book", "DELETE FROM arch2 WHERE IDLibretto = 1", 1, "3||0\n4||1\n"},
+        {"PREGEO puts another in its place",
+         "DELETE FROM arch2 WHERE IDLibretto = 1; INSERT INTO arch2 (IDLibretto, Anno, "
+         "Protocollo, Diagnostici, dat) VALUES (5, 2024, '55', 'nuovo', 'vecchio')",
+         2, "3||0\n5|nuovo|1\n"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        ArchivioProva a(U("INSERT INTO arch2 (IDLibretto, Anno, Protocollo, dat) "
+                          "VALUES (1, 2024, '55', 'vecchio'), (3, 2023, '55', 'altro');"));
+        int domande = 0;
+        const EsitoSalvataggio esito = SalvaLibrettoInArchivio(
+            a.percorso(), PreparaLibrettoDaSalvare(Libretto("01012024", "55")), U("S"), Adesso,
+            [&] {
+                // PREGEO's own connection, which does not wait for a lock.
+                if (++domande == 1)
+                    prova::ConnessioneSqlite(a.percorso()).Esegui(U(caso.pregeo));
+                return true;
+            });
+        EXPECT_EQ(esito, EsitoSalvataggio::Salvato);
+        EXPECT_EQ(domande, caso.domande);
+        EXPECT_EQ(Sql(a.percorso(), "SELECT IDLibretto, Diagnostici, instr(dat, 'SPIGOLO') > 0 "
+                                    "FROM arch2 ORDER BY IDLibretto;"),
+                  U(caso.atteso));
+    }
 }
 
 TEST(ArchivioPregeo, SavedBookListedAndOpenedGivesTheSameRows) {

@@ -100,6 +100,27 @@ TEST(RecordLibretto, LineAndRowBothWays) {
     EXPECT_EQ(TestoAreaLibretto(righe), U("1\tS1|1.550|CHIODO|\r\n6\tnota|\r\n"));
 }
 
+// The workspace text keeps every character of the fields: TAB, line ends and the escape
+// character itself come back; a record from `agg` keeps its mark. A text stored before the
+// fields were coded, a TAB of a record's own in it, reads whole.
+TEST(RecordLibretto, WorkspaceTextKeepsEveryCharacterOfTheFields) {
+    const std::vector<RigaLibretto> righe{
+        {U("2"), U("101|1.0000|2.000|a\tb|")},
+        {U("6"), U("riga\r\ndopo|\x1b|\x1bt|fine\x1b")},
+        {U("8"), U("PF01|5000.1|1234.2|08|"), true},
+        {U("6"), U("agg|")},
+        {{}, {}},
+    };
+    const QString testo = TestoAreaLibretto(righe);
+    EXPECT_EQ(testo.count(U("\r\n")), 5); // one line a row, the line ends inside coded
+    EXPECT_EQ(testo.count(U("\t")), 6);   // the type code's TAB, and the mark's
+    EXPECT_EQ(RigheAreaLibretto(testo), righe);
+    EXPECT_EQ(RigheAreaLibretto(U("6\tnota|\r\n2\t101|1.0|2.0|a\tb|\r\n8\tP|1.0|2.0|\tagg\r\n")),
+              (std::vector<RigaLibretto>{{U("6"), U("nota|")},
+                                         {U("2"), U("101|1.0|2.0|a\tb|")},
+                                         {U("8"), U("P|1.0|2.0|"), true}}));
+}
+
 TEST(RecordLibretto, LinesThatAreNoRecordAreNamedAndSkipped) {
     const LibrettoLetto letto = LeggiLineeLibretto(
         {U("0|01012024||A123|0120|||||"), U(""), U("|"), U("12|x|"), U("6|nota|"), U("9")}, 1);

@@ -13,6 +13,7 @@
 #include "pregeo/core/file_libretto.h"
 #include "pregeo/core/griglia_libretto.h"
 #include "pregeo/core/libretto_da_letture.h"
+#include "pregeo/core/stato_pregeo.h"
 #include "pregeo/ui/elenco_libretti.h"
 #include "pregeo/ui/pregeo8.h"
 #include "support/finestra_attiva.h"
@@ -33,6 +34,12 @@ namespace {
 
 QString U(const char* testo) {
     return QString::fromUtf8(testo);
+}
+
+// A text as an SQL literal, its line ends as char(13,10).
+QString Letterale(const QString& testo) {
+    QString sql = U("'") + testo + U("'");
+    return sql.replace(U("\r\n"), U("' || char(13,10) || '"));
 }
 
 class ComandiArchivioTest : public ::testing::Test {
@@ -141,6 +148,81 @@ TEST_F(ComandiArchivioTest, RebuiltBookEditedSavedListedAndOpenedAgain) {
     EXPECT_EQ(Righe(), salvato);
     EXPECT_FALSE(finestra->LibrettoModificato());
     EXPECT_EQ(finestra->CoordPreg()->modello().Rows(), 2); // no points: one empty row
+}
+
+// A book whose records PREGEO keeps partly in `agg`, opened and saved three times through the
+// toolbar: the grid shows the records of `agg` once, after the book's own, marked "agg" in the
+// column "Origine"; PREGEO's archive keeps `dat` and `agg` as they were. Their editor does not
+// open: a save would not write them.
+TEST_F(ComandiArchivioTest, RecordsOfAggStandOnceAfterThreeOpeningsAndSavings) {
+    const QString dat = U("0|15032024|123456|A123|0120|12|ROSSI|GEOMETRA|PD|\r\n"
+                          "9|25||20|1725000|9.00-G,Stda 3.13|FR||\r\n1|S1|1.550|CHIODO|\r\n");
+    const QString agg = U("8|Q1|101.25|02|\r\n6|nota di PREGEO|\r\n");
+    prova::ConnessioneSqlite(archivio())
+        .Esegui(U("INSERT INTO arch2 (IDLibretto, Anno, Protocollo, Stato, dat, agg) VALUES "
+                  "(1, 2024, '123456', 'I', '") +
+                dat + U("', '") + agg + U("');"));
+    Apri();
+    for (int ciclo = 0; ciclo < 3; ++ciclo) {
+        SCOPED_TRACE(ciclo);
+        auto lista = prova::QuandoModale<ElencoLibretti>(
+            [](ElencoLibretti* elenco) { QTest::keyClick(elenco->Lavori(), Qt::Key_Return); });
+        Premi("Apri");
+        EXPECT_EQ(Righe(),
+                  (QStringList{U("0|15032024|123456|A123|0120|12|ROSSI|GEOMETRA|PD|"),
+                               U("9|25||20|1725000|9.00-G,Stda 3.13|FR||"), U("1|S1|1.550|CHIODO|"),
+                               U("8|Q1|101.25|02|"), U("6|nota di PREGEO|")}));
+        QStringList origine;
+        for (int r = 0; r < Libro().Rows(); ++r)
+            origine.append(Libro().TextMatrix(r, 2));
+        EXPECT_EQ(origine, (QStringList{U("Origine"), {}, {}, {}, U("agg"), U("agg")}));
+        interazione.attendiDomanda(U(DomandaModestaEntita), true);
+        interazione.attendiDomanda(U(DomandaSovrascriviLibretto), true);
+        interazione.attendiMessaggio(U(LibrettoSalvatoInArchivio));
+        Premi("Salva");
+    }
+    EXPECT_EQ(prova::Sqlite3(archivio(), U("SELECT count(*), dat = ") + Letterale(dat) +
+                                             U(", agg = ") + Letterale(agg) + U(" FROM arch2;")),
+              U("1|1|1\n"));
+
+    Libro().setRow(5);
+    interazione.attendiMessaggio(U(AvvisoRigaAggiunta));
+    emit finestra->Lavori()->doppioClic();
+    EXPECT_EQ(Libro().TextMatrix(5, 1), U("6|nota di PREGEO|").mid(2));
+}
+
+// An archive whose `Punti` cannot be read still opens its book, and says so.
+TEST_F(ComandiArchivioTest, BookOpensWhenItsPointsCannotBeRead) {
+    prova::ConnessioneSqlite(archivio())
+        .Esegui(U("DROP TABLE Punti; INSERT INTO arch2 (IDLibretto, Anno, Protocollo, dat) VALUES "
+                  "(1, 2024, '77', '0|01012024|77|A123|0120||ROSSI|||' || char(13,10) || "
+                  "'8|PF01|5000.123|1234.567|08|' || char(13,10));"));
+    Apri();
+    auto lista = prova::QuandoModale<ElencoLibretti>(
+        [](ElencoLibretti* elenco) { QTest::keyClick(elenco->Lavori(), Qt::Key_Return); });
+    interazione.attendiMessaggio(MessaggioPuntiNonLetti(
+        U("Impossibile trovare la tabella 'Punti'. (SQLite: no such table: Punti)")));
+    Premi("Apri");
+    EXPECT_EQ(Righe(), (QStringList{U("0|01012024|77|A123|0120||ROSSI|||"),
+                                    U("8|PF01|5000.123|1234.567|08|")}));
+}
+
+// A book pasted into a new job's workspace, under which the new grid keeps its empty row, is
+// saved without that row: no line "|" in what PREGEO reads.
+TEST_F(ComandiArchivioTest, EmptyRowIsNotSaved) {
+    Apri();
+    PregeoDi(stato()).RigheCopiate = U(
+        "0\t15032024|123456|A123|0120||ROSSI|||\r\n9\t25|||1725000|||\r\n1\tS1|1.550|CHIODO|\r\n");
+    Libro().setRow(1);
+    finestra->EseguiVoceLibretto(VoceIncolla);
+    ASSERT_EQ(Righe().constLast(), U("|"));
+    interazione.attendiDomanda(U(DomandaModestaEntita), false);
+    interazione.attendiMessaggio(U(LibrettoSalvatoInArchivio));
+    Premi("Salva");
+    EXPECT_EQ(prova::Sqlite3(archivio(), U("SELECT dat = '0|15032024|123456|A123|0120||ROSSI|||' "
+                                           "|| char(13,10) || '9|25|||1725000|||' || char(13,10) "
+                                           "|| '1|S1|1.550|CHIODO|' || char(13,10) FROM arch2;")),
+              U("1\n"));
 }
 
 // PREGEO holds its archive: after the wait the error box with SQLite's words, no success

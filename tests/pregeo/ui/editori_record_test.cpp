@@ -163,7 +163,13 @@ TEST_F(EditoriRecordTest, Header) {
     };
     Esegui<FrmRiga0>({
         {"new row", U(""), nullptr, Chiusura::Chiudi, U("|||0000|||||")},
-        {"a single |: nothing read", U("15032024|"), nullptr, Chiusura::Chiudi, U("|||0000|||||")},
+        // A header not read (fewer than two "|") comes back as it came while nothing is typed;
+        // a box typed in writes the whole record.
+        {"a single |: nothing read", U("15032024|"), nullptr, Chiusura::Chiudi, U("15032024|")},
+        {"no | at all", U("15032024"), nullptr, Chiusura::Esc, U("15032024")},
+        {"a single | and a protocol typed", U("15032024|"),
+         [](FrmRiga0& e) { Scrivi(e.Dati(FrmRiga0::Protocollo), U("2")); }, Chiusura::Chiudi,
+         U("|2||0000|||||")},
         {"typed date", U("|||0000|||||"), data("01022024"), Chiusura::Chiudi,
          U("01022024|||0000|||||")},
         {"date emptied", U("01022024|||0000|||||"), data(""), Chiusura::Esc, U("|||0000|||||")},

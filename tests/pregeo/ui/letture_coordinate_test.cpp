@@ -71,6 +71,13 @@ protected:
     }
     ModelloGriglia& Lavori() { return finestra->Lavori()->modello(); }
     ModelloGriglia& Navig() { return finestra->Navig()->modello(); }
+    // The book's records: type code and fields text of every row.
+    QList<QStringList> Record() {
+        QList<QStringList> righe = Contenuto(Lavori());
+        for (QStringList& riga : righe)
+            riga = riga.mid(0, 2);
+        return righe;
+    }
     // Columns 6 to 8 of the points grid: the worked example's values, the other row untouched.
     void ColonneCalcolate() {
         EXPECT_EQ(Contenuto(Navig()).at(0).mid(6, 3),
@@ -88,11 +95,11 @@ TEST_F(LettureCoordinateTest, YesAddsTheReadingAfterTheStationRecord) {
     // Through the points grid's popup, as the user starts it.
     EseguiVoceNavig(*finestra, lavoro.stato, interazione, VoceCalcolaLetture);
     ColonneCalcolate();
-    EXPECT_EQ(Contenuto(Lavori()), (QList<QStringList>{{U("0"), U("12345|01012026|D123|12|||")},
-                                                       {U("1"), U("S|1.500|CHIODO|")},
-                                                       {U("2"), U("P|150.0000|93.6549|100.499||")},
-                                                       {U("2"), U("O|50.0000|100.0000|100.000||")},
-                                                       {U("6"), U("nota|")}}));
+    EXPECT_EQ(Record(), (QList<QStringList>{{U("0"), U("12345|01012026|D123|12|||")},
+                                            {U("1"), U("S|1.500|CHIODO|")},
+                                            {U("2"), U("P|150.0000|93.6549|100.499||")},
+                                            {U("2"), U("O|50.0000|100.0000|100.000||")},
+                                            {U("6"), U("nota|")}}));
     // The reading that was current is still the current one.
     EXPECT_EQ(Lavori().Row(), 4);
     EXPECT_TRUE(finestra->LibrettoModificato());

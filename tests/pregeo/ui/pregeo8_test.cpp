@@ -331,6 +331,27 @@ TEST_F(Pregeo8Test, RowBufferLastsAcrossOpenings) {
     EXPECT_TRUE(finestra->LibrettoModificato());
 }
 
+// A TAB inside a record (a note read from a book file) stays in it, with the rest of the record,
+// through "Copia" and "Incolla" and through the workspace stored and restored.
+TEST_F(Pregeo8Test, TabInARecordKeptThroughCopyPasteAndTheWorkspace) {
+    const QString lettura = U("2|101|123.4560|45.678|nota\tcon tab|");
+    Apri();
+    Scrivi({U("0||"), U("9||"), U("1|S1||"), U("2|")});
+    Libro().setTextMatrix(4, 1, lettura.mid(2));
+    Libro().setRow(4);
+    finestra->EseguiVoceLibretto(VoceCopia);
+    Libro().setRow(3);
+    finestra->EseguiVoceLibretto(VoceIncolla);
+    const QStringList attese{U("0||"), U("9||"), lettura, U("1|S1||"), lettura};
+    EXPECT_EQ(Righe(), attese);
+    Chiudi(true);
+    Apri();
+    EXPECT_EQ(Righe(), attese);
+    Chiudi(true);
+    Apri();
+    EXPECT_EQ(Righe(), attese);
+}
+
 TEST_F(Pregeo8Test, ClickOnAReadingPressesItsFormButton) {
     Apri();
     Scrivi({U("0||"), U("9||"), U("1|S1||"), U("2|101|1.0000|2.0000|3.000|palo|")});

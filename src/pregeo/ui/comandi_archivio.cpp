@@ -77,8 +77,8 @@ bool AcquisisciLetture(Pregeo8& finestra, StatoProgramma& stato, Interazione& in
         if (!libretto.incomplete.isEmpty())
             interazione.messaggio(MessaggioLettureIncomplete(libretto.incomplete));
         return true;
-    } catch (const Errore& errore) {
-        ConcludiConErrore(interazione, errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione, ErroreDaEccezione(eccezione));
         return false;
     }
 }
@@ -90,8 +90,8 @@ bool ApriLibretto(Pregeo8& finestra, StatoProgramma& stato, Interazione& interaz
             return ApriFile(finestra, stato, interazione);
         if (scelta.tipo == SceltaLibretto::Archivio)
             return ApriArchiviato(finestra, stato, interazione, scelta.id);
-    } catch (const Errore& errore) {
-        ConcludiConErrore(interazione, errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione, ErroreDaEccezione(eccezione));
     }
     return false;
 }
@@ -114,8 +114,8 @@ void CreaLibretto(Pregeo8& finestra, StatoProgramma& stato, Interazione& interaz
             });
         if (esito == EsitoSalvataggio::Salvato)
             interazione.messaggio(QString::fromUtf8(LibrettoSalvatoInArchivio));
-    } catch (const Errore& errore) {
-        ConcludiConErrore(interazione, errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione, ErroreDaEccezione(eccezione));
     }
 }
 

@@ -102,8 +102,8 @@ frmPreview::~frmPreview() {
 template <class Azione> void frmPreview::Esegui(Azione azione) {
     try {
         azione();
-    } catch (const Errore& errore) {
-        MostraErrore(interazione_, errore);
+    } catch (const std::exception& eccezione) {
+        MostraErrore(interazione_, ErroreDaEccezione(eccezione));
     }
 }
 
@@ -134,7 +134,7 @@ void frmPreview::MostraPagina() {
     PreparaAnteprima();
     try {
         RiproduciPagina(lavoro_);
-    } catch (const Errore&) {
+    } catch (...) {
         // What was drawn of the page stays on show.
         pic_->impostaImmagine(anteprima_.immagine());
         throw;
@@ -234,8 +234,8 @@ void frmPreview::StampaPagineScelte() {
     }
     try {
         StampaPagine(lavoro_, prima, ultima);
-    } catch (const Errore& errore) {
-        MostraErrore(interazione_, errore);
+    } catch (const std::exception& eccezione) {
+        MostraErrore(interazione_, ErroreDaEccezione(eccezione));
         lavoro_.PaginaCorrente = std::max(corrente_, 1) - 1;
         Esegui([&] { MostraPagina(); });
         return;

@@ -303,14 +303,17 @@ confronta_ricerche() {
     local sql_cerca="$cartella/cerca-pf.sql" sql_coppie="$cartella/coppie-pf.sql"
     python3 "$radice/bench/genera_misurate_dis.py" "$dis" 200000
     "$programma" import-dis "$dis" "$archivio"
-    echo "SELECT Comune, Foglio, Punto FROM PF_Catasto WHERE X IS NOT NULL AND Y IS NOT NULL" \
-        "AND (CAST(X AS REAL) - $x0) * (CAST(X AS REAL) - $x0) + (CAST(Y AS REAL) - $y0) *" \
-        "(CAST(Y AS REAL) - $y0) < $d * $d ORDER BY rowid;" >"$sql_cerca"
+    # In whole millimetres, as the program compares them: a point exactly at D is left out.
+    local mx="(CAST(round(CAST(X AS REAL) * 1000) AS INTEGER) - $((x0 * 1000)))"
+    local my="(CAST(round(CAST(Y AS REAL) * 1000) AS INTEGER) - $((y0 * 1000)))"
+    echo "SELECT Comune, Foglio, Punto FROM PF_Catasto WHERE trim(X) <> '' AND trim(Y) <> ''" \
+        "AND $mx * $mx + $my * $my < $((d * 1000)) * $((d * 1000)) ORDER BY rowid;" >"$sql_cerca"
     python3 - >"$sql_coppie" <<'PY'
 def lato(s, p):
     numero, allegato = p
     t = f"Comune{s} = 'A001' AND Foglio{s} = 12 AND PF{s} = {numero}"
-    return t + (f" AND allegato{s} = '{allegato}'" if allegato > "0" else "")
+    # The import keeps the annex's two columns ("B "): compared without its blanks.
+    return t + (f" AND trim(allegato{s}) = '{allegato}' COLLATE NOCASE" if allegato > "0" else "")
 punti = [(i, "B" if i % 10 == 5 else "0") for i in range(1, 21)]
 coppie = [f"({lato(1, a)} AND {lato(2, b)}) OR ({lato(1, b)} AND {lato(2, a)})"
           for n, a in enumerate(punti) for b in punti[n + 1:]]

@@ -65,7 +65,8 @@ bool Applicazione::PreparaCartella() {
                                      InstallaArchivio) &&
             QDir::setCurrent(stato_.CartellaProgramma))
             return true;
-    } catch (const Errore& e) {
+    } catch (const std::exception& eccezione) {
+        const Errore e = ErroreDaEccezione(eccezione);
         testo = TestoErrore(e.numero(), e.descrizione());
     }
     QMessageBox box(QMessageBox::Critical, QString(), testo, QMessageBox::Ok);
@@ -79,8 +80,8 @@ bool Applicazione::ApriArchivio() {
         stato_.DbArchivio = gravo::ApriArchivio(stato_.CartellaProgramma);
         AssicuraTabelleArchivio(*stato_.DbArchivio);
         return true;
-    } catch (const Errore& e) {
-        MostraErrore(*interazione_, e);
+    } catch (const std::exception& eccezione) {
+        MostraErrore(*interazione_, ErroreDaEccezione(eccezione));
         return false;
     }
 }

@@ -26,13 +26,13 @@ void SenzaArchivio(Applicazione& app, void (ManutenzioneLavoro::*comando)()) {
     stato.DbArchivio.reset();
     try {
         (app.manutenzione().*comando)();
-    } catch (const Errore& errore) {
-        ConcludiConErrore(app.interazione(), errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(app.interazione(), ErroreDaEccezione(eccezione));
     }
     try {
         stato.DbArchivio = db::OpenDatabase(PercorsoArchivio(stato.CartellaProgramma));
-    } catch (const Errore& errore) {
-        ConcludiConErrore(app.interazione(), errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(app.interazione(), ErroreDaEccezione(eccezione));
         app.Termina();
     }
 }

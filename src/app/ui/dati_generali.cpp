@@ -146,8 +146,8 @@ bool DatiGenerali::Carica() {
             LeggiDatiGenerali(TabellaModulo(stato_, NumeroDatiGenerali), tag, stato_.Separatori);
         for (int i = 0; i <= UltimaCasella; ++i)
             ImpostaTesto(i, testi[i]);
-    } catch (const Errore& errore) {
-        ConcludiConErrore(interazione_, errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione_, ErroreDaEccezione(eccezione));
         ChiudiTabellaModulo(stato_, NumeroDatiGenerali);
         return false;
     }

@@ -57,8 +57,8 @@ bool F6::Carica() {
         const ElencoCodici elenco = AggiornaLista(stato_, tag_, prefisso_);
         larghezzaCodice_ = elenco.larghezzaCodice;
         lista_->addItems(elenco.righe);
-    } catch (const Errore& errore) {
-        ConcludiConErrore(interazione_, errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione_, ErroreDaEccezione(eccezione));
         return false;
     }
     if (lista_->count() > 0)

@@ -63,10 +63,10 @@ bool FconsCOD::Carica() {
         if (rs.Eof() || CaricaGriglia(gri_->modello(), rs, RigheConsultazione, 0, unita, QLocale(),
                                       interazione_) == 0)
             gri_->hide();
-    } catch (const Errore& errore) {
+    } catch (const std::exception& eccezione) {
         gri_->hide();
         CursoreNormale(interazione_);
-        MostraErrore(interazione_, errore);
+        MostraErrore(interazione_, ErroreDaEccezione(eccezione));
         return false;
     }
     CursoreNormale(interazione_);
@@ -86,8 +86,8 @@ void FconsCOD::Zoom() {
         const QPoint angolo(TwipsDaPixel(x()) + ScostamentoZoom.x(),
                             TwipsDaPixel(y()) + ScostamentoZoom.y());
         MostraZoom(titolo, g.Text(), angolo, this);
-    } catch (const Errore& errore) {
-        MostraErrore(interazione_, errore);
+    } catch (const std::exception& eccezione) {
+        MostraErrore(interazione_, ErroreDaEccezione(eccezione));
     }
 }
 

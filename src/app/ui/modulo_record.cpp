@@ -47,8 +47,8 @@ ModuloRecord::~ModuloRecord() {
 bool ModuloRecord::Carica() {
     try {
         ApriTabellaModulo(stato_, numTabella_);
-    } catch (const Errore& errore) {
-        ConcludiConErrore(interazione_, errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione_, ErroreDaEccezione(eccezione));
         return false;
     }
     tabellaAperta_ = true;

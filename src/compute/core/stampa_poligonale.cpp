@@ -32,7 +32,7 @@ std::vector<BloccoPuntiBattuti> PuntiBattutiDa(const StatoPoligonale& poligonale
 
 void ProduciTraFuoriCentro(const StatoProgramma& stato, const ContestoCalcolo& contesto,
                            LavoroStampa& lavoro, const QString& opzioni, PagineRapporto& pagine) {
-    const DatiGenerali generali = CaricaDatiGenerali(contesto.lavoro);
+    const DatiCopertina generali = CaricaDatiGenerali(contesto.lavoro);
     const auto poligonale = CalcolaPoligonale(contesto);
     DatiRisultati dati{stato.PercorsoLavoro, contesto.modoI(), {}};
     if (poligonale && OpzioneScelta(opzioni, 6)) {
@@ -46,7 +46,7 @@ void ProduciTraFuoriCentro(const StatoProgramma& stato, const ContestoCalcolo& c
 
 void ProduciNonOrientata(const StatoProgramma& stato, const ContestoCalcolo& contesto,
                          LavoroStampa& lavoro, const QString& opzioni, PagineRapporto& pagine) {
-    const DatiGenerali generali = CaricaDatiGenerali(contesto.lavoro);
+    const DatiCopertina generali = CaricaDatiGenerali(contesto.lavoro);
     std::vector<BloccoPuntiBattuti> blocchi;
     if (OpzioneScelta(opzioni, 3)) {
         MessaggioStato(contesto.interazione, QStringLiteral("Stampa vertici di poligonale"), true);

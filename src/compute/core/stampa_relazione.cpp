@@ -43,13 +43,13 @@ bool OpzioneScelta(const QString& opzioni, int posizione) {
     return opzioni.mid(posizione - 1, 1) == QStringLiteral("X");
 }
 
-DatiGenerali CaricaDatiGenerali(const db::Database& lavoro) {
+DatiCopertina CaricaDatiGenerali(const db::Database& lavoro) {
     db::Recordset rs = lavoro.OpenRecordset(QString::fromLatin1(TabellaDatiGenerali));
     rs.SetIndex(QString::fromLatin1(tabelle_lavoro::IndicePrimario));
-    DatiGenerali dati;
+    DatiCopertina dati;
     if (!rs.Eof()) {
-        dati = DatiGenerali{Testo(rs, "Descrizione"), Testo(rs, "Descrizionee"), Testo(rs, "Note"),
-                            TestoData(rs), Testo(rs, "Relazione")};
+        dati = DatiCopertina{Testo(rs, "Descrizione"), Testo(rs, "Descrizionee"), Testo(rs, "Note"),
+                             TestoData(rs), Testo(rs, "Relazione")};
     }
     rs.Close();
     return dati;
@@ -59,7 +59,7 @@ QString RiferimentoLavoro(const QString& nomeLavoro) {
     return U("Rif. - ") + nomeLavoro.toUpper() + U(" -");
 }
 
-void StampaCopertina(LavoroStampa& lavoro, const DatiGenerali& dati, const QString& nomeLavoro) {
+void StampaCopertina(LavoroStampa& lavoro, const DatiCopertina& dati, const QString& nomeLavoro) {
     lavoro.LarghezzaColonna = 144;
     lavoro.AltezzaRiga = 240;
     IntestazionePagina(lavoro);
@@ -89,7 +89,7 @@ void StampaCopertina(LavoroStampa& lavoro, const DatiGenerali& dati, const QStri
     NuovaPagina(lavoro);
 }
 
-void StampaRelazione(LavoroStampa& lavoro, const QString& opzioni, const DatiGenerali& dati,
+void StampaRelazione(LavoroStampa& lavoro, const QString& opzioni, const DatiCopertina& dati,
                      PagineRapporto& pagine, Interazione& interazione) {
     MessaggioStato(interazione, U("Stampa copertina"), true);
     if (OpzioneScelta(opzioni, 1)) {

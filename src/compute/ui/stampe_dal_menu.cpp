@@ -50,8 +50,8 @@ void VisualizzaPolari(const StatoProgramma& stato, Interazione& interazione, QWi
         Mostra mostra(*percorso, QStringLiteral("VISUALIZZAZIONE LETTURE POLARI"), finestra,
                       std::move(apriTabelle));
         mostra.exec();
-    } catch (const Errore& errore) {
-        MostraErrore(interazione, errore);
+    } catch (const std::exception& eccezione) {
+        MostraErrore(interazione, ErroreDaEccezione(eccezione));
     }
 }
 

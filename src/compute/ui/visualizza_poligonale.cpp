@@ -21,8 +21,8 @@ void VisualizzaPoligonale(const StatoProgramma& stato, Interazione& interazione,
         Mostra mostra(*percorso, QString::fromUtf8(testi_poligonale::TitoloVisualizzazione),
                       finestra, std::move(apriTabelle));
         mostra.exec();
-    } catch (const Errore& errore) {
-        MostraErrore(interazione, errore);
+    } catch (const std::exception& eccezione) {
+        MostraErrore(interazione, ErroreDaEccezione(eccezione));
     }
 }
 

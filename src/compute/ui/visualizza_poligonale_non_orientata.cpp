@@ -22,8 +22,8 @@ void VisualizzaPoligonaleNonOrientata(const StatoProgramma& stato, Interazione& 
         Mostra mostra(*percorso, QString::fromUtf8(testi_non_orientata::TitoloVisualizzazione),
                       finestra, std::move(apriTabelle));
         mostra.exec();
-    } catch (const Errore& errore) {
-        MostraErrore(interazione, errore);
+    } catch (const std::exception& eccezione) {
+        MostraErrore(interazione, ErroreDaEccezione(eccezione));
     }
 }
 

@@ -36,8 +36,8 @@ EditPunti::EditPunti(StatoProgramma& stato, Interazione& interazione, MenuPopup*
 bool EditPunti::Apri() {
     try {
         stazioni_ = StazioniPunti(*stato_.DbLavoro, tabella_);
-    } catch (const Errore& errore) {
-        MostraErrore(interazione_, errore);
+    } catch (const std::exception& eccezione) {
+        MostraErrore(interazione_, ErroreDaEccezione(eccezione));
         return false;
     }
     stazione_->addItems(stazioni_);

@@ -20,6 +20,7 @@
 // when the table changed since the load, the window says so and offers to load it again first.
 #pragma once
 
+#include "app/core/mostra_errore.h"
 #include "editors/core/editor_cella.h"
 #include "platform/errore.h"
 
@@ -143,8 +144,9 @@ private:
         try {
             azione();
             return true;
-        } catch (const Errore& errore) {
-            MostraFallimento(errore);
+        } catch (const std::exception& eccezione) {
+            // The memory run out on a huge grid, say: the box, not the end of the program.
+            MostraFallimento(ErroreDaEccezione(eccezione));
             return false;
         }
     }

@@ -244,8 +244,8 @@ bool ModuloFuoriCentro::Carica() {
         return false;
     try {
         CaricaRiga(1);
-    } catch (const Errore& errore) {
-        ConcludiConErrore(interazione_, errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione_, ErroreDaEccezione(eccezione));
         return false;
     }
     AggiornaFuoriCentro();
@@ -422,7 +422,7 @@ bool ModuloFuoriCentro::SalvaRiga() {
         for (int i = 0; i <= UltimaCasellaFuoriCentro; ++i)
             rs.Fields(i + 1).SetValue(ValoreDaCasellaFuoriCentro(i, Testo(i)));
         rs.Update();
-    } catch (const Errore&) {
+    } catch (...) {
         rs.CancelUpdate();
         throw;
     }

@@ -1,6 +1,7 @@
 #include "editors/ui/monografia.h"
 
 #include "app/core/messaggio_stato.h"
+#include "app/core/mostra_errore.h"
 #include "editors/core/monografia.h"
 #include "map/core/lettore_disegni_dxf.h"
 #include "platform/errore.h"
@@ -131,8 +132,8 @@ bool ImportaMonografia(Mappa& mappa, const QString& scelto, const QString& fileM
     mappa.ImpostaEstensione(estensione);
     try {
         mappa.Esporta(EsportaBitmap, fileMonografia, FattoreMonografia);
-    } catch (const Errore& e) {
-        interazione.messaggio(e.descrizione() +
+    } catch (const std::exception& eccezione) {
+        interazione.messaggio(ErroreDaEccezione(eccezione).descrizione() +
                               QStringLiteral("\nLa monografia è mostrata ma non è stata salvata."));
         return false;
     }

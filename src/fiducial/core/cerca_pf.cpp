@@ -12,8 +12,9 @@
 
 #include <QLocale>
 #include <QRegularExpression>
-#include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <compare>
 #include <vector>
 
 namespace gravo {
@@ -32,42 +33,122 @@ double NumeroDigitato(const QString& testo) {
     return Val(NormalizzaNumero(testo));
 }
 
+// Whole millimetres, the catalogue's unit: distances worked out in them are exact.
+using Millimetri = qint64;
+
+// A value of this many millimetres or more (2^53, about 9e12 m) is no position a survey can
+// hold; below it a double holds every millimetre exactly, and the differences and squares
+// below cannot overflow.
+constexpr Millimetri LimiteMillimetri = Millimetri{1} << 53;
+
+// Metres to the nearest millimetre; nothing beyond the limit.
+std::optional<Millimetri> InMillimetri(double metri) {
+    const double mm = std::round(metri * 1000.0);
+    if (!(std::fabs(mm) < static_cast<double>(LimiteMillimetri)))
+        return std::nullopt;
+    return static_cast<Millimetri>(mm);
+}
+
 // A stored coordinate as the program reads a number (NormalizzaNumero, then the number): a
 // number and nothing else, or nothing (an empty text never reads as 0, which would put the
 // point at the origin).
-std::optional<double> Coordinata(const QString& testo) {
+std::optional<Millimetri> Coordinata(const QString& testo) {
     const QString normale = NormalizzaNumero(testo.trimmed());
     if (normale.isEmpty() || !NumeroLeggibile(normale))
         return std::nullopt;
-    return Val(normale);
+    return InMillimetri(Val(normale));
 }
 
 // The same for the text as the archive holds it. Nearly every coordinate is plain digits with
-// a point: such a one is read in place, without a QString, since the search reads every
-// coordinate of the catalogue; any other text goes the general way.
-std::optional<double> Coordinata(QByteArrayView testo) {
-    testo = testo.trimmed();
-    const char* inizio = testo.data();
-    const char* fine = inizio + testo.size();
-    const char* c = inizio;
-    if (c != fine && *c == '-')
+// a point and at most three decimals: such a one is read digit by digit straight into
+// millimetres, without a QString or a double, since the search reads every coordinate of the
+// catalogue; any other text goes the general way.
+std::optional<Millimetri> Coordinata(QByteArrayView testo) {
+    const char* c = testo.data();
+    const char* fine = c + testo.size();
+    const bool negativo = c != fine && *c == '-';
+    if (negativo)
         ++c;
-    const char* cifre = c;
-    bool punto = false;
+    Millimetri valore = 0;
+    int cifre = 0;
+    int decimali = -1; // none before the point
     for (; c != fine; ++c) {
-        if (*c == '.' && !punto)
-            punto = true;
-        else if (*c < '0' || *c > '9')
+        if (*c == '.' && decimali < 0) {
+            decimali = 0;
+            continue;
+        }
+        // Fifteen digits keep the value far from the 64 bits' end.
+        if (*c < '0' || *c > '9' || (decimali >= 0 && ++decimali > 3) || ++cifre > 15)
             return Coordinata(QString::fromUtf8(testo));
+        valore = valore * 10 + (*c - '0');
     }
-    // At least one digit besides the point.
-    if (c - cifre < (punto ? 2 : 1))
+    if (cifre == 0)
         return Coordinata(QString::fromUtf8(testo));
-    double valore = 0.0;
-    const std::from_chars_result letto = std::from_chars(inizio, fine, valore);
-    if (letto.ec != std::errc() || letto.ptr != fine)
-        return Coordinata(QString::fromUtf8(testo));
-    return valore;
+    for (int d = std::max(decimali, 0); d < 3; ++d)
+        valore *= 10;
+    if (valore >= LimiteMillimetri)
+        return std::nullopt;
+    return negativo ? -valore : valore;
+}
+
+// A coordinate of the row without its blanks; empty when Null or blank, which is no value.
+QByteArrayView TestoCoordinata(const db::Istruzione& riga, int colonna) {
+    return riga.Nullo(colonna) ? QByteArrayView() : riga.TestoUtf8(colonna).trimmed();
+}
+
+// A number below 2^128, for the squares of the widest distances.
+struct Intero128 {
+    quint64 alto = 0;
+    quint64 basso = 0;
+    auto operator<=>(const Intero128&) const = default;
+};
+
+// a², for a below 2^63, by its 32-bit halves.
+Intero128 Quadrato(quint64 a) {
+    const quint64 a1 = a >> 32;
+    const quint64 a0 = a & 0xFFFF'FFFFu;
+    const quint64 p01 = a0 * a1; // a² = a1² 2^64 + 2 a0 a1 2^32 + a0²
+    Intero128 q{a1 * a1 + (p01 >> 31), a0 * a0};
+    const quint64 medio = p01 << 33;
+    q.basso += medio;
+    if (q.basso < medio)
+        ++q.alto;
+    return q;
+}
+
+Intero128 Somma(Intero128 a, Intero128 b) {
+    Intero128 s{a.alto + b.alto, a.basso + b.basso};
+    if (s.basso < a.basso)
+        ++s.alto;
+    return s;
+}
+
+// The widest distance whose square and twice it fit 64 bits unsigned: 3 037 000 499 mm.
+constexpr quint64 LimiteQuadrati = 3'037'000'499u;
+
+// dx² + dy² < d², exactly; |dx|, |dy| and d below 2^62. A side as long as d is already too far,
+// which keeps the sum below 2 d² and, for the distances a survey searches, within 64 bits.
+bool EntroDistanza(Millimetri dx, Millimetri dy, Millimetri d) {
+    if (d <= 0)
+        return false;
+    const quint64 ax = static_cast<quint64>(dx < 0 ? -dx : dx);
+    const quint64 ay = static_cast<quint64>(dy < 0 ? -dy : dy);
+    const quint64 ud = static_cast<quint64>(d);
+    if (ax >= ud || ay >= ud)
+        return false;
+    if (ud <= LimiteQuadrati)
+        return ax * ax + ay * ay < ud * ud;
+    return Somma(Quadrato(ax), Quadrato(ay)) < Quadrato(ud);
+}
+
+// A typed value in millimetres, kept within the limit: a centre or a distance beyond it has no
+// point of the catalogue near it, or every one within it.
+Millimetri MillimetriDigitati(double metri, Millimetri limite) {
+    const double mm = std::round(metri * 1000.0);
+    if (std::isnan(mm))
+        return 0;
+    return static_cast<Millimetri>(
+        std::clamp(mm, -static_cast<double>(limite), static_cast<double>(limite)));
 }
 
 // Appends the rows of `rowid` from the query over `tabella`, in the table's order; the
@@ -148,7 +229,12 @@ QString Lato(int lato, const QString& comune, const PuntoFiltro& punto, QVariant
     };
     campo("Sezione", punto.sezione, false);
     campo("Foglio", punto.foglio, true);
-    campo("allegato", punto.allegato, false);
+    // The import keeps the annex's two columns as they stand ("B "): the annex compares
+    // without its blanks, as the archive compares texts, without regard to case.
+    if (!punto.allegato.isEmpty()) {
+        testo += QStringLiteral(" AND trim(allegato") + n + QStringLiteral(") = ? COLLATE NOCASE");
+        valori.append(punto.allegato.trimmed());
+    }
     campo("PF", punto.pf, true);
     return QLatin1Char('(') + testo + QLatin1Char(')');
 }
@@ -181,20 +267,36 @@ EsitoRicerca CercaPFDistanza(ModelloGriglia& lavori, db::Database& archivio,
         valori.append(ricerca.comune);
     }
     sql += QStringLiteral(" ORDER BY rowid");
+    // A catalogued point lies within 2^53 mm of the origin, a centre kept within that too is
+    // within 2^54 mm of it, and a distance of 2^55 mm takes in every one.
+    const Millimetri x0 = MillimetriDigitati(ricerca.x0, LimiteMillimetri);
+    const Millimetri y0 = MillimetriDigitati(ricerca.y0, LimiteMillimetri);
+    const Millimetri d = MillimetriDigitati(ricerca.distanza, LimiteMillimetri << 2);
     return ScorriRisultati(lavori, archivio, TabellaPFCatasto, sql, valori, 0, 1, locale, prosegui,
-                           [&ricerca](const db::Istruzione& riga, EsitoRicerca& esito) {
-                               if (riga.Nullo(1) || riga.Nullo(2))
+                           [x0, y0, d](const db::Istruzione& riga, EsitoRicerca& esito) {
+                               const QByteArrayView x = TestoCoordinata(riga, 1);
+                               const QByteArrayView y = TestoCoordinata(riga, 2);
+                               if (x.isEmpty() || y.isEmpty()) {
+                                   ++esito.senzaCoordinate;
                                    return false;
-                               const std::optional<double> cx = Coordinata(riga.TestoUtf8(1));
-                               const std::optional<double> cy = Coordinata(riga.TestoUtf8(2));
+                               }
+                               const std::optional<Millimetri> cx = Coordinata(x);
+                               const std::optional<Millimetri> cy = Coordinata(y);
                                if (!cx || !cy) {
                                    ++esito.scartati;
                                    return false;
                                }
-                               const double dx = *cx - ricerca.x0;
-                               const double dy = *cy - ricerca.y0;
-                               return std::sqrt(dx * dx + dy * dy) < ricerca.distanza;
+                               return EntroDistanza(*cx - x0, *cy - y0, d);
                            });
+}
+
+QString TestoPuntiEsclusi(const EsitoRicerca& esito) {
+    QStringList testi;
+    if (esito.senzaCoordinate > 0)
+        testi << QString::fromUtf8(TestoSenzaCoordinate).arg(esito.senzaCoordinate);
+    if (esito.scartati > 0)
+        testi << QString::fromUtf8(TestoCoordinateNonNumeriche).arg(esito.scartati);
+    return testi.join(u' ');
 }
 
 std::optional<CondizioneSql> CondizioneMisurate(const RicercaMisurate& filtro) {

@@ -28,15 +28,21 @@ class Istruzione;
 inline constexpr auto TestoValoreNonIntero = "Foglio e numero PF vanno indicati con numeri interi.";
 inline constexpr auto TestoCoordinateNonNumeriche =
     "Punti esclusi dalla ricerca perché le loro coordinate non sono numeri: %1.";
+inline constexpr auto TestoSenzaCoordinate = "Punti senza coordinate, esclusi dalla ricerca: %1.";
 
 // Called after each row read; false stops the search.
 using ProseguiRicerca = std::function<bool()>;
 
 struct EsitoRicerca {
-    int righe = 0;    // result rows appended
-    int scartati = 0; // rows left out because a coordinate is no number
+    int righe = 0;           // result rows appended
+    int scartati = 0;        // rows left out because a coordinate is no number
+    int senzaCoordinate = 0; // rows left out because a coordinate is blank or Null
     bool interrotta = false;
 };
+
+// The status text of the points a distance search left out, the blank ones apart from those
+// that are no number; empty when none was.
+QString TestoPuntiEsclusi(const EsitoRicerca& esito);
 
 // The distance search's input, as read from the window's boxes.
 struct RicercaDistanza {
@@ -52,8 +58,11 @@ std::optional<RicercaDistanza> LeggiRicercaDistanza(const QString& x0, const QSt
                                                     const QString& distanza, const QString& comune);
 
 // CercaPFDistanza's fill of the catalogue grid: the points whose distance from (X0, Y0) is
-// strictly below D, every field as CaricaPuntiFoglio shows it. A point with a Null coordinate
-// is passed over; one whose X or Y is no number is passed over and counted.
+// strictly below D, every field as CaricaPuntiFoglio shows it. The catalogue's coordinates are
+// millimetres: the values are taken to the nearest millimetre and the squared distances
+// compared in whole numbers, so a point exactly at D is never listed. A point with a blank or
+// Null coordinate is passed over and counted apart; one whose X or Y is no number (or none a
+// position can have, beyond 9e12 m) is passed over and counted.
 EsitoRicerca CercaPFDistanza(ModelloGriglia& lavori, db::Database& archivio,
                              const RicercaDistanza& ricerca, const QLocale& locale,
                              const ProseguiRicerca& prosegui);
@@ -89,7 +98,8 @@ struct CondizioneSql {
 std::optional<CondizioneSql> CondizioneMisurate(const RicercaMisurate& filtro);
 
 // FiltraMisurate's fill of the measured-distances grid: the rows of `Misurate` that satisfy
-// the condition, numbered from 1 in column 0.
+// the condition, numbered from 1 in column 0. An annex compares without its blanks, so the
+// letter typed finds the two columns the import keeps ("B ").
 EsitoRicerca FiltraMisurate(ModelloGriglia& flex1, db::Database& archivio,
                             const CondizioneSql& condizione, const QLocale& locale,
                             const ProseguiRicerca& prosegui);

@@ -54,9 +54,11 @@ public:
             indice_.constFind(Chiave(comune.toString(), foglio.toDouble(), numero.toDouble()));
         if (voce == indice_.constEnd())
             return trovati;
+        // The import keeps the annex's two columns as they stand ("B "): compared without its
+        // blanks, as the book's one letter.
         for (const auto& [punto, atteso] : *voce)
-            if (atteso.isEmpty() || (!allegato.isNull() &&
-                                     allegato.toString().compare(atteso, Qt::CaseInsensitive) == 0))
+            if (atteso.isEmpty() || (!allegato.isNull() && allegato.toString().trimmed().compare(
+                                                               atteso, Qt::CaseInsensitive) == 0))
                 trovati.push_back(punto);
         return trovati;
     }

@@ -5,7 +5,8 @@
 // A fiducial point of the book is a type-8 record whose identifier (its first field) begins
 // with "PF": "PF07/0120/A123" names PF 7 of sheet 12, annex "0", municipality A123. Two sides
 // of a row name a pair of the book's points when municipality (without regard to case), sheet
-// and PF number agree and, for a point whose annex is greater than "0", the annex too.
+// and PF number agree and, for a point whose annex is greater than "0", the annex too (the
+// row's annex without its blanks, without regard to case).
 #pragma once
 
 #include <QString>

@@ -12,10 +12,11 @@ namespace gravo {
 
 namespace {
 
-// Where a catalogue line's fields lie, and the columns between them that stay blank.
-constexpr int FineCoordinatePF = 126;
+// Where a catalogue line's fields lie, and the columns between them that stay blank. A line
+// is as long as its last field's end: one cut short (by a transfer, an editor) would give its
+// last fields blank or cut numbers (123456 read as 12345) and overwrite a stored point with them.
+constexpr int LunghezzaPF = 251;
 constexpr int ColonneVuotePF[] = {5, 18, 30, 101, 114, 127, 130, 142, 149, 236, 239};
-constexpr int FineDistanzaMisurate = 62;
 constexpr int LunghezzaMisurate = 75;
 constexpr int ColonneVuoteMisurate[] = {5, 7, 11, 14, 18, 23, 25, 29, 32, 36, 52, 63};
 
@@ -155,11 +156,11 @@ std::optional<double> NumeroCampo(QStringView campo) {
 }
 
 RigaPFCatasto LeggiRigaPFCatasto(QStringView riga) {
-    if (riga.size() < FineCoordinatePF)
+    if (riga.size() < LunghezzaPF)
         Rifiuta(QStringLiteral("la riga ha %1 caratteri: una riga del catalogo dei punti "
-                               "fiduciali arriva almeno alla colonna %2 (le coordinate)")
+                               "fiduciali arriva alla colonna %2 (la quota)")
                     .arg(riga.size())
-                    .arg(FineCoordinatePF));
+                    .arg(LunghezzaPF));
     if (Colonne(riga, 1, 4).trimmed().size() != 4)
         Rifiuta(QStringLiteral("le colonne 1-4 devono contenere il codice del comune: \"%1\"")
                     .arg(Colonne(riga, 1, 4)));
@@ -187,11 +188,11 @@ RigaPFCatasto LeggiRigaPFCatasto(QStringView riga) {
 }
 
 RigaMisurata LeggiRigaMisurata(QStringView riga) {
-    if (riga.size() < FineDistanzaMisurate)
+    if (riga.size() < LunghezzaMisurate)
         Rifiuta(QStringLiteral("la riga ha %1 caratteri: una riga di distanze misurate arriva "
-                               "almeno alla colonna %2 (la distanza)")
+                               "alla colonna %2 (lo scarto)")
                     .arg(riga.size())
-                    .arg(FineDistanzaMisurate));
+                    .arg(LunghezzaMisurate));
     if (!riga.mid(LunghezzaMisurate).trimmed().isEmpty())
         Rifiuta(QStringLiteral("la riga continua oltre la colonna %1, dove finisce una riga "
                                "di distanze misurate")

@@ -2,15 +2,16 @@
 // and the measured distances between fiducial points (.DIS). Column 1 is a line's first
 // character; a line shorter than a field gives that field the characters that are there.
 //
-// Each line is checked before it is read: a catalogue line must reach its coordinates (column
-// 126) with a municipality code in columns 1-4, a measured-distance line must reach its distance
-// (column 62) and hold nothing after column 75, and the columns between the fields must be
-// blank in both. A number field holds blanks or one whole number in the plain decimal form
-// (sign, digits, "." and an exponent with E or D); blanks inside it are skipped, so "0012" and
-// "1 2" read 12 but "12A" is refused. A whole-number field refuses a fraction and a value its
-// field cannot hold. The coordinates and the height are kept as the text of their columns,
-// blank or a number. These checks are what tells a file of one kind chosen as the other at its
-// first line, and what keeps a damaged line from becoming a wrong row.
+// Each line is checked before it is read: a catalogue line must reach the end of its height
+// (column 251) with a municipality code in columns 1-4, a measured-distance line must reach the
+// end of its deviation (column 75) and hold nothing after it, and the columns between the fields
+// must be blank in both: a line cut short is refused, never read as blank fields. A number field
+// holds blanks or one whole number in the plain decimal form (sign, digits, "." and an exponent
+// with E or D); blanks inside it are skipped, so "0012" and "1 2" read 12 but "12A" is refused. A
+// whole-number field refuses a fraction and a value its field cannot hold. The coordinates and the
+// height are kept as the text of their columns, blank or a number. These checks are what tells a
+// file of one kind chosen as the other at its first line, and what keeps a damaged line from
+// becoming a wrong row.
 #pragma once
 
 #include <QString>

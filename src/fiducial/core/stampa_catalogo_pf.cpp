@@ -25,8 +25,9 @@ QString U(const char* testo) {
 
 enum class Posto { Sinistra, Centro, Destra };
 
-// How a cell is printed.
-enum class Forma { Come, Numero, Minuscolo, Pulito };
+// How a cell is printed. A coordinate is a number, but a point without it prints it blank (as
+// the user's catalogue does), never as 0.000.
+enum class Forma { Come, Numero, Coordinata, Minuscolo, Pulito };
 
 struct ColonnaStampa {
     int colonna; // of the grid
@@ -61,8 +62,8 @@ const Rapporto& Catalogo() {
             {2, "N.", Posto::Sinistra, 12, Forma::Come, Posto::Sinistra, 12, 0},
             {3, "Sigla", Posto::Sinistra, 15, Forma::Come, Posto::Sinistra, 15, 0},
             {4, "Descrizione", Posto::Sinistra, 21, Forma::Minuscolo, Posto::Sinistra, 21, 15},
-            {5, "COORD. X", Posto::Destra, 43, Forma::Numero, Posto::Destra, 43, 0},
-            {6, "COORD. Y", Posto::Destra, 50, Forma::Numero, Posto::Destra, 50, 0},
+            {5, "COORD. X", Posto::Destra, 43, Forma::Coordinata, Posto::Destra, 43, 0},
+            {6, "COORD. Y", Posto::Destra, 50, Forma::Coordinata, Posto::Destra, 50, 0},
             {7, "Att.", Posto::Sinistra, 51, Forma::Come, Posto::Sinistra, 51, 0},
             {8, "n.1", Posto::Destra, 55, Forma::Pulito, Posto::Destra, 55, 0},
             {9, "n.2", Posto::Destra, 57, Forma::Pulito, Posto::Destra, 57, 0},
@@ -117,6 +118,10 @@ void Testo(LavoroStampa& lavoro, Posto posto, float riga, float colonna, float m
 
 QString TestoCella(Forma forma, const QString& cella) {
     switch (forma) {
+    case Forma::Coordinata:
+        if (cella.trimmed().isEmpty())
+            return {};
+        [[fallthrough]];
     case Forma::Numero:
         return FormattaRiga(U("######0.000"), NormalizzaNumero(cella), NumeroLargo::Intero).riga;
     case Forma::Minuscolo:

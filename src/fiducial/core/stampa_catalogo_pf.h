@@ -4,7 +4,7 @@
 // grid in its current order, 71 rows a page (report rows 11 to 81) under a heading on rows 4.5
 // to 10.5, each page closed by a line. Coordinates and distances through the picture
 // "######0.000", read from the cell's text in either decimal form; a number wider than its
-// picture is printed whole.
+// picture is printed whole, a blank coordinate (a point without it) blank.
 #pragma once
 
 class QDate;

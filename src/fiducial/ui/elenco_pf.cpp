@@ -574,8 +574,8 @@ void ElencoPF::AggiornaTemi() {
             interazione_.messaggio(U(MappaSenzaPunti));
         else
             GraficizzaPF();
-    } catch (const Errore& errore) {
-        ConcludiConErrore(interazione_, errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione_, ErroreDaEccezione(eccezione));
         CaricaTemi(); // the build removed the base themes: bring back the last ones written
     }
 }

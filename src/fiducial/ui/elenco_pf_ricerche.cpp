@@ -54,9 +54,9 @@ void ElencoPF::CercaPFDistanza() {
         GraficizzaPF();
         return trovati;
     });
-    if (esito.scartati > 0)
-        MessaggioStato(interazione_,
-                       QString::fromUtf8(TestoCoordinateNonNumeriche).arg(esito.scartati), false);
+    const QString esclusi = TestoPuntiEsclusi(esito);
+    if (!esclusi.isEmpty())
+        MessaggioStato(interazione_, esclusi, false);
 }
 
 void ElencoPF::FiltraMisurate() {

@@ -76,11 +76,14 @@ QString U(const char* testo) {
 }
 
 // A step of a handler that goes on whatever happens to it: the toolbar and the mouse move
-// report no failure of the map, they skip the step.
-template <class Passo> void Tollerato(Passo&& passo) {
+// report no failure of the map, they skip the step. What is no failure of the map (the memory
+// run out) ends the step in the error box.
+template <class Passo> void Tollerato(Interazione& interazione, Passo&& passo) {
     try {
         passo();
     } catch (const Errore&) {
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione, ErroreDaEccezione(eccezione));
     }
 }
 
@@ -158,7 +161,13 @@ void StrumentiMappa::CreaToolbar(QWidget* contenitore) {
             strumenti_->addAction(azione);
         }
         const QString chiave = U(voce.chiave);
-        connect(azione, &QAction::triggered, this, [this, chiave] { ClicPulsante(chiave); });
+        connect(azione, &QAction::triggered, this, [this, chiave] {
+            try {
+                ClicPulsante(chiave);
+            } catch (const std::exception& eccezione) {
+                ConcludiConErrore(interazione_, ErroreDaEccezione(eccezione));
+            }
+        });
         if (voce.separatore)
             toolbar_->addSeparator();
     }
@@ -245,8 +254,8 @@ void StrumentiMappa::MouseDown(int pulsante) {
             mappa_.Aggiorna();
             mappa_.ImpostaPuntatore(PuntatorePanoramica);
         }
-    } catch (const Errore& errore) {
-        ConcludiConErrore(interazione_, errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione_, ErroreDaEccezione(eccezione));
     }
 }
 
@@ -303,8 +312,8 @@ void StrumentiMappa::MenuScale(const QPoint& puntoSchermo) {
         return;
     try {
         ImpostaScala(ScaleStandard[static_cast<std::size_t>(scelta)]);
-    } catch (const Errore& errore) {
-        ConcludiConErrore(interazione_, errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione_, ErroreDaEccezione(eccezione));
     }
 }
 
@@ -329,9 +338,9 @@ void StrumentiMappa::Zoom(double fattore) {
 }
 
 void StrumentiMappa::ClicPulsante(const QString& chiave) {
-    const auto comando = [](const std::function<void()>& c) {
+    const auto comando = [this](const std::function<void()>& c) {
         if (c)
-            Tollerato(c);
+            Tollerato(interazione_, c);
     };
     if (chiave == QLatin1String("Prop")) {
         comando(Prop);
@@ -355,13 +364,13 @@ void StrumentiMappa::ClicPulsante(const QString& chiave) {
         comando(ImportaSfondo);
     } else if (chiave == QLatin1String("Punti")) {
         if (Punti)
-            Tollerato([this] { Punti(Premuto("Punti")); });
+            Tollerato(interazione_, [this] { Punti(Premuto("Punti")); });
     } else if (chiave == QLatin1String("Stampa") && stampante_) {
         // A map that did not print is said so: the user would otherwise wait for a sheet.
         try {
             mappa_.Stampa(*stampante_, QString::fromLatin1(DocumentoCartina));
-        } catch (const Errore& errore) {
-            ConcludiConErrore(interazione_, errore);
+        } catch (const std::exception& eccezione) {
+            ConcludiConErrore(interazione_, ErroreDaEccezione(eccezione));
         }
     }
     mappa_.ImpostaPuntatore(Premuto("Zoom")  ? PuntatoreZoom

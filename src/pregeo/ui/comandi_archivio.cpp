@@ -79,8 +79,8 @@ bool AcquisisciLetture(Pregeo8& finestra, StatoProgramma& stato, Interazione& in
         if (const QString messaggio = MessaggioLibrettoDaLetture(libretto); !messaggio.isEmpty())
             interazione.messaggio(messaggio);
         return true;
-    } catch (const Errore& errore) {
-        ConcludiConErrore(interazione, errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione, ErroreDaEccezione(eccezione));
         return false;
     }
 }
@@ -92,8 +92,8 @@ bool ApriLibretto(Pregeo8& finestra, StatoProgramma& stato, Interazione& interaz
             return ApriFile(finestra, stato, interazione);
         if (scelta.tipo == SceltaLibretto::Archivio)
             return ApriArchiviato(finestra, stato, interazione, scelta.id);
-    } catch (const Errore& errore) {
-        ConcludiConErrore(interazione, errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione, ErroreDaEccezione(eccezione));
     }
     return false;
 }
@@ -117,8 +117,8 @@ void CreaLibretto(Pregeo8& finestra, StatoProgramma& stato, Interazione& interaz
             });
         if (esito == EsitoSalvataggio::Salvato)
             interazione.messaggio(QString::fromUtf8(LibrettoSalvatoInArchivio));
-    } catch (const Errore& errore) {
-        ConcludiConErrore(interazione, errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione, ErroreDaEccezione(eccezione));
     }
 }
 

@@ -539,8 +539,8 @@ bool Pregeo8::SalvaAreaLavoro() {
         ScritturaAreaLavoro(*stato_.DbLavoro, area);
         librettoModificato_ = false;
         return true;
-    } catch (const Errore& errore) {
-        ConcludiConErrore(interazione_, errore);
+    } catch (const std::exception& eccezione) {
+        ConcludiConErrore(interazione_, ErroreDaEccezione(eccezione));
         return false;
     }
 }

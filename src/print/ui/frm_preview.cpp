@@ -105,8 +105,8 @@ frmPreview::~frmPreview() {
 template <class Azione> void frmPreview::Esegui(Azione azione) {
     try {
         azione();
-    } catch (const Errore& errore) {
-        MostraErrore(interazione_, errore);
+    } catch (const std::exception& eccezione) {
+        MostraErrore(interazione_, ErroreDaEccezione(eccezione));
     }
 }
 
@@ -137,7 +137,7 @@ void frmPreview::MostraPagina() {
     PreparaAnteprima();
     try {
         RiproduciPagina(lavoro_);
-    } catch (const Errore&) {
+    } catch (...) {
         // What was drawn of the page stays on show.
         pic_->impostaImmagine(anteprima_.immagine());
         throw;
@@ -244,8 +244,8 @@ void frmPreview::StampaPagineScelte() {
     }
     try {
         StampaPagine(lavoro_, prima, ultima);
-    } catch (const Errore& errore) {
-        MostraErrore(interazione_, errore);
+    } catch (const std::exception& eccezione) {
+        MostraErrore(interazione_, ErroreDaEccezione(eccezione));
         lavoro_.PaginaCorrente = std::max(corrente_, 1) - 1;
         Esegui([&] { MostraPagina(); });
         return;

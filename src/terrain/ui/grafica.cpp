@@ -154,7 +154,14 @@ void Grafica::CreaControlli() {
                                   QStringLiteral("Apri file DXF"));
     zoomEstensione_ = barra_->addAction(IconaZoom(), QStringLiteral("Zoom estensione"));
     connect(chiudi_, &QAction::triggered, this, &QDialog::reject);
-    connect(apriFile_, &QAction::triggered, this, [this] { ApriNuovoFile(); });
+    // A drawing too large for the memory, say, ends in the error box over the window as it was.
+    connect(apriFile_, &QAction::triggered, this, [this] {
+        try {
+            ApriNuovoFile();
+        } catch (const std::exception& eccezione) {
+            MostraErrore(interazione_, ErroreDaEccezione(eccezione));
+        }
+    });
     connect(zoomEstensione_, &QAction::triggered, this, [this] { VistaCompletaTornata(); });
 
     coord_ = new QLabel(QStringLiteral(" 0 ; 0"), this);
@@ -222,19 +229,25 @@ void Grafica::PrimoDisegno() {
     dipinto_ = true;
     modo_ = stato_.ModoGrafica;
     setWindowTitle(Didascalia(modo_));
-    disegno_ = CaricaGrafica(modo_, stato_.CartellaLavoro, stato_.CartellaProgramma);
+    try {
+        disegno_ = CaricaGrafica(modo_, stato_.CartellaLavoro, stato_.CartellaProgramma);
+    } catch (const std::exception& eccezione) {
+        disegno_ = DisegnoGrafica{};
+        disegno_.errore = ErroreDaEccezione(eccezione);
+    }
     // Only the edges frame the view: the later modes use what the edges' showing found.
     if (modo_ == 0)
         EstensioneDisegno(disegno_, DxfDi(stato_));
     if (!fileAperto_.isEmpty() && !disegno_.errore) {
-        DisegnoGrafica sotto;
         try {
+            DisegnoGrafica sotto;
             DisegnaDxf(sotto, fileAperto_, CartellaTemporanea());
-        } catch (const Errore& errore) {
-            disegno_.errore = errore;
+            disegno_.elementi.insert(disegno_.elementi.begin(), sotto.elementi.begin(),
+                                     sotto.elementi.end());
+        } catch (const std::exception& eccezione) {
+            // The model stays on show, without the drawing.
+            disegno_.errore = ErroreDaEccezione(eccezione);
         }
-        disegno_.elementi.insert(disegno_.elementi.begin(), sotto.elementi.begin(),
-                                 sotto.elementi.end());
     }
     storia_.Azzera(gravo::VistaCompleta(DxfDi(stato_), Aspetto()));
     trascina_ = 0;

@@ -25,9 +25,9 @@ QString Paragrafo(int frasi) {
     return parole.join(u' ');
 }
 
-DatiGenerali Dati(const QString& relazione) {
-    return DatiGenerali{QStringLiteral("Frazionamento"), QStringLiteral("Foglio 12 mappale 34"),
-                        QStringLiteral("Note del rilievo"), QStringLiteral("05/03/24"), relazione};
+DatiCopertina Dati(const QString& relazione) {
+    return DatiCopertina{QStringLiteral("Frazionamento"), QStringLiteral("Foglio 12 mappale 34"),
+                         QStringLiteral("Note del rilievo"), QStringLiteral("05/03/24"), relazione};
 }
 
 struct Caso {
@@ -105,7 +105,7 @@ TEST(StampaRelazione, RelazioneLungaSuDuePagine) {
 // cover's last row of notes; a blank date leaves its line out.
 TEST(StampaCopertina, TestiDataENoteTagliate) {
     PagineRegistrate r;
-    DatiGenerali dati = Dati(QString());
+    DatiCopertina dati = Dati(QString());
     dati.NoteLavoro = Paragrafo(10);
     StampaCopertina(r.lavoro, dati, QStringLiteral("Lavoro7"));
     auto registrate = r.fine();
@@ -149,7 +149,7 @@ TEST(CaricaDatiGenerali, DallaRigaDelLavoro) {
         rs.Update();
         rs.Close();
     }
-    const DatiGenerali dati = CaricaDatiGenerali(lavoro);
+    const DatiCopertina dati = CaricaDatiGenerali(lavoro);
     EXPECT_EQ(dati.DescrizioneLavoro, QStringLiteral("Rilievo"));
     EXPECT_EQ(dati.DescrizioneLavoro2, QString());
     EXPECT_EQ(dati.DataLavoro, QStringLiteral("05/03/24"));

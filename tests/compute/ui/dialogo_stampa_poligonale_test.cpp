@@ -4,9 +4,11 @@
 #include "app/core/stato_programma.h"
 #include "compute/core/lavoro_poligonale_prova.h"
 #include "compute/ui/dialogo_stampa_poligonale.h"
+#include "compute/ui/stampe_dal_menu.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "print/ui/frm_preview.h"
 #include "support/cartella_prova.h"
+#include "support/disco_simulato.h"
 #include "support/finestra_modale.h"
 #include "support/lettore_pdf.h"
 #include "support/stampa_qt.h"
@@ -17,6 +19,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace gravo {
 namespace {
@@ -109,6 +113,87 @@ TEST_F(DialogoStampaPoligonaleTest, StampaDirettaNelPdf) {
     EXPECT_TRUE(pagine[5].contains(QStringLiteral("VERTICE - S1 -")));
     EXPECT_TRUE(pagine[9].contains(QStringLiteral("VERTICE - V2 -")));
     EXPECT_FALSE(dialogo.isVisible());
+}
+
+// The messages shown, whatever they say; the scripted part is not used.
+class InterazioneMessaggi : public InterazioneScritta {
+public:
+    void messaggio(const QString& testo) override { messaggi.append(testo); }
+    QStringList messaggi;
+};
+
+// A print that fails ends in the error box and the program goes on: no preview, no page
+// printed. Each fault is met with the report's cover data in hand: the traverse computed
+// after it is read, PUNTI written after it, the cover page spooled from it. The field book
+// prints a traverse it cannot compute as stored: no error there (number 0), its preview shows.
+TEST_F(DialogoStampaPoligonaleTest, StampaFallitaMostraLErroreEProsegue) {
+    enum class Guasto { Calcolo, PuntiNonScrivibile, DiscoPieno };
+    enum class Comando { Anteprima, Stampa, Libretto };
+    const struct {
+        Guasto guasto;
+        TipoStampaPoligonale tipo;
+        Comando comando;
+        long numero;
+    } casi[] = {
+        {Guasto::Calcolo, TipoStampaPoligonale::TraFuoriCentro, Comando::Anteprima, 11},
+        {Guasto::Calcolo, TipoStampaPoligonale::TraFuoriCentro, Comando::Stampa, 11},
+        {Guasto::Calcolo, TipoStampaPoligonale::NonOrientata, Comando::Anteprima, 11},
+        {Guasto::Calcolo, TipoStampaPoligonale::NonOrientata, Comando::Stampa, 11},
+        {Guasto::Calcolo, TipoStampaPoligonale::TraFuoriCentro, Comando::Libretto, 0},
+        {Guasto::PuntiNonScrivibile, TipoStampaPoligonale::TraFuoriCentro, Comando::Anteprima, 75},
+        {Guasto::PuntiNonScrivibile, TipoStampaPoligonale::TraFuoriCentro, Comando::Stampa, 75},
+        {Guasto::PuntiNonScrivibile, TipoStampaPoligonale::NonOrientata, Comando::Anteprima, 75},
+        {Guasto::PuntiNonScrivibile, TipoStampaPoligonale::NonOrientata, Comando::Stampa, 75},
+        {Guasto::PuntiNonScrivibile, TipoStampaPoligonale::TraFuoriCentro, Comando::Libretto, 75},
+        {Guasto::DiscoPieno, TipoStampaPoligonale::TraFuoriCentro, Comando::Anteprima, 61},
+        {Guasto::DiscoPieno, TipoStampaPoligonale::NonOrientata, Comando::Anteprima, 61},
+        {Guasto::DiscoPieno, TipoStampaPoligonale::TraFuoriCentro, Comando::Libretto, 61},
+    };
+    const QString punti = QDir(stato.CartellaProgramma).filePath(QStringLiteral("PUNTI"));
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(static_cast<int>(caso.guasto) * 10 + static_cast<int>(caso.comando));
+        // The station S2 sights S1 by direction alone: its zenith angle is missing (mode "I").
+        ModificaCampo(*stato.DbLavoro, QStringLiteral("Poligonale"), 2, QStringLiteral("I_Zh/Disl"),
+                      caso.guasto == Guasto::Calcolo ? QString() : QStringLiteral("100.8417"));
+        // A folder where the file of the points goes.
+        QFile::remove(punti);
+        QDir(punti).removeRecursively();
+        if (caso.guasto == Guasto::PuntiNonScrivibile)
+            QDir().mkpath(punti);
+        std::optional<DiscoSimulato> disco;
+        if (caso.guasto == Guasto::DiscoPieno)
+            disco.emplace(0);
+        QFile::remove(cartella.file("stampa.pdf"));
+
+        InterazioneMessaggi interazione;
+        int anteprime = 0;
+        const auto chiudi = QuandoModale<frmPreview>([&](frmPreview* anteprima) {
+            ++anteprime;
+            anteprima->reject();
+        });
+        if (caso.comando == Comando::Libretto) {
+            StampaLibrettoDalMenu(stato, interazione, stampante, nullptr);
+        } else {
+            StampaPoligonale dialogo(caso.tipo, stato, interazione, stampante, nullptr);
+            dialogo.show();
+            (caso.comando == Comando::Anteprima ? dialogo.Anteprima() : dialogo.Stampa())->click();
+            EXPECT_FALSE(dialogo.isVisible());
+        }
+        disco.reset();
+        if (caso.numero == 0) {
+            EXPECT_EQ(interazione.messaggi, QStringList());
+            EXPECT_EQ(anteprime, 1);
+            continue;
+        }
+        ASSERT_EQ(interazione.messaggi.size(), 1);
+        EXPECT_TRUE(interazione.messaggi[0].startsWith(QStringLiteral("The following Error")));
+        EXPECT_TRUE(interazione.messaggi[0].endsWith(QStringLiteral("Number: %1").arg(caso.numero)))
+            << interazione.messaggi[0].toStdString();
+        EXPECT_EQ(interazione.contaBeep(), 1);
+        EXPECT_EQ(anteprime, 0);
+        EXPECT_FALSE(QFile::exists(cartella.file("stampa.pdf")));
+        EXPECT_EQ(interazione.ultimoStato(), QStringLiteral("Pronto"));
+    }
 }
 
 TEST_F(DialogoStampaPoligonaleTest, ChiudiNonStampa) {

@@ -5,7 +5,9 @@
 #include "fiducial/core/cerca_pf.h"
 
 #include "fiducial/core/elenco_pf_dati.h"
+#include "importa_prova.h"
 #include "platform/modello_griglia/modello_griglia.h"
+#include "righe_catasto_prova.h"
 #include "support/archivio_prova.h"
 
 #include <QLocale>
@@ -66,8 +68,9 @@ TEST_F(CercaPFTest, ReferenceDistanceThatReadsZeroSearchesNothing) {
 }
 
 // Around (0, 0): point 1 at 5 m (3-4-5), point 2 at exactly 10 m (6-8-10), point 3 of another
-// municipality at 5 m with a decimal comma, point 4 without X, points 5 and 6 with coordinates
-// that are no numbers (never read as 0, which would put them at the origin).
+// municipality at 5 m with a decimal comma, point 4 without X and point 6 with blank
+// coordinates (counted apart), point 5 with a coordinate that is no number (never read as 0,
+// which would put it at the origin).
 TEST_F(CercaPFTest, DistanceSearchListsPointsStrictlyWithinTheDistance) {
     Punto("A001", 1, "3", "4");
     Punto("A001", 2, "6", "8.000");
@@ -89,11 +92,16 @@ TEST_F(CercaPFTest, DistanceSearchListsPointsStrictlyWithinTheDistance) {
         const EsitoRicerca esito = Distanza("", "", c.distanza, c.comune);
         EXPECT_EQ(Colonna(lavori, 2), c.punti) << c.distanza << " " << c.comune;
         EXPECT_EQ(esito.righe, c.punti.front().isEmpty() ? 0 : c.punti.size()) << c.distanza;
-        EXPECT_EQ(esito.scartati, 2) << c.distanza; // points 5 and 6, every time
+        EXPECT_EQ(esito.scartati, 1) << c.distanza;        // point 5, every time
+        EXPECT_EQ(esito.senzaCoordinate, 2) << c.distanza; // points 4 and 6
         EXPECT_FALSE(esito.interrotta);
         EXPECT_EQ(lavori.Row(), 1);
         EXPECT_EQ(lavori.Col(), 0);
     }
+    EXPECT_EQ(TestoPuntiEsclusi(Distanza("", "", "10", "")),
+              U("Punti senza coordinate, esclusi dalla ricerca: 2. Punti esclusi dalla ricerca "
+                "perché le loro coordinate non sono numeri: 1."));
+    EXPECT_EQ(TestoPuntiEsclusi({}), QString());
     // A found row shows every field from the municipality on.
     Distanza("", "", "6", "");
     EXPECT_EQ(lavori.TextMatrix(1, 0), "A001");
@@ -108,12 +116,12 @@ TEST_F(CercaPFTest, CoordinateTextsReadAsNumbers) {
         const char* testo;
         std::optional<double> valore;
     } casi[] = {
-        {"3", 3},      {"-3.5", -3.5},  {"7.", 7},
-        {".5", 0.5},   {"-.5", -0.5},   {"1E3", 1000},
-        {"1D3", 1000}, {"+5", 5},       {"5012345,67", 5012345.67},
-        {" 4 ", 4},    {"1.2.3", {}},   {"-", {}},
-        {".", {}},     {"abc", {}},     {"12A45", {}},
-        {"", {}},      {"1 234", 1234},
+        {"3", 3},        {"-3.5", -3.5}, {"7.", 7},
+        {".5", 0.5},     {"-.5", -0.5},  {"1E3", 1000},
+        {"1D3", 1000},   {"+5", 5},      {"5012345,67", 5012345.67},
+        {" 4 ", 4},      {"1.2.3", {}},  {"-", {}},
+        {".", {}},       {"abc", {}},    {"12A45", {}},
+        {"1 234", 1234}, {"-0.0004", 0}, {"1E20", {}},
     };
     for (const auto& c : casi) {
         archivio.stato.DbArchivio->Execute(QStringLiteral("DELETE FROM PF_Catasto"));
@@ -124,6 +132,95 @@ TEST_F(CercaPFTest, CoordinateTextsReadAsNumbers) {
                                                    QLocale::c(), [] { return true; });
         EXPECT_EQ(esito.righe, c.valore ? 1 : 0) << c.testo;
         EXPECT_EQ(esito.scartati, c.valore ? 0 : 1) << c.testo;
+    }
+    // A blank coordinate is no value: counted as such, not as a text that is no number.
+    for (const char* vuota : {"", "   "}) {
+        archivio.stato.DbArchivio->Execute(QStringLiteral("DELETE FROM PF_Catasto"));
+        Punto("A001", 1, "0", U(vuota));
+        const EsitoRicerca esito = Distanza("", "", "1", "");
+        EXPECT_EQ(esito.senzaCoordinate, 1) << '"' << vuota << '"';
+        EXPECT_EQ(esito.scartati, 0);
+    }
+}
+
+// Nine points of a catalogue imported from its .TAF around a national-grid position, three of
+// them exactly at D = 123.455 m (the whole-millimetre triangle 74.073, 98.764, 123.455 and the
+// axis): only those strictly inside are listed, worked out in whole millimetres by hand.
+TEST_F(CercaPFTest, PointsExactlyAtTheDistanceAreLeftOut) {
+    const qint64 x0 = 1'523'456'789; // millimetres
+    const qint64 y0 = 5'012'345'678;
+    const struct {
+        qint64 dx, dy;
+        bool dentro;
+    } punti[] = {
+        {74'073, 98'764, false},   {-98'764, 74'073, false},
+        {0, -123'455, false},      {74'073, 98'763, true},
+        {-123'454, 0, true},       {123'455, 1, false},
+        {-74'073, -98'765, false}, {0, 0, true},
+        {98'764, -74'072, true},
+    };
+    const auto metri = [](qint64 mm) {
+        return QStringLiteral("%1.%2").arg(mm / 1000).arg(mm % 1000, 3, 10, QLatin1Char('0'));
+    };
+    QStringList righe;
+    QStringList attesi;
+    for (int i = 0; i < 9; ++i) {
+        righe << prova::RigaTaf(U("A001"), U("      1"), QString::number(i + 1).rightJustified(5),
+                                U("Spigolo"), metri(x0 + punti[i].dx).rightJustified(12),
+                                metri(y0 + punti[i].dy).rightJustified(12));
+        if (punti[i].dentro)
+            attesi << QString::number(i + 1);
+    }
+    // Around the origin at 5000 km, a 3-4-5 triangle of whole kilometres: inside by a
+    // millimetre, exactly at D, outside (9e18 - 6e9 + 1 + 16e18 + 8e9 + 1 mm²).
+    const char* lontani[][2] = {{"3000000.000", "3999999.999"},
+                                {"3000000.000", "4000000.000"},
+                                {"2999999.999", "4000000.001"}};
+    for (int i = 0; i < 3; ++i)
+        righe << prova::RigaTaf(U("A001"), U("      1"), QString::number(10 + i).rightJustified(5),
+                                U("Lontano"), U(lontani[i][0]).rightJustified(12),
+                                U(lontani[i][1]).rightJustified(12));
+    prova::ImportaRighe(*archivio.stato.DbArchivio, TipoCatasto::PFCatasto,
+                        archivio.cartella.file(U("catalogo.taf")), righe);
+    const EsitoRicerca esito = Distanza("1523456,789", "5012345.678", "123,455", "");
+    EXPECT_EQ(Colonna(lavori, 2), attesi);
+    EXPECT_EQ(esito.righe, 4);
+    Distanza("0", "0", "5000000", "");
+    EXPECT_EQ(Colonna(lavori, 2), QStringList{"10"});
+}
+
+// The annex as the import of a .DIS file stores it ("B ", two columns) is found by the annex
+// typed as one letter, or with a blank, on either side of the row.
+TEST_F(CercaPFTest, AnnexTypedAsOneLetterFindsTheImportedRows) {
+    const auto linea = [](const char* a1, const char* p1, const char* a2, const char* p2,
+                          const char* protocollo) {
+        return prova::Colloca({{1, U("A001")},
+                               {8, U(" 12")},
+                               {12, U(a1)},
+                               {15, U(p1)},
+                               {19, U("A001")},
+                               {26, U(" 12")},
+                               {30, U(a2)},
+                               {33, U(p2)},
+                               {37, U(protocollo)},
+                               {53, U("    10.000")},
+                               {64, U("       0.001")}});
+    };
+    prova::ImportaRighe(
+        *archivio.stato.DbArchivio, TipoCatasto::Misurate,
+        archivio.cartella.file(U("misurate.dis")),
+        {linea("B ", "  1", "  ", "  2", "d1"), linea("  ", "  2", "B ", "  1", "d2"),
+         linea("  ", "  1", "  ", "  2", "d3"), linea("C ", "  1", "  ", "  2", "d4"),
+         linea("b ", "  1", "  ", "  3", "d5")});
+    for (const char* allegato : {"B", "B ", " b"}) {
+        const auto condizione = CondizioneMisurate({"A001", "", {"", "12", U(allegato), "1"}, {}});
+        ASSERT_TRUE(condizione);
+        FiltraMisurate(flex1, *archivio.stato.DbArchivio, *condizione, QLocale::c(),
+                       [] { return true; });
+        QStringList protocolli;
+        for (const QString& p : Colonna(flex1, 11))
+            protocolli << p.trimmed();
+        EXPECT_EQ(protocolli, QStringList({"d1", "d2", "d5"})) << allegato;
     }
 }
 

@@ -5,7 +5,9 @@
 #include "fiducial/core/coppie_misurate.h"
 
 #include "fiducial/core/elenco_pf_dati.h"
+#include "importa_prova.h"
 #include "platform/modello_griglia/modello_griglia.h"
+#include "righe_catasto_prova.h"
 #include "support/archivio_prova.h"
 #include "support/strumento_sqlite3.h"
 
@@ -144,6 +146,37 @@ TEST_F(CoppieMisurateTest, SmallBooksListTheRowsTheQueryFinds) {
         Elencate(Libro(caso, {U("8|PF07/0120/A123|"), U("8|PF07/0120/a123|")}));
     EXPECT_EQ(stessoLuogo, U("m6\n"));
     EXPECT_EQ(stessoLuogo, Sqlite3({{"A123", 12, "0", 7}, {"A123", 12, "0", 7}}));
+}
+
+// The rows as the import of a .DIS file stores them, the annex with the blank of its second
+// column ("B "): the book's annex B finds them on either side, in either case, and no other.
+TEST_F(CoppieMisurateTest, AnnexesOfTheImportedRows) {
+    const auto linea = [](const char* f1, const char* a1, const char* p1, const char* f2,
+                          const char* a2, const char* p2, const char* protocollo) {
+        return prova::Colloca({{1, U("A001")},
+                               {8, U(f1)},
+                               {12, U(a1)},
+                               {15, U(p1)},
+                               {19, U("A001")},
+                               {26, U(f2)},
+                               {30, U(a2)},
+                               {33, U(p2)},
+                               {37, U(protocollo)},
+                               {53, U("    10.000")},
+                               {64, U("       0.001")}});
+    };
+    prova::ImportaRighe(*archivio.stato.DbArchivio, TipoCatasto::Misurate,
+                        archivio.cartella.file(U("misurate.dis")),
+                        {linea(" 12", "  ", "  1", " 13", "B ", "  2", "m1"),
+                         linea(" 13", "B ", "  2", " 12", "  ", "  1", "m2"),
+                         linea(" 13", "C ", "  2", " 12", "  ", "  1", "m3"),
+                         linea(" 12", "  ", "  1", " 13", "b ", "  2", "m4"),
+                         linea(" 12", "  ", "  1", " 13", "  ", "  2", "m5"),
+                         linea(" 13", " B", "  2", " 12", "  ", "  1", "m6")});
+    ModelloGriglia g;
+    // The protocol keeps the blanks of its columns.
+    EXPECT_EQ(Elencate(Libro(g, {U("8|PF01/0120/A001|"), U("8|PF02/013B/A001|")})).remove(u' '),
+              U("m1\nm2\nm4\nm6\n"));
 }
 
 // 25 points (300 pairs, beyond the old limit of 20) over 2000 random rows.

@@ -126,8 +126,8 @@ TEST_F(ImportaCatastoTest, AKeyTakenAgainReplacesEveryFieldOfItsRow) {
     EXPECT_EQ(ultimoStato, QStringLiteral("1 punto fiduciale importato da 1 file"));
     // Within one file the later line wins; blank columns empty the fields they feed.
     QString vuota = RigaTaf(QStringLiteral("A001"), QStringLiteral("   12  "),
-                            QStringLiteral("   34"), QStringLiteral("Nuova"))
-                        .left(126);
+                            QStringLiteral("   34"), QStringLiteral("Nuova"));
+    vuota.replace(126, 125, QString(125, u' '));
     vuota.replace(18, 11, QString(11, u' '));
     const QString secondo =
         ScriviFile(QStringLiteral("secondo.taf"),
@@ -137,7 +137,7 @@ TEST_F(ImportaCatastoTest, AKeyTakenAgainReplacesEveryFieldOfItsRow) {
     Importa(TipoCatasto::PFCatasto, {secondo});
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(*), Descrizione, quote(Sigla), \"Num 1\", "
                                  "quote(Data), quote(Quota) FROM PF_Catasto")),
-              QStringLiteral("1|Nuova|''|0|'//'|''\n"));
+              QStringLiteral("1|Nuova|''|0|'  /  /  '|''\n"));
 }
 
 TEST_F(ImportaCatastoTest, ABadLineInTheMiddleLeavesBothTablesAsTheyWere) {
@@ -187,6 +187,49 @@ TEST_F(ImportaCatastoTest, ABadLineInTheMiddleLeavesBothTablesAsTheyWere) {
     EXPECT_EQ(Tabelle(), prima);
 }
 
+// A catalogue line cut short after its coordinates, at a field's end or inside one, is refused
+// naming its file and line: the stored point keeps its date, notes and elevation, and its Num 2
+// is not cut from 123456 to 12345. A distance line cut inside its deviation likewise.
+TEST_F(ImportaCatastoTest, ACutLineIsRefusedAndTheArchiveKept) {
+    Importa(TipoCatasto::PFCatasto,
+            {ScriviFile(QStringLiteral("a.taf"),
+                        {RigaTaf(QStringLiteral("A001"), QStringLiteral("   12  "),
+                                 QStringLiteral("   34"))})});
+    Importa(
+        TipoCatasto::Misurate,
+        {ScriviFile(QStringLiteral("m.dis"),
+                    {RigaDis(QStringLiteral("A001"), QStringLiteral(" 34"), QStringLiteral("A001"),
+                             QStringLiteral(" 35"), QStringLiteral("   123.456"))})});
+    const QString prima = Tabelle();
+    ASSERT_TRUE(prima.contains(QStringLiteral("Quota su marciapiede")));
+    for (const int lunghezza : {126, 140, 149, 165, 250}) {
+        const QString taf = ScriviFile(
+            QStringLiteral("tagliato%1.taf").arg(lunghezza),
+            {RigaTaf(QStringLiteral("B001"), QStringLiteral("    1  "), QStringLiteral("    1")),
+             RigaTaf(QStringLiteral("A001"), QStringLiteral("   12  "), QStringLiteral("   34"),
+                     QStringLiteral("Cambiata"))
+                 .left(lunghezza)});
+        Importa(TipoCatasto::PFCatasto, {taf},
+                {QStringLiteral("File %1, riga 2: la riga ha %2 caratteri: una riga del catalogo "
+                                "dei punti fiduciali arriva alla colonna 251 (la quota)\r\n")
+                     .arg(taf)
+                     .arg(lunghezza) +
+                 QString::fromUtf8(TestoArchivioInvariato)});
+        EXPECT_EQ(Tabelle(), prima) << lunghezza;
+    }
+    const QString dis =
+        ScriviFile(QStringLiteral("tagliato.dis"),
+                   {RigaDis(QStringLiteral("C001"), QStringLiteral("  1"), QStringLiteral("C001"),
+                            QStringLiteral("  2"), QStringLiteral("    10.000"))
+                        .left(70)});
+    Importa(TipoCatasto::Misurate, {dis},
+            {QStringLiteral("File %1, riga 1: la riga ha 70 caratteri: una riga di distanze "
+                            "misurate arriva alla colonna 75 (lo scarto)\r\n")
+                 .arg(dis) +
+             QString::fromUtf8(TestoArchivioInvariato)});
+    EXPECT_EQ(Tabelle(), prima);
+}
+
 TEST_F(ImportaCatastoTest, AMeasuredDistanceFileChosenAsCatalogueIsRefusedAtLineOne) {
     const QString dis =
         ScriviFile(QStringLiteral("misure.dis"),
@@ -194,8 +237,7 @@ TEST_F(ImportaCatastoTest, AMeasuredDistanceFileChosenAsCatalogueIsRefusedAtLine
                             QStringLiteral(" 35"), QStringLiteral("   123.456"))});
     Importa(TipoCatasto::PFCatasto, {dis},
             {QStringLiteral("File %1, riga 1: la riga ha 75 caratteri: una riga del catalogo "
-                            "dei punti fiduciali arriva almeno alla colonna 126 (le "
-                            "coordinate)\r\n")
+                            "dei punti fiduciali arriva alla colonna 251 (la quota)\r\n")
                  .arg(dis) +
              QString::fromUtf8(TestoArchivioInvariato)});
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM PF_Catasto")), "0\n");

@@ -51,11 +51,12 @@ TEST(LeggiRigaPFCatasto, EveryFieldFromItsColumns) {
     EXPECT_EQ(r.Quota, "123.450");
 }
 
-TEST(LeggiRigaPFCatasto, ShortLineWithoutElevationAndBlankDate) {
-    // An older catalogue ends after the note; blank date columns keep their blanks.
+TEST(LeggiRigaPFCatasto, LineWithoutElevationAndBlankDate) {
+    // A point without elevation has blanks after the note; blank date columns keep their
+    // blanks.
     QString riga =
-        RigaTaf(QStringLiteral("B001"), QStringLiteral("      7"), QStringLiteral("    1"))
-            .left(165);
+        RigaTaf(QStringLiteral("B001"), QStringLiteral("      7"), QStringLiteral("    1"));
+    riga.replace(165, 86, QString(86, u' '));
     riga.replace(142, 6, QStringLiteral("      "));
     riga.replace(130, 11, QString(11, u' '));
     const RigaPFCatasto r = LeggiRigaPFCatasto(riga);
@@ -87,6 +88,13 @@ TEST(LeggiRigaPFCatasto, LinesThatBreakTheLayoutAreRefused) {
                  QStringLiteral(" 35"), QStringLiteral("   123.456")),
          "la riga ha 75 caratteri"},
         {buona.left(125), "la riga ha 125 caratteri"},
+        // Cut after the coordinates: at a field's end, inside Num 2 (123456 would read 12345),
+        // after the note, one column short of the elevation's end.
+        {buona.left(126), "la riga ha 126 caratteri: una riga del catalogo dei punti "
+                          "fiduciali arriva alla colonna 251"},
+        {buona.left(140), "la riga ha 140 caratteri"},
+        {buona.left(165), "la riga ha 165 caratteri"},
+        {buona.left(250), "la riga ha 250 caratteri"},
         {cambia(1, QStringLiteral("    ")), "codice del comune"},
         {cambia(30, QStringLiteral("X")), "la colonna 30"},
         {cambia(142, QStringLiteral("9")), "la colonna 142"},
@@ -145,6 +153,10 @@ TEST(LeggiRigaMisurata, LinesThatBreakTheLayoutAreRefused) {
         {RigaTaf(QStringLiteral("A001"), QStringLiteral("   12  "), QStringLiteral("   34")),
          "oltre la colonna 75"},
         {buona.left(60), "la riga ha 60 caratteri"},
+        // Cut inside the deviation, or before it.
+        {buona.left(70), "la riga ha 70 caratteri: una riga di distanze misurate arriva alla "
+                         "colonna 75"},
+        {buona.left(62), "la riga ha 62 caratteri"},
         {QString(buona).replace(6, 1, u'9'), "la colonna 7"},
         {QString(buona).replace(52, 10, QStringLiteral("  12,5    ")), "(Distanza) non contengono"},
         {QString(buona).replace(14, 3, QStringLiteral("1.5")),

@@ -4,9 +4,13 @@
 
 #include "compute/core/pagine_registrate.h"
 #include "fiducial/core/elenco_pf_dati.h"
+#include "importa_prova.h"
 #include "platform/modello_griglia/modello_griglia.h"
+#include "righe_catasto_prova.h"
+#include "support/archivio_prova.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -132,6 +136,30 @@ TEST(StampaCatalogoPF, CatalogueRowInItsColumns) {
         EXPECT_TRUE(p.contains(QString::fromLatin1(attesa))) << attesa;
     EXPECT_EQ(Filtra(p, "orizzontale(").last(), "orizzontale(12.5|4.5|90.5|4)");
     EXPECT_TRUE(p.contains("dimensione(7)"));
+}
+
+// A catalogued point without coordinates (their columns blank in the .TAF) prints them blank,
+// as the user's own catalogue does; the point with coordinates above it prints them.
+TEST(StampaCatalogoPF, PointWithoutCoordinatesPrintsThemBlank) {
+    prova::ArchivioProva archivio;
+    prova::ImportaRighe(*archivio.stato.DbArchivio, TipoCatasto::PFCatasto,
+                        archivio.cartella.file(QStringLiteral("catalogo.taf")),
+                        {prova::RigaTaf("A001", "   12  ", "    1"),
+                         prova::RigaTaf("A001", "   12  ", "    2", "Senza coordinate",
+                                        QString(12, u' '), QString(12, u' '))});
+    ModelloGriglia g;
+    ImpostaGrigliaLavori(g, {});
+    ASSERT_EQ(CaricaPuntiFoglio(g, *archivio.stato.DbArchivio, "A001", "12", QLocale::c()), 2);
+    prova::PagineRegistrate job;
+    StampaCatalogoPF(g, job.lavoro, Oggi);
+    const std::vector<QStringList> pagine = job.pagine();
+    ASSERT_EQ(pagine.size(), 1u);
+    EXPECT_TRUE(pagine[0].contains("destra(11|43|0|5012345.670)"));
+    EXPECT_TRUE(pagine[0].contains("destra(11|50|0|1523456.780)"));
+    for (const char* colonna : {"destra(12|43|", "destra(12|50|"})
+        for (const QString& chiamata : Filtra(pagine[0], colonna))
+            EXPECT_TRUE(chiamata.endsWith(QStringLiteral("|)"))) << chiamata.toStdString();
+    EXPECT_TRUE(pagine[0].contains("sinistra(12|21|15|senza coordinate)"));
 }
 
 // A search that found nothing leaves one empty row: one page whose row shows only the number

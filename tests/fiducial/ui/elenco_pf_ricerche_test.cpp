@@ -129,6 +129,11 @@ TEST_F(ElencoPFRicercheTest, DistanceSearchFillsTheGridAndTheMap) {
     EXPECT_TRUE(finestra->TabStrip()->isEnabled());
     EXPECT_TRUE(finestra->Chiudi()->isEnabled());
     EXPECT_TRUE(finestra->Pulsante(QStringLiteral("Cerca"))->isEnabled());
+    // A point without coordinates is said apart from the one whose coordinate is no number.
+    Punto("A001", 5, "", "");
+    Distanza("1000", "2000", "10.001", "");
+    EXPECT_EQ(interazione.ultimoStato(),
+              U(TestoSenzaCoordinate).arg(1) + U(" ") + U(TestoCoordinateNonNumeriche).arg(1));
 }
 
 // Esc in the grid during the search stops it after the first row: that row stays and is drawn;

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <new>
+
 namespace gravo {
 namespace {
 
@@ -310,6 +312,32 @@ d.saveas(sys.argv[1])
     EXPECT_EQ(ui.richiesteFile()[0].cartella, cartella.percorso());
     // The next showing starts without it.
     Mostra(0, [&](Grafica& g) { EXPECT_EQ(g.Disegno().elementi.size(), 2u); });
+}
+
+// The memory running out while "Apri file DXF" works (a huge drawing) ends the action in the
+// error box: the window stays open on what it showed and the program goes on.
+TEST_F(GraficaTest, ApriFileDxfSenzaMemoriaMostraLErrore) {
+    ScriviLinee();
+    class SenzaMemoria : public InterazioneScritta {
+    public:
+        QString scegliFile(const RichiestaFile&) override { throw std::bad_alloc(); }
+        void messaggio(const QString& testo) override { messaggi.append(testo); }
+        QStringList messaggi;
+    } interazione;
+    Grafica finestra{stato, interazione, nullptr};
+    bool aperta = false;
+    auto timer = QuandoModale<Grafica>([&](Grafica* g) {
+        g->ApriFile()->trigger();
+        aperta = g->isVisible();
+        EXPECT_EQ(g->Disegno().elementi.size(), 2u);
+        g->Chiudi()->trigger();
+    });
+    MostraGrafica(finestra, 0);
+    EXPECT_TRUE(aperta);
+    EXPECT_EQ(interazione.messaggi,
+              QStringList{TestoErrore(
+                  7, QStringLiteral("Memoria insufficiente: l'operazione è stata interrotta"))});
+    EXPECT_EQ(interazione.contaBeep(), 1);
 }
 
 // An edge list that cannot be read is the error box; the window still opens.

@@ -155,9 +155,9 @@ void ControllaConCalcoloIndipendente(const QStringList& righe, const indipendent
             EXPECT_EQ(righe[i + 1].mid(1, 16).trimmed(), p.nome);
             vicino(numero(i + 1, 33, 40), p.distanza, 2, "distanza del punto");
             vicino(numero(i + 1, 43, 51), p.azimut, 4, "azimut del punto");
-            vicino(numero(i + 1, 53, 62), p.p.x, 3, "X del punto");
-            vicino(numero(i + 1, 64, 73), p.p.y, 3, "Y del punto");
-            vicino(numero(i + 1, 75, 82), p.p.z, 3, "quota del punto");
+            vicino(numero(i + 1, 53, 63), p.p.x, 3, "X del punto");
+            vicino(numero(i + 1, 65, 75), p.p.y, 3, "Y del punto");
+            vicino(numero(i + 1, 77, 84), p.p.z, 3, "quota del punto");
         }
     }
     EXPECT_EQ(punto, r.punti.size());
@@ -312,21 +312,24 @@ TEST(RigheListato, ChiusureGrossolaneScritteIntere) {
     }
 }
 
-// A number keeps its place in the point line (a negative X ends in column 62); a national-grid
-// X or Y takes the blank before its column (X 52-62, Y 63-73, where the readers take them);
-// one too wide for that is refused by name rather than written without its leading digits.
+// A number keeps its place in the point line (a negative X ends in column 63); a national-grid
+// X or Y fills its column and a blank still parts it from the value before (X 53-63, Y 65-75,
+// where the readers take them), so a person reads three numbers; one too wide for its column
+// is refused by name rather than written without its leading digits.
 TEST(RigheListato, NumeriInColonna) {
     const QString riga = righe_listato::PuntoBattuto("12", "MURO", 10, 50, -1234.5, 20, 100);
-    EXPECT_EQ(riga.mid(51, 11), QStringLiteral("  -1234.500"));
-    EXPECT_EQ(riga.size(), 82);
+    EXPECT_EQ(riga.mid(52, 11), QStringLiteral("  -1234.500"));
+    EXPECT_EQ(riga.size(), 84);
     const QString nazionale =
         righe_listato::PuntoBattuto("12", "MURO", 10, 399.99996, 1500000.1234, 5000000.4567, 100);
     EXPECT_EQ(nazionale.toStdString(), " 12              -MURO             10.00   400.0000"
-                                       "1500000.1235000000.457  100.000");
-    EXPECT_EQ(nazionale.mid(42, 9), QStringLiteral(" 400.0000")); // azimuth 43-51
-    EXPECT_EQ(nazionale.mid(51, 11), QStringLiteral("1500000.123"));
-    EXPECT_EQ(nazionale.mid(62, 11), QStringLiteral("5000000.457"));
-    EXPECT_EQ(nazionale.mid(74, 8), QStringLiteral(" 100.000"));
+                                       " 1500000.123 5000000.457  100.000");
+    const QStringList numeri = nazionale.mid(32).split(u' ', Qt::SkipEmptyParts);
+    EXPECT_EQ(numeri, (QStringList{"10.00", "400.0000", "1500000.123", "5000000.457", "100.000"}));
+    const righe_listato::ColonneBattuto c = righe_listato::ColonneDelBattuto(nazionale);
+    EXPECT_EQ(nazionale.mid(c.xDa - 1, c.xA - c.xDa + 1), QStringLiteral("1500000.123"));
+    EXPECT_EQ(nazionale.mid(c.yDa - 1, c.yA - c.yDa + 1), QStringLiteral("5000000.457"));
+    EXPECT_EQ(nazionale.mid(c.quotaDa - 1, c.quotaA - c.quotaDa + 1), QStringLiteral(" 100.000"));
     // A leg's number past 99 keeps its last two digits: a traverse may have up to 205 stations.
     EXPECT_EQ(righe_listato::Lato(105, 12.5, 30), QStringLiteral("  05    12.5000     30.00"));
     // The message says how wide the column is: X "#####0.000" has 6 places before the point,

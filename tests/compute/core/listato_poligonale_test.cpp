@@ -273,14 +273,18 @@ TEST_F(ListatoPoligonaleTest, SenzaStazioniDueRigheVuote) {
     EXPECT_EQ(ui.ultimoStato(), QStringLiteral("Pronto"));
 }
 
-// A radiated point that cannot be computed stops the command with the error box naming it:
-// no listing is shown, and the file holds only the lines written before.
+// A radiated point that cannot be computed stops the command with the error box naming it and
+// saying how a reading of direction only is left out: no listing is shown, and the file holds
+// only the lines written before. Marked as the message says, the reading is left out and the
+// listing is complete.
 TEST_F(ListatoPoligonaleTest, PuntoNonCalcolabileFermaIlComando) {
     ScriviLavoroPoligonale(*stato.DbLavoro);
     AggiungiLettura(*stato.DbLavoro, "S2", "99", "", {"1.3", "10", "0", "0"});
-    ui.attendiMessaggio(
-        "The following Error occurred:\r\n\r\nPunto 99 della stazione S2 non calcolabile: "
-        "angolo zenitale nullo\r\nNumber: 11");
+    const QString errore = QStringLiteral(
+        "Punto 99 della stazione S2 non calcolabile: angolo zenitale nullo. Una lettura di sola "
+        "direzione (per esempio di orientamento) si esclude dal calcolo scrivendo # nella sua "
+        "descrizione");
+    ui.attendiMessaggio("The following Error occurred:\r\n\r\n" + errore + "\r\nNumber: 11");
     EXPECT_FALSE(ScriviListatoPoligonale(stato, ui).has_value());
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
     EXPECT_EQ(ui.ultimoStato(), QStringLiteral("Pronto"));
@@ -289,10 +293,19 @@ TEST_F(ListatoPoligonaleTest, PuntoNonCalcolabileFermaIlComando) {
     EXPECT_EQ(righe.first(), QStringLiteral("POLIGONALE COMPENSATA"));
     EXPECT_FALSE(righe.join('\n').contains(QStringLiteral("PUNTI BATTUTI")));
     // The listing says where it stops, and no export takes the stations it holds.
-    EXPECT_EQ(righe.last(), QStringLiteral("*** CALCOLO INTERROTTO: Punto 99 della stazione S2 non "
-                                           "calcolabile: angolo zenitale nullo ***"));
+    EXPECT_EQ(righe.last(), "*** CALCOLO INTERROTTO: " + errore + " ***");
     EXPECT_THROW(RigheGSI(righe, "rilievo.out"), RifiutoEsportazione);
     EXPECT_THROW(RigheGeosoft(righe, "rilievo.out"), RifiutoEsportazione);
+
+    stato.DbLavoro->Execute(
+        QStringLiteral("UPDATE Punti_battuti SET Descrizione = 'orient. # campanile' WHERE "
+                       "Punto = '99'"));
+    ASSERT_TRUE(ScriviListatoPoligonale(stato, ui).has_value());
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    const QString listato = Righe(cartella.file("rilievo.out")).join('\n');
+    EXPECT_TRUE(listato.contains(QStringLiteral("PUNTI BATTUTI")));
+    EXPECT_FALSE(listato.contains(QStringLiteral("CALCOLO INTERROTTO")));
+    EXPECT_FALSE(listato.contains(QStringLiteral("\n 99 "))) << "the marked reading left out";
 }
 
 // The closure lines hold a gross error whole: the line grows by what the number needs and the

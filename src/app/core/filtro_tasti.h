@@ -16,7 +16,6 @@ enum class EsitoTasto {
 
 inline constexpr char16_t CarattereInvio = 13;
 inline constexpr char16_t CarattereBackspace = 8;
-
 inline constexpr char16_t CarattereIncolla = 22; // Ctrl+V
 
 // `tipo`: the Tag's type letter (any case); `testo`: the box's whole text before the key;
@@ -55,10 +54,9 @@ struct EsitoIncolla {
 // takes the first line only (a copied cell ends with its line end); a multi-line one takes
 // every line, with LF alone between lines as the box holds them. In a decimal-number box a
 // pasted "," is the decimal point ("."), unless the text holds "." as well: its commas then
-// group thousands and are dropped as refused. A whole-number box refuses a pasted decimal number
-// whole
-// (`decimali`) rather than join its digits. Control characters are refused where only some
-// characters pass.
+// group thousands and are dropped as refused. A whole-number box refuses a pasted decimal
+// number whole (`decimali`) rather than join its digits. Control characters are refused where
+// only some characters pass.
 EsitoIncolla FiltraIncolla(QChar tipo, const QString& incollato, const QString& testo, int inizio,
                            int lunghezza);
 

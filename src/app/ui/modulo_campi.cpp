@@ -308,6 +308,20 @@ void ModuloCampi::RifiutaUscita(int casella) {
     });
 }
 
+// The box keeps the focus and its text; the reason stays beside it until the box accepts a
+// value, so the digits typed next are not taken for the decimals.
+void ModuloCampi::RifiutaDecimali(int casella) {
+    const QString motivo = ValoreNonAccettato(QString::fromUtf8(AmmessoIntero));
+    interazione_.beep();
+    MessaggioStato(interazione_, motivo, false);
+    rifiutoMostrato_ = true;
+    if (casellaRifiutata_ >= 0 && casellaRifiutata_ != casella)
+        Dati(casellaRifiutata_)->setToolTip(QString());
+    casellaRifiutata_ = casella;
+    Dati(casella)->setToolTip(motivo);
+    MostraAvviso(Dati(casella), motivo);
+}
+
 void ModuloCampi::SegnalaRifiuto(int casella) {
     interazione_.beep();
     MessaggioStato(interazione_, ValoreNonAccettato(TestoAmmesso(casella)), false);
@@ -458,16 +472,24 @@ bool ModuloCampi::TastoPremuto(int casella, QKeyEvent* evento) {
     const QChar tasto = CarattereTasto(evento);
     if (tasto.isNull())
         return false;
-    switch (FiltraTasto(TagCampo(Tag(casella)).Tipo(), tasto, Testo(casella),
-                        PosizioneTasto(Dati(casella)))) {
+    const QChar tipo = TagCampo(Tag(casella)).Tipo();
+    switch (FiltraTasto(tipo, tasto, Testo(casella), PosizioneTasto(Dati(casella)))) {
     case EsitoTasto::CampoSuccessivo:
         focusNextChild();
         return true;
     case EsitoTasto::Rifiuta:
-        interazione_.beep();
+        if (DecimaleInIntero(tipo, tasto))
+            RifiutaDecimali(casella);
+        else
+            interazione_.beep();
         return true;
     case EsitoTasto::Accetta:
         break;
+    }
+    if (const QChar carattere = CarattereDigitato(tipo, tasto); carattere != tasto) {
+        if (auto* riga = qobject_cast<QLineEdit*>(Dati(casella)))
+            riga->insert(QString(carattere));
+        return true;
     }
     // A text area has no length limit of its own.
     const auto* area = qobject_cast<QPlainTextEdit*>(Dati(casella));
@@ -489,6 +511,10 @@ void ModuloCampi::Incolla(int casella) {
         const int inizio = selezione ? riga->selectionStart() : riga->cursorPosition();
         const int lunghezza = selezione ? static_cast<int>(riga->selectedText().size()) : 0;
         const EsitoIncolla esito = FiltraIncolla(tipo, appunti, riga->text(), inizio, lunghezza);
+        if (esito.decimali) {
+            RifiutaDecimali(casella); // the selection stays as it was
+            return;
+        }
         const auto spazio =
             massimo > 0 ? massimo - (riga->text().size() - lunghezza) : appunti.size();
         riga->insert(esito.accettato.left(spazio));
@@ -563,24 +589,6 @@ bool ModuloCampi::CambioFuoco(QObject* oggetto, int casella, QEvent* evento) {
     bool passa = true;
     Protetto([this, casella, &passa] { passa = UscitaCasella(casella); });
     return !passa; // a refused box keeps the focus: it never sees the focus leave
-}
-
-bool ModuloCampi::VirgolaDecimale(QObject* oggetto, QEvent* evento, int casella) {
-    if (evento->type() != QEvent::KeyPress)
-        return false;
-    const auto* tasto = static_cast<QKeyEvent*>(evento);
-    if (tasto->text() != QLatin1String(","))
-        return false;
-    QKeyEvent punto(QEvent::KeyPress, Qt::Key_Period, tasto->modifiers(), QStringLiteral("."));
-    if (!ModuloCampi::eventFilter(oggetto, &punto))
-        qobject_cast<QLineEdit*>(Dati(casella))->insert(QStringLiteral("."));
-    return true;
-}
-
-QString ModuloCampi::IncollatoConVirgolaDecimale(const QString& appunti) {
-    if (appunti.contains(u'.'))
-        return appunti;
-    return QString(appunti).replace(u',', u'.');
 }
 
 bool ModuloCampi::eventFilter(QObject* oggetto, QEvent* evento) {

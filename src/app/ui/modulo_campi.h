@@ -137,16 +137,9 @@ protected:
     virtual void ScaricaModulo() {}
     // Key boxes hold no record data: their changes are not changes of the record.
     virtual bool CasellaChiave(int) const { return false; }
-    // The clipboard's text as a paste into box i takes it, before the key filter: a form whose
-    // boxes take another character as one they allow (a decimal comma) turns it here.
+    // The clipboard's text as a paste into box i takes it, before the key filter: a form that
+    // refuses a character of its own in every box (a record's separator) takes it out here.
     virtual QString TestoIncollato(int, const QString& appunti) const { return appunti; }
-    // For number boxes that take a decimal comma. A "," key typed into box i is its decimal
-    // point, as on an Italian keyboard's keypad: it goes through the key filter as "."; true
-    // when the event was that key.
-    bool VirgolaDecimale(QObject* oggetto, QEvent* evento, int casella);
-    // A pasted number with a decimal comma keeps its decimals. A text that holds "." as well is
-    // left to the key filter, which drops the commas as thousands marks.
-    static QString IncollatoConVirgolaDecimale(const QString& appunti);
 
     // Focus on box i without running the focus handlers.
     void SpostaFuoco(int casella);
@@ -202,6 +195,9 @@ private:
     void SegnalaRifiuto(int casella);
     void MostraRifiuto(int casella);
     void MostraAvviso(QWidget* dati, const QString& motivo);
+    // A decimal point typed or pasted into a whole-number box: beep, and the reason in the
+    // status bar and beside the box.
+    void RifiutaDecimali(int casella);
     // Before a page turns: the box being typed in passes its check, or it is refused and the
     // page stays.
     bool CasellaAccettataPerScheda();

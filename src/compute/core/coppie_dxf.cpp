@@ -1,10 +1,12 @@
 #include "compute/core/coppie_dxf.h"
 
+#include "app/core/coordinata_rilievo.h"
 #include "platform/errore.h"
 #include "platform/testo/file_testo.h"
 #include "platform/testo/numeri_runtime.h"
 
 #include <QDir>
+#include <QLocale>
 #include <cmath>
 #include <limits>
 
@@ -66,7 +68,11 @@ void ApplicaCoppia(EntitaDxf& entita, int codice, const QString& valore) {
         entita.testo = TestoEntita(valore);
     } else if (std::int64_t* coordinata = Coordinata(entita, codice);
                coordinata && ConPunti(entita)) {
-        *coordinata = InDecimillesimi(Val(valore));
+        const double metri = Val(valore);
+        if (!CoordinataRilievoAmmessa(metri)) {
+            ErroreOverflow();
+        }
+        *coordinata = InDecimillesimi(metri);
     }
 }
 
@@ -111,8 +117,14 @@ std::vector<EntitaDxf> LeggiEntitaDxf(const QString& percorso) {
         try {
             ApplicaCoppia(corrente, codice, valore);
         } catch (const Errore&) {
-            throw Errore(NumeroOverflow, Posizione(percorso, righe[i + 1].numero) +
-                                             U("coordinata fuori misura (%1)").arg(valore));
+            throw Errore(
+                NumeroOverflow,
+                Posizione(percorso, righe[i + 1].numero) +
+                    U("coordinata fuori misura (%1): nessun rilievo "
+                      "supera %2 m")
+                        .arg(valore)
+                        .arg(QLocale(QLocale::Italian)
+                                 .toString(static_cast<qlonglong>(CoordinataMassimaRilievo))));
         }
     }
     return entita;

@@ -53,8 +53,8 @@ QString TestoBlocchiNonLetti(std::int64_t blocchi, const QString& percorsoDxf);
 
 // The entities that follow the pair (2, "ENTITIES") to the end of the file, each taken when
 // the next code 0 arrives. Throws Errore 53/75 when the file cannot be read, 62 when it ends
-// after a group-code line, 6 for a coordinate beyond range; the description names the file and
-// the line.
+// after a group-code line, 6 for a coordinate beyond a survey's range
+// (CoordinataMassimaRilievo); the description names the file and the line.
 std::vector<EntitaDxf> LeggiEntitaDxf(const QString& percorso);
 
 } // namespace gravo

@@ -6,6 +6,7 @@
 #include "app/core/stato_programma.h"
 #include "compute/core/listato_poligonale.h"
 #include "compute/core/listato_risultati.h"
+#include "compute/core/righe_listato.h"
 #include "compute/core/testi_non_orientata.h"
 #include "platform/interazione/interazione.h"
 #include "platform/testo/file_testo.h"
@@ -204,10 +205,14 @@ private:
         };
         const ValoreGSI azimut = v(43, 46, 48, 51, "0", "l'azimut", false);
         const ValoreGSI distanza = v(33, 37, 39, 40, "0", "la distanza", false);
-        // X and Y from the blank before their columns, where a national-grid value begins.
-        const ValoreGSI x = v(52, 58, 60, 62, "", "la coordinata X", true);
-        const ValoreGSI y = v(63, 69, 71, 73, "", "la coordinata Y", true);
-        const ValoreGSI quota = v(75, 78, 80, 82, "", "la quota", true);
+        // Each value from its first column to its three decimals.
+        const righe_listato::ColonneBattuto c = righe_listato::ColonneDelBattuto(riga);
+        const auto campo = [&](int da, int a, const char* cosa) {
+            return v(da, a - 4, a - 2, a, "", cosa, true);
+        };
+        const ValoreGSI x = campo(c.xDa, c.xA, "la coordinata X");
+        const ValoreGSI y = campo(c.yDa, c.yA, "la coordinata Y");
+        const ValoreGSI quota = campo(c.quotaDa, c.quotaA, "la quota");
         RecordGSI r(ModelloBattuto, ++blocco_);
         r.dati(8, Nome(QString(punto).remove(u' ')));
         r.dati(24, azimut.cifre);
@@ -253,8 +258,10 @@ public:
                 i += 4;
             } else if (InizioPunti(riga)) {
                 for (++i; i < l_.numero() && RigaPunto(l_.riga(i)); ++i) {
-                    punto(u'D', Colonne(l_.riga(i), 2, 17).trimmed(), {i, 52, 62}, {i, 63, 73},
-                          {i, 75, 82});
+                    const righe_listato::ColonneBattuto c =
+                        righe_listato::ColonneDelBattuto(l_.riga(i));
+                    punto(u'D', Colonne(l_.riga(i), 2, 17).trimmed(), {i, c.xDa, c.xA},
+                          {i, c.yDa, c.yA}, {i, c.quotaDa, c.quotaA});
                 }
             }
         }

@@ -7,6 +7,7 @@
 #include "app/core/schema_lavoro.h"
 #include "app/core/stato_programma.h"
 #include "app/core/testi_numerici.h"
+#include "compute/core/carica_poligonale.h"
 #include "compute/core/misure_rilievo.h"
 #include "compute/core/poligonale_silenziosa.h"
 #include "compute/core/stelle_disegno.h"
@@ -357,6 +358,35 @@ bool LavoroConLetture(const db::Database& lavoro, Interazione& interazione) {
     return false;
 }
 
+// The stars' centres by the job's names: its traverse stations, isolated vertices and the
+// stations of its readings; a tie the names leave is asked.
+SceltaCentri SceltaCentriLavoro(const db::Database& lavoro, Interazione& interazione) {
+    SceltaCentri scelta;
+    const auto aggiungi = [&scelta](const QString& nome) {
+        const QString pulito = nome.trimmed().toUpper();
+        if (!pulito.isEmpty() && !scelta.stazioni.contains(pulito)) {
+            scelta.stazioni.append(pulito);
+        }
+    };
+    for (const StazionePoligonale& s : CaricaPoligonale(lavoro)) {
+        aggiungi(s.Vertice);
+    }
+    for (const VerticeIsolato& v : CaricaVerticiIsolati(lavoro)) {
+        aggiungi(v.Vertice);
+    }
+    for (db::Recordset rs = ApriPuntiBattuti(lavoro); !rs.Eof(); rs.MoveNext()) {
+        const QVariant punto = rs.Fields(QStringLiteral("Punto")).Value();
+        if (punto.isNull() || punto.toString().trimmed().isEmpty()) {
+            aggiungi(rs.Fields(QStringLiteral("Vertice")).Value().toString());
+        }
+    }
+    scelta.chiedi = [&interazione](const QStringList& punti, const QString& punto) {
+        return interazione.domanda(
+            U(T::DomandaCentro).arg(punti.join(QStringLiteral(", ")), punto));
+    };
+    return scelta;
+}
+
 void Esegui(StatoProgramma& stato, Interazione& interazione, const MostraRapporto& mostra) {
     db::Database& lavoro = *stato.DbLavoro;
     if (!LavoroConLetture(lavoro, interazione)) {
@@ -374,7 +404,7 @@ void Esegui(StatoProgramma& stato, Interazione& interazione, const MostraRapport
     if (blocchi > 0) {
         interazione.messaggio(TestoBlocchiNonLetti(blocchi, percorsoDisegno));
     }
-    const DisegnoLetture disegno = RaccogliStelle(entita);
+    const DisegnoLetture disegno = RaccogliStelle(entita, SceltaCentriLavoro(lavoro, interazione));
     if (disegno.stelle.empty()) {
         interazione.messaggio(U(T::NessunPunto));
         return;

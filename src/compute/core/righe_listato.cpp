@@ -91,15 +91,20 @@ QString PuntoBattuto(const QString& punto, const QString& descrizione, double di
                       {punto, descrizione, N(distanza), N(azimut)},
                       {L("punto"), L("descrizione"), L("distanza ridotta del punto ") + punto,
                        L("azimut corretto del punto ") + punto});
-    // X and Y may take the blank before their columns (X 52-62, Y 63-73, as every reader of the
-    // listing takes them): a national-grid coordinate (1500000.000, 5000000.000) needs seven
-    // places before the point. The azimuth always ends in column 51, so the line keeps its
-    // columns whatever the coordinates.
+    // The azimuth always ends in column 51; X and Y, which at national-grid size fill their
+    // eleven places, each follow a blank of their own (ColonneDelBattuto).
     const auto coordinata = [&](double valore, const QString& nome) {
-        return RigaInColonna(L("######0.000"), {N(valore)}, {nome + punto});
+        return u' ' + RigaInColonna(L("######0.000"), {N(valore)}, {nome + punto});
     };
     return testa + coordinata(x, L("X del punto ")) + coordinata(y, L("Y del punto ")) +
            RigaInColonna(L(" ###0.000"), {N(quota)}, {L("quota del punto ") + punto});
+}
+
+ColonneBattuto ColonneDelBattuto(const QString& riga) {
+    constexpr qsizetype LungaConBianchi = 84;
+    if (riga.size() >= LungaConBianchi)
+        return {53, 63, 65, 75, 77, 84};
+    return {52, 62, 63, 73, 75, 82};
 }
 
 QString PuntoFiducialeBattuto(const QString& punto, double x, double y) {

@@ -31,12 +31,24 @@ QString CoordinateStazione(double x, double y, double correzione);
 QString QuotaStazione(double quota, double altezzaStrumento);
 QString Regola();
 inline constexpr auto IntestazioneColonne1 =
-    " NOME             DESCR.          DIST.    ANGOLO     COORD.     COORD.    COORD.";
+    " NOME             DESCR.          DIST.    ANGOLO      COORD.      COORD.    COORD.";
 inline constexpr auto IntestazioneColonne2 =
-    " PUNTO            PUNTO          RIDOTTA  CORRETTO      X          Y         Z";
+    " PUNTO            PUNTO          RIDOTTA  CORRETTO       X           Y         Z";
 // Description as it goes in: the caller cleans it of characters outside printable ASCII.
 QString PuntoBattuto(const QString& punto, const QString& descrizione, double distanza,
                      double azimut, double x, double y, double quota);
+
+// Where X, Y and the height of a radiated point's line stand, columns counted from 1, each
+// field with its sign. A blank always parts the azimuth, X and Y, so that a national-grid
+// point (X 5000000.000, Y 1500000.000) reads as three numbers: X 53-63, Y 65-75, height 77-84.
+// A listing written before the blanks (a line of 82 characters: X 52-62, Y 63-73, height
+// 75-82) is read at its own columns.
+struct ColonneBattuto {
+    int xDa, xA;
+    int yDa, yA;
+    int quotaDa, quotaA;
+};
+ColonneBattuto ColonneDelBattuto(const QString& riga);
 
 // A line of the file PUNTI: the first six characters of the name and X, Y with 4 decimals.
 QString PuntoFiducialeBattuto(const QString& punto, double x, double y);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <tuple>
 
 namespace gravo {
 
@@ -51,34 +52,74 @@ std::map<ChiaveIncrocio, Incidenza> Incidenze(const std::vector<LineaNumerata>& 
     return punti;
 }
 
+// What the choice of a centre knows besides the lines: the labels and the job's names.
+struct ContestoCentri {
+    const std::vector<Etichetta>& etichette;
+    const SceltaCentri& scelta;
+
+    // The point as the question names it: its label, or its coordinates.
+    QString Nome(PuntoDisegno p) const {
+        if (const Etichetta* e = EtichettaIn(etichette, p))
+            return e->testo.trimmed();
+        return QStringLiteral("(x %1, y %2)")
+            .arg(InMetri(p.x), 0, 'f', 3)
+            .arg(InMetri(p.y), 0, 'f', 3);
+    }
+    bool Stazione(PuntoDisegno p) const {
+        const Etichetta* e = EtichettaIn(etichette, p);
+        return e && scelta.stazioni.contains(e->testo.trimmed());
+    }
+};
+
+PuntoDisegno Punto(const ChiaveIncrocio& chiave) {
+    return PuntoDisegno{chiave.first, chiave.second};
+}
+
 // The centre of the next star, among the points where two lines or more meet: the one with
-// most lines out to points of no other line, then with most lines, then the one drawn first.
-// nullopt when no two lines meet.
-std::optional<PuntoDisegno> ProssimoCentro(const std::vector<LineaNumerata>& linee) {
-    const std::map<ChiaveIncrocio, Incidenza> punti = Incidenze(linee);
-    std::optional<std::pair<ChiaveIncrocio, Incidenza>> migliore;
-    const auto meglio = [](const Incidenza& x, const Incidenza& y) {
-        if (x.foglie != y.foglie)
-            return x.foglie > y.foglie;
-        if (x.linee != y.linee)
-            return x.linee > y.linee;
-        return x.primaLinea < y.primaLinea;
+// most lines out to points of no other line, then the one named as a station of the job, then
+// with most lines, then the one drawn first; points still alike are asked about. nullopt when
+// no two lines meet.
+std::optional<PuntoDisegno> ProssimoCentro(const std::vector<LineaNumerata>& linee,
+                                           const ContestoCentri& contesto) {
+    struct Candidato {
+        PuntoDisegno punto;
+        Incidenza incidenza;
+        bool stazione = false;
     };
-    for (const auto& [chiave, incidenza] : punti)
-        if (incidenza.linee >= 2 && (!migliore || meglio(incidenza, migliore->second)))
-            migliore = {chiave, incidenza};
-    if (!migliore)
+    const auto rango = [](const Candidato& c) {
+        return std::tuple(-c.incidenza.foglie, !c.stazione, -c.incidenza.linee,
+                          c.incidenza.primaLinea);
+    };
+    std::vector<Candidato> candidati;
+    for (const auto& [chiave, incidenza] : Incidenze(linee))
+        if (incidenza.linee >= 2)
+            candidati.push_back({Punto(chiave), incidenza, contesto.Stazione(Punto(chiave))});
+    if (candidati.empty())
         return std::nullopt;
-    return PuntoDisegno{migliore->first.first, migliore->first.second};
+    // Stable: among equals the map's order, by coordinates, stays.
+    std::stable_sort(candidati.begin(), candidati.end(),
+                     [&](const Candidato& a, const Candidato& b) { return rango(a) < rango(b); });
+    std::size_t pari = 1;
+    while (pari < candidati.size() && rango(candidati[pari]) == rango(candidati.front()))
+        ++pari;
+    if (pari == 1 || !contesto.scelta.chiedi)
+        return candidati.front().punto;
+    QStringList nomi;
+    for (std::size_t i = 0; i < pari; ++i)
+        nomi.append(contesto.Nome(candidati[i].punto));
+    for (std::size_t i = 0; i + 1 < pari; ++i)
+        if (contesto.scelta.chiedi(nomi, nomi[static_cast<qsizetype>(i)]))
+            return candidati[i].punto;
+    return candidati[pari - 1].punto;
 }
 
 // The lines gathered into stars one centre at a time: a line belongs to a star only through
 // the star's centre, so that a point sighted from two stations makes no star of its own.
 // Stars come in the order of their first line in the drawing.
-std::vector<Stella> FormaStelle(std::vector<LineaNumerata> linee) {
+std::vector<Stella> FormaStelle(std::vector<LineaNumerata> linee, const ContestoCentri& contesto) {
     std::vector<std::pair<std::size_t, Stella>> stelle;
     while (!linee.empty()) {
-        const std::optional<PuntoDisegno> centro = ProssimoCentro(linee);
+        const std::optional<PuntoDisegno> centro = ProssimoCentro(linee, contesto);
         if (!centro) {
             for (const LineaNumerata& l : linee)
                 stelle.push_back({l.ordine, Stella{{l.linea}}});
@@ -110,7 +151,7 @@ std::vector<Stella> FormaStelle(std::vector<LineaNumerata> linee) {
 
 } // namespace
 
-DisegnoLetture RaccogliStelle(const std::vector<EntitaDxf>& entita) {
+DisegnoLetture RaccogliStelle(const std::vector<EntitaDxf>& entita, const SceltaCentri& scelta) {
     DisegnoLetture disegno;
     std::vector<LineaNumerata> linee;
     for (const EntitaDxf& e : entita) {
@@ -123,7 +164,7 @@ DisegnoLetture RaccogliStelle(const std::vector<EntitaDxf>& entita) {
             disegno.etichette.push_back({e.primo, e.testo.leftJustified(LunghezzaTestoDxf, u' ')});
         }
     }
-    disegno.stelle = FormaStelle(std::move(linee));
+    disegno.stelle = FormaStelle(std::move(linee), ContestoCentri{disegno.etichette, scelta});
     return disegno;
 }
 

@@ -11,7 +11,9 @@
 #include "compute/core/coppie_dxf.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -43,15 +45,30 @@ struct DisegnoLetture {
 
 inline constexpr auto LayerLetture = "LN";
 
+// What the drawing alone cannot tell about the stars' centres. `stazioni`: the names of the
+// job's traverse stations and isolated vertices, trimmed and upper case; a point whose label
+// is one of them is preferred as a centre. `chiedi`, when set, settles a tie that remains: it
+// is given the labels of the points in question (a point without label by its coordinates)
+// and the one asked about, and answers whether that one is the station.
+struct SceltaCentri {
+    QStringList stazioni;
+    std::function<bool(const QStringList& punti, const QString& punto)> chiedi;
+};
+
 // The LINE and TEXT entities of layer "LN" as oriented stars and labels. A line belongs to a
 // star only through the star's centre: centres are taken one at a time among the points where two
 // lines or more of those not yet taken meet: first the one with most lines out to points of no
-// other line (a station's lines run out to new points), then with most lines, then the one
-// drawn first; the centre takes every line that ends there. Lines that meet no other are
-// stars of one line.
+// other line (a station's lines run out to new points), then the one labelled as a station or
+// vertex of the job, then with most lines, then the one drawn first; the centre takes every
+// line that ends there. Two stations sighting the same two points and nothing else meet all
+// four at two lines each: without the job's names the points would become the centres. The two
+// ends of one line that are still alike (both labelled as stations, or neither) are asked
+// about, one at a time, the last taken without a question; with no one to ask, the first by
+// its coordinates. Lines that meet no other are stars of one line.
 // Stars come in the order of their first line. At a point already labelled the later text is
 // ignored.
-DisegnoLetture RaccogliStelle(const std::vector<EntitaDxf>& entita);
+DisegnoLetture RaccogliStelle(const std::vector<EntitaDxf>& entita,
+                              const SceltaCentri& scelta = {});
 
 // The first label at the point, or null.
 const Etichetta* EtichettaIn(const std::vector<Etichetta>& etichette, PuntoDisegno punto);

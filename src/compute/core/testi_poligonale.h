@@ -48,8 +48,13 @@ inline constexpr auto CaposaldoNonRiducibile =
     "Caposaldo di quota %1 della stazione %2 non calcolabile: angolo zenitale nullo";
 inline constexpr auto LatiNulli =
     "Poligonale non compensabile: la somma delle lunghezze dei lati \u00E8 zero";
+// A reading of direction only (an orientation sight) has no zenith angle: the hint says how the
+// surveyor leaves it out of the computation, as the listing leaves out every reading whose
+// description holds "#".
 inline constexpr auto PuntoNonCalcolabile =
-    "Punto %1 della stazione %2 non calcolabile: angolo zenitale nullo";
+    "Punto %1 della stazione %2 non calcolabile: angolo zenitale nullo. Una lettura di sola "
+    "direzione (per esempio di orientamento) si esclude dal calcolo scrivendo # nella sua "
+    "descrizione";
 inline constexpr auto ValoreFuoriColonna =
     "Il valore %1 (%2) non entra nella sua colonna del listato, che ha posto per %3 caratteri "
     "prima del punto decimale, segno compreso: il listato non \u00E8 stato completato";

@@ -13,6 +13,12 @@ inline constexpr auto NessunPunto = "Non sono stati rilevati punti da aggiornare
 inline constexpr auto StatoRecupero = "Recupero letture punti";
 inline constexpr auto TitoloRecupero = "RECUPERO LETTURE PUNTI";
 inline constexpr auto DomandaAggiornamento = "Aggiornamento letture?";
+// Asked for each of the points that the drawing leaves alike as the centre of a star, the last
+// taken without a question.
+inline constexpr auto DomandaCentro =
+    "Nel disegno le linee del layer LN che si incontrano in %1 non dicono quale di questi punti "
+    "sia la stazione: nessuno, o pi\u00F9 d'uno, ha il nome di una stazione o di un vertice del "
+    "lavoro.\n%2 \u00E8 la stazione da cui partono le letture?";
 inline constexpr auto DomandaSenzaOrientamento =
     "Le stazioni %1 non hanno una lettura gi\u00E0 presente su cui orientare le nuove: "
     "aggiungere anche le loro letture, con correzione 0?";

@@ -279,7 +279,7 @@ private:
             }
             const int posto = PostoDi(c_.codice);
             if (posto >= 0 && (tipo.posti & Bit(posto)))
-                posti_[posto] = posto == Scritta ? c_.valore : c_.ValoreNumerico();
+                posti_[posto] = posto == Scritta ? c_.valore : Valore(posto);
         }
         Inizio(tipo.nomeElenco, posti_[Colore]);
         Gruppo(riga_, posti_[X1], posti_[Y1], posti_[Z1]);
@@ -296,6 +296,12 @@ private:
             Campo(posti_[Scritta]);
         }
         return true;
+    }
+
+    // A point's coordinates are held to a survey's range; heights, angles and colours only to
+    // being numbers.
+    string_view Valore(int posto) const {
+        return posto <= Z2 ? c_.ValoreCoordinata() : c_.ValoreNumerico();
     }
 
     // The pending vertex, when it has its x, goes to the polyline's groups.
@@ -358,11 +364,11 @@ private:
     void CoordinataVertice(Vertice& vertice, int codice) {
         if (codice == 10) {
             ChiudiVertice(vertice);
-            vertice[0] = c_.ValoreNumerico();
+            vertice[0] = c_.ValoreCoordinata();
         } else if (codice == 20) {
-            vertice[1] = c_.ValoreNumerico();
+            vertice[1] = c_.ValoreCoordinata();
         } else if (codice == 30) {
-            vertice[2] = c_.ValoreNumerico();
+            vertice[2] = c_.ValoreCoordinata();
             ChiudiVertice(vertice);
         }
     }

@@ -53,8 +53,9 @@ struct EsitoConversione {
 // Throws Errore: 53/75 when the drawing cannot be read (the list is not touched), 76/75 when
 // the list cannot be written, 62 when the drawing ends between a group code and its value or
 // before its closing pair "0"/"EOF", or when a value the list gives as a number (a
-// coordinate, the colour, a height, an angle) is none (the description names the file and the
-// line). On any failure the list keeps what it held before.
+// coordinate, the colour, a height, an angle) is none, or a coordinate lies beyond a survey's
+// range (CoordinataMassimaRilievo) (the description names the file and the line). On any
+// failure the list keeps what it held before.
 EsitoConversione ConvertiDXF(const QString& percorsoDxf, const QString& percorsoElenco,
                              const QString& tipi, const QString& layer, std::int32_t& contatore);
 

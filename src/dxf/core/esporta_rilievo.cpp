@@ -93,9 +93,12 @@ QString PercorsoDisegno(const StatoProgramma& stato) {
     return FileCompagno(stato.PercorsoLavoro, QStringLiteral(".dxf"));
 }
 
-void Concluso(Interazione& interazione, const QString& disegno) {
+void Concluso(Interazione& interazione, const QString& disegno, const char* origine = nullptr) {
     interazione.beep();
-    interazione.messaggio(U(T::Creato) + Nativo(disegno));
+    QString testo = U(T::Creato) + Nativo(disegno);
+    if (origine)
+        testo += u'\n' + U(origine);
+    interazione.messaggio(testo);
 }
 
 // ---- the coordinates table ----
@@ -295,7 +298,8 @@ void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& param
     // The drawing and its index agree or both stay as they were: an index that cannot be put
     // in place takes the old drawing back.
     SostituisciDisegno(canale, disegno, [&] { indice.conferma(); });
-    Concluso(interazione, disegno);
+    Concluso(interazione, disegno,
+             ListatoNonOrientato(righe) ? T::DaNonOrientata : T::DaPoligonale);
     const QStringList confusi = NomiConfusiNellIndice(record);
     if (!confusi.isEmpty())
         interazione.messaggio(U(T::NomiConfusi).arg(Nativo(percorsoIndice), confusi.join(u'\n')));

@@ -22,6 +22,14 @@ struct StatoProgramma;
 
 namespace testi_esporta_dxf {
 inline constexpr auto Creato = "Creato file di interscambio ";
+// After Creato, for the listing's export: which computation wrote the listing drawn, since
+// each traverse command rewrites the one listing and the two give points in different frames.
+inline constexpr auto DaPoligonale =
+    "Il disegno riporta i punti del listato di Visualizza Poligonale, l'ultimo calcolo "
+    "eseguito.";
+inline constexpr auto DaNonOrientata =
+    "Il disegno riporta i punti del listato di Visualizza Poligonale non Orientata, l'ultimo "
+    "calcolo eseguito: le coordinate sono nel sistema locale delle stazioni non orientate.";
 inline constexpr auto TabellaVuota = "Nessuna punto di coordinate note inserito";
 inline constexpr auto CoordinataMancante = "%1 mancante";
 inline constexpr auto CoordinataNonNumerica = "%1 non numerica (%2)";
@@ -69,8 +77,9 @@ struct ParametriEsportazione {
 void EsportaPuntiDXF(StatoProgramma& stato, const ParametriEsportazione& parametri,
                      Interazione& interazione);
 
-// The points of the open job's result listing into the job drawing and the point index. A
-// missing listing or one without points: a message, nothing written. Names that the index's 8
+// The points of the open job's result listing into the job drawing and the point index; the
+// message of success says which computation wrote the listing. A missing listing or one
+// without points: a message, nothing written. Names that the index's 8
 // characters make equal are reported after the export. Failures throw Errore.
 void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& parametri,
                        Interazione& interazione);

@@ -1,11 +1,13 @@
 #include "dxf/core/lettore_coppie_dxf.h"
 
+#include "app/core/coordinata_rilievo.h"
 #include "platform/errore.h"
 #include "platform/testo/codifica_1252.h"
 #include "platform/testo/file_testo.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -268,6 +270,20 @@ string_view LettoreCoppieDxf::ValoreNumerico() const {
                              .arg(Testo1252(valore))
                              .arg(codice));
     return valore;
+}
+
+string_view LettoreCoppieDxf::ValoreCoordinata() const {
+    const string_view testo = ValoreNumerico();
+    if (!testo.empty() && !CoordinataRilievoAmmessa(Numerico()))
+        ErroreDisegnoDxf(
+            percorso_, numero_,
+            QStringLiteral("la coordinata \"%1\" del codice %2 è fuori misura: nessun rilievo "
+                           "supera %3 m")
+                .arg(Testo1252(valore))
+                .arg(codice)
+                .arg(QLocale(QLocale::Italian)
+                         .toString(static_cast<qlonglong>(CoordinataMassimaRilievo))));
+    return testo;
 }
 
 double LettoreCoppieDxf::Numerico() const {

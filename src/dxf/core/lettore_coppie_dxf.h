@@ -44,6 +44,10 @@ public:
     std::string_view ValoreNumerico() const;
     // The numeric value as a double (0 when empty); the checks of ValoreNumerico.
     double Numerico() const;
+    // The value of a coordinate (codes 10 to 38): the checks of ValoreNumerico, and a value
+    // beyond CoordinataMassimaRilievo stops the reading at its line (Errore 62 naming file and
+    // line), as a value that is no finite number does.
+    std::string_view ValoreCoordinata() const;
 
     const QString& Percorso() const { return percorso_; }
 

@@ -1,6 +1,7 @@
 #include "dxf/core/punti_listato.h"
 
 #include "compute/core/esporta_listato.h"
+#include "compute/core/righe_listato.h"
 #include "compute/core/testi_non_orientata.h"
 #include "platform/errore.h"
 
@@ -98,8 +99,9 @@ private:
     void PuntoBattuto(const QString& riga) {
         if (riga.mid(18, 1) == QLatin1String("*"))
             return; // a remark, not a point
-        Aggiungi(Etichetta(Colonne(riga, 2, 17), Colonne(riga, 19, 31)), Colonne(riga, 52, 62),
-                 Colonne(riga, 63, 73), Colonne(riga, 74, 82));
+        const righe_listato::ColonneBattuto c = righe_listato::ColonneDelBattuto(riga);
+        Aggiungi(Etichetta(Colonne(riga, 2, 17), Colonne(riga, 19, 31)), Colonne(riga, c.xDa, c.xA),
+                 Colonne(riga, c.yDa, c.yA), Colonne(riga, c.quotaDa, c.quotaA));
     }
 
     QString Etichetta(const QString& nome, const QString& descrizione) const {
@@ -121,6 +123,11 @@ private:
 };
 
 } // namespace
+
+bool ListatoNonOrientato(const QStringList& righe) {
+    return !righe.isEmpty() &&
+           righe.first() == QString::fromUtf8(testi_non_orientata::MarcaListato);
+}
 
 std::vector<PuntoListato> LeggiPuntiListato(const QStringList& righe, EtichettaPunto scelta,
                                             const QString& nomeListato) {

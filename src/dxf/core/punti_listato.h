@@ -25,6 +25,10 @@ struct PuntoListato {
     bool operator==(const PuntoListato&) const = default;
 };
 
+// Whether the listing is the unoriented traverse's (local frame), by its first line; else it
+// is the traverse's between tie-ins.
+bool ListatoNonOrientato(const QStringList& righe);
+
 // The points in the order the listing gives them. Radiated points whose description begins
 // with "*" are left out. Throws Errore 62 naming the listing and its last line when it ends
 // inside a block that must go on (the heading lines, a station block, the closing tie-in).

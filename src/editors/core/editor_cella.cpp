@@ -41,10 +41,7 @@ EsitoTasto FiltraTastoCella(const QString& tag, QChar tasto, const QString& test
                             qsizetype posizione) {
     if (tasto == QChar(CarattereInvio))
         return EsitoTasto::CampoSuccessivo; // swallowed: Enter commits when it goes down
-    const QChar tipo = tag.isEmpty() ? QChar(u'A') : tag.front();
-    if ((tasto == u',' || tasto == u'.') && !QStringLiteral("AMTIL").contains(tipo.toUpper()))
-        return FiltraTasto(tipo, u'.', QString(testo).replace(u',', u'.'), posizione);
-    return FiltraTasto(tipo, tasto, testo, posizione);
+    return FiltraTasto(tag.isEmpty() ? QChar(u'A') : tag.front(), tasto, testo, posizione);
 }
 
 QString TestoNonNumero(int riga, const QString& colonna, const QString& testo) {

@@ -45,10 +45,9 @@ struct InizioModifica {
 
 InizioModifica IniziaModifica(TipoColonna tipo, int tasto, const QString& testoCella);
 
-// The editor's key filter, by the first letter of its Tag. Enter is swallowed here (it acts
-// when it goes down, as a commit); Backspace passes; a refused key beeps. A number takes ","
-// as well as "." for its one decimal point, and "-" only at its start (`posizione`: where the
-// key's character goes, as FiltraTasto).
+// The editor's key filter, by the first letter of its Tag: FiltraTasto's rule, with Enter
+// swallowed here (it acts when it goes down, as a commit). A number cell keeps a typed "," as
+// it stands, since its rule (NumeroLeggibile) takes either decimal point.
 EsitoTasto FiltraTastoCella(const QString& tag, QChar tasto, const QString& testo,
                             qsizetype posizione);
 

@@ -330,19 +330,6 @@ QString ModuloFuoriCentro::TestoAmmesso(int casella) const {
     return AmmessoFuoriCentro(casella);
 }
 
-// A "," typed in a measure box is its decimal point, as on an Italian keyboard's keypad.
-bool ModuloFuoriCentro::eventFilter(QObject* oggetto, QEvent* evento) {
-    for (int i = PrimaCasellaMisura; i <= UltimaCasellaFuoriCentro; ++i)
-        if (oggetto == Dati(i) && VirgolaDecimale(oggetto, evento, i))
-            return true;
-    return ModuloRecord::eventFilter(oggetto, evento);
-}
-
-// A pasted number with a decimal comma, as Italian programs copy it, keeps its decimals.
-QString ModuloFuoriCentro::TestoIncollato(int casella, const QString& appunti) const {
-    return Misura(casella) ? IncollatoConVirgolaDecimale(appunti) : appunti;
-}
-
 int ModuloFuoriCentro::CasellaConFuoco() const {
     for (int i = 0; i <= UltimaCasellaFuoriCentro; ++i)
         if (Dati(i)->hasFocus())

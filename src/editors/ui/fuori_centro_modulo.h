@@ -60,8 +60,6 @@ protected:
     QString TestoAmmesso(int casella) const override;
     void ClicMemorizza() override;
     QPoint PosizioneIniziale(QSize dimensione) const override;
-    bool eventFilter(QObject* oggetto, QEvent* evento) override;
-    QString TestoIncollato(int casella, const QString& appunti) const override;
 
 private:
     void CreaCaselle();

@@ -6,6 +6,7 @@
 #include "map/core/lettore_disegni_dxf.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
+#include "platform/mappa/disegno_layer.h"
 #include "platform/mappa/mappa.h"
 
 #include <QDir>
@@ -119,14 +120,18 @@ bool ImportaMonografia(Mappa& mappa, const QString& scelto, const QString& fileM
     }
     mappa.RimuoviTutti();
     QString nota;
+    Rettangolo testi;
     for (auto& l : layer) {
         if (const auto* vettoriale = dynamic_cast<const LayerVettoriale*>(l.get()))
             nota += vettoriale->Nota();
+        testi.Allarga(EstensioneTestiDisegno(*l));
         mappa.AggiungiLayer(std::move(l));
     }
     // A drawing is framed on its lines and texts together (the texts' insertion points alone
-    // would cut its lines off), with a margin so that the lines on its edge show whole.
+    // would cut its lines off), the texts as they are drawn (a turned label at the drawing's
+    // edge runs out of its lines), with a margin so that the lines on its edge show whole.
     Rettangolo estensione = mappa.EstensioneCompleta();
+    estensione.Allarga(testi);
     if (GenereSchizzoFile(scelto) != GenereSchizzo::Immagine)
         estensione.ScalaRettangolo(MargineSchizzo);
     mappa.ImpostaEstensione(estensione);

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 #include <cmath>
 
 namespace gravo {
@@ -348,6 +349,64 @@ void DisegnaLineaSimbolo(QPainter& pittore, const std::vector<QPointF>& linea,
     pittore.setPen(PennaLinea(simbolo, vista.fattore));
     pittore.setBrush(Qt::NoBrush);
     pittore.drawPolyline(Schermo(linea, vista));
+}
+
+Rettangolo EstensioneTestiDisegno(const LayerMappa& layer) {
+    Rettangolo estensione;
+    const auto* vettoriale = dynamic_cast<const LayerVettoriale*>(&layer);
+    const auto* testi =
+        vettoriale ? std::get_if<RenditoreTestiDisegno>(&vettoriale->Renderer) : nullptr;
+    const DatiLayer* dati = vettoriale ? vettoriale->Dati() : nullptr;
+    if (!testi || !testi->Attivo || !testi->TestoAttivo || !dati)
+        return estensione;
+    const int iTesto = dati->PosizioneCampo(testi->Campo);
+    const int iAltezza = dati->PosizioneCampo(QStringLiteral("Height"));
+    const int iRotazione = dati->PosizioneCampo(QStringLiteral("Rotation"));
+    const int iOrizzontale = dati->PosizioneCampo(QStringLiteral("HAlign"));
+    const int iVerticale = dati->PosizioneCampo(QStringLiteral("VAlign"));
+    const int iLarghezza = dati->PosizioneCampo(QStringLiteral("WidthFactor"));
+    if (iTesto < 0 || iAltezza < 0)
+        return estensione;
+    // Measured as DisegnaTesto draws, at a size where the font's rounding does not count: the
+    // capitals `Campione` pixels tall, a pixel then height / Campione metres.
+    constexpr double Campione = 1000;
+    QFont carattere(QStringLiteral("Arial"));
+    carattere.setPixelSize(std::max(1, DimensioneDaMaiuscole(carattere, Campione)));
+    const QFontMetricsF misure(carattere);
+    for (const ElementoMappa& e : dati->Elementi()) {
+        const QString testo = TestoAttributo(e.attributi.value(iTesto));
+        const double altezza = e.attributi.value(iAltezza).toDouble();
+        if (testo.isEmpty() || !(altezza > 0) || e.parti.empty() || e.parti.front().empty())
+            continue;
+        FormaTestoDxf forma;
+        if (iOrizzontale >= 0)
+            forma.orizzontale = e.attributi.value(iOrizzontale).toInt();
+        if (iVerticale >= 0)
+            forma.verticale = e.attributi.value(iVerticale).toInt();
+        if (iLarghezza >= 0)
+            forma.larghezza = e.attributi.value(iLarghezza).toDouble();
+        const double larghezza = misure.horizontalAdvance(testo);
+        const QPointF scostamento = ScostamentoDxf(forma, misure, larghezza);
+        const double fattore = forma.larghezza > 0 ? forma.larghezza : 1;
+        // The box in the text's own pixels, y downwards as the painter draws it.
+        const double x0 = scostamento.x() * fattore;
+        const double x1 = (scostamento.x() + larghezza) * fattore;
+        const double y0 = scostamento.y() - misure.ascent();
+        const double y1 = scostamento.y() + misure.descent();
+        const double metri = altezza / Campione;
+        const double angolo =
+            qDegreesToRadians(iRotazione >= 0 ? e.attributi.value(iRotazione).toDouble() : 0);
+        const QPointF punto = e.parti.front().front();
+        for (const QPointF angoloBox :
+             {QPointF(x0, y0), QPointF(x1, y0), QPointF(x0, y1), QPointF(x1, y1)}) {
+            // On the map y runs upwards, and the text turns counter-clockwise.
+            const double u = angoloBox.x() * metri;
+            const double v = -angoloBox.y() * metri;
+            estensione.Allarga(QPointF(punto.x() + u * std::cos(angolo) - v * std::sin(angolo),
+                                       punto.y() + u * std::sin(angolo) + v * std::cos(angolo)));
+        }
+    }
+    return estensione;
 }
 
 } // namespace gravo

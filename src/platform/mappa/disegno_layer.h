@@ -27,6 +27,11 @@ struct Vista {
 };
 
 void DisegnaLayer(QPainter& pittore, const LayerMappa& layer, const Vista& vista);
+// What a layer of a drawing's texts (drawn by the drawing-text renderer) covers on the map,
+// in metres: each text's box as it is drawn, turned about its point with the text; empty for
+// any other layer. A layer's own extent holds only the texts' points, and a frame on it would
+// cut the texts that run out of the drawing's lines.
+Rettangolo EstensioneTestiDisegno(const LayerMappa& layer);
 // A line or a polygon's outline with a symbol, over the view.
 void DisegnaLineaSimbolo(QPainter& pittore, const std::vector<QPointF>& linea,
                          const Simbolo& simbolo, const Vista& vista);

@@ -1,7 +1,6 @@
 #include "pregeo/ui/modulo_riga.h"
 
 #include "app/core/messaggio_stato.h"
-#include "app/core/tag_campo.h"
 #include "platform/interazione/interazione.h"
 
 #include <QComboBox>
@@ -16,12 +15,6 @@ namespace gravo {
 namespace {
 
 const QChar Separatore = QLatin1Char('|');
-
-// The boxes whose text is a decimal number: "," typed or pasted is their decimal point.
-bool Decimale(const QString& tag) {
-    const QChar tipo = TagCampo(tag).Tipo();
-    return tipo == u'S' || tipo == u'D' || tipo == u'C';
-}
 
 } // namespace
 
@@ -176,8 +169,6 @@ bool ModuloRiga::eventFilter(QObject* oggetto, QEvent* evento) {
             RifiutaSeparatore();
             return true;
         }
-        if (Decimale(Tag(casella)) && VirgolaDecimale(oggetto, evento, casella))
-            return true;
         // In an editor of one box there is no next box to go to: Enter ends the editing as
         // "&Chiudi" does.
         if (UltimoCampo() == 0 && elenchi_.empty() &&
@@ -189,14 +180,13 @@ bool ModuloRiga::eventFilter(QObject* oggetto, QEvent* evento) {
     return ModuloCampi::eventFilter(oggetto, evento);
 }
 
-// A pasted "|" would split the record: the whole paste is refused. A decimal comma pasted into a
-// number box is its decimal point, unless the text holds "." as well.
-QString ModuloRiga::TestoIncollato(int casella, const QString& appunti) const {
+// A pasted "|" would split the record: the whole paste is refused.
+QString ModuloRiga::TestoIncollato(int, const QString& appunti) const {
     if (appunti.contains(Separatore)) {
         RifiutaSeparatore();
         return {};
     }
-    return Decimale(Tag(casella)) ? IncollatoConVirgolaDecimale(appunti) : appunti;
+    return appunti;
 }
 
 void ModuloRiga::ScaricaModulo() {

@@ -29,13 +29,26 @@ TEST(FiltraTasto, CaratteriPerLetteraDiTipo) {
         {'D', u'.', "1", A},
         {'D', u'.', "1.5", R},
         {'D', u'-', "-1", R},
-        {'D', u',', "", R},
+        // "," is the decimal point of every decimal number, counted with "."; a whole number
+        // takes neither.
+        {'D', u',', "", A},
+        {'S', u',', "12", A},
+        {'D', u',', "1.5", R},
+        {'D', u'.', "1,5", R},
+        {'C', u',', "1,", R},
+        {'L', u',', "-235", R},
+        {'T', u',', "12", R},
         {'I', u'.', "", R},
         {'L', u'.', "", R},
         {'I', u'-', "", A},
         {'S', u'x', "", R},
         {'D', 22, "", R},
         {'T', 22, "", R},
+        // The editing shortcuts' control characters type nothing: the box acts on them.
+        {'D', 1, "1.5", A},  // Ctrl+A
+        {'L', 3, "12", A},   // Ctrl+C
+        {'S', 24, "1.5", A}, // Ctrl+X
+        {'T', 26, "1/", A},  // Ctrl+Z
         // "-" signs a number only at its start: never after a digit ("1-2"), nor before the
         // decimal point inside it; at the start of a typed number it is welcome.
         {'C', u'-', "1", R},
@@ -70,8 +83,11 @@ TEST(FiltraIncolla, ComeBattutoCarattereDopoCarattere) {
         {'D', "1.2.3", "", 0, 0, "1.23", true},
         {'D', "-4.5", "0.1", 0, 3, "-4.5", false},
         {'D', ".5", "0.1", 2, 1, "5", true}, // the "." of the text counts, as for a key
-        {'D', "0,03", "", 0, 0, "003", true},
-        {'I', "12.5", "", 0, 0, "125", true},
+        {'D', "0,03", "", 0, 0, "0.03", false},
+        {'S', "1.234,5", "", 0, 0, "1.2345", true}, // with a point the commas group thousands
+        {'D', "1\t2", "", 0, 0, "12", true},
+        {'I', "12.5", "", 0, 0, "", true},
+        {'L', "-235,5", "7", 0, 1, "", true},
         {'T', "12/03/2020", "", 0, 0, "12/03/2020", false},
         {'T', "12-03-2020", "", 0, 0, "12032020", true},
         {'D', "7.25\r\n", "", 0, 0, "7.25", false}, // a copied cell's line end

@@ -78,6 +78,12 @@ TEST(CoppieDxfTest, DisegnoGuastoNominaFileERiga) {
     } casi[] = {
         {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n", 62, "riga 7: il file termina dopo un codice"},
         {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1e300\n0\nEOF\n", 6, "riga 8: coordinata fuori"},
+        // Beyond any survey, though a count of ten-thousandths would hold it: a stray point
+        // would become a reading of as many metres.
+        {"0\nSECTION\n2\nENTITIES\n0\nTEXT\n10\n1e12\n0\nEOF\n", 6,
+         "riga 8: coordinata fuori misura (1E12): nessun rilievo supera 1.000.000.000 m"},
+        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n-1000000000.1\n0\nEOF\n", 6,
+         "riga 14: coordinata fuori misura"},
     };
     for (const auto& c : casi) {
         cartella.scrivi("g.dxf", c.contenuto);
@@ -90,6 +96,17 @@ TEST(CoppieDxfTest, DisegnoGuastoNominaFileERiga) {
             EXPECT_TRUE(errore.descrizione().contains(c.testo)) << errore.what();
         }
     }
+}
+
+// The largest coordinate a survey holds is read, national-grid values among them.
+TEST(CoppieDxfTest, CoordinateFinoAlLimite) {
+    CartellaProva cartella;
+    cartella.scrivi("n.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nLN\n10\n1500000.1234\n20\n"
+                             "5000000.5678\n11\n-1000000000\n21\n1e9\n0\nEOF\n");
+    const std::vector<EntitaDxf> entita = LeggiEntitaDxf(cartella.file("n.dxf"));
+    ASSERT_EQ(entita.size(), 1u);
+    EXPECT_EQ(entita[0].primo, (PuntoDisegno{15000001234, 50000005678}));
+    EXPECT_EQ(entita[0].secondo, (PuntoDisegno{-10000000000000, 10000000000000}));
 }
 
 // The last entity is taken only when a code 0 follows it; nothing before the ENTITIES section

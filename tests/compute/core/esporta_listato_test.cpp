@@ -131,9 +131,9 @@ TEST(EsportaListato, LetturaIndipendenteDelGSI) {
                 EXPECT_NEAR(r.valori.at(22), 100, 1e-9);
                 EXPECT_NEAR(r.valori.at(31), numero(i, 33, 40), 1e-9);
                 EXPECT_NEAR(r.valori.at(87), altezza, 1e-9);
-                EXPECT_NEAR(r.valori.at(82), numero(i, 53, 62), 1e-9);
-                EXPECT_NEAR(r.valori.at(81), numero(i, 64, 73), 1e-9);
-                EXPECT_NEAR(r.valori.at(83), numero(i, 75, 82), 1e-9);
+                EXPECT_NEAR(r.valori.at(82), numero(i, 53, 63), 1e-9);
+                EXPECT_NEAR(r.valori.at(81), numero(i, 65, 75), 1e-9);
+                EXPECT_NEAR(r.valori.at(83), numero(i, 77, 84), 1e-9);
             }
         }
     }

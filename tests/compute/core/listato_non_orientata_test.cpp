@@ -101,9 +101,9 @@ TEST_F(ListatoNonOrientataTest, ListatoDelLavoroDaGeometriaNota) {
         });
         ASSERT_NE(riga, righe.end()) << p.nome.toStdString();
         const qsizetype i = riga - righe.begin();
-        alMillimetro(numero(i, 53, 62), p.x, p.nome + " X");
-        alMillimetro(numero(i, 64, 73), p.y, p.nome + " Y");
-        alMillimetro(numero(i, 75, 82), p.z, p.nome + " quota");
+        alMillimetro(numero(i, 53, 63), p.x, p.nome + " X");
+        alMillimetro(numero(i, 65, 75), p.y, p.nome + " Y");
+        alMillimetro(numero(i, 77, 84), p.z, p.nome + " quota");
     }
     EXPECT_EQ(righe.filter(QStringLiteral("-   PUNTI BATTUTI")).size(), 6);
     Uguali(righe, Righe(fixture("compute/poligonale_non_orientata.out")));

@@ -155,9 +155,9 @@ void ControllaConCalcoloIndipendente(const QStringList& righe, const indipendent
             EXPECT_EQ(righe[i + 1].mid(1, 16).trimmed(), p.nome);
             vicino(numero(i + 1, 33, 40), p.distanza, 2, "distanza del punto");
             vicino(numero(i + 1, 43, 51), p.azimut, 4, "azimut del punto");
-            vicino(numero(i + 1, 53, 62), p.p.x, 3, "X del punto");
-            vicino(numero(i + 1, 64, 73), p.p.y, 3, "Y del punto");
-            vicino(numero(i + 1, 75, 82), p.p.z, 3, "quota del punto");
+            vicino(numero(i + 1, 53, 63), p.p.x, 3, "X del punto");
+            vicino(numero(i + 1, 65, 75), p.p.y, 3, "Y del punto");
+            vicino(numero(i + 1, 77, 84), p.p.z, 3, "quota del punto");
         }
     }
     EXPECT_EQ(punto, r.punti.size());
@@ -273,14 +273,18 @@ TEST_F(ListatoPoligonaleTest, SenzaStazioniDueRigheVuote) {
     EXPECT_EQ(ui.ultimoStato(), QStringLiteral("Pronto"));
 }
 
-// A radiated point that cannot be computed stops the command with the error box naming it:
-// no listing is shown, and the file holds only the lines written before.
+// A radiated point that cannot be computed stops the command with the error box naming it and
+// saying how a reading of direction only is left out: no listing is shown, and the file holds
+// only the lines written before. Marked as the message says, the reading is left out and the
+// listing is complete.
 TEST_F(ListatoPoligonaleTest, PuntoNonCalcolabileFermaIlComando) {
     ScriviLavoroPoligonale(*stato.DbLavoro);
     AggiungiLettura(*stato.DbLavoro, "S2", "99", "", {"1.3", "10", "0", "0"});
-    ui.attendiMessaggio(
-        "The following Error occurred:\r\n\r\nPunto 99 della stazione S2 non calcolabile: "
-        "angolo zenitale nullo\r\nNumber: 11");
+    const QString errore = QStringLiteral(
+        "Punto 99 della stazione S2 non calcolabile: angolo zenitale nullo. Una lettura di sola "
+        "direzione (per esempio di orientamento) si esclude dal calcolo scrivendo # nella sua "
+        "descrizione");
+    ui.attendiMessaggio("The following Error occurred:\r\n\r\n" + errore + "\r\nNumber: 11");
     EXPECT_FALSE(ScriviListatoPoligonale(stato, ui).has_value());
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
     EXPECT_EQ(ui.ultimoStato(), QStringLiteral("Pronto"));
@@ -289,10 +293,19 @@ TEST_F(ListatoPoligonaleTest, PuntoNonCalcolabileFermaIlComando) {
     EXPECT_EQ(righe.first(), QStringLiteral("POLIGONALE COMPENSATA"));
     EXPECT_FALSE(righe.join('\n').contains(QStringLiteral("PUNTI BATTUTI")));
     // The listing says where it stops, and no export takes the stations it holds.
-    EXPECT_EQ(righe.last(), QStringLiteral("*** CALCOLO INTERROTTO: Punto 99 della stazione S2 non "
-                                           "calcolabile: angolo zenitale nullo ***"));
+    EXPECT_EQ(righe.last(), "*** CALCOLO INTERROTTO: " + errore + " ***");
     EXPECT_THROW(RigheGSI(righe, "rilievo.out"), RifiutoEsportazione);
     EXPECT_THROW(RigheGeosoft(righe, "rilievo.out"), RifiutoEsportazione);
+
+    stato.DbLavoro->Execute(
+        QStringLiteral("UPDATE Punti_battuti SET Descrizione = 'orient. # campanile' WHERE "
+                       "Punto = '99'"));
+    ASSERT_TRUE(ScriviListatoPoligonale(stato, ui).has_value());
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    const QString listato = Righe(cartella.file("rilievo.out")).join('\n');
+    EXPECT_TRUE(listato.contains(QStringLiteral("PUNTI BATTUTI")));
+    EXPECT_FALSE(listato.contains(QStringLiteral("CALCOLO INTERROTTO")));
+    EXPECT_FALSE(listato.contains(QStringLiteral("\n 99 "))) << "the marked reading left out";
 }
 
 // The closure lines hold a gross error whole: the line grows by what the number needs and the
@@ -312,21 +325,24 @@ TEST(RigheListato, ChiusureGrossolaneScritteIntere) {
     }
 }
 
-// A number keeps its place in the point line (a negative X ends in column 62); a national-grid
-// X or Y takes the blank before its column (X 52-62, Y 63-73, where the readers take them);
-// one too wide for that is refused by name rather than written without its leading digits.
+// A number keeps its place in the point line (a negative X ends in column 63); a national-grid
+// X or Y fills its column and a blank still parts it from the value before (X 53-63, Y 65-75,
+// where the readers take them), so a person reads three numbers; one too wide for its column
+// is refused by name rather than written without its leading digits.
 TEST(RigheListato, NumeriInColonna) {
     const QString riga = righe_listato::PuntoBattuto("12", "MURO", 10, 50, -1234.5, 20, 100);
-    EXPECT_EQ(riga.mid(51, 11), QStringLiteral("  -1234.500"));
-    EXPECT_EQ(riga.size(), 82);
+    EXPECT_EQ(riga.mid(52, 11), QStringLiteral("  -1234.500"));
+    EXPECT_EQ(riga.size(), 84);
     const QString nazionale =
         righe_listato::PuntoBattuto("12", "MURO", 10, 399.99996, 1500000.1234, 5000000.4567, 100);
     EXPECT_EQ(nazionale.toStdString(), " 12              -MURO             10.00   400.0000"
-                                       "1500000.1235000000.457  100.000");
-    EXPECT_EQ(nazionale.mid(42, 9), QStringLiteral(" 400.0000")); // azimuth 43-51
-    EXPECT_EQ(nazionale.mid(51, 11), QStringLiteral("1500000.123"));
-    EXPECT_EQ(nazionale.mid(62, 11), QStringLiteral("5000000.457"));
-    EXPECT_EQ(nazionale.mid(74, 8), QStringLiteral(" 100.000"));
+                                       " 1500000.123 5000000.457  100.000");
+    const QStringList numeri = nazionale.mid(32).split(u' ', Qt::SkipEmptyParts);
+    EXPECT_EQ(numeri, (QStringList{"10.00", "400.0000", "1500000.123", "5000000.457", "100.000"}));
+    const righe_listato::ColonneBattuto c = righe_listato::ColonneDelBattuto(nazionale);
+    EXPECT_EQ(nazionale.mid(c.xDa - 1, c.xA - c.xDa + 1), QStringLiteral("1500000.123"));
+    EXPECT_EQ(nazionale.mid(c.yDa - 1, c.yA - c.yDa + 1), QStringLiteral("5000000.457"));
+    EXPECT_EQ(nazionale.mid(c.quotaDa - 1, c.quotaA - c.quotaDa + 1), QStringLiteral(" 100.000"));
     // A leg's number past 99 keeps its last two digits: a traverse may have up to 205 stations.
     EXPECT_EQ(righe_listato::Lato(105, 12.5, 30), QStringLiteral("  05    12.5000     30.00"));
     // The message says how wide the column is: X "#####0.000" has 6 places before the point,

@@ -286,6 +286,48 @@ TEST_F(RecuperaLettureTest, MessaggiCheConcludono) {
     }
 }
 
+// Two stations sighting the same two points and nothing else. Labelled S and V1, a station
+// and an isolated vertex of the job, they are the stars' centres, though the point 901 comes
+// first by its coordinates; labelled with names the job does not know, the user is asked.
+TEST_F(RecuperaLettureTest, CentriDaiNomiDelLavoro) {
+    const auto disegnoQuadro = [this](const char* a, const char* b) {
+        QByteArray dxf = "0\nSECTION\n2\nENTITIES\n";
+        const auto linea = [&dxf](const char* x1, const char* y1, const char* x2, const char* y2) {
+            dxf += QByteArray("0\nLINE\n8\nLN\n10\n") + x1 + "\n20\n" + y1 + "\n11\n" + x2 +
+                   "\n21\n" + y2 + "\n";
+        };
+        const auto testo = [&dxf](const char* x, const char* y, const char* t) {
+            dxf += QByteArray("0\nTEXT\n8\nLN\n10\n") + x + "\n20\n" + y + "\n1\n" + t + "\n";
+        };
+        linea("1000", "2150", "1100", "2100");
+        linea("1000", "2150", "1190", "2190");
+        linea("1300", "2150", "1100", "2100");
+        linea("1300", "2150", "1190", "2190");
+        testo("1100", "2100", a);
+        testo("1190", "2190", b);
+        testo("1000", "2150", "901");
+        testo("1300", "2150", "902");
+        cartella.scrivi("rilievo.dxf", dxf + "0\nENDSEC\n0\nEOF\n");
+    };
+    const auto stazioni = [this] {
+        QStringList trovate;
+        for (const QString& riga : QString::fromLatin1(cartella.leggi("programma/stampa.out"))
+                                       .split(QStringLiteral("\r\n")))
+            if (riga.startsWith(U(T::RigaStazione)))
+                trovate.append(riga.mid(QString::fromUtf8(T::RigaStazione).size()).trimmed());
+        return trovate;
+    };
+    disegnoQuadro("S", "V1");
+    Esegui(false);
+    EXPECT_EQ(stazioni(), (QStringList{"S", "V1"}));
+
+    disegnoQuadro("X1", "X2");
+    ui.attendiDomanda(U(T::DomandaCentro).arg(QStringLiteral("901, X1"), QStringLiteral("901")),
+                      false);
+    Esegui(false);
+    EXPECT_EQ(stazioni(), (QStringList{"X1", "X2"}));
+}
+
 // Lines and labels drawn inside blocks are not read: the command says so before going on.
 TEST_F(RecuperaLettureTest, BlocchiNonLettiDetti) {
     cartella.scrivi("rilievo.dxf", "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\nLN\n2\nSTELLA\n"

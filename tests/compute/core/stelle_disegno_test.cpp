@@ -74,6 +74,49 @@ TEST(StelleDisegnoTest, DueStazioniSuUnPunto) {
     }
 }
 
+// Two stations sighting the same two points and nothing else: all four points meet two lines
+// and none runs out to a new point. The job's names make S2 and S3 the centres (by coordinates
+// alone the point 901 came first); without names the two ends of the first line are asked
+// about, and the answer decides; with nobody to ask the first by its coordinates stays.
+TEST(StelleDisegnoTest, StazioniDalNomeNelLavoro) {
+    const PuntoDisegno p901 = P(100, 200), p902 = P(200, 200), s2 = P(150, 50), s3 = P(150, 350);
+    const std::vector<EntitaDxf> entita = {
+        Linea(s2, p901), Linea(s2, p902), Linea(s3, p901),    Linea(s3, p902),
+        Testo("S2", s2), Testo("S3", s3), Testo("901", p901), Testo("902", p902),
+    };
+    QStringList domande;
+    const auto risposta = [&domande](bool si) {
+        return [&domande, si](const QStringList& punti, const QString& punto) {
+            domande.append(punti.join(u',') + u'?' + punto);
+            return si;
+        };
+    };
+    struct Caso {
+        const char* nome;
+        SceltaCentri scelta;
+        std::vector<PuntoDisegno> centri;
+        QStringList domande;
+    };
+    const Caso casi[] = {
+        {"stazioni del lavoro", {{"S1", "S2", "S3"}, risposta(true)}, {s2, s3}, {}},
+        {"nessun nome, risposta no", {{"V9"}, risposta(false)}, {s2, s3}, {"901,S2?901"}},
+        {"nessun nome, risposta sì", {{}, risposta(true)}, {p901, p902}, {"901,S2?901"}},
+        {"entrambi del lavoro", {{"901", "S2", "S3"}, risposta(false)}, {s2, s3}, {"901,S2?901"}},
+        {"nessuno a cui chiedere", {}, {p901, p902}, {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        domande.clear();
+        const DisegnoLetture d = RaccogliStelle(entita, c.scelta);
+        ASSERT_EQ(d.stelle.size(), c.centri.size());
+        for (size_t i = 0; i < c.centri.size(); ++i) {
+            EXPECT_EQ(d.stelle[i].centro(), c.centri[i]) << i;
+            ASSERT_EQ(d.stelle[i].linee.size(), 2u) << i;
+        }
+        EXPECT_EQ(domande, c.domande);
+    }
+}
+
 // The first label at a point wins; a label names a point only when it agrees with it to four
 // decimals.
 TEST(StelleDisegnoTest, EtichettePerPuntoEsatto) {

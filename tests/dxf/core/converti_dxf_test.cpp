@@ -156,8 +156,8 @@ TEST(ConvertiDxfTest, OgniFineRigaELaTabellaDeiLayer) {
 
 // A drawing larger than the reader's buffer (1 MB): a comment whose CR LF is cut by the
 // first refill, 60 000 points whose line ends change from line to line (CR LF, LF, a lone CR),
-// and in the middle a text of 1.5 MB, longer than the buffer. Every point comes out whole and in order, the text
-// whole.
+// and in the middle a text of 1.5 MB, longer than the buffer. Every point comes out whole and in
+// order, the text whole.
 TEST(ConvertiDxfTest, DisegnoPiuGrandeDelBuffer) {
     const QByteArray fini[] = {"\r\n", "\n", "\r"};
     QByteArray disegno;
@@ -252,6 +252,50 @@ TEST(ConvertiDxfTest, DisegnoTroncatoNonNumericoOMancante) {
         EXPECT_EQ(e.numero(), 53);
     }
     EXPECT_FALSE(QFileInfo::exists(cartella.file("e.tmp")));
+}
+
+// A coordinate no survey can hold (beyond CoordinataMassimaRilievo, a thousand million metres)
+// stops the reading at its line, naming the file, in every kind of entity and in a polyline's
+// vertices; a height or an angle is no coordinate, and the range's own end and national-grid
+// values are read.
+TEST(ConvertiDxfTest, CoordinateOltreOgniRilievo) {
+    const auto soloEntita = [](const char* entita) {
+        return Disegno(Dividi({"  0|SECTION|  2|ENTITIES", entita, "  0|ENDSEC|  0|EOF"}));
+    };
+    const struct {
+        const char* entita;
+        int riga; // 0: read
+    } casi[] = {
+        {"  0|TEXT|  8|LN| 10|1e20| 20|2| 40|1|  1|901", 10},
+        {"  0|TEXT|  8|LN| 10|1| 20|-1e300| 40|1|  1|901", 12},
+        {"  0|LINE|  8|LN| 10|0| 20|0| 30|0| 11|1000000000.001| 21|2", 16},
+        {"  0|POINT|  8|LN| 10|1| 20|2| 30|5e9", 14},
+        {"  0|LWPOLYLINE|  8|LN| 10|1| 20|2| 10|3| 20|2D10", 16},
+        {"  0|CIRCLE|  8|LN| 10|1500000.125| 20|5000000.5| 40|2e9", 0},
+        {"  0|TEXT|  8|LN| 10|-1e9| 20|1E+9| 40|1| 50|1e12|  1|901", 0},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.entita);
+        CartellaProva cartella;
+        cartella.scrivi("d.dxf", soloEntita(caso.entita));
+        std::int32_t contatore = 0;
+        try {
+            ConvertiDXF(cartella.file("d.dxf"), cartella.file("e.tmp"), {}, {}, contatore);
+            EXPECT_EQ(caso.riga, 0) << "nessun errore";
+        } catch (const Errore& e) {
+            EXPECT_NE(caso.riga, 0) << e.descrizione().toStdString();
+            EXPECT_EQ(e.numero(), 62);
+            EXPECT_TRUE(e.descrizione().startsWith(
+                QStringLiteral("File DXF %1, riga %2: la coordinata ")
+                    .arg(QDir::toNativeSeparators(cartella.file("d.dxf")))
+                    .arg(caso.riga)))
+                << e.descrizione().toStdString();
+            EXPECT_TRUE(e.descrizione().endsWith(
+                QString::fromUtf8("è fuori misura: nessun rilievo supera 1.000.000.000 m")))
+                << e.descrizione().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(cartella.file("e.tmp")));
+        }
+    }
 }
 
 // Drawings of three releases written by another program: R12 with a POLYLINE, R2000 and R2018

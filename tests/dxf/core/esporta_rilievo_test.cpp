@@ -104,6 +104,8 @@ protected:
         return lavoro.cartella.file(QStringLiteral("LAVORO") + U(estensione));
     }
     QString Creato() const { return U(T::Creato) + QDir::toNativeSeparators(File(".dxf")); }
+    // The listing's export says which computation wrote the listing it drew.
+    QString CreatoDa(const char* origine) const { return Creato() + u'\n' + U(origine); }
     void Listato(const QString& fixtureNome) const {
         ASSERT_TRUE(QFile::copy(fixture(fixtureNome), File(".out")));
     }
@@ -179,7 +181,7 @@ TEST_F(EsportaRilievoTest, ListatoOrientatoEIndice) {
     p.raggio = 0;
     p.treDimensioni = true;
     p.etichetta = EtichettaPunto::CodiceEDescrizione;
-    ui.attendiMessaggio(Creato());
+    ui.attendiMessaggio(CreatoDa(T::DaPoligonale));
     EsportaRilievoDXF(lavoro.stato, p, ui);
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
     EXPECT_FALSE(QFileInfo::exists(File(".dxf.bak")));
@@ -218,7 +220,7 @@ TEST_F(EsportaRilievoTest, DecimaliInclinazioneENomiConfusi) {
     p.decimali = 0;
     p.inclinazione = QStringLiteral("-");
     p.etichetta = EtichettaPunto::Descrizione;
-    ui.attendiMessaggio(Creato());
+    ui.attendiMessaggio(CreatoDa(T::DaNonOrientata));
     ui.attendiMessaggio(
         U(T::NomiConfusi)
             .arg(QDir::toNativeSeparators(File(".ord")), QStringLiteral("PUNTO0001 / PUNTO0002")));

@@ -1,5 +1,6 @@
 #include "dxf/core/punti_listato.h"
 
+#include "compute/core/righe_listato.h"
 #include "platform/errore.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
@@ -70,6 +71,27 @@ TEST(PuntiListatoTest, PoligonaleNonOrientata) {
     ASSERT_EQ(letti.size(), attesi.size());
     for (size_t i = 0; i < attesi.size(); ++i)
         EXPECT_EQ(letti[i], attesi[i]) << i;
+}
+
+// National-grid points: a line as the listing writes it now (a blank before X and before Y)
+// and one of a listing written before (X and Y run together at their old columns) both give
+// the point's own values.
+TEST(PuntiListatoTest, CoordinateNazionaliNeiDueTracciati) {
+    const QStringList righe = {
+        QStringLiteral("POLIGONALE NON ORIENTATA"),
+        QString(83, u'-'),
+        righe_listato::PuntoBattuto("901", "CONFINE", 60.6, 84.9125, 4912543.7311, 1500368.114,
+                                    -12.5),
+        QStringLiteral(" 902             -MURO             60.60    84.9125"
+                       "4912543.7311500368.114  -12.500"),
+    };
+    ASSERT_EQ(righe[2].size(), 84);
+    ASSERT_EQ(righe[3].size(), 82);
+    const std::vector<PuntoListato> attesi = {
+        {"901", "4912543.731", "1500368.114", "-12.500"},
+        {"902", "4912543.731", "1500368.114", "-12.500"},
+    };
+    EXPECT_EQ(LeggiPuntiListato(righe, EtichettaPunto::Codice, "l"), attesi);
 }
 
 // A station whose name holds a blank keeps its whole name, up to the heading's marker.

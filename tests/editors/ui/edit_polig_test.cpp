@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -84,6 +85,36 @@ protected:
     InterazioneScritta ui;
     std::unique_ptr<EditPolig> editor;
 };
+
+// The editing shortcuts in a number cell, as the keyboard sends them (Ctrl with the key's
+// control character): select all, copy, cut and undo act, and none beeps.
+TEST_F(EditPoligTest, ScorciatoieNellaCellaNumerica) {
+    prova::AggiungiStazione(db(), "S1", {"1.55"});
+    Apri();
+    Vai(1, 2);
+    QTest::keyClick(editor->Lavori(), Qt::Key_F2);
+    QLineEdit* cella = editor->TxtEdit();
+    ASSERT_TRUE(editor->InModifica());
+    const auto conControl = [cella](Qt::Key tasto) {
+        const QString testo(QChar(static_cast<char16_t>(tasto - Qt::Key_A + 1)));
+        QKeyEvent premuto(QEvent::KeyPress, tasto, Qt::ControlModifier, testo);
+        QCoreApplication::sendEvent(cella, &premuto);
+        QKeyEvent rilasciato(QEvent::KeyRelease, tasto, Qt::ControlModifier, testo);
+        QCoreApplication::sendEvent(cella, &rilasciato);
+    };
+    QTest::keyClicks(cella, "2,5");
+    EXPECT_EQ(cella->text(), "1.5525") << "a second decimal point refused";
+    conControl(Qt::Key_A);
+    EXPECT_EQ(cella->selectedText(), cella->text());
+    conControl(Qt::Key_C);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "1.5525");
+    conControl(Qt::Key_X);
+    EXPECT_EQ(cella->text(), "");
+    conControl(Qt::Key_Z);
+    EXPECT_EQ(cella->text(), "1.5525");
+    EXPECT_EQ(ui.contaBeep(), 1) << "only the comma after the point";
+    QTest::keyClick(cella, Qt::Key_Escape);
+}
 
 TEST_F(EditPoligTest, ApreLaTabellaConIntestazioniEConteggio) {
     prova::AggiungiStazione(db(), "S1", {"1.55"});

@@ -382,6 +382,36 @@ TEST_F(FuoriCentroTest, ListatoComeDalleRigheScritteDirettamente) {
     EXPECT_EQ(RigheListato(archivio.stato, interazione), attese);
 }
 
+// A label turned along the drawing's edge runs out of the lines: the sketch is framed on the
+// text as drawn, so the stored picture (the map's view) holds it whole. "CONFINE NORD", capitals 10
+// m tall, turned 90 degrees at the east side of a 100 x 60 m plot, runs north from y 30 for at
+// least 5 m a character (60 m); the lines alone reach y 60.
+TEST_F(FuoriCentroTest, MonografiaInquadraITesti) {
+    const QString cartella = archivio.stato.CartellaLavoro;
+    ScriviFileTesto(
+        QDir(cartella).filePath("lotto.dxf"),
+        {"0",   "SECTION", "2",    "ENTITIES", "0",   "LINE", "8",   "0",   "10",
+         "0",   "20",      "0",    "11",       "100", "21",   "0",   "0",   "LINE",
+         "8",   "0",       "10",   "100",      "20",  "0",    "11",  "100", "21",
+         "60",  "0",       "LINE", "8",        "0",   "10",   "100", "20",  "60",
+         "11",  "0",       "21",   "60",       "0",   "TEXT", "8",   "0",   "10",
+         "100", "20",      "30",   "40",       "10",  "50",   "90",  "1",   "CONFINE NORD",
+         "0",   "ENDSEC",  "0",    "EOF"});
+    QWidget principale;
+    MenuPopup popup(archivio.stato, &principale);
+    ModuloFuoriCentro modulo(archivio.stato, interazione, nullptr, &popup);
+    Mostra(modulo);
+    Scheda(modulo, 2);
+    Mappa* mappa = modulo.MappaMonografia(0);
+    interazione.attendiFile(QDir(cartella).filePath("lotto.dxf"));
+    QTest::mouseDClick(mappa, Qt::LeftButton, {}, {20, 20});
+    ASSERT_EQ(mappa->NumeroLayer(), 2);
+    const Rettangolo inquadrato = mappa->Estensione();
+    EXPECT_GE(inquadrato.yMax, 30 + 12 * 5.0) << "the turned label framed whole";
+    EXPECT_LE(inquadrato.xMin, 0.0);
+    EXPECT_TRUE(QFileInfo::exists(QDir(cartella).filePath("Rilievo_apertura.bmp")));
+}
+
 // The sketches: a double click on a map asks for the file; a JPG picture and a DXF drawing
 // (its lines in black, its texts shown) are stored as <job>_apertura.bmp and _chiusura.bmp;
 // a cancelled choice, a DWG drawing and a drawing with nothing the map draws (said in a

@@ -9,15 +9,22 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <shapefil.h>
 #include <span>
 #include <string>
+#include <system_error>
 
 namespace gravo {
 
@@ -357,13 +364,14 @@ ShapefileTema PreparaShp(const QString& cartella, const QString& lettura, const 
 template <class Scrivi>
 void ScriviShp(const QString& cartella, const QString& fileTesto, const QString& base, int tipo,
                std::span<const CampoTabella> campi, Scrivi scrivi) {
+    RiordinaCartellaShape(cartella);
     const QString percorso = QDir(cartella).filePath(fileTesto);
     const ShapefileTema shapefile =
         PreparaShp(cartella, percorso, percorso, base, tipo, campi, scrivi);
     std::vector<ScritturaFile*> insieme;
     for (const auto& file : shapefile.file)
         insieme.push_back(file.get());
-    ConfermaInsieme(insieme);
+    ConfermaTemi(cartella, insieme);
 }
 
 template <class Scrivi>
@@ -374,7 +382,108 @@ ShapefileTema PreparaShpDaTesto(const QString& cartella, ScritturaTesto& testo, 
                       campi, scrivi);
 }
 
+std::mutex OsservatoreBloccato;
+std::function<void(int)> Osservatore;
+
+void Osserva(int rinominati) {
+    std::function<void(int)> osserva;
+    {
+        const std::lock_guard<std::mutex> blocco(OsservatoreBloccato);
+        osserva = Osservatore;
+    }
+    if (osserva)
+        osserva(rinominati);
+}
+
+void RinominaTema(const QString& da, const QString& a) {
+    std::error_code errore;
+    std::filesystem::rename(std::filesystem::path(da.toStdU16String()),
+                            std::filesystem::path(a.toStdU16String()), errore);
+    if (errore)
+        ErroreScrittura(a, QString::fromLocal8Bit(errore.message().c_str()), false);
+}
+
+// A theme's name: its files' name without the extension ("punti" of punti.shp and punti.txt).
+QString NomeTema(const QString& percorso) {
+    return QFileInfo(percorso).completeBaseName().toLower();
+}
+
+// After a rename that failed: every theme with a file not renamed loses all its files, so
+// that none is left with some files new and some old.
+void TogliTemiMisti(const std::vector<ScritturaFile*>& file, std::size_t rinominati) {
+    QSet<QString> misti;
+    for (std::size_t i = rinominati; i < file.size(); ++i)
+        misti.insert(NomeTema(file[i]->percorso()));
+    for (const ScritturaFile* f : file)
+        if (misti.contains(NomeTema(f->percorso())))
+            QFile::remove(f->percorso());
+}
+
 } // namespace
+
+void ConfermaTemi(const QString& cartellaShape, const std::vector<ScritturaFile*>& file) {
+    for (ScritturaFile* f : file)
+        f->completa();
+    Osserva(0);
+    const QDir cartella(cartellaShape);
+    const QString giornale = cartella.filePath(QString::fromLatin1(GiornaleTemi));
+    {
+        QString righe;
+        for (const ScritturaFile* f : file)
+            righe += cartella.relativeFilePath(f->temporaneo()) + u'\t' +
+                     cartella.relativeFilePath(f->percorso()) + u'\n';
+        ScritturaFile scrittura(giornale);
+        scrittura.scrivi(righe.toUtf8());
+        scrittura.conferma();
+    }
+    std::size_t rinominati = 0;
+    try {
+        for (ScritturaFile* f : file) {
+            f->conferma();
+            Osserva(static_cast<int>(++rinominati));
+        }
+    } catch (const Errore&) {
+        TogliTemiMisti(file, rinominati);
+        QFile::remove(giornale);
+        throw;
+    }
+    QFile::remove(giornale);
+}
+
+void RiordinaCartellaShape(const QString& cartellaShape) {
+    const QDir cartella(cartellaShape);
+    const QString giornale = cartella.filePath(QString::fromLatin1(GiornaleTemi));
+    QFile lettura(giornale);
+    if (lettura.open(QIODevice::ReadOnly)) {
+        // Written whole before the first rename: every temporary file it names was complete,
+        // and those still there are the renames a kill left undone.
+        const QStringList righe = QString::fromUtf8(lettura.readAll()).split(u'\n');
+        lettura.close();
+        for (const QString& riga : righe) {
+            const QStringList nomi = riga.split(u'\t');
+            if (nomi.size() != 2)
+                continue;
+            const QString temporaneo = cartella.filePath(nomi[0]);
+            if (QFileInfo::exists(temporaneo))
+                RinominaTema(temporaneo, cartella.filePath(nomi[1]));
+        }
+        QFile::remove(giornale);
+    }
+    static const QRegularExpression temporaneo(QStringLiteral("^.+\\.[0-9a-f]{6}\\.tmp$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    for (const QString& nome : cartella.entryList(QDir::Files | QDir::Hidden))
+        if (temporaneo.match(nome).hasMatch())
+            QFile::remove(cartella.filePath(nome));
+}
+
+namespace prova {
+
+void OsservaConfermaTemi(std::function<void(int rinominati)> osserva) {
+    const std::lock_guard<std::mutex> blocco(OsservatoreBloccato);
+    Osservatore = std::move(osserva);
+}
+
+} // namespace prova
 
 QString CartellaShape(const QString& cartellaProgramma) {
     const QString cartella = QDir(cartellaProgramma).filePath(QStringLiteral("shape"));

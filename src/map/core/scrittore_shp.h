@@ -19,6 +19,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,10 +58,39 @@ struct ShapefileTema {
     std::vector<std::unique_ptr<ScritturaFile>> file;
 };
 
+// The journal of a write of the themes, in the folder `shape`: the renames of its files, one
+// line each ("temporary TAB target", names in the folder, UTF-8), there only while they are
+// being made.
+inline constexpr auto GiornaleTemi = "temi_in_corso.lst";
+
+// Puts the theme files of one write (texts and shapefiles of `cartellaShape`) in place
+// together, so that no theme is ever made of the files of two writes, even when the program is
+// killed or the machine stops among the renames: each file is completed first, then the
+// renames are noted in the journal, made, and the journal removed. The next write or reading
+// of the themes finishes them from the journal (RiordinaCartellaShape). A rename that fails
+// (Errore 75, naming the file) leaves no theme mixed either: the themes it would leave half
+// new are removed whole, every file of their names.
+void ConfermaTemi(const QString& cartellaShape, const std::vector<ScritturaFile*>& file);
+
+// What an interrupted write of the themes left in `cartellaShape`: the renames that its journal
+// notes are finished, so that its themes are whole, and the temporary files of a write that
+// never reached them (<file>.<six hex digits>.tmp) are removed. Run before the themes are
+// written and before they are read. Throws Errore 75 when a rename fails, the journal kept.
+void RiordinaCartellaShape(const QString& cartellaShape);
+
 // As ScriviShpPunti and ScriviShpLinee, from a theme text not yet put in place: the text is
 // completed and read where it is being written, its place named in the messages; nothing is
 // put in place.
 ShapefileTema PreparaShpPunti(const QString& cartella, ScritturaTesto& testo, const QString& base);
 ShapefileTema PreparaShpLinee(const QString& cartella, ScritturaTesto& testo, const QString& base);
+
+namespace prova {
+
+// Calls `osserva` while ConfermaTemi runs, as a kill could find the folder: with 0 once every
+// file is complete and before the journal is written, then with the number of files renamed
+// after each rename. An empty function ends it. For the tests of interrupted writes.
+void OsservaConfermaTemi(std::function<void(int rinominati)> osserva);
+
+} // namespace prova
 
 } // namespace gravo

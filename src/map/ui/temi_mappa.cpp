@@ -1,6 +1,7 @@
 #include "map/ui/temi_mappa.h"
 
 #include "map/core/lettore_disegni_dxf.h"
+#include "map/core/scrittore_shp.h"
 #include "map/core/temi_pf.h"
 #include "map/ui/imposta_etichette.h"
 #include "platform/errore.h"
@@ -224,11 +225,32 @@ ImpostazioniTemi RimuoviTemiBase(Mappa& mappa) {
     return tolti;
 }
 
+namespace {
+
+// A theme is read only whole: a write that a kill interrupted among its renames is finished
+// first. False, the reason in `mancanze`, when it cannot be: no theme is read then, as some
+// may hold files of two writes.
+bool TemiInteri(const QString& cartellaShape, QStringList& mancanze) {
+    try {
+        RiordinaCartellaShape(cartellaShape);
+        return true;
+    } catch (const Errore& errore) {
+        mancanze.append(errore.descrizione());
+        return false;
+    }
+}
+
+} // namespace
+
 QStringList CaricaTemi(Mappa& mappa, db::Database& archivio, const QString& cartellaShape,
                        const ImpostazioniTemi& tolti) {
     QStringList mancanze;
     ImpostazioniTemi correnti = RimuoviTemiBase(mappa);
     correnti.insert(tolti.begin(), tolti.end()); // the themes on the map stand first
+    if (!TemiInteri(cartellaShape, mancanze)) {
+        mappa.Aggiorna();
+        return mancanze;
+    }
 
     LayerVettoriale* punti = nullptr;
     std::optional<StileLayer> stilePunti;
@@ -359,6 +381,10 @@ void ImpostaEtichetteTemi(Mappa& mappa, std::span<const EtichetteTema> temi, boo
 QStringList CaricaTemiSchizzo(Mappa& mappa, const QString& cartellaShape) {
     QStringList mancanze;
     mappa.RimuoviTutti();
+    if (!TemiInteri(cartellaShape, mancanze)) {
+        mappa.Aggiorna();
+        return mancanze;
+    }
     LayerVettoriale* linee = nullptr;
     for (const TemaSchizzo& tema : TemiSchizzo) {
         // A theme not written yet (no reading points, no sketch) is no failure.

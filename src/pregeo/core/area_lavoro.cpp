@@ -11,7 +11,9 @@
 #include "pregeo/core/griglia_libretto.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <limits>
 
 namespace gravo {
 
@@ -34,11 +36,13 @@ constexpr CampoSchema CampiAreaLavoro[] = {
     CampoSchema::Memo("Letture"),
 };
 
+// Whole millimetres in doubles: a national-grid north (5 000 000 m) is beyond the 32 bits of a
+// Long, and a double holds every whole number up to 2^53 exactly.
 constexpr CampoSchema CampiPuntiSchema[] = {
     TestoPieno("Punto", 20),
-    CampoSchema::Numero("X", dbLong),
-    CampoSchema::Numero("Y", dbLong),
-    CampoSchema::Numero("Z", dbLong),
+    CampoSchema::Numero("X", dbDouble),
+    CampoSchema::Numero("Y", dbDouble),
+    CampoSchema::Numero("Z", dbDouble),
 };
 
 constexpr CampoSchema CampiEntitaSchema[] = {
@@ -76,6 +80,44 @@ void AssicuraTabella(db::Database& lavoro, const SchemaTabella& schema) {
         CreaTabellaSchema(lavoro, schema);
 }
 
+bool CampoIntero(db::TipoCampo tipo) {
+    return tipo == db::dbByte || tipo == db::dbInteger || tipo == db::dbLong;
+}
+
+// A job made by an earlier version holds the sketch's millimetres in integers of 32 bits,
+// which no national-grid north fits (5 000 000 m is 5 000 000 000 mm): its table, when it has
+// just the four fields, is made again as today's, with every row it held in its order. A table
+// of other fields is left as it is.
+void AggiornaPuntiSchema(db::Database& lavoro) {
+    const SchemaTabella& schema = Schemi[1];
+    const db::DefinizioneTabella tabella = lavoro.TableDefs().Item(schema.Nome()).Definizione();
+    if (tabella.campi.size() != schema.campi.size())
+        return;
+    bool interi = false;
+    for (std::size_t i = 0; i < schema.campi.size(); ++i) {
+        const db::DefinizioneCampo& campo = tabella.campi[i];
+        if (campo.nome.compare(QLatin1String(schema.campi[i].nome), Qt::CaseInsensitive) != 0)
+            return;
+        interi = interi || (i > 0 && CampoIntero(campo.tipo));
+    }
+    if (!interi)
+        return;
+    std::vector<std::array<QVariant, 4>> righe;
+    {
+        db::Istruzione lettura =
+            lavoro.Prepara(QStringLiteral("SELECT Punto, X, Y, Z FROM %1 ORDER BY rowid")
+                               .arg(db::NomeSql(schema.Nome())));
+        while (lettura.Passo())
+            righe.push_back(
+                {lettura.Colonna(0), lettura.Colonna(1), lettura.Colonna(2), lettura.Colonna(3)});
+    }
+    lavoro.TableDefs().Delete(schema.Nome());
+    CreaTabellaSchema(lavoro, schema);
+    InserimentoArea inserimento(lavoro, TabellaPuntiSchema);
+    for (const auto& riga : righe)
+        inserimento.Aggiungi({riga[0], riga[1], riga[2], riga[3]});
+}
+
 } // namespace
 
 std::span<const SchemaTabella> SchemiAreaLavoro() {
@@ -86,6 +128,7 @@ void VerificaDBpregeo8(db::Database& lavoro) {
     db::Transazione transazione(lavoro);
     AssicuraTabella(lavoro, Schemi[0]);
     AssicuraTabella(lavoro, Schemi[1]);
+    AggiornaPuntiSchema(lavoro);
     const QString layer = QString::fromLatin1(TabellaLayerPregeo);
     if (!HaTabella(lavoro, layer))
         CreaTabellaStiliLayer(lavoro, layer);
@@ -196,6 +239,15 @@ db::Istruzione PreparaInserimento(db::Database& lavoro, const SchemaTabella& sch
                                    righeValori.join(QStringLiteral(", "))));
 }
 
+// Whether a field of this type holds the whole number as it is: a 32-bit integer one within
+// its range, a double one up to 2^53, the whole numbers a double holds exactly.
+bool InteroTenuto(db::TipoCampo tipo, qint64 intero) {
+    if (tipo == db::dbLong)
+        return intero >= std::numeric_limits<qint32>::min() &&
+               intero <= std::numeric_limits<qint32>::max();
+    return tipo == db::dbDouble && intero >= -(qint64{1} << 53) && intero <= (qint64{1} << 53);
+}
+
 // The definitions of the described fields as the job's table holds them (the insert was
 // prepared, so every one is there).
 std::vector<db::DefinizioneCampo> CampiDelLavoro(db::Database& lavoro,
@@ -249,7 +301,8 @@ void InserimentoArea::Tieni(std::size_t campo, const Valore& valore) {
         // Copied now: the text may be lent from a buffer that the next row fills again.
         db::Utf8In(*testo, testiBlocco_[indice]);
         cella.tipo = Cella::Tipo::Utf8;
-    } else if (testo == nullptr && definizione.tipo == db::dbLong) {
+    } else if (testo == nullptr && InteroTenuto(definizione.tipo, valore.intero())) {
+        // A double column stores the bound integer as its exact double (SQLite's affinity).
         cella.intero = valore.intero();
         cella.tipo = Cella::Tipo::Intero;
     } else {

@@ -1,7 +1,8 @@
 // The field-book workspace's tables in the job database:
 // - `Pregeo8_WRK`: the window's four work areas (the book, PREGEO's listing, the listing's
 //   points, the points for readings), one row, memo texts or Null;
-// - `Pregeo8_ORD`: the points of the survey sketch, in whole millimetres;
+// - `Pregeo8_ORD`: the points of the survey sketch, in whole millimetres (doubles: a
+//   national-grid north is beyond 32 bits of millimetres);
 // - `Pregeo8_LAYER`: the layer styles of the workspace's map (the fields of `PF_LAYER`);
 // - `Pregeo8_ENT`: the entities of the survey sketch.
 // A grid is stored as text: one line per row after the header, cells joined by TAB, every line
@@ -37,8 +38,10 @@ inline constexpr auto TabellaArch2 = "Arch2";
 std::span<const SchemaTabella> SchemiAreaLavoro();
 
 // Creates, in this order, each of the four tables that the job has under no table named exactly
-// so; a table that exists is left as it is, whatever its fields. All or nothing: a failure
-// (a read-only job) reaches the caller with no table added.
+// so; a table that exists is left as it is, whatever its fields, but for an earlier version's
+// `Pregeo8_ORD` of the four fields with integer millimetres, made again with today's doubles
+// and every row it held. All or nothing: a failure (a read-only job) reaches the caller with
+// no table added or changed.
 void VerificaDBpregeo8(db::Database& lavoro);
 
 // The archive upgrade of start-up: drops the table named exactly "Arch2" when there is one.
@@ -89,24 +92,25 @@ public:
     // Stores one row, its values in the fields' order; ErroreDb for a value the field refuses.
     void Aggiungi(std::initializer_list<QVariant> valori);
 
-    // A value of a row made of texts and 32-bit integers, given as it is: a text is read only
+    // A value of a row made of texts and whole numbers, given as it is: a text is read only
     // during the call that takes it. Made implicitly, so that a row is written as a list.
     class Valore {
     public:
         Valore(const QString& testo) : testo_(&testo) {}
-        Valore(qint32 intero) : intero_(intero) {}
+        Valore(qint64 intero) : intero_(intero) {}
         const QString* testo() const { return testo_; }
-        qint32 intero() const { return intero_; }
+        qint64 intero() const { return intero_; }
 
     private:
         const QString* testo_ = nullptr;
-        qint32 intero_ = 0;
+        qint64 intero_ = 0;
     };
-    // The same as Aggiungi for a row of texts and 32-bit integers, for a refill of many rows:
+    // The same as Aggiungi for a row of texts and whole numbers, for a refill of many rows:
     // the rows are written a block at a time, in one statement, so SQLite's work per statement
     // is paid once for the block. A value that its field takes as it is (a text in a text
-    // field, an integer in a 32-bit one) is bound with no QVariant; any other goes through the
-    // field's conversion as Aggiungi's do (an old job's narrower field still refuses it).
+    // field, a whole number in a 32-bit integer one it fits, any whole number of up to 2^53 in
+    // a double one) is bound with no QVariant; any other goes through the field's conversion
+    // as Aggiungi's do (an old job's narrower field still refuses it).
     // The rows of a block not yet full are written by Completa(), which the caller calls
     // before its transaction commits.
     void AggiungiInBlocco(std::initializer_list<Valore> valori);

@@ -2,6 +2,8 @@
 
 #include "app/core/testo_data.h"
 
+#include <QRegularExpression>
+
 namespace gravo {
 
 namespace {
@@ -99,6 +101,17 @@ QString CoordinataPunto(const QString& testo) {
     if (!coordinata.isEmpty() && !coordinata.contains(QLatin1Char('.')))
         coordinata += QStringLiteral(".000");
     return coordinata;
+}
+
+bool IdentificativoFiducialeValido(const QString& identificativo) {
+    static const QRegularExpression forma(
+        QStringLiteral("^PF[0-9]{2}/[0-9]{3}[0-9A-Za-z]/[A-Za-z][0-9]{3}$"));
+    return forma.match(identificativo).hasMatch();
+}
+
+bool IdentificativoUtenteValido(const QString& identificativo) {
+    static const QRegularExpression forma(QStringLiteral("^[0-9-]*$"));
+    return forma.match(identificativo).hasMatch();
 }
 
 } // namespace gravo

@@ -57,4 +57,15 @@ QString ScriviRiferimento(const RiferimentoAtto& riferimento);
 // by which the record reads back as planimetric. An empty text stays empty.
 QString CoordinataPunto(const QString& testo);
 
+// The identifier of a type-8 point as the point editor takes it. A fiducial point's is the form
+// by which the book's check of measured pairs and PREGEO know it: "PF", the point's two-digit
+// number, "/", the sheet's three digits and its annex (a digit or a letter), "/", the
+// municipality's code (a letter and three digits), as PF03/0017/X123. Any other point's is
+// digits and "-".
+bool IdentificativoFiducialeValido(const QString& identificativo);
+bool IdentificativoUtenteValido(const QString& identificativo);
+inline constexpr auto TestoIdentificativoFiduciale =
+    "un identificativo PFnn/fffa/cccc, per esempio PF03/0017/X123";
+inline constexpr auto TestoIdentificativoUtente = "un identificativo di sole cifre e \"-\"";
+
 } // namespace gravo

@@ -1,6 +1,7 @@
 #include "pregeo/core/impostazioni_pregeo8.h"
 
 #include "app/core/geometria_finestra.h"
+#include "map/core/scrittore_shp.h"
 #include "platform/ini/file_ini.h"
 #include "platform/modello_griglia/modello_griglia.h"
 #include "pregeo/core/griglia_libretto.h"
@@ -126,6 +127,9 @@ void ImpostaGrigliaNavig(ModelloGriglia& griglia, int larghezzaPrima,
 }
 
 QStringList SvuotaCartellaShape(const QString& cartellaShape) {
+    // A write that a kill interrupted is finished first, so that none of its files comes back
+    // into the emptied folder when the themes are next read.
+    RiordinaCartellaShape(cartellaShape);
     const QDir cartella(cartellaShape);
     if (cartella.entryList({QStringLiteral("*.shp")}, QDir::Files).isEmpty())
         return {};

@@ -64,7 +64,9 @@ void ImpostaGrigliaNavig(ModelloGriglia& griglia, int larghezzaPrima,
 
 // The map themes' folder emptied of the workspace's own files ("punti", "quote", "linee",
 // "testi", "letture" as .txt, .shp, .shx, .dbf, .cpg, and "ln.txt"), only when it holds a
-// shapefile; other files stay. Returns the files that could not be deleted.
+// shapefile; other files stay. What an interrupted write of the themes left is put in order
+// first (RiordinaCartellaShape, whose Errore goes to the caller). Returns the files that could
+// not be deleted.
 QStringList SvuotaCartellaShape(const QString& cartellaShape);
 
 } // namespace gravo

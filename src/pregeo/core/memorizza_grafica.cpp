@@ -82,7 +82,7 @@ public:
     void RiempiEntita(InserimentoArea& entita) const;
     // Waits for the shapefiles (the first that failed, in the themes' order, throws), then puts
     // the texts and the shapefiles in place together.
-    void Conferma();
+    void Conferma(const QString& cartella);
 
 private:
     static QString Percorso(const QString& cartella, const char* tema) {
@@ -135,8 +135,11 @@ void TemiSchizzo::AvviaPunti(const QString& cartella, const std::vector<RigaPunt
         for (const RigaPuntoSchizzo& p : righe) {
             const double z = p.quota;
             const double arrotondata = Val(Format(z, U("0.00"), u'.'));
-            ScriviRigaPunto(quote_, Format(z, U("####.##"), separatore), p.est, p.nord, arrotondata,
-                            altezza, 0, Blu, U("Quote"));
+            // The label as the drawing writes it; a point without a height gets none.
+            const QString etichetta =
+                p.quotaMm == 0 ? QString() : TestoQuotaSchizzo(p.quotaMm / 1000.0, separatore);
+            ScriviRigaPunto(quote_, etichetta, p.est, p.nord, arrotondata, altezza, 0, Blu,
+                            U("Quote"));
         }
     });
 }
@@ -243,7 +246,7 @@ void TemiSchizzo::RiempiEntita(InserimentoArea& entita) const {
                   r.tag);
 }
 
-void TemiSchizzo::Conferma() {
+void TemiSchizzo::Conferma(const QString& cartella) {
     // Every thread is waited for before an error goes on: none may outlive the texts it reads.
     std::vector<ShapefileTema> shapefile;
     std::exception_ptr errore;
@@ -262,7 +265,7 @@ void TemiSchizzo::Conferma() {
     for (const ShapefileTema& tema : shapefile)
         for (const auto& file : tema.file)
             insieme.push_back(file.get());
-    ConfermaInsieme(insieme);
+    ConfermaTemi(cartella, insieme);
 }
 
 } // namespace
@@ -280,6 +283,8 @@ EsitoGrafica MemorizzaGrafica(db::Database& lavoro, const QString& cartellaShape
     EsitoGrafica esito{true, RisolviSchema(EstraiColleg(libretto), ListaPuntiSchizzo(righe)),
                        static_cast<int>(righe.size())};
 
+    // What an interrupted write left goes before this one's files are begun.
+    RiordinaCartellaShape(cartellaShape);
     TemiSchizzo temi(cartellaShape, altezza);
     temi.AvviaPunti(cartellaShape, righe, separatore);
     temi.Punti(righe);
@@ -297,7 +302,7 @@ EsitoGrafica MemorizzaGrafica(db::Database& lavoro, const QString& cartellaShape
         temi.RiempiEntita(entita);
     }
     // The files go in place before the tables are kept: a file that fails undoes the rows.
-    temi.Conferma();
+    temi.Conferma(cartellaShape);
     transazione.Commit();
     return esito;
 }

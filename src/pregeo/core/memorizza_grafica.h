@@ -3,7 +3,8 @@
 // and writes the theme texts `punti.txt`, `quote.txt`, `linee.txt`, `testi.txt` of the folder
 // `shape` with their shapefiles:
 // - punti: every point by its id, red; its height as the value;
-// - quote: every point again, labelled with its height, blue;
+// - quote: every point again, labelled with its height as the drawing labels it (two
+//   decimals, none for a point without a height), blue;
 // - linee: the frame on whole hundreds of metres with its ticks (black), the lines between the
 //   fiducial points (green), the station connections (dashed, dark red) and the boundaries
 //   (their colour and line style from the boundary's code);
@@ -43,8 +44,9 @@ struct EsitoGrafica {
 // one), `separatore` the decimal separator of the heights' labels.
 // All or nothing: the two tables are refilled in one transaction and the eight files put in
 // place together, so a failure leaves tables and files as they were. Throws Errore before
-// anything is written: 6 for a value beyond 32 bits in millimetres (naming the point) or a frame
-// beyond its limits; then the errors of the database and of the file writers.
+// anything is written: 6 for a value beyond the millimetres the sketch keeps (naming the
+// point; MillimetriMassimiSchizzo) or a frame beyond its limits; then the errors of the
+// database and of the file writers.
 EsitoGrafica MemorizzaGrafica(db::Database& lavoro, const QString& cartellaShape,
                               const ModelloGriglia& coordPreg,
                               const std::vector<RigaLibretto>& libretto, float altezza,

@@ -14,7 +14,6 @@
 #include <functional>
 #include <future>
 #include <iterator>
-#include <limits>
 #include <thread>
 
 namespace gravo {
@@ -22,12 +21,12 @@ namespace gravo {
 namespace {
 
 // The grid value of a point that is to be stored in millimetres: a text beyond the doubles
-// or a millimetre count beyond 32 bits is refused with the point's name.
+// or a millimetre count beyond what the table holds exactly is refused with the point's name.
 [[noreturn]] void ValoreFuoriLimiti(const RigaPuntoSchizzo& punto, const char* asse,
                                     const QString& testo) {
     throw Errore(6, QStringLiteral("Il punto \"%1\" (riga %2) ha %3 %4, fuori dall'intervallo "
-                                   "che lo schizzo registra in millimetri (da -2147483,648 a "
-                                   "2147483,647 m): nulla è stato scritto.")
+                                   "che lo schizzo registra in millimetri (da -9007199254740,992 "
+                                   "a 9007199254740,992 m): nulla è stato scritto.")
                         .arg(punto.id.trimmed())
                         .arg(punto.riga)
                         .arg(QString::fromUtf8(asse), testo.trimmed()));
@@ -45,13 +44,13 @@ double ValoreCella(const QString& testo, const RigaPuntoSchizzo& punto, int colo
     }
 }
 
-std::int32_t Millimetri(double metri, const RigaPuntoSchizzo& punto, const char* asse,
+std::int64_t Millimetri(double metri, const RigaPuntoSchizzo& punto, const char* asse,
                         const QString& testo) {
     const double mm = std::nearbyint(metri * 1000);
-    if (!(mm >= std::numeric_limits<std::int32_t>::min() &&
-          mm <= std::numeric_limits<std::int32_t>::max()))
+    constexpr auto massimo = static_cast<double>(MillimetriMassimiSchizzo);
+    if (!(mm >= -massimo && mm <= massimo))
         ValoreFuoriLimiti(punto, asse, testo);
-    return static_cast<std::int32_t>(mm);
+    return static_cast<std::int64_t>(mm);
 }
 
 RigaPuntoSchizzo LeggiRiga(const ModelloGriglia& griglia, int riga) {
@@ -62,7 +61,7 @@ RigaPuntoSchizzo LeggiRiga(const ModelloGriglia& griglia, int riga) {
         int colonna;
         const char* asse;
         double* metri;
-        std::int32_t* mm;
+        std::int64_t* mm;
     } valori[] = {{ColonnaEstSchizzo, "Est", &punto.est, &punto.estMm},
                   {ColonnaNordSchizzo, "Nord", &punto.nord, &punto.nordMm},
                   {ColonnaQuotaSchizzo, "quota", &punto.quota, &punto.quotaMm}};
@@ -180,6 +179,27 @@ std::vector<PuntoSchizzo> ListaPuntiSchizzo(const std::vector<RigaPuntoSchizzo>&
         lista.push_back({std::move(id), punto.estMm / 1000.0, punto.nordMm / 1000.0});
     }
     return lista;
+}
+
+QString TestoQuotaSchizzo(double quota, QChar separatore) {
+    const double mm = std::nearbyint(quota * 1000.0);
+    if (!(std::fabs(mm) < 1e12) || mm / 1000.0 != quota)
+        return Format(quota, QStringLiteral("#####.#0"), separatore);
+    auto cm = static_cast<long long>((std::fabs(mm) + 5.0) / 10.0);
+    char16_t testo[24];
+    char16_t* fine = testo + std::size(testo);
+    char16_t* p = fine;
+    for (int i = 0; i < 2; ++i) {
+        *--p = static_cast<char16_t>(u'0' + cm % 10);
+        cm /= 10;
+    }
+    *--p = separatore.unicode();
+    // No "0" before the point: a height below a metre has no integer digits.
+    for (; cm > 0; cm /= 10)
+        *--p = static_cast<char16_t>(u'0' + cm % 10);
+    if (quota < 0 && std::fabs(mm) >= 5.0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), fine - p);
 }
 
 EstremiPunti EstremiPuntiSchizzo(const std::vector<RigaPuntoSchizzo>& punti) {

@@ -80,6 +80,11 @@ void FetteInOrdine(std::size_t fette, std::size_t fili, Fai fai, Usa usa) {
         usa(pronta.get());
 }
 
+// The largest count of millimetres the sketch keeps, either sign: 2^53, the whole numbers a
+// double holds exactly, as the table of sketch points stores them. National-grid
+// coordinates (millions of metres) are billions of millimetres, well within it.
+inline constexpr std::int64_t MillimetriMassimiSchizzo = std::int64_t{1} << 53;
+
 // One row of the points grid: its values as read (metres) and in whole millimetres, each
 // rounded to the nearest, a half to the even neighbour.
 struct RigaPuntoSchizzo {
@@ -88,9 +93,9 @@ struct RigaPuntoSchizzo {
     double est = 0; // metres, as read
     double nord = 0;
     double quota = 0;
-    std::int32_t estMm = 0;
-    std::int32_t nordMm = 0;
-    std::int32_t quotaMm = 0;
+    std::int64_t estMm = 0;
+    std::int64_t nordMm = 0;
+    std::int64_t quotaMm = 0;
 
     bool operator==(const RigaPuntoSchizzo&) const = default;
 };
@@ -98,8 +103,8 @@ struct RigaPuntoSchizzo {
 // Every row under the grid's header that holds a point, in grid order: a row whose id, east,
 // north and height are all blank (a new grid's empty row, a row left empty between points) is
 // no point at the origin and is passed over. Throws Errore 6, naming the point and its
-// row, when a value does not fit in whole millimetres into 32 bits (beyond −2 147 483.648 or
-// 2 147 483.647 m): the whole grid is read before anything is written from it.
+// row, when a value is beyond the doubles or its millimetres beyond MillimetriMassimiSchizzo
+// (about 9 000 000 000 km): the whole grid is read before anything is written from it.
 std::vector<RigaPuntoSchizzo> LeggiPuntiSchizzo(const ModelloGriglia& coordPreg);
 
 // The id as the table of sketch points stores it: cut or padded with blanks to 20 characters.
@@ -118,6 +123,14 @@ void RiempiPuntiSchizzo(db::Database& lavoro,
 // The list the sketch's lines are matched against: the stored id without its blanks, east and
 // north from the millimetres.
 std::vector<PuntoSchizzo> ListaPuntiSchizzo(const std::vector<RigaPuntoSchizzo>& punti);
+
+// The label of a height in both sketches, the drawing and the map's theme of heights, as
+// Format(quota, "#####.#0", separatore) writes it: two decimals always, no "0" before the
+// separator below a metre (".50"). A height of the grid is a whole number of millimetres, so
+// its text at 15 significant digits is exactly those millimetres: the label is composed from
+// them in integer arithmetic, rounded to centimetres with halves away from zero; any other
+// value goes through Format. A height of exactly 0 is no height: neither sketch labels it.
+QString TestoQuotaSchizzo(double quota, QChar separatore);
 
 // The extremes of the values as read, from the first point; empty for no point.
 EstremiPunti EstremiPuntiSchizzo(const std::vector<RigaPuntoSchizzo>& punti);

@@ -108,31 +108,6 @@ private:
     QStringList fiduciali_;
 };
 
-// The label of a height, as Format(quota, "#####.#0", separatore) writes it. A height of the
-// grid is a whole number of millimetres, so its text at 15 significant digits is exactly
-// those millimetres: the label is composed from them in integer arithmetic, rounded to
-// centimetres with halves away from zero; any other value goes through Format.
-QString TestoQuota(double quota, QChar separatore) {
-    const double mm = std::nearbyint(quota * 1000.0);
-    if (!(std::fabs(mm) < 1e12) || mm / 1000.0 != quota)
-        return Format(quota, QStringLiteral("#####.#0"), separatore);
-    auto cm = static_cast<long long>((std::fabs(mm) + 5.0) / 10.0);
-    char16_t testo[24];
-    char16_t* fine = testo + std::size(testo);
-    char16_t* p = fine;
-    for (int i = 0; i < 2; ++i) {
-        *--p = static_cast<char16_t>(u'0' + cm % 10);
-        cm /= 10;
-    }
-    *--p = separatore.unicode();
-    // No "0" before the point: a height below a metre has no integer digits.
-    for (; cm > 0; cm /= 10)
-        *--p = static_cast<char16_t>(u'0' + cm % 10);
-    if (quota < 0 && std::fabs(mm) >= 5.0)
-        *--p = u'-';
-    return QString(reinterpret_cast<const QChar*>(p), fine - p);
-}
-
 void ScriviPunto(const PuntoSchizzo& punto, double quota, GenerePunto genere,
                  const ParametriSchema& p, QChar separatore, ScritturaTesto& canale) {
     const QString& colore = genere == GenerePunto::Fiduciale ? Verde : Rosso;
@@ -151,7 +126,8 @@ void ScriviPunto(const PuntoSchizzo& punto, double quota, GenerePunto genere,
     // A height of exactly 0 is no height.
     if (quota != 0.0)
         ScriviTestoDXF(LayerQuote, punto.est + d, punto.nord - d / 4 - h, p.altezzaTesto,
-                       TestoQuota(quota, separatore), LarghezzaEtichette, colore, {}, canale);
+                       TestoQuotaSchizzo(quota, separatore), LarghezzaEtichette, colore, {},
+                       canale);
 }
 
 void ScriviPunti(const DisegnoSchema& d, const ClassificaPunti& genere, std::size_t da,

@@ -91,9 +91,9 @@ SchemaRisolto SchemaRilievo8(const DisegnoSchema& disegno, const GlobaliDxf& glo
 // scale / 2000 x 15). Then the one message naming what could not be drawn (a beep first when a
 // fiducial side is among it), and "Creato il file " with the drawing's path.
 // Without a point in the grid: a message and nothing changed. Throws Errore, the old drawing
-// and `Pregeo8_ORD` left as they were: a book without a header record, a value beyond 32 bits
-// in millimetres (naming the point), extents the frame refuses, the drawing or the table that
-// cannot be written.
+// and `Pregeo8_ORD` left as they were: a book without a header record, a value beyond the
+// millimetres the sketch keeps (naming the point), extents the frame refuses, the drawing or
+// the table that cannot be written.
 void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>& libretto,
                           const ModelloGriglia& coordPreg, const QStringList& dati,
                           Interazione& interazione);

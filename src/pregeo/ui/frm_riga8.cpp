@@ -60,7 +60,9 @@ void FrmRiga8::CreaOpzioni() {
 void FrmRiga8::CreaCaselle() {
     const QString lol = QStringLiteral("LOL");
     const QString dol = QStringLiteral("DOL");
-    CasellaInCornice({lol, 16, QStringLiteral("Identificativo")}, Cornice(QString(), 1, 0), 0);
+    // A text box: a fiducial identifier holds letters and "/", checked whole on leaving.
+    CasellaInCornice({QStringLiteral("AOL"), 16, QStringLiteral("Identificativo")},
+                     Cornice(QString(), 1, 0), 0);
     QGroupBox* planimetria = Cornice(QStringLiteral("Planimetria"), 2, 0, 1, 2);
     CasellaInCornice({dol, 16, QStringLiteral("Coord. Nord")}, planimetria, 0);
     CasellaInCornice({dol, 16, QStringLiteral("Coord. Est")}, planimetria, 1);
@@ -193,6 +195,29 @@ void FrmRiga8::ClicOpzione(int opzione) {
         riferimento_->hide();
         break;
     }
+}
+
+bool FrmRiga8::IdentificativoFiduciale() const {
+    if (Scelta(Fiduciale) || Scelta(Utente))
+        return Scelta(Fiduciale);
+    return Testo(Identificativo).startsWith(QLatin1String("PF"));
+}
+
+bool FrmRiga8::ControllaCasella(int casella) {
+    if (casella != Identificativo)
+        return ModuloRiga::ControllaCasella(casella);
+    if (Intatta(Identificativo))
+        return true;
+    const QString testo = Testo(Identificativo);
+    return IdentificativoFiduciale() ? IdentificativoFiducialeValido(testo)
+                                     : IdentificativoUtenteValido(testo);
+}
+
+QString FrmRiga8::TestoAmmesso(int casella) const {
+    if (casella != Identificativo)
+        return ModuloRiga::TestoAmmesso(casella);
+    return QString::fromUtf8(IdentificativoFiduciale() ? TestoIdentificativoFiduciale
+                                                       : TestoIdentificativoUtente);
 }
 
 QString FrmRiga8::Coordinata(int casella) const {

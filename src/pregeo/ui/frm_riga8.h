@@ -9,6 +9,10 @@
 // fiducial point, or the reliability and the previous-deed reference "yyyyPROT=ID" of a point
 // referred to an approved subdivision; for an altimetric point (or none chosen) the height and
 // the chosen reliability; last the note, when its box is enabled and filled.
+//
+// The identifier is typed whole: a fiducial point's as the check of measured pairs reads it
+// (PF03/0017/X123), any other's of digits and "-"; a box left with another text is refused
+// with the note of the form it takes, and nothing typed is dropped.
 #pragma once
 
 #include "pregeo/ui/modulo_riga.h"
@@ -46,6 +50,10 @@ public:
 
 protected:
     QString ComponiCampi() const override;
+    // The identifier box takes a fiducial point's identifier in the form PFnn/fffa/cccc and
+    // any other point's of digits and "-"; one the record came with, left as it is, passes.
+    bool ControllaCasella(int casella) override;
+    QString TestoAmmesso(int casella) const override;
 
 private:
     void CreaOpzioni();
@@ -57,6 +65,8 @@ private:
     void AbilitaTipologia(bool abilitata);
     bool Scelta(int opzione) const;
     QString Coordinata(int casella) const;
+    // Whether the identifier is a fiducial point's: by the option chosen, else by its "PF".
+    bool IdentificativoFiduciale() const;
 
     std::array<QRadioButton*, 7> opzioni_{};
     QComboBox* combo1_ = nullptr;

@@ -87,6 +87,7 @@ void GraficizzaPunti(Pregeo8& finestra, const StatoProgramma& stato) {
         static_cast<float>(Val(NormalizzaNumero(finestra.Testo(Pregeo8::DimensioneTesto))));
     finestra.Map1()->RimuoviTutti();
     try {
+        RiordinaCartellaShape(cartella);
         ScriviFileTesto(QDir(cartella).filePath(QString::fromLatin1(TestoLettureNavig)),
                         TestoLetture(Navig(finestra), altezzaTesto));
         ScriviShpPunti(cartella, QString::fromLatin1(TestoLettureNavig),

@@ -1,12 +1,16 @@
 #include "pregeo/ui/modulo_riga.h"
 
+#include "app/core/controllo_campo.h"
+#include "app/core/filtro_tasti.h"
 #include "app/core/messaggio_stato.h"
+#include "app/core/tag_campo.h"
 #include "platform/interazione/interazione.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -156,9 +160,40 @@ int ModuloRiga::CasellaDi(const QObject* oggetto) const {
 }
 
 void ModuloRiga::RifiutaSeparatore() const {
+    RifiutaConAvviso(QString::fromUtf8(AvvisoSeparatore));
+}
+
+void ModuloRiga::RifiutaConAvviso(const QString& avviso) const {
     interazione_.beep();
-    MessaggioStato(interazione_, QString::fromUtf8(AvvisoSeparatore), false);
+    MessaggioStato(interazione_, avviso, false);
     avvisoMostrato_ = true;
+}
+
+// Where a key's character goes in a line box: the caret, or the start of the selection it
+// replaces; the text and that place for FiltraTasto.
+std::optional<std::pair<QString, int>> ModuloRiga::TestoEPosizione(int casella) const {
+    const auto* riga = qobject_cast<const QLineEdit*>(Dati(casella));
+    if (riga == nullptr)
+        return std::nullopt;
+    return std::pair{riga->text(),
+                     riga->hasSelectedText() ? riga->selectionStart() : riga->cursorPosition()};
+}
+
+// A character the box cannot hold is refused with the note of what it takes, never dropped
+// unsaid.
+bool ModuloRiga::TastoRifiutato(int casella, const QKeyEvent* tasto) const {
+    // A shortcut (Ctrl+V, Alt+a letter) is no character typed into the box.
+    if (tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString testo = tasto->text();
+    if (testo.size() != 1 || !testo[0].isPrint())
+        return false;
+    const auto dove = TestoEPosizione(casella);
+    if (!dove || FiltraTasto(TagCampo(Tag(casella)).Tipo(), testo[0], dove->first, dove->second) !=
+                     EsitoTasto::Rifiuta)
+        return false;
+    RifiutaConAvviso(ValoreNonAccettato(TestoAmmesso(casella)));
+    return true;
 }
 
 bool ModuloRiga::eventFilter(QObject* oggetto, QEvent* evento) {
@@ -176,15 +211,41 @@ bool ModuloRiga::eventFilter(QObject* oggetto, QEvent* evento) {
             btUscita_->click();
             return true;
         }
+        if (TastoRifiutato(casella, tasto))
+            return true;
     }
     return ModuloCampi::eventFilter(oggetto, evento);
 }
 
-// A pasted "|" would split the record: the whole paste is refused.
-QString ModuloRiga::TestoIncollato(int, const QString& appunti) const {
+// A pasted "|" would split the record: the whole paste is refused. A paste of which the box
+// could take only some characters is refused whole, with the note of what the box takes: a
+// fiducial identifier pasted into a number box must not become its digits.
+QString ModuloRiga::TestoIncollato(int casella, const QString& appunti) const {
+    // A refused paste puts back the text it would have replaced: the box stays as it was.
+    const auto* riga = qobject_cast<const QLineEdit*>(Dati(casella));
+    const QString sostituito = riga != nullptr ? riga->selectedText() : QString();
     if (appunti.contains(Separatore)) {
         RifiutaSeparatore();
-        return {};
+        return sostituito;
+    }
+    if (riga != nullptr) {
+        const int inizio =
+            riga->hasSelectedText() ? riga->selectionStart() : riga->cursorPosition();
+        const int lunghezza =
+            riga->hasSelectedText() ? static_cast<int>(riga->selectedText().size()) : 0;
+        // Blanks in a number, and commas beside a decimal point, are its thousands marks: the
+        // paste drops them without refusing the number.
+        QString controllo = appunti;
+        if (TagCampo(Tag(casella)).Numerico()) {
+            controllo.remove(u' ');
+            if (controllo.contains(u'.'))
+                controllo.remove(u',');
+        }
+        if (FiltraIncolla(TagCampo(Tag(casella)).Tipo(), controllo, riga->text(), inizio, lunghezza)
+                .rifiutati) {
+            RifiutaConAvviso(ValoreNonAccettato(TestoAmmesso(casella)));
+            return sostituito;
+        }
     }
     return appunti;
 }

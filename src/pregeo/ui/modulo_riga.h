@@ -9,8 +9,9 @@
 // record is written back unchanged.
 //
 // "|" separates the fields of the record: it can be neither typed nor pasted into a box (a
-// beep and a note in the status bar). Decimal boxes take "," as ".". F6 opens nothing: the
-// picker opens on a double click only.
+// beep and a note in the status bar). Decimal boxes take "," as ".". A key or a paste that the
+// box cannot take whole is refused with the note of what the box takes, never cut down to the
+// characters it can. F6 opens nothing: the picker opens on a double click only.
 #pragma once
 
 #include "app/ui/modulo_campi.h"
@@ -18,10 +19,12 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 
 namespace gravo {
 
@@ -102,6 +105,10 @@ private:
     };
     int CasellaDi(const QObject* oggetto) const;
     void RifiutaSeparatore() const;
+    // A beep and the note in the status bar, taken away when the editor closes.
+    void RifiutaConAvviso(const QString& avviso) const;
+    std::optional<std::pair<QString, int>> TestoEPosizione(int casella) const;
+    bool TastoRifiutato(int casella, const QKeyEvent* tasto) const;
 
     QString campi_;
     PezziRecord record_;

@@ -3,13 +3,16 @@
 // heights, one reading point), loaded, drawn and looked at.
 #include "map/core/scrittore_shp.h"
 #include "map/ui/temi_mappa.h"
+#include "platform/mappa/layer_mappa.h"
 #include "platform/mappa/mappa.h"
+#include "platform/modello_mappa/dati_layer.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
 #include "support/mappa_prova.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -17,6 +20,10 @@ namespace gravo {
 namespace {
 
 using prova::ZonaConColore;
+
+QString U(const char* testo) {
+    return QString::fromUtf8(testo);
+}
 
 const QColor Rosso(255, 0, 0);
 const QColor Blu(0, 0, 255);
@@ -190,6 +197,38 @@ TEST_F(TemiSchizzoTest, MissingDamagedAndReloadedThemes) {
     EXPECT_EQ(Nomi(), QStringList({"letture"}));
     EXPECT_NEAR(mappa.Estensione().xMin, prima.xMin, 1e-6);
     EXPECT_NEAR(mappa.Estensione().xMax, prima.xMax, 1e-6);
+}
+
+// The program killed while a theme's files were being renamed (in the order of their names):
+// the folder as it was then, with the points' .dbf of the new write and the .shp and .shx of
+// the old, the same number of points, so that no size tells them apart. The map reads the
+// theme whole, every point with its own name where the new write put it.
+TEST_F(TemiSchizzoTest, AThemeInterruptedAmongItsRenamesIsReadWhole) {
+    const QString interrotta = cartella.file("interrotta");
+    prova::OsservaConfermaTemi([&](int rinominati) {
+        if (rinominati != 2)
+            return;
+        QDir().mkpath(interrotta);
+        for (const QString& file : QDir(shape).entryList(QDir::Files))
+            QFile::copy(QDir(shape).filePath(file), QDir(interrotta).filePath(file));
+    });
+    Scrivi("punti", false,
+           {"200\t1210\t510\t0\t10\t0\t255\tPunti", "201\t1220\t520\t0\t10\t0\t255\tPunti",
+            "202\t1230\t530\t0\t10\t0\t255\tPunti"});
+    prova::OsservaConfermaTemi({});
+    ASSERT_TRUE(QFileInfo::exists(QDir(interrotta).filePath(U(GiornaleTemi))));
+
+    EXPECT_EQ(CaricaTemiSchizzo(mappa, interrotta), QStringList());
+    const DatiLayer* punti = Tema("punti").Dati();
+    ASSERT_NE(punti, nullptr);
+    QStringList letti;
+    for (const ElementoMappa& e : punti->Elementi())
+        letti.append(QStringLiteral("%1 %2 %3")
+                         .arg(e.attributi.value(punti->PosizioneCampo("Punto")).toString())
+                         .arg(e.parti.at(0).at(0).x())
+                         .arg(e.parti.at(0).at(0).y()));
+    EXPECT_EQ(letti, QStringList({"200 1210 510", "201 1220 520", "202 1230 530"}));
+    EXPECT_EQ(QDir(interrotta).entryList({"*.tmp", U(GiornaleTemi)}, QDir::Files), QStringList());
 }
 
 } // namespace

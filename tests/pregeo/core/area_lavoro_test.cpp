@@ -3,10 +3,13 @@
 // archive's old table dropped.
 #include "pregeo/core/area_lavoro.h"
 
+#include "app/core/schema_tabella.h"
 #include "platform/db/db_engine.h"
 #include "platform/db/recordset.h"
 #include "platform/errore.h"
 #include "platform/modello_griglia/modello_griglia.h"
+#include "pregeo/core/griglia_punti_prova.h"
+#include "pregeo/core/punti_schizzo.h"
 #include "support/cartella_prova.h"
 #include "support/lavoro_prova.h"
 #include "support/strumento_sqlite3.h"
@@ -56,7 +59,7 @@ TEST(AreaLavoro, FourTablesWithTheirFieldsMadeOnce) {
               U("Libretto TEXT,Elaborazione TEXT,Coordinate TEXT,Letture TEXT\n"));
     EXPECT_EQ(Sql(p.percorso(), "SELECT group_concat(name || ' ' || type, ',') FROM "
                                 "pragma_table_info('Pregeo8_ORD');"),
-              U("Punto VARCHAR(20),X INTEGER,Y INTEGER,Z INTEGER\n"));
+              U("Punto VARCHAR(20),X DOUBLE,Y DOUBLE,Z DOUBLE\n"));
     EXPECT_EQ(Sql(p.percorso(), "SELECT group_concat(name || ' ' || type, ',') FROM "
                                 "pragma_table_info('Pregeo8_ENT');"),
               U("Tipo VARCHAR(50),Layer VARCHAR(50),Colore INTEGER,X DOUBLE,Y DOUBLE,Z DOUBLE,"
@@ -85,7 +88,56 @@ TEST(AreaLavoro, FourTablesWithTheirFieldsMadeOnce) {
     VerificaDBpregeo8(p.lavoro);
     EXPECT_EQ(Sql(p.percorso(), "SELECT count(*) FROM sqlite_master WHERE type = 'table';"),
               tabelle);
-    EXPECT_EQ(Sql(p.percorso(), "SELECT Punto, X, Y, Z FROM Pregeo8_ORD;"), U("P1|1|2|3\n"));
+    EXPECT_EQ(Sql(p.percorso(), "SELECT Punto, X, Y, Z FROM Pregeo8_ORD;"), U("P1|1.0|2.0|3.0\n"));
+}
+
+// A job of an earlier version has its sketch points' millimetres in 32-bit integers, which no
+// national-grid north fits. Opening the workspace makes the table again with doubles, every
+// row kept in its order; the sketch then stores a national-grid point; a second opening and a
+// table of other fields change nothing.
+TEST(AreaLavoro, AnOldTableOfSketchPointsIsBroughtToDoublesWithItsRows) {
+    LavoroAreaProva p;
+    constexpr CampoSchema Vecchi[] = {{"Punto", db::dbText, 20, false, false},
+                                      CampoSchema::Numero("X", db::dbLong),
+                                      CampoSchema::Numero("Y", db::dbLong),
+                                      CampoSchema::Numero("Z", db::dbLong)};
+    CreaTabellaSchema(p.lavoro, {"Pregeo8_ORD", Vecchi, false});
+    // The rows as the earlier sketch wrote them, from its points grid.
+    ModelloGriglia griglia;
+    prova::RiempiGrigliaPunti(griglia, {{"100", "1234.5", "-500.25", "12.5"},
+                                        {"PF01/0010/A123", "2147483.647", "-2147483.648", ""},
+                                        {"7", "0", "0", "0"}});
+    RiempiPuntiSchizzo(p.lavoro, LeggiPuntiSchizzo(griglia));
+    const char* elenco = "SELECT trim(Punto), X, Y, Z, typeof(X) FROM Pregeo8_ORD ORDER BY rowid;";
+    ASSERT_EQ(Sql(p.percorso(), elenco), U("100|1234500|-500250|12500|integer\n"
+                                           "PF01/0010/A123|2147483647|-2147483648|0|integer\n"
+                                           "7|0|0|0|integer\n"));
+
+    VerificaDBpregeo8(p.lavoro);
+    EXPECT_EQ(Sql(p.percorso(), "SELECT group_concat(name || ' ' || type, ',') FROM "
+                                "pragma_table_info('Pregeo8_ORD');"),
+              U("Punto VARCHAR(20),X DOUBLE,Y DOUBLE,Z DOUBLE\n"));
+    EXPECT_EQ(Sql(p.percorso(), elenco), U("100|1234500.0|-500250.0|12500.0|real\n"
+                                           "PF01/0010/A123|2147483647.0|-2147483648.0|0.0|real\n"
+                                           "7|0.0|0.0|0.0|real\n"));
+    // 1 512 345.678 m east and 5 012 345.678 m north, in millimetres.
+    prova::RiempiGrigliaPunti(griglia, {{"N1", "1512345.678", "5012345.678", "250.001"}});
+    RiempiPuntiSchizzo(p.lavoro, LeggiPuntiSchizzo(griglia));
+    EXPECT_EQ(Sql(p.percorso(), "SELECT trim(Punto), X, Y, Z FROM Pregeo8_ORD;"),
+              U("N1|1512345678.0|5012345678.0|250001.0\n"));
+    VerificaDBpregeo8(p.lavoro);
+    EXPECT_EQ(Sql(p.percorso(), "SELECT trim(Punto), X, Y, Z FROM Pregeo8_ORD;"),
+              U("N1|1512345678.0|5012345678.0|250001.0\n"));
+
+    LavoroAreaProva altro;
+    altro.lavoro.Execute(U("CREATE TABLE Pregeo8_ORD (Punto VARCHAR(20), X INTEGER, Y INTEGER, "
+                           "Z INTEGER, Nota TEXT);"));
+    altro.lavoro.Execute(U("INSERT INTO Pregeo8_ORD VALUES ('A', 1, 2, 3, 'n');"));
+    VerificaDBpregeo8(altro.lavoro);
+    EXPECT_EQ(Sql(altro.percorso(), "SELECT group_concat(name || ' ' || type, ',') FROM "
+                                    "pragma_table_info('Pregeo8_ORD');"),
+              U("Punto VARCHAR(20),X INTEGER,Y INTEGER,Z INTEGER,Nota TEXT\n"));
+    EXPECT_EQ(Sql(altro.percorso(), "SELECT * FROM Pregeo8_ORD;"), U("A|1|2|3|n\n"));
 }
 
 TEST(AreaLavoro, AnOldLayerTableWithAYesNoOutlineColourIsKept) {

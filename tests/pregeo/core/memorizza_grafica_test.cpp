@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <array>
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ TEST_F(MemorizzaGraficaTest, TablesOfTheWorkedBook) {
     const EsitoGrafica esito = Scrivi(PuntiLibro, Libretto);
     ASSERT_TRUE(esito.scritta);
     EXPECT_EQ(Sql("SELECT count(*), sum(X), min(Punto) FROM Pregeo8_ORD;"),
-              U("9|11804400|10                  \n"));
+              U("9|11804400.0|10                  \n"));
     // 9 points in three layers and their heights; the frame: 8 sides, ticks at 1200, 1300,
     // 1400 (bottom and top) and at 500, 600 (left and right), labels for all but the last;
     // the fiducial triangle, the connection 100-200 (200-400 has no point 400), and two
@@ -140,11 +141,12 @@ TEST_F(MemorizzaGraficaTest, ThemeTextsOfTheWorkedBook) {
     ASSERT_EQ(punti.size(), 9);
     EXPECT_EQ(punti[0], U("100\t1234.5\t500.25\t12.5\t3\t0\t255\tPunti"));
     EXPECT_EQ(punti[8], U("7%*\t1320\t515\t0\t3\t0\t255\tPunti"));
-    // The height's label by "####.##" (the separator alone for 0), its value to two decimals.
+    // The height's label as the drawing writes it, two decimals and no "0" before the
+    // separator, none for a height of 0; its value to two decimals.
     EXPECT_EQ(Testo("quote.txt").mid(0, 2),
-              QStringList({U("12,5\t1234.5\t500.25\t12.5\t3\t0\t16711680\tQuote"),
-                           U(",\t1300\t560\t0\t3\t0\t16711680\tQuote")}));
-    EXPECT_EQ(Testo("quote.txt").value(6), U(",5\t1350\t599.9\t.5\t3\t0\t16711680\tQuote"));
+              QStringList({U("12,50\t1234.5\t500.25\t12.5\t3\t0\t16711680\tQuote"),
+                           U("\t1300\t560\t0\t3\t0\t16711680\tQuote")}));
+    EXPECT_EQ(Testo("quote.txt").value(6), U(",50\t1350\t599.9\t.5\t3\t0\t16711680\tQuote"));
     const QStringList linee = Testo("linee.txt");
     ASSERT_EQ(linee.size(), 18 + 3 + 1 + 2);
     EXPECT_EQ(linee[0], U("0\t0\t 1200\t 500\t0\t 1400\t 500\t0"));
@@ -185,7 +187,7 @@ TEST_F(MemorizzaGraficaTest, ShapefilesReadByIndependentReaders) {
     const auto dbf = prova::EseguiStrumento(U("dbfdump"), "shapelib", {U("-m"), File("quote.dbf")});
     ASSERT_TRUE(dbf);
     for (const char* atteso :
-         {"Punto: 12,5 ", "Quota: 12.5 ", "Punto: , ", "Quota: .5 ", "Tipo: Quote"})
+         {"Punto: 12,50 ", "Quota: 12.5 ", "Punto: ,50 ", "Quota: .5 ", "Tipo: Quote"})
         EXPECT_TRUE(dbf->testo.contains(U(atteso))) << atteso << "\n" << dbf->testo.toStdString();
     const auto linee =
         prova::EseguiStrumento(U("ogrinfo"), "gdal-bin", {U("-al"), U("-q"), File("linee.shp")});
@@ -237,8 +239,134 @@ TEST_F(MemorizzaGraficaTest, AFailedRunKeepsTheEarlierSketch) {
     EXPECT_EQ(Sql(stato), U("9 48\n"));
     EXPECT_EQ(Testo("linee.txt"), linee);
     EXPECT_EQ(Testo("punti.txt").size(), 9);
-    EXPECT_THROW(Scrivi({{"A", "10", "10", "0"}, {"B", "10", "10", "2147483.648"}}), Errore);
+    EXPECT_THROW(Scrivi({{"A", "10", "10", "0"}, {"B", "10", "10", "1E13"}}), Errore);
     EXPECT_EQ(Sql(stato), U("9 48\n"));
+}
+
+// The heights' labels of the map are those of the drawing: two decimals always, no "0" before
+// the separator below a metre, halves of a centimetre away from zero; a point without a height
+// (an empty cell, 0) has none. Worked by hand from the grid's texts.
+TEST_F(MemorizzaGraficaTest, HeightLabelsAsTheDrawingWritesThem) {
+    const struct {
+        const char* quota;
+        const char* virgola;
+        const char* punto;
+    } casi[] = {
+        {"100", "100,00", "100.00"},
+        {"", "", ""},
+        {"0", "", ""},
+        {"0.0004", "", ""}, // no whole millimetre: no height
+        {"-3.456", "-3,46", "-3.46"},
+        {"1234.005", "1234,01", "1234.01"},
+        {"0.5", ",50", ".50"},
+        {"12,5", "12,50", "12.50"},
+        {"101.4", "101,40", "101.40"},
+    };
+    for (const QChar separatore : {QChar(u','), QChar(u'.')}) {
+        Righe punti;
+        for (const auto& c : casi)
+            punti.push_back({"P", "1000", "2000", c.quota});
+        Scrivi(punti, {}, separatore);
+        const QStringList quote = Testo("quote.txt");
+        ASSERT_EQ(quote.size(), static_cast<qsizetype>(std::size(casi)));
+        for (std::size_t i = 0; i < std::size(casi); ++i)
+            EXPECT_EQ(quote[static_cast<qsizetype>(i)].section(u'\t', 0, 0),
+                      U(separatore == u',' ? casi[i].virgola : casi[i].punto))
+                << casi[i].quota;
+    }
+}
+
+// Points in national-grid coordinates (east about 1 500 000 m, north about 5 000 000 m): the
+// table holds their millimetres, the texts and the frame their metres. Worked by hand: the
+// frame from 1 512 300 to 1 512 500 east and 5 012 300 to 5 012 400 north.
+TEST_F(MemorizzaGraficaTest, NationalGridCoordinates) {
+    const Righe punti = {{"A", "1512345.678", "5012345.678", "100"},
+                         {"B", "1512445.1", "5012399.9", ""}};
+    ASSERT_TRUE(Scrivi(punti).scritta);
+    EXPECT_EQ(Sql("SELECT trim(Punto), X, Y, Z FROM Pregeo8_ORD ORDER BY rowid;"),
+              U("A|1512345678.0|5012345678.0|100000.0\nB|1512445100.0|5012399900.0|0.0\n"));
+    EXPECT_EQ(Testo("punti.txt").value(0), U("A\t1512345.678\t5012345.678\t100\t3\t0\t255\tPunti"));
+    EXPECT_EQ(Testo("quote.txt").value(0).section(u'\t', 0, 0), U("100,00"));
+    EXPECT_EQ(Testo("linee.txt").value(0), U("0\t0\t 1512300\t 5012300\t0\t 1512500\t 5012300\t0"));
+    const auto ogr =
+        prova::EseguiStrumento(U("ogrinfo"), "gdal-bin", {U("-al"), U("-so"), File("linee.shp")});
+    ASSERT_TRUE(ogr);
+    // The outer frame, 2·h = 6 m around the inner one.
+    EXPECT_TRUE(ogr->testo.contains(U("Extent: (1512294.000000, 5012294.000000) - "
+                                      "(1512506.000000, 5012406.000000)")))
+        << ogr->testo.toStdString();
+}
+
+QStringList FileTemporanei(const QString& cartella) {
+    return QDir(cartella).entryList({U("*.tmp"), U(GiornaleTemi)}, QDir::Files, QDir::Name);
+}
+
+// What a write left when the program was killed before its renames, its temporary files, is
+// removed by the next write; a file of the user's that only ends in ".tmp" stays.
+TEST_F(MemorizzaGraficaTest, TheNextWriteRemovesTheLeftoversOfAnInterruptedOne) {
+    Scrivi(PuntiLibro, Libretto);
+    for (const char* avanzo :
+         {"punti.shp.0a1b2c.tmp", "quote.dbf.FFFFFF.tmp", "linee.txt.123456.tmp", "appunti.tmp"}) {
+        QFile file(File(avanzo));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("parte di una scrittura interrotta");
+    }
+    Scrivi(PuntiLibro, Libretto);
+    EXPECT_EQ(QDir(Shape()).entryList({U("*.tmp")}, QDir::Files), QStringList({U("appunti.tmp")}));
+}
+
+// The program killed among the renames of a write: the folder as it was then, copied aside,
+// holds themes made of files of two writes. Put in order as the next write or reading does,
+// every theme is the new write's whole (its records and texts those of the write that ended);
+// killed before the first rename, every theme is the earlier write's.
+TEST_F(MemorizzaGraficaTest, AKillAmongTheRenamesLeavesEveryThemeWhole) {
+    Scrivi(PuntiLibro, Libretto);
+    const auto Temi = [](const QString& dove) {
+        QStringList temi;
+        for (const char* tema : {"punti", "quote", "linee", "testi"}) {
+            const QString base = QDir(dove).filePath(U(tema));
+            const auto ogr = prova::EseguiStrumento(U("ogrinfo"), "gdal-bin",
+                                                    {U("-al"), U("-q"), base + U(".shp")});
+            temi.append(ogr ? ogr->testo : U("illeggibile"));
+            QFile testo(base + U(".txt"));
+            temi.append(testo.open(QIODevice::ReadOnly) ? QString::fromLatin1(testo.readAll())
+                                                        : U("manca"));
+        }
+        return temi;
+    };
+    const QStringList prima = Temi(Shape());
+    const auto Copia = [this](const QString& nome) {
+        const QString copia = cartella.file(nome);
+        QDir().mkpath(copia);
+        for (const QString& file : QDir(Shape()).entryList(QDir::Files))
+            QFile::copy(QDir(Shape()).filePath(file), QDir(copia).filePath(file));
+        return copia;
+    };
+    QString primaDeiNomi;
+    QString traINomi;
+    // The four texts are renamed first, then each shapefile's files in the order of their
+    // names: after six renames `punti.cpg` and `punti.dbf` are new, `punti.shp` and
+    // `punti.shx` old.
+    prova::OsservaConfermaTemi([&](int rinominati) {
+        if (rinominati == 0)
+            primaDeiNomi = Copia(U("prima"));
+        if (rinominati == 6)
+            traINomi = Copia(U("tra"));
+    });
+    Scrivi({{"A", "10", "10", "0"}, {"B", "20", "20", "1.5"}});
+    prova::OsservaConfermaTemi({});
+    const QStringList dopo = Temi(Shape());
+    ASSERT_NE(dopo, prima);
+    ASSERT_FALSE(traINomi.isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(QDir(traINomi).filePath(U(GiornaleTemi))));
+    ASSERT_FALSE(FileTemporanei(traINomi).isEmpty());
+
+    RiordinaCartellaShape(traINomi);
+    EXPECT_EQ(Temi(traINomi), dopo);
+    EXPECT_EQ(FileTemporanei(traINomi), QStringList());
+    RiordinaCartellaShape(primaDeiNomi);
+    EXPECT_EQ(Temi(primaDeiNomi), prima);
+    EXPECT_EQ(FileTemporanei(primaDeiNomi), QStringList());
 }
 
 } // namespace

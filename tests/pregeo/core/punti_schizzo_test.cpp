@@ -1,6 +1,6 @@
 // The points of the survey sketch: the grid read into metres and whole millimetres (halves to
-// the even neighbour, values beyond 32 bits refused before anything is written), the table of
-// sketch points refilled all or nothing (read back by sqlite3), the point list the lines are
+// the even neighbour, values beyond 2^53 millimetres refused before anything is written), the table
+// of sketch points refilled all or nothing (read back by sqlite3), the point list the lines are
 // matched against, and the extent and frame from the first point.
 #include "pregeo/core/punti_schizzo.h"
 
@@ -39,7 +39,7 @@ TEST(PuntiSchizzo, ValuesReadAsMetresAndWholeMillimetres) {
     struct Caso {
         const char* testo;
         double metri;
-        std::int32_t mm;
+        std::int64_t mm;
     } casi[] = {
         {"1234.5", 1234.5, 1234500},
         {"abc", 0, 0},
@@ -49,8 +49,14 @@ TEST(PuntiSchizzo, ValuesReadAsMetresAndWholeMillimetres) {
         {"0.0625", 0.0625, 62},  // 62.5 mm exactly (1/16 m): to the even 62
         {"0.1875", 0.1875, 188}, // 187.5 mm (3/16 m): to the even 188
         {"-0.0625", -0.0625, -62},
-        {"2147483.647", 2147483.647, 2147483647},        // the largest
-        {"-2147483.648", -2147483.648, -2147483647 - 1}, // the smallest
+        {"2147483.648", 2147483.648, 2147483648LL}, // 2^31 mm, beyond 32 bits
+        {"-2147483.649", -2147483.649, -2147483649LL},
+        // National-grid coordinates: east 1 500 000 to 2 700 000 m, north 4 000 000 to
+        // 5 200 000 m, to the millimetre.
+        {"1512345.678", 1512345.678, 1512345678LL},
+        {"5012345.6786", 5012345.6786, 5012345679LL}, // 0.6 mm: up
+        {"5199999.999", 5199999.999, 5199999999LL},
+        {"9007199254740.992", 9007199254740.992, 9007199254740992LL}, // 2^53 mm, the largest
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.testo);
@@ -70,10 +76,9 @@ TEST(PuntiSchizzo, ValuesReadAsMetresAndWholeMillimetres) {
     }
 }
 
-TEST(PuntiSchizzo, AValueBeyondThirtyTwoBitsIsRefusedNamingThePoint) {
-    // 2147483.648 m is 2^31 mm, one beyond; so is a national-grid north of 5e6 m, and a text
-    // beyond the doubles.
-    for (const char* fuori : {"2147483.648", "-2147483.649", "5012345.678", "1E400"}) {
+TEST(PuntiSchizzo, AValueBeyondTheKeptMillimetresIsRefusedNamingThePoint) {
+    // 2^53 mm and 2 mm more (the next double), either sign, and a text beyond the doubles.
+    for (const char* fuori : {"9007199254740.994", "-9007199254740.994", "1E400"}) {
         SCOPED_TRACE(fuori);
         try {
             Leggi({{"A1", "10", "20", "30"}, {"B22", "10", fuori, "0"}});
@@ -88,8 +93,8 @@ TEST(PuntiSchizzo, AValueBeyondThirtyTwoBitsIsRefusedNamingThePoint) {
 }
 
 // A grid of thousands of rows is read in parts: the points still come in grid order, a blank
-// row in the middle is passed over, and of two rows beyond 32 bits the one higher in the grid
-// is named, whichever part it falls in.
+// row in the middle is passed over, and of two rows beyond the kept millimetres the one higher in
+// the grid is named, whichever part it falls in.
 TEST(PuntiSchizzo, ALargeGridReadInGridOrderNamingTheFirstRowInError) {
     constexpr int NumeroRighe = 9000;
     ModelloGriglia g;
@@ -110,8 +115,8 @@ TEST(PuntiSchizzo, ALargeGridReadInGridOrderNamingTheFirstRowInError) {
             return e.descrizione().section(u' ', 2, 4);
         }
     };
-    g.setTextMatrix(7001, 4, U("5000000"));
-    g.setTextMatrix(3001, 2, U("-5000000"));
+    g.setTextMatrix(7001, 4, U("1E13"));
+    g.setTextMatrix(3001, 2, U("-1E13"));
     EXPECT_EQ(primoInErrore(), U("\"P3001\" (riga 3001)"));
     g.setTextMatrix(3001, 2, U("3001"));
     EXPECT_EQ(primoInErrore(), U("\"P7001\" (riga 7001)"));
@@ -176,9 +181,9 @@ TEST(PuntiSchizzo, TableRefilledInGridOrderWithIdsOfTwentyCharacters) {
                                  }));
     // The height "12,5" reads 12.5; an empty id is stored as 20 blanks; a blank row is no point.
     EXPECT_EQ(p.Sql("SELECT '[' || Punto || ']', X, Y, Z FROM Pregeo8_ORD ORDER BY rowid;"),
-              U("[200                 ]|1234500|5678250|12500\n"
-                "[ABCDEFGHIJKLMNOPQRST]|-1250|0|0\n"
-                "[                    ]|3000|0|0\n"));
+              U("[200                 ]|1234500.0|5678250.0|12500.0\n"
+                "[ABCDEFGHIJKLMNOPQRST]|-1250.0|0.0|0.0\n"
+                "[                    ]|3000.0|0.0|0.0\n"));
 }
 
 TEST(PuntiSchizzo, AFailedRefillKeepsTheEarlierRows) {
@@ -209,13 +214,13 @@ TEST(PuntiSchizzo, ARefillHandedNoPointsKeepsTheEarlierRows) {
         return nullptr;
     });
     EXPECT_EQ(chieste, 1);
-    EXPECT_EQ(p.Sql("SELECT Punto, X FROM Pregeo8_ORD;"), U("OLD|1\n"));
+    EXPECT_EQ(p.Sql("SELECT Punto, X FROM Pregeo8_ORD;"), U("OLD|1.0\n"));
 }
 
 // A refill of many points, written many rows to a statement, into the table as the program
-// makes it and into an old job's whose X is a double: every point once, in grid order, with
-// the type of the job's own field; and an old job's 16-bit Z that refuses a point after whole
-// statements of rows were written keeps the earlier rows alone.
+// makes it (doubles) and into an old job's whose X alone is a double: every point once, in
+// grid order, with the type of the job's own field; and an old job's 16-bit Z that refuses a point
+// after whole statements of rows were written keeps the earlier rows alone.
 TEST(PuntiSchizzo, ARefillOfManyPointsWritesEachOnceInGridOrder) {
     constexpr int Punti = 123; // more than two statements' worth, and some over
     constexpr int Alto = 120;  // the point whose height, 40 m, is beyond 16 bits of millimetres
@@ -229,11 +234,13 @@ TEST(PuntiSchizzo, ARefillOfManyPointsWritesEachOnceInGridOrder) {
         righe.push_back({t[0].constData(), t[1].constData(), t[2].constData(), t[3].constData()});
     const auto punti = Leggi(righe);
     // Each row worked by hand from its texts: P<i>, i + 0.5 m, -i m, (i mod 10) mm or 40 m.
-    const auto Attese = [](const char* formaX) {
+    // A double field shows its whole millimetres with ".0", an integer one without.
+    const auto Attese = [](const char* formaX, const char* formaYZ) {
         QString attese;
         for (int i = 1; i <= Punti; ++i)
-            attese += U("P%1|").arg(i) + U(formaX).arg(i * 1000 + 500) +
-                      U("|%1|%2\n").arg(-i * 1000).arg(i == Alto ? 40000 : i % 10);
+            attese += U("P%1|").arg(i) + U(formaX).arg(i * 1000 + 500) + u'|' +
+                      U(formaYZ).arg(-i * 1000) + u'|' +
+                      U(formaYZ).arg(i == Alto ? 40000 : i % 10) + u'\n';
         return attese;
     };
     const char* const Elenco = "SELECT trim(Punto), X, Y, Z FROM Pregeo8_ORD ORDER BY rowid;";
@@ -248,12 +255,12 @@ TEST(PuntiSchizzo, ARefillOfManyPointsWritesEachOnceInGridOrder) {
 
     LavoroSchizzo nuovo;
     RiempiPuntiSchizzo(nuovo.lavoro, punti);
-    EXPECT_EQ(nuovo.Sql(Elenco), Attese("%1"));
+    EXPECT_EQ(nuovo.Sql(Elenco), Attese("%1.0", "%1.0"));
 
     LavoroSchizzo doppio;
     TabellaVecchia(doppio.lavoro, db::dbDouble, db::dbLong);
     RiempiPuntiSchizzo(doppio.lavoro, punti);
-    EXPECT_EQ(doppio.Sql(Elenco), Attese("%1.0"));
+    EXPECT_EQ(doppio.Sql(Elenco), Attese("%1.0", "%1"));
 
     LavoroSchizzo vecchio;
     TabellaVecchia(vecchio.lavoro, db::dbLong, db::dbInteger);

@@ -474,7 +474,7 @@ TEST_F(SchemaRilievoComando, DrawsKeepsTheOldDrawingAndSaysWhatIsMissing) {
     EXPECT_EQ(g.DxfAltezzaTesto, 3.0f);
     // 11 points; the lowest id "10" padded to 20; east 1000 + 1050 + 1020 + 1060 + 1010 + 1011
     // + 1012 + 1013 + 1014 + 1015 + 1016 = 11221 m.
-    EXPECT_EQ(Ord(), U("11|10                  |11221000\n"));
+    EXPECT_EQ(Ord(), U("11|10                  |11221000.0\n"));
     const QJsonObject d = LettoDaEzdxf(File(".dxf"));
     EXPECT_EQ(d["errori"].toInt(), 0);
     EXPECT_EQ(d["conta"].toObject()["POINT/PT"].toInt(), 11);
@@ -496,6 +496,30 @@ TEST_F(SchemaRilievoComando, DrawsKeepsTheOldDrawingAndSaysWhatIsMissing) {
     const QJsonObject d2 = LettoDaEzdxf(File(".dxf"));
     EXPECT_EQ(d2["conta"].toObject(), d["conta"].toObject());
     EXPECT_EQ(d2["ltscale"].toDouble(), 7.5);
+}
+
+// The fixture's book in national-grid coordinates, every point moved 1 511 000 m east and
+// 5 010 000 m north (east about 1 512 000 m, north about 5 012 000 m): the drawing is made,
+// ezdxf finds no error in it and each label where the point was moved to, and the table holds
+// the millimetres: east 11 221 m + 11 x 1 511 000 m = 16 632 221 m in all.
+TEST_F(SchemaRilievoComando, NationalGridCoordinates) {
+    for (int r = 1; r < griglia.Rows(); ++r) {
+        const PuntoSchizzo& punto = PuntiProva[static_cast<std::size_t>(r - 1)].first;
+        griglia.setTextMatrix(r, 2, QString::number(punto.est + 1511000, 'f', 3));
+        griglia.setTextMatrix(r, 3, QString::number(punto.nord + 5010000, 'f', 3));
+    }
+    Disegna(Iniziali);
+    EXPECT_EQ(Ord(), U("11|10                  |16632221000.0\n"));
+    const GlobaliDxf& g = DxfDi(lavoro.stato);
+    EXPECT_EQ((std::array{g.DxfXMin, g.DxfXMax, g.DxfYMin, g.DxfYMax}),
+              (std::array{1512000.0, 1512100.0, 5012000.0, 5012100.0}));
+    const QJsonObject d = LettoDaEzdxf(File(".dxf"));
+    EXPECT_EQ(d["errori"].toInt(), 0);
+    EXPECT_EQ(d["conta"].toObject()["POINT/PT"].toInt(), 11);
+    // Point 100's name 3 m east of it and d/4 above, its height d/4 + h below.
+    const QJsonArray testi = d["testi"].toArray();
+    EXPECT_TRUE(testi.contains(Riga({"DSST", "100", 1512003, 5012000.75, 3, 1, 0.8, "TESTO"})));
+    EXPECT_TRUE(testi.contains(Riga({"DSQT", "100.50", 1512003, 5011996.25, 3, 1, 0.8, "TESTO"})));
 }
 
 // A fiducial point missing from the grid: a beep, and its two sides and its station's connection
@@ -541,8 +565,8 @@ TEST(SchemaRilievoFallimento, LeavesDrawingAndTable) {
         {"no header record",
          [](LavoroSchema&, std::vector<RigaLibretto>& libro) { libro.erase(libro.begin()); },
          T::SenzaIntestazione},
-        {"a height beyond 32 bits in millimetres",
-         [](LavoroSchema& t, auto&) { t.griglia.setTextMatrix(3, 4, U("2147483.648")); },
+        {"a height beyond the millimetres the sketch keeps",
+         [](LavoroSchema& t, auto&) { t.griglia.setTextMatrix(3, 4, U("1E13")); },
          "PF12/0034/A123"},
         {"a frame wider than 500 ticks",
          [](LavoroSchema& t, auto&) { t.griglia.setTextMatrix(11, 2, U("51000")); }, ""},

@@ -320,7 +320,7 @@ TEST_F(ComandiArchivioTest, EachListedRowOpensItsOwnBook) {
     // The opened book's sketch is drawn and shown: its points in millimetres, four themes.
     EXPECT_EQ(prova::Sqlite3(stato().PercorsoLavoro,
                              U("SELECT trim(Punto), X, Y FROM Pregeo8_ORD ORDER BY rowid;")),
-              U("Q|1500|2500\nP9|1500250|5000500\n"));
+              U("Q|1500.0|2500.0\nP9|1500250.0|5000500.0\n"));
     EXPECT_EQ(finestra->Map1()->NumeroLayer(), 4);
 }
 

@@ -67,11 +67,11 @@ TEST_F(ComandoSchemaDxfTest, TheTabsBoxesReachTheDrawing) {
 }
 
 TEST_F(ComandoSchemaDxfTest, AFailureShowsTheErrorBoxAndWritesNothing) {
-    finestra->CoordPreg()->modello().setTextMatrix(2, 2, U("3000000"));
+    finestra->CoordPreg()->modello().setTextMatrix(2, 2, U("1E13"));
     interazione.attendiMessaggio(TestoErrore(
-        6, U("Il punto \"7\" (riga 2) ha Est 3000000, fuori dall'intervallo che lo schizzo "
-             "registra in millimetri (da -2147483,648 a 2147483,647 m): nulla \u00E8 stato "
-             "scritto.")));
+        6, U("Il punto \"7\" (riga 2) ha Est 1E13, fuori dall'intervallo che lo schizzo "
+             "registra in millimetri (da -9007199254740,992 a 9007199254740,992 m): nulla "
+             "\u00E8 stato scritto.")));
     finestra->Stampa()->click();
     EXPECT_FALSE(QFile::exists(Disegno()));
 }

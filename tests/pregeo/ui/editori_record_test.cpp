@@ -317,6 +317,124 @@ TEST_F(EditoriRecordTest, ReadingTabs) {
     });
 }
 
+// Another tab converts the reading as the book's buttons do, never relabels it: a slope
+// distance of 41.247 at zenith 90 is reduced to 41.247·sin(90 gon) = 40.739 (worked by hand);
+// a reduced distance becomes a horizontal sight's slope distance (zenith 100). Losing a zenith
+// asks (No keeps the form); a slope distance without a zenith cannot be reduced and is refused.
+TEST_F(EditoriRecordTest, ReadingTabsConvertTheReading) {
+    {
+        auto e = Apri<FrmRiga2>(U("101|1.0000|90.0000|41.247|n|"));
+        interazione.attendiDomanda(U(DomandaCambioForma), false);
+        Scheda(e->TabStrip1(), FrmRiga2::Ridotta);
+        EXPECT_EQ(e->TabStrip1()->currentIndex(), FrmRiga2::Inclinata);
+        EXPECT_EQ(e->Testo(FrmRiga2::Distanza), U("41.247"));
+        interazione.attendiDomanda(U(DomandaCambioForma), true);
+        Scheda(e->TabStrip1(), FrmRiga2::Ridotta);
+        EXPECT_EQ(e->Deslbl(FrmRiga2::Distanza)->text(), U(" Distanza ridotta:"));
+        EXPECT_EQ(e->Testo(FrmRiga2::Distanza), U("40.739"));
+        EXPECT_EQ(Chiudi(*e, Chiusura::Chiudi), U("101|1.0000|40.739|n|"));
+    }
+    {
+        auto e = Apri<FrmRiga2>(U("101|1.0000|40.739|n|"));
+        Scheda(e->TabStrip1(), FrmRiga2::ConAltezza);
+        EXPECT_EQ(e->Testo(FrmRiga2::Zenit), U("100.0000"));
+        EXPECT_EQ(e->Testo(FrmRiga2::Distanza), U("40.739"));
+        EXPECT_EQ(Chiudi(*e, Chiusura::Chiudi), U("101|1.0000|100.0000|40.739|0.000|n|"));
+    }
+    {
+        // A horizontal sight loses nothing: no question.
+        auto e = Apri<FrmRiga2>(U("101|1.0000|100|41.247|1.5|n|"));
+        Scheda(e->TabStrip1(), FrmRiga2::Ridotta);
+        EXPECT_EQ(Chiudi(*e, Chiusura::Esc), U("101|1.0000|41.247|n|"));
+    }
+    for (const char* zenit : {"", "abc"}) {
+        SCOPED_TRACE(zenit);
+        auto e = Apri<FrmRiga2>(U("101|1.0000|%1|41.247|n|").arg(U(zenit)));
+        interazione.attendiMessaggio(
+            U(AvvisoRiduzioneImpossibile).arg(U("Azimut+Zenith+Dist.incl.")));
+        Scheda(e->TabStrip1(), FrmRiga2::Ridotta);
+        EXPECT_EQ(e->TabStrip1()->currentIndex(), FrmRiga2::Inclinata);
+        EXPECT_EQ(e->Deslbl(FrmRiga2::Distanza)->text(), U(" Distanza inclinata:"));
+        EXPECT_EQ(Chiudi(*e, Chiusura::Chiudi), U("101|1.0000|%1|41.247|n|").arg(U(zenit)));
+    }
+    {
+        // Without a distance there is nothing to reduce: it stays empty.
+        auto e = Apri<FrmRiga2>(U("101|1.0000|||n|"));
+        Scheda(e->TabStrip1(), FrmRiga2::Ridotta);
+        EXPECT_EQ(Chiudi(*e, Chiusura::Chiudi), U("101|1.0000||n|"));
+    }
+}
+
+// The identifier box of a fiducial point takes the form the check of measured pairs reads,
+// typed whole; a user point's takes digits and "-". A text of neither form is refused with
+// the note of the form, the box keeping what was typed; a key or a paste a number box cannot
+// take is refused with its note, never cut down to the characters the box can take.
+TEST_F(EditoriRecordTest, PointIdentifierTakesTheFiducialForm) {
+    {
+        auto e = Apri<FrmRiga8>(U(""));
+        Clic(e->Option1(FrmRiga8::Planimetrico));
+        Clic(e->Option1(FrmRiga8::Fiduciale));
+        Aggiungi(e->Dati(FrmRiga8::Identificativo), U("03/0017/X123"));
+        EXPECT_EQ(e->Testo(FrmRiga8::Identificativo), U("PF03/0017/X123"));
+        Scrivi(e->Dati(FrmRiga8::Nord), U("5012345.678"));
+        Scrivi(e->Dati(FrmRiga8::Est), U("1512345.678"));
+        e->Combo1()->setCurrentIndex(0);
+        EXPECT_EQ(Chiudi(*e, Chiusura::Chiudi), U("PF03/0017/X123|5012345.678|1512345.678|01|"));
+    }
+    const struct {
+        const char* nome;
+        int qualita;
+        const char* scritto;
+    } rifiutati[] = {
+        {"fiducial, no municipality", FrmRiga8::Fiduciale, "PF03/0017"},
+        {"fiducial, sheet of two digits", FrmRiga8::Fiduciale, "PF03/017/X123"},
+        {"fiducial, digits only", FrmRiga8::Fiduciale, "030017123"},
+        {"user point with a letter", FrmRiga8::Utente, "12A"},
+    };
+    for (const auto& r : rifiutati) {
+        SCOPED_TRACE(r.nome);
+        auto e = Apri<FrmRiga8>(U(""));
+        Clic(e->Option1(FrmRiga8::Planimetrico));
+        Clic(e->Option1(r.qualita));
+        const int beep = interazione.contaBeep();
+        Scrivi(e->Dati(FrmRiga8::Identificativo), U(r.scritto));
+        EXPECT_EQ(interazione.contaBeep(), beep + 1);
+        EXPECT_EQ(e->focusWidget(), e->Dati(FrmRiga8::Identificativo));
+        EXPECT_EQ(e->Testo(FrmRiga8::Identificativo), U(r.scritto));
+        EXPECT_TRUE(interazione.ultimoStato().contains(U(r.qualita == FrmRiga8::Fiduciale
+                                                             ? TestoIdentificativoFiduciale
+                                                             : TestoIdentificativoUtente)))
+            << interazione.ultimoStato().toStdString();
+        Scrivi(e->Dati(FrmRiga8::Identificativo),
+               U(r.qualita == FrmRiga8::Fiduciale ? "PF07/012B/A123" : "12-3"));
+        EXPECT_NE(e->focusWidget(), e->Dati(FrmRiga8::Identificativo));
+        e->close();
+    }
+    {
+        // A record's identifier of another form, left as it is, comes back unchanged.
+        auto e = Apri<FrmRiga8>(U("PF5-0120-A123|1000.000|2000.000|01||"));
+        Scrivi(e->Dati(FrmRiga8::Identificativo), U("PF5-0120-A123"));
+        Scrivi(e->Dati(FrmRiga8::Nord), U("1000.5"));
+        EXPECT_EQ(Chiudi(*e, Chiusura::Chiudi), U("PF5-0120-A123|1000.5|2000.000|01||"));
+    }
+    {
+        auto e = Apri<FrmRiga8>(U("12|5000.1|1234.5|20|2019123456=7|"));
+        const int beep = interazione.contaBeep();
+        Digita(e->Dati(FrmRiga8::Nord), U("5000.1X"));
+        EXPECT_EQ(interazione.contaBeep(), beep + 1);
+        EXPECT_EQ(e->Testo(FrmRiga8::Nord), U("5000.1"));
+        EXPECT_TRUE(interazione.ultimoStato().contains(U("Valore non accettato")))
+            << interazione.ultimoStato().toStdString();
+        QApplication::clipboard()->setText(U("PF03/0017/X123"));
+        qobject_cast<QLineEdit*>(e->Dati(FrmRiga8::Anno))->selectAll();
+        e->Dati(FrmRiga8::Anno)->setFocus();
+        QTest::keyClick(e->Dati(FrmRiga8::Anno), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(interazione.contaBeep(), beep + 2);
+        EXPECT_EQ(e->Testo(FrmRiga8::Anno), U("2019"));
+        EXPECT_EQ(Chiudi(*e, Chiusura::Esc), U("12|5000.1|1234.5|20|2019123456=7|"));
+    }
+}
+
 TEST_F(EditoriRecordTest, Point) {
     Esegui<FrmRiga8>({
         {"new row", U(""), nullptr, Chiusura::Chiudi, U("||")},
@@ -325,12 +443,12 @@ TEST_F(EditoriRecordTest, Point) {
              Clic(e.Option1(FrmRiga8::Planimetrico));
              Clic(e.Option1(FrmRiga8::Fiduciale));
              EXPECT_EQ(e.Testo(FrmRiga8::Identificativo), U("PF"));
-             Aggiungi(e.Dati(FrmRiga8::Identificativo), U("12"));
+             Aggiungi(e.Dati(FrmRiga8::Identificativo), U("12/0034/A123"));
              Scrivi(e.Dati(FrmRiga8::Nord), U("1234,5"));
              Scrivi(e.Dati(FrmRiga8::Est), U("1234"));
              e.Combo1()->setCurrentIndex(7);
          },
-         Chiusura::Chiudi, U("PF12|1234.5|1234.000|08|")},
+         Chiusura::Chiudi, U("PF12/0034/A123|1234.5|1234.000|08|")},
         {"user point: note not written", U("PF01|1000.000|2000.000|01|vecchia|"),
          [](FrmRiga8& e) {
              Clic(e.Option1(FrmRiga8::Utente));

@@ -280,11 +280,11 @@ TEST_F(MappaLibrettoTest, ScriviDrawsTheSketchOfTheGridAndTheBook) {
 // the error box, the tables and the theme files stay as they were and the map shows the themes
 // left on disk.
 TEST_F(MappaLibrettoTest, AFailedRebuildKeepsTheThemesOnDisk) {
-    Rilievo("2147483.648");
+    Rilievo("1E13");
     interazione.attendiMessaggio(
-        TestoErrore(6, U("Il punto \"300\" (riga 3) ha Est 2147483.648, fuori dall'intervallo "
-                         "che lo schizzo registra in millimetri (da -2147483,648 a 2147483,647 "
-                         "m): nulla è stato scritto.")));
+        TestoErrore(6, U("Il punto \"300\" (riga 3) ha Est 1E13, fuori dall'intervallo che lo "
+                         "schizzo registra in millimetri (da -9007199254740,992 a "
+                         "9007199254740,992 m): nulla è stato scritto.")));
     Clic("Aggiorna");
     EXPECT_EQ(Sql("SELECT count(*) FROM Pregeo8_ENT;"), U("0\n"));
     EXPECT_EQ(Layer(), QStringList({"letture", "testi", "linee", "quote", "punti"}));

@@ -7,8 +7,10 @@
 // waited for up to 5 s. The code relies only on the columns it names: `arch2` (IDLibretto,
 // Anno, Protocollo, Stato, Natura, dat, EstMedia, Versw, Datae, QuotaMedia, NomeDat,
 // Diagnostici, agg) and `Punti` (IDLibretto, NPunto, name, E, N, H). Every value reaches SQLite
-// as a bound parameter. A failing archive ends the command with ErroreDb carrying SQLite's
-// text, and a save that fails leaves the archive as it was.
+// as a bound parameter. A failing archive ends the command with ErroreDb whose description
+// names the archive, says whether it was being read or written and what is wrong (not a
+// database, locked, a table or column missing) in Italian; SQLite's own text stays in
+// testoSqlite(). A save that fails leaves the archive as it was.
 #pragma once
 
 #include "pregeo/core/record_libretto.h"
@@ -29,6 +31,11 @@ inline constexpr auto LibrettoSalvatoInArchivio = "Salvato libretto nell'archivi
 
 // The archive's path under PREGEO's folder 1.
 QString PercorsoArchivioPregeo(const QString& cartellaPregeo);
+
+// "Funzioni PREGEO non disponibili", said with what the user can do about it: start-up found
+// no archive under PREGEO's folder 1 (`cartellaPregeo`), and the folders are the keys PREGEO0
+// to PREGEO4 of section [Parametri] of the settings file `fileIni`, read at start-up.
+QString MessaggioPregeoNonDisponibile(const QString& cartellaPregeo, const QString& fileIni);
 
 // What a save writes, taken from the book's header (type 0) and parameters (type 9) records,
 // found by their type codes.

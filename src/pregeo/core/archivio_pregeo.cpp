@@ -97,6 +97,13 @@ QString Coordinata(const QVariant& valore) {
         .riga.trimmed();
 }
 
+// The number the points grid shows for a stored `NPunto`: one more, counted without overflow
+// whatever PREGEO's column holds (a value at the top of 64 bits gives 2^63).
+QString NumeroDelPunto(qint64 numero) {
+    return numero >= 0 ? QString::number(static_cast<quint64>(numero) + 1)
+                       : QString::number(numero + 1);
+}
+
 // The lines of a stored text: CR LF as PREGEO writes them, a lone LF or CR accepted as well.
 QStringList Linee(const QString& testo) {
     static const QRegularExpression fineRiga(QStringLiteral("\r\n|\r|\n"));
@@ -338,7 +345,7 @@ std::optional<LibrettoArchiviato> LeggiLibroArchiviato(const QString& archivio, 
         "SELECT NPunto, name, E, N, H FROM Punti WHERE IDLibretto = ? ORDER BY NPunto"));
     punti.Lega({id});
     while (punti.Passo())
-        letto.punti.push_back({QString::number(punti.Intero(0) + 1), Testo(punti, 1),
+        letto.punti.push_back({NumeroDelPunto(punti.Intero(0)), Testo(punti, 1),
                                Coordinata(punti.Colonna(2)), Coordinata(punti.Colonna(3)),
                                Coordinata(punti.Colonna(4))});
     return letto;

@@ -208,6 +208,18 @@ TEST(ArchivioPregeo, OpenedBookGivesItsRecordsListingAndPoints) {
     EXPECT_FALSE(LeggiLibrettoArchiviato(a.percorso(), 99));
 }
 
+// PREGEO's NPunto at either end of 64 bits: the number shown is one more, never an overflow.
+TEST(ArchivioPregeo, PointNumbersAtTheEndsOf64BitsAreShownOneMore) {
+    ArchivioProva a(U("INSERT INTO arch2 (IDLibretto, dat) VALUES (1, '6|nota|');"
+                      "INSERT INTO Punti VALUES (1, 9223372036854775807, 'M', 1, 2, 3), "
+                      "(1, -9223372036854775808, 'N', 1, 2, 3);"));
+    const std::optional<LibrettoArchiviato> libro = LeggiLibrettoArchiviato(a.percorso(), 1);
+    ASSERT_TRUE(libro);
+    ASSERT_EQ(libro->punti.size(), 2u);
+    EXPECT_EQ(libro->punti[0].id, U("-9223372036854775807"));
+    EXPECT_EQ(libro->punti[1].id, U("9223372036854775808"));
+}
+
 TEST(ArchivioPregeo, SavedBookListedAndOpenedGivesTheSameRows) {
     ArchivioProva a;
     const std::vector<RigaLibretto> righe = Libretto("15032024", "123456");

@@ -37,6 +37,9 @@ constexpr std::array Bersagli = {
     BersaglioFuzz{"taf", FuzzTaf},
     BersaglioFuzz{"dis", FuzzDis},
     BersaglioFuzz{"shp", FuzzShapefile},
+    BersaglioFuzz{"libretto", FuzzFileLibretto},
+    BersaglioFuzz{"elaborazione", FuzzElaborazione},
+    BersaglioFuzz{"archivio", FuzzArchivio},
 };
 
 } // namespace

@@ -46,5 +46,8 @@ Violazione FuzzDxf(std::span<const std::uint8_t> dati);
 Violazione FuzzTaf(std::span<const std::uint8_t> dati);
 Violazione FuzzDis(std::span<const std::uint8_t> dati);
 Violazione FuzzShapefile(std::span<const std::uint8_t> dati);
+Violazione FuzzFileLibretto(std::span<const std::uint8_t> dati);
+Violazione FuzzElaborazione(std::span<const std::uint8_t> dati);
+Violazione FuzzArchivio(std::span<const std::uint8_t> dati);
 
 } // namespace gravo::fuzz

@@ -131,6 +131,11 @@ QString ErroreDb::Descrizione(Numero numero, const QString& argomento) {
     return modello.contains(QLatin1String("%1")) ? modello.arg(argomento) : modello;
 }
 
+ErroreDb ErroreDb::Descritto(Numero numero, const QString& descrizione,
+                             const QString& testoSqlite) {
+    return ErroreDb(numero, descrizione, testoSqlite, GiaDescritto{});
+}
+
 ErroreDb::ErroreDb(Numero numero, const QString& argomento, const QString& testoSqlite)
     : Errore(numero, testoSqlite.isEmpty()
                          ? Descrizione(numero, argomento)

@@ -65,7 +65,16 @@ public:
     // The description of a number, with its name filled in.
     static QString Descrizione(Numero numero, const QString& argomento);
 
+    // A failure that its caller says in its own words (PREGEO's archive: which file, read or
+    // written, what is missing), SQLite's text kept apart and not shown.
+    static ErroreDb Descritto(Numero numero, const QString& descrizione,
+                              const QString& testoSqlite);
+
 private:
+    struct GiaDescritto {};
+    ErroreDb(Numero numero, const QString& descrizione, const QString& testoSqlite, GiaDescritto)
+        : Errore(numero, descrizione), testoSqlite_(testoSqlite) {}
+
     QString testoSqlite_;
 };
 

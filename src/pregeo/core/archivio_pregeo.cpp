@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace gravo {
 
 namespace {
@@ -99,6 +101,13 @@ QString Coordinata(const QVariant& valore) {
         .riga.trimmed();
 }
 
+// The number the points grid shows for a stored `NPunto`: one more, counted without overflow
+// whatever PREGEO's column holds (a value at the top of 64 bits gives 2^63).
+QString NumeroDelPunto(qint64 numero) {
+    return numero >= 0 ? QString::number(static_cast<quint64>(numero) + 1)
+                       : QString::number(numero + 1);
+}
+
 // The lines of a stored text: CR LF as PREGEO writes them, a lone LF or CR accepted as well.
 QStringList Linee(const QString& testo) {
     static const QRegularExpression fineRiga(QStringLiteral("\r\n|\r|\n"));
@@ -106,6 +115,94 @@ QStringList Linee(const QString& testo) {
     if (!linee.isEmpty() && linee.constLast().isEmpty())
         linee.removeLast(); // the empty piece after the final line end is no line
     return linee;
+}
+
+// Whether a command was reading the archive or writing it, which its failure says.
+enum class Accesso { Lettura, Scrittura };
+
+// The archive's tables with the columns the code names, each between blanks: a missing
+// column is said with its table.
+struct TabellaArchivio {
+    const char* nome;
+    const char* colonne;
+};
+constexpr TabellaArchivio Arch2{"arch2", " IDLibretto Anno Protocollo Stato Natura dat EstMedia "
+                                         "Versw Datae QuotaMedia NomeDat Diagnostici agg "};
+constexpr TabellaArchivio TabellaPunti{"Punti", " IDLibretto NPunto "};
+
+// The tables among `tabelle` that hold a column of that name, as a message says them.
+QString TabelleDellaColonna(const QString& colonna,
+                            std::initializer_list<const TabellaArchivio*> tabelle) {
+    QStringList nomi;
+    for (const TabellaArchivio* tabella : tabelle)
+        if (QLatin1String(tabella->colonne).contains(u' ' + colonna + u' ', Qt::CaseInsensitive))
+            nomi.append(QStringLiteral("'%1'").arg(QLatin1String(tabella->nome)));
+    return nomi.join(QStringLiteral(" o "));
+}
+
+// What is wrong with the archive, in Italian, from SQLite's failure; the number the error box
+// shows with it.
+std::pair<db::ErroreDb::Numero, QString>
+CausaGuasto(const db::ErroreDb& errore, std::initializer_list<const TabellaArchivio*> tabelle) {
+    using db::ErroreDb;
+    const QString sqlite = errore.testoSqlite();
+    static const QRegularExpression tabellaMancante(QStringLiteral("^no such table: (.+)$"));
+    static const QRegularExpression colonnaMancante(
+        QStringLiteral("^(?:no such column: (.+)|table (.+) has no column named (.+))$"));
+    if (const auto t = tabellaMancante.match(sqlite); t.hasMatch())
+        return {ErroreDb::TabellaNonTrovata,
+                QStringLiteral("manca la tabella '%1'").arg(t.captured(1))};
+    if (const auto c = colonnaMancante.match(sqlite); c.hasMatch()) {
+        const QString colonna = c.hasCaptured(1) ? c.captured(1) : c.captured(3);
+        const QString tabella = c.hasCaptured(2) ? QStringLiteral("'%1'").arg(c.captured(2))
+                                                 : TabelleDellaColonna(colonna, tabelle);
+        return {
+            ErroreDb::ElementoNonTrovato,
+            tabella.isEmpty()
+                ? QStringLiteral("manca la colonna '%1'").arg(colonna)
+                : QStringLiteral("manca la colonna '%1' nella tabella %2").arg(colonna, tabella)};
+    }
+    const auto numero = static_cast<ErroreDb::Numero>(errore.numero());
+    switch (numero) {
+    case ErroreDb::FormatoNonRiconosciuto:
+        return {numero, QStringLiteral("il file non è un database, non è un archivio di PREGEO")};
+    case ErroreDb::Bloccato:
+        return {numero, QStringLiteral("l'archivio è bloccato da un altro programma, forse "
+                                       "PREGEO: riprovare quando lo avrà rilasciato")};
+    case ErroreDb::DatabaseDanneggiato:
+        return {numero, QStringLiteral("il file è danneggiato")};
+    case ErroreDb::FileNonApribile:
+        return {numero, QStringLiteral("il file non esiste o non si può aprire")};
+    case ErroreDb::SolaLettura:
+        return {numero, QStringLiteral("il file è di sola lettura")};
+    case ErroreDb::DiscoPieno:
+        return {numero, QStringLiteral("il disco è pieno")};
+    case ErroreDb::ErroreDisco:
+        return {numero, QStringLiteral("errore di lettura o scrittura sul disco")};
+    default:
+        return {numero, QStringLiteral("errore del motore di database")};
+    }
+}
+
+// A command on PREGEO's archive: a failure of the archive is said naming its path, whether it
+// was being read or written and what is wrong, never in SQLite's own English words (kept in
+// the error for the caller's checks).
+template <typename Lavoro>
+auto SullArchivio(const QString& archivio, Accesso accesso,
+                  std::initializer_list<const TabellaArchivio*> tabelle, Lavoro&& lavoro) {
+    try {
+        return lavoro();
+    } catch (const db::ErroreDb& errore) {
+        const auto [numero, causa] = CausaGuasto(errore, tabelle);
+        const QString percorso = QDir::toNativeSeparators(archivio);
+        const QString testa =
+            accesso == Accesso::Lettura
+                ? QStringLiteral("Impossibile leggere l'archivio di PREGEO \"%1\"").arg(percorso)
+                : QStringLiteral("Impossibile scrivere nell'archivio di PREGEO \"%1\"")
+                      .arg(percorso);
+        throw db::ErroreDb::Descritto(numero, testa + QStringLiteral(": ") + causa + u'.',
+                                      errore.testoSqlite());
+    }
 }
 
 // The book's own lines without the copies of the `agg` block at their end: a save of an
@@ -132,7 +229,7 @@ std::vector<PuntoArchiviato> LeggiPuntiArchiviati(db::Connessione& pregeo, qint6
     punti.Lega({id});
     std::vector<PuntoArchiviato> letti;
     while (punti.Passo())
-        letti.push_back({QString::number(punti.Intero(1) + 1), Testo(punti, 2),
+        letti.push_back({NumeroDelPunto(punti.Intero(1)), Testo(punti, 2),
                          Coordinata(punti.Colonna(3)), Coordinata(punti.Colonna(4)),
                          Coordinata(punti.Colonna(5))});
     return letti;
@@ -165,6 +262,18 @@ void ScriviLibretto(db::Connessione& pregeo, const LibrettoDaSalvare& libretto,
 
 QString PercorsoArchivioPregeo(const QString& cartellaPregeo) {
     return QDir(cartellaPregeo).filePath(QStringLiteral("arch/arch2.db"));
+}
+
+QString MessaggioPregeoNonDisponibile(const QString& cartellaPregeo, const QString& fileIni) {
+    return QStringLiteral(
+               "%1: manca l'archivio di PREGEO \"%2\".\n\nLe cartelle di PREGEO sono le voci "
+               "PREGEO0 ... PREGEO4 della sezione [Parametri] di \"%3\" (C:\\PREGEO quando "
+               "mancano); l'archivio è il file %4 della cartella indicata da PREGEO1. Correggere "
+               "la voce PREGEO1 e riavviare il programma.")
+        .arg(QString::fromUtf8(FunzioniPregeoNonDisponibili),
+             QDir::toNativeSeparators(PercorsoArchivioPregeo(cartellaPregeo)),
+             QDir::toNativeSeparators(fileIni),
+             QDir::toNativeSeparators(QStringLiteral("arch/arch2.db")));
 }
 
 LibrettoDaSalvare PreparaLibrettoDaSalvare(const std::vector<RigaLibretto>& righe) {
@@ -202,9 +311,11 @@ LibrettoDaSalvare PreparaLibrettoDaSalvare(const std::vector<RigaLibretto>& righ
     return libretto;
 }
 
-EsitoSalvataggio SalvaLibrettoInArchivio(const QString& archivio, const LibrettoDaSalvare& libretto,
-                                         const QString& natura, const QDateTime& adesso,
-                                         const std::function<bool()>& sovrascrivi) {
+namespace {
+
+EsitoSalvataggio SalvaNellArchivio(const QString& archivio, const LibrettoDaSalvare& libretto,
+                                   const QString& natura, const QDateTime& adesso,
+                                   const std::function<bool()>& sovrascrivi) {
     db::Connessione pregeo(archivio, db::Apertura::FileEstraneo);
     // The question waits on the user: it is asked with the archive free, so that PREGEO may
     // write it meanwhile. The book is looked up again in the write's transaction; when it is
@@ -232,7 +343,19 @@ EsitoSalvataggio SalvaLibrettoInArchivio(const QString& archivio, const Libretto
     }
 }
 
-std::vector<VoceArchivio> LeggiLibretti(const QString& archivio) {
+} // namespace
+
+EsitoSalvataggio SalvaLibrettoInArchivio(const QString& archivio, const LibrettoDaSalvare& libretto,
+                                         const QString& natura, const QDateTime& adesso,
+                                         const std::function<bool()>& sovrascrivi) {
+    return SullArchivio(archivio, Accesso::Scrittura, {&Arch2}, [&] {
+        return SalvaNellArchivio(archivio, libretto, natura, adesso, sovrascrivi);
+    });
+}
+
+namespace {
+
+std::vector<VoceArchivio> ElencaLibretti(const QString& archivio) {
     db::Connessione pregeo(archivio, db::Apertura::FileEstraneo);
     // Only the first line of each book: the rest of a long `dat` is never copied out.
     db::Istruzione elenco = pregeo.PreparaUnica(
@@ -253,7 +376,16 @@ std::vector<VoceArchivio> LeggiLibretti(const QString& archivio) {
     return voci;
 }
 
-std::optional<LibrettoArchiviato> LeggiLibrettoArchiviato(const QString& archivio, qint64 id) {
+} // namespace
+
+std::vector<VoceArchivio> LeggiLibretti(const QString& archivio) {
+    return SullArchivio(archivio, Accesso::Lettura, {&Arch2},
+                        [&] { return ElencaLibretti(archivio); });
+}
+
+namespace {
+
+std::optional<LibrettoArchiviato> LeggiLibroArchiviato(const QString& archivio, qint64 id) {
     db::Connessione pregeo(archivio, db::Apertura::FileEstraneo);
     db::Istruzione libro = pregeo.PreparaUnica(
         QStringLiteral("SELECT dat, Diagnostici, agg FROM arch2 WHERE IDLibretto = ?"));
@@ -275,17 +407,25 @@ std::optional<LibrettoArchiviato> LeggiLibrettoArchiviato(const QString& archivi
         letto.elaborazione = diagnostici.toString().split(QLatin1Char('~'));
     try {
         letto.punti = LeggiPuntiArchiviati(pregeo, id);
-    } catch (const Errore& errore) {
+    } catch (const db::ErroreDb& errore) {
         // The book is whole without its points: it opens, and the caller says what was missed.
+        letto.puntiNonLetti = CausaGuasto(errore, {&TabellaPunti}).second;
+    } catch (const Errore& errore) {
         letto.puntiNonLetti = errore.descrizione();
     }
     return letto;
 }
 
+} // namespace
+
+std::optional<LibrettoArchiviato> LeggiLibrettoArchiviato(const QString& archivio, qint64 id) {
+    return SullArchivio(archivio, Accesso::Lettura, {&Arch2, &TabellaPunti},
+                        [&] { return LeggiLibroArchiviato(archivio, id); });
+}
+
 QString MessaggioPuntiNonLetti(const QString& motivo) {
     return QStringLiteral("Il libretto è stato aperto, ma i suoi punti archiviati nella tabella "
                           "Punti dell'archivio di PREGEO non sono stati letti: %1.")
-        .arg(motivo.endsWith(QLatin1Char('.')) ? motivo.chopped(1) : motivo);
 }
 
 std::vector<PuntoArchiviato> PuntiDelLibretto(const LibrettoArchiviato& libretto) {

@@ -8,8 +8,9 @@
 // Anno, Protocollo, Stato, Natura, dat, EstMedia, Versw, Datae, QuotaMedia, NomeDat,
 // Diagnostici, agg) and, of `Punti`, `IDLibretto` and `NPunto` by name and the point's columns
 // by their place. Every value reaches SQLite as a bound parameter. A failing archive ends the
-// command with ErroreDb carrying SQLite's text, and a save that fails leaves the archive as it
-// was.
+// command with ErroreDb whose description names the archive, says whether it was being read or
+// written and what is wrong (not a database, locked, a table or column missing) in Italian;
+// SQLite's own text stays in testoSqlite(). A save that fails leaves the archive as it was.
 //
 // The records of `agg` are PREGEO's: it reads them after those of `dat` and keeps them itself.
 // They open with the book, marked (RigaLibretto::aggiunta), and a save writes into `dat` only
@@ -35,6 +36,11 @@ inline constexpr auto LibrettoSalvatoInArchivio = "Salvato libretto nell'archivi
 
 // The archive's path under PREGEO's folder 1.
 QString PercorsoArchivioPregeo(const QString& cartellaPregeo);
+
+// "Funzioni PREGEO non disponibili", said with what the user can do about it: start-up found
+// no archive under PREGEO's folder 1 (`cartellaPregeo`), and the folders are the keys PREGEO0
+// to PREGEO4 of section [Parametri] of the settings file `fileIni`, read at start-up.
+QString MessaggioPregeoNonDisponibile(const QString& cartellaPregeo, const QString& fileIni);
 
 // What a save writes, taken from the book's header (type 0) and parameters (type 9) records,
 // found by their type codes.

@@ -20,7 +20,17 @@ RichiestaFile RichiestaFileLibretto(const QString& cartella, bool salva);
 QString SalvaLibretto(const std::vector<RigaLibretto>& righe, Interazione& interazione,
                       const QString& cartella);
 
+// The lines a message names: the first few, then how many more there are, so that a file of
+// thousands of stray lines gives a message box that fits the screen.
+inline constexpr int RigheNominate = 10;
+
 // The message naming the lines of `origine` (a file, a book) that are no record.
 QString MessaggioRigheScartate(const QString& origine, const QStringList& scarti);
+// The message naming the records of `origine` kept with a count of fields their type does not
+// take.
+QString MessaggioRecordFuoriForma(const QString& origine, const QStringList& fuoriForma);
+// A file that holds no record is refused: the book in the grid stays as it was. The lines
+// that are no record follow, named as MessaggioRigheScartate names them.
+QString MessaggioFileSenzaRecord(const QString& percorso, const QStringList& scarti);
 
 } // namespace gravo

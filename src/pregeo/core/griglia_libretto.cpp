@@ -21,6 +21,13 @@ std::vector<RigaLibretto> RigheDelLibretto(const ModelloGriglia& lavori) {
     return righe;
 }
 
+bool LibrettoVuoto(const ModelloGriglia& lavori) {
+    for (int r = 1; r < lavori.Rows(); ++r)
+        if (!lavori.TextMatrix(r, 0).isEmpty() || !lavori.TextMatrix(r, 1).isEmpty())
+            return false;
+    return true;
+}
+
 void MettiLibrettoInGriglia(ModelloGriglia& lavori, const std::vector<RigaLibretto>& righe) {
     // Down to the header and one row (a grid keeps a row under its fixed one), that row emptied,
     // then as many rows as records.

@@ -25,6 +25,9 @@ inline constexpr auto AvvisoRigaAggiunta =
 // Every row under the header, in grid order.
 std::vector<RigaLibretto> RigheDelLibretto(const ModelloGriglia& lavori);
 
+// Whether no row under the header holds a type code or a field: a new grid's empty row.
+bool LibrettoVuoto(const ModelloGriglia& lavori);
+
 // The grid cut to its header and filled with the records, one row each; no record leaves one
 // empty row, as a new grid. The current cell goes to row 1, column 1.
 void MettiLibrettoInGriglia(ModelloGriglia& lavori, const std::vector<RigaLibretto>& righe);

@@ -3,6 +3,8 @@
 #include "app/core/strumenti_testo.h"
 #include "platform/testo/file_testo.h"
 
+#include <algorithm>
+
 namespace gravo {
 
 namespace {
@@ -14,6 +16,62 @@ constexpr char16_t Fuga = u'\x1b';
 bool LetteraAZ(QChar c) {
     const char16_t u = c.toUpper().unicode();
     return u >= u'A' && u <= u'Z';
+}
+
+// A line named in a message: its first characters, then how long it was, so that a line of
+// megabytes never reaches a message box whole.
+QString LineaAccorciata(const QString& linea) {
+    constexpr int Mostrati = 60;
+    if (linea.size() <= Mostrati)
+        return linea;
+    return QStringLiteral("%1... (%2 caratteri)").arg(linea.left(Mostrati)).arg(linea.size());
+}
+
+// The longest field of a record line: the longest text between two "|" or after the last.
+qsizetype CampoPiuLungo(const QString& linea) {
+    qsizetype piuLungo = 0;
+    qsizetype inizio = 2;
+    while (inizio <= linea.size()) {
+        qsizetype fine = linea.indexOf(QLatin1Char('|'), inizio);
+        if (fine < 0)
+            fine = linea.size();
+        piuLungo = std::max(piuLungo, fine - inizio);
+        inizio = fine + 1;
+    }
+    return piuLungo;
+}
+
+// Why a line is no record, or nothing when it is one.
+QString MotivoNonRecord(const QString& linea) {
+    if (linea.isEmpty())
+        return QStringLiteral("riga vuota, ignorata");
+    if (linea.size() < 2 || linea.at(1) != QLatin1Char('|'))
+        return QStringLiteral("manca \"|\" dopo il tipo di record, riga ignorata: %1")
+            .arg(LineaAccorciata(linea));
+    if (linea.front() < QLatin1Char('0') || linea.front() > QLatin1Char('9'))
+        return QStringLiteral("il tipo di record \"%1\" non è una cifra, riga ignorata: %2")
+            .arg(linea.front())
+            .arg(LineaAccorciata(linea));
+    if (const qsizetype campo = CampoPiuLungo(linea); campo > LunghezzaMassimaCampo)
+        return QStringLiteral("un campo di %1 caratteri, più dei %2 che un record ammette, riga "
+                              "ignorata: %3")
+            .arg(campo)
+            .arg(LunghezzaMassimaCampo)
+            .arg(LineaAccorciata(linea));
+    return {};
+}
+
+// The counts of fields a type takes, as the message about a record says them.
+const char* FormeDelTipo(const QString& tipo) {
+    static const struct {
+        char16_t tipo;
+        const char* forme;
+    } forme[] = {{u'0', "8"},        {u'1', "3"},        {u'2', "4, 5 o 6"}, {u'6', "1"},
+                 {u'7', "almeno 2"}, {u'8', "da 2 a 6"}, {u'9', "7"}};
+    for (const auto& f : forme)
+        if (tipo == QChar(f.tipo))
+            return f.forme;
+    return "";
 }
 
 } // namespace
@@ -67,18 +125,47 @@ LibrettoLetto LeggiLineeLibretto(const QStringList& linee, int primoNumero) {
     LibrettoLetto letto;
     int numero = primoNumero;
     for (const QString& linea : linee) {
-        if (linea.isEmpty())
-            letto.scarti.append(QStringLiteral("Riga %1: riga vuota, ignorata").arg(numero));
-        else if (linea.size() < 2 || linea.at(1) != QLatin1Char('|'))
-            letto.scarti.append(
-                QStringLiteral("Riga %1: manca \"|\" dopo il tipo di record, riga ignorata: %2")
-                    .arg(numero)
-                    .arg(linea));
-        else
+        const QString motivo = MotivoNonRecord(linea);
+        if (motivo.isEmpty()) {
             letto.righe.push_back(RigaDaLinea(linea));
+            const RigaLibretto& record = letto.righe.back();
+            const int campi = static_cast<int>(record.campi.count(QLatin1Char('|')));
+            if (!ConteggioAmmesso(record.tipo, campi))
+                letto.fuoriForma.append(
+                    QStringLiteral("Riga %1: record di tipo %2 con %3 campi, ne vuole %4: %5")
+                        .arg(numero)
+                        .arg(record.tipo)
+                        .arg(campi)
+                        .arg(QString::fromUtf8(FormeDelTipo(record.tipo)), LineaAccorciata(linea)));
+        } else {
+            letto.scarti.append(QStringLiteral("Riga %1: %2").arg(numero).arg(motivo));
+        }
         ++numero;
     }
     return letto;
+}
+
+bool ConteggioAmmesso(const QString& tipo, int campi) {
+    if (tipo.size() != 1)
+        return true;
+    switch (tipo.front().unicode()) {
+    case u'0':
+        return campi == 8;
+    case u'1':
+        return campi == 3;
+    case u'2':
+        return campi >= 4 && campi <= 6;
+    case u'6':
+        return campi == 1;
+    case u'7':
+        return campi >= 2;
+    case u'8':
+        return campi >= 2 && campi <= 6;
+    case u'9':
+        return campi == 7;
+    default:
+        return true;
+    }
 }
 
 LibrettoLetto LeggiFileLibretto(const QString& percorso) {

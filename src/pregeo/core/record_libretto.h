@@ -87,14 +87,29 @@ VariantePunto LeggiVariantePunto(const QString& campi);
 QString LineaRecord(const RigaLibretto& riga);
 RigaLibretto RigaDaLinea(const QString& linea);
 
-// The record lines of a text, numbered from `primoNumero`. A line that is empty, or whose
-// second character is not "|", is no record: it is left out and named in `scarti`
-// ("Riga 12: ..."), never passed on as a record.
+// The longest field a record may hold. The longest that any editor takes is a note of 72
+// characters; a field past this limit is no field of a book, and a line that holds one (the
+// megabytes of a file that is no book) is left out rather than carried into the grid.
+inline constexpr int LunghezzaMassimaCampo = 255;
+
+// The record lines of a text, numbered from `primoNumero`. A line that is empty, whose type
+// code is not a digit, whose second character is not "|" or that holds a field longer than
+// LunghezzaMassimaCampo is no record: it is left out and named in `scarti` ("Riga 12: ...",
+// the line itself cut to a readable length), never passed on as a record. The records whose
+// count of fields their type does not take are kept and named in `fuoriForma`.
 struct LibrettoLetto {
     std::vector<RigaLibretto> righe;
     QStringList scarti;
+    // Records kept whose number of fields fits no form of their type ("Riga 3: ..."), named
+    // so that the surveyor can put them right before the book reaches PREGEO.
+    QStringList fuoriForma;
 };
 LibrettoLetto LeggiLineeLibretto(const QStringList& linee, int primoNumero = 1);
+
+// Whether a record of type `tipo` may have `campi` fields: header 8, station 3, reading 4 to
+// 6, note 1, line list 2 or more, point 2 to 6, parameters 7. A type the book does not list
+// takes any count.
+bool ConteggioAmmesso(const QString& tipo, int campi);
 
 // The field-book file (Windows-1252, CR LF): the errors of the text file layer (53, 75, 76).
 LibrettoLetto LeggiFileLibretto(const QString& percorso);

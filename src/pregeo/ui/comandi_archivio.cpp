@@ -21,10 +21,13 @@ namespace gravo {
 
 namespace {
 
-// Whether the book in the grid may be replaced: always, unless the user changed it and says No.
+// Whether the book in the grid may be replaced: an empty grid always; a book it holds only
+// when the user says Yes, whether or not it was changed since it was restored.
 bool PuoSostituire(const Pregeo8& finestra, Interazione& interazione) {
-    return !finestra.LibrettoModificato() ||
-           interazione.domanda(QString::fromUtf8(DomandaSostituisciLibretto));
+    if (finestra.LibrettoModificato())
+        return interazione.domanda(QString::fromUtf8(DomandaSostituisciLibretto));
+    return LibrettoVuoto(finestra.Lavori()->modello()) ||
+           interazione.domanda(QString::fromUtf8(DomandaSostituisciLibrettoPresente));
 }
 
 bool ApriFile(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione) {
@@ -33,11 +36,18 @@ bool ApriFile(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione
     if (percorso.isEmpty())
         return false;
     const LibrettoLetto letto = LeggiFileLibretto(percorso);
+    // A file of no record (an empty one, one that is no book) never replaces a book.
+    if (letto.righe.empty()) {
+        interazione.messaggio(MessaggioFileSenzaRecord(percorso, letto.scarti));
+        return false;
+    }
     if (!PuoSostituire(finestra, interazione))
         return false;
     MettiLibrettoInGriglia(finestra.Lavori()->modello(), letto.righe);
     if (!letto.scarti.isEmpty())
         interazione.messaggio(MessaggioRigheScartate(percorso, letto.scarti));
+    if (!letto.fuoriForma.isEmpty())
+        interazione.messaggio(MessaggioRecordFuoriForma(percorso, letto.fuoriForma));
     return true;
 }
 
@@ -100,7 +110,8 @@ bool ApriLibretto(Pregeo8& finestra, StatoProgramma& stato, Interazione& interaz
 
 void CreaLibretto(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione) {
     if (stato.PercorsiPregeo[0].isEmpty()) {
-        interazione.messaggio(QString::fromUtf8(FunzioniPregeoNonDisponibili));
+        interazione.messaggio(
+            MessaggioPregeoNonDisponibile(stato.PercorsiPregeo[1], stato.FileIni()));
         return;
     }
     try {

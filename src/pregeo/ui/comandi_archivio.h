@@ -11,8 +11,13 @@ class Interazione;
 class Pregeo8;
 struct StatoProgramma;
 
+// Asked before a book replaces one the grid holds: the first when it was changed since it was
+// restored or opened, the second otherwise (the one the job keeps, which the store at the
+// window's closing would overwrite).
 inline constexpr auto DomandaSostituisciLibretto =
     "Il libretto in griglia è stato modificato: sostituirlo con quello scelto?";
+inline constexpr auto DomandaSostituisciLibrettoPresente =
+    "Sostituire il libretto in griglia con quello scelto?";
 
 // True when the book grid was replaced.
 bool AcquisisciLetture(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione);

@@ -112,7 +112,8 @@ ElencoLibretti::ElencoLibretti(StatoProgramma& stato, Interazione& interazione, 
 bool ElencoLibretti::ArchivioDisponibile() {
     if (!stato_.PercorsiPregeo[0].isEmpty())
         return true;
-    interazione_.messaggio(QString::fromUtf8(FunzioniPregeoNonDisponibili));
+    interazione_.messaggio(
+        MessaggioPregeoNonDisponibile(stato_.PercorsiPregeo[1], stato_.FileIni()));
     return false;
 }
 

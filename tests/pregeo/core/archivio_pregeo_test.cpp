@@ -12,8 +12,11 @@
 #include "support/strumento_sqlite3.h"
 #include "transfer/core/importa_letture_pregeo.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace gravo {
 namespace {
@@ -343,6 +346,18 @@ TEST(ArchivioPregeo, QuestionWaitsWithTheArchiveFreeAndTheBookIsCheckedAgain) {
     }
 }
 
+// PREGEO's NPunto at either end of 64 bits: the number shown is one more, never an overflow.
+TEST(ArchivioPregeo, PointNumbersAtTheEndsOf64BitsAreShownOneMore) {
+    ArchivioProva a(U("INSERT INTO arch2 (IDLibretto, dat) VALUES (1, '6|nota|');"
+                      "INSERT INTO Punti VALUES (1, 9223372036854775807, 'M', 1, 2, 3), "
+                      "(1, -9223372036854775808, 'N', 1, 2, 3);"));
+    const std::optional<LibrettoArchiviato> libro = LeggiLibrettoArchiviato(a.percorso(), 1);
+    ASSERT_TRUE(libro);
+    ASSERT_EQ(libro->punti.size(), 2u);
+    EXPECT_EQ(libro->punti[0].id, U("-9223372036854775807"));
+    EXPECT_EQ(libro->punti[1].id, U("9223372036854775808"));
+}
+
 TEST(ArchivioPregeo, SavedBookListedAndOpenedGivesTheSameRows) {
     ArchivioProva a;
     const std::vector<RigaLibretto> righe = Libretto("15032024", "123456");
@@ -390,6 +405,104 @@ TEST(ArchivioPregeo, SavedBookImportedIntoANewJobGivesBackTheReadings) {
     };
     EXPECT_EQ(letture(nuovo.Righe()), letture(sorgente.Righe()));
     EXPECT_EQ(letture(nuovo.Righe()).size(), 3u);
+}
+
+// A failing archive is said naming its path, whether it was being read or written, and what is
+// wrong, in Italian: a file that is no database, a missing table or column (with its table),
+// an archive that PREGEO holds while the list is read.
+TEST(ArchivioPregeo, FailuresNameTheArchiveTheAccessAndWhatIsMissing) {
+    prova::CartellaProva cartella;
+    const QString percorso = cartella.file(U("arch2.db"));
+    const QString leggere = U("Impossibile leggere l'archivio di PREGEO \"") +
+                            QDir::toNativeSeparators(percorso) + U("\": ");
+    const QString scrivere = U("Impossibile scrivere nell'archivio di PREGEO \"") +
+                             QDir::toNativeSeparators(percorso) + U("\": ");
+    const QString senzaDat =
+        U("CREATE TABLE arch2 (IDLibretto INTEGER PRIMARY KEY, Anno INTEGER, Stato TEXT);");
+    const QString senzaNatura =
+        U("CREATE TABLE arch2 (IDLibretto INTEGER PRIMARY KEY, Anno INTEGER, Protocollo TEXT, "
+          "Stato TEXT, dat TEXT, EstMedia INTEGER, Versw INTEGER, Datae TEXT, QuotaMedia INTEGER, "
+          "NomeDat TEXT);");
+    const QString puntiSenzaNumero =
+        U("CREATE TABLE arch2 (IDLibretto INTEGER PRIMARY KEY, dat TEXT, Diagnostici TEXT, agg "
+          "TEXT); INSERT INTO arch2 VALUES (1, '6|nota|', NULL, NULL);"
+          "CREATE TABLE Punti (IDLibretto INTEGER, name TEXT, E REAL, N REAL, H REAL);");
+    const auto elenca = [&] { LeggiLibretti(percorso); };
+    const auto apri = [&] { LeggiLibrettoArchiviato(percorso, 1); };
+    const auto salva = [&] {
+        SalvaLibrettoInArchivio(percorso, PreparaLibrettoDaSalvare(Libretto("15032024", "1")),
+                                U("S"), Adesso, [] { return true; });
+    };
+    const QString nonDatabase = U("il file non è un database, non è un archivio di PREGEO.");
+    const struct Caso {
+        const char* nome;
+        QString schema; // empty: 4 KB that are no database
+        std::function<void()> comando;
+        long numero;
+        QString descrizione;
+    } casi[] = {
+        {"no database, list", {}, elenca, 3343, leggere + nonDatabase},
+        {"no database, save", {}, salva, 3343, scrivere + nonDatabase},
+        {"no table arch2", U("CREATE TABLE Punti (IDLibretto INTEGER);"), elenca, 3078,
+         leggere + U("manca la tabella 'arch2'.")},
+        {"no column dat", senzaDat, elenca, 3265,
+         leggere + U("manca la colonna 'dat' nella tabella 'arch2'.")},
+        {"no column Natura", senzaNatura, salva, 3265,
+         scrivere + U("manca la colonna 'Natura' nella tabella 'arch2'.")},
+        {"no column NPunto", puntiSenzaNumero, apri, 3265,
+         leggere + U("manca la colonna 'NPunto' nella tabella 'Punti'.")},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        QFile::remove(percorso);
+        if (caso.schema.isEmpty()) {
+            QByteArray casuale(4096, '\0');
+            for (int i = 0; i < casuale.size(); ++i)
+                casuale[i] = static_cast<char>((i * 7919 + 13) % 251);
+            cartella.scrivi(U("arch2.db"), casuale);
+        } else {
+            prova::ConnessioneSqlite(percorso, true).Esegui(caso.schema);
+        }
+        const QByteArray prima = cartella.leggi(U("arch2.db"));
+        try {
+            caso.comando();
+            ADD_FAILURE() << "no failure";
+        } catch (const db::ErroreDb& errore) {
+            EXPECT_EQ(errore.numero(), caso.numero);
+            EXPECT_EQ(errore.descrizione(), caso.descrizione);
+        }
+        EXPECT_EQ(cartella.leggi(U("arch2.db")), prima);
+    }
+
+    // PREGEO writing its archive while the list is read: after the wait, the reading is what
+    // failed, not an update.
+    QFile::remove(percorso);
+    prova::CreaArchivioPregeo(percorso);
+    prova::ConnessioneSqlite pregeo(percorso);
+    pregeo.Esegui(U("BEGIN EXCLUSIVE"));
+    try {
+        LeggiLibretti(percorso);
+        ADD_FAILURE() << "list read from a locked archive";
+    } catch (const db::ErroreDb& errore) {
+        EXPECT_EQ(errore.numero(), db::ErroreDb::Bloccato);
+        EXPECT_EQ(errore.descrizione(),
+                  leggere + U("l'archivio è bloccato da un altro programma, forse PREGEO: "
+                              "riprovare quando lo avrà rilasciato."));
+    }
+    pregeo.Esegui(U("ROLLBACK"));
+}
+
+// Without PREGEO's archive the message says where it was looked for and which settings name
+// PREGEO's folders.
+TEST(ArchivioPregeo, UnavailableArchiveNamesTheSettingsAndTheFile) {
+    EXPECT_EQ(MessaggioPregeoNonDisponibile(U("/dati/pregeo"), U("/home/u/gravo/GRAVO.INI")),
+              QDir::toNativeSeparators(
+                  U("Funzioni PREGEO non disponibili: manca l'archivio di PREGEO "
+                    "\"/dati/pregeo/arch/arch2.db\".\n\nLe cartelle di PREGEO sono le voci "
+                    "PREGEO0 ... PREGEO4 della sezione [Parametri] di "
+                    "\"/home/u/gravo/GRAVO.INI\" (C:\\PREGEO quando mancano); l'archivio è il "
+                    "file arch/arch2.db della cartella indicata da PREGEO1. Correggere la voce "
+                    "PREGEO1 e riavviare il programma.")));
 }
 
 TEST(ArchivioPregeo, MissingArchiveIsNotCreated) {

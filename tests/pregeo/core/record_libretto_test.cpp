@@ -2,6 +2,7 @@
 // record lines read and written.
 #include "pregeo/core/record_libretto.h"
 
+#include "pregeo/core/file_libretto.h"
 #include "support/cartella_prova.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,96 @@ TEST(RecordLibretto, FileReadAndWrittenBackByteForByte) {
     EXPECT_EQ(nota.righe[0].campi, U("nota più lunga|"));
     ScriviFileLibretto(cartella.file(U("nota2.dat")), nota.righe);
     EXPECT_EQ(cartella.leggi(U("nota2.dat")), accentata);
+}
+
+// A file that is no book: a line of a megabyte without "|", a record line with a field of a
+// megabyte and thirty stray lines. The message names ten lines, each cut short, and counts
+// the rest; it never carries the megabytes into a message box.
+TEST(RecordLibretto, LongLinesAreNamedShortAndTheRestCounted) {
+    prova::CartellaProva cartella;
+    const QByteArray mega(1 << 20, 'x');
+    QByteArray contenuto = "6|nota|\r\n" + mega + "\r\n2|101|" + mega + "|1.5|\r\n";
+    for (int i = 0; i < 30; ++i)
+        contenuto += "riga " + QByteArray::number(i) + "\r\n";
+    cartella.scrivi(U("guasto.dat"), contenuto);
+    const QString file = cartella.file(U("guasto.dat"));
+    const LibrettoLetto letto = LeggiFileLibretto(file);
+    ASSERT_EQ(letto.righe.size(), 1u);
+    ASSERT_EQ(letto.scarti.size(), 32);
+    const QString sessanta(60, u'x');
+    EXPECT_EQ(letto.scarti[0], U("Riga 2: manca \"|\" dopo il tipo di record, riga ignorata: ") +
+                                   sessanta + U("... (1048576 caratteri)"));
+    EXPECT_EQ(letto.scarti[1],
+              U("Riga 3: un campo di 1048576 caratteri, più dei 255 che un record ammette, riga "
+                "ignorata: 2|101|") +
+                  sessanta.left(54) + U("... (1048587 caratteri)"));
+    const QString messaggio = MessaggioRigheScartate(file, letto.scarti);
+    QStringList attese{file + U(": righe non lette, che non sono record del libretto:"),
+                       letto.scarti[0], letto.scarti[1]};
+    for (int i = 0; i < 8; ++i)
+        attese.append(QStringLiteral("Riga %1: manca \"|\" dopo il tipo di record, riga "
+                                     "ignorata: riga %2")
+                          .arg(i + 4)
+                          .arg(i));
+    attese.append(U("e altre 22 righe."));
+    EXPECT_EQ(messaggio.split(u'\n'), attese);
+
+    // A field of exactly 255 characters is still a field; a type code that is no digit is no
+    // record.
+    const LibrettoLetto limite = LeggiLineeLibretto(
+        {U("6|") + QString(255, u'n') + U("|"), U("6|") + QString(256, u'n') + U("|"), U("x|a|")});
+    EXPECT_EQ(limite.righe.size(), 1u);
+    ASSERT_EQ(limite.scarti.size(), 2);
+    EXPECT_TRUE(limite.scarti[0].startsWith(U("Riga 2: un campo di 256 caratteri")));
+    EXPECT_EQ(limite.scarti[1],
+              U("Riga 3: il tipo di record \"x\" non è una cifra, riga ignorata: x|a|"));
+}
+
+// Each type's forms by its count of fields: a record that fits none is kept and named with
+// its line number, what it has and what its type takes.
+TEST(RecordLibretto, RecordsOfACountTheirTypeDoesNotTakeAreNamed) {
+    const struct {
+        const char* linea;
+        const char* nome; // empty when the count fits
+    } casi[] = {
+        {"0|15032024|123456|A123|0120|1|ROSSI|GEOMETRA|PD|", ""},
+        {"0|15032024|123456|A123|", "record di tipo 0 con 3 campi, ne vuole 8"},
+        {"0|", "record di tipo 0 con 0 campi, ne vuole 8"},
+        {"1|S1|1.550|CHIODO|", ""},
+        {"1|S1|1.550|", "record di tipo 1 con 2 campi, ne vuole 3"},
+        {"2|101|123.4560|45.678|", "record di tipo 2 con 3 campi, ne vuole 4, 5 o 6"},
+        {"2|101|123.4560|45.678||", ""},
+        {"2|101|1|2|3|4|", ""},
+        {"2|101|1|2|3|4||", ""},
+        {"2|101|1|2|3|4|5||", "record di tipo 2 con 7 campi, ne vuole 4, 5 o 6"},
+        {"6|nota|", ""},
+        {"6|nota|con barra|", "record di tipo 6 con 2 campi, ne vuole 1"},
+        {"7|2|", "record di tipo 7 con 1 campi, ne vuole almeno 2"},
+        {"7|2|101|102|103|104|105|106|107|V|", ""},
+        {"8|Q1|101.25|", ""},
+        {"8|Q1|", "record di tipo 8 con 1 campi, ne vuole da 2 a 6"},
+        {"8|P1|1.0|2.0|20|2024123=P|nota|x|", "record di tipo 8 con 7 campi, ne vuole da 2 a 6"},
+        {"9|25|10|100|1725000|9.00|FR||", ""},
+        {"9|25|10|100|1725000|", "record di tipo 9 con 4 campi, ne vuole 7"},
+        // A type the book does not list takes any count.
+        {"4|a|", ""},
+    };
+    prova::CartellaProva cartella;
+    QByteArray contenuto;
+    QStringList attesi;
+    int numero = 0;
+    for (const auto& caso : casi) {
+        contenuto += QByteArray(caso.linea) + "\r\n";
+        ++numero;
+        if (*caso.nome != '\0')
+            attesi.append(
+                QStringLiteral("Riga %1: %2: %3").arg(numero).arg(U(caso.nome), U(caso.linea)));
+    }
+    cartella.scrivi(U("forme.dat"), contenuto);
+    const LibrettoLetto letto = LeggiFileLibretto(cartella.file(U("forme.dat")));
+    EXPECT_EQ(letto.righe.size(), std::size(casi)); // kept, to be put right in the grid
+    EXPECT_TRUE(letto.scarti.isEmpty());
+    EXPECT_EQ(letto.fuoriForma, attesi);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/mappa/mappa.h"
 #include "pregeo/core/archivio_pregeo.h"
 #include "pregeo/core/archivio_pregeo_prova.h"
+#include "pregeo/core/area_lavoro.h"
 #include "pregeo/core/comandi_libretto.h"
 #include "pregeo/core/file_libretto.h"
 #include "pregeo/core/griglia_libretto.h"
@@ -200,8 +201,7 @@ TEST_F(ComandiArchivioTest, BookOpensWhenItsPointsCannotBeRead) {
     Apri();
     auto lista = prova::QuandoModale<ElencoLibretti>(
         [](ElencoLibretti* elenco) { QTest::keyClick(elenco->Lavori(), Qt::Key_Return); });
-    interazione.attendiMessaggio(MessaggioPuntiNonLetti(
-        U("Impossibile trovare la tabella 'Punti'. (SQLite: no such table: Punti)")));
+    interazione.attendiMessaggio(MessaggioPuntiNonLetti(U("manca la tabella 'Punti'")));
     Premi("Apri");
     EXPECT_EQ(Righe(), (QStringList{U("0|01012024|77|A123|0120||ROSSI|||"),
                                     U("8|PF01|5000.123|1234.567|08|")}));
@@ -225,8 +225,8 @@ TEST_F(ComandiArchivioTest, EmptyRowIsNotSaved) {
               U("1\n"));
 }
 
-// PREGEO holds its archive: after the wait the error box with SQLite's words, no success
-// message, and the archive as it was.
+// PREGEO holds its archive: after the wait the error box naming the archive and the write,
+// no success message, and the archive as it was.
 TEST_F(ComandiArchivioTest, LockedArchiveGivesTheErrorBoxAndStaysAsItWas) {
     Apri();
     Letture();
@@ -237,8 +237,10 @@ TEST_F(ComandiArchivioTest, LockedArchiveGivesTheErrorBoxAndStaysAsItWas) {
     pregeo.Esegui(U("BEGIN EXCLUSIVE"));
     interazione.attendiDomanda(U(DomandaModestaEntita), true);
     interazione.attendiMessaggio(
-        TestoErrore(3260, U("Impossibile aggiornare: il database è bloccato da un altro utente. "
-                            "(il database è bloccato da un altro programma)")));
+        TestoErrore(3260, U("Impossibile scrivere nell'archivio di PREGEO \"") +
+                              QDir::toNativeSeparators(archivio()) +
+                              U("\": l'archivio è bloccato da un altro programma, forse PREGEO: "
+                                "riprovare quando lo avrà rilasciato.")));
     Premi("Salva");
     pregeo.Esegui(U("ROLLBACK"));
     EXPECT_EQ(prova::Sqlite3(archivio(), U(".dump")), prima);
@@ -263,6 +265,11 @@ TEST_F(ComandiArchivioTest, BookWrittenToAFileReadsBackByteForByte) {
     auto lista = prova::QuandoModale<ElencoLibretti>(
         [](ElencoLibretti* elenco) { elenco->Command1()->click(); });
     interazione.attendiFile(file);
+    interazione.attendiDomanda(U(DomandaSostituisciLibrettoPresente), true);
+    // The empty header and parameters of a book rebuilt from the readings: kept, and named.
+    interazione.attendiMessaggio(MessaggioRecordFuoriForma(
+        file, {U("Riga 1: record di tipo 0 con 0 campi, ne vuole 8: 0|"),
+               U("Riga 2: record di tipo 9 con 0 campi, ne vuole 7: 9|")}));
     Premi("Apri");
     const QString copia = lavoro.cartella.file(U("copia.dat"));
     interazione.attendiFile(copia);
@@ -280,9 +287,12 @@ TEST_F(ComandiArchivioTest, BookWrittenToAFileReadsBackByteForByte) {
     lista = prova::QuandoModale<ElencoLibretti>(
         [](ElencoLibretti* elenco) { elenco->Command1()->click(); });
     interazione.attendiFile(altro);
+    interazione.attendiDomanda(U(DomandaSostituisciLibrettoPresente), true);
     interazione.attendiMessaggio(MessaggioRigheScartate(
         altro, {U("Riga 2: riga vuota, ignorata"),
                 U("Riga 3: manca \"|\" dopo il tipo di record, riga ignorata: riga")}));
+    interazione.attendiMessaggio(MessaggioRecordFuoriForma(
+        altro, {U("Riga 1: record di tipo 0 con 1 campi, ne vuole 8: 0|x|")}));
     Premi("Apri");
     EXPECT_EQ(Righe(), (QStringList{U("0|x|"), U("6|nota|")}));
 }
@@ -328,8 +338,10 @@ TEST_F(ComandiArchivioTest, EachListedRowOpensItsOwnBook) {
 TEST_F(ComandiArchivioTest, ListWithoutTheArchiveSaysSo) {
     stato().PercorsiPregeo[0].clear();
     Apri();
-    interazione.attendiMessaggio(U(FunzioniPregeoNonDisponibili));
-    interazione.attendiMessaggio(U(FunzioniPregeoNonDisponibili));
+    const QString nonDisponibile =
+        MessaggioPregeoNonDisponibile(stato().PercorsiPregeo[1], stato().FileIni());
+    interazione.attendiMessaggio(nonDisponibile);
+    interazione.attendiMessaggio(nonDisponibile);
     interazione.attendiFile(QString()); // the file chooser cancelled: nothing changes
     auto lista = prova::QuandoModale<ElencoLibretti>([](ElencoLibretti* elenco) {
         EXPECT_EQ(elenco->Lavori()->modello().Rows(), 2);
@@ -339,6 +351,72 @@ TEST_F(ComandiArchivioTest, ListWithoutTheArchiveSaysSo) {
     });
     Premi("Apri");
     EXPECT_EQ(Righe(), QStringList{U("|")});
+
+    // "Salva" says the same before it asks anything.
+    interazione.attendiMessaggio(nonDisponibile);
+    Premi("Salva");
+}
+
+// A file that holds no record (an empty one, 4 KB of bytes that are no book) never replaces
+// the book restored from the job, and "Sì" at the closing then stores that book again; a
+// valid file replaces a book the grid holds only after the question, changed or not.
+TEST_F(ComandiArchivioTest, FileWithoutRecordsNeverReplacesTheRestoredBook) {
+    Apri();
+    Letture();
+    interazione.attendiDomanda(U(DomandaSalvaAreaLavoro), true);
+    finestra->close();
+    const std::optional<AreaLavoro> salvata = LetturaAreaLavoro(*stato().DbLavoro);
+    ASSERT_TRUE(salvata && salvata->libretto);
+    Apri();
+    const QStringList restaurato = Righe();
+    ASSERT_EQ(restaurato.size(), 5);
+    ASSERT_FALSE(finestra->LibrettoModificato());
+
+    const QString vuoto = lavoro.cartella.file(U("vuoto.dat"));
+    lavoro.cartella.scrivi(U("vuoto.dat"), {});
+    // Printable bytes of no line end, "|" nowhere: one line of 4 KB.
+    QByteArray casuale(4096, ' ');
+    std::uint32_t seme = 12345;
+    for (char& byte : casuale) {
+        seme = seme * 1103515245u + 12345u;
+        byte = static_cast<char>(0x21 + (seme >> 16) % 0x5b); // '!' to '{'
+    }
+    const QString binario = lavoro.cartella.file(U("casuale.dat"));
+    lavoro.cartella.scrivi(U("casuale.dat"), casuale);
+    const struct {
+        QString file;
+        QString messaggio;
+    } casi[] = {
+        {vuoto, U("Il file ") + vuoto +
+                    U(" non contiene alcun record del libretto: il libretto in griglia non è "
+                      "stato cambiato.")},
+        {binario, U("Il file ") + binario +
+                      U(" non contiene alcun record del libretto: il libretto in griglia non è "
+                        "stato cambiato.\nRiga 1: manca \"|\" dopo il tipo di record, riga "
+                        "ignorata: ") +
+                      QString::fromLatin1(casuale.left(60)) + U("... (4096 caratteri)")},
+    };
+    const auto file = [](ElencoLibretti* elenco) { elenco->Command1()->click(); };
+    for (const auto& caso : casi) {
+        auto lista = prova::QuandoModale<ElencoLibretti>(file);
+        interazione.attendiFile(caso.file);
+        interazione.attendiMessaggio(caso.messaggio);
+        Premi("Apri");
+        EXPECT_EQ(Righe(), restaurato);
+    }
+
+    // A book file: the restored book, not changed, is replaced only on Yes.
+    const QString valido = lavoro.cartella.file(U("valido.dat"));
+    lavoro.cartella.scrivi(U("valido.dat"), "6|nota|\r\n");
+    auto lista = prova::QuandoModale<ElencoLibretti>(file);
+    interazione.attendiFile(valido);
+    interazione.attendiDomanda(U(DomandaSostituisciLibrettoPresente), false);
+    Premi("Apri");
+    EXPECT_EQ(Righe(), restaurato);
+
+    interazione.attendiDomanda(U(DomandaSalvaAreaLavoro), true);
+    finestra->close();
+    EXPECT_EQ(LetturaAreaLavoro(*stato().DbLavoro), salvata);
 }
 
 TEST_F(ComandiArchivioTest, JobOfTooManyStationsLeavesTheBookAsItWas) {

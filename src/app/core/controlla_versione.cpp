@@ -2,6 +2,7 @@
 
 #include "app/core/controllo_campo.h"
 #include "app/core/cursore_attesa.h"
+#include "app/core/gestione_lavoro.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/schema_lavoro.h"
 #include "app/core/stato_programma.h"
@@ -93,6 +94,12 @@ void ControllaVersione(StatoProgramma& stato, Interazione& interazione,
         ImpostazioniLavoro(stato);
         if (!(LeggiVersione(stato) < VersioneMinima))
             return;
+        // The rebuild puts a new file in place of the job: not under another copy's feet.
+        if (stato.PresaLavoro.AltriUtenti()) {
+            interazione.messaggio(
+                TestoLavoroInUsoAltrove(stato.PercorsoLavoro, QStringLiteral("convertito")));
+            return;
+        }
         if (!interazione.domanda(QString::fromUtf8(DomandaConversione)))
             return;
         conversione = true;

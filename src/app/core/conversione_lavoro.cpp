@@ -157,6 +157,7 @@ void RipristinaOSegnala(StatoProgramma& stato, const Avanzamento& fatto, const E
         const QString dati =
             fatto.vecchioInBackup && !QFileInfo::exists(lavoro) ? PercorsoBackup(lavoro) : lavoro;
         stato.DbLavoro.reset();
+        stato.PresaLavoro.Rilascia();
         stato.PercorsoLavoro.clear();
         throw Errore(
             errore.numero(),

@@ -39,6 +39,29 @@ QString TestoNuovoLavoroEsistente(const QString& percorso) {
                           "altro nome.");
 }
 
+QString TestoLavoroApertoAltrove(const QString& percorso) {
+    return QStringLiteral("Il lavoro \"") + percorso +
+           QStringLiteral("\" è aperto anche in un'altra copia del programma. Viene aperto anche "
+                          "qui, ma finché resta aperto nell'altra copia non può essere eliminato, "
+                          "compattato, riparato né sostituito.");
+}
+
+QString TestoLavoroInUsoAltrove(const QString& percorso, const QString& azione) {
+    return QStringLiteral("Il lavoro \"") + percorso +
+           QStringLiteral("\" è aperto in un'altra copia del programma: non può essere ") + azione +
+           QStringLiteral(" finché vi resta aperto. Chiuderlo nell'altra copia e riprovare.");
+}
+
+QString TestoLavoroNonIntero(const QString& percorso) {
+    return QStringLiteral("Il lavoro \"%1\" non è ancora un file unico: una parte dei dati è "
+                          "rimasta nel file \"%1-wal\", che non si è potuta riversare nel "
+                          "lavoro (disco pieno o non scrivibile). Il file \"%1-wal\" deve "
+                          "restare accanto al lavoro: non copiare né spostare il lavoro senza di "
+                          "esso. Si riproverà a ogni chiusura del lavoro e all'uscita dal "
+                          "programma.")
+        .arg(percorso);
+}
+
 GestioneLavoro::GestioneLavoro(StatoProgramma& stato, ElencoRecenti& recenti,
                                Interazione& interazione, FinestraLavoro& finestra,
                                AgganciLavoro agganci)
@@ -96,19 +119,64 @@ void GestioneLavoro::SostituisciLavoro(const QString& percorso) {
 bool GestioneLavoro::ChiudiLavoro() {
     if (!finestra_.ChiudiFinestreLavoro())
         return false;
-    stato_.DbLavoro.reset();
+    const QString chiuso = stato_.PercorsoLavoro;
+    const bool intero = ChiudiDatabase();
     stato_.PercorsoLavoro.clear();
     finestra_.MostraLavoro(QString());
     // What the status bar said of the closed job ("23 letture importate") is no longer true.
     MessaggioStato(interazione_, QString(), false);
+    RiprovaNonInteri();
+    if (!intero) {
+        nonInteri_.append(chiuso);
+        interazione_.messaggio(TestoLavoroNonIntero(chiuso));
+    }
     return true;
+}
+
+bool GestioneLavoro::ChiudiDatabase() {
+    const bool intero =
+        !stato_.DbLavoro || stato_.PercorsoLavoro.isEmpty() || stato_.DbLavoro->Close();
+    stato_.DbLavoro.reset();
+    stato_.PresaLavoro.Rilascia();
+    return intero;
+}
+
+void GestioneLavoro::RiprovaNonInteri() {
+    QStringList ancora;
+    for (const QString& percorso : std::as_const(nonInteri_)) {
+        // A job deleted or moved since is no longer ours to finish.
+        if (!QFileInfo::exists(percorso + QStringLiteral("-wal")))
+            continue;
+        try {
+            if (!db::OpenDatabase(percorso).Close())
+                ancora.append(percorso);
+        } catch (const Errore&) {
+            ancora.append(percorso);
+        }
+    }
+    nonInteri_ = ancora;
+}
+
+void GestioneLavoro::ChiudiAllaFine() {
+    if (!stato_.PercorsoLavoro.isEmpty() && !ChiudiDatabase())
+        nonInteri_.append(stato_.PercorsoLavoro);
+    stato_.PercorsoLavoro.clear();
+    RiprovaNonInteri();
+    for (const QString& percorso : std::as_const(nonInteri_))
+        interazione_.messaggio(TestoLavoroNonIntero(percorso));
 }
 
 void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso,
                                   bool controllaFormato) {
     stato_.DbLavoro = std::move(database);
     stato_.PercorsoLavoro = percorso;
+    // A job open in another copy opens here too, as the database engine allows; the user is
+    // told, since neither copy may then delete or replace it.
+    stato_.PresaLavoro = BloccoFile(percorso, BloccoFile::Modo::Condiviso);
     finestra_.MostraLavoro(percorso);
+    if (stato_.PresaLavoro.esito() == BloccoFile::Esito::Occupato ||
+        stato_.PresaLavoro.AltriAllaPresa())
+        interazione_.messaggio(TestoLavoroApertoAltrove(percorso));
     stato_.CartellaLavoro = QDir::toNativeSeparators(QFileInfo(percorso).absolutePath());
     if (controllaFormato) {
         finestra_.EseguiEventi();
@@ -142,6 +210,12 @@ bool GestioneLavoro::RichiediLavoro() {
 
 bool GestioneLavoro::LavoroAperto(const QString& percorso) const {
     return !stato_.PercorsoLavoro.isEmpty() && StessoPercorso(percorso, stato_.PercorsoLavoro);
+}
+
+bool GestioneLavoro::ApertoAltrove(const QString& percorso) {
+    if (LavoroAperto(percorso) && stato_.PresaLavoro.Preso())
+        return stato_.PresaLavoro.AltriUtenti();
+    return BloccoFile(percorso, BloccoFile::Modo::Esclusivo).esito() == BloccoFile::Esito::Occupato;
 }
 
 // The database with the tables of a job; a file that this command made and could not finish

@@ -10,6 +10,7 @@
 #include "app/core/agganci_lavoro.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace gravo {
 
@@ -32,6 +33,15 @@ QString TestoLavoroRecenteMancante(const QString& percorso);
 // A new job given the name of a file that exists.
 QString TestoNuovoLavoroEsistente(const QString& percorso);
 
+// A job that another copy of the program has open, opened here too.
+QString TestoLavoroApertoAltrove(const QString& percorso);
+// A command that would delete or replace a job that another copy has open; `azione` is what it
+// would do to it: "eliminato", "compattato"...
+QString TestoLavoroInUsoAltrove(const QString& percorso, const QString& azione);
+
+// A job closed on a disk where its log could not be folded into the file.
+QString TestoLavoroNonIntero(const QString& percorso);
+
 class GestioneLavoro {
 public:
     GestioneLavoro(StatoProgramma& stato, ElencoRecenti& recenti, Interazione& interazione,
@@ -52,8 +62,13 @@ public:
     bool NuovoLavoro();
     bool PuoCreareLavori() const { return static_cast<bool>(agganci_.CreaTabelleBase); }
     // Closes the job windows, then the job database; no job is open afterwards. False when a
-    // window kept rows it could not store: the job stays open and the command stops.
+    // window kept rows it could not store: the job stays open and the command stops. A job that
+    // is not one whole file once closed (its log could not be folded in) is named in a message
+    // and tried again at the next close and at the program's end.
     [[nodiscard]] bool ChiudiLavoro();
+    // The program's end, once the job windows have closed: the open job closes, and the jobs
+    // left not whole by earlier closes are tried again; those still not whole are named.
+    void ChiudiAllaFine();
     // Installs an opened database as the open job, with or without the format check.
     void AttivaLavoro(db::Database database, const QString& percorso, bool controllaFormato);
     // Puts the open job at the top of the recent list.
@@ -63,9 +78,16 @@ public:
     bool RichiediLavoro();
     // Whether a chosen path names the open job.
     bool LavoroAperto(const QString& percorso) const;
+    // Whether another copy of the program (or another program state) has the database at the
+    // path open; this state's own open job does not count.
+    bool ApertoAltrove(const QString& percorso);
 
 private:
     void SostituisciLavoro(const QString& percorso);
+    // Closes the job database; false when it is not one whole file.
+    bool ChiudiDatabase();
+    // Opens and closes again each job left not whole; keeps those that still are not.
+    void RiprovaNonInteri();
     db::Database CreaLavoro(const QString& percorso);
 
     StatoProgramma& stato_;
@@ -73,6 +95,8 @@ private:
     Interazione& interazione_;
     FinestraLavoro& finestra_;
     AgganciLavoro agganci_;
+    // Jobs closed in this run whose "-wal" is still beside them.
+    QStringList nonInteri_;
 };
 
 } // namespace gravo

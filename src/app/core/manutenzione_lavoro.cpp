@@ -9,6 +9,7 @@
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
+#include "platform/file/blocco_file.h"
 #include "platform/interazione/interazione.h"
 
 #include <QFile>
@@ -23,10 +24,21 @@ QString ElencoFile(const QStringList& file) {
 }
 
 // Opening and closing a database folds its journal into the file, so that the file alone is
-// the whole database when it is copied or renamed.
+// the whole database when it is copied or renamed; when it cannot, nothing is copied or moved.
 void ChiudiGiornale(const QString& percorso) {
-    db::OpenDatabase(percorso).Close();
+    if (!db::OpenDatabase(percorso).Close())
+        throw Errore(ErroreAccessoFile,
+                     QStringLiteral("Il database \"%1\" non è ancora un file unico: i dati del "
+                                    "file \"%1-wal\" non si sono potuti riversare nel database "
+                                    "(disco pieno o non scrivibile). Nulla è stato cambiato.")
+                         .arg(percorso));
 }
+
+// What a command would do to a job that another copy has open, as its refusal says it.
+constexpr char AzioneEliminato[] = "eliminato";
+constexpr char AzioneCompattato[] = "compattato";
+constexpr char AzioneRiparato[] = "riparato";
+constexpr char AzioneSostituito[] = "sostituito";
 
 // A journal left beside the file means someone else still has it open.
 void VerificaNonInUso(const QString& percorso) {
@@ -96,6 +108,22 @@ bool ManutenzioneLavoro::ChiudiSeAperto(const QString& percorso) {
     return !lavoro_.LavoroAperto(percorso) || lavoro_.ChiudiLavoro();
 }
 
+bool ManutenzioneLavoro::InUsoAltrove(const QString& percorso, const char* azione) {
+    if (!lavoro_.ApertoAltrove(percorso))
+        return false;
+    interazione_.messaggio(TestoLavoroInUsoAltrove(percorso, QString::fromUtf8(azione)));
+    return true;
+}
+
+bool ManutenzioneLavoro::PrendiDaSolo(BloccoFile& guardia, const QString& percorso,
+                                      const char* azione) {
+    guardia = BloccoFile(percorso, BloccoFile::Modo::Esclusivo);
+    if (guardia.esito() != BloccoFile::Esito::Occupato)
+        return true;
+    interazione_.messaggio(TestoLavoroInUsoAltrove(percorso, QString::fromUtf8(azione)));
+    return false;
+}
+
 void ManutenzioneLavoro::DuplicaLavoro() {
     QString sorgente = stato_.PercorsoLavoro;
     if (sorgente.isEmpty()) {
@@ -115,6 +143,8 @@ void ManutenzioneLavoro::DuplicaLavoro() {
                      QStringLiteral("Il lavoro non può essere copiato su se stesso: ") +
                          destinazione);
     const QStringList esistenti = FileDelLavoro(destinazione);
+    if (!esistenti.isEmpty() && InUsoAltrove(destinazione, AzioneSostituito))
+        return;
     if (!esistenti.isEmpty() && !interazione_.domanda(DomandaSostituzione(destinazione, esistenti)))
         return;
     if (lavoro_.LavoroAperto(sorgente)) {
@@ -122,11 +152,18 @@ void ManutenzioneLavoro::DuplicaLavoro() {
             return;
         ChiudiGiornale(sorgente);
     }
-    CursoreAttesa(interazione_);
-    MessaggioStato(
-        interazione_,
-        QStringLiteral("Duplicazione ") + sorgente + QStringLiteral(" su ") + destinazione, true);
-    CopiaFileLavoro(sorgente, destinazione, esistenti);
+    {
+        // Nobody opens the destination while its files are replaced.
+        BloccoFile guardia;
+        if (!PrendiDaSolo(guardia, destinazione, AzioneSostituito))
+            return;
+        CursoreAttesa(interazione_);
+        MessaggioStato(interazione_,
+                       QStringLiteral("Duplicazione ") + sorgente + QStringLiteral(" su ") +
+                           destinazione,
+                       true);
+        CopiaFileLavoro(sorgente, destinazione, esistenti);
+    }
     lavoro_.AttivaLavoro(db::OpenDatabase(destinazione), destinazione, true);
     MessaggioStato(interazione_, QString(), false);
     CursoreNormale(interazione_);
@@ -139,11 +176,16 @@ void ManutenzioneLavoro::EliminaLavoro() {
     const QStringList file = FileDelLavoro(percorso);
     if (file.isEmpty())
         throw Errore(ErroreFileNonTrovato, QStringLiteral("File non trovato: ") + percorso);
+    if (InUsoAltrove(percorso, AzioneEliminato))
+        return;
     if (!interazione_.domanda(DomandaEliminazione(percorso, file)))
         return;
     // The open job closes also when only its companions are chosen: they are its files.
     if (!stato_.PercorsoLavoro.isEmpty() && StessaBaseLavoro(percorso, stato_.PercorsoLavoro) &&
         !lavoro_.ChiudiLavoro())
+        return;
+    BloccoFile guardia;
+    if (!PrendiDaSolo(guardia, percorso, AzioneEliminato))
         return;
     CursoreAttesa(interazione_);
     // The journals go with the database; once the job is closed there are normally none.
@@ -159,9 +201,12 @@ void ManutenzioneLavoro::EliminaLavoro() {
 
 void ManutenzioneLavoro::CompattaArchivio() {
     const QString percorso = ScegliDatabase(TitoloCompatta, FiltroLavori);
-    if (percorso.isEmpty())
+    if (percorso.isEmpty() || InUsoAltrove(percorso, AzioneCompattato))
         return;
     if (!ChiudiSeAperto(percorso))
+        return;
+    BloccoFile guardia;
+    if (!PrendiDaSolo(guardia, percorso, AzioneCompattato))
         return;
     const QString riserva = FileCopiaRiserva(percorso);
     CursoreAttesa(interazione_);
@@ -181,9 +226,12 @@ void ManutenzioneLavoro::CompattaArchivio() {
 
 void ManutenzioneLavoro::RiparaArchivio() {
     const QString percorso = ScegliDatabase(TitoloRipara, FiltroDatabase);
-    if (percorso.isEmpty())
+    if (percorso.isEmpty() || InUsoAltrove(percorso, AzioneRiparato))
         return;
     if (!ChiudiSeAperto(percorso))
+        return;
+    BloccoFile guardia;
+    if (!PrendiDaSolo(guardia, percorso, AzioneRiparato))
         return;
     CursoreAttesa(interazione_);
     MessaggioStato(interazione_, QStringLiteral("Riparazione database - ") + percorso, true);

@@ -15,6 +15,7 @@
 
 namespace gravo {
 
+class BloccoFile;
 class GestioneLavoro;
 class Interazione;
 struct StatoProgramma;
@@ -64,6 +65,13 @@ private:
     QString ScegliDatabase(const char* titolo, const char* filtro) const;
     // False when the job is open and one of its windows kept rows it could not store.
     [[nodiscard]] bool ChiudiSeAperto(const QString& percorso);
+    // True, after a message saying what the command would have done (`azione`), when another
+    // copy of the program has the database open.
+    bool InUsoAltrove(const QString& percorso, const char* azione);
+    // Takes the database alone for the command; false, after the same message, when another
+    // copy has opened it meanwhile.
+    [[nodiscard]] bool PrendiDaSolo(BloccoFile& guardia, const QString& percorso,
+                                    const char* azione);
 
     StatoProgramma& stato_;
     Interazione& interazione_;

@@ -5,6 +5,7 @@
 #include "app/core/separatori_decimali.h"
 #include "app/core/stati_sottosistemi.h"
 #include "platform/db/database.h"
+#include "platform/file/blocco_file.h"
 
 #include <QString>
 #include <array>
@@ -22,6 +23,9 @@ struct StatoProgramma {
 
     // The archive GRAVO.MDB, open for the whole run but while it is repaired or compacted.
     std::optional<db::Database> DbArchivio;
+    // The guard of the open job's file, held while the job is open, so that another copy of the
+    // program does not delete or replace it meanwhile; it goes after the database has closed.
+    BloccoFile PresaLavoro;
     // The open job's database; none at start-up.
     std::optional<db::Database> DbLavoro;
 

@@ -101,6 +101,7 @@ void Applicazione::PreparaComandi() {
     lavoro_ =
         std::make_unique<GestioneLavoro>(stato_, recenti_, *interazione_, *finestra_, agganci_);
     manutenzione_ = std::make_unique<ManutenzioneLavoro>(stato_, *interazione_, *lavoro_);
+    finestra_->ImpostaFineLavoro([this] { lavoro_->ChiudiAllaFine(); });
     esecutore_ = std::make_unique<EsecutoreComandi>(comandi_, *interazione_,
                                                     [this] { return lavoro_->RichiediLavoro(); });
     finestra_->menu().ImpostaEsecutore([this](IdVoce voce) { esecutore_->Esegui(voce); });

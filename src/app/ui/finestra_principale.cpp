@@ -180,6 +180,8 @@ void FinestraPrincipale::closeEvent(QCloseEvent* evento) {
         evento->ignore(); // a window kept rows it could not store: the user decides
         return;
     }
+    if (fineLavoro_)
+        fineLavoro_();
     ScriviGeometria(stato_.FileIni(), QStringLiteral("Gravo"), GeometriaAttuale());
     recenti_.Salva(stato_.FileIni());
     evento->accept();

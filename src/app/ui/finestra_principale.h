@@ -44,6 +44,8 @@ public:
     // A job window that is not a child of the frame (the general-data form) adds its closing
     // step here; it runs whenever the job closes and at the program's end.
     void AggiungiChiusuraLavoro(std::function<void()> chiusura);
+    // What the program's end does once the job windows have closed: the job itself closes.
+    void ImpostaFineLavoro(std::function<void()> fine) { fineLavoro_ = std::move(fine); }
 
     void MostraLavoro(const QString& percorsoLavoro) override;
     bool ChiudiFinestreLavoro() override;
@@ -66,6 +68,7 @@ private:
     MenuFinestra* menu_;
     MenuPopup* popup_;
     std::vector<std::function<void()>> chiusureLavoro_;
+    std::function<void()> fineLavoro_;
 };
 
 } // namespace gravo

@@ -13,6 +13,7 @@
 #include "compute/core/conversione_versione3.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
+#include "platform/file/blocco_file.h"
 
 namespace gravo {
 namespace {
@@ -51,6 +52,10 @@ void ConvertiDatiVersione3(GestioneLavoro& lavoro, StatoProgramma& stato,
             CursoreNormale(interazione); // a window kept its rows: it has said why
             return;
         }
+        // The new job is replaced by the converted one: not while another copy has opened it.
+        const BloccoFile guardia(percorso, BloccoFile::Modo::Esclusivo);
+        if (guardia.esito() == BloccoFile::Esito::Occupato)
+            throw Errore(75, TestoLavoroInUsoAltrove(percorso, QStringLiteral("sostituito")));
         ConvertiVersione3(
             stato.NomeLavoro, percorso, p.tolleranza, p.modo,
             [&interazione](const QString& testo) { MessaggioStato(interazione, testo, true); });

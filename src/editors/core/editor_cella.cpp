@@ -7,6 +7,7 @@
 #include "platform/ini/file_ini.h"
 #include "platform/modello_griglia/modello_griglia.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace gravo {
@@ -185,6 +186,26 @@ void ScriviLarghezzeColonne(const ModelloGriglia& griglia, const QString& fileIn
     for (int c = 0; c < griglia.Cols(); ++c)
         ScriviIni(sezione, QStringLiteral("Colonna%1").arg(c), fileIni,
                   QString::number(griglia.ColWidth(c)));
+}
+
+RigheCaricate RigheDopoSalvataggio(const RigheCaricate& dopo, const RigheCaricate& prima,
+                                   const RigheCaricate& caricate) {
+    // Keys are counters or point keys: their texts tell them apart.
+    QSet<QString> dellaGriglia;
+    for (const QVariant& chiave : caricate.chiavi)
+        dellaGriglia.insert(chiave.toString());
+    QSet<QString> estranee;
+    for (const QVariant& chiave : prima.chiavi)
+        if (!dellaGriglia.contains(chiave.toString()))
+            estranee.insert(chiave.toString());
+    RigheCaricate griglia;
+    for (size_t i = 0; i < dopo.chiavi.size(); ++i) {
+        if (estranee.contains(dopo.chiavi[i].toString()))
+            continue;
+        griglia.chiavi.push_back(dopo.chiavi[i]);
+        griglia.righe.push_back(dopo.righe[i]);
+    }
+    return griglia;
 }
 
 RigheCaricate LeggiRigheCaricate(const db::Database& lavoro, const QString& tabella, int campi) {

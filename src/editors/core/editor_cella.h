@@ -112,6 +112,13 @@ struct RigheCaricate {
     bool operator==(const RigheCaricate&) const = default;
 };
 
+// The records the grid holds after a save: those of the table read after it (`dopo`), less
+// the ones that were in the table before it (`prima`) without being among those the grid was
+// loaded from (`caricate`). Rows another command added meanwhile thus stay outside the grid's
+// records, however many saves follow, and no save rewrites or deletes them.
+RigheCaricate RigheDopoSalvataggio(const RigheCaricate& dopo, const RigheCaricate& prima,
+                                   const RigheCaricate& caricate);
+
 // The rows of a counter-keyed job table in key order, fields 1 to `campi`, Null as empty.
 RigheCaricate LeggiRigheCaricate(const db::Database& lavoro, const QString& tabella, int campi);
 std::vector<QStringList> LeggiRigheTabella(const db::Database& lavoro, const QString& tabella,

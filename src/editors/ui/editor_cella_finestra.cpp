@@ -139,6 +139,7 @@ bool EditorCellaFinestra::Ricarica() {
     CursoreAttesa(interazione_);
     const bool riuscito = Protetto([this] {
         caricate_ = LeggiRighe();
+        lette_ = caricate_;
         RiempiGriglia(lavori_->modello(), Intestazioni(), ColonneDati(), caricate_.righe);
         mess_->setPlainText(MessaggioCaricamento(static_cast<int>(caricate_.righe.size())));
     });
@@ -497,8 +498,11 @@ bool EditorCellaFinestra::Memorizza() {
     if (!Protetto([this, &scrivere] { scrivere = ConfermaScrittura(); }) || !scrivere)
         return false;
     const bool riuscito = Protetto([this, &righe] {
+        // Rows that another command added and the grid does not hold stay outside its records.
+        const RigheCaricate prima = LeggiRighe();
         Scrivi(caricate_, righe);
-        caricate_ = LeggiRighe();
+        lette_ = LeggiRighe();
+        caricate_ = RigheDopoSalvataggio(lette_, prima, caricate_);
     });
     if (riuscito)
         modificato_ = 0;
@@ -506,7 +510,7 @@ bool EditorCellaFinestra::Memorizza() {
 }
 
 bool EditorCellaFinestra::ConfermaScrittura() {
-    if (LeggiRighe() == caricate_)
+    if (LeggiRighe() == lette_)
         return true;
     if (interazione_.domanda(DomandaRigheCambiate(OggettoRighe()))) {
         Ricarica();

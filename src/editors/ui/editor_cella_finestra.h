@@ -160,7 +160,10 @@ private:
     QPushButton* btUscita_ = nullptr;
     QTabWidget* tabStrip_ = nullptr;
 
+    // The records the grid holds, which a save rewrites; and the table as it was read at the
+    // last load or save, which tells whether another command changed it since.
     RigheCaricate caricate_;
+    RigheCaricate lette_;
     int modificato_ = 0;
     bool inModifica_ = false;
     int rigaModifica_ = 0;

@@ -58,20 +58,27 @@ Connessione::~Connessione() {
     Chiudi();
 }
 
-void Connessione::Chiudi() {
+bool Connessione::Chiudi() {
     DimenticaDefinizioni();
     for (sqlite3_stmt* stmt : std::as_const(cache_))
         sqlite3_finalize(stmt);
     cache_.clear();
+    bool intero = true;
     if (db_ != nullptr) {
         // The log folded into the file and emptied, even while another connection keeps the
         // database open: a closed job is one whole file that the user may copy alone. A
-        // checkpoint that another reader holds back is left to the last close.
-        if (apertura_ == Apertura::Nostra)
-            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        // checkpoint that another reader holds back is left to the last close. One that fails
+        // (the file cannot grow) leaves the log where it is, and the engine keeps it on close.
+        if (apertura_ == Apertura::Nostra) {
+            const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                                     nullptr, nullptr);
+            const int primario = rc & 0xff;
+            intero = rc == SQLITE_OK || primario == SQLITE_BUSY || primario == SQLITE_LOCKED;
+        }
         sqlite3_close_v2(db_);
     }
     db_ = nullptr;
+    return intero;
 }
 
 sqlite3* Connessione::Handle() const {

@@ -32,7 +32,11 @@ public:
     Connessione& operator=(const Connessione&) = delete;
 
     bool Aperta() const { return db_ != nullptr; }
-    void Chiudi();
+    // Closes the connection. False when the log could not be folded into the file (a full
+    // disk that the file cannot grow on): the database is then whole only with the "-wal" that
+    // the engine keeps beside it, and the next connection to close tries again. A fold that
+    // another connection holds back is no failure: the last one to close does it.
+    bool Chiudi();
     const QString& Percorso() const { return percorso_; }
     // The handle; ErroreDb 3420 once closed.
     sqlite3* Handle() const;

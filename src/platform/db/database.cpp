@@ -94,9 +94,8 @@ void Database::AdottaDefinizioni(const DefinizioniFile& definizioni) {
     db::AdottaDefinizioni(Aperta(), definizioni);
 }
 
-void Database::Close() {
-    if (connessione_)
-        connessione_->Chiudi();
+bool Database::Close() {
+    return !connessione_ || connessione_->Chiudi();
 }
 
 Database::ElencoTableDefs::ElencoTableDefs(std::shared_ptr<Connessione> connessione)

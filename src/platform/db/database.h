@@ -89,7 +89,9 @@ public:
     void AdottaDefinizioni(const DefinizioniFile& definizioni);
     TableDef CreateTableDef(const QString& nome) const { return TableDef(nome); }
 
-    void Close();
+    // False when the database is not yet one whole file: its "-wal" must stay beside it (see
+    // Connessione::Chiudi).
+    bool Close();
 
 private:
     friend Database OpenDatabase(const QString& percorso);

@@ -153,12 +153,9 @@ TEST_F(ControllaVersioneTest, ImpostazioniValideDelLavoroPassanoAlProgramma) {
         float attesaTolleranza;
         QString attesoModo;
     } casi[] = {
-        {0.05f, "R", 0.05f, "R"},
-        {QVariant(), "R", 0.03f, "R"},
-        {0.05f, QVariant(), 0.05f, "I"},
-        {QVariant(), "", 0.03f, "I"},
-        {0.0f, "X", 0.03f, "I"},
-        {-0.02f, "r", 0.03f, "I"},
+        {0.05f, "R", 0.05f, "R"},        {QVariant(), "R", 0.03f, "R"},
+        {0.05f, QVariant(), 0.05f, "I"}, {QVariant(), "", 0.03f, "I"},
+        {0.0f, "X", 0.03f, "I"},         {-0.02f, "r", 0.03f, "I"},
     };
     Crea({QStringLiteral("6.01"), true});
     Apri();
@@ -198,6 +195,25 @@ TEST_F(ControllaVersioneTest, SoloUnaVersioneSotto501ChiedeLaConversione) {
         EXPECT_FALSE(Esiste("Lotto7.BAK"));
         EXPECT_FALSE(Esiste("mirtillo"));
     }
+}
+
+// A job of an old version that another copy of the program has open too is not rebuilt: the
+// rebuild would put a new file in place of the one the other copy works on. The user is told
+// why, and every file stays as it was.
+TEST_F(ControllaVersioneTest, LavoroApertoInUnAltraCopiaNonSiConverte) {
+    Crea({QStringLiteral("4.00"), true});
+    const QByteArray prima = Contenuto();
+    Apri();
+    stato.PresaLavoro = BloccoFile(lavoro, BloccoFile::Modo::Condiviso);
+    const BloccoFile altraCopia(lavoro, BloccoFile::Modo::Condiviso);
+    ASSERT_TRUE(altraCopia.Preso());
+    ui.attendiMessaggio("Il lavoro \"" + lavoro +
+                        "\" è aperto in un'altra copia del programma: non può essere convertito "
+                        "finché vi resta aperto. Chiuderlo nell'altra copia e riprovare.");
+    Controlla();
+    stato.DbLavoro.reset();
+    EXPECT_EQ(Contenuto(), prima);
+    EXPECT_FALSE(Esiste("Lotto7.BAK"));
 }
 
 TEST_F(ControllaVersioneTest, LavoroSenzaGravoRiceveLaVersione400ELUtente) {

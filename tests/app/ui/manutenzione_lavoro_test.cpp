@@ -1,6 +1,9 @@
 // The File menu's work on job files (duplicate, delete, compaction, repair, with the archive
 // closed and opened again around the last two) and the merge of a points archive.
+#include "app/core/elenco_recenti.h"
 #include "app/core/file_lavoro.h"
+#include "app/core/finestra_lavoro.h"
+#include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
 #include "app/core/schema_lavoro.h"
 #include "programma_prova.h"
@@ -34,10 +37,13 @@ protected:
             cartella.scrivi(cartellaLavoro + "/" + nome + s, (nome + s).toUtf8());
         return percorso;
     }
-    // The files of a folder, without the journals the engine keeps beside an open database.
+    // The files of a folder, without the journals the engine keeps beside an open database and
+    // the guard of an open job.
     QStringList fileIn(const QString& sottocartella) {
         QStringList file = QDir(cartella.file(sottocartella)).entryList(QDir::Files, QDir::Name);
-        file.removeIf([](const QString& f) { return f.endsWith("-wal") || f.endsWith("-shm"); });
+        file.removeIf([](const QString& f) {
+            return f.endsWith("-wal") || f.endsWith("-shm") || f.endsWith(".lock");
+        });
         return file;
     }
     QString archivio;
@@ -100,6 +106,100 @@ TEST_F(ManutenzioneLavoroTest, DuplicaRifiutaSeStessoEChiedePrimaDiSostituire) {
     EXPECT_EQ(cartella.leggi("lavori/altro_apertura.bmp"), "rilievo_apertura.bmp");
     EXPECT_EQ(cartella.leggi("lavori/altro.txt"), "non suo");
     EXPECT_TRUE(QFileInfo::exists(cartella.file("lavori/altro.dxf")));
+}
+
+// Another copy of the program on the same machine: a program state of its own, with its own
+// scripted interaction and a frame without job windows, opening and maintaining jobs as the
+// program does.
+struct AltraCopia : FinestraLavoro {
+    void MostraLavoro(const QString&) override {}
+    bool ChiudiFinestreLavoro() override { return true; }
+    void MostraRecenti() override {}
+    void EseguiEventi() override {}
+
+    StatoProgramma stato;
+    ElencoRecenti recenti;
+    InterazioneScritta ui;
+    GestioneLavoro lavoro{stato, recenti, ui, *this, {}};
+    ManutenzioneLavoro manutenzione{stato, ui, lavoro};
+};
+
+// Two copies of the program on one job. The second is told that the job is open in the first
+// and opens it too; then neither copy can delete, compact, repair or replace it: each refusal
+// names the job, and the job stays open in both with all its files. Once the other copy has
+// closed it, the delete goes through.
+TEST_F(ManutenzioneLavoroTest, UnLavoroApertoInUnAltraCopiaNonSiTogliePiu) {
+    const QString percorso = lavoroCompleto("lavori", "rilievo");
+    const QString altro = lavoro("altro.MDB", {{"S9", "altro"}});
+    const QStringList file = fileIn("lavori");
+    apri(percorso);
+
+    AltraCopia copia;
+    copia.ui.attendiFile(percorso);
+    copia.ui.attendiMessaggio(
+        "Il lavoro \"" + percorso +
+        "\" è aperto anche in un'altra copia del programma. Viene aperto anche qui, ma finché "
+        "resta aperto nell'altra copia non può essere eliminato, compattato, riparato né "
+        "sostituito.");
+    copia.lavoro.ApriLavoro();
+    ASSERT_EQ(copia.stato.PercorsoLavoro, percorso);
+
+    const auto rifiuto = [&](const char* azione) {
+        return "Il lavoro \"" + percorso + "\" è aperto in un'altra copia del programma: non " +
+               "può essere " + azione + " finché vi resta aperto. Chiuderlo nell'altra copia e " +
+               "riprovare.";
+    };
+    // From the second copy, which has the job open itself.
+    const std::vector<std::pair<const char*, std::function<void()>>> comandi = {
+        {"eliminato", [&] { copia.manutenzione.EliminaLavoro(); }},
+        {"compattato", [&] { copia.manutenzione.CompattaArchivio(); }},
+        {"riparato", [&] { copia.manutenzione.RiparaArchivio(); }},
+    };
+    for (const auto& [azione, comando] : comandi) {
+        copia.ui.attendiFile(percorso);
+        copia.ui.attendiMessaggio(rifiuto(azione));
+        comando();
+        EXPECT_EQ(copia.stato.PercorsoLavoro, percorso) << azione;
+    }
+    // From the first, through its menu: File items 3 (delete), 6 (compaction), 5 (repair).
+    for (const auto& [voce, azione] :
+         {std::pair{3, "eliminato"}, {6, "compattato"}, {5, "riparato"}}) {
+        ui->attendiFile(percorso);
+        ui->attendiMessaggio(rifiuto(azione));
+        scegli(Menu::File, voce);
+        EXPECT_EQ(stato().PercorsoLavoro, percorso) << azione;
+        ASSERT_TRUE(stato().DbArchivio.has_value());
+    }
+    // A duplicate of another job onto it, from the first copy.
+    apri(altro);
+    ui->attendiFile(percorso);
+    ui->attendiMessaggio(rifiuto("sostituito"));
+    scegli(Menu::File, 2);
+    EXPECT_EQ(stato().PercorsoLavoro, altro);
+    EXPECT_EQ(fileIn("lavori"), file);
+    EXPECT_TRUE(QFileInfo::exists(percorso + ".lock")) << "the second copy's guard";
+    EXPECT_EQ(prova::LetturePunti(percorso).size(), 2);
+    EXPECT_EQ(copia.ui.errori(), QStringList());
+    EXPECT_EQ(copia.ui.attesePendenti(), 0);
+
+    // Closed in the second copy, the job can go; its guard goes with it.
+    ASSERT_TRUE(copia.lavoro.ChiudiLavoro());
+    ui->attendiFile(percorso);
+    ui->attendiDomanda(DomandaEliminazione(percorso, FileDelLavoro(percorso)), true);
+    scegli(Menu::File, 3);
+    EXPECT_EQ(QDir(cartella.file("lavori")).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A guard that a copy of the program left behind when it ended without closing the job (a
+// crash, a power cut) holds nothing: the job opens without a word and can be deleted.
+TEST_F(ManutenzioneLavoroTest, UnaGuardiaRimastaNonTrattieneIlLavoro) {
+    const QString percorso = lavoro("rilievo.MDB", {{"S1", "stazione"}});
+    cartella.scrivi("rilievo.MDB.lock", "12345\naltro computer\n");
+    apri(percorso);
+    ui->attendiFile(percorso);
+    ui->attendiDomanda(DomandaEliminazione(percorso, {percorso}), true);
+    scegli(Menu::File, 3);
+    EXPECT_EQ(QDir(cartella.percorso()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(ManutenzioneLavoroTest, EliminaSoloIFileElencati) {

@@ -370,6 +370,39 @@ TEST_F(EditPoligTest, ComandiDiRigaEMemorizza) {
               "1\n2\n3\n4\n");
 }
 
+// A station that another command adds while the grid is open, kept by "Memorizzare comunque",
+// stays as that command wrote it through every later save: each writes only the grid's rows.
+TEST_F(EditPoligTest, UnaStazioneAggiuntaAltroveRestaDopoOgniSalvataggio) {
+    prova::AggiungiStazione(db(), "S1", {"1.55"});
+    prova::AggiungiStazione(db(), "S2", {"1.48"});
+    Apri();
+    Cella(1, 2, "1.60");
+    prova::AggiungiStazione(db(), "S9", {"1.70"});
+    ui.attendiDomanda("Confermi aggiornamento poligonale?", true);
+    ui.attendiDomanda("Dopo il caricamento nella finestra un altro comando ha aggiunto, "
+                      "modificato o cancellato righe della poligonale.\r\nRicaricarle? Le "
+                      "modifiche non memorizzate andranno perse.",
+                      false);
+    ui.attendiDomanda("Memorizzare comunque le righe della finestra? Sono riscritte solo le "
+                      "righe caricate; quelle aggiunte nel frattempo restano.",
+                      true);
+    QTest::mouseClick(editor->OpStaz(3), Qt::LeftButton);
+    EXPECT_EQ(Tabella(), "S1|1.60||||||||\nS2|1.48||||||||\nS9|1.70||||||||\n");
+
+    Cella(2, 2, "1.49");
+    ui.attendiDomanda("Confermi aggiornamento poligonale?", true);
+    QTest::mouseClick(editor->OpStaz(3), Qt::LeftButton);
+    EXPECT_EQ(Tabella(), "S1|1.60||||||||\nS2|1.49||||||||\nS9|1.70||||||||\n");
+
+    QTest::mouseClick(editor->OpStaz(0), Qt::LeftButton); // Aggiungi
+    Cella(3, 1, "N1");
+    ui.attendiDomanda("Confermi aggiornamento poligonale?", true);
+    QTest::mouseClick(editor->OpStaz(3), Qt::LeftButton);
+    EXPECT_EQ(Tabella(), "S1|1.60||||||||\nS2|1.49||||||||\nS9|1.70||||||||\nN1|||||||||\n");
+    EXPECT_EQ(Griglia(), "S1|1.60||||||||\nS2|1.49||||||||\nN1|||||||||\n");
+    EXPECT_FALSE(editor->Modificato());
+}
+
 // Closing after a change: one question; No writes nothing but the geometry and the widths;
 // a save that fails keeps the window open and the table byte for byte as it was.
 TEST_F(EditPoligTest, ChiusuraConDomandaESalvataggioFallito) {

@@ -285,10 +285,19 @@ TEST_F(EditPuntiTest, StazioneCambiataDopoIlCaricamento) {
               "P1|cancello\nP7|importato\nP8|importato\n")
         << "P7 as the grid showed it, P8 untouched";
 
-    // Loaded again after the save: the next save finds nothing changed.
+    // The saves that follow find nothing changed and write only the grid's rows: P8, which the
+    // grid never showed, stays as the import left it however many saves follow.
+    const char* righe = "SELECT Punto, Descrizione, H_Prisma FROM Punti_battuti WHERE Punto <> "
+                        "'' ORDER BY Punto;";
     Cella(e, 1, 3, "1.4");
     Memorizza(e);
     EXPECT_FALSE(e->Modificato());
+    EXPECT_EQ(Tabella(righe), "P1|cancello|1.4\nP7|importato|1.6\nP8|importato|\n");
+    Cella(e, 2, 2, "pilastro");
+    Memorizza(e);
+    EXPECT_FALSE(e->Modificato());
+    EXPECT_EQ(Tabella(righe), "P1|cancello|1.4\nP7|pilastro|1.6\nP8|importato|\n");
+    EXPECT_EQ(Nomi(e), QStringList({"P1", "P7"}));
 }
 
 } // namespace

@@ -3,17 +3,25 @@
 // file of its own, then frees the pages it wants the writer to find.
 #include "platform/file/scrittura_file.h"
 
+#include "app/core/elenco_recenti.h"
+#include "app/core/finestra_lavoro.h"
+#include "app/core/gestione_lavoro.h"
+#include "app/core/stato_programma.h"
 #include "dxf/core/globali_dxf.h"
 #include "platform/db/database.h"
 #include "platform/db/db_engine.h"
 #include "platform/db/errore_db.h"
+#include "platform/db/transazione.h"
 #include "platform/errore.h"
+#include "platform/interazione/interazione_scritta.h"
 #include "platform/testo/file_testo.h"
 #include "support/disco_simulato.h"
+#include "support/strumento_sqlite3.h"
 #include "terrain/core/costruisci_maglia.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -162,6 +170,70 @@ TEST_F(DiscoVeroPieno, UnaCompattazioneSulDiscoPieno) {
                   QDir::toNativeSeparators(compattato));
     EXPECT_EQ(Leggi("lavoro.mdb"), prima);
     EXPECT_EQ(Files().filter(QStringLiteral("compattato")), QStringList());
+}
+
+// The main window, as far as the closing of a job needs it.
+class FinestraSenzaFigli : public FinestraLavoro {
+public:
+    void MostraLavoro(const QString&) override {}
+    bool ChiudiFinestreLavoro() override { return true; }
+    void MostraRecenti() override {}
+    void EseguiEventi() override {}
+};
+
+// An import that fits in the log but not in the job file: the close cannot fold the log in.
+// The user is told the job is not yet one whole file and its "-wal" must stay; the log stays
+// and holds every row. Once there is room, the program's end folds it in, and the job file
+// alone, copied elsewhere, holds every row.
+TEST_F(DiscoVeroPieno, UnLavoroCheNonSiRiversaLoDiceELoRiprova) {
+    const QString percorso = File("lavoro.mdb");
+    {
+        db::Database lavoro = db::CreateDatabase(percorso);
+        lavoro.Execute(QStringLiteral("CREATE TABLE Prova (Testo TEXT)"));
+    }
+    StatoProgramma stato;
+    ElencoRecenti recenti;
+    InterazioneScritta ui;
+    FinestraSenzaFigli finestra;
+    GestioneLavoro gestione(stato, recenti, ui, finestra, {});
+    gestione.AttivaLavoro(db::OpenDatabase(percorso), percorso, false);
+    Riempi(18);
+    {
+        db::Transazione importazione(*stato.DbLavoro);
+        for (int i = 0; i < 24; ++i)
+            stato.DbLavoro->Execute(QStringLiteral("INSERT INTO Prova VALUES (?)"),
+                                    {QString(2000, QChar('a' + i % 26))});
+        importazione.Commit();
+    }
+    const QString testo =
+        "Il lavoro \"" + percorso +
+        "\" non è ancora un file unico: una parte dei dati è rimasta "
+        "nel file \"" +
+        percorso +
+        "-wal\", che non si è potuta riversare nel lavoro (disco "
+        "pieno o non scrivibile). Il file \"" +
+        percorso +
+        "-wal\" deve restare accanto al "
+        "lavoro: non copiare né spostare il lavoro senza di esso. Si riproverà a ogni chiusura "
+        "del lavoro e all'uscita dal programma.";
+    ui.attendiMessaggio(testo);
+    ASSERT_TRUE(gestione.ChiudiLavoro());
+    EXPECT_TRUE(stato.PercorsoLavoro.isEmpty());
+    EXPECT_GT(QFileInfo(percorso + "-wal").size(), 24 * 2000) << "the log holds the rows";
+
+    // Still no room at the program's end: tried again and said again.
+    ui.attendiMessaggio(testo);
+    gestione.ChiudiAllaFine();
+    EXPECT_TRUE(QFileInfo::exists(percorso + "-wal"));
+
+    ASSERT_TRUE(QFile::remove(File("riempitivo")));
+    gestione.ChiudiAllaFine();
+    EXPECT_FALSE(QFileInfo::exists(percorso + "-wal"));
+    ASSERT_TRUE(QFile::copy(percorso, File("copia.mdb")));
+    EXPECT_EQ(prova::Sqlite3(File("copia.mdb"), "SELECT count(*), sum(length(Testo)) FROM Prova;"),
+              "24|48000\n");
+    EXPECT_EQ(ui.errori(), QStringList());
+    EXPECT_EQ(ui.attesePendenti(), 0);
 }
 
 } // namespace

@@ -426,6 +426,7 @@ std::optional<LibrettoArchiviato> LeggiLibrettoArchiviato(const QString& archivi
 QString MessaggioPuntiNonLetti(const QString& motivo) {
     return QStringLiteral("Il libretto è stato aperto, ma i suoi punti archiviati nella tabella "
                           "Punti dell'archivio di PREGEO non sono stati letti: %1.")
+        .arg(motivo.endsWith(QLatin1Char('.')) ? motivo.chopped(1) : motivo);
 }
 
 std::vector<PuntoArchiviato> PuntiDelLibretto(const LibrettoArchiviato& libretto) {

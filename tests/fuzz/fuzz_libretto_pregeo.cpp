@@ -59,6 +59,23 @@ qsizetype ContaLinee(QStringView testo) {
     return linee + (lunghezza > 0 ? 1 : 0);
 }
 
+// The lines themselves, ended as ContaLinee counts them.
+QStringList Linee(QStringView testo) {
+    QStringList linee;
+    qsizetype inizio = 0;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        if (testo[i] != u'\r' && testo[i] != u'\n')
+            continue;
+        linee.append(testo.sliced(inizio, i - inizio).toString());
+        if (testo[i] == u'\r' && i + 1 < testo.size() && testo[i + 1] == u'\n')
+            ++i;
+        inizio = i + 1;
+    }
+    if (inizio < testo.size())
+        linee.append(testo.sliced(inizio).toString());
+    return linee;
+}
+
 // The counts of fields each type takes, written here apart from the program's table.
 bool FormaAmmessa(const QString& tipo, qsizetype campi) {
     if (tipo == u"0")
@@ -90,8 +107,12 @@ Violazione ControllaRecord(const std::vector<RigaLibretto>& righe) {
                 return QStringLiteral("record con un campo di %1 caratteri").arg(campo.size());
         linee.append(LineaRecord(riga));
     }
+    // A record of `agg` is read back as a record; its mark is the archive's, not the text's.
+    std::vector<RigaLibretto> attese = righe;
+    for (RigaLibretto& riga : attese)
+        riga.aggiunta = false;
     const LibrettoLetto riletto = LeggiLineeLibretto(linee, 1);
-    if (riletto.righe != righe || !riletto.scarti.isEmpty())
+    if (riletto.righe != attese || !riletto.scarti.isEmpty())
         return QStringLiteral("record che non si rileggono uguali");
     return std::nullopt;
 }
@@ -222,8 +243,13 @@ bool RiempiArchivio(ArchivioFuzz& archivio, const QList<std::optional<QByteArray
 
 Violazione ControllaLibroArchiviato(const LibrettoArchiviato& libro,
                                     const QList<std::optional<QByteArray>>& parti) {
-    const qsizetype linee = ContaLinee(QString::fromUtf8(parti[0].value_or(QByteArray()))) +
-                            ContaLinee(QString::fromUtf8(parti[2].value_or(QByteArray())));
+    QStringList dat = Linee(QString::fromUtf8(parti[0].value_or(QByteArray())));
+    const QStringList agg = Linee(QString::fromUtf8(parti[2].value_or(QByteArray())));
+    // Whole copies of `agg` at the end of `dat` are what older saves doubled: the opening
+    // leaves them out.
+    while (!agg.isEmpty() && dat.size() >= agg.size() && dat.sliced(dat.size() - agg.size()) == agg)
+        dat.resize(dat.size() - agg.size());
+    const qsizetype linee = dat.size() + agg.size();
     if (Violazione v = ControllaLinee(linee, libro.righe.size(), libro.scarti))
         return v;
     if (Violazione v = ControllaRecord(libro.righe))

@@ -188,9 +188,11 @@ bool ModuloRiga::TastoRifiutato(int casella, const QKeyEvent* tasto) const {
     const QString testo = tasto->text();
     if (testo.size() != 1 || !testo[0].isPrint())
         return false;
+    const QChar tipo = TagCampo(Tag(casella)).Tipo();
     const auto dove = TestoEPosizione(casella);
-    if (!dove || FiltraTasto(TagCampo(Tag(casella)).Tipo(), testo[0], dove->first, dove->second) !=
-                     EsitoTasto::Rifiuta)
+    // A decimal point in a whole-number box is refused by the form itself, with its own note.
+    if (!dove || DecimaleInIntero(tipo, testo[0]) ||
+        FiltraTasto(tipo, testo[0], dove->first, dove->second) != EsitoTasto::Rifiuta)
         return false;
     RifiutaConAvviso(ValoreNonAccettato(TestoAmmesso(casella)));
     return true;
@@ -241,8 +243,10 @@ QString ModuloRiga::TestoIncollato(int casella, const QString& appunti) const {
             if (controllo.contains(u'.'))
                 controllo.remove(u',');
         }
-        if (FiltraIncolla(TagCampo(Tag(casella)).Tipo(), controllo, riga->text(), inizio, lunghezza)
-                .rifiutati) {
+        const EsitoIncolla esito =
+            FiltraIncolla(TagCampo(Tag(casella)).Tipo(), controllo, riga->text(), inizio, lunghezza);
+        // A decimal number pasted into a whole-number box: the form refuses it with its note.
+        if (esito.rifiutati && !esito.decimali) {
             RifiutaConAvviso(ValoreNonAccettato(TestoAmmesso(casella)));
             return sostituito;
         }

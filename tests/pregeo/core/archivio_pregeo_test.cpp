@@ -271,7 +271,10 @@ TEST(ArchivioPregeo, PointsReadByTheirColumnsPlaceOrTheBookOpensWithoutThem) {
          "Est REAL, Nord REAL, Quota REAL, Extra TEXT);"
          "INSERT INTO Punti VALUES (1, 0, 'A', 1500000.25, 5000000.5, 12, 'x');",
          true, nullptr},
-        {"no table", "", false, "Punti"},
+        {"no table", "", false, "manca la tabella 'Punti'"},
+        {"no column NPunto",
+         "CREATE TABLE Punti (IDLibretto INTEGER, name TEXT, E REAL, N REAL, H REAL, X TEXT);",
+         false, "manca la colonna 'NPunto' nella tabella 'Punti'"},
         {"too few columns",
          "CREATE TABLE Punti (IDLibretto INTEGER, NPunto INTEGER, name TEXT);"
          "INSERT INTO Punti VALUES (1, 0, 'A');",
@@ -409,7 +412,8 @@ TEST(ArchivioPregeo, SavedBookImportedIntoANewJobGivesBackTheReadings) {
 
 // A failing archive is said naming its path, whether it was being read or written, and what is
 // wrong, in Italian: a file that is no database, a missing table or column (with its table),
-// an archive that PREGEO holds while the list is read.
+// an archive that PREGEO holds while the list is read. (A `Punti` that cannot be read does not
+// stop the book: PointsReadByTheirColumnsPlaceOrTheBookOpensWithoutThem.)
 TEST(ArchivioPregeo, FailuresNameTheArchiveTheAccessAndWhatIsMissing) {
     prova::CartellaProva cartella;
     const QString percorso = cartella.file(U("arch2.db"));
@@ -423,12 +427,7 @@ TEST(ArchivioPregeo, FailuresNameTheArchiveTheAccessAndWhatIsMissing) {
         U("CREATE TABLE arch2 (IDLibretto INTEGER PRIMARY KEY, Anno INTEGER, Protocollo TEXT, "
           "Stato TEXT, dat TEXT, EstMedia INTEGER, Versw INTEGER, Datae TEXT, QuotaMedia INTEGER, "
           "NomeDat TEXT);");
-    const QString puntiSenzaNumero =
-        U("CREATE TABLE arch2 (IDLibretto INTEGER PRIMARY KEY, dat TEXT, Diagnostici TEXT, agg "
-          "TEXT); INSERT INTO arch2 VALUES (1, '6|nota|', NULL, NULL);"
-          "CREATE TABLE Punti (IDLibretto INTEGER, name TEXT, E REAL, N REAL, H REAL);");
     const auto elenca = [&] { LeggiLibretti(percorso); };
-    const auto apri = [&] { LeggiLibrettoArchiviato(percorso, 1); };
     const auto salva = [&] {
         SalvaLibrettoInArchivio(percorso, PreparaLibrettoDaSalvare(Libretto("15032024", "1")),
                                 U("S"), Adesso, [] { return true; });
@@ -449,8 +448,6 @@ TEST(ArchivioPregeo, FailuresNameTheArchiveTheAccessAndWhatIsMissing) {
          leggere + U("manca la colonna 'dat' nella tabella 'arch2'.")},
         {"no column Natura", senzaNatura, salva, 3265,
          scrivere + U("manca la colonna 'Natura' nella tabella 'arch2'.")},
-        {"no column NPunto", puntiSenzaNumero, apri, 3265,
-         leggere + U("manca la colonna 'NPunto' nella tabella 'Punti'.")},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);

@@ -168,6 +168,9 @@ TEST_F(ComandiArchivioTest, RecordsOfAggStandOnceAfterThreeOpeningsAndSavings) {
         SCOPED_TRACE(ciclo);
         auto lista = prova::QuandoModale<ElencoLibretti>(
             [](ElencoLibretti* elenco) { QTest::keyClick(elenco->Lavori(), Qt::Key_Return); });
+        // The book saved by the cycle before is still in the grid: replacing it is asked.
+        if (ciclo > 0)
+            interazione.attendiDomanda(U(DomandaSostituisciLibrettoPresente), true);
         Premi("Apri");
         EXPECT_EQ(Righe(),
                   (QStringList{U("0|15032024|123456|A123|0120|12|ROSSI|GEOMETRA|PD|"),

@@ -243,8 +243,8 @@ QString ModuloRiga::TestoIncollato(int casella, const QString& appunti) const {
             if (controllo.contains(u'.'))
                 controllo.remove(u',');
         }
-        const EsitoIncolla esito =
-            FiltraIncolla(TagCampo(Tag(casella)).Tipo(), controllo, riga->text(), inizio, lunghezza);
+        const EsitoIncolla esito = FiltraIncolla(TagCampo(Tag(casella)).Tipo(), controllo,
+                                                 riga->text(), inizio, lunghezza);
         // A decimal number pasted into a whole-number box: the form refuses it with its note.
         if (esito.rifiutati && !esito.decimali) {
             RifiutaConAvviso(ValoreNonAccettato(TestoAmmesso(casella)));

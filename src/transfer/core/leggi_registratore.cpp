@@ -54,8 +54,9 @@ QString TestoLettureImportate(int letture, int stazioni) {
     return testoLetture + QStringLiteral(", ") + testoStazioni;
 }
 
-QString TestoArresto(const ArrestoImportazione& arresto) {
-    return arresto.descrizione() + QStringLiteral("\r\n") + QString::fromUtf8(TestoNienteImportato);
+QString TestoArresto(const ArrestoImportazione& arresto, const QString& percorso) {
+    return QStringLiteral("File %1:\r\n").arg(QDir::toNativeSeparators(percorso)) +
+           arresto.descrizione() + QStringLiteral("\r\n") + QString::fromUtf8(TestoNienteImportato);
 }
 
 bool RegistratoreDisponibile(int codice) {
@@ -84,7 +85,7 @@ void LeggiRegistratore(StatoProgramma& stato, Interazione& interazione, int codi
     } catch (const ArrestoImportazione& arresto) {
         CursoreNormale(interazione);
         MessaggioStato(interazione, QString(), false);
-        interazione.messaggio(TestoArresto(arresto));
+        interazione.messaggio(TestoArresto(arresto, percorso));
         return;
     } catch (const Errore& errore) {
         ConcludiConErrore(interazione,

@@ -23,9 +23,9 @@ QString TestoLettureImportate(int letture, int stazioni);
 // The notice of the readings that mode "R" could not reduce.
 QString TestoLettureNonRidotte(int numero);
 
-// The message of an import stopped by a line out of place: the reader's text (which names the
-// line) and that nothing was imported.
-QString TestoArresto(const ArrestoImportazione& arresto);
+// The message of an import stopped by a line out of place: the file, the reader's own text
+// (which names the line) and that nothing was imported.
+QString TestoArresto(const ArrestoImportazione& arresto, const QString& percorso);
 
 // Whether the reader of the code (1 to 13) is built; the menu offers only those.
 bool RegistratoreDisponibile(int codice);

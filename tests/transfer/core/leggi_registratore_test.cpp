@@ -198,8 +198,8 @@ TEST(LeggiRegistratore, AFailureInTheMiddleLeavesTheTableAsItWas) {
     EXPECT_EQ(Dump(sqlite3, lavoro.stato.PercorsoLavoro), prima);
 }
 
-// The strict formats stop at a line out of place with their own message; what the file wrote
-// before that line is undone like any failure.
+// The strict formats stop at a line out of place with their own message, under the name of the
+// file; what the file wrote before that line is undone like any failure.
 TEST(LeggiRegistratore, AStopOfTheFormatKeepsNothingOfTheFile) {
     const struct {
         int codice;
@@ -232,7 +232,9 @@ TEST(LeggiRegistratore, AStopOfTheFormatKeepsNothingOfTheFile) {
         interazione.attendiFile(percorso);
         interazione.attendiDomanda(DomandaRegistratore(percorso, lavoro.stato.PercorsoLavoro),
                                    true);
-        interazione.attendiMessaggio(QString::fromUtf8(caso.testo) + QStringLiteral("\r\n") +
+        interazione.attendiMessaggio(QStringLiteral("File ") + QDir::toNativeSeparators(percorso) +
+                                     QStringLiteral(":\r\n") + QString::fromUtf8(caso.testo) +
+                                     QStringLiteral("\r\n") +
                                      QString::fromUtf8(TestoNienteImportato));
         LeggiRegistratore(lavoro.stato, interazione, caso.codice);
         EXPECT_EQ(interazione.errori(), QStringList());

@@ -154,6 +154,30 @@ struct FormaTestoDxf {
     double larghezza = 1;
 };
 
+// The columns of a drawing's text layer that keep its texts' placement (-1 where the layer has
+// none), and the placement of one text read from them.
+struct ColonneFormaDxf {
+    int orizzontale;
+    int verticale;
+    int larghezza;
+
+    explicit ColonneFormaDxf(const DatiLayer& dati)
+        : orizzontale(dati.PosizioneCampo(QStringLiteral("HAlign"))),
+          verticale(dati.PosizioneCampo(QStringLiteral("VAlign"))),
+          larghezza(dati.PosizioneCampo(QStringLiteral("WidthFactor"))) {}
+
+    FormaTestoDxf Forma(const ElementoMappa& e) const {
+        FormaTestoDxf forma;
+        if (orizzontale >= 0)
+            forma.orizzontale = e.attributi.value(orizzontale).toInt();
+        if (verticale >= 0)
+            forma.verticale = e.attributi.value(verticale).toInt();
+        if (larghezza >= 0)
+            forma.larghezza = e.attributi.value(larghezza).toDouble();
+        return forma;
+    }
+};
+
 // Where the text starts from its point, as CAD places it; the heights are the capitals'.
 QPointF ScostamentoDxf(const FormaTestoDxf& forma, const QFontMetricsF& misure, double larghezza) {
     double dx = 0;
@@ -258,20 +282,12 @@ void DisegnaEtichette(QPainter& p, const LayerVettoriale& layer, const std::vect
     const int iRotazione = campoRotazione.isEmpty() ? -1 : dati.PosizioneCampo(campoRotazione);
     if (iTesto < 0)
         return;
-    const int iOrizzontale = dati.PosizioneCampo(QStringLiteral("HAlign"));
-    const int iVerticale = dati.PosizioneCampo(QStringLiteral("VAlign"));
-    const int iLarghezza = dati.PosizioneCampo(QStringLiteral("WidthFactor"));
+    const ColonneFormaDxf colonne(dati);
     for (int i : visibili) {
         const ElementoMappa& e = dati.Elementi()[static_cast<size_t>(i)];
         if (e.parti.empty() || e.parti.front().empty())
             continue;
-        FormaTestoDxf forma;
-        if (iOrizzontale >= 0)
-            forma.orizzontale = e.attributi.value(iOrizzontale).toInt();
-        if (iVerticale >= 0)
-            forma.verticale = e.attributi.value(iVerticale).toInt();
-        if (iLarghezza >= 0)
-            forma.larghezza = e.attributi.value(iLarghezza).toDouble();
+        const FormaTestoDxf forma = colonne.Forma(e);
         const double altezza = iAltezza >= 0
                                    ? e.attributi.value(iAltezza).toDouble() * vista.PixelPerMetro()
                                    : simbolo.Altezza * vista.fattore;
@@ -362,9 +378,7 @@ Rettangolo EstensioneTestiDisegno(const LayerMappa& layer) {
     const int iTesto = dati->PosizioneCampo(testi->Campo);
     const int iAltezza = dati->PosizioneCampo(QStringLiteral("Height"));
     const int iRotazione = dati->PosizioneCampo(QStringLiteral("Rotation"));
-    const int iOrizzontale = dati->PosizioneCampo(QStringLiteral("HAlign"));
-    const int iVerticale = dati->PosizioneCampo(QStringLiteral("VAlign"));
-    const int iLarghezza = dati->PosizioneCampo(QStringLiteral("WidthFactor"));
+    const ColonneFormaDxf colonne(*dati);
     if (iTesto < 0 || iAltezza < 0)
         return estensione;
     // Measured as DisegnaTesto draws, at a size where the font's rounding does not count: the
@@ -378,13 +392,7 @@ Rettangolo EstensioneTestiDisegno(const LayerMappa& layer) {
         const double altezza = e.attributi.value(iAltezza).toDouble();
         if (testo.isEmpty() || !(altezza > 0) || e.parti.empty() || e.parti.front().empty())
             continue;
-        FormaTestoDxf forma;
-        if (iOrizzontale >= 0)
-            forma.orizzontale = e.attributi.value(iOrizzontale).toInt();
-        if (iVerticale >= 0)
-            forma.verticale = e.attributi.value(iVerticale).toInt();
-        if (iLarghezza >= 0)
-            forma.larghezza = e.attributi.value(iLarghezza).toDouble();
+        const FormaTestoDxf forma = colonne.Forma(e);
         const double larghezza = misure.horizontalAdvance(testo);
         const QPointF scostamento = ScostamentoDxf(forma, misure, larghezza);
         const double fattore = forma.larghezza > 0 ? forma.larghezza : 1;

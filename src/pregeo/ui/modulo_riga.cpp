@@ -219,6 +219,20 @@ bool ModuloRiga::eventFilter(QObject* oggetto, QEvent* evento) {
     return ModuloCampi::eventFilter(oggetto, evento);
 }
 
+// The tab strip comes first in the window's order and would take the focus: the first box
+// enabled and shown takes it instead (a point's identifier, say, waits for the point's kind).
+void ModuloRiga::showEvent(QShowEvent* evento) {
+    if (!mostrato_) {
+        mostrato_ = true;
+        for (int i = 0; i <= UltimoCampo(); ++i)
+            if (Dati(i)->isEnabled() && Dati(i)->isVisibleTo(this)) {
+                Dati(i)->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+    }
+    ModuloCampi::showEvent(evento);
+}
+
 // A pasted "|" would split the record: the whole paste is refused. A paste of which the box
 // could take only some characters is refused whole, with the note of what the box takes: a
 // fiducial identifier pasted into a number box must not become its digits.
@@ -243,8 +257,8 @@ QString ModuloRiga::TestoIncollato(int casella, const QString& appunti) const {
             if (controllo.contains(u'.'))
                 controllo.remove(u',');
         }
-        const EsitoIncolla esito =
-            FiltraIncolla(TagCampo(Tag(casella)).Tipo(), controllo, riga->text(), inizio, lunghezza);
+        const EsitoIncolla esito = FiltraIncolla(TagCampo(Tag(casella)).Tipo(), controllo,
+                                                 riga->text(), inizio, lunghezza);
         // A decimal number pasted into a whole-number box: the form refuses it with its note.
         if (esito.rifiutati && !esito.decimali) {
             RifiutaConAvviso(ValoreNonAccettato(TestoAmmesso(casella)));

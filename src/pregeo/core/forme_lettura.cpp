@@ -7,6 +7,7 @@
 #include "platform/testo/numeri_runtime.h"
 #include "pregeo/core/campi_editori.h"
 #include "pregeo/core/comandi_libretto.h"
+#include "pregeo/core/griglia_libretto.h"
 
 #include <cmath>
 
@@ -71,6 +72,12 @@ bool Lettura(const ModelloGriglia& lavori, int riga) {
     return lavori.TextMatrix(riga, 0) == QLatin1String(RecordLettura);
 }
 
+// A reading of the book's own: PREGEO keeps those of `agg`, and a save would not write their
+// conversion.
+bool LetturaPropria(const ModelloGriglia& lavori, int riga) {
+    return Lettura(lavori, riga) && !RigaAggiunta(lavori, riga);
+}
+
 } // namespace
 
 FormaLettura FormaDelPulsante(const QString& chiave) {
@@ -132,12 +139,21 @@ bool RiduciLetture(ModelloGriglia& lavori, const SelezioneRighe& selezione, Form
     const int prima = std::max(selezione.Prima(), lavori.FixedRows());
     const int ultima = std::min(selezione.Ultima(), lavori.Rows() - 1);
     bool perde = false;
+    QStringList aggiunte;
     QStringList altre;
     QStringList senzaMisure;
     for (int r = prima; r <= ultima; ++r) {
         if (!Lettura(lavori, r))
             continue;
         const QString campi = lavori.TextMatrix(r, 1);
+        if (RigaAggiunta(lavori, r)) {
+            // Named only when the button would have changed it.
+            if (FormaDiLettura(campi) != verso)
+                aggiunte.append(QStringLiteral("riga %1 (punto %2)")
+                                    .arg(r)
+                                    .arg(DividiCampi(campi).Campo(1).trimmed()));
+            continue;
+        }
         if (FormaDiLettura(campi) == FormaLettura::Sconosciuta)
             altre.append(
                 QStringLiteral("riga %1 (%2 campi)").arg(r).arg(DividiCampi(campi).conteggio));
@@ -151,7 +167,7 @@ bool RiduciLetture(ModelloGriglia& lavori, const SelezioneRighe& selezione, Form
         return false;
     bool cambiate = false;
     for (int r = prima; r <= ultima; ++r) {
-        if (!Lettura(lavori, r))
+        if (!LetturaPropria(lavori, r))
             continue;
         const QString campi = lavori.TextMatrix(r, 1);
         const std::optional<QString> nuovi = ConvertiLettura(campi, verso);
@@ -161,6 +177,9 @@ bool RiduciLetture(ModelloGriglia& lavori, const SelezioneRighe& selezione, Form
         }
     }
     QStringList parti;
+    if (!aggiunte.isEmpty())
+        parti.append(QString::fromUtf8(AvvisoRigheAggiunte) + QLatin1Char('\n') +
+                     aggiunte.join(QLatin1Char('\n')));
     if (!altre.isEmpty())
         parti.append(QStringLiteral("Le letture hanno 4, 5 o 6 campi: queste righe sono rimaste "
                                     "come erano:\n") +

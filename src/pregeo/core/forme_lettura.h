@@ -48,8 +48,9 @@ inline constexpr auto DomandaPerdeValori =
 // the readings of four, five or six fields rewritten in the form asked for; other records kept.
 // A conversion that loses values asks first, and No leaves every row as it was. Readings of
 // another number of fields are left as they are and named in one message, together with the
-// readings converted without a zenith or distance. True when rows were
-// rewritten.
+// readings converted without a zenith or distance. The readings of `agg` are PREGEO's, and a
+// save would not write them: they are left as they were, ask no question and are named in the
+// same message. True when rows were rewritten.
 bool RiduciLetture(ModelloGriglia& lavori, const SelezioneRighe& selezione, FormaLettura verso,
                    Interazione& interazione);
 

@@ -21,6 +21,10 @@ bool RigaAggiunta(const ModelloGriglia& lavori, int riga);
 inline constexpr auto AvvisoRigaAggiunta =
     "La riga viene dalla colonna agg dell'archivio di PREGEO, che la conserva e la legge dopo "
     "il libretto: si modifica in PREGEO.";
+// The same for the rows of a command on a selection, followed by the rows it left, one a line.
+inline constexpr auto AvvisoRigheAggiunte =
+    "Queste righe vengono dalla colonna agg dell'archivio di PREGEO, che le conserva e le legge "
+    "dopo il libretto: si modificano in PREGEO e sono rimaste come erano:";
 
 // Every row under the header, in grid order.
 std::vector<RigaLibretto> RigheDelLibretto(const ModelloGriglia& lavori);

@@ -59,7 +59,9 @@ void ScriviCalcolate(ModelloGriglia& navig,
 }
 
 // The book grid grown to the new book: the rows above the first station that gets a reading
-// stay as they are, the current record stays current.
+// stay as they are, the current record stays current. The rows below move down with the mark
+// of a record from `agg`: left in place, it would fall on another record, which a save would
+// then drop, while the record of `agg` would be written into the book.
 void InserisciNelLibretto(ModelloGriglia& lavori, const std::vector<RigaLibretto>& libretto,
                           const std::vector<LetturaDaInserire>& inserimenti) {
     const std::vector<RigaLibretto> nuovo = LibrettoConLetture(libretto, inserimenti);
@@ -71,10 +73,15 @@ void InserisciNelLibretto(ModelloGriglia& lavori, const std::vector<RigaLibretto
         inserimenti.begin(), inserimenti.end(),
         [corrente](const LetturaDaInserire& l) { return static_cast<int>(l.dopo) + 1 < corrente; });
     lavori.setRows(1 + static_cast<int>(nuovo.size()));
+    const bool origine = lavori.Cols() > ColonnaOrigine;
     for (std::size_t k = primo; k < nuovo.size(); ++k) {
         const int r = static_cast<int>(k) + 1;
         lavori.setTextMatrix(r, 0, nuovo[k].tipo);
         lavori.setTextMatrix(r, 1, nuovo[k].campi);
+        if (origine)
+            lavori.setTextMatrix(r, ColonnaOrigine,
+                                 nuovo[k].aggiunta ? QString::fromLatin1(MarcaAggiunta)
+                                                   : QString());
     }
     lavori.setRow(corrente + static_cast<int>(sopra));
 }

@@ -219,6 +219,20 @@ bool ModuloRiga::eventFilter(QObject* oggetto, QEvent* evento) {
     return ModuloCampi::eventFilter(oggetto, evento);
 }
 
+// The tab strip comes first in the window's order and would take the focus: the first box
+// enabled and shown takes it instead (a point's identifier, say, waits for the point's kind).
+void ModuloRiga::showEvent(QShowEvent* evento) {
+    if (!mostrato_) {
+        mostrato_ = true;
+        for (int i = 0; i <= UltimoCampo(); ++i)
+            if (Dati(i)->isEnabled() && Dati(i)->isVisibleTo(this)) {
+                Dati(i)->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+    }
+    ModuloCampi::showEvent(evento);
+}
+
 // A pasted "|" would split the record: the whole paste is refused. A paste of which the box
 // could take only some characters is refused whole, with the note of what the box takes: a
 // fiducial identifier pasted into a number box must not become its digits.

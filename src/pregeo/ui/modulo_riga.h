@@ -11,7 +11,9 @@
 // "|" separates the fields of the record: it can be neither typed nor pasted into a box (a
 // beep and a note in the status bar). Decimal boxes take "," as ".". A key or a paste that the
 // box cannot take whole is refused with the note of what the box takes, never cut down to the
-// characters it can. F6 opens nothing: the picker opens on a double click only.
+// characters it can. F6 opens nothing: the picker opens on a double click only. The editor
+// opens with the focus in its first box the user can type in, so that keys typed at once are
+// not lost on the tab strip.
 #pragma once
 
 #include "app/ui/modulo_campi.h"
@@ -86,6 +88,7 @@ protected:
     virtual QString ComponiCampi() const = 0;
 
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
     QString TestoIncollato(int casella, const QString& appunti) const override;
     bool F6Attivo(int) const override { return false; }
     bool SalvaInChiusura() const override { return chiudendo_; }
@@ -120,6 +123,7 @@ private:
     QPushButton* btUscita_;
     std::optional<QString> risultato_;
     bool chiudendo_ = false;
+    bool mostrato_ = false; // the editor has shown once: its first box has had the focus
     mutable bool avvisoMostrato_ = false; // the status bar says why a "|" was refused
 };
 

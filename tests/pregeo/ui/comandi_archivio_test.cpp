@@ -195,6 +195,59 @@ TEST_F(ComandiArchivioTest, RecordsOfAggStandOnceAfterThreeOpeningsAndSavings) {
     EXPECT_EQ(Libro().TextMatrix(5, 1), U("6|nota di PREGEO|").mid(2));
 }
 
+// The reading-form buttons leave the readings of `agg` as they were, since a save would not
+// write them, and say so in the one message of the rows left: on a selection of the book's
+// own reading and PREGEO's, only the own one is converted (four fields to five: a horizontal
+// sight, zenith 100, whose slope distance is the reduced one), and no question on lost values
+// comes from PREGEO's six-field reading. The save writes the conversion, `agg` stays.
+TEST_F(ComandiArchivioTest, FormButtonsLeaveTheReadingsOfAggAsTheyWere) {
+    const QString testa = U("0|15032024|123456|A123|0120|12|ROSSI|GEOMETRA|PD|\r\n"
+                            "9|25||20|1725000|9.00-G,Stda 3.13|FR||\r\n1|S1|1.550|CHIODO|\r\n");
+    const QString agg = U("1|S2|1.600||\r\n2|2|10.0000|99.0000|20.000|1.300||\r\n");
+    prova::ConnessioneSqlite(archivio())
+        .Esegui(U("INSERT INTO arch2 (IDLibretto, Anno, Protocollo, Stato, dat, agg) VALUES "
+                  "(1, 2024, '123456', 'I', ") +
+                Letterale(testa + U("2|1|123.4568|45.679|SPIGOLO|\r\n")) + U(", ") +
+                Letterale(agg) + U(");"));
+    Apri();
+    auto lista = prova::QuandoModale<ElencoLibretti>(
+        [](ElencoLibretti* elenco) { QTest::keyClick(elenco->Lavori(), Qt::Key_Return); });
+    Premi("Apri");
+    ASSERT_EQ(Righe().size(), 6);
+    const QStringList daPregeo = Righe().mid(4);
+    const auto clic = [this](int riga, Qt::KeyboardModifiers tasti = {}) {
+        QTest::mouseClick(finestra->Lavori()->viewport(), Qt::LeftButton, tasti,
+                          finestra->Lavori()->visualRect(Libro().index(riga, 1)).center());
+    };
+
+    // PREGEO's reading alone: six fields to four would lose its zenith, but nothing is asked.
+    clic(6);
+    ASSERT_TRUE(finestra->Pulsante(U("due"))->isEnabled());
+    interazione.attendiMessaggio(U(AvvisoRigheAggiunte) + U("\nriga 6 (punto 2)"));
+    Premi("due");
+    EXPECT_EQ(Righe().mid(4), daPregeo);
+    EXPECT_FALSE(finestra->LibrettoModificato());
+    EXPECT_TRUE(finestra->Pulsante(U("quattro"))->isChecked());
+
+    clic(3);
+    clic(6, Qt::ShiftModifier);
+    interazione.attendiMessaggio(U(AvvisoRigheAggiunte) + U("\nriga 6 (punto 2)"));
+    Premi("tre");
+    EXPECT_EQ(Righe().at(3), U("2|1|123.4568|100.0000|45.679|SPIGOLO|"));
+    EXPECT_EQ(Righe().mid(4), daPregeo);
+    EXPECT_TRUE(finestra->LibrettoModificato());
+
+    interazione.attendiDomanda(U(DomandaModestaEntita), false);
+    interazione.attendiDomanda(U(DomandaSovrascriviLibretto), true);
+    interazione.attendiMessaggio(U(LibrettoSalvatoInArchivio));
+    Premi("Salva");
+    EXPECT_EQ(prova::Sqlite3(archivio(),
+                             U("SELECT dat = ") +
+                                 Letterale(testa + U("2|1|123.4568|100.0000|45.679|SPIGOLO|\r\n")) +
+                                 U(", agg = ") + Letterale(agg) + U(" FROM arch2;")),
+              U("1|1\n"));
+}
+
 // An archive whose `Punti` cannot be read still opens its book, and says so.
 TEST_F(ComandiArchivioTest, BookOpensWhenItsPointsCannotBeRead) {
     prova::ConnessioneSqlite(archivio())

@@ -157,6 +157,54 @@ TEST_F(EditoriRecordTest, UntouchedRecordsComeBackExactly) {
     }
 }
 
+// Each editor, opened as the double click opens it, takes the keys typed at once into its
+// first box the user can type in (a point's identifier waits for its kind: the coordinates
+// come first). The note's one box then closes with Enter, keeping what was typed.
+TEST_F(EditoriRecordTest, KeysTypedAtOnceGoIntoTheFirstBox) {
+    const struct {
+        EditorRecord editor;
+        const char* campi;
+        int casella;
+        const char* digitato;
+        std::optional<QString> atteso; // after Enter in the box; nothing: closed by its close box
+    } casi[] = {
+        {EditorRecord::Nota, "", 0, "nota nuova", U("nota nuova|")},
+        {EditorRecord::Nota, "vecchia|", 0, "nuova", U("nuova|")},
+        {EditorRecord::Intestazione, "", FrmRiga0::Data, "01022024", std::nullopt},
+        {EditorRecord::Stazione, "", FrmRiga1::Identificativo, "S1", std::nullopt},
+        {EditorRecord::Lettura, "101|1.0000|45.678||", FrmRiga2::Punto, "102", std::nullopt},
+        {EditorRecord::Punto, "13|5000.1|1234.5|nota|", FrmRiga8::Nord, "5000.2", std::nullopt},
+        {EditorRecord::Parametri, "", FrmRiga9::Quota, "25", std::nullopt},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.campi);
+        SCOPED_TRACE(static_cast<int>(caso.editor));
+        QString scritto;
+        bool aperto = false;
+        const auto digita = prova::QuandoModale<ModuloRiga>([&](ModuloRiga* e) {
+            aperto = true;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(e));
+            QCoreApplication::processEvents();
+            QWidget* fuoco = QApplication::focusWidget();
+            EXPECT_EQ(fuoco, e->Dati(caso.casella))
+                << (fuoco ? fuoco->metaObject()->className() : "none");
+            QTest::keyClicks(fuoco ? fuoco : e, U(caso.digitato));
+            scritto = e->Testo(caso.casella);
+            if (caso.atteso)
+                QTest::keyClick(fuoco ? fuoco : e, Qt::Key_Return);
+            if (e->isVisible())
+                e->close();
+        });
+        const auto campi =
+            ModificaRecord(archivio.stato, interazione, nullptr, caso.editor, U(caso.campi));
+        EXPECT_TRUE(aperto);
+        EXPECT_EQ(scritto, U(caso.digitato));
+        if (caso.atteso) {
+            EXPECT_EQ(campi, caso.atteso);
+        }
+    }
+}
+
 TEST_F(EditoriRecordTest, Header) {
     const auto data = [](const char* testo) {
         return [testo](FrmRiga0& e) { Scrivi(e.Dati(FrmRiga0::Data), U(testo)); };

@@ -5,6 +5,7 @@
 
 #include "platform/griglia/griglia.h"
 #include "platform/interazione/interazione_scritta.h"
+#include "pregeo/core/griglia_libretto.h"
 #include "pregeo/core/letture_coordinate.h"
 #include "pregeo/core/punti_navig.h"
 #include "pregeo/ui/griglia_punti.h"
@@ -112,6 +113,24 @@ TEST_F(LettureCoordinateTest, YesAddsTheReadingAfterTheStationRecord) {
     ElaboraLetture(*finestra, interazione);
     ColonneCalcolate();
     EXPECT_EQ(Lavori().Rows(), 6);
+}
+
+// The note kept by PREGEO in `agg` moves down with its mark under the added reading: the mark
+// stays on its record, so that a save neither drops the reading it slid onto nor writes the
+// note into the book.
+TEST_F(LettureCoordinateTest, MarkOfAggMovesWithItsRecord) {
+    std::vector<RigaLibretto> libro = RigheDelLibretto(Lavori());
+    libro.back().aggiunta = true;
+    MettiLibrettoInGriglia(Lavori(), libro);
+    Lavori().setRow(3);
+    interazione.attendiDomanda(U(DomandaAggiuntaLetture), true);
+    ElaboraLetture(*finestra, interazione);
+    EXPECT_EQ(Contenuto(Lavori()),
+              (QList<QStringList>{{U("0"), U("12345|01012026|D123|12|||"), U("")},
+                                  {U("1"), U("S|1.500|CHIODO|"), U("")},
+                                  {U("2"), U("P|150.0000|93.6549|100.499||"), U("")},
+                                  {U("2"), U("O|50.0000|100.0000|100.000||"), U("")},
+                                  {U("6"), U("nota|"), U(MarcaAggiunta)}}));
 }
 
 TEST_F(LettureCoordinateTest, NoLeavesTheBookAsItWas) {

@@ -70,6 +70,14 @@ protected:
 
     StatoProgramma& stato() { return lavoro.stato; }
     QString archivio() { return PercorsoArchivioPregeo(stato().PercorsiPregeo[1]); }
+    // Book 1 of 2024, protocol 123456, as PREGEO stores it: its records in `dat`, those it keeps
+    // itself in `agg`.
+    void ArchiviaLibretto(const QString& dat, const QString& agg) {
+        prova::ConnessioneSqlite(archivio())
+            .Esegui(U("INSERT INTO arch2 (IDLibretto, Anno, Protocollo, Stato, dat, agg) VALUES "
+                      "(1, 2024, '123456', 'I', ") +
+                    Letterale(dat) + U(", ") + Letterale(agg) + U(");"));
+    }
     void Apri() {
         finestra = std::make_unique<Pregeo8>(stato(), interazione, nullptr, nullptr);
         finestra->show();
@@ -159,10 +167,7 @@ TEST_F(ComandiArchivioTest, RecordsOfAggStandOnceAfterThreeOpeningsAndSavings) {
     const QString dat = U("0|15032024|123456|A123|0120|12|ROSSI|GEOMETRA|PD|\r\n"
                           "9|25||20|1725000|9.00-G,Stda 3.13|FR||\r\n1|S1|1.550|CHIODO|\r\n");
     const QString agg = U("8|Q1|101.25|02|\r\n6|nota di PREGEO|\r\n");
-    prova::ConnessioneSqlite(archivio())
-        .Esegui(U("INSERT INTO arch2 (IDLibretto, Anno, Protocollo, Stato, dat, agg) VALUES "
-                  "(1, 2024, '123456', 'I', '") +
-                dat + U("', '") + agg + U("');"));
+    ArchiviaLibretto(dat, agg);
     Apri();
     for (int ciclo = 0; ciclo < 3; ++ciclo) {
         SCOPED_TRACE(ciclo);
@@ -204,11 +209,7 @@ TEST_F(ComandiArchivioTest, FormButtonsLeaveTheReadingsOfAggAsTheyWere) {
     const QString testa = U("0|15032024|123456|A123|0120|12|ROSSI|GEOMETRA|PD|\r\n"
                             "9|25||20|1725000|9.00-G,Stda 3.13|FR||\r\n1|S1|1.550|CHIODO|\r\n");
     const QString agg = U("1|S2|1.600||\r\n2|2|10.0000|99.0000|20.000|1.300||\r\n");
-    prova::ConnessioneSqlite(archivio())
-        .Esegui(U("INSERT INTO arch2 (IDLibretto, Anno, Protocollo, Stato, dat, agg) VALUES "
-                  "(1, 2024, '123456', 'I', ") +
-                Letterale(testa + U("2|1|123.4568|45.679|SPIGOLO|\r\n")) + U(", ") +
-                Letterale(agg) + U(");"));
+    ArchiviaLibretto(testa + U("2|1|123.4568|45.679|SPIGOLO|\r\n"), agg);
     Apri();
     auto lista = prova::QuandoModale<ElencoLibretti>(
         [](ElencoLibretti* elenco) { QTest::keyClick(elenco->Lavori(), Qt::Key_Return); });

@@ -143,7 +143,7 @@ Violazione ControllaMessaggi(const QString& origine, const QStringList& scarti,
 Violazione ControllaPuntiSchizzo(const ModelloGriglia& griglia) {
     try {
         for (const RigaPuntoSchizzo& p : LeggiPuntiSchizzo(griglia)) {
-            const std::pair<double, std::int32_t> valori[] = {
+            const std::pair<double, std::int64_t> valori[] = {
                 {p.est, p.estMm}, {p.nord, p.nordMm}, {p.quota, p.quotaMm}};
             for (const auto& [metri, millimetri] : valori) {
                 if (!std::isfinite(metri))

@@ -95,8 +95,8 @@ bool FormaAmmessa(const QString& tipo, qsizetype campi) {
     return true;
 }
 
-// What must hold of the records read from any text: a type code of one digit, no field past
-// the limit, and each record read back as itself.
+// What must hold of the records read from any text: a type code of one digit, no line and no
+// field past its limit, and each record read back as itself.
 Violazione ControllaRecord(const std::vector<RigaLibretto>& righe) {
     QStringList linee;
     for (const RigaLibretto& riga : righe) {
@@ -106,6 +106,8 @@ Violazione ControllaRecord(const std::vector<RigaLibretto>& righe) {
             if (campo.size() > LunghezzaMassimaCampo)
                 return QStringLiteral("record con un campo di %1 caratteri").arg(campo.size());
         linee.append(LineaRecord(riga));
+        if (linee.constLast().size() > LunghezzaMassimaLinea)
+            return QStringLiteral("record di %1 caratteri").arg(linee.constLast().size());
     }
     // A record of `agg` is read back as a record; its mark is the archive's, not the text's.
     std::vector<RigaLibretto> attese = righe;

@@ -102,11 +102,20 @@ void ControllaVersione(StatoProgramma& stato, Interazione& interazione,
         }
         if (!interazione.domanda(QString::fromUtf8(DomandaConversione)))
             return;
+        // Held alone while the files change, so that no copy opens the job meanwhile; a copy
+        // that opened it while the question was up stops the rebuild.
+        if (!stato.PresaLavoro.Escludi()) {
+            interazione.messaggio(
+                TestoLavoroInUsoAltrove(stato.PercorsoLavoro, QStringLiteral("convertito")));
+            return;
+        }
         conversione = true;
         CursoreAttesa(interazione);
         ConvertiLavoro(stato, passo);
+        stato.PresaLavoro.Condividi();
         CursoreNormale(interazione);
     } catch (const Errore& errore) {
+        stato.PresaLavoro.Condividi();
         ConcludiConErrore(interazione, errore);
         if (conversione && stato.DbLavoro)
             interazione.messaggio(QString::fromUtf8(AvvisoConversioneAnnullata));

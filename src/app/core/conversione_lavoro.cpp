@@ -6,6 +6,7 @@
 #include "platform/db/db_engine.h"
 #include "platform/db/errore_db.h"
 #include "platform/db/transazione.h"
+#include "platform/file/scrittura_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,6 +173,8 @@ void Sostituisci(StatoProgramma& stato, const PassoConversione& passo, Avanzamen
     stato.DbLavoro.reset();
     ControllaChiuso(lavoro);
     EliminaDatabase(backup);
+    // The rebuilt job is open to the same people as the old one.
+    CopiaPermessi(lavoro, PercorsoProvvisorio(lavoro));
     Rinomina(lavoro, backup);
     fatto.vecchioInBackup = true;
     passo(FaseConversione::VecchioInBackup);

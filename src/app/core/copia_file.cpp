@@ -52,11 +52,15 @@ void CopiaContenuto(const QString& origine, FileNuovo& copia) {
 }
 
 void RinominaSostituendo(FileNuovo& file, const QString& finale) {
+    if (QFile::exists(finale))
+        CopiaPermessi(finale, file.percorso());
     Rinomina(file.percorso(), finale);
     file.consegnato();
 }
 
 void SostituisciConRiserva(const QString& percorso, FileNuovo& nuovo, const QString& riserva) {
+    // The new file was made private to this user; the database keeps who may read it.
+    CopiaPermessi(percorso, nuovo.percorso());
     Rinomina(percorso, riserva);
     try {
         RinominaSostituendo(nuovo, percorso);
@@ -77,6 +81,8 @@ void CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
         const QString finale = FileCorrispondente(f, sorgente, destinazione);
         auto nuovo = std::make_unique<FileNuovo>(finale);
         CopiaContenuto(f, *nuovo);
+        // A new job is open to whom the source is; a replaced file keeps its own rights.
+        CopiaPermessi(f, nuovo->percorso());
         // The database first in the list: it is renamed last.
         copie.insert(f == sorgente ? copie.end() : copie.begin(), {std::move(nuovo), finale});
     }

@@ -26,16 +26,18 @@ private:
 
 // Copies a file's content into the new file. Throws Errore on failure.
 void CopiaContenuto(const QString& origine, FileNuovo& copia);
-// Renames the new file to `finale`, replacing a file of that name in one step.
+// Renames the new file to `finale`, replacing a file of that name in one step; the new file
+// takes the access rights of the one it replaces.
 void RinominaSostituendo(FileNuovo& file, const QString& finale);
-// Puts the new file in the database's place; the database becomes the backup `riserva`
-// (replacing an earlier one). Should the last step fail the database goes back in its place.
+// Puts the new file in the database's place, with the database's access rights; the database
+// becomes the backup `riserva` (replacing an earlier one). Should the last step fail the
+// database goes back in its place.
 void SostituisciConRiserva(const QString& percorso, FileNuovo& nuovo, const QString& riserva);
 
-// Copies a job's database and companion files to the job `destinazione`. Every copy is made
-// first under a temporary name; only when all are whole do the files of the replaced job that
-// the source lacks (`esistenti`, listed before) go, and the copies take their names, the
-// database last.
+// Copies a job's database and companion files to the job `destinazione`, each with the access
+// rights of the file it replaces or, where none, of its source. Every copy is made first under
+// a temporary name; only when all are whole do the files of the replaced job that the source
+// lacks (`esistenti`, listed before) go, and the copies take their names, the database last.
 void CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
                      const QStringList& esistenti);
 

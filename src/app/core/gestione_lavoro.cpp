@@ -52,6 +52,23 @@ QString TestoLavoroInUsoAltrove(const QString& percorso, const QString& azione) 
            QStringLiteral(" finché vi resta aperto. Chiuderlo nell'altra copia e riprovare.");
 }
 
+QString TestoLavoroInManutenzione(const QString& percorso) {
+    return QStringLiteral("Il lavoro \"") + percorso +
+           QStringLiteral("\" non può essere aperto ora: un'altra copia del programma lo sta "
+                          "eliminando, compattando, riparando o sostituendo. Riprovare tra "
+                          "qualche istante.");
+}
+
+QString TestoLavoroSenzaGuardia(const QString& percorso) {
+    return QStringLiteral("Il lavoro \"") + percorso +
+           QStringLiteral("\" si trova su un disco che non gestisce i blocchi dei file (ad "
+                          "esempio una cartella di rete senza il servizio dei blocchi): il "
+                          "programma non "
+                          "può sapere se è aperto anche in un'altra copia. Lo si usa come "
+                          "sempre, ma non va eliminato, compattato, riparato né sostituito "
+                          "mentre un'altra copia lo tiene aperto.");
+}
+
 QString TestoLavoroNonIntero(const QString& percorso) {
     return QStringLiteral("Il lavoro \"%1\" non è ancora un file unico: una parte dei dati è "
                           "rimasta nel file \"%1-wal\", che non si è potuta riversare nel "
@@ -86,9 +103,17 @@ bool GestioneLavoro::VerificaLavoro(const QString& percorso) {
 void GestioneLavoro::ApriLavoro() {
     const QString percorso = ScegliFile(interazione_, QString::fromLatin1(TitoloApriLavoro),
                                         QString::fromLatin1(FiltroLavori), stato_.CartellaLavoro);
-    if (percorso.isEmpty() || !VerificaLavoro(percorso))
+    if (!percorso.isEmpty())
+        ApriScelto(percorso);
+}
+
+// The guard comes before the check: the check opens the database, which must not happen while
+// another copy is replacing it.
+void GestioneLavoro::ApriScelto(const QString& percorso) {
+    BloccoFile guardia;
+    if (!PrendiGuardia(percorso, guardia) || !VerificaLavoro(percorso))
         return;
-    SostituisciLavoro(percorso);
+    SostituisciLavoro(percorso, std::move(guardia));
 }
 
 void GestioneLavoro::LeggiRecent(int indiceMenu) {
@@ -103,17 +128,39 @@ void GestioneLavoro::LeggiRecent(int indiceMenu) {
         finestra_.MostraRecenti();
         return;
     }
-    if (!VerificaLavoro(percorso))
-        return;
-    SostituisciLavoro(percorso);
+    ApriScelto(percorso);
 }
 
 // The open job closes first, its windows first of all; should the chosen database not open
 // after all, no job is open.
-void GestioneLavoro::SostituisciLavoro(const QString& percorso) {
+void GestioneLavoro::SostituisciLavoro(const QString& percorso, BloccoFile guardia) {
     if (!ChiudiLavoro())
         return;
-    AttivaLavoro(db::OpenDatabase(percorso), percorso, true);
+    AttivaLavoro(db::OpenDatabase(percorso), percorso, true, std::move(guardia));
+}
+
+bool GestioneLavoro::PrendiGuardia(const QString& percorso, BloccoFile& guardia) {
+    guardia = BloccoFile(percorso, BloccoFile::Modo::Condiviso);
+    if (guardia.esito() != BloccoFile::Esito::Occupato)
+        return true;
+    // Another copy holds the job alone: its work usually ends within moments.
+    CursoreAttesa(interazione_);
+    guardia = BloccoFile(percorso, BloccoFile::Modo::Condiviso, attesaGuardia_);
+    CursoreNormale(interazione_);
+    if (guardia.esito() != BloccoFile::Esito::Occupato)
+        return true;
+    interazione_.messaggio(TestoLavoroInManutenzione(percorso));
+    return false;
+}
+
+void GestioneLavoro::SegnalaSenzaGuardia(const BloccoFile& guardia, const QString& percorso) {
+    if (guardia.esito() != BloccoFile::Esito::SenzaBlocchi)
+        return;
+    const QString blocco = BloccoFile::PercorsoBlocco(percorso);
+    if (senzaGuardia_.contains(blocco))
+        return;
+    senzaGuardia_.append(blocco);
+    interazione_.messaggio(TestoLavoroSenzaGuardia(percorso));
 }
 
 bool GestioneLavoro::ChiudiLavoro() {
@@ -167,16 +214,17 @@ void GestioneLavoro::ChiudiAllaFine() {
 }
 
 void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso,
-                                  bool controllaFormato) {
+                                  bool controllaFormato, BloccoFile guardia) {
     stato_.DbLavoro = std::move(database);
     stato_.PercorsoLavoro = percorso;
-    // A job open in another copy opens here too, as the database engine allows; the user is
-    // told, since neither copy may then delete or replace it.
-    stato_.PresaLavoro = BloccoFile(percorso, BloccoFile::Modo::Condiviso);
+    stato_.PresaLavoro = std::move(guardia);
     finestra_.MostraLavoro(percorso);
-    if (stato_.PresaLavoro.esito() == BloccoFile::Esito::Occupato ||
-        stato_.PresaLavoro.AltriAllaPresa())
+    // A job open in another copy opens here too, as the database engine allows; the user is
+    // told, since neither copy may then delete or replace it. Asked now, not when the guard
+    // was taken: the guard that this state held on the same job before has gone since.
+    if (stato_.PresaLavoro.AltriUtenti())
         interazione_.messaggio(TestoLavoroApertoAltrove(percorso));
+    SegnalaSenzaGuardia(stato_.PresaLavoro, percorso);
     stato_.CartellaLavoro = QDir::toNativeSeparators(QFileInfo(percorso).absolutePath());
     if (controllaFormato) {
         finestra_.EseguiEventi();
@@ -215,7 +263,7 @@ bool GestioneLavoro::LavoroAperto(const QString& percorso) const {
 bool GestioneLavoro::ApertoAltrove(const QString& percorso) {
     if (LavoroAperto(percorso) && stato_.PresaLavoro.Preso())
         return stato_.PresaLavoro.AltriUtenti();
-    return BloccoFile(percorso, BloccoFile::Modo::Esclusivo).esito() == BloccoFile::Esito::Occupato;
+    return BloccoFile::Tenuto(percorso);
 }
 
 // The database with the tables of a job; a file that this command made and could not finish
@@ -248,11 +296,12 @@ bool GestioneLavoro::NuovoLavoro() {
         interazione_.messaggio(TestoNuovoLavoroEsistente(percorso));
         return false;
     }
-    if (!ChiudiLavoro())
+    BloccoFile guardia;
+    if (!PrendiGuardia(percorso, guardia) || !ChiudiLavoro())
         return false;
     CursoreAttesa(interazione_);
     MessaggioStato(interazione_, QStringLiteral("Creazione nuovo lavoro ") + percorso, true);
-    AttivaLavoro(CreaLavoro(percorso), percorso, false);
+    AttivaLavoro(CreaLavoro(percorso), percorso, false, std::move(guardia));
     // The job is made: the general data wait for the user, not for the program.
     MessaggioStato(interazione_, QString(), false);
     CursoreNormale(interazione_);

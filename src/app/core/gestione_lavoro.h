@@ -8,9 +8,11 @@
 #pragma once
 
 #include "app/core/agganci_lavoro.h"
+#include "platform/file/blocco_file.h"
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 
 namespace gravo {
 
@@ -35,6 +37,11 @@ QString TestoNuovoLavoroEsistente(const QString& percorso);
 
 // A job that another copy of the program has open, opened here too.
 QString TestoLavoroApertoAltrove(const QString& percorso);
+// A job not opened because another copy is deleting, compacting, repairing or replacing it.
+QString TestoLavoroInManutenzione(const QString& percorso);
+// A job in a folder whose file system takes no locks: nothing keeps another copy from
+// deleting or replacing it.
+QString TestoLavoroSenzaGuardia(const QString& percorso);
 // A command that would delete or replace a job that another copy has open; `azione` is what it
 // would do to it: "eliminato", "compattato"...
 QString TestoLavoroInUsoAltrove(const QString& percorso, const QString& azione);
@@ -69,8 +76,20 @@ public:
     // The program's end, once the job windows have closed: the open job closes, and the jobs
     // left not whole by earlier closes are tried again; those still not whole are named.
     void ChiudiAllaFine();
-    // Installs an opened database as the open job, with or without the format check.
-    void AttivaLavoro(db::Database database, const QString& percorso, bool controllaFormato);
+    // The guard of a job about to be opened here, taken shared before its database is touched.
+    // A delete, compaction, repair or replacement running in another copy is waited for a few
+    // seconds; when it still runs, a message says so and the result is false: the job must not
+    // be opened.
+    [[nodiscard]] bool PrendiGuardia(const QString& percorso, BloccoFile& guardia);
+    // Installs an opened database as the open job, with or without the format check; `guardia`
+    // is the job's guard, taken by the caller before it opened the database.
+    void AttivaLavoro(db::Database database, const QString& percorso, bool controllaFormato,
+                      BloccoFile guardia);
+    // Says, once a run for each job, that the job has no guard because its file system takes
+    // no locks; nothing for a guard that is held or refused.
+    void SegnalaSenzaGuardia(const BloccoFile& guardia, const QString& percorso);
+    // How long an opening waits for another copy's work on the job.
+    void ImpostaAttesaGuardia(std::chrono::milliseconds attesa) { attesaGuardia_ = attesa; }
     // Puts the open job at the top of the recent list.
     void AggiornaRecent();
     // The prologue: the open command when no job is open; false (the command ends silently)
@@ -83,7 +102,9 @@ public:
     bool ApertoAltrove(const QString& percorso);
 
 private:
-    void SostituisciLavoro(const QString& percorso);
+    void SostituisciLavoro(const QString& percorso, BloccoFile guardia);
+    // The open and recent commands once the path is chosen.
+    void ApriScelto(const QString& percorso);
     // Closes the job database; false when it is not one whole file.
     bool ChiudiDatabase();
     // Opens and closes again each job left not whole; keeps those that still are not.
@@ -97,6 +118,9 @@ private:
     AgganciLavoro agganci_;
     // Jobs closed in this run whose "-wal" is still beside them.
     QStringList nonInteri_;
+    // The lock files of the jobs already said to have no guard in this run.
+    QStringList senzaGuardia_;
+    std::chrono::milliseconds attesaGuardia_{5000};
 };
 
 } // namespace gravo

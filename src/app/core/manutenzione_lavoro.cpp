@@ -118,8 +118,11 @@ bool ManutenzioneLavoro::InUsoAltrove(const QString& percorso, const char* azion
 bool ManutenzioneLavoro::PrendiDaSolo(BloccoFile& guardia, const QString& percorso,
                                       const char* azione) {
     guardia = BloccoFile(percorso, BloccoFile::Modo::Esclusivo);
-    if (guardia.esito() != BloccoFile::Esito::Occupato)
+    if (guardia.esito() != BloccoFile::Esito::Occupato) {
+        // Without locks the command goes on as it always did; the user hears of it once.
+        lavoro_.SegnalaSenzaGuardia(guardia, percorso);
         return true;
+    }
     interazione_.messaggio(TestoLavoroInUsoAltrove(percorso, QString::fromUtf8(azione)));
     return false;
 }
@@ -152,19 +155,18 @@ void ManutenzioneLavoro::DuplicaLavoro() {
             return;
         ChiudiGiornale(sorgente);
     }
-    {
-        // Nobody opens the destination while its files are replaced.
-        BloccoFile guardia;
-        if (!PrendiDaSolo(guardia, destinazione, AzioneSostituito))
-            return;
-        CursoreAttesa(interazione_);
-        MessaggioStato(interazione_,
-                       QStringLiteral("Duplicazione ") + sorgente + QStringLiteral(" su ") +
-                           destinazione,
-                       true);
-        CopiaFileLavoro(sorgente, destinazione, esistenti);
-    }
-    lavoro_.AttivaLavoro(db::OpenDatabase(destinazione), destinazione, true);
+    // Nobody opens the destination while its files are replaced; the guard then stays as the
+    // copy's own, shared, with no moment in which another copy could take it alone.
+    BloccoFile guardia;
+    if (!PrendiDaSolo(guardia, destinazione, AzioneSostituito))
+        return;
+    CursoreAttesa(interazione_);
+    MessaggioStato(
+        interazione_,
+        QStringLiteral("Duplicazione ") + sorgente + QStringLiteral(" su ") + destinazione, true);
+    CopiaFileLavoro(sorgente, destinazione, esistenti);
+    guardia.Condividi();
+    lavoro_.AttivaLavoro(db::OpenDatabase(destinazione), destinazione, true, std::move(guardia));
     MessaggioStato(interazione_, QString(), false);
     CursoreNormale(interazione_);
 }

@@ -46,6 +46,7 @@ void ConvertiDatiVersione3(GestioneLavoro& lavoro, StatoProgramma& stato,
     stato.NomeLavoro = BaseSetV3(scelto);
     const QString percorso = stato.PercorsoLavoro;
     CursoreAttesa(interazione);
+    BloccoFile guardia;
     try {
         const ParametriLavoro p = LeggiParametri(*stato.DbLavoro);
         if (!lavoro.ChiudiLavoro()) {
@@ -53,19 +54,23 @@ void ConvertiDatiVersione3(GestioneLavoro& lavoro, StatoProgramma& stato,
             return;
         }
         // The new job is replaced by the converted one: not while another copy has opened it.
-        const BloccoFile guardia(percorso, BloccoFile::Modo::Esclusivo);
+        guardia = BloccoFile(percorso, BloccoFile::Modo::Esclusivo);
         if (guardia.esito() == BloccoFile::Esito::Occupato)
             throw Errore(75, TestoLavoroInUsoAltrove(percorso, QStringLiteral("sostituito")));
         ConvertiVersione3(
             stato.NomeLavoro, percorso, p.tolleranza, p.modo,
             [&interazione](const QString& testo) { MessaggioStato(interazione, testo, true); });
     } catch (const Errore& errore) {
-        if (!stato.DbLavoro)
-            lavoro.AttivaLavoro(db::OpenDatabase(percorso), percorso, false);
+        // The new job opens again as it was, under a guard of its own.
+        guardia.Condividi();
+        if (!stato.DbLavoro && (guardia.Preso() || lavoro.PrendiGuardia(percorso, guardia)))
+            lavoro.AttivaLavoro(db::OpenDatabase(percorso), percorso, false, std::move(guardia));
         ConcludiConErrore(interazione, errore);
         return;
     }
-    lavoro.AttivaLavoro(db::OpenDatabase(percorso), percorso, false);
+    // The guard held alone for the conversion stays as the job's own.
+    guardia.Condividi();
+    lavoro.AttivaLavoro(db::OpenDatabase(percorso), percorso, false, std::move(guardia));
     MessaggioStato(interazione, QString(), false);
     CursoreNormale(interazione);
 }

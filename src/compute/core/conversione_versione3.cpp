@@ -9,6 +9,7 @@
 #include "platform/db/database.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
+#include "platform/file/scrittura_file.h"
 #include "platform/testo/numeri_runtime.h"
 
 #include <QDir>
@@ -195,8 +196,10 @@ void ConvertiVersione3(const QString& percorsoBase, const QString& percorsoLavor
         db::Database db = CreaLavoroVuoto(provvisorio, tolleranza, modoCalcolo);
         ScriviDati(db, dati, percorsoBase, stato);
         db.Close();
-        if (QFile::exists(percorsoLavoro))
+        if (QFile::exists(percorsoLavoro)) {
+            CopiaPermessi(percorsoLavoro, provvisorio);
             RimuoviDatabase(percorsoLavoro);
+        }
         if (!QFile::rename(provvisorio, percorsoLavoro))
             throw Errore(58, QStringLiteral("File gi\u00E0 esistente: %1").arg(percorsoLavoro));
     } catch (const Errore&) {

@@ -32,7 +32,9 @@ TagEditor TagColonna(TipoColonna tipo) {
 InizioModifica IniziaModifica(TipoColonna tipo, int tasto, const QString& testoCella) {
     if (tasto >= 0 && tasto <= 32)
         return {testoCella, static_cast<int>(testoCella.size())};
-    const QChar carattere(static_cast<char16_t>(tasto));
+    QChar carattere(static_cast<char16_t>(tasto));
+    if (tipo == TipoColonna::Numero)
+        carattere = CarattereDigitato(TagColonna(tipo).tag.front(), carattere);
     if (tipo == TipoColonna::Testo || QStringView(CaratteriNumero).contains(carattere))
         return {QString(carattere), 1};
     return {};
@@ -43,6 +45,17 @@ EsitoTasto FiltraTastoCella(const QString& tag, QChar tasto, const QString& test
     if (tasto == QChar(CarattereInvio))
         return EsitoTasto::CampoSuccessivo; // swallowed: Enter commits when it goes down
     return FiltraTasto(tag.isEmpty() ? QChar(u'A') : tag.front(), tasto, testo, posizione);
+}
+
+QString PuntoDecimale(const QString& numero) {
+    if (!NumeroLeggibile(numero))
+        return numero;
+    // A number holds one decimal point at most: it is its only ",".
+    const QChar tipo = TagColonna(TipoColonna::Numero).tag.front();
+    QString testo = numero;
+    for (QChar& carattere : testo)
+        carattere = CarattereDigitato(tipo, carattere);
+    return testo;
 }
 
 QString TestoNonNumero(int riga, const QString& colonna, const QString& testo) {
@@ -85,7 +98,7 @@ std::optional<QString> TestoDopoIncolla(TipoColonna tipo, const QString& incolla
         return massimo > 0 ? risultato.left(massimo) : risultato;
     if ((massimo > 0 && risultato.size() > massimo) || !NumeroLeggibile(risultato))
         return std::nullopt;
-    return risultato;
+    return PuntoDecimale(risultato);
 }
 
 void RiempiGriglia(ModelloGriglia& griglia, const QString& intestazioni, int colonneDati,

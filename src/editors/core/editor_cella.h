@@ -36,8 +36,9 @@ TagEditor TagColonna(TipoColonna tipo);
 
 // What the editor holds when an edit starts. `tasto` is the character that started it: 0 for
 // F2, 32 for a double click, which both take the cell's text with the caret at its end; any
-// other key starts the edit with that one character when the column can hold it, else empty
-// (no beep: the key only opened the editor).
+// other key starts the edit with that one character when the column can hold it, a "," in a
+// number column as the decimal point "." that the key filter would put, else empty (no beep:
+// the key only opened the editor).
 struct InizioModifica {
     QString testo;
     int cursore = 0;
@@ -46,10 +47,16 @@ struct InizioModifica {
 InizioModifica IniziaModifica(TipoColonna tipo, int tasto, const QString& testoCella);
 
 // The editor's key filter, by the first letter of its Tag: FiltraTasto's rule, with Enter
-// swallowed here (it acts when it goes down, as a commit). A number cell keeps a typed "," as
-// it stands, since its rule (NumeroLeggibile) takes either decimal point.
+// swallowed here (it acts when it goes down, as a commit). A key it accepts puts into the box
+// what it puts into the program's number boxes (CarattereDigitato): "." for a ",".
 EsitoTasto FiltraTastoCella(const QString& tag, QChar tasto, const QString& testo,
                             qsizetype posizione);
+
+// A number cell's text as the number boxes keep it: its decimal comma becomes the point that
+// CarattereDigitato puts for a typed ",", so "1,5" is stored 1.5 whether it was typed, pasted
+// or edited over a value an older version stored as typed. A text that is no number
+// (NumeroLeggibile) is left as it is, for its refusal to quote.
+QString PuntoDecimale(const QString& numero);
 
 // One rule holds for every number cell, whether typed, pasted or stored: NumeroLeggibile, so
 // an optional sign, digits with one "," or ".", nothing else ("1-2", "-" and "." are refused).
@@ -68,7 +75,8 @@ QString SenzaSeparatoreMigliaia(const QString& numero);
 // The cell's text after pasting the clipboard's first line over the selection (`inizio`,
 // `lunghezza` characters of `testo`), cut at `massimo` characters in a text column. In a
 // number column the pasted value loses its thousands separators and blanks around it, and the
-// whole must pass the rule and fit `massimo` characters; none when it does not.
+// whole must pass the rule and fit `massimo` characters; none when it does not. What passes has
+// "." as its decimal point (PuntoDecimale).
 std::optional<QString> TestoDopoIncolla(TipoColonna tipo, const QString& incollato,
                                         const QString& testo, int inizio, int lunghezza,
                                         int massimo);

@@ -172,7 +172,12 @@ void EditPunti::MenuIncolla(const QPoint& puntoSchermo) {
 }
 
 void EditPunti::IncollaAppunti() {
-    const auto righe = RigheIncollate(QGuiApplication::clipboard()->text(), ColonneDati());
+    // The name (and the description) as copied; every number column, the coordinates' X too,
+    // read as a number.
+    int testi = 0;
+    while (testi < ColonneDati() && Tipo(testi + 1) == TipoColonna::Testo)
+        ++testi;
+    const auto righe = RigheIncollate(QGuiApplication::clipboard()->text(), ColonneDati(), testi);
     if (righe.empty())
         return;
     if (const auto nonNumero = CellaNonNumerica(

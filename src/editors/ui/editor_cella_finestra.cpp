@@ -286,9 +286,16 @@ bool EditorCellaFinestra::TastoEditor(QKeyEvent* evento) {
         return false; // caret and other editing keys
     const int posizione =
         txtEdit_->hasSelectedText() ? txtEdit_->selectionStart() : txtEdit_->cursorPosition();
-    switch (FiltraTastoCella(txtEdit_->property("Tag").toString(), testo.front(), txtEdit_->text(),
-                             posizione)) {
+    const QString tag = txtEdit_->property("Tag").toString();
+    switch (FiltraTastoCella(tag, testo.front(), txtEdit_->text(), posizione)) {
     case EsitoTasto::Accetta:
+        if (const QChar carattere =
+                CarattereDigitato(tag.isEmpty() ? QChar(u'A') : tag.front(), testo.front());
+            carattere != testo.front()) {
+            // The decimal point of a number box in place of the typed ",".
+            txtEdit_->insert(QString(carattere));
+            return true;
+        }
         return false;
     case EsitoTasto::Rifiuta:
         interazione_.beep();
@@ -308,9 +315,11 @@ bool EditorCellaFinestra::Conferma() {
     if (rigaModifica_ >= griglia.Rows() || colonnaModifica_ >= griglia.Cols())
         return true;
     const QString testo = txtEdit_->text();
+    // An untouched cell keeps its text, also a number an older version stored with its comma.
     if (testo == griglia.TextMatrix(rigaModifica_, colonnaModifica_))
         return true;
-    if (Tipo(colonnaModifica_) == TipoColonna::Numero && !NumeroLeggibile(testo)) {
+    const bool numero = Tipo(colonnaModifica_) == TipoColonna::Numero;
+    if (numero && !NumeroLeggibile(testo)) {
         interazione_.beep();
         interazione_.messaggio(
             TestoNonNumero(rigaModifica_, griglia.TextMatrix(0, colonnaModifica_), testo));
@@ -319,7 +328,11 @@ bool EditorCellaFinestra::Conferma() {
         QTimer::singleShot(0, this, [this, testo] { RiapriModifica(testo); });
         return false;
     }
-    griglia.setTextMatrix(rigaModifica_, colonnaModifica_, testo);
+    // A comma left in the box (that of a stored value edited in place) goes as a typed one.
+    const QString valore = numero ? PuntoDecimale(testo) : testo;
+    if (valore == griglia.TextMatrix(rigaModifica_, colonnaModifica_))
+        return true;
+    griglia.setTextMatrix(rigaModifica_, colonnaModifica_, valore);
     modificato_ = 1;
     if (colonnaModifica_ > 1) {
         const int riga = rigaModifica_;

@@ -11,7 +11,8 @@
 // changed flag and, beyond the name column, runs the window's row check. A number cell takes
 // only a number (NumeroLeggibile): a commit, a paste (Ctrl+V, Shift+Insert, the box's menu) or
 // a save that meets another text is refused with a message naming the row and the column; a
-// refused commit leaves the edit open on its cell with the text typed.
+// refused commit leaves the edit open on its cell with the text typed. A "," typed, pasted or
+// committed into a number cell is its decimal point, stored ".", as the number boxes store it.
 //
 // Closing after a change asks the window's own save question. A save is one transaction: a
 // failure shows the error box and leaves the table as it was. A save that failed or was

@@ -46,7 +46,7 @@ public:
 };
 
 // The work of the commands without the dialog: reads `files` in order into the archive. A line
-// that breaks its file's layout throws Errore (ErroreRigaCatasto) naming the file and the line;
+// that cannot be stored throws Errore (ErroreRigaCatasto) naming the file and the line;
 // an unreadable file throws the text files' errors. Returns the number of rows written.
 long ImportaFileCatasto(db::Database& archivio, TipoCatasto tipo, const QStringList& files,
                         Interazione& interazione, AvanzamentoCatasto& avanzamento);

@@ -1,17 +1,20 @@
 // The lines of the cadastral office's fixed-column files: the fiducial-point catalogue (.TAF)
 // and the measured distances between fiducial points (.DIS). Column 1 is a line's first
-// character; a line shorter than a field gives that field the characters that are there.
+// character; a line shorter than a field gives that field the characters that are there, or
+// nothing, so a line whose trailing blanks were trimmed reads as the whole line. Columns between
+// the fields are not read.
 //
-// Each line is checked before it is read: a catalogue line must reach the end of its height
-// (column 251) with a municipality code in columns 1-4, a measured-distance line must reach the
-// end of its deviation (column 75) and hold nothing after it, and the columns between the fields
-// must be blank in both: a line cut short is refused, never read as blank fields. A number field
-// holds blanks or one whole number in the plain decimal form (sign, digits, "." and an exponent
-// with E or D); blanks inside it are skipped, so "0012" and "1 2" read 12 but "12A" is refused. A
-// whole-number field refuses a fraction and a value its field cannot hold. The coordinates and the
-// height are kept as the text of their columns, blank or a number. These checks are what tells a
-// file of one kind chosen as the other at its first line, and what keeps a damaged line from
-// becoming a wrong row.
+// A number field is read by the leading-number rule (Val): blanks anywhere are skipped, then a
+// sign, digits, "." and an exponent with E or D, up to the first character that cannot go on;
+// a field without a number reads 0. So "0012", "1 2" and "12A" all read 12, and an annexed
+// sheet "0012B" is sheet 12 while the key keeps its columns as they stand. A whole-number field
+// takes the number rounded half to even, as the table does.
+//
+// A line is refused only for what the table cannot hold (a number beyond its whole-number
+// field or beyond a double, a sheet whose number is too long for its text field) and, in the
+// catalogue, for what cannot be a catalogue line: blank municipality columns, or a sheet or
+// point without a single digit. The coordinates and the height are kept as the text of their
+// columns.
 #pragma once
 
 #include <QString>
@@ -20,7 +23,7 @@
 
 namespace gravo {
 
-// Number of the failure of a line that breaks its file's layout.
+// Number of the failure of a line that cannot be stored.
 inline constexpr long ErroreRigaCatasto = 32010;
 
 // One catalogue line as `PF_Catasto` stores it.
@@ -60,11 +63,11 @@ struct RigaMisurata {
     double Scarto = 0;
 };
 
-// The value of a number field, blanks skipped; 0 when it holds only blanks; nothing when it
-// holds anything but one number.
+// The leading number of a field, blanks skipped; 0 when it holds no number; nothing when the
+// number lies beyond a double's range.
 std::optional<double> NumeroCampo(QStringView campo);
 
-// Each reads a line that is not blank. A line that breaks the layout throws Errore
+// Each reads a line that is not blank. A line that cannot be stored throws Errore
 // (ErroreRigaCatasto) whose description says which columns are wrong and why.
 RigaPFCatasto LeggiRigaPFCatasto(QStringView riga);
 RigaMisurata LeggiRigaMisurata(QStringView riga);

@@ -649,9 +649,11 @@ void ElencoPF::MemorizzaLayer() {
                                               "state memorizzate."));
 }
 
-// The closing: the window's state and size, the grids' widths and the lists' texts, then, on
-// the user's word, the map's layers.
+// The closing: the status bar back to "Pronto", since what the window said there (an import's
+// count, a search's note) was about the window; the window's state and size, the grids' widths
+// and the lists' texts; then, on the user's word, the map's layers.
 void ElencoPF::ScaricaModulo() {
+    MessaggioStato(interazione_, QString(), false);
     ImpostazioniElencoPF impostazioni;
     GeometriaFinestra& g = impostazioni.geometria;
     g.stato = isMaximized()   ? StatoFinestra::Massimizzata

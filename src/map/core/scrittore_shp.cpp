@@ -10,10 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +27,7 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <thread>
 
 namespace gravo {
 
@@ -364,14 +367,14 @@ ShapefileTema PreparaShp(const QString& cartella, const QString& lettura, const 
 template <class Scrivi>
 void ScriviShp(const QString& cartella, const QString& fileTesto, const QString& base, int tipo,
                std::span<const CampoTabella> campi, Scrivi scrivi) {
-    RiordinaCartellaShape(cartella);
+    const ScritturaTemi scrittura(cartella);
     const QString percorso = QDir(cartella).filePath(fileTesto);
     const ShapefileTema shapefile =
         PreparaShp(cartella, percorso, percorso, base, tipo, campi, scrivi);
     std::vector<ScritturaFile*> insieme;
     for (const auto& file : shapefile.file)
         insieme.push_back(file.get());
-    ConfermaTemi(cartella, insieme);
+    ConfermaTemi(scrittura, insieme);
 }
 
 template <class Scrivi>
@@ -419,22 +422,95 @@ void TogliTemiMisti(const std::vector<ScritturaFile*>& file, std::size_t rinomin
             QFile::remove(f->percorso());
 }
 
+constexpr auto PrefissoGiornale = "temi_in_corso";
+
+// The guard's lock file is this name followed by ".lock".
+QString PercorsoGuardia(const QString& cartellaShape) {
+    return QDir(cartellaShape).filePath(QString::fromLatin1(PrefissoGiornale));
+}
+
+// The journals of the folder, in the order of their names; one without a write's number is
+// the single journal that earlier versions kept for the whole folder.
+QStringList Giornali(const QDir& cartella) {
+    static const QRegularExpression giornale(
+        QStringLiteral("^temi_in_corso(\\.[0-9a-f]{8})?\\.lst$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList giornali;
+    for (const QString& nome : cartella.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (giornale.match(nome).hasMatch())
+            giornali.append(cartella.filePath(nome));
+    return giornali;
+}
+
+// The renames a journal notes that a kill left undone, then the journal removed.
+void FinisciGiornale(const QDir& cartella, const QString& giornale) {
+    QFile lettura(giornale);
+    if (!lettura.open(QIODevice::ReadOnly))
+        return;
+    // Written whole before the first rename: every temporary file it names was complete, and
+    // those still there are the renames a kill left undone.
+    const QStringList righe = QString::fromUtf8(lettura.readAll()).split(u'\n');
+    lettura.close();
+    for (const QString& riga : righe) {
+        const QStringList nomi = riga.split(u'\t');
+        if (nomi.size() != 2)
+            continue;
+        const QString temporaneo = cartella.filePath(nomi[0]);
+        if (QFileInfo::exists(temporaneo))
+            RinominaTema(temporaneo, cartella.filePath(nomi[1]));
+    }
+    QFile::remove(giornale);
+}
+
+// How long a write waits for the guard among the writers: one putting the folder in order
+// holds it alone for a few renames and removals.
+constexpr auto AttesaGuardia = std::chrono::seconds(5);
+
 } // namespace
 
-void ConfermaTemi(const QString& cartellaShape, const std::vector<ScritturaFile*>& file) {
+ScritturaTemi::ScritturaTemi(const QString& cartellaShape) : cartella_(cartellaShape) {
+    RiordinaCartellaShape(cartella_);
+    const QString guardia = PercorsoGuardia(cartella_);
+    const auto limite = std::chrono::steady_clock::now() + AttesaGuardia;
+    for (;;) {
+        guardia_ = BloccoFile(guardia, BloccoFile::Modo::Condiviso);
+        // Where the file system takes no locks there is no guard to hold: the writes go on as
+        // they did before there was one.
+        if (guardia_.Preso() || guardia_.esito() == BloccoFile::Esito::SenzaBlocchi)
+            break;
+        const QString blocco = BloccoFile::PercorsoBlocco(guardia);
+        // A guard whose file cannot be made on a full disk is the full disk's failure.
+        if (guardia_.esito() == BloccoFile::Esito::NonDisponibile)
+            ErroreScrittura(blocco, QString(), DiscoSenzaSpazio(blocco));
+        if (std::chrono::steady_clock::now() >= limite)
+            NonScrivibile(blocco);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // A name no living write has: a write that ended removed its journal, and a killed one's
+    // journal was put in order above or is there still under a name this one skips.
+    const QDir cartella(cartella_);
+    do {
+        giornale_ = cartella.filePath(
+            QStringLiteral("%1.%2.lst")
+                .arg(QString::fromLatin1(PrefissoGiornale))
+                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    } while (QFileInfo::exists(giornale_));
+}
+
+void ConfermaTemi(const ScritturaTemi& scrittura, const std::vector<ScritturaFile*>& file) {
     for (ScritturaFile* f : file)
         f->completa();
     Osserva(0);
-    const QDir cartella(cartellaShape);
-    const QString giornale = cartella.filePath(QString::fromLatin1(GiornaleTemi));
+    const QDir cartella(scrittura.cartella());
+    const QString& giornale = scrittura.giornale();
     {
         QString righe;
         for (const ScritturaFile* f : file)
             righe += cartella.relativeFilePath(f->temporaneo()) + u'\t' +
                      cartella.relativeFilePath(f->percorso()) + u'\n';
-        ScritturaFile scrittura(giornale);
-        scrittura.scrivi(righe.toUtf8());
-        scrittura.conferma();
+        ScritturaFile scritturaGiornale(giornale);
+        scritturaGiornale.scrivi(righe.toUtf8());
+        scritturaGiornale.conferma();
     }
     std::size_t rinominati = 0;
     try {
@@ -452,23 +528,22 @@ void ConfermaTemi(const QString& cartellaShape, const std::vector<ScritturaFile*
 
 void RiordinaCartellaShape(const QString& cartellaShape) {
     const QDir cartella(cartellaShape);
-    const QString giornale = cartella.filePath(QString::fromLatin1(GiornaleTemi));
-    QFile lettura(giornale);
-    if (lettura.open(QIODevice::ReadOnly)) {
-        // Written whole before the first rename: every temporary file it names was complete,
-        // and those still there are the renames a kill left undone.
-        const QStringList righe = QString::fromUtf8(lettura.readAll()).split(u'\n');
-        lettura.close();
-        for (const QString& riga : righe) {
-            const QStringList nomi = riga.split(u'\t');
-            if (nomi.size() != 2)
-                continue;
-            const QString temporaneo = cartella.filePath(nomi[0]);
-            if (QFileInfo::exists(temporaneo))
-                RinominaTema(temporaneo, cartella.filePath(nomi[1]));
-        }
-        QFile::remove(giornale);
+    // Alone, or not at all: the temporary files and journal of a write that runs are not told
+    // apart from a killed one's, and a write holds the guard before it begins any file.
+    const QString percorsoGuardia = PercorsoGuardia(cartellaShape);
+    const BloccoFile guardia(percorsoGuardia, BloccoFile::Modo::Esclusivo);
+    if (guardia.esito() == BloccoFile::Esito::Occupato)
+        return;
+    const QStringList giornali = Giornali(cartella);
+    if (guardia.esito() == BloccoFile::Esito::NonDisponibile) {
+        // No write can run where the guard's file cannot be made; but a journal left here
+        // cannot be finished either, and its themes may be mixed.
+        if (!giornali.isEmpty())
+            NonScrivibile(BloccoFile::PercorsoBlocco(percorsoGuardia));
+        return;
     }
+    for (const QString& giornale : giornali)
+        FinisciGiornale(cartella, giornale);
     static const QRegularExpression temporaneo(QStringLiteral("^.+\\.[0-9a-f]{6}\\.tmp$"),
                                                QRegularExpression::CaseInsensitiveOption);
     for (const QString& nome : cartella.entryList(QDir::Files | QDir::Hidden))

@@ -15,6 +15,7 @@
 // begin with a number, or that the line lacks, reads 0.
 #pragma once
 
+#include "platform/file/blocco_file.h"
 #include "platform/file/scrittura_file.h"
 
 #include <QString>
@@ -58,24 +59,54 @@ struct ShapefileTema {
     std::vector<std::unique_ptr<ScritturaFile>> file;
 };
 
-// The journal of a write of the themes, in the folder `shape`: the renames of its files, one
-// line each ("temporary TAB target", names in the folder, UTF-8), there only while they are
-// being made.
-inline constexpr auto GiornaleTemi = "temi_in_corso.lst";
+// The journals of the writes of the themes, in the folder `shape`: each write's renames, one
+// line each ("temporary TAB target", names in the folder, UTF-8), under a name of that write's
+// own (temi_in_corso.<eight hex digits>.lst), there only while they are being made.
+inline constexpr auto GiornaliTemi = "temi_in_corso*.lst";
 
-// Puts the theme files of one write (texts and shapefiles of `cartellaShape`) in place
-// together, so that no theme is ever made of the files of two writes, even when the program is
-// killed or the machine stops among the renames: each file is completed first, then the
-// renames are noted in the journal, made, and the journal removed. The next write or reading
-// of the themes finishes them from the journal (RiordinaCartellaShape). A rename that fails
+// One write of the themes into `cartellaShape`, held from before its first file is begun
+// until its files are in place or dropped: made before them and so gone after them. Made, it
+// puts in order what an interrupted write left (RiordinaCartellaShape), then holds the
+// folder's guard among the other writers, those of other copies of the program included:
+// while it is held no one puts the folder in order, so no one takes this write's temporary
+// files or journal for leftovers. The guard is the system's lock on temi_in_corso.lock in the
+// folder, which goes with the process however it ends, so a killed write's leftovers are
+// removed by the next one. Throws Errore 75 naming that file when it cannot be made, or when
+// the guard is still refused after a few seconds (only one putting the folder in order holds
+// it alone, and briefly); the Errore of RiordinaCartellaShape.
+class ScritturaTemi {
+public:
+    explicit ScritturaTemi(const QString& cartellaShape);
+    ScritturaTemi(const ScritturaTemi&) = delete;
+    ScritturaTemi& operator=(const ScritturaTemi&) = delete;
+
+    const QString& cartella() const { return cartella_; }
+    // This write's journal, in the folder.
+    const QString& giornale() const { return giornale_; }
+
+private:
+    QString cartella_;
+    QString giornale_;
+    BloccoFile guardia_;
+};
+
+// Puts the theme files of one write (texts and shapefiles of its folder) in place together,
+// so that no theme is ever made of the files of two writes, even when the program is killed
+// or the machine stops among the renames: each file is completed first, then the renames are
+// noted in the write's journal, made, and the journal removed. The next write or reading of
+// the themes finishes them from the journal (RiordinaCartellaShape). A rename that fails
 // (Errore 75, naming the file) leaves no theme mixed either: the themes it would leave half
 // new are removed whole, every file of their names.
-void ConfermaTemi(const QString& cartellaShape, const std::vector<ScritturaFile*>& file);
+void ConfermaTemi(const ScritturaTemi& scrittura, const std::vector<ScritturaFile*>& file);
 
-// What an interrupted write of the themes left in `cartellaShape`: the renames that its journal
-// notes are finished, so that its themes are whole, and the temporary files of a write that
-// never reached them (<file>.<six hex digits>.tmp) are removed. Run before the themes are
-// written and before they are read. Throws Errore 75 when a rename fails, the journal kept.
+// What the interrupted writes of the themes left in `cartellaShape`, once no write of them is
+// running in any copy of the program (none holds the guard of ScritturaTemi): the renames that
+// their journals note are finished, so that their themes are whole, and the temporary files
+// (<file>.<six hex digits>.tmp) are removed. While a write runs nothing is touched: its files
+// and those of a killed one cannot be told apart, and the killed one's are put in order by a
+// later call. Run before the themes are written and before they are read. Throws Errore 75
+// when a rename fails, the journal kept, or when a journal is found in a folder where the
+// guard's file cannot be made.
 void RiordinaCartellaShape(const QString& cartellaShape);
 
 // As ScriviShpPunti and ScriviShpLinee, from a theme text not yet put in place: the text is

@@ -187,9 +187,9 @@ std::optional<TelaioPF> ScriviTemiPF(const QString& cartellaShape, const Modello
     if (estremi.vuoti)
         return std::nullopt;
     const TelaioPF t = TelaioDegliEstremi(estremi);
-    RiordinaCartellaShape(cartellaShape);
     // The texts and shapefiles are written beside their places and put there together at the
     // end: a map is never drawn from new points inside an old frame.
+    const ScritturaTemi scrittura(cartellaShape);
     ScritturaTesto punti(QDir(cartellaShape).filePath(FileTema(TemaPunti)));
     ScritturaTesto linee(QDir(cartellaShape).filePath(FileTema(TemaLinee)));
     ScritturaTesto testi(QDir(cartellaShape).filePath(FileTema(TemaTesti)));
@@ -209,7 +209,7 @@ std::optional<TelaioPF> ScriviTemiPF(const QString& cartellaShape, const Modello
     for (const ShapefileTema& tema : shapefile)
         for (const auto& file : tema.file)
             insieme.push_back(file.get());
-    ConfermaTemi(cartellaShape, insieme);
+    ConfermaTemi(scrittura, insieme);
     return t;
 }
 

@@ -87,6 +87,20 @@ sqlite3* Connessione::Handle() const {
     return db_;
 }
 
+void Connessione::AnnullaTransazione() noexcept {
+    if (db_ == nullptr || sqlite3_get_autocommit(db_) != 0)
+        return;
+    try {
+        sqlite3_stmt* annulla = Preparata(QStringLiteral("ROLLBACK"));
+        sqlite3_step(annulla);
+        sqlite3_reset(annulla);
+    } catch (...) {
+        // Not even prepared: the close below ends it.
+    }
+    if (sqlite3_get_autocommit(db_) == 0)
+        Chiudi();
+}
+
 Istruzione Connessione::Prepara(const QString& sql) {
     return Istruzione(Handle(), Preparata(sql), false);
 }

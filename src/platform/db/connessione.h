@@ -56,6 +56,13 @@ public:
     void Esegui(const QString& sql, const QVariantList& valori = {});
     qint64 RigheModificate() const;
 
+    // Ends the transaction open on the connection, if any, by undoing it; for failure paths,
+    // so it throws nothing. A plain rollback writes nothing to a job's log, so a full disk does
+    // not stop it. Should the transaction stay open all the same, the connection is closed,
+    // which SQLite ends by undoing it: later work on it then fails as on a closed database
+    // (3420) rather than go into a transaction that nobody would commit.
+    void AnnullaTransazione() noexcept;
+
     // Depth of nested savepoints, which names them.
     int ApriSavepoint() { return ++savepoint_; }
     void ChiudiSavepoint() { --savepoint_; }

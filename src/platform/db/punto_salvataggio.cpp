@@ -18,6 +18,7 @@ QString Nome(int numero) {
 PuntoSalvataggio::PuntoSalvataggio(std::shared_ptr<Connessione> connessione)
     : connessione_(std::move(connessione)), numero_(connessione_->ApriSavepoint()) {
     try {
+        apreTransazione_ = sqlite3_get_autocommit(connessione_->Handle()) != 0;
         connessione_->Esegui(QStringLiteral("SAVEPOINT ") + Nome(numero_));
     } catch (...) {
         connessione_->ChiudiSavepoint();
@@ -31,24 +32,34 @@ PuntoSalvataggio::~PuntoSalvataggio() {
     connessione_->ChiudiSavepoint();
     if (!connessione_->Aperta())
         return;
-    // Undoing cannot fail on a healthy connection; on a broken one SQLite has already rolled the
-    // transaction back, and a destructor has no way to report more.
+    if (apreTransazione_) {
+        // The transaction is this savepoint's alone: a plain rollback ends it and writes
+        // nothing. Rolling back to the savepoint and then releasing it would commit, and a
+        // commit needs room in the log even for pages put back as they were: on a full disk it
+        // fails and leaves the transaction open, so that the commands after it would write into
+        // a transaction that only the job's close ends, by undoing them all.
+        connessione_->AnnullaTransazione();
+        return;
+    }
     connessione_->DopoAnnullamento();
     // Kept prepared, as the savepoint's own statement is: an import refused in the middle pays
-    // for no compilation. As one text of both would, a step that fails skips the rest.
+    // for no compilation. Neither statement writes to the disk. When one fails all the same, the
+    // whole transaction is undone rather than left for its owner to commit half undone: the
+    // owner's own commit then fails, its savepoint gone.
     const QString nome = Nome(numero_);
     for (const QString& sql :
          {QStringLiteral("ROLLBACK TO ") + nome, QStringLiteral("RELEASE ") + nome}) {
-        sqlite3_stmt* istruzione = nullptr;
+        int esito = SQLITE_ERROR;
         try {
-            istruzione = connessione_->Preparata(sql);
+            sqlite3_stmt* istruzione = connessione_->Preparata(sql);
+            esito = sqlite3_step(istruzione);
+            sqlite3_reset(istruzione);
         } catch (...) {
+        }
+        if (esito != SQLITE_DONE) {
+            connessione_->AnnullaTransazione();
             return;
         }
-        const int esito = sqlite3_step(istruzione);
-        sqlite3_reset(istruzione);
-        if (esito != SQLITE_DONE)
-            return;
     }
 }
 

@@ -1,6 +1,7 @@
 // A savepoint on a connection: what is written after it is kept by Conferma() and undone when
 // the object ends without it. Savepoints nest, so a command may group the writes of helpers
-// that group their own.
+// that group their own. However it ends, the transaction that the outermost one began is over:
+// kept, or undone.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,8 @@ public:
 private:
     std::shared_ptr<Connessione> connessione_;
     int numero_;
+    // Whether this savepoint began the connection's transaction, rather than nest in one.
+    bool apreTransazione_ = false;
     bool concluso_ = false;
 };
 

@@ -279,7 +279,9 @@ std::vector<RighePerse> RicostruisciRigaPerRiga(Connessione& sorgente,
         }
         nuova->Esegui(QStringLiteral("COMMIT"));
     } catch (...) {
-        nuova->Esegui(QStringLiteral("ROLLBACK"));
+        // Undone without a word of its own: SQLite may have undone it already, and the
+        // failure to report is the copy's.
+        nuova->AnnullaTransazione();
         throw;
     }
     return perse;

@@ -1,7 +1,11 @@
 #include "platform/file/blocco_file.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <algorithm>
 #include <utility>
 
 #ifdef Q_OS_WIN
@@ -14,59 +18,89 @@
 #include <unistd.h>
 #endif
 
+// Byte 0 of the lock file is the guard. Byte 1 is its door: whoever takes the guard (a copy
+// opening the job, a command that needs it alone) holds the door shared from before its lock to
+// after it has checked that its lock file is the one at the path. A step that must see no one
+// arrive holds the door alone for a moment: the last holder removing the file, and, where a lock
+// cannot change kind in one step (Windows), a holder changing its kind, which there is no other
+// way to ask about the others. Nobody ever holds the door for long; who meets it held tries again.
+//
+// Where only whole-file locks exist (flock, systems without open-file-description locks) there is
+// no door: a holder that asks about the others or lets go takes the file alone for a moment when
+// no one else holds it, and an opening that meets that moment waits it out.
+
 namespace gravo {
 
 namespace {
 
 // A holder may find the lock file removed by the last holder between opening and locking it:
-// it opens the new one, a few times at most.
-constexpr int Tentativi = 5;
+// it opens the new one. Each round lost means another holder let go meanwhile, which copies
+// opening and closing the job at a brisk pace may do a few times in a row; the bound only keeps
+// a file system that never shows the same file twice from holding the opening for ever.
+constexpr int Tentativi = 200;
+// The door is held for a few system calls: it is tried again this many times, a millisecond
+// apart, before the attempt counts as meeting another holder.
+constexpr int TentativiPorta = 200;
+// How often a guard held elsewhere is looked at again while an opening waits for it.
+constexpr int PausaAttesaMs = 50;
+
+constexpr int ByteGuardia = 0;
+constexpr int BytePorta = 1;
+
+// The answer to one lock call: done, refused because someone else holds the byte, or failed
+// for any other reason (the file system takes no locks).
+enum class Risposta { Fatto, Conflitto, Guasto };
+
+int guastoSimulato = 0;
 
 #ifdef Q_OS_WIN
 
 using Maniglia = HANDLE;
 const Maniglia Nessuna = INVALID_HANDLE_VALUE;
 
+Risposta Classifica(DWORD codice) {
+    return codice == ERROR_LOCK_VIOLATION || codice == ERROR_SHARING_VIOLATION ||
+                   codice == ERROR_IO_PENDING
+               ? Risposta::Conflitto
+               : Risposta::Guasto;
+}
+
 // Others may open the file while it is held, but nobody may remove it: the last holder's
-// removal fails while a newcomer has it open, which keeps the newcomer's lock on the file that
-// every later holder opens.
-Maniglia ApriBlocco(const QString& percorso) {
-    return CreateFileW(reinterpret_cast<const wchar_t*>(percorso.utf16()),
-                       GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+// removal fails while anyone else has it open, which keeps the file that every later holder
+// opens.
+Maniglia ApriBlocco(const QString& percorso, bool& creato) {
+    const Maniglia h = CreateFileW(reinterpret_cast<const wchar_t*>(percorso.utf16()),
+                                   GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    creato = h != Nessuna && GetLastError() != ERROR_ALREADY_EXISTS;
+    return h;
 }
 
 void ChiudiBlocco(Maniglia h) {
     CloseHandle(h);
 }
 
-bool Blocca(Maniglia h, bool esclusivo) {
+void RimuoviFile(const QString& percorso) {
+    DeleteFileW(reinterpret_cast<const wchar_t*>(percorso.utf16()));
+}
+
+Risposta Prendi(Maniglia h, int byte, bool esclusivo) {
+    if (guastoSimulato != 0)
+        return Classifica(static_cast<DWORD>(guastoSimulato));
     OVERLAPPED posizione{};
+    posizione.Offset = static_cast<DWORD>(byte);
     const DWORD modo = LOCKFILE_FAIL_IMMEDIATELY | (esclusivo ? LOCKFILE_EXCLUSIVE_LOCK : 0);
-    return LockFileEx(h, modo, 0, 1, 0, &posizione) != 0;
+    return LockFileEx(h, modo, 0, 1, 0, &posizione) ? Risposta::Fatto : Classifica(GetLastError());
 }
 
-void Sblocca(Maniglia h) {
+void Lascia(Maniglia h, int byte) {
     OVERLAPPED posizione{};
+    posizione.Offset = static_cast<DWORD>(byte);
     UnlockFileEx(h, 0, 1, 0, &posizione);
-}
-
-// The system cannot turn a lock into the other kind in one step: the old one goes first.
-bool CambiaBlocco(Maniglia h, bool esclusivo) {
-    Sblocca(h);
-    if (Blocca(h, esclusivo))
-        return true;
-    Blocca(h, !esclusivo);
-    return false;
 }
 
 bool StessoFile(Maniglia, const QString&) {
     return true; // a held lock file cannot be removed (see ApriBlocco)
-}
-
-void RimuoviBlocco(Maniglia h, const QString& percorso) {
-    CloseHandle(h);
-    DeleteFileW(reinterpret_cast<const wchar_t*>(percorso.utf16()));
 }
 
 #else
@@ -74,42 +108,37 @@ void RimuoviBlocco(Maniglia h, const QString& percorso) {
 using Maniglia = int;
 constexpr Maniglia Nessuna = -1;
 
-Maniglia ApriBlocco(const QString& percorso) {
-    return ::open(QFile::encodeName(percorso).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+Risposta Classifica(int codice) {
+    // EWOULDBLOCK is EAGAIN on most systems, not on all.
+    static constexpr int conflitti[] = {EAGAIN, EWOULDBLOCK, EACCES};
+    return std::find(std::begin(conflitti), std::end(conflitti), codice) != std::end(conflitti)
+               ? Risposta::Conflitto
+               : Risposta::Guasto;
+}
+
+// Made here, or opened as another holder made it. The last holder may remove the file between
+// the two calls: it is then made again.
+Maniglia ApriBlocco(const QString& percorso, bool& creato) {
+    const QByteArray nome = QFile::encodeName(percorso);
+    for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
+        Maniglia fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        creato = fd != Nessuna;
+        if (creato || errno != EEXIST)
+            return fd;
+        fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC);
+        if (fd != Nessuna || errno != ENOENT)
+            return fd;
+    }
+    return Nessuna;
 }
 
 void ChiudiBlocco(Maniglia fd) {
     ::close(fd);
 }
 
-#ifdef F_OFD_SETLK
-// Locks of the open file, not of the process: a second opening in this process is another
-// holder. A change of kind is one step, and a refused one keeps the lock held.
-bool Blocca(Maniglia fd, bool esclusivo) {
-    struct flock blocco {};
-    blocco.l_type = esclusivo ? F_WRLCK : F_RDLCK;
-    blocco.l_whence = SEEK_SET;
-    blocco.l_start = 0;
-    blocco.l_len = 1;
-    return ::fcntl(fd, F_OFD_SETLK, &blocco) == 0;
+void RimuoviFile(const QString& percorso) {
+    ::unlink(QFile::encodeName(percorso).constData());
 }
-
-bool CambiaBlocco(Maniglia fd, bool esclusivo) {
-    return Blocca(fd, esclusivo);
-}
-#else
-bool Blocca(Maniglia fd, bool esclusivo) {
-    return ::flock(fd, (esclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
-}
-
-// flock may drop the old lock before it refuses the new one: it is taken again.
-bool CambiaBlocco(Maniglia fd, bool esclusivo) {
-    if (Blocca(fd, esclusivo))
-        return true;
-    Blocca(fd, !esclusivo);
-    return false;
-}
-#endif
 
 // Whether the file held is still the one at the path, not one that the last holder removed
 // between our opening and our lock.
@@ -121,55 +150,236 @@ bool StessoFile(Maniglia fd, const QString& percorso) {
            aperto.st_dev == sulDisco.st_dev && aperto.st_ino == sulDisco.st_ino;
 }
 
+#ifdef F_OFD_SETLK
+// Locks of the open file, not of the process: a second opening in this process is another
+// holder. A lock changes kind in one step, and a refused change keeps the lock as it was.
+Risposta Prendi(Maniglia fd, int byte, bool esclusivo) {
+    if (guastoSimulato != 0)
+        return Classifica(guastoSimulato);
+    struct flock blocco {};
+    blocco.l_type = esclusivo ? F_WRLCK : F_RDLCK;
+    blocco.l_whence = SEEK_SET;
+    blocco.l_start = byte;
+    blocco.l_len = 1;
+    int esito = 0;
+    do
+        esito = ::fcntl(fd, F_OFD_SETLK, &blocco);
+    while (esito != 0 && errno == EINTR);
+    return esito == 0 ? Risposta::Fatto : Classifica(errno);
+}
+
+void Lascia(Maniglia fd, int byte) {
+    struct flock blocco {};
+    blocco.l_type = F_UNLCK;
+    blocco.l_whence = SEEK_SET;
+    blocco.l_start = byte;
+    blocco.l_len = 1;
+    ::fcntl(fd, F_OFD_SETLK, &blocco);
+}
+#else
+// Whole-file locks: the door is not there.
+Risposta Prendi(Maniglia fd, int byte, bool esclusivo) {
+    if (byte != ByteGuardia)
+        return Risposta::Fatto;
+    if (guastoSimulato != 0)
+        return Classifica(guastoSimulato);
+    int esito = 0;
+    do
+        esito = ::flock(fd, (esclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    while (esito != 0 && errno == EINTR);
+    return esito == 0 ? Risposta::Fatto : Classifica(errno);
+}
+
+void Lascia(Maniglia fd, int byte) {
+    if (byte == ByteGuardia)
+        ::flock(fd, LOCK_UN);
+}
+#endif
+
+#endif
+
+// The door, shared or alone, tried again while someone else holds it for its moment.
+Risposta Entra(Maniglia h, bool esclusivo) {
+    Risposta risposta = Prendi(h, BytePorta, esclusivo);
+    for (int tentativo = 1; risposta == Risposta::Conflitto && tentativo < TentativiPorta;
+         ++tentativo) {
+        QThread::msleep(1);
+        risposta = Prendi(h, BytePorta, esclusivo);
+    }
+    return risposta;
+}
+
+#if defined(Q_OS_WIN)
+
+// The guard of kind `esclusivo` in place of the one held. Windows cannot change a lock's kind
+// in one step: the door, held alone, keeps anyone from taking the guard in between.
+bool Converti(Maniglia h, bool esclusivo) {
+    if (Entra(h, true) != Risposta::Fatto)
+        return false;
+    Lascia(h, ByteGuardia);
+    const bool fatto = Prendi(h, ByteGuardia, esclusivo) == Risposta::Fatto;
+    if (!fatto)
+        Prendi(h, ByteGuardia, !esclusivo); // nobody can have taken it alone meanwhile
+    Lascia(h, BytePorta);
+    return fatto;
+}
+
+// There is no call that only asks: the guard is tried alone behind the closed door and given
+// back shared at once. Who comes meanwhile meets the door and tries again.
+bool AltriSullaGuardia(Maniglia h) {
+    if (!Converti(h, true))
+        return true;
+    Converti(h, false);
+    return false;
+}
+
+// The file goes only when no one else has it open (see ApriBlocco): no lock is needed.
+void Abbandona(Maniglia h, const QString& percorso) {
+    Lascia(h, ByteGuardia);
+    ChiudiBlocco(h);
+    RimuoviFile(percorso);
+}
+
+#elif defined(F_OFD_SETLK)
+
+bool Converti(Maniglia fd, bool esclusivo) {
+    return Prendi(fd, ByteGuardia, esclusivo) == Risposta::Fatto;
+}
+
+// The system says whether a lock would be refused, taking nothing; our own lock does not count.
+bool AltriSullaGuardia(Maniglia fd) {
+    struct flock blocco {};
+    blocco.l_type = F_WRLCK;
+    blocco.l_whence = SEEK_SET;
+    blocco.l_start = ByteGuardia;
+    blocco.l_len = 1;
+    return ::fcntl(fd, F_OFD_GETLK, &blocco) == 0 && blocco.l_type != F_UNLCK;
+}
+
+// Whether anyone holds the guard of the lock file at the path, taking nothing.
+bool GuardiaTenuta(const QString& percorso) {
+    const Maniglia fd = ::open(QFile::encodeName(percorso).constData(), O_RDWR | O_CLOEXEC);
+    if (fd == Nessuna)
+        return false; // no lock file: nobody holds it
+    bool tenuto = false;
+    if (guastoSimulato != 0)
+        tenuto = Classifica(guastoSimulato) == Risposta::Conflitto;
+    else
+        tenuto = AltriSullaGuardia(fd);
+    ChiudiBlocco(fd);
+    return tenuto;
+}
+
+// Behind the closed door nobody can lock the file between our look and its removal, and a
+// newcomer that opened it before finds it gone once through the door. Our own guard goes first,
+// so that two holders letting go at one instant do not each leave the file to the other. When
+// the door stays busy, or someone holds the guard, the file stays: it is theirs.
+void Abbandona(Maniglia fd, const QString& percorso) {
+    Lascia(fd, ByteGuardia);
+    if (Entra(fd, true) == Risposta::Fatto && !AltriSullaGuardia(fd) && StessoFile(fd, percorso))
+        RimuoviFile(percorso);
+    ChiudiBlocco(fd);
+}
+
+#else
+
+// flock may drop the old lock before it refuses the new one: it is taken again.
+bool Converti(Maniglia fd, bool esclusivo) {
+    if (Prendi(fd, ByteGuardia, esclusivo) == Risposta::Fatto)
+        return true;
+    Prendi(fd, ByteGuardia, !esclusivo);
+    return false;
+}
+
+bool AltriSullaGuardia(Maniglia fd) {
+    if (!Converti(fd, true))
+        return true;
+    Converti(fd, false);
+    return false;
+}
+
 // Removed while still held alone, so that no newcomer's lock can be on it.
-void RimuoviBlocco(Maniglia fd, const QString& percorso) {
-    if (StessoFile(fd, percorso))
-        ::unlink(QFile::encodeName(percorso).constData());
-    ::close(fd);
+void Abbandona(Maniglia fd, const QString& percorso) {
+    if (Prendi(fd, ByteGuardia, true) == Risposta::Fatto && StessoFile(fd, percorso))
+        RimuoviFile(percorso);
+    ChiudiBlocco(fd);
 }
 
 #endif
 
 } // namespace
 
-QString BloccoFile::PercorsoBlocco(const QString& percorsoDatabase) {
-    // A path spelled another way (relative, through a link) names the same guard.
-    const QString canonico = QFileInfo(percorsoDatabase).canonicalFilePath();
-    return (canonico.isEmpty() ? QFileInfo(percorsoDatabase).absoluteFilePath() : canonico) +
-           QStringLiteral(".lock");
+bool BloccoFile::Tenuto(const QString& percorsoDatabase) {
+#if !defined(Q_OS_WIN) && defined(F_OFD_SETLK)
+    return GuardiaTenuta(PercorsoBlocco(percorsoDatabase));
+#else
+    // No call only asks: the guard is tried alone, and given back at once.
+    return BloccoFile(percorsoDatabase, Modo::Esclusivo).esito() == Esito::Occupato;
+#endif
 }
 
-BloccoFile::BloccoFile(const QString& percorso, Modo modo)
+BloccoFile::GuastoSimulato::GuastoSimulato(int codice) {
+    guastoSimulato = codice;
+}
+
+BloccoFile::GuastoSimulato::~GuastoSimulato() {
+    guastoSimulato = 0;
+}
+
+QString BloccoFile::PercorsoBlocco(const QString& percorsoDatabase) {
+    // A path spelled another way (relative, through a link) names the same guard, also for a
+    // job that is not made yet.
+    const QFileInfo file(percorsoDatabase);
+    QString canonico = file.canonicalFilePath();
+    if (canonico.isEmpty()) {
+        const QString cartella = QFileInfo(file.absolutePath()).canonicalFilePath();
+        canonico =
+            cartella.isEmpty() ? file.absoluteFilePath() : QDir(cartella).filePath(file.fileName());
+    }
+    return canonico + QStringLiteral(".lock");
+}
+
+BloccoFile::BloccoFile(const QString& percorso, Modo modo, std::chrono::milliseconds attesa)
     : blocco_(PercorsoBlocco(percorso)), esclusivo_(modo == Modo::Esclusivo) {
-    const bool esclusivo = esclusivo_;
+    const QDeadlineTimer scadenza(attesa);
+    esito_ = Prova();
+    while (esito_ == Esito::Occupato && !scadenza.hasExpired()) {
+        QThread::msleep(static_cast<unsigned long>(
+            std::min<qint64>(PausaAttesaMs, std::max<qint64>(scadenza.remainingTime(), 1))));
+        esito_ = Prova();
+    }
+}
+
+BloccoFile::Esito BloccoFile::Prova() {
     for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
-        const Maniglia h = ApriBlocco(blocco_);
-        if (h == Nessuna) {
-            esito_ = Esito::NonDisponibile;
-            return;
-        }
-        // A shared guard first tries the file alone, to learn whether others hold it.
-        bool preso = Blocca(h, true);
-        altriAllaPresa_ = !preso;
-        if (!esclusivo)
-            preso = preso ? CambiaBlocco(h, false) : Blocca(h, false);
-        if (!preso) {
+        bool creato = false;
+        const Maniglia h = ApriBlocco(blocco_, creato);
+        if (h == Nessuna)
+            return Esito::NonDisponibile;
+        Risposta risposta = Entra(h, false);
+        if (risposta == Risposta::Fatto)
+            risposta = Prendi(h, ByteGuardia, esclusivo_);
+        if (risposta != Risposta::Fatto) {
             ChiudiBlocco(h);
-            esito_ = Esito::Occupato;
-            return;
+            if (risposta == Risposta::Conflitto)
+                return Esito::Occupato;
+            // Nobody here can lock the file we made: it guards nothing.
+            if (creato)
+                RimuoviFile(blocco_);
+            return Esito::SenzaBlocchi;
         }
         if (StessoFile(h, blocco_)) {
+            Lascia(h, BytePorta);
 #ifdef Q_OS_WIN
             handle_ = h;
 #else
             fd_ = h;
 #endif
-            esito_ = Esito::Preso;
-            return;
+            return Esito::Preso;
         }
         ChiudiBlocco(h);
     }
-    esito_ = Esito::Occupato;
+    return Esito::Occupato;
 }
 
 BloccoFile::~BloccoFile() {
@@ -177,8 +387,7 @@ BloccoFile::~BloccoFile() {
 }
 
 BloccoFile::BloccoFile(BloccoFile&& altro) noexcept
-    : blocco_(std::move(altro.blocco_)), esito_(altro.esito_), esclusivo_(altro.esclusivo_),
-      altriAllaPresa_(altro.altriAllaPresa_) {
+    : blocco_(std::move(altro.blocco_)), esito_(altro.esito_), esclusivo_(altro.esclusivo_) {
 #ifdef Q_OS_WIN
     handle_ = std::exchange(altro.handle_, nullptr);
 #else
@@ -193,7 +402,6 @@ BloccoFile& BloccoFile::operator=(BloccoFile&& altro) noexcept {
         blocco_ = std::move(altro.blocco_);
         esito_ = std::exchange(altro.esito_, Esito::NonDisponibile);
         esclusivo_ = altro.esclusivo_;
-        altriAllaPresa_ = altro.altriAllaPresa_;
 #ifdef Q_OS_WIN
         handle_ = std::exchange(altro.handle_, nullptr);
 #else
@@ -203,33 +411,62 @@ BloccoFile& BloccoFile::operator=(BloccoFile&& altro) noexcept {
     return *this;
 }
 
+namespace {
+#ifdef Q_OS_WIN
+Maniglia ManigliaDi(void* handle) {
+    return static_cast<Maniglia>(handle);
+}
+#else
+Maniglia ManigliaDi(int fd) {
+    return fd;
+}
+#endif
+} // namespace
+
 bool BloccoFile::AltriUtenti() {
     if (!Preso() || esclusivo_)
         return false;
 #ifdef Q_OS_WIN
-    const Maniglia h = static_cast<Maniglia>(handle_);
+    return AltriSullaGuardia(ManigliaDi(handle_));
 #else
-    const Maniglia h = fd_;
+    return AltriSullaGuardia(ManigliaDi(fd_));
 #endif
-    if (!CambiaBlocco(h, true))
+}
+
+bool BloccoFile::Escludi() {
+    if (!Preso())
+        return esito_ != Esito::Occupato;
+    if (esclusivo_)
         return true;
-    CambiaBlocco(h, false);
-    return false;
+#ifdef Q_OS_WIN
+    esclusivo_ = Converti(ManigliaDi(handle_), true);
+#else
+    esclusivo_ = Converti(ManigliaDi(fd_), true);
+#endif
+    return esclusivo_;
+}
+
+void BloccoFile::Condividi() {
+    if (!Preso() || !esclusivo_)
+        return;
+#ifdef Q_OS_WIN
+    Converti(ManigliaDi(handle_), false);
+#else
+    Converti(ManigliaDi(fd_), false);
+#endif
+    esclusivo_ = false;
 }
 
 void BloccoFile::Rilascia() {
     if (!Preso())
         return;
 #ifdef Q_OS_WIN
-    const Maniglia h = static_cast<Maniglia>(std::exchange(handle_, nullptr));
+    const Maniglia h = ManigliaDi(std::exchange(handle_, nullptr));
 #else
     const Maniglia h = std::exchange(fd_, -1);
 #endif
     esito_ = Esito::NonDisponibile;
-    if (CambiaBlocco(h, true))
-        RimuoviBlocco(h, blocco_);
-    else
-        ChiudiBlocco(h);
+    Abbandona(h, blocco_);
 }
 
 } // namespace gravo

@@ -17,6 +17,7 @@
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -176,7 +177,7 @@ ScritturaFile::ScritturaFile(const QString& percorso)
     temporaneo_ = CreaTemporaneo(percorso_, file_);
     // The new file takes the place and the access rights of the one it replaces.
     if (QFileInfo::exists(percorso_))
-        file_.setPermissions(QFile::permissions(percorso_));
+        CopiaPermessi(percorso_, temporaneo_);
 }
 
 ScritturaFile::ScritturaFile() : buffer_(Blocco, Qt::Uninitialized), inMemoria_(true) {}
@@ -279,6 +280,24 @@ void ConfermaInsieme(const std::vector<ScritturaFile*>& file) {
         f->completa();
     for (ScritturaFile* f : file)
         f->conferma();
+}
+
+void CopiaPermessi(const QString& modello, const QString& file) {
+#ifdef Q_OS_WIN
+    QFile::setPermissions(file, QFile::permissions(modello));
+#else
+    const QByteArray da = QFile::encodeName(modello);
+    const QByteArray a = QFile::encodeName(file);
+    struct stat origine {};
+    struct stat attuale {};
+    if (::stat(da.constData(), &origine) != 0 || ::stat(a.constData(), &attuale) != 0)
+        return;
+    // The group first: changing it may clear the set-id bits that the mode then sets again.
+    // Only a member of the group (or the administrator) may give it.
+    if (attuale.st_gid != origine.st_gid)
+        (void)::chown(a.constData(), static_cast<uid_t>(-1), origine.st_gid);
+    (void)::chmod(a.constData(), origine.st_mode & 07777);
+#endif
 }
 
 void CopiaFileControllata(const QString& origine, const QString& destinazione) {

@@ -98,6 +98,12 @@ void ConfermaInsieme(const std::vector<ScritturaFile*>& file);
 // When the copy fails the Errore's number is kept and its text follows `testoRiserva`.
 void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QString& testoRiserva);
 
+// Gives `file` the access rights of `modello`, and its group where the system lets this user
+// set it, so that a file made anew and renamed over another (or copied from it) is open to the
+// same people. Where the file system keeps no rights, or refuses them, the file keeps its own:
+// a file still gets written there.
+void CopiaPermessi(const QString& modello, const QString& file);
+
 // Copies a file through ScritturaFile: the copy replaces `destinazione` only when whole.
 // Throws Errore 53 when `origine` does not exist and 75 when it cannot be read; the errors of
 // ScritturaFile for the copy.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace gravo {
 namespace {
@@ -67,9 +68,10 @@ std::vector<RigaTesto> LeggiFileTesto(const QString& percorso) {
 // The line ends are ASCII bytes and every byte of the code page is one character, so the file
 // is cut into lines as bytes and only each line is decoded. It is read a block at a time into
 // one buffer used again and again: a large download never lives whole in memory, which costs
-// more to allocate and fill than to read.
-void PerOgniRigaTesto(const QString& percorso,
-                      const std::function<void(const RigaTesto&)>& funzione) {
+// more to allocate and fill than to read. Of a line longer than `massimo` only its first
+// `massimo` bytes are kept; the rest is counted and dropped as the blocks come.
+void PerOgniRigaTesto(const QString& percorso, qsizetype massimo,
+                      const std::function<void(const RigaTesto&, qsizetype)>& funzione) {
     constexpr qsizetype Blocco = qsizetype{1} << 20;
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
@@ -84,12 +86,14 @@ void PerOgniRigaTesto(const QString& percorso,
     const qsizetype blocco =
         static_cast<qsizetype>(std::clamp<qint64>(file.size() + 1, BloccoMinimo, Blocco));
     QByteArray byte;
-    qsizetype tenuti = 0; // the start of a line the block before left unfinished
+    qsizetype tenuti = 0;  // the start of a line the block before left unfinished
+    qsizetype saltati = 0; // the bytes of that line past `massimo`, dropped
     RigaTesto riga;
     const auto consegna = [&](const char* inizio, qsizetype lunghezza) {
         ++riga.numero;
-        riga.testo = Da1252(QByteArrayView(inizio, lunghezza));
-        funzione(riga);
+        riga.testo = Da1252(QByteArrayView(inizio, std::min(lunghezza, massimo)));
+        funzione(riga, lunghezza + saltati);
+        saltati = 0;
     };
     for (;;) {
         if (byte.size() < tenuti + blocco)
@@ -122,7 +126,22 @@ void PerOgniRigaTesto(const QString& percorso,
         }
         if (tenuti > 0)
             std::memmove(byte.data(), byte.constData() + inizio, static_cast<size_t>(tenuti));
+        // The unfinished line holds no line end but a CR waiting at its end; what lies past
+        // `massimo` before that CR goes.
+        const qsizetype cr = tenuti > 0 && byte[tenuti - 1] == '\r' ? 1 : 0;
+        if (tenuti - cr > massimo) {
+            saltati += tenuti - cr - massimo;
+            if (cr != 0)
+                byte[massimo] = '\r';
+            tenuti = massimo + cr;
+        }
     }
+}
+
+void PerOgniRigaTesto(const QString& percorso,
+                      const std::function<void(const RigaTesto&)>& funzione) {
+    PerOgniRigaTesto(percorso, std::numeric_limits<qsizetype>::max(),
+                     [&funzione](const RigaTesto& riga, qsizetype) { funzione(riga); });
 }
 
 ScritturaTesto::ScritturaTesto(const QString& percorso) : file_(percorso) {}

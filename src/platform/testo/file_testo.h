@@ -38,6 +38,11 @@ std::vector<RigaTesto> LeggiFileTesto(const QString& percorso);
 // through a large download. The errors of LeggiFileTesto: 53 and 75 before the first line,
 // 75 too when reading fails partway.
 void PerOgniRigaTesto(const QString& percorso, const std::function<void(const RigaTesto&)>& riga);
+// The same for a reader that has no use for a line longer than `massimo` characters: such a
+// line comes cut to its first `massimo`, with its whole length in `lunghezza`, and is never
+// held whole, so that a file of one line of megabytes costs no more memory than a block.
+void PerOgniRigaTesto(const QString& percorso, qsizetype massimo,
+                      const std::function<void(const RigaTesto&, qsizetype lunghezza)>& riga);
 
 // Writes a file line by line through ScritturaFile: conferma() puts it in place, so a failure
 // (or a scrittura dropped without conferma) leaves the old file as it was and never a

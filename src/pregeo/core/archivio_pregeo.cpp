@@ -51,7 +51,7 @@ qint64 Intero(const QString& testo, const char* campo) {
 constexpr auto ColonneScritte =
     "Anno, Protocollo, Stato, Natura, dat, EstMedia, Versw, Datae, QuotaMedia, NomeDat";
 
-QVariantList ValoriScritti(const LibrettoDaSalvare& l, const QString& natura,
+QVariantList ValoriScritti(const LibrettoDaSalvare& l, const QString& dat, const QString& natura,
                            const QDateTime& adesso) {
     const QString nomeDat =
         QStringLiteral("%1").arg(l.anno % 100, 2, 10, QLatin1Char('0')) + l.protocollo;
@@ -59,7 +59,7 @@ QVariantList ValoriScritti(const LibrettoDaSalvare& l, const QString& natura,
             l.protocollo,
             QString::fromLatin1(StatoImportato),
             natura,
-            l.dat,
+            dat,
             l.estMedia,
             VersioneScrittura,
             adesso.toString(QStringLiteral("dd/MM/yyyy h.m.s")),
@@ -239,7 +239,11 @@ std::vector<PuntoArchiviato> LeggiPuntiArchiviati(db::Connessione& pregeo, qint6
 void ScriviLibretto(db::Connessione& pregeo, const LibrettoDaSalvare& libretto,
                     const QString& natura, const QDateTime& adesso,
                     const std::optional<qint64>& presente) {
-    QVariantList valori = ValoriScritti(libretto, natura, adesso);
+    // The records of `agg` stay PREGEO's only in the row they were read from: any other row's
+    // `agg` is that row's own, and a new row has none.
+    const bool origine = presente && libretto.origine == presente;
+    QVariantList valori = ValoriScritti(
+        libretto, origine ? libretto.dat : libretto.dat + libretto.aggiunte, natura, adesso);
     const QString colonne = QString::fromLatin1(ColonneScritte);
     if (presente) {
         valori.append(*presente);
@@ -276,7 +280,8 @@ QString MessaggioPregeoNonDisponibile(const QString& cartellaPregeo, const QStri
              QDir::toNativeSeparators(QStringLiteral("arch/arch2.db")));
 }
 
-LibrettoDaSalvare PreparaLibrettoDaSalvare(const std::vector<RigaLibretto>& righe) {
+LibrettoDaSalvare PreparaLibrettoDaSalvare(const std::vector<RigaLibretto>& righe,
+                                           std::optional<qint64> origine) {
     const RigaLibretto* intestazione = RecordDiTipo(righe, RecordIntestazione);
     const RigaLibretto* parametri = RecordDiTipo(righe, RecordParametri);
     if (intestazione == nullptr)
@@ -300,14 +305,17 @@ LibrettoDaSalvare PreparaLibrettoDaSalvare(const std::vector<RigaLibretto>& righ
     const PezziRecord param = DividiCampi(parametri->campi);
     libretto.quotaMedia = Intero(param.Campo(1), "la quota media");
     libretto.estMedia = Intero(param.Campo(4), "l'est medio");
-    // Only the book's own records: PREGEO appends those of `agg` itself, and an empty row is
-    // no record.
+    // The book's own records apart from those of `agg`, which PREGEO appends itself when the
+    // book goes back to their row; an empty row is no record.
     std::vector<RigaLibretto> proprie;
+    std::vector<RigaLibretto> aggiunte;
     proprie.reserve(righe.size());
     for (const RigaLibretto& riga : righe)
-        if (!riga.aggiunta && !riga.Vuota())
-            proprie.push_back(riga);
+        if (!riga.Vuota())
+            (riga.aggiunta ? aggiunte : proprie).push_back(riga);
     libretto.dat = TestoArchivioLibretto(proprie);
+    libretto.aggiunte = TestoArchivioLibretto(aggiunte);
+    libretto.origine = origine;
     return libretto;
 }
 

@@ -13,9 +13,11 @@
 // SQLite's own text stays in testoSqlite(). A save that fails leaves the archive as it was.
 //
 // The records of `agg` are PREGEO's: it reads them after those of `dat` and keeps them itself.
-// They open with the book, marked (RigaLibretto::aggiunta), and a save writes into `dat` only
-// the book's own records, so that no record is doubled however often the book is opened and
-// saved.
+// They open with the book, marked (RigaLibretto::aggiunta). A save back to the row the book was
+// opened from writes into `dat` only the book's own records, so that no record is doubled
+// however often the book is opened and saved; saved to any other row (a new protocol, or over
+// another book), the book takes them along as its own, after its other records, since that
+// row's `agg` does not hold them.
 #pragma once
 
 #include "pregeo/core/record_libretto.h"
@@ -50,18 +52,27 @@ struct LibrettoDaSalvare {
     qint64 quotaMedia = 0;
     qint64 estMedia = 0;
     QString dat; // every record line followed by CR LF, those from `agg` and empty rows left out
+    // The lines of the records from `agg`, in their order: left to PREGEO when the save goes
+    // back to the row `origine` (the `IDLibretto` whose `agg` they were read from), appended to
+    // `dat` anywhere else. An unknown origin keeps nothing back: a record written twice is
+    // better than one lost.
+    QString aggiunte;
+    std::optional<qint64> origine;
 };
 
 // Errore 13 naming the record or field when a header or parameters record is missing, the date
 // is not eight digits (ddmmyyyy), the protocol is empty, or the mean height or east is not a
-// whole number: the save stops before the archive is opened.
-LibrettoDaSalvare PreparaLibrettoDaSalvare(const std::vector<RigaLibretto>& righe);
+// whole number: the save stops before the archive is opened. `origine`: the archived book
+// the marked rows came from.
+LibrettoDaSalvare PreparaLibrettoDaSalvare(const std::vector<RigaLibretto>& righe,
+                                           std::optional<qint64> origine = std::nullopt);
 
 enum class EsitoSalvataggio { Salvato, Rinunciato };
 
 // Stores the book into `arch2`: the row of the same year and protocol (the archive's
 // protocol trimmed) is rewritten, its `IDLibretto`, `Diagnostici` and `agg` kept, when
-// `sovrascrivi` says so; otherwise a new row with the largest id plus 1. `sovrascrivi` is
+// `sovrascrivi` says so; otherwise a new row with the largest id plus 1. The records from
+// `agg` go into `dat` unless the row written is the book's origin. `sovrascrivi` is
 // asked with no transaction open, so PREGEO may write its archive while the user answers; the
 // look-up again, the new id and the write are then one immediate transaction, so no other
 // program slips a book in between, and a book that is no longer the one asked about starts the

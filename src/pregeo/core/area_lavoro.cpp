@@ -199,14 +199,19 @@ void RipristinaGrigliaArea(ModelloGriglia& griglia, const std::optional<QString>
     griglia.setRow(fisse);
 }
 
-std::optional<QString> TestoLibrettoArea(const ModelloGriglia& lavori) {
+std::optional<QString> TestoLibrettoArea(const ModelloGriglia& lavori,
+                                         std::optional<qint64> origine) {
     if (lavori.Rows() <= lavori.FixedRows())
         return std::nullopt;
-    return TestoAreaLibretto(RigheDelLibretto(lavori));
+    return TestoAreaLibretto(RigheDelLibretto(lavori), origine);
 }
 
-void RipristinaLibrettoArea(ModelloGriglia& lavori, const std::optional<QString>& testo) {
-    MettiLibrettoInGriglia(lavori, testo ? RigheAreaLibretto(*testo) : std::vector<RigaLibretto>{});
+std::optional<qint64> RipristinaLibrettoArea(ModelloGriglia& lavori,
+                                             const std::optional<QString>& testo) {
+    std::optional<qint64> origine;
+    MettiLibrettoInGriglia(lavori, testo ? RigheAreaLibretto(*testo, &origine)
+                                         : std::vector<RigaLibretto>{});
+    return origine;
 }
 
 namespace {

@@ -72,11 +72,14 @@ std::optional<QString> TestoGrigliaArea(ModelloGriglia& griglia);
 void RipristinaGrigliaArea(ModelloGriglia& griglia, const std::optional<QString>& testo);
 
 // The book grid as the workspace stores it (TestoAreaLibretto: the fields text coded, so that
-// a TAB in a record stays in it, and the mark of a record from `agg`), and back. A text stored
-// before the coding reads the same; Null (or an empty text) leaves one empty row under the
-// header, as a new grid.
-std::optional<QString> TestoLibrettoArea(const ModelloGriglia& lavori);
-void RipristinaLibrettoArea(ModelloGriglia& lavori, const std::optional<QString>& testo);
+// a TAB in a record stays in it, and the mark of a record from `agg` with `origine`, the
+// archived book whose `agg` holds it), and back, giving that book. A text stored before the
+// coding reads the same; Null (or an empty text) leaves one empty row under the header, as a
+// new grid.
+std::optional<QString> TestoLibrettoArea(const ModelloGriglia& lavori,
+                                         std::optional<qint64> origine = std::nullopt);
+std::optional<qint64> RipristinaLibrettoArea(ModelloGriglia& lavori,
+                                             const std::optional<QString>& testo);
 
 // One INSERT of every field of `Pregeo8_ORD` or `Pregeo8_ENT`, in the order described, prepared
 // once for a refill that writes many rows inside the caller's transaction. Every value is typed

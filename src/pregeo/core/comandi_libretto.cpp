@@ -114,11 +114,11 @@ VocePopup VocePopupDi(int voce, const SelezioneRighe& selezione, const QString& 
 }
 
 QString CopiaRighe(const ModelloGriglia& lavori, const SelezioneRighe& selezione) {
-    // Coded as the workspace text: a TAB of the fields text stays in the fields, and a record
-    // from `agg` keeps its mark wherever it is pasted.
+    // Coded as the workspace text: a TAB of the fields text stays in the fields. A record from
+    // `agg` goes without its mark: pasted, it is the book's own, which PREGEO does not append
+    // and a save must therefore write.
     const auto riga = [&lavori](int r) {
-        return RigaArea(
-            {lavori.TextMatrix(r, 0), lavori.TextMatrix(r, 1), RigaAggiunta(lavori, r)});
+        return RigaArea({lavori.TextMatrix(r, 0), lavori.TextMatrix(r, 1)});
     };
     if (!selezione.Multipla())
         return riga(selezione.corrente);
@@ -155,15 +155,12 @@ void IncollaRighe(ModelloGriglia& lavori, const QString& righeCopiate) {
     const int dove = lavori.Row();
     for (int i = 0; i < righe.size(); ++i) {
         // The parts fill the columns from column 0, as for any paste (a row of the points
-        // grid gives its first two cells); the fields text is decoded, and the mark of a
-        // record from `agg` is taken only as the third part of a book row.
+        // grid gives its first two cells); the fields text is decoded. A pasted row is the
+        // book's own: no mark of a record from `agg` comes with it.
         const QStringList parti = righe.at(i).split(QLatin1Char('\t'));
         const int r = dove + i;
         lavori.AddItem(parti.at(0), r);
         lavori.setTextMatrix(r, 1, DecodificaCampiArea(parti.value(1)));
-        if (parti.size() == 3 && parti.at(2) == QLatin1String(MarcaAggiunta) &&
-            lavori.Cols() > ColonnaOrigine)
-            lavori.setTextMatrix(r, ColonnaOrigine, parti.at(2));
     }
     lavori.setRow(dove);
 }

@@ -69,7 +69,8 @@ void EseguiVocePopup(int voce, ModelloGriglia& lavori, SelezioneRighe& selezione
                      QString& righeCopiate);
 
 // The commands one by one. The buffer's rows are coded as the workspace text codes them
-// (RigaArea): a TAB in a record and the mark of a record from `agg` go with the row.
+// (RigaArea): a TAB in a record goes with the row; the mark of a record from `agg` does not,
+// since a pasted row is the book's own.
 QString CopiaRighe(const ModelloGriglia& lavori, const SelezioneRighe& selezione);
 // Removes the selected rows; a removal of every row under the header leaves one empty row.
 void RimuoviRighe(ModelloGriglia& lavori, SelezioneRighe& selezione);

@@ -168,6 +168,15 @@ StazioneOrientata PreparaStazione(const QString& id, const std::vector<RigaLibre
         return s;
     }
     s.record = *record;
+    // A reading put after a station of `agg` would be the book's own and go into `dat`, where
+    // PREGEO reads it under the last station of the book's own records: no other station may
+    // get it, so the station's readings are left to PREGEO.
+    if (libretto[s.record].aggiunta) {
+        s.motivo = QStringLiteral("la stazione \"%1\" viene dalla colonna agg dell'archivio di "
+                                  "PREGEO: le sue letture si aggiungono in PREGEO")
+                       .arg(id);
+        return s;
+    }
     s.strumento = LeggiMisura(LeggiPrimiCampi(libretto[s.record].campi).secondo.toString());
     if (!OrientaStazione(s, libretto, coordinate, stazioni.FineBlocco(s.record)))
         s.motivo = QStringLiteral("la stazione \"%1\" non ha letture verso punti "

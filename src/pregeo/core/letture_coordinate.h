@@ -9,7 +9,8 @@
 // texts. A height of exactly 0 is no height, a target height of exactly 0 no target height.
 //
 // For one row: the station's coordinates are the first `CoordPreg` row of its id; its record
-// the first type-1 record of its id in the book, whose second field is the instrument height; its
+// the first type-1 record of its id in the book, whose second field is the instrument height (a
+// station record from PREGEO's `agg` gets no reading: the row is skipped and named); its
 // orientation the first reading of its block (the records up to the next station) whose point
 // is in `CoordPreg` and not on the station's own east and north. The correction is the
 // orientation reading's direction less the azimuth station -> orientation point, rounded to

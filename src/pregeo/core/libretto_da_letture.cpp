@@ -133,6 +133,16 @@ QString Direzione(const QString& testo) {
     return direzione;
 }
 
+// A station's instrument height as the station list gives it, with "." for its decimal point
+// and without blanks; the empty text when there is none; nothing when it is no number.
+std::optional<QString> AltezzaStrumento(const QString& testo) {
+    if (testo.trimmed().isEmpty())
+        return QString();
+    if (!NumeroLeggibile(testo))
+        return std::nullopt;
+    return NormalizzaNumero(testo);
+}
+
 struct CampiLettura {
     QString campi;
     QString punto;
@@ -264,12 +274,16 @@ LibrettoDaLetture CostruisciLibrettoDaLetture(const db::Database& lavoro,
                 // S3, so that a program that compares names exactly links them.
                 bool separatore = false;
                 corrente = SenzaSeparatore(StazioneDellaChiave(riga.Chiave).trimmed(), separatore);
-                const QString altezza = SenzaSeparatore(inAttesa->H_Strum, separatore);
+                const std::optional<QString> altezza = AltezzaStrumento(inAttesa->H_Strum);
                 libretto.righe.push_back({QString::fromLatin1(RecordStazione),
-                                          corrente + Separatore + altezza + Separatore +
-                                              QString::fromLatin1(NotaStazione) + Separatore});
+                                          corrente + Separatore + altezza.value_or(QString()) +
+                                              Separatore + QString::fromLatin1(NotaStazione) +
+                                              Separatore});
                 if (separatore)
                     libretto.separatori.append(QStringLiteral("stazione ") + corrente);
+                if (!altezza)
+                    libretto.altezze.append(corrente + QStringLiteral(": \"") + inAttesa->H_Strum +
+                                            u'"');
                 inAttesa.reset();
             }
             const CampiLettura lettura = CampiDellaLettura(riga, modoI);
@@ -292,6 +306,10 @@ QString MessaggioLibrettoDaLetture(const LibrettoDaLetture& libretto) {
         parti.append(QStringLiteral("Letture senza azimut, zenit (dislivello nel modo R) o "
                                     "distanza (campi lasciati vuoti nel libretto):\n") +
                      libretto.incomplete.join(QLatin1Char('\n')));
+    if (!libretto.altezze.isEmpty())
+        parti.append(QStringLiteral("Altezze strumentali che non sono numeri (campo lasciato "
+                                    "vuoto nel libretto):\n") +
+                     libretto.altezze.join(QLatin1Char('\n')));
     if (!libretto.separatori.isEmpty())
         parti.append(QStringLiteral("Nomi e descrizioni con il carattere \"|\", che divide i "
                                     "campi del libretto, scritti con \"/\" al suo posto:\n") +

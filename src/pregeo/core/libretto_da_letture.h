@@ -10,7 +10,10 @@
 // (mode "I"), height difference (other modes) or distance gets the zenith or that field empty,
 // never a made-up value, and is named in `incomplete`. A direction that rounds to 400 is
 // written 0.0000. Numbers are never cut: a value wider than its picture is written whole. A
-// "|" in a name or a note, which would split the record, is written "/".
+// "|" in a name or a note, which would split the record, is written "/". A station's instrument
+// height goes as listed, but for its decimal point: a job of an older version may hold "1,550"
+// as it was typed, and the book has "." in every number; a height that is no number is written
+// empty and named.
 #pragma once
 
 #include "compute/core/elenco_stazioni.h"
@@ -37,6 +40,8 @@ struct LibrettoDaLetture {
     QStringList incomplete;
     // "S1 - PALO/X", "stazione S/2": the readings and stations whose "|" was written "/".
     QStringList separatori;
+    // "T2: \"1,2,3\"": the stations whose instrument height is no number, written empty.
+    QStringList altezze;
     // The stations no list names (as their keys spell them) and how many readings of each were
     // left out of the book.
     std::vector<std::pair<QString, int>> tralasciate;
@@ -65,8 +70,8 @@ void PercorriLetture(const db::Database& lavoro,
 QString NumeroLibretto(const QString& testo, int decimali);
 
 // The one message of what the book could not take as the job has it: the incomplete readings,
-// the names and notes written without their "|", the readings left out; empty when there is
-// nothing to say.
+// the instrument heights that are no numbers, the names and notes written without their "|",
+// the readings left out; empty when there is nothing to say.
 QString MessaggioLibrettoDaLetture(const LibrettoDaLetture& libretto);
 
 } // namespace gravo

@@ -82,7 +82,7 @@ public:
     void RiempiEntita(InserimentoArea& entita) const;
     // Waits for the shapefiles (the first that failed, in the themes' order, throws), then puts
     // the texts and the shapefiles in place together.
-    void Conferma(const QString& cartella);
+    void Conferma(const ScritturaTemi& scrittura);
 
 private:
     static QString Percorso(const QString& cartella, const char* tema) {
@@ -246,7 +246,7 @@ void TemiSchizzo::RiempiEntita(InserimentoArea& entita) const {
                   r.tag);
 }
 
-void TemiSchizzo::Conferma(const QString& cartella) {
+void TemiSchizzo::Conferma(const ScritturaTemi& scrittura) {
     // Every thread is waited for before an error goes on: none may outlive the texts it reads.
     std::vector<ShapefileTema> shapefile;
     std::exception_ptr errore;
@@ -265,7 +265,7 @@ void TemiSchizzo::Conferma(const QString& cartella) {
     for (const ShapefileTema& tema : shapefile)
         for (const auto& file : tema.file)
             insieme.push_back(file.get());
-    ConfermaTemi(cartella, insieme);
+    ConfermaTemi(scrittura, insieme);
 }
 
 } // namespace
@@ -283,8 +283,8 @@ EsitoGrafica MemorizzaGrafica(db::Database& lavoro, const QString& cartellaShape
     EsitoGrafica esito{true, RisolviSchema(EstraiColleg(libretto), ListaPuntiSchizzo(righe)),
                        static_cast<int>(righe.size())};
 
-    // What an interrupted write left goes before this one's files are begun.
-    RiordinaCartellaShape(cartellaShape);
+    // Held before this write's files are begun, and until they are in place or gone.
+    const ScritturaTemi scrittura(cartellaShape);
     TemiSchizzo temi(cartellaShape, altezza);
     temi.AvviaPunti(cartellaShape, righe, separatore);
     temi.Punti(righe);
@@ -302,7 +302,7 @@ EsitoGrafica MemorizzaGrafica(db::Database& lavoro, const QString& cartellaShape
         temi.RiempiEntita(entita);
     }
     // The files go in place before the tables are kept: a file that fails undoes the rows.
-    temi.Conferma(cartellaShape);
+    temi.Conferma(scrittura);
     transazione.Commit();
     return esito;
 }

@@ -3,6 +3,7 @@
 #include "app/core/strumenti_testo.h"
 #include "platform/testo/file_testo.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace gravo {
@@ -18,13 +19,15 @@ bool LetteraAZ(QChar c) {
     return u >= u'A' && u <= u'Z';
 }
 
+constexpr int Mostrati = 60; // the characters of a line that a message shows
+
 // A line named in a message: its first characters, then how long it was, so that a line of
-// megabytes never reaches a message box whole.
-QString LineaAccorciata(const QString& linea) {
-    constexpr int Mostrati = 60;
-    if (linea.size() <= Mostrati)
+// megabytes never reaches a message box whole. `lunghezza` is the whole line's, of which
+// `linea` may hold only the start.
+QString LineaAccorciata(const QString& linea, qsizetype lunghezza) {
+    if (lunghezza <= Mostrati)
         return linea;
-    return QStringLiteral("%1... (%2 caratteri)").arg(linea.left(Mostrati)).arg(linea.size());
+    return QStringLiteral("%1... (%2 caratteri)").arg(linea.left(Mostrati)).arg(lunghezza);
 }
 
 // The longest field of a record line: the longest text between two "|" or after the last.
@@ -41,23 +44,30 @@ qsizetype CampoPiuLungo(const QString& linea) {
     return piuLungo;
 }
 
-// Why a line is no record, or nothing when it is one.
-QString MotivoNonRecord(const QString& linea) {
+// Why a line is no record, or nothing when it is one. `linea` may be the start alone of a line
+// of `lunghezza` characters, when these are more than LunghezzaMassimaLinea.
+QString MotivoNonRecord(const QString& linea, qsizetype lunghezza) {
     if (linea.isEmpty())
         return QStringLiteral("riga vuota, ignorata");
     if (linea.size() < 2 || linea.at(1) != QLatin1Char('|'))
         return QStringLiteral("manca \"|\" dopo il tipo di record, riga ignorata: %1")
-            .arg(LineaAccorciata(linea));
+            .arg(LineaAccorciata(linea, lunghezza));
     if (linea.front() < QLatin1Char('0') || linea.front() > QLatin1Char('9'))
         return QStringLiteral("il tipo di record \"%1\" non è una cifra, riga ignorata: %2")
             .arg(linea.front())
-            .arg(LineaAccorciata(linea));
+            .arg(LineaAccorciata(linea, lunghezza));
+    if (lunghezza > LunghezzaMassimaLinea)
+        return QStringLiteral("una riga di %1 caratteri, più dei %2 che un record ammette, "
+                              "ignorata: %3...")
+            .arg(lunghezza)
+            .arg(LunghezzaMassimaLinea)
+            .arg(linea.left(Mostrati));
     if (const qsizetype campo = CampoPiuLungo(linea); campo > LunghezzaMassimaCampo)
         return QStringLiteral("un campo di %1 caratteri, più dei %2 che un record ammette, riga "
                               "ignorata: %3")
             .arg(campo)
             .arg(LunghezzaMassimaCampo)
-            .arg(LineaAccorciata(linea));
+            .arg(LineaAccorciata(linea, lunghezza));
     return {};
 }
 
@@ -72,6 +82,26 @@ const char* FormeDelTipo(const QString& tipo) {
         if (tipo == QChar(f.tipo))
             return f.forme;
     return "";
+}
+
+// One line more of a text read into `letto`: a record, or a line named as no record.
+void AggiungiLinea(LibrettoLetto& letto, int numero, const QString& linea, qsizetype lunghezza) {
+    const QString motivo = MotivoNonRecord(linea, lunghezza);
+    if (!motivo.isEmpty()) {
+        letto.scarti.append(QStringLiteral("Riga %1: %2").arg(numero).arg(motivo));
+        return;
+    }
+    letto.righe.push_back(RigaDaLinea(linea));
+    const RigaLibretto& record = letto.righe.back();
+    const int campi = static_cast<int>(record.campi.count(QLatin1Char('|')));
+    if (!ConteggioAmmesso(record.tipo, campi))
+        letto.fuoriForma.append(
+            QStringLiteral("Riga %1: record di tipo %2 con %3 campi, ne vuole %4: %5")
+                .arg(numero)
+                .arg(record.tipo)
+                .arg(campi)
+                .arg(QString::fromUtf8(FormeDelTipo(record.tipo)),
+                     LineaAccorciata(linea, lunghezza)));
 }
 
 } // namespace
@@ -124,24 +154,8 @@ RigaLibretto RigaDaLinea(const QString& linea) {
 LibrettoLetto LeggiLineeLibretto(const QStringList& linee, int primoNumero) {
     LibrettoLetto letto;
     int numero = primoNumero;
-    for (const QString& linea : linee) {
-        const QString motivo = MotivoNonRecord(linea);
-        if (motivo.isEmpty()) {
-            letto.righe.push_back(RigaDaLinea(linea));
-            const RigaLibretto& record = letto.righe.back();
-            const int campi = static_cast<int>(record.campi.count(QLatin1Char('|')));
-            if (!ConteggioAmmesso(record.tipo, campi))
-                letto.fuoriForma.append(
-                    QStringLiteral("Riga %1: record di tipo %2 con %3 campi, ne vuole %4: %5")
-                        .arg(numero)
-                        .arg(record.tipo)
-                        .arg(campi)
-                        .arg(QString::fromUtf8(FormeDelTipo(record.tipo)), LineaAccorciata(linea)));
-        } else {
-            letto.scarti.append(QStringLiteral("Riga %1: %2").arg(numero).arg(motivo));
-        }
-        ++numero;
-    }
+    for (const QString& linea : linee)
+        AggiungiLinea(letto, numero++, linea, linea.size());
     return letto;
 }
 
@@ -169,11 +183,13 @@ bool ConteggioAmmesso(const QString& tipo, int campi) {
 }
 
 LibrettoLetto LeggiFileLibretto(const QString& percorso) {
-    QStringList linee;
-    const std::vector<RigaTesto> righe = LeggiFileTesto(percorso);
-    for (const RigaTesto& riga : righe)
-        linee.append(riga.testo);
-    return LeggiLineeLibretto(linee, 1);
+    LibrettoLetto letto;
+    // One character past the limit shows a line too long without holding more of it.
+    PerOgniRigaTesto(percorso, LunghezzaMassimaLinea + 1,
+                     [&letto](const RigaTesto& riga, qsizetype lunghezza) {
+                         AggiungiLinea(letto, riga.numero, riga.testo, lunghezza);
+                     });
+    return letto;
 }
 
 void ScriviFileLibretto(const QString& percorso, const std::vector<RigaLibretto>& righe) {
@@ -247,18 +263,30 @@ QString DecodificaCampiArea(const QString& testo) {
     return campi;
 }
 
-QString RigaArea(const RigaLibretto& riga) {
+QString RigaArea(const RigaLibretto& riga, std::optional<qint64> origine) {
     QString testo = riga.tipo + QLatin1Char('\t') + CodificaCampiArea(riga.campi);
-    if (riga.aggiunta)
+    if (riga.aggiunta) {
         testo += QLatin1Char('\t') + QLatin1String(MarcaAggiunta);
+        if (origine)
+            testo += QLatin1Char('\t') + QString::number(*origine);
+    }
     return testo;
 }
 
-RigaLibretto RigaDaArea(const QString& testo) {
+RigaLibretto RigaDaArea(const QString& testo, std::optional<qint64>* origine) {
+    static const QRegularExpression numero(QStringLiteral("^-?[0-9]{1,18}$"));
     QStringList pezzi = testo.split(QLatin1Char('\t'));
     RigaLibretto riga;
     riga.tipo = pezzi.takeFirst();
-    if (pezzi.size() > 1 && pezzi.constLast() == QLatin1String(MarcaAggiunta)) {
+    const auto marca = [&pezzi](qsizetype indice) {
+        return indice >= 1 && pezzi.at(indice) == QLatin1String(MarcaAggiunta);
+    };
+    if (marca(pezzi.size() - 2) && numero.match(pezzi.constLast()).hasMatch()) {
+        if (origine)
+            *origine = pezzi.constLast().toLongLong();
+        pezzi.removeLast();
+    }
+    if (marca(pezzi.size() - 1)) {
         pezzi.removeLast();
         riga.aggiunta = true;
     }
@@ -266,21 +294,23 @@ RigaLibretto RigaDaArea(const QString& testo) {
     return riga;
 }
 
-QString TestoAreaLibretto(const std::vector<RigaLibretto>& righe) {
+QString TestoAreaLibretto(const std::vector<RigaLibretto>& righe, std::optional<qint64> origine) {
     QString testo;
     for (const RigaLibretto& riga : righe)
-        testo += RigaArea(riga) + Crlf;
+        testo += RigaArea(riga, origine) + Crlf;
     return testo;
 }
 
-std::vector<RigaLibretto> RigheAreaLibretto(const QString& testo) {
+std::vector<RigaLibretto> RigheAreaLibretto(const QString& testo, std::optional<qint64>* origine) {
     QStringList linee = testo.split(Crlf);
     if (!linee.isEmpty() && linee.constLast().isEmpty())
         linee.removeLast();
+    if (origine)
+        origine->reset();
     std::vector<RigaLibretto> righe;
     righe.reserve(static_cast<std::size_t>(linee.size()));
     for (const QString& linea : linee)
-        righe.push_back(RigaDaArea(linea));
+        righe.push_back(RigaDaArea(linea, origine));
     return righe;
 }
 

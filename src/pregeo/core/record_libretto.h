@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace gravo {
@@ -91,12 +92,19 @@ RigaLibretto RigaDaLinea(const QString& linea);
 // characters; a field past this limit is no field of a book, and a line that holds one (the
 // megabytes of a file that is no book) is left out rather than carried into the grid.
 inline constexpr int LunghezzaMassimaCampo = 255;
+// The longest line a record may be. A record of fixed fields stays under 200 characters (at
+// most eight fields, none typed longer than 72); the line list, the one record of open length,
+// reaches this only with over two thousand points of seven characters, and a longer line goes
+// on in the next line-list record anyway. A line past it (the one line of megabytes of a file
+// that is no book) is left out by its length, never split into its fields.
+inline constexpr int LunghezzaMassimaLinea = 16384;
 
 // The record lines of a text, numbered from `primoNumero`. A line that is empty, whose type
-// code is not a digit, whose second character is not "|" or that holds a field longer than
-// LunghezzaMassimaCampo is no record: it is left out and named in `scarti` ("Riga 12: ...",
-// the line itself cut to a readable length), never passed on as a record. The records whose
-// count of fields their type does not take are kept and named in `fuoriForma`.
+// code is not a digit, whose second character is not "|", longer than LunghezzaMassimaLinea
+// or that holds a field longer than LunghezzaMassimaCampo is no record: it is left out and
+// named in `scarti` ("Riga 12: ...", the line itself cut to a readable length), never passed
+// on as a record. The records whose count of fields their type does not take are kept and
+// named in `fuoriForma`.
 struct LibrettoLetto {
     std::vector<RigaLibretto> righe;
     QStringList scarti;
@@ -112,6 +120,7 @@ LibrettoLetto LeggiLineeLibretto(const QStringList& linee, int primoNumero = 1);
 bool ConteggioAmmesso(const QString& tipo, int campi);
 
 // The field-book file (Windows-1252, CR LF): the errors of the text file layer (53, 75, 76).
+// A line longer than LunghezzaMassimaLinea is judged as it is read, never held whole.
 LibrettoLetto LeggiFileLibretto(const QString& percorso);
 void ScriviFileLibretto(const QString& percorso, const std::vector<RigaLibretto>& righe);
 
@@ -124,15 +133,21 @@ QString TestoArchivioLibretto(const std::vector<RigaLibretto>& righe);
 QString CodificaCampiArea(const QString& campi);
 QString DecodificaCampiArea(const QString& testo);
 // A row of the workspace text or the row buffer: type code, TAB, the coded fields text, and
-// TAB and the mark for a record from `agg`.
-QString RigaArea(const RigaLibretto& riga);
-// The row back from its text. A text stored before the fields were coded may hold a TAB of a
-// record's own: what follows the first TAB is the fields text, but for a last piece that is
-// the mark alone.
-RigaLibretto RigaDaArea(const QString& testo);
-// The workspace text: every row followed by CR LF.
-QString TestoAreaLibretto(const std::vector<RigaLibretto>& righe);
-// The rows of a workspace text; the empty piece after the last CR LF is no row.
-std::vector<RigaLibretto> RigheAreaLibretto(const QString& testo);
+// for a record from `agg` TAB and the mark, then, when `origine` is given, TAB and the
+// `IDLibretto` of the archived book whose `agg` holds it.
+QString RigaArea(const RigaLibretto& riga, std::optional<qint64> origine = std::nullopt);
+// The row back from its text, and the archived book its mark names into `origine` when given.
+// A text stored before the fields were coded may hold a TAB of a record's own: what follows the
+// first TAB is the fields text, but for a last piece that is the mark alone, or the last two
+// the mark and a number.
+RigaLibretto RigaDaArea(const QString& testo, std::optional<qint64>* origine = nullptr);
+// The workspace text: every row followed by CR LF; the records from `agg` name the archived
+// book `origine` when it is known.
+QString TestoAreaLibretto(const std::vector<RigaLibretto>& righe,
+                          std::optional<qint64> origine = std::nullopt);
+// The rows of a workspace text; the empty piece after the last CR LF is no row. `origine`, when
+// given, gets the archived book that the records from `agg` name (none when none does).
+std::vector<RigaLibretto> RigheAreaLibretto(const QString& testo,
+                                            std::optional<qint64>* origine = nullptr);
 
 } // namespace gravo

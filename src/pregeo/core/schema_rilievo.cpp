@@ -23,6 +23,7 @@
 #include <future>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
@@ -266,7 +267,7 @@ void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>
     // command ends.
     db::Database& lavoro = *stato.DbLavoro;
     std::vector<RigaPuntoSchizzo> righe; // outlives the thread that reads it
-    db::Transazione transazione(lavoro);
+    std::optional<db::Transazione> transazione(std::in_place, lavoro);
     std::promise<const std::vector<RigaPuntoSchizzo>*> consegna;
     auto riempimento =
         std::async(std::launch::async, [&lavoro, punti = consegna.get_future()]() mutable {
@@ -286,6 +287,11 @@ void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>
     } consegnaPunti{consegna};
     righe = LeggiPuntiSchizzo(coordPreg);
     if (righe.empty()) {
+        // The table is given back as it was before the user is told: no box waits with the
+        // job's write transaction open.
+        consegnaPunti(nullptr);
+        riempimento.wait();
+        transazione.reset();
         interazione.messaggio(U(T::SenzaPunti).arg(QDir::toNativeSeparators(percorso)));
         return;
     }
@@ -319,7 +325,7 @@ void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>
             const DisegnoSchema disegno = std::move(d);
             const std::vector<RigaPuntoSchizzo> punti = std::move(righe);
         });
-    SostituisciDisegno(canale, percorso, [&transazione] { transazione.Commit(); });
+    SostituisciDisegno(canale, percorso, [&transazione] { transazione->Commit(); });
 
     if (!risolto.fiducialiMancanti.isEmpty())
         interazione.beep();

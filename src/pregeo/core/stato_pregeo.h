@@ -10,9 +10,9 @@ namespace gravo {
 
 struct StatoPregeo {
     // The row buffer of the book grid's copy, cut and paste (and of the points grid's): type
-    // code, TAB, fields text coded as the workspace codes it (a TAB in a record kept), and TAB
-    // "agg" for a record from PREGEO's `agg`; with several rows each followed by CR LF. Not
-    // the clipboard.
+    // code, TAB, fields text coded as the workspace codes it (a TAB in a record kept); with
+    // several rows each followed by CR LF. A record copied from PREGEO's `agg` comes without
+    // its mark: pasted, it is the book's own. Not the clipboard.
     QString RigheCopiate;
 };
 

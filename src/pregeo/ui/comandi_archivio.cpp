@@ -16,18 +16,20 @@
 
 #include <QDateTime>
 #include <QPlainTextEdit>
+#include <functional>
 
 namespace gravo {
 
 namespace {
 
 // Whether the book in the grid may be replaced: an empty grid always; a book it holds only
-// when the user says Yes, whether or not it was changed since it was restored.
-bool PuoSostituire(const Pregeo8& finestra, Interazione& interazione) {
+// when the user says Yes, whether or not it was changed since it was restored. `domanda`
+// gives the question, told whether the book was changed.
+bool PuoSostituire(const Pregeo8& finestra, Interazione& interazione,
+                   const std::function<QString(bool modificato)>& domanda) {
     if (finestra.LibrettoModificato())
-        return interazione.domanda(QString::fromUtf8(DomandaSostituisciLibretto));
-    return LibrettoVuoto(finestra.Lavori()->modello()) ||
-           interazione.domanda(QString::fromUtf8(DomandaSostituisciLibrettoPresente));
+        return interazione.domanda(domanda(true));
+    return LibrettoVuoto(finestra.Lavori()->modello()) || interazione.domanda(domanda(false));
 }
 
 bool ApriFile(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione) {
@@ -41,9 +43,14 @@ bool ApriFile(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione
         interazione.messaggio(MessaggioFileSenzaRecord(percorso, letto.scarti));
         return false;
     }
-    if (!PuoSostituire(finestra, interazione))
+    const auto domanda = [&](bool modificato) {
+        return DomandaSostituisciConFile(
+            modificato, percorso, static_cast<qsizetype>(letto.righe.size()), letto.scarti.size());
+    };
+    if (!PuoSostituire(finestra, interazione, domanda))
         return false;
     MettiLibrettoInGriglia(finestra.Lavori()->modello(), letto.righe);
+    finestra.setOrigineAggiunte(std::nullopt);
     if (!letto.scarti.isEmpty())
         interazione.messaggio(MessaggioRigheScartate(percorso, letto.scarti));
     if (!letto.fuoriForma.isEmpty())
@@ -59,9 +66,14 @@ bool ApriArchiviato(Pregeo8& finestra, StatoProgramma& stato, Interazione& inter
             QStringLiteral("Il libretto scelto non è più nell'archivio di PREGEO."));
         return false;
     }
-    if (!PuoSostituire(finestra, interazione))
+    const auto domanda = [](bool modificato) {
+        return QString::fromUtf8(modificato ? DomandaSostituisciLibretto
+                                            : DomandaSostituisciLibrettoPresente);
+    };
+    if (!PuoSostituire(finestra, interazione, domanda))
         return false;
     MettiLibrettoInGriglia(finestra.Lavori()->modello(), libro->righe);
+    finestra.setOrigineAggiunte(id);
     finestra.DatiElab()->setPlainText(
         libro->elaborazione.isEmpty() ? QString() : libro->elaborazione.join(u'\n') + u'\n');
     MettiPuntiInGriglia(finestra.CoordPreg()->modello(), PuntiDelLibretto(*libro));
@@ -78,6 +90,19 @@ bool ApriArchiviato(Pregeo8& finestra, StatoProgramma& stato, Interazione& inter
 
 } // namespace
 
+QString DomandaSostituisciConFile(bool modificato, const QString& percorso, qsizetype record,
+                                  qsizetype scartate) {
+    const QString domanda =
+        modificato ? QStringLiteral("Il libretto in griglia è stato modificato: sostituirlo con "
+                                    "quello del file %1?")
+                   : QStringLiteral("Sostituire il libretto in griglia con quello del file %1?");
+    return domanda.arg(percorso) +
+           QStringLiteral("\nRecord letti: %1; righe non lette, che non sono record del "
+                          "libretto: %2.")
+               .arg(record)
+               .arg(scartate);
+}
+
 bool AcquisisciLetture(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione) {
     if (!interazione.domanda(QString::fromUtf8(DomandaAcquisizioneLetture)))
         return false;
@@ -86,6 +111,7 @@ bool AcquisisciLetture(Pregeo8& finestra, StatoProgramma& stato, Interazione& in
         const LibrettoDaLetture libretto =
             CostruisciLibrettoDaLetture(*stato.DbLavoro, stato.ModoCalcolo);
         MettiLibrettoInGriglia(finestra.Lavori()->modello(), libretto.righe);
+        finestra.setOrigineAggiunte(std::nullopt);
         if (const QString messaggio = MessaggioLibrettoDaLetture(libretto); !messaggio.isEmpty())
             interazione.messaggio(messaggio);
         return true;
@@ -116,8 +142,8 @@ void CreaLibretto(Pregeo8& finestra, StatoProgramma& stato, Interazione& interaz
     }
     try {
         // A book that cannot be stored is refused before the user is asked about it.
-        const LibrettoDaSalvare libretto =
-            PreparaLibrettoDaSalvare(RigheDelLibretto(finestra.Lavori()->modello()));
+        const LibrettoDaSalvare libretto = PreparaLibrettoDaSalvare(
+            RigheDelLibretto(finestra.Lavori()->modello()), finestra.OrigineAggiunte());
         const QString natura = interazione.domanda(QString::fromUtf8(DomandaModestaEntita))
                                    ? QStringLiteral("M")
                                    : QStringLiteral("S");

@@ -5,6 +5,8 @@
 // were.
 #pragma once
 
+#include <QString>
+
 namespace gravo {
 
 class Interazione;
@@ -18,6 +20,11 @@ inline constexpr auto DomandaSostituisciLibretto =
     "Il libretto in griglia è stato modificato: sostituirlo con quello scelto?";
 inline constexpr auto DomandaSostituisciLibrettoPresente =
     "Sostituire il libretto in griglia con quello scelto?";
+// The same questions before a book read from a field-book file: they name the file, how many
+// records it gave and how many of its lines were left out, so that the user answers knowing
+// what was chosen (a file that is no book may still give a few lines that read as records).
+QString DomandaSostituisciConFile(bool modificato, const QString& percorso, qsizetype record,
+                                  qsizetype scartate);
 
 // True when the book grid was replaced.
 bool AcquisisciLetture(Pregeo8& finestra, StatoProgramma& stato, Interazione& interazione);

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <vector>
 
 namespace gravo {
 
@@ -80,18 +81,24 @@ void ImportaDaDxf(Pregeo8& finestra, const StatoProgramma& stato, Interazione& i
 
 // The grid's points as the theme `letture`, labelled as large as the sketch's own points (the
 // drawing's text size of tab "DXF"), then the sketch's themes again. The map lets go of its
-// layers first; a failure still loads the themes, the old `letture` left whole.
+// layers first; the text and its shapefile go in place together, and a failure still loads
+// the themes, the old `letture` left whole.
 void GraficizzaPunti(Pregeo8& finestra, const StatoProgramma& stato) {
     const QString cartella = CartellaShape(stato.CartellaProgramma);
     const float altezzaTesto =
         static_cast<float>(Val(NormalizzaNumero(finestra.Testo(Pregeo8::DimensioneTesto))));
     finestra.Map1()->RimuoviTutti();
     try {
-        RiordinaCartellaShape(cartella);
-        ScriviFileTesto(QDir(cartella).filePath(QString::fromLatin1(TestoLettureNavig)),
-                        TestoLetture(Navig(finestra), altezzaTesto));
-        ScriviShpPunti(cartella, QString::fromLatin1(TestoLettureNavig),
-                       QString::fromLatin1(TemaLetture));
+        const ScritturaTemi scrittura(cartella);
+        ScritturaTesto testo(QDir(cartella).filePath(QString::fromLatin1(TestoLettureNavig)));
+        for (const QString& riga : TestoLetture(Navig(finestra), altezzaTesto))
+            testo.scriviRiga(riga);
+        const ShapefileTema shapefile =
+            PreparaShpPunti(cartella, testo, QString::fromLatin1(TemaLetture));
+        std::vector<ScritturaFile*> insieme{&testo.file()};
+        for (const auto& file : shapefile.file)
+            insieme.push_back(file.get());
+        ConfermaTemi(scrittura, insieme);
     } catch (const std::exception&) {
         finestra.CaricaTemi();
         throw;

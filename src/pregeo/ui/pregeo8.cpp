@@ -375,7 +375,7 @@ void Pregeo8::Carica() {
         db::Database& lavoro = *stato_.DbLavoro;
         VerificaDBpregeo8(lavoro);
         if (const std::optional<AreaLavoro> area = LetturaAreaLavoro(lavoro)) {
-            RipristinaLibrettoArea(lavori_->modello(), area->libretto);
+            origineAggiunte_ = RipristinaLibrettoArea(lavori_->modello(), area->libretto);
             datiElab_->setPlainText(area->elaborazione.value_or(QString()));
             RipristinaGrigliaArea(coordPreg_->modello(), area->coordinate);
             RipristinaGrigliaArea(navig_->modello(), area->letture);
@@ -533,7 +533,7 @@ bool Pregeo8::SalvaAreaLavoro() {
     try {
         const QString elaborazione = datiElab_->toPlainText();
         const AreaLavoro area{
-            TestoLibrettoArea(lavori_->modello()),
+            TestoLibrettoArea(lavori_->modello(), origineAggiunte_),
             elaborazione.isEmpty() ? std::nullopt : std::optional<QString>(elaborazione),
             TestoGrigliaArea(coordPreg_->modello()), TestoGrigliaArea(navig_->modello())};
         ScritturaAreaLavoro(*stato_.DbLavoro, area);

@@ -20,6 +20,7 @@
 #include "pregeo/core/comandi_libretto.h"
 
 #include <QString>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -70,6 +71,11 @@ public:
     bool LibrettoModificato() const { return librettoModificato_; }
     // A command outside the window changed the book.
     void SegnaLibrettoModificato() { librettoModificato_ = true; }
+    // The archived book (its `IDLibretto`) whose `agg` holds the rows marked "agg": set when a
+    // book opens from PREGEO's archive, kept with the workspace; none for a book built here or
+    // read from a file.
+    std::optional<qint64> OrigineAggiunte() const { return origineAggiunte_; }
+    void setOrigineAggiunte(std::optional<qint64> libretto) { origineAggiunte_ = libretto; }
 
     // The survey sketch's themes of the folder `shape` on the map, "Label" pressed.
     void CaricaTemi();
@@ -121,6 +127,7 @@ private:
     QPrinter* stampante_ = nullptr;
     QString disegnoSfondo_; // the map's background drawing, removed by the next one
     bool librettoModificato_ = false;
+    std::optional<qint64> origineAggiunte_;
     bool chiusa_ = false; // the closing steps have run
 };
 

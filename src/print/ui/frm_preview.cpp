@@ -12,7 +12,9 @@
 #include "print/ui/immagine_pagina.h"
 #include "print/ui/scorri_pagine.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -46,7 +48,35 @@ QScrollBar* BarraScorrimento(Qt::Orientation verso, const char* nome, QWidget* p
     barra->setFocusPolicy(Qt::NoFocus);
     return barra;
 }
+
+// The PDF file the dialog is set to print into; empty when it prints on paper.
+QString FileDelDialogo(const QPrintDialog& dialogo) {
+    const auto* nome = dialogo.findChild<QLineEdit*>(QStringLiteral("filename"));
+    return nome && nome->isEnabled() ? nome->text() : QString();
+}
+
+// Where the printer's document goes: kept before the print dialog, put back after it.
+struct UscitaStampante {
+    explicit UscitaStampante(const QPrinter& stampante)
+        : formato(stampante.outputFormat()), file(stampante.outputFileName()),
+          nome(stampante.printerName()) {}
+    void ripristina(QPrinter& stampante) const {
+        if (stampante.outputFormat() == formato && stampante.outputFileName() == file)
+            return;
+        stampante.setOutputFileName(file);
+        if (formato == QPrinter::NativeFormat)
+            stampante.setPrinterName(nome);
+    }
+    QPrinter::OutputFormat formato;
+    QString file;
+    QString nome;
+};
 } // namespace
+
+QString TestoSostituirePdf(const QString& file) {
+    return QStringLiteral("Il file ") + QDir::toNativeSeparators(file) +
+           QStringLiteral(" esiste già. Confermi la sostituzione?");
+}
 
 frmPreview::frmPreview(LavoroStampa& lavoro, StampanteQt& stampante, Interazione& interazione,
                        QWidget* parent)
@@ -213,25 +243,50 @@ void frmPreview::keyReleaseEvent(QKeyEvent* evento) {
 
 void frmPreview::ComandoStampa() {
     QPrinter& stampante = stampante_.stampante();
-    QPrintDialog dialogo(&stampante, this);
-    dialogo.setWindowTitle(QString::fromUtf8(TitoloOpzioniStampa));
-    dialogo.setMinMax(1, conteggio_);
-    stampante.setPrintRange(QPrinter::AllPages);
-    stampante.setFromTo(1, conteggio_);
-    dialogo.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialogo.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dialogo.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
-    // The dialog would propose "print.pdf" in the home folder: a report belongs beside its
-    // job. The name goes in once the dialog shows, after it has filled its own fields.
-    if (!fileProposto_.isEmpty() && stampante.outputFileName().isEmpty())
-        QTimer::singleShot(0, &dialogo, [&dialogo, this] {
-            if (auto* nome = dialogo.findChild<QLineEdit*>(QStringLiteral("filename")))
-                nome->setText(QDir::toNativeSeparators(fileProposto_));
-        });
-    if (dialogo.exec() != QDialog::Accepted)
-        return;
-    StampaPagineScelte();
+    // A PDF chosen in the dialog is for this print alone: the next print proposes its own file
+    // again, and a report printed straight to the printer never lands in this one's file.
+    const UscitaStampante uscita(stampante);
+    bool scelto = false;
+    {
+        QPrintDialog dialogo(&stampante, this);
+        dialogo.setWindowTitle(QString::fromUtf8(TitoloOpzioniStampa));
+        dialogo.setMinMax(1, conteggio_);
+        stampante.setPrintRange(QPrinter::AllPages);
+        stampante.setFromTo(1, conteggio_);
+        dialogo.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dialogo.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        dialogo.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        dialogo.setOption(QAbstractPrintDialog::PrintToFile, true);
+        // The dialog would propose the last PDF, or "print.pdf" in the home folder: a report
+        // belongs beside its job. The name goes in once the dialog shows, after it has filled
+        // its own fields.
+        if (!fileProposto_.isEmpty())
+            QTimer::singleShot(0, &dialogo, [&dialogo, this] {
+                if (auto* nome = dialogo.findChild<QLineEdit*>(QStringLiteral("filename")))
+                    nome->setText(QDir::toNativeSeparators(fileProposto_));
+            });
+        // The question before an existing PDF is replaced is the program's, asked while the
+        // dialog is open: "No" leaves it open to choose another name. The dialog's own checks
+        // still run for paper, a new file or a folder, and everywhere when its question cannot
+        // be taken over.
+        auto* tasti = dialogo.findChild<QDialogButtonBox*>();
+        if (tasti &&
+            QObject::disconnect(tasti, SIGNAL(accepted()), &dialogo, SLOT(_q_checkFields()))) {
+            connect(tasti, &QDialogButtonBox::accepted, &dialogo, [this, &dialogo] {
+                const QFileInfo file(FileDelDialogo(dialogo));
+                if (file.fileName().isEmpty() || !file.exists() || file.isDir()) {
+                    QMetaObject::invokeMethod(&dialogo, "_q_checkFields");
+                    return;
+                }
+                if (interazione_.domanda(TestoSostituirePdf(file.filePath())))
+                    dialogo.accept();
+            });
+        }
+        scelto = dialogo.exec() == QDialog::Accepted;
+    }
+    if (scelto)
+        StampaPagineScelte();
+    uscita.ripristina(stampante);
 }
 
 void frmPreview::StampaPagineScelte() {

@@ -2,8 +2,9 @@
 // will look on paper. The page scroller, PageUp and PageDown move between pages; a click on the
 // page doubles it around the clicked point and the next click shows it whole again; the scroll
 // bars move it. "Stampa ..." prints all pages or a range through the print dialog (which also
-// prints to PDF) and closes the window. Closing deletes the job's page files. The pages are
-// kept by the job's page files alone.
+// prints to PDF, asking before it replaces a file; the printer goes back to its own output
+// afterwards) and closes the window. Closing deletes the job's page files. The pages are kept
+// by the job's page files alone.
 #pragma once
 
 #include "platform/stampante/anteprima_qt.h"
@@ -27,6 +28,9 @@ inline constexpr auto TitoloAnteprima = "Anteprima di Stampa";
 inline constexpr auto TitoloOpzioniStampa = "Opzioni di stampa";
 inline constexpr auto TestoNessunaPagina = "Nessuna pagina da stampare.";
 
+// The question before a print replaces an existing PDF.
+QString TestoSostituirePdf(const QString& file);
+
 class frmPreview : public QDialog {
     Q_OBJECT
 public:
@@ -45,8 +49,8 @@ public:
     // the error box and leaves the window open on its page.
     void StampaPagineScelte();
 
-    // Where the print dialog proposes to print into a PDF: the job's folder and base name.
-    // Empty (no job open) leaves the dialog's own proposal.
+    // Where the print dialog proposes to print into a PDF, at every print: the job's folder and
+    // base name. Empty (no job open) leaves the dialog's own proposal.
     void ProponiFile(const QString& percorso) { fileProposto_ = percorso; }
 
     void done(int esito) override;

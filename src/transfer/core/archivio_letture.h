@@ -4,6 +4,7 @@
 
 #include "transfer/core/destinazione_letture.h"
 
+#include <QList>
 #include <QSet>
 
 namespace gravo {
@@ -23,6 +24,8 @@ public:
         // user finds of the file in the job.
         int righeStazione = 0;
         int righeLettura = 0;
+        // The lines whose last text, after their last "|", was left out (SegnalaTestoNonLetto).
+        QList<int> testoNonLetto;
     };
 
     // `modoCalcolo` is the job's calculation mode ("R" reduces readings as they are stored);
@@ -40,6 +43,7 @@ public:
     // takes the key of a station's own row: an empty point name kept empty is stored as "*".
     void ScriviRigaLettura(const LetturaStrumento& lettura, const RegoleLettore& regole) override;
 
+    void SegnalaTestoNonLetto(int riga) override { conteggi_.testoNonLetto.append(riga); }
     const Conteggi& conteggi() const { return conteggi_; }
 
 private:

@@ -16,6 +16,9 @@ public:
     // One reading, under the reader's rules.
     virtual void ScriviRigaLettura(const LetturaStrumento& lettura,
                                    const RegoleLettore& regole) = 0;
+    // A line of the file whose text after its last "|" holds a value the format reads by
+    // position yet leaves out, since it has no "|" of its own: named to the user afterwards.
+    virtual void SegnalaTestoNonLetto(int riga) { (void)riga; }
 };
 
 } // namespace gravo

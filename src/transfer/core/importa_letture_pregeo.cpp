@@ -9,6 +9,8 @@
 #include "transfer/core/lettore_pregeo.h"
 #include "transfer/core/lettori_registratore.h"
 
+#include <QDir>
+#include <QStringList>
 #include <cassert>
 
 namespace gravo {
@@ -36,6 +38,8 @@ void ImportaPregeo(StatoProgramma& stato, Interazione& interazione, const QStrin
     }
     if (conteggi.stazioni == 0 && conteggi.letture == 0)
         interazione.messaggio(TestoFileSenzaLetture(percorso, lettore.formato));
+    if (!conteggi.testoNonLetto.isEmpty())
+        interazione.messaggio(TestoNonLettoPregeo(percorso, conteggi.testoNonLetto));
 }
 
 LettoreRegistratore LettorePregeo(const char* formato, FunzioneLettore leggi) {
@@ -52,6 +56,16 @@ void DatiPregeo(StatoProgramma& stato, Interazione& interazione,
 }
 
 } // namespace
+
+QString TestoNonLettoPregeo(const QString& percorso, const QList<int>& righe) {
+    QStringList numeri;
+    for (const int riga : righe)
+        numeri.append(QString::number(riga));
+    return QStringLiteral("Nel file %1 il testo dopo l'ultimo \"|\" non è stato letto alle "
+                          "righe %2: una distanza o una nota scritta lì senza il suo \"|\" "
+                          "manca nelle letture importate.")
+        .arg(QDir::toNativeSeparators(percorso), numeri.join(QStringLiteral(", ")));
+}
 
 QString DomandaPregeo(const QString& lavoro) {
     return QStringLiteral("Confermi l'aggiunta delle letture al lavoro ") + lavoro +

@@ -2,6 +2,7 @@
 // PREGEO field book, confirm, and add its stations and readings to the open job.
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace gravo {
@@ -15,6 +16,8 @@ inline constexpr auto CartellaDatiPregeo = "C:\\PREGEO\\DATI";
 
 // "Confermi l'aggiunta delle letture al lavoro ...?"
 QString DomandaPregeo(const QString& lavoro);
+// After an import: the lines of the book whose text after the last "|" was not read.
+QString TestoNonLettoPregeo(const QString& percorso, const QList<int>& righe);
 
 // The menu commands, with a job open (`DbLavoro`): the file chooser, then the import of the
 // chosen book. A cancel does nothing.
@@ -23,7 +26,8 @@ void DatiPreg8(StatoProgramma& stato, Interazione& interazione);
 
 // Ask, then read the book into `Punti_battuti` in one transaction: on a failure the error box
 // names the line and says that nothing was imported, and the table is as it was. A book with
-// no station and no reading is reported.
+// no station and no reading is reported, and so are the lines of a PREGEO 7 book whose text
+// after the last "|", where one of the fields read stands, was left out.
 void ImportaLetturePregeo7(StatoProgramma& stato, Interazione& interazione,
                            const QString& percorso);
 void ImportaLetturePregeo8(StatoProgramma& stato, Interazione& interazione,

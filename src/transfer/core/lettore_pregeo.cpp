@@ -49,34 +49,36 @@ QString Campi(int numero) {
     return numero == 1 ? QStringLiteral("1 campo") : QStringLiteral("%1 campi").arg(numero);
 }
 
-// A station or reading record whose field count its format does not have, or that goes on
-// after its last "|", was cut or is another record: read by its separators it would put a
-// zenith where the distance goes, or a distance in the note.
-void ControllaForma(const Record& r, bool pregeo8) {
+// PREGEO 8 tells its reading forms apart by their field count alone: a station or reading
+// record of another count, or that goes on after its last "|", was cut or is another record,
+// and read by its separators it would put a zenith where the distance goes, or a distance in
+// the note.
+void ControllaForma(const Record& r) {
     const bool stazione = r.tipo() == 1.0;
     const int campi = r.campi();
     const QString coda = r.coda().trimmed();
-    bool ammessa = false;
-    QString forme;
-    if (stazione) {
-        ammessa = pregeo8 ? campi == 3 : campi >= 1 && campi <= 3;
-        forme = pregeo8 ? QStringLiteral("le stazioni del libretto ne hanno 3")
-                        : QStringLiteral("le stazioni del libretto ne hanno da 1 a 3");
-    } else {
-        // A PREGEO 7 reading without a note may end at its distance.
-        ammessa = pregeo8 ? campi >= 4 && campi <= 6 : campi == 3 || campi == 4;
-        forme = pregeo8 ? QStringLiteral("le letture del libretto ne hanno 4, 5 o 6")
-                        : QStringLiteral("le letture del libretto di PREGEO 7 ne hanno 3 o 4");
-    }
-    if (ammessa && coda.isEmpty())
+    if (coda.isEmpty() && (stazione ? campi == 3 : campi >= 4 && campi <= 6))
         return;
     QString testo =
         (stazione ? QStringLiteral("la stazione ha ") : QStringLiteral("la lettura ha ")) +
         Campi(campi);
     if (!coda.isEmpty())
         testo += QStringLiteral(" e \"") + coda + QStringLiteral("\" dopo l'ultimo \"|\"");
-    throw Errore(ErroreStruttura, testo + QStringLiteral(": ") + forme +
-                                      QStringLiteral(", ciascuno seguito da \"|\""));
+    throw Errore(ErroreStruttura,
+                 testo + QStringLiteral(": ") +
+                     (stazione ? QStringLiteral("le stazioni del libretto ne hanno 3")
+                               : QStringLiteral("le letture del libretto ne hanno 4, 5 o 6")) +
+                     QStringLiteral(", ciascuno seguito da \"|\""));
+}
+
+// PREGEO 7 has one form, read by place: a station's identifier in field 1, a reading's point,
+// direction, distance and note in fields 1 to 4, whatever the line holds after them, and a
+// field the line does not reach is empty. Text after the last "|" is not read; where it stands
+// in the place of one of those fields (a distance or a note that lost its "|") the reading
+// goes in without it, and the line is named to the user.
+bool TestoNonLetto(const Record& r) {
+    const int campiLetti = r.tipo() == 1.0 ? 1 : 4;
+    return r.campi() < campiLetti && !r.coda().trimmed().isEmpty();
 }
 
 QString TreDecimali(double valore) {
@@ -131,12 +133,20 @@ void LeggiPregeo(const QString& percorso, DestinazioneLetture& destinazione, boo
     for (const RigaTesto& riga : LeggiFileTesto(percorso)) {
         const Record record(riga.testo);
         AllaPosizione(PosizioneRiga(riga.numero), [&] {
-            if (record.tipo() == 1.0 || record.tipo() == 2.0)
-                ControllaForma(record, pregeo8);
+            // A reading is looked at only under a station: one before the first, or under a
+            // station without a name, is passed over whatever its shape.
+            const auto esamina = [&] {
+                if (pregeo8)
+                    ControllaForma(record);
+                else if (TestoNonLetto(record))
+                    destinazione.SegnalaTestoNonLetto(riga.numero);
+            };
             if (record.tipo() == 1.0) {
+                esamina();
                 stazione = record.nome(1);
                 destinazione.ScriviRigaStazione(stazione, pregeo8 ? record.numero(2) : QString());
             } else if (record.tipo() == 2.0 && !stazione.isEmpty()) {
+                esamina();
                 LetturaStrumento lettura =
                     pregeo8 ? LetturaPregeo8(record) : LetturaPregeo7(record);
                 lettura.stazione = stazione;

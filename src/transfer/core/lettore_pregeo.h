@@ -16,16 +16,20 @@ class Interazione;
 // read with no height difference when the reading has no zenith, and neither without a
 // distance.
 //
-// Both readers end the import (Errore, naming the line) at a station or reading record of a
-// field count its format does not have, or with text after its last "|": such a line was cut
-// or belongs to another record, and read by its separators would store a zenith as the
-// distance or the distance as the note. Numbers are handed over whole, for the store's rule.
+// The import ends (Errore, naming the line) at a station or reading record of a field count
+// this format does not have, or with text after its last "|": such a line was cut or belongs
+// to another record, and read by its separators would store a zenith as the distance or the
+// distance as the note. Readings before the first station are passed over unread, as every
+// record of another type, in both books. Numbers are handed over whole, for the store's rule.
 void LeggiPregeo8(const QString& percorso, DestinazioneLetture& destinazione,
                   Interazione& interazione);
 
-// A PREGEO 7 book: station records (one to three fields) without instrument height, readings
-// of direction, horizontal distance and note (four fields, three without the note), stored as level sights (zenith angle 100
-// gon) in mode "I" and with an empty height difference in mode "R".
+// A PREGEO 7 book: station records without instrument height, readings of point, direction,
+// horizontal distance and note, fields 1 to 4 whatever the line holds after them (those the
+// line lacks are empty), stored as level sights (zenith angle 100 gon) in mode "I" and with an
+// empty height difference in mode "R". No line is refused for its shape: text after the last
+// "|" is not read, and where it stands in the place of one of those fields (a distance or a
+// note cut from its "|") the line is handed to SegnalaTestoNonLetto.
 void LeggiPregeo7(const QString& percorso, DestinazioneLetture& destinazione,
                   Interazione& interazione);
 

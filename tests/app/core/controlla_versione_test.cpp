@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 
 namespace gravo {
 namespace {
@@ -216,6 +218,26 @@ TEST_F(ControllaVersioneTest, LavoroApertoInUnAltraCopiaNonSiConverte) {
     EXPECT_FALSE(Esiste("Lotto7.BAK"));
 }
 
+// While the rebuild puts its files in place it holds the job alone: a copy opening the job then
+// finds it busy. Afterwards the job is held shared again, as any open job.
+TEST_F(ControllaVersioneTest, LaRicostruzioneTieneIlLavoroDaSola) {
+    Crea({QStringLiteral("4.00"), false});
+    Apri();
+    stato.PresaLavoro = BloccoFile(lavoro, BloccoFile::Modo::Condiviso);
+    ui.attendiDomanda(QString::fromUtf8(DomandaConversione), true);
+    std::optional<BloccoFile::Esito> durante;
+    Controlla([&](FaseConversione fase) {
+        if (fase == FaseConversione::VecchioInBackup)
+            durante = BloccoFile(lavoro, BloccoFile::Modo::Condiviso).esito();
+    });
+    EXPECT_EQ(durante, BloccoFile::Esito::Occupato);
+    EXPECT_TRUE(Esiste("Lotto7.BAK"));
+    ASSERT_TRUE(stato.PresaLavoro.Preso());
+    const BloccoFile altraCopia(lavoro, BloccoFile::Modo::Condiviso);
+    EXPECT_TRUE(altraCopia.Preso());
+    EXPECT_TRUE(stato.PresaLavoro.AltriUtenti());
+}
+
 TEST_F(ControllaVersioneTest, LavoroSenzaGravoRiceveLaVersione400ELUtente) {
     Crea({std::nullopt, true});
     Apri();
@@ -229,6 +251,8 @@ TEST_F(ControllaVersioneTest, LavoroSenzaGravoRiceveLaVersione400ELUtente) {
 TEST_F(ControllaVersioneTest, LavoroVersione400RicostruitoConIContatoriRinumerati) {
     Crea({QStringLiteral("4.00"), false});
     cartella.scrivi(QStringLiteral("lavori/Lotto7.BAK"), "copia precedente");
+    // Shared with the group: the rebuilt job stays so.
+    ASSERT_EQ(::chmod(QFile::encodeName(lavoro).constData(), 0640), 0);
     Apri();
     ui.attendiDomanda(QString::fromUtf8(DomandaConversione), true);
     Controlla();
@@ -236,6 +260,9 @@ TEST_F(ControllaVersioneTest, LavoroVersione400RicostruitoConIContatoriRinumerat
     ASSERT_TRUE(stato.DbLavoro.has_value());
     EXPECT_EQ(stato.DbLavoro->Name(), lavoro);
     EXPECT_EQ(stato.PercorsoLavoro, lavoro);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(lavoro).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_FALSE(Esiste("mirtillo"));
     Database& db = *stato.DbLavoro;
     Recordset gravo = db.OpenRecordset(QStringLiteral("Gravo"));

@@ -12,6 +12,11 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gravo {
 namespace {
@@ -108,6 +113,17 @@ TEST_F(ManutenzioneLavoroTest, DuplicaRifiutaSeStessoEChiedePrimaDiSostituire) {
     EXPECT_TRUE(QFileInfo::exists(cartella.file("lavori/altro.dxf")));
 }
 
+// A scripted interaction that lets something else happen when the command first shows the
+// hourglass: a maintenance command does so once it holds the job alone.
+struct InterazioneConPausa : InterazioneScritta {
+    void cursoreAttesa() override {
+        InterazioneScritta::cursoreAttesa();
+        if (allaClessidra)
+            std::exchange(allaClessidra, {})();
+    }
+    std::function<void()> allaClessidra;
+};
+
 // Another copy of the program on the same machine: a program state of its own, with its own
 // scripted interaction and a frame without job windows, opening and maintaining jobs as the
 // program does.
@@ -119,7 +135,7 @@ struct AltraCopia : FinestraLavoro {
 
     StatoProgramma stato;
     ElencoRecenti recenti;
-    InterazioneScritta ui;
+    InterazioneConPausa ui;
     GestioneLavoro lavoro{stato, recenti, ui, *this, {}};
     ManutenzioneLavoro manutenzione{stato, ui, lavoro};
 };
@@ -190,6 +206,98 @@ TEST_F(ManutenzioneLavoroTest, UnLavoroApertoInUnAltraCopiaNonSiTogliePiu) {
     EXPECT_EQ(QDir(cartella.file("lavori")).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+QString RifiutoAltraCopia(const QString& percorso, const QString& azione) {
+    return "Il lavoro \"" + percorso + "\" è aperto in un'altra copia del programma: non " +
+           "può essere " + azione + " finché vi resta aperto. Chiuderlo nell'altra copia e " +
+           "riprovare.";
+}
+
+// Three copies of the program on one job. While the first compacts it, the second's opening
+// waits a moment, then says why it gives up, and the job is not open there. Once the compaction
+// is over the second opens it under its guard, so that the third cannot delete it.
+TEST_F(ManutenzioneLavoroTest, UnLavoroInManutenzioneAltroveNonSiApreSenzaGuardia) {
+    const QString percorso = lavoroCompleto("lavori", "rilievo");
+    AltraCopia prima;
+    AltraCopia seconda;
+    seconda.lavoro.ImpostaAttesaGuardia(std::chrono::milliseconds(100));
+
+    prima.ui.attendiFile(percorso);
+    prima.ui.allaClessidra = [&] {
+        seconda.ui.attendiFile(percorso);
+        seconda.ui.attendiMessaggio(
+            "Il lavoro \"" + percorso +
+            "\" non può essere aperto ora: un'altra copia del programma lo sta eliminando, "
+            "compattando, riparando o sostituendo. Riprovare tra qualche istante.");
+        seconda.lavoro.ApriLavoro();
+        EXPECT_EQ(seconda.stato.PercorsoLavoro, QString());
+        EXPECT_FALSE(seconda.stato.DbLavoro.has_value());
+        EXPECT_FALSE(seconda.stato.PresaLavoro.Preso());
+    };
+    prima.manutenzione.CompattaArchivio();
+    EXPECT_EQ(prima.ui.errori(), QStringList());
+    EXPECT_NE(cartella.leggi("lavori/rilievo.BAK"), "rilievo.BAK") << "compacted";
+    const QStringList file = fileIn("lavori");
+
+    seconda.ui.attendiFile(percorso);
+    seconda.lavoro.ApriLavoro();
+    ASSERT_EQ(seconda.stato.PercorsoLavoro, percorso);
+    EXPECT_TRUE(seconda.stato.PresaLavoro.Preso());
+
+    ui->attendiFile(percorso);
+    ui->attendiMessaggio(RifiutoAltraCopia(percorso, "eliminato"));
+    scegli(Menu::File, 3);
+    EXPECT_EQ(fileIn("lavori"), file);
+    EXPECT_EQ(prova::LetturePunti(*seconda.stato.DbLavoro).size(), 2);
+    EXPECT_EQ(seconda.ui.errori(), QStringList());
+    EXPECT_EQ(seconda.ui.attesePendenti(), 0);
+}
+
+// On a disk whose file system takes no locks there is no guard. The user is told so once for
+// each job, naming it, and the commands work as they did before there were guards: the
+// compaction, the repair, a duplicate over the job and its delete.
+TEST_F(ManutenzioneLavoroTest, SenzaBlocchiSiLavoraComePrimaDettoUnaVolta) {
+    const QString percorso = lavoroCompleto("lavori", "rilievo");
+    const QString altro = lavoro("altro.MDB", {{"S9", "altro"}});
+    const auto avviso = [](const QString& lavoro) {
+        return "Il lavoro \"" + lavoro +
+               "\" si trova su un disco che non gestisce i blocchi dei file (ad esempio una "
+               "cartella di rete senza il servizio dei blocchi): il programma non può sapere se è "
+               "aperto "
+               "anche in un'altra copia. Lo si usa come sempre, ma non va eliminato, compattato, "
+               "riparato né sostituito mentre un'altra copia lo tiene aperto.";
+    };
+    const BloccoFile::GuastoSimulato senzaBlocchi(ENOLCK);
+    const auto apriConAvviso = [&](const QString& lavoro) {
+        ui->attendiFile(lavoro);
+        ui->attendiMessaggio(avviso(lavoro));
+        scegli(Menu::File, 1);
+        ASSERT_EQ(stato().PercorsoLavoro, lavoro);
+    };
+
+    apriConAvviso(percorso);
+    apri(percorso);
+    ui->attendiFile(percorso);
+    scegli(Menu::File, 6);
+    EXPECT_EQ(stato().PercorsoLavoro, QString());
+    EXPECT_NE(cartella.leggi("lavori/rilievo.BAK"), "rilievo.BAK") << "compacted";
+    ui->attendiFile(percorso);
+    scegli(Menu::File, 5);
+    EXPECT_EQ(ui->ultimoStato(), "Ricostruito " + percorso + ": nessuna riga persa");
+
+    apriConAvviso(altro);
+    ui->attendiFile(percorso);
+    ui->attendiDomanda(DomandaSostituzione(percorso, FileDelLavoro(percorso)), true);
+    scegli(Menu::File, 2);
+    ASSERT_EQ(stato().PercorsoLavoro, percorso);
+    EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).keys(), QStringList({"S9"}));
+
+    ui->attendiFile(percorso);
+    ui->attendiDomanda(DomandaEliminazione(percorso, FileDelLavoro(percorso)), true);
+    scegli(Menu::File, 3);
+    EXPECT_EQ(stato().PercorsoLavoro, QString());
+    EXPECT_EQ(QDir(cartella.file("lavori")).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // A guard that a copy of the program left behind when it ended without closing the job (a
 // crash, a power cut) holds nothing: the job opens without a word and can be deleted.
 TEST_F(ManutenzioneLavoroTest, UnaGuardiaRimastaNonTrattieneIlLavoro) {
@@ -251,6 +359,77 @@ TEST_F(ManutenzioneLavoroTest, CompattazioneLasciaIlLavoroELaSuaCopiaBAK) {
     }
     EXPECT_TRUE(ui->stati().contains("Compattamento " + cartella.file("rilievo.BAK") + " su " +
                                      percorso + ", Prego attendere..."));
+}
+
+// The access rights and the group of a file, as the system reports them.
+std::pair<mode_t, gid_t> Permessi(const QString& file) {
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0) << file.toStdString();
+    return {info.st_mode & 07777, info.st_gid};
+}
+
+// Gives a file the rights `modo` and, where this user may, a group other than its own (any
+// group for the administrator, else one of the user's other groups).
+void Condividi(const QString& file, mode_t modo) {
+    const QByteArray nome = QFile::encodeName(file);
+    ASSERT_EQ(::chmod(nome.constData(), modo), 0);
+    std::vector<gid_t> gruppi(64);
+    const int quanti = ::getgroups(static_cast<int>(gruppi.size()), gruppi.data());
+    gruppi.resize(static_cast<size_t>(std::max(quanti, 0)));
+    if (::geteuid() == 0)
+        gruppi.push_back(4242);
+    for (const gid_t gruppo : gruppi)
+        if (gruppo != Permessi(file).second &&
+            ::chown(nome.constData(), static_cast<uid_t>(-1), gruppo) == 0)
+            break;
+    ASSERT_EQ(Permessi(file).first, modo);
+}
+
+// A job shared with a colleague or a backup user stays open to them: the compaction and the
+// repair put a new file in its place with the rights and group of the file it replaces, each
+// time, and the backup is the old file with its own.
+TEST_F(ManutenzioneLavoroTest, CompattazioneERiparazioneTengonoIPermessiDelLavoro) {
+    for (const auto& [voce, modo] : {std::pair{6, mode_t{0644}}, {6, 0640}, {5, 0644}, {5, 0604}}) {
+        SCOPED_TRACE(QString("voce %1, modo %2").arg(voce).arg(modo, 0, 8).toStdString());
+        const QString percorso =
+            lavoro(QString("rilievo%1_%2.MDB").arg(voce).arg(modo, 0, 8), {{"A", "uno"}});
+        Condividi(percorso, modo);
+        const auto prima = Permessi(percorso);
+        for (int volta = 1; volta <= 2; ++volta) {
+            ui->attendiFile(percorso);
+            scegli(Menu::File, voce);
+            EXPECT_EQ(Permessi(percorso), prima) << volta;
+            EXPECT_EQ(Permessi(FileCopiaRiserva(percorso)), prima) << volta;
+            EXPECT_EQ(prova::LetturePunti(percorso).size(), 1);
+        }
+    }
+}
+
+// A duplicate is open to whom its source is, file by file; a job it replaces keeps its own
+// rights.
+TEST_F(ManutenzioneLavoroTest, DuplicaTieneIPermessi) {
+    const QString sorgente = lavoroCompleto("lavori", "rilievo");
+    Condividi(sorgente, 0640);
+    Condividi(cartella.file("lavori/rilievo.out"), 0600);
+    const auto database = Permessi(sorgente);
+    const auto listato = Permessi(cartella.file("lavori/rilievo.out"));
+    QDir().mkpath(cartella.file("copie"));
+    apri(sorgente);
+    ui->attendiFile(cartella.file("copie/copia"));
+    scegli(Menu::File, 2);
+    ASSERT_EQ(stato().PercorsoLavoro, cartella.file("copie/copia.MDB"));
+    EXPECT_EQ(Permessi(cartella.file("copie/copia.MDB")), database);
+    EXPECT_EQ(Permessi(cartella.file("copie/copia.out")), listato);
+
+    const QString altro = lavoro("lavori/altro.MDB", {{"X", "altro"}});
+    Condividi(altro, 0604);
+    const auto sostituito = Permessi(altro);
+    ui->attendiFile(altro);
+    ui->attendiDomanda(DomandaSostituzione(altro, {altro}), true);
+    scegli(Menu::File, 2);
+    ASSERT_EQ(stato().PercorsoLavoro, altro);
+    EXPECT_EQ(Permessi(altro), sostituito);
+    EXPECT_EQ(Permessi(cartella.file("lavori/altro.out")), listato) << "new beside it";
 }
 
 TEST_F(ManutenzioneLavoroTest, RiparazioneEArchivioRiapertoAncheDopoUnErrore) {

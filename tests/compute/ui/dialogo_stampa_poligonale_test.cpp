@@ -14,10 +14,14 @@
 #include "support/stampa_qt.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -113,6 +117,104 @@ TEST_F(DialogoStampaPoligonaleTest, StampaDirettaNelPdf) {
     EXPECT_TRUE(pagine[5].contains(QStringLiteral("VERTICE - S1 -")));
     EXPECT_TRUE(pagine[9].contains(QStringLiteral("VERTICE - V2 -")));
     EXPECT_FALSE(dialogo.isVisible());
+}
+
+// Prints the report that `comando` previews through the preview's print dialog, on which
+// `nelDialogo` acts once the dialog shows; the preview is closed if it stays open. Any question
+// of the dialog's own is answered No and listed in `domandeDelDialogo`.
+void StampaDallAnteprima(const std::function<void()>& comando,
+                         const std::function<void(QPrintDialog*)>& nelDialogo,
+                         QStringList& domandeDelDialogo) {
+    std::unique_ptr<QTimer> dialogo;
+    std::unique_ptr<QTimer> domande;
+    const auto anteprima = QuandoModale<frmPreview>([&](frmPreview* finestra) {
+        dialogo = QuandoModale<QPrintDialog>([&](QPrintDialog* d) {
+            domande = QuandoModale<QMessageBox>([&](QMessageBox* m) {
+                domandeDelDialogo << m->text();
+                m->button(QMessageBox::No)->click();
+            });
+            QCoreApplication::processEvents(); // the dialog's fields are filled
+            nelDialogo(d);
+        });
+        finestra->findChild<QPushButton*>(QStringLiteral("Stampa"))->click();
+        if (finestra->isVisible())
+            finestra->reject();
+    });
+    comando();
+}
+
+QLineEdit* NomeFile(QPrintDialog* dialogo) {
+    return dialogo->findChild<QLineEdit*>(QStringLiteral("filename"));
+}
+
+void ConfermaDialogo(QPrintDialog* dialogo) {
+    dialogo->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+}
+
+// Every print's dialog proposes the job's own PDF, whatever the last print's file was; a PDF
+// that exists is replaced only after a question, and "No" leaves it as it was with the dialog
+// open. The printer goes back to its own output after each print, so a report printed
+// straight to it does not land in the last PDF.
+TEST_F(DialogoStampaPoligonaleTest, OgniStampaProponeIlPdfDelLavoroEChiedePrimaDiSostituire) {
+    ASSERT_TRUE(LettorePdfPresente()) << LettorePdfAssente;
+    const QString lavoroPdf = QDir::toNativeSeparators(cartella.file("123456.pdf"));
+    const QString poligonale = QDir::toNativeSeparators(cartella.file("poligonale.pdf"));
+    QStringList domandeDelDialogo;
+    QStringList proposti;
+    // The traverse report into a PDF named by the user.
+    const auto stampaPoligonale = [&] {
+        StampaPoligonale dialogo(TipoStampaPoligonale::TraFuoriCentro, stato, ui, stampante,
+                                 nullptr);
+        dialogo.show();
+        dialogo.Anteprima()->click();
+    };
+    StampaDallAnteprima(
+        stampaPoligonale,
+        [&](QPrintDialog* d) {
+            proposti << NomeFile(d)->text();
+            NomeFile(d)->setText(poligonale);
+            ConfermaDialogo(d);
+        },
+        domandeDelDialogo);
+    ASSERT_EQ(PaginePdf(poligonale), 10);
+    const QByteArray rapporto = cartella.leggi("poligonale.pdf");
+
+    // The field book: the job's name again; onto the traverse's PDF, No and then Yes.
+    const auto libretto = [&] { StampaLibrettoDalMenu(stato, ui, stampante, nullptr); };
+    for (const bool risposta : {false, true}) {
+        ui.attendiDomanda("Il file " + poligonale + " esiste già. Confermi la sostituzione?",
+                          risposta);
+        bool apertoDopo = false;
+        StampaDallAnteprima(
+            libretto,
+            [&](QPrintDialog* d) {
+                proposti << NomeFile(d)->text();
+                NomeFile(d)->setText(poligonale);
+                ConfermaDialogo(d);
+                apertoDopo = d->isVisible();
+                if (apertoDopo)
+                    d->reject();
+            },
+            domandeDelDialogo);
+        EXPECT_EQ(apertoDopo, !risposta);
+        if (!risposta) {
+            EXPECT_EQ(cartella.leggi("poligonale.pdf"), rapporto);
+        }
+    }
+    EXPECT_EQ(proposti, QStringList({lavoroPdf, lavoroPdf, lavoroPdf}));
+    EXPECT_EQ(domandeDelDialogo, QStringList());
+    EXPECT_TRUE(TestoPdf(poligonale).contains(QStringLiteral("LIBRETTO DI CAMPAGNA")));
+    EXPECT_FALSE(QFile::exists(lavoroPdf));
+
+    // Straight to the printer: its own output, not the last PDF.
+    EXPECT_EQ(stampante.outputFileName(), cartella.file("stampa.pdf"));
+    const QByteArray dopoLibretto = cartella.leggi("poligonale.pdf");
+    StampaPoligonale dialogo(TipoStampaPoligonale::TraFuoriCentro, stato, ui, stampante, nullptr);
+    dialogo.show();
+    dialogo.Stampa()->click();
+    EXPECT_EQ(PaginePdf(cartella.file("stampa.pdf")), 10);
+    EXPECT_EQ(cartella.leggi("poligonale.pdf"), dopoLibretto);
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
 }
 
 // The messages shown, whatever they say; the scripted part is not used.

@@ -74,7 +74,7 @@ TEST(EditPuntiDatiTest, RigheIncollateDaFoglioDiCalcolo) {
               std::vector<QStringList>({{"P1", "m", "1234.56", "1234.5", "2.5", "7"}}));
     EXPECT_EQ(RigheIncollate("P1;1,5;2,5;9\r\n", 3),
               std::vector<QStringList>({{"P1", "1,5", "2.5"}}))
-        << "the coordinates window: X as copied, Y normalised";
+        << "by default fields 1 and 2 as copied, the later ones as numbers";
     EXPECT_TRUE(RigheIncollate("", 6).empty());
     // A copy whose lines end in LF alone is cut into its lines all the same.
     EXPECT_EQ(RigheIncollate("P1;m;1,5\nP2;n;2\n", 3),

@@ -20,7 +20,8 @@ TEST(EditorCellaTest, InizioDellaModificaSecondoTastoEColonna) {
         {TipoColonna::Numero, 32, "1.3", "1.3", 3},  // double click
         {TipoColonna::Numero, '7', "1.3", "7", 1},   // a digit replaces the text
         {TipoColonna::Numero, '-', "", "-", 1},
-        {TipoColonna::Numero, 'a', "1.3", "", 0}, // a letter only opens the editor
+        {TipoColonna::Numero, ',', "1.3", ".", 1}, // the decimal point the key filter puts
+        {TipoColonna::Numero, 'a', "1.3", "", 0},  // a letter only opens the editor
         {TipoColonna::Testo, 'a', "S1", "a", 1},
         {TipoColonna::Testo, 0, "S1", "S1", 2},
     };
@@ -69,7 +70,7 @@ TEST(EditorCellaTest, FiltroDeiTastiPerTipoDiColonna) {
 }
 
 // One rule for a number cell, on paste as on save: what NumeroLeggibile reads, a spreadsheet's
-// thousands separators taken out of a pasted value.
+// thousands separators taken out of a pasted value, "." its decimal point.
 TEST(EditorCellaTest, NumeriIncollatiEMemorizzati) {
     struct Caso {
         TipoColonna tipo;
@@ -79,9 +80,10 @@ TEST(EditorCellaTest, NumeriIncollatiEMemorizzati) {
         std::optional<QString> atteso;
     };
     const Caso casi[] = {
-        {TipoColonna::Numero, "1.234,56", "", 0, 0, "1234,56"},
+        {TipoColonna::Numero, "1.234,56", "", 0, 0, "1234.56"},
         {TipoColonna::Numero, "1,234.56\r\n", "", 0, 0, "1234.56"}, // a copied cell's line end
-        {TipoColonna::Numero, " 12,5\t", "", 0, 0, "12,5"},
+        {TipoColonna::Numero, " 12,5\t", "", 0, 0, "12.5"},
+        {TipoColonna::Numero, "3", "1,5", 3, 0, "1.53"},     // a stored comma goes too
         {TipoColonna::Numero, "34", "1.2", 1, 1, "1342"},    // over the selected "."
         {TipoColonna::Numero, "-", "5", 1, 0, std::nullopt}, // "5-"
         {TipoColonna::Numero, "abc", "", 0, 0, std::nullopt},

@@ -276,13 +276,13 @@ TEST_F(EditPoligTest, SoloNumeriNelleCelleNumeriche) {
     editor->TxtEdit()->clear();
     QGuiApplication::clipboard()->setText("1.234,5\r\n");
     QTest::keyClick(editor->TxtEdit(), Qt::Key_Insert, Qt::ShiftModifier);
-    EXPECT_EQ(editor->TxtEdit()->text(), "1234,5") << "the decimal comma kept, as typed";
+    EXPECT_EQ(editor->TxtEdit()->text(), "1234.5") << "the decimal comma as the point";
     QGuiApplication::clipboard()->setText("-");
     ui.attendiMessaggio("Riga 2, colonna \"H.strum.\": \"-\" non è un numero.");
     QTest::keyClick(editor->TxtEdit(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(editor->TxtEdit()->text(), "1234,5") << "\"1234,5-\" refused whole";
+    EXPECT_EQ(editor->TxtEdit()->text(), "1234.5") << "\"1234.5-\" refused whole";
     QTest::keyClick(editor->TxtEdit(), Qt::Key_Return);
-    EXPECT_EQ(griglia().TextMatrix(2, 2), "1234,5");
+    EXPECT_EQ(griglia().TextMatrix(2, 2), "1234.5");
 
     db().Execute("UPDATE Poligonale SET A_Distanza = '.' WHERE Vertice = 'S1'");
     ui.attendiDomanda("Confermi aggiornamento poligonale?", false);

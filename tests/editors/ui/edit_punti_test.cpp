@@ -219,6 +219,18 @@ TEST_F(EditPuntiTest, InvioInFondoEIncolla) {
               "P1|1.3|20\nP7|1.50|12.345\nP8\tx||\n");
 }
 
+// The coordinates window's spreadsheet paste reads X as a number, as it reads Y: a copied
+// "1,5" is stored 1.5.
+TEST_F(EditPuntiTest, IncollaCoordinateConLaVirgola) {
+    EditPunti* e = Apri(TabellaCoordinate);
+    QGuiApplication::clipboard()->setText("Q1;1,5;-2,25\r\n");
+    e->IncollaAppunti();
+    Memorizza(e);
+    EXPECT_EQ(Tabella("SELECT Punto, Coordinata_X, Coordinata_Y FROM Coordinate_punti WHERE "
+                      "Punto <> '';"),
+              "Q1|1.5|-2.25\n");
+}
+
 TEST_F(EditPuntiTest, RinumeraDopoIlNumeroDellaStazione) {
     prova::AggiungiStazione(db(), "15", {"1.5"});
     EditPunti* e = Apri(TabellaLetture);

@@ -125,9 +125,10 @@ TEST_F(ImportaCatastoTest, AKeyTakenAgainReplacesEveryFieldOfItsRow) {
     Importa(TipoCatasto::PFCatasto, {primo});
     EXPECT_EQ(ultimoStato, QStringLiteral("1 punto fiduciale importato da 1 file"));
     // Within one file the later line wins; blank columns empty the fields they feed.
+    // A line that ends with its coordinates, as a trimmed file holds a point without the rest.
     QString vuota = RigaTaf(QStringLiteral("A001"), QStringLiteral("   12  "),
-                            QStringLiteral("   34"), QStringLiteral("Nuova"));
-    vuota.replace(126, 125, QString(125, u' '));
+                            QStringLiteral("   34"), QStringLiteral("Nuova"))
+                        .left(126);
     vuota.replace(18, 11, QString(11, u' '));
     const QString secondo =
         ScriviFile(QStringLiteral("secondo.taf"),
@@ -137,7 +138,7 @@ TEST_F(ImportaCatastoTest, AKeyTakenAgainReplacesEveryFieldOfItsRow) {
     Importa(TipoCatasto::PFCatasto, {secondo});
     EXPECT_EQ(Sql(QStringLiteral("SELECT count(*), Descrizione, quote(Sigla), \"Num 1\", "
                                  "quote(Data), quote(Quota) FROM PF_Catasto")),
-              QStringLiteral("1|Nuova|''|0|'  /  /  '|''\n"));
+              QStringLiteral("1|Nuova|''|0|'//'|''\n"));
 }
 
 TEST_F(ImportaCatastoTest, ABadLineInTheMiddleLeavesBothTablesAsTheyWere) {
@@ -178,19 +179,108 @@ TEST_F(ImportaCatastoTest, ABadLineInTheMiddleLeavesBothTablesAsTheyWere) {
                    {RigaDis(QStringLiteral("C001"), QStringLiteral("  1"), QStringLiteral("C001"),
                             QStringLiteral("  2"), QStringLiteral("    10.000")),
                     RigaDis(QStringLiteral("C001"), QStringLiteral("  1"), QStringLiteral("C001"),
-                            QStringLiteral("  2"), QStringLiteral("    1O.000"))});
+                            QStringLiteral("  2"), QStringLiteral("    1E999 "))});
     Importa(TipoCatasto::Misurate, {misure},
-            {QStringLiteral("File %1, riga 2: le colonne 53-62 (Distanza) non contengono un "
-                            "numero: \"1O.000\"\r\n")
+            {QStringLiteral("File %1, riga 2: le colonne 53-62 (Distanza) contengono 1E999, un "
+                            "numero troppo grande per essere registrato\r\n")
                  .arg(misure) +
              QString::fromUtf8(TestoArchivioInvariato)});
     EXPECT_EQ(Tabelle(), prima);
 }
 
-// A catalogue line cut short after its coordinates, at a field's end or inside one, is refused
-// naming its file and line: the stored point keeps its date, notes and elevation, and its Num 2
-// is not cut from 123456 to 12345. A distance line cut inside its deviation likewise.
-TEST_F(ImportaCatastoTest, ACutLineIsRefusedAndTheArchiveKept) {
+// A file whose trailing blanks were trimmed: a point without notes and elevation ends with its
+// date (column 148), one with nothing after its coordinates at column 126, a distance without
+// residual with its distance (column 62). Each reads as its whole line: what is missing is
+// blank, and a date whose columns are missing is its two slashes.
+TEST_F(ImportaCatastoTest, ATrimmedFileReadsAsItsWholeLines) {
+    const auto rifilata = [](QString riga, int daColonna) {
+        riga.replace(daColonna - 1, riga.size() - daColonna + 1,
+                     QString(riga.size() - daColonna + 1, u' '));
+        while (riga.endsWith(u' '))
+            riga.chop(1);
+        return riga;
+    };
+    const QString senzaNote = rifilata(
+        RigaTaf(QStringLiteral("A001"), QStringLiteral("   12  "), QStringLiteral("   34")), 150);
+    const QString soloCoordinate = rifilata(
+        RigaTaf(QStringLiteral("A001"), QStringLiteral("   12  "), QStringLiteral("   35")), 127);
+    const QString senzaScarto =
+        rifilata(RigaDis(QStringLiteral("A001"), QStringLiteral(" 34"), QStringLiteral("A001"),
+                         QStringLiteral(" 35"), QStringLiteral("   123.456")),
+                 64);
+    ASSERT_EQ(senzaNote.size(), 148);
+    ASSERT_EQ(soloCoordinate.size(), 126);
+    ASSERT_EQ(senzaScarto.size(), 62);
+
+    Importa(TipoCatasto::PFCatasto,
+            {ScriviFile(QStringLiteral("rifilato.taf"), {senzaNote, soloCoordinate})});
+    EXPECT_EQ(ultimoStato, QStringLiteral("2 punti fiduciali importati da 1 file"));
+    EXPECT_EQ(
+        Sql(QStringLiteral("SELECT quote(Chiave), Comune, Foglio, Punto, Sigla, Descrizione, "
+                           "X, Y, quote(Att), \"Num 1\", \"Num 2\", quote(Data), quote(Note), "
+                           "quote(Descr_Quota), quote(Att_Quota), quote(Quota) "
+                           "FROM PF_Catasto ORDER BY Chiave")),
+        QStringLiteral("'A001   12     34'|A001|12|34|PF01/0012|Spigolo fabbricato|"
+                       "5012345.67|1523456.78|'1'|12|123456|'24/03/05'|''|''|''|''\n"
+                       "'A001   12     35'|A001|12|35|PF01/0012|Spigolo fabbricato|"
+                       "5012345.67|1523456.78|''|0|0|'//'|''|''|''|''\n"));
+
+    Importa(TipoCatasto::Misurate, {ScriviFile(QStringLiteral("rifilato.dis"), {senzaScarto})});
+    EXPECT_EQ(Sql(QStringLiteral("SELECT quote(Comune1), quote(Sezione1), Foglio1, "
+                                 "quote(allegato1), PF1, quote(Comune2), quote(Sezione2), "
+                                 "Foglio2, quote(allegato2), PF2, quote(Prot_uff), Distanza, "
+                                 "Scarto FROM Misurate")),
+              QStringLiteral("'A001'|'A'|12|'  '|34|'A001'|' '|13|'B '|35|'2005/123456    '|"
+                             "123.456|0.0\n"));
+}
+
+// An annexed sheet, its letter after the number ("0012B  ", "  12 B "), is the sheet of its
+// number, while the key keeps the sheet's columns as they stand: two points.
+TEST_F(ImportaCatastoTest, AnAnnexedSheetIsItsNumberAndKeepsItsColumnsInTheKey) {
+    Importa(TipoCatasto::PFCatasto,
+            {ScriviFile(QStringLiteral("allegati.taf"),
+                        {RigaTaf(QStringLiteral("H501"), QStringLiteral("0012B  "),
+                                 QStringLiteral("    4")),
+                         RigaTaf(QStringLiteral("H501"), QStringLiteral("  12 B "),
+                                 QStringLiteral("    4"))})});
+    EXPECT_EQ(Sql(QStringLiteral("SELECT quote(Chiave), Comune, Foglio, Punto FROM PF_Catasto "
+                                 "ORDER BY Chiave")),
+              QStringLiteral("'H501  12 B     4'|H501|12|4\n"
+                             "'H5010012B      4'|H501|12|4\n"));
+}
+
+// The columns between the fields are read by no field: a section letter in column 5 of a
+// catalogue line, marks in the others, and a note after column 75 of a distance line.
+TEST_F(ImportaCatastoTest, ColumnsBetweenTheFieldsAreNotRead) {
+    QString taf =
+        RigaTaf(QStringLiteral("A001"), QStringLiteral("   12  "), QStringLiteral("   34"));
+    taf[4] = u'A';
+    for (const int colonna : {18, 30, 101, 114, 127, 130, 142, 149, 236, 239})
+        taf[colonna - 1] = u'|';
+    QString dis = RigaDis(QStringLiteral("A001"), QStringLiteral(" 34"), QStringLiteral("A001"),
+                          QStringLiteral(" 35"), QStringLiteral("   123.456"));
+    for (const int colonna : {5, 7, 11, 14, 18, 23, 25, 29, 32, 36, 52, 63})
+        dis[colonna - 1] = u'|';
+    dis += QStringLiteral(" verificata il 12/03/2005");
+    Importa(TipoCatasto::PFCatasto, {ScriviFile(QStringLiteral("sezione.taf"), {taf})});
+    Importa(TipoCatasto::Misurate, {ScriviFile(QStringLiteral("nota.dis"), {dis})});
+    EXPECT_EQ(Sql(QStringLiteral("SELECT quote(Chiave), Comune, Foglio, Punto, Sigla, Descrizione, "
+                                 "X, Y, Att, \"Num 1\", \"Num 2\", Data, Note, Descr_Quota, "
+                                 "Att_Quota, Quota FROM PF_Catasto")),
+              QStringLiteral("'A001   12     34'|A001|12|34|PF01/0012|Spigolo fabbricato|"
+                             "5012345.67|1523456.78|1|12|123456|24/03/05|nota|"
+                             "Quota su marciapiede|2|123.450\n"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT quote(Comune1), quote(Sezione1), Foglio1, "
+                                 "quote(allegato1), PF1, quote(Comune2), quote(Sezione2), "
+                                 "Foglio2, quote(allegato2), PF2, quote(Prot_uff), Distanza, "
+                                 "Scarto FROM Misurate")),
+              QStringLiteral("'A001'|'A'|12|'  '|34|'A001'|' '|13|'B '|35|'2005/123456    '|"
+                             "123.456|0.012\n"));
+}
+
+// What is still refused: what the tables cannot hold and what cannot be a catalogue line. The
+// message names the file and the line, and both tables stay as they were.
+TEST_F(ImportaCatastoTest, ALineThatCannotBeStoredIsRefusedNamingFileAndLine) {
     Importa(TipoCatasto::PFCatasto,
             {ScriviFile(QStringLiteral("a.taf"),
                         {RigaTaf(QStringLiteral("A001"), QStringLiteral("   12  "),
@@ -202,45 +292,63 @@ TEST_F(ImportaCatastoTest, ACutLineIsRefusedAndTheArchiveKept) {
                              QStringLiteral(" 35"), QStringLiteral("   123.456"))})});
     const QString prima = Tabelle();
     ASSERT_TRUE(prima.contains(QStringLiteral("Quota su marciapiede")));
-    for (const int lunghezza : {126, 140, 149, 165, 250}) {
-        const QString taf = ScriviFile(
-            QStringLiteral("tagliato%1.taf").arg(lunghezza),
-            {RigaTaf(QStringLiteral("B001"), QStringLiteral("    1  "), QStringLiteral("    1")),
-             RigaTaf(QStringLiteral("A001"), QStringLiteral("   12  "), QStringLiteral("   34"),
-                     QStringLiteral("Cambiata"))
-                 .left(lunghezza)});
-        Importa(TipoCatasto::PFCatasto, {taf},
-                {QStringLiteral("File %1, riga 2: la riga ha %2 caratteri: una riga del catalogo "
-                                "dei punti fiduciali arriva alla colonna 251 (la quota)\r\n")
-                     .arg(taf)
-                     .arg(lunghezza) +
-                 QString::fromUtf8(TestoArchivioInvariato)});
-        EXPECT_EQ(Tabelle(), prima) << lunghezza;
-    }
-    const QString dis =
-        ScriviFile(QStringLiteral("tagliato.dis"),
-                   {RigaDis(QStringLiteral("C001"), QStringLiteral("  1"), QStringLiteral("C001"),
-                            QStringLiteral("  2"), QStringLiteral("    10.000"))
-                        .left(70)});
-    Importa(TipoCatasto::Misurate, {dis},
-            {QStringLiteral("File %1, riga 1: la riga ha 70 caratteri: una riga di distanze "
-                            "misurate arriva alla colonna 75 (lo scarto)\r\n")
-                 .arg(dis) +
-             QString::fromUtf8(TestoArchivioInvariato)});
-    EXPECT_EQ(Tabelle(), prima);
-}
+    ASSERT_TRUE(prima.contains(QStringLiteral("123.456")));
 
-TEST_F(ImportaCatastoTest, AMeasuredDistanceFileChosenAsCatalogueIsRefusedAtLineOne) {
+    const QString taf =
+        RigaTaf(QStringLiteral("B001"), QStringLiteral("    1  "), QStringLiteral("    2"));
+    const auto cambiaTaf = [&taf](int colonna, const QString& testo) {
+        return QString(taf).replace(colonna - 1, testo.size(), testo);
+    };
     const QString dis =
-        ScriviFile(QStringLiteral("misure.dis"),
-                   {RigaDis(QStringLiteral("A001"), QStringLiteral(" 34"), QStringLiteral("A001"),
-                            QStringLiteral(" 35"), QStringLiteral("   123.456"))});
-    Importa(TipoCatasto::PFCatasto, {dis},
-            {QStringLiteral("File %1, riga 1: la riga ha 75 caratteri: una riga del catalogo "
-                            "dei punti fiduciali arriva alla colonna 251 (la quota)\r\n")
-                 .arg(dis) +
+        RigaDis(QStringLiteral("C001"), QStringLiteral("  1"), QStringLiteral("C001"),
+                QStringLiteral("  2"), QStringLiteral("    10.000"));
+    const auto cambiaDis = [&dis](int colonna, const QString& testo) {
+        return QString(dis).replace(colonna - 1, testo.size(), testo);
+    };
+    const struct {
+        TipoCatasto tipo;
+        QString riga;
+        const char* motivo;
+    } casi[] = {
+        {TipoCatasto::PFCatasto, cambiaTaf(1, QStringLiteral("    ")),
+         "le colonne 1-4 devono contenere il codice del comune: \"    \""},
+        {TipoCatasto::PFCatasto, cambiaTaf(6, QStringLiteral("       ")),
+         "le colonne 6-12 (Foglio) non contengono un numero: \"\""},
+        {TipoCatasto::PFCatasto, cambiaTaf(6, QStringLiteral("  ABC  ")),
+         "le colonne 6-12 (Foglio) non contengono un numero: \"ABC\""},
+        {TipoCatasto::PFCatasto, cambiaTaf(13, QStringLiteral("  -  ")),
+         "le colonne 13-17 (Punto) non contengono un numero: \"-\""},
+        {TipoCatasto::PFCatasto, cambiaTaf(6, QStringLiteral("  1E9  ")),
+         "le colonne 6-12 (Foglio) contengono 1E9, che per esteso (1000000000) supera i 7 "
+         "caratteri del campo"},
+        {TipoCatasto::PFCatasto, cambiaTaf(13, QStringLiteral(" 9E10")),
+         "le colonne 13-17 (Punto) contengono 9E10, fuori dai limiti del campo (da -2147483648 "
+         "a 2147483647)"},
+        {TipoCatasto::PFCatasto, cambiaTaf(131, QStringLiteral("40000")),
+         "le colonne 131-135 (Num 1) contengono 40000, fuori dai limiti del campo (da -32768 a "
+         "32767)"},
+        {TipoCatasto::PFCatasto, cambiaTaf(136, QStringLiteral("-1E10 ")),
+         "le colonne 136-141 (Num 2) contengono -1E10, fuori dai limiti del campo (da "
+         "-2147483648 a 2147483647)"},
+        {TipoCatasto::Misurate, cambiaDis(33, QStringLiteral("9E9")),
+         "le colonne 33-35 (PF2) contengono 9E9, fuori dai limiti del campo (da -32768 a 32767)"},
+        {TipoCatasto::Misurate, cambiaDis(53, QStringLiteral(" 1E999    ")),
+         "le colonne 53-62 (Distanza) contengono 1E999, un numero troppo grande per essere "
+         "registrato"},
+    };
+    int n = 0;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.motivo);
+        const bool catalogo = caso.tipo == TipoCatasto::PFCatasto;
+        const QString file =
+            ScriviFile(QStringLiteral("rifiutato%1.%2").arg(++n).arg(catalogo ? "taf" : "dis"),
+                       {catalogo ? taf : dis, caso.riga});
+        Importa(
+            caso.tipo, {file},
+            {QStringLiteral("File %1, riga 2: %2\r\n").arg(file, QString::fromUtf8(caso.motivo)) +
              QString::fromUtf8(TestoArchivioInvariato)});
-    EXPECT_EQ(Sql(QStringLiteral("SELECT count(*) FROM PF_Catasto")), "0\n");
+        EXPECT_EQ(Tabelle(), prima);
+    }
 }
 
 // An empty file, or one of blank lines only, is named and nothing is imported: an empty

@@ -314,6 +314,26 @@ TEST_F(ElencoPFTest, ImportedCatalogueShowsItsSheetsAtOnce) {
     EXPECT_EQ(Colonna(2), QStringList{QStringLiteral("3")});
 }
 
+// What an import wrote stays in the status bar while the window is open; the closing puts
+// back "Pronto", and a reopening finds it so.
+TEST_F(ElencoPFTest, AnImportsCountLastsUntilTheWindowCloses) {
+    Apri();
+    const prova::CartellaProva& dati = archivio.cartella;
+    dati.scrivi(QStringLiteral("c.taf"),
+                (prova::RigaTaf(QStringLiteral("M100"), QStringLiteral("      7"),
+                                QStringLiteral("    3")) +
+                 QStringLiteral("\r\n"))
+                    .toLatin1());
+    interazione.attendiFiles({dati.file(QStringLiteral("c.taf"))});
+    finestra->Pulsante(QStringLiteral("Apri"))->trigger();
+    EXPECT_EQ(interazione.ultimoStato(), QStringLiteral("1 punto fiduciale importato da 1 file"));
+    finestra->close();
+    EXPECT_EQ(interazione.ultimoStato(), QString::fromUtf8(TestoPronto));
+    finestra.reset();
+    Apri();
+    EXPECT_EQ(interazione.ultimoStato(), QString::fromUtf8(TestoPronto));
+}
+
 TEST_F(ElencoPFTest, ClosingWritesTheSettings) {
     Ini("UltimoComune", QStringLiteral("ROMA"));
     Apri();

@@ -88,6 +88,23 @@ protected:
     LayerVettoriale& Tema(const char* nome) const {
         return *dynamic_cast<LayerVettoriale*>(mappa.Layer(QString::fromLatin1(nome)));
     }
+    // The points of the theme `punti` on the map: name, east, north.
+    QStringList PuntiLetti() const {
+        const DatiLayer* punti = Tema("punti").Dati();
+        if (punti == nullptr)
+            return {"nessun tema punti"};
+        QStringList letti;
+        for (const ElementoMappa& e : punti->Elementi())
+            letti.append(QStringLiteral("%1 %2 %3")
+                             .arg(e.attributi.value(punti->PosizioneCampo("Punto")).toString())
+                             .arg(e.parti.at(0).at(0).x())
+                             .arg(e.parti.at(0).at(0).y()));
+        return letti;
+    }
+    // What a write of the themes has in the folder while it runs.
+    QStringList InCorso() const {
+        return QDir(shape).entryList({"*.tmp", U(GiornaliTemi)}, QDir::Files, QDir::Name);
+    }
     QImage Schermo() { return mappa.grab().toImage(); }
     QPoint Pixel(QPointF puntoMappa) const { return mappa.PuntoControllo(puntoMappa).toPoint(); }
     // The zone where a label written to the right of and above a point stands.
@@ -216,19 +233,44 @@ TEST_F(TemiSchizzoTest, AThemeInterruptedAmongItsRenamesIsReadWhole) {
            {"200\t1210\t510\t0\t10\t0\t255\tPunti", "201\t1220\t520\t0\t10\t0\t255\tPunti",
             "202\t1230\t530\t0\t10\t0\t255\tPunti"});
     prova::OsservaConfermaTemi({});
-    ASSERT_TRUE(QFileInfo::exists(QDir(interrotta).filePath(U(GiornaleTemi))));
+    ASSERT_FALSE(QDir(interrotta).entryList({U(GiornaliTemi)}, QDir::Files).isEmpty());
 
     EXPECT_EQ(CaricaTemiSchizzo(mappa, interrotta), QStringList());
-    const DatiLayer* punti = Tema("punti").Dati();
-    ASSERT_NE(punti, nullptr);
-    QStringList letti;
-    for (const ElementoMappa& e : punti->Elementi())
-        letti.append(QStringLiteral("%1 %2 %3")
-                         .arg(e.attributi.value(punti->PosizioneCampo("Punto")).toString())
-                         .arg(e.parti.at(0).at(0).x())
-                         .arg(e.parti.at(0).at(0).y()));
-    EXPECT_EQ(letti, QStringList({"200 1210 510", "201 1220 520", "202 1230 530"}));
-    EXPECT_EQ(QDir(interrotta).entryList({"*.tmp", U(GiornaleTemi)}, QDir::Files), QStringList());
+    EXPECT_EQ(PuntiLetti(), QStringList({"200 1210 510", "201 1220 520", "202 1230 530"}));
+    EXPECT_EQ(QDir(interrotta).entryList({"*.tmp", U(GiornaliTemi)}, QDir::Files), QStringList());
+}
+
+// Another copy of the program loads its map while this one writes a theme: once the files are
+// complete and before their journal is written, then among the renames. Its loading takes none
+// of the write's files for a killed write's leftovers, and the write ends with its theme whole.
+// (The guards are the system's locks of the open file: two holders in one process see each
+// other as two copies do.)
+TEST_F(TemiSchizzoTest, AnotherCopyLoadingItsMapLeavesAWriteInProgressAlone) {
+    Mappa altraCopia;
+    QList<int> caricata;
+    prova::OsservaConfermaTemi([&](int rinominati) {
+        if (rinominati != 0 && rinominati != 2)
+            return;
+        const QStringList prima = InCorso();
+        ASSERT_FALSE(prima.isEmpty());
+        CaricaTemiSchizzo(altraCopia, shape);
+        caricata.append(rinominati);
+        EXPECT_EQ(InCorso(), prima) << "after " << rinominati << " renames";
+    });
+    EXPECT_NO_THROW(
+        Scrivi("punti", false,
+               {"200\t1210\t510\t0\t10\t0\t255\tPunti", "201\t1220\t520\t0\t10\t0\t255\tPunti",
+                "202\t1230\t530\t0\t10\t0\t255\tPunti"}));
+    prova::OsservaConfermaTemi({});
+    ASSERT_EQ(caricata, QList<int>({0, 2}));
+    EXPECT_EQ(InCorso(), QStringList());
+
+    EXPECT_EQ(CaricaTemiSchizzo(mappa, shape), QStringList());
+    EXPECT_EQ(PuntiLetti(), QStringList({"200 1210 510", "201 1220 520", "202 1230 530"}));
+    // The folder is put in order again once no write runs.
+    cartella.scrivi("programma/shape/punti.shp.0a1b2c.tmp", "avanzo di una copia uccisa");
+    EXPECT_EQ(CaricaTemiSchizzo(altraCopia, shape), QStringList());
+    EXPECT_EQ(InCorso(), QStringList());
 }
 
 } // namespace

@@ -6,17 +6,23 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <atomic>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <thread>
 
 namespace gravo {
 namespace {
 
 using Modo = BloccoFile::Modo;
 using Esito = BloccoFile::Esito;
+using namespace std::chrono_literals;
 
 QStringList FileIn(const prova::CartellaProva& cartella) {
     return QDir(cartella.percorso()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -31,11 +37,10 @@ TEST(BloccoFile, TitolariCondivisiEDaSolo) {
 
     BloccoFile primo(lavoro, Modo::Condiviso);
     ASSERT_TRUE(primo.Preso());
-    EXPECT_FALSE(primo.AltriAllaPresa());
     EXPECT_FALSE(primo.AltriUtenti());
     BloccoFile secondo(lavoro, Modo::Condiviso);
     ASSERT_TRUE(secondo.Preso());
-    EXPECT_TRUE(secondo.AltriAllaPresa());
+    EXPECT_TRUE(secondo.AltriUtenti());
     EXPECT_TRUE(primo.AltriUtenti());
     EXPECT_TRUE(primo.AltriUtenti()) << "asking keeps the guard as it was";
     EXPECT_EQ(BloccoFile(lavoro, Modo::Esclusivo).esito(), Esito::Occupato);
@@ -57,6 +62,127 @@ TEST(BloccoFile, TitolariCondivisiEDaSolo) {
     solo.Rilascia();
     EXPECT_EQ(FileIn(cartella), QStringList({"rilievo.MDB"}));
     EXPECT_EQ(BloccoFile(lavoro, Modo::Condiviso).esito(), Esito::Preso);
+}
+
+// A shared holder changes to holding alone and back without ever letting go: while it holds
+// the job alone nobody opens it, and a holder that meets another one stays shared.
+TEST(BloccoFile, DaSoloECondivisoSenzaLasciare) {
+    prova::CartellaProva cartella;
+    cartella.scrivi("rilievo.MDB", "lavoro");
+    const QString lavoro = cartella.file("rilievo.MDB");
+
+    BloccoFile primo(lavoro, Modo::Condiviso);
+    BloccoFile secondo(lavoro, Modo::Condiviso);
+    EXPECT_FALSE(primo.Escludi());
+    EXPECT_TRUE(secondo.AltriUtenti()) << "the refused holder still holds it shared";
+    EXPECT_EQ(BloccoFile(lavoro, Modo::Esclusivo).esito(), Esito::Occupato);
+
+    secondo.Rilascia();
+    EXPECT_TRUE(primo.Escludi());
+    EXPECT_EQ(BloccoFile(lavoro, Modo::Condiviso).esito(), Esito::Occupato);
+    primo.Condividi();
+    BloccoFile terzo(lavoro, Modo::Condiviso);
+    EXPECT_TRUE(terzo.Preso());
+    EXPECT_TRUE(primo.AltriUtenti());
+    EXPECT_EQ(BloccoFile(lavoro, Modo::Esclusivo).esito(), Esito::Occupato);
+}
+
+// Two copies opening and closing one job over and over, nobody else holding it: neither ever
+// finds the guard held alone, as it would if a holder took it alone for a moment to learn about
+// the others or to let go.
+TEST(BloccoFile, AperturaEChiusuraNonLoTengonoMaiDaSole) {
+    prova::CartellaProva cartella;
+    cartella.scrivi("rilievo.MDB", "lavoro");
+    const QString lavoro = cartella.file("rilievo.MDB");
+    std::atomic<bool> fine = false;
+    std::atomic<int> rifiutiAltraCopia = 0;
+    std::thread altraCopia([&] {
+        while (!fine) {
+            BloccoFile guardia(lavoro, Modo::Condiviso);
+            if (!guardia.Preso())
+                ++rifiutiAltraCopia;
+            guardia.AltriUtenti();
+        }
+    });
+    int rifiuti = 0;
+    for (int i = 0; i < 3000; ++i) {
+        BloccoFile guardia(lavoro, Modo::Condiviso);
+        if (!guardia.Preso())
+            ++rifiuti;
+        guardia.AltriUtenti();
+    }
+    fine = true;
+    altraCopia.join();
+    EXPECT_EQ(rifiuti, 0);
+    EXPECT_EQ(rifiutiAltraCopia, 0);
+    EXPECT_EQ(FileIn(cartella), QStringList({"rilievo.MDB"}));
+}
+
+// An opening that meets the guard held alone waits for it as long as it is told, and takes it
+// once the holder has let go.
+TEST(BloccoFile, UnAperturaAttendeChiLoTieneDaSolo) {
+    prova::CartellaProva cartella;
+    cartella.scrivi("rilievo.MDB", "lavoro");
+    const QString lavoro = cartella.file("rilievo.MDB");
+
+    BloccoFile solo(lavoro, Modo::Esclusivo);
+    QElapsedTimer tempo;
+    tempo.start();
+    EXPECT_EQ(BloccoFile(lavoro, Modo::Condiviso, 150ms).esito(), Esito::Occupato);
+    EXPECT_GE(tempo.elapsed(), 150);
+
+    tempo.restart();
+    std::thread finito([&solo] {
+        QThread::msleep(300);
+        solo.Rilascia();
+    });
+    BloccoFile aperto(lavoro, Modo::Condiviso, 20s);
+    finito.join();
+    EXPECT_TRUE(aperto.Preso());
+    EXPECT_GE(tempo.elapsed(), 300);
+    EXPECT_LT(tempo.elapsed(), 10000);
+    EXPECT_EQ(BloccoFile(lavoro, Modo::Esclusivo).esito(), Esito::Occupato);
+}
+
+// Only a lock refused because someone holds it means "held elsewhere"; any other failure of the
+// lock call (a network share without its lock service) means that there is no guard here. The
+// lock file made for nothing goes, and one that was there stays; after a conflict the file is
+// the other holder's.
+TEST(BloccoFile, SoloUnConflittoVuolDireOccupato) {
+    prova::CartellaProva cartella;
+    cartella.scrivi("rilievo.MDB", "lavoro");
+    const QString lavoro = cartella.file("rilievo.MDB");
+    const std::pair<int, Esito> casi[] = {
+        {ENOLCK, Esito::SenzaBlocchi},     {EINVAL, Esito::SenzaBlocchi},
+        {EOPNOTSUPP, Esito::SenzaBlocchi}, {EIO, Esito::SenzaBlocchi},
+        {EAGAIN, Esito::Occupato},         {EWOULDBLOCK, Esito::Occupato},
+        {EACCES, Esito::Occupato},
+    };
+    for (const auto& [codice, atteso] : casi) {
+        for (const Modo modo : {Modo::Condiviso, Modo::Esclusivo}) {
+            SCOPED_TRACE(std::to_string(codice) +
+                         (modo == Modo::Condiviso ? " condiviso" : " solo"));
+            {
+                const BloccoFile::GuastoSimulato guasto(codice);
+                BloccoFile guardia(lavoro, modo);
+                EXPECT_EQ(guardia.esito(), atteso);
+                EXPECT_FALSE(guardia.AltriUtenti());
+                EXPECT_EQ(guardia.Escludi(), atteso == Esito::SenzaBlocchi);
+            }
+            if (atteso == Esito::SenzaBlocchi) {
+                EXPECT_EQ(FileIn(cartella), QStringList({"rilievo.MDB"}));
+            } else {
+                EXPECT_EQ(FileIn(cartella), QStringList({"rilievo.MDB", "rilievo.MDB.lock"}));
+                QFile::remove(cartella.file("rilievo.MDB.lock"));
+            }
+        }
+    }
+    cartella.scrivi("rilievo.MDB.lock", "");
+    {
+        const BloccoFile::GuastoSimulato guasto(ENOLCK);
+        EXPECT_EQ(BloccoFile(lavoro, Modo::Condiviso).esito(), Esito::SenzaBlocchi);
+    }
+    EXPECT_EQ(FileIn(cartella), QStringList({"rilievo.MDB", "rilievo.MDB.lock"}));
 }
 
 // The child's part of the next test: it takes the guard of the file that GRAVO_BLOCCO_FIGLIO

@@ -6,22 +6,32 @@
 #include "app/core/elenco_recenti.h"
 #include "app/core/finestra_lavoro.h"
 #include "app/core/gestione_lavoro.h"
+#include "app/core/parametri_programma.h"
 #include "app/core/stato_programma.h"
 #include "dxf/core/globali_dxf.h"
+#include "map/core/scrittore_shp.h"
 #include "platform/db/database.h"
 #include "platform/db/db_engine.h"
 #include "platform/db/errore_db.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione_scritta.h"
+#include "platform/modello_griglia/modello_griglia.h"
 #include "platform/testo/file_testo.h"
+#include "pregeo/core/area_lavoro.h"
+#include "pregeo/core/griglia_punti_prova.h"
+#include "pregeo/core/memorizza_grafica.h"
+#include "pregeo/core/schema_rilievo.h"
 #include "support/disco_simulato.h"
+#include "support/lavoro_prova.h"
 #include "support/strumento_sqlite3.h"
 #include "terrain/core/costruisci_maglia.h"
+#include "transfer/core/leggi_registratore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -72,6 +82,12 @@ protected:
         const qint64 pieno = riempitivo.size() / Pagina * Pagina;
         ASSERT_GE(pieno, libere * Pagina);
         ASSERT_TRUE(riempitivo.resize(pieno - libere * Pagina));
+    }
+
+    // Empties the test's folder, for a test that runs several cases.
+    void Svuota() const {
+        QDir(cartella_).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(cartella_));
     }
 
     QString cartella_;
@@ -172,6 +188,29 @@ TEST_F(DiscoVeroPieno, UnaCompattazioneSulDiscoPieno) {
     EXPECT_EQ(Files().filter(QStringLiteral("compattato")), QStringList());
 }
 
+// A repair whose rebuilt file outgrows the disk while its rows are copied: the error is the
+// full disk's, naming the rebuilt file asked for (not a failure of undoing the copy, which the
+// engine had undone already), and nothing is left.
+TEST_F(DiscoVeroPieno, UnaRiparazioneSulDiscoPieno) {
+    const QTemporaryDir altrove;
+    ASSERT_TRUE(altrove.isValid());
+    const QString origine = altrove.filePath(QStringLiteral("lavoro.mdb"));
+    {
+        // 3 MB of rows: more than the engine keeps in memory before it writes, and than the disk.
+        db::Database lavoro = db::CreateDatabase(origine);
+        lavoro.Execute(QStringLiteral("CREATE TABLE Prova (Testo TEXT)"));
+        db::Transazione righe(lavoro);
+        for (int i = 0; i < 1500; ++i)
+            lavoro.Execute(QStringLiteral("INSERT INTO Prova VALUES (?)"),
+                           {QString(2000, QChar('a' + i % 26))});
+        righe.Commit();
+    }
+    const QString riparato = File("riparato.mdb");
+    AttendiErrore([&] { db::RepairDatabase(origine, riparato); }, db::ErroreDb::DiscoPieno,
+                  QDir::toNativeSeparators(riparato));
+    EXPECT_EQ(Files(), QStringList());
+}
+
 // The main window, as far as the closing of a job needs it.
 class FinestraSenzaFigli : public FinestraLavoro {
 public:
@@ -196,7 +235,8 @@ TEST_F(DiscoVeroPieno, UnLavoroCheNonSiRiversaLoDiceELoRiprova) {
     InterazioneScritta ui;
     FinestraSenzaFigli finestra;
     GestioneLavoro gestione(stato, recenti, ui, finestra, {});
-    gestione.AttivaLavoro(db::OpenDatabase(percorso), percorso, false);
+    gestione.AttivaLavoro(db::OpenDatabase(percorso), percorso, false,
+                          BloccoFile(percorso, BloccoFile::Modo::Condiviso));
     Riempi(18);
     {
         db::Transazione importazione(*stato.DbLavoro);
@@ -234,6 +274,124 @@ TEST_F(DiscoVeroPieno, UnLavoroCheNonSiRiversaLoDiceELoRiprova) {
               "24|48000\n");
     EXPECT_EQ(ui.errori(), QStringList());
     EXPECT_EQ(ui.attesePendenti(), 0);
+}
+
+// A transaction that ends without its commit, on a disk with no room: thrown through by a
+// failure of its command, or left by a commit that the full disk refused. Either way it is over
+// when the object ends, and the rows written after it are kept through the job's close.
+TEST_F(DiscoVeroPieno, UnaTransazioneFallitaNonRestaAperta) {
+    const struct {
+        const char* caso;
+        bool confermata; // whether the command reached its commit
+    } casi[] = {{"a command that fails", false}, {"a commit that fails", true}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Svuota();
+        const QString percorso = File("lavoro.mdb");
+        {
+            db::Database lavoro = db::CreateDatabase(percorso);
+            lavoro.Execute(QStringLiteral("CREATE TABLE Prova (Testo TEXT)"));
+            lavoro.Execute(QStringLiteral("INSERT INTO Prova VALUES ('prima')"));
+        }
+        db::Database lavoro = db::OpenDatabase(percorso);
+        Riempi(0);
+        try {
+            db::Transazione comando(lavoro);
+            lavoro.Execute(QStringLiteral("DELETE FROM Prova"));
+            lavoro.Execute(QStringLiteral("INSERT INTO Prova VALUES ('perduta')"));
+            if (c.confermata)
+                comando.Commit();
+            throw Errore(ErroreDiscoPieno, QStringLiteral("il comando"));
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), c.confermata ? db::ErroreDb::DiscoPieno : ErroreDiscoPieno);
+        }
+        ASSERT_TRUE(QFile::remove(File("riempitivo")));
+        {
+            db::Transazione dopo(lavoro);
+            lavoro.Execute(QStringLiteral("INSERT INTO Prova VALUES ('dopo')"));
+            dopo.Commit();
+        }
+        lavoro.Execute(QStringLiteral("INSERT INTO Prova VALUES ('sola')"));
+        ASSERT_TRUE(lavoro.Close());
+        EXPECT_EQ(prova::Sqlite3(percorso, "SELECT group_concat(Testo, ' ') FROM Prova;"),
+                  "prima dopo sola\n");
+    }
+}
+
+// "Elabora" of the DXF tab and "Scrivi" of the Elaborazione tab, each failing on a disk with
+// 0 or 4 KB free while its transaction on the sketch's tables is open: the error is the full
+// disk's, and once there is room again a readings import of 4 readings from 2 stations is kept
+// through the job's close, beside the sketch's table as the last good run left it.
+TEST_F(DiscoVeroPieno, UnoSchizzoFallitoNonTrattieneLeLettureSeguenti) {
+    const std::vector<RigaLibretto> libro = {
+        RigaDaLinea(QStringLiteral("0|15032024| 123456 |H501|0120|"))};
+    ModelloGriglia griglia;
+    prova::RiempiGrigliaPunti(griglia, {{"100", "1000", "2000", "100.5"},
+                                        {"200", "1050", "2000", "0"},
+                                        {"300", "1020", "2040", "12.5"}});
+    const QStringList dati = {"2000", "Roma", "0.4", "0.7", "3", "3"};
+    const struct {
+        const char* comando;
+        std::function<void(StatoProgramma&, InterazioneScritta&)> esegui;
+        const char* disegno; // the file whose creation a good run announces
+    } comandi[] = {
+        {"Elabora",
+         [&](StatoProgramma& stato, InterazioneScritta& ui) {
+             DisegnaSchemaRilievo(stato, libro, griglia, dati, ui);
+         },
+         "LAVORO.dxf"},
+        {"Scrivi",
+         [&](StatoProgramma& stato, InterazioneScritta&) {
+             MemorizzaGrafica(*stato.DbLavoro, CartellaShape(cartella_), griglia, libro, 3, u',');
+         },
+         nullptr},
+    };
+    // Two stations (a word 84 makes a station's line), two readings from each.
+    const QByteArray gsi = "110001+00000101 84..10+00001000 85..10+00002000 88..10+00001500 \r\n"
+                           "110002+00000P01 21.322+12345678 22.322+09876540 31..00+00045678 \r\n"
+                           "110003+00000P02 21.322+20000000 22.322+10500000 31..00+00010000 \r\n"
+                           "110004+00000102 84..10+00001100 85..10+00002100 88..10+00001600 \r\n"
+                           "110005+00000P03 21.322+30000000 22.322+10000000 31..00+00020000 \r\n"
+                           "110006+00000P04 21.322+31000000 22.322+10000000 31..00+00021000 \r\n";
+    constexpr int CodiceLeica = 5;
+    for (const auto& c : comandi) {
+        for (const qint64 libere : {0, 1}) {
+            SCOPED_TRACE(std::string(c.comando) + ", pagine libere " + std::to_string(libere));
+            Svuota();
+            StatoProgramma stato;
+            InizializzaStato(stato);
+            stato.Separatori = {u'.', u','};
+            stato.PercorsoLavoro = File("LAVORO.mdb");
+            stato.CartellaLavoro = cartella_;
+            stato.NomeLavoro = QStringLiteral("LAVORO");
+            stato.ModoCalcolo = QStringLiteral("I");
+            stato.DbLavoro = prova::CreaLavoroProva(stato.PercorsoLavoro);
+            VerificaDBpregeo8(*stato.DbLavoro);
+            InterazioneScritta ui;
+            if (c.disegno != nullptr)
+                ui.attendiMessaggio(QString::fromUtf8(testi_schema_dxf::Creato) +
+                                    QDir::toNativeSeparators(File(c.disegno)));
+            c.esegui(stato, ui); // the last good run: 3 points
+            Riempi(libere);
+            AttendiErrore([&] { c.esegui(stato, ui); }, ErroreDiscoPieno,
+                          QString::fromUtf8(TestoDiscoPieno));
+            ASSERT_TRUE(QFile::remove(File("riempitivo")));
+
+            Scrivi("rilievo.gsi", gsi);
+            ui.attendiFile(File("rilievo.gsi"));
+            ui.attendiDomanda(DomandaRegistratore(File("rilievo.gsi"), stato.PercorsoLavoro), true);
+            LeggiRegistratore(stato, ui, CodiceLeica);
+            EXPECT_EQ(ui.ultimoStato(), QStringLiteral("4 letture importate, 2 stazioni"));
+            EXPECT_EQ(ui.errori(), QStringList());
+            EXPECT_EQ(ui.attesePendenti(), 0);
+            ASSERT_TRUE(stato.DbLavoro->Close());
+            stato.DbLavoro.reset();
+            EXPECT_EQ(prova::Sqlite3(File("LAVORO.mdb"),
+                                     "SELECT count(*), count(NULLIF(Punto, '')) FROM "
+                                     "Punti_battuti; SELECT count(*) FROM Pregeo8_ORD;"),
+                      "6|4\n3\n");
+        }
+    }
 }
 
 } // namespace

@@ -68,6 +68,29 @@ TEST(LeggiFileTesto, RigheACavalloDeiBlocchi) {
     EXPECT_EQ(righe[2], (RigaTesto{3, "c"}));
 }
 
+// A reader that bounds its lines gets a longer one cut to the bound with its whole length, and
+// the same line ends as without the bound: a CR LF of a long line cut by the end of a block,
+// a line of exactly the bound, one just over it, and a long last line with no line end.
+TEST(LeggiFileTesto, RigheOltreIlMassimoTroncateConLaLoroLunghezza) {
+    constexpr qsizetype Blocco = qsizetype{1} << 20;
+    CartellaProva cartella;
+    cartella.scrivi("lunghe.txt", QByteArray(2 * Blocco - 1, 'a') +
+                                      "\r\n0123456789\n01234567890\r" +
+                                      QByteArray(Blocco + 3, 'b'));
+    std::vector<std::pair<RigaTesto, qsizetype>> righe;
+    PerOgniRigaTesto(cartella.file("lunghe.txt"), 10,
+                     [&righe](const RigaTesto& riga, qsizetype lunghezza) {
+                         righe.emplace_back(riga, lunghezza);
+                     });
+    const std::vector<std::pair<RigaTesto, qsizetype>> attese = {
+        {{1, "aaaaaaaaaa"}, 2 * Blocco - 1},
+        {{2, "0123456789"}, 10},
+        {{3, "0123456789"}, 11},
+        {{4, "bbbbbbbbbb"}, Blocco + 3},
+    };
+    EXPECT_EQ(righe, attese);
+}
+
 TEST(LeggiFileTesto, ErroriConNumeroEPercorso) {
     CartellaProva cartella;
     QDir(cartella.percorso()).mkdir("cartella");

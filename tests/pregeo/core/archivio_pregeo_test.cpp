@@ -44,10 +44,11 @@ struct ArchivioProva {
         prova::CreaArchivioPregeo(percorso(), righe);
     }
     QString percorso() const { return cartella.file(U("arch2.db")); }
+    // `origine`: the archived book the rows marked as from `agg` were read from.
     EsitoSalvataggio Salva(const std::vector<RigaLibretto>& righe, bool sovrascrivi = true,
-                           int* domande = nullptr) {
-        return SalvaLibrettoInArchivio(percorso(), PreparaLibrettoDaSalvare(righe), U("M"), Adesso,
-                                       [&] {
+                           int* domande = nullptr, std::optional<qint64> origine = std::nullopt) {
+        return SalvaLibrettoInArchivio(percorso(), PreparaLibrettoDaSalvare(righe, origine), U("M"),
+                                       Adesso, [&] {
                                            if (domande)
                                                ++*domande;
                                            return sovrascrivi;
@@ -208,10 +209,10 @@ TEST(ArchivioPregeo, OpenedBookGivesItsRecordsListingAndPoints) {
     EXPECT_FALSE(LeggiLibrettoArchiviato(a.percorso(), 99));
 }
 
-// The records PREGEO keeps in `agg` open after the book's own, marked, and a save writes only
-// the book's own into `dat`: after three openings and savings every record stands once in
-// what PREGEO reads. A `dat` that earlier saves left with copies of the `agg` block at its end
-// is cleaned by the first save; an empty row is never written.
+// The records PREGEO keeps in `agg` open after the book's own, marked, and a save back to
+// their row writes only the book's own into `dat`: after three openings and savings every record
+// stands once in what PREGEO reads. A `dat` that earlier saves left with copies of the `agg` block
+// at its end is cleaned by the first save; an empty row is never written.
 TEST(ArchivioPregeo, OpenedAndSavedAgainEveryRecordStandsOnce) {
     const QString proprio =
         U("0|15032024|123456|A123|0120|12|ROSSI|GEOMETRA|PD|\r\n"
@@ -243,7 +244,7 @@ TEST(ArchivioPregeo, OpenedAndSavedAgainEveryRecordStandsOnce) {
             // Rows left empty in the grid: between the records and after the last.
             libro->righe.insert(libro->righe.begin() + 3, RigaLibretto{});
             libro->righe.push_back(RigaLibretto{U(" "), {}});
-            ASSERT_EQ(a.Salva(libro->righe), EsitoSalvataggio::Salvato);
+            ASSERT_EQ(a.Salva(libro->righe, true, nullptr, 1), EsitoSalvataggio::Salvato);
         }
         const auto hex = [](const QString& testo) {
             return QString::fromLatin1(testo.toUtf8().toHex().toUpper());

@@ -16,11 +16,15 @@
 #include "support/strumento_esterno.h"
 #include "support/strumento_sqlite3.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 #include <array>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace gravo {
 namespace {
@@ -297,8 +301,23 @@ TEST_F(MemorizzaGraficaTest, NationalGridCoordinates) {
         << ogr->testo.toStdString();
 }
 
+// The four themes of a folder as ogrinfo reads their shapefiles, and their texts.
+QStringList Temi(const QString& dove) {
+    QStringList temi;
+    for (const char* tema : {"punti", "quote", "linee", "testi"}) {
+        const QString base = QDir(dove).filePath(U(tema));
+        const auto ogr =
+            prova::EseguiStrumento(U("ogrinfo"), "gdal-bin", {U("-al"), U("-q"), base + U(".shp")});
+        temi.append(ogr ? ogr->testo : U("illeggibile"));
+        QFile testo(base + U(".txt"));
+        temi.append(testo.open(QIODevice::ReadOnly) ? QString::fromLatin1(testo.readAll())
+                                                    : U("manca"));
+    }
+    return temi;
+}
+
 QStringList FileTemporanei(const QString& cartella) {
-    return QDir(cartella).entryList({U("*.tmp"), U(GiornaleTemi)}, QDir::Files, QDir::Name);
+    return QDir(cartella).entryList({U("*.tmp"), U(GiornaliTemi)}, QDir::Files, QDir::Name);
 }
 
 // What a write left when the program was killed before its renames, its temporary files, is
@@ -321,19 +340,6 @@ TEST_F(MemorizzaGraficaTest, TheNextWriteRemovesTheLeftoversOfAnInterruptedOne) 
 // killed before the first rename, every theme is the earlier write's.
 TEST_F(MemorizzaGraficaTest, AKillAmongTheRenamesLeavesEveryThemeWhole) {
     Scrivi(PuntiLibro, Libretto);
-    const auto Temi = [](const QString& dove) {
-        QStringList temi;
-        for (const char* tema : {"punti", "quote", "linee", "testi"}) {
-            const QString base = QDir(dove).filePath(U(tema));
-            const auto ogr = prova::EseguiStrumento(U("ogrinfo"), "gdal-bin",
-                                                    {U("-al"), U("-q"), base + U(".shp")});
-            temi.append(ogr ? ogr->testo : U("illeggibile"));
-            QFile testo(base + U(".txt"));
-            temi.append(testo.open(QIODevice::ReadOnly) ? QString::fromLatin1(testo.readAll())
-                                                        : U("manca"));
-        }
-        return temi;
-    };
     const QStringList prima = Temi(Shape());
     const auto Copia = [this](const QString& nome) {
         const QString copia = cartella.file(nome);
@@ -358,7 +364,7 @@ TEST_F(MemorizzaGraficaTest, AKillAmongTheRenamesLeavesEveryThemeWhole) {
     const QStringList dopo = Temi(Shape());
     ASSERT_NE(dopo, prima);
     ASSERT_FALSE(traINomi.isEmpty());
-    ASSERT_TRUE(QFileInfo::exists(QDir(traINomi).filePath(U(GiornaleTemi))));
+    ASSERT_FALSE(QDir(traINomi).entryList({U(GiornaliTemi)}, QDir::Files).isEmpty());
     ASSERT_FALSE(FileTemporanei(traINomi).isEmpty());
 
     RiordinaCartellaShape(traINomi);
@@ -367,6 +373,62 @@ TEST_F(MemorizzaGraficaTest, AKillAmongTheRenamesLeavesEveryThemeWhole) {
     RiordinaCartellaShape(primaDeiNomi);
     EXPECT_EQ(Temi(primaDeiNomi), prima);
     EXPECT_EQ(FileTemporanei(primaDeiNomi), QStringList());
+}
+
+const Righe PuntiNuovi = {{"A", "10", "10", "0"}, {"B", "20", "20", "1.5"}};
+
+// The child's part of the next test: a copy of the program writing the sketch's themes into
+// the folder GRAVO_TEMI_FIGLIO names (its job GRAVO_TEMI_LAVORO), which says so once six of
+// its files are renamed and stays there until it is killed.
+TEST(MemorizzaGraficaFiglio, SiFermaTraIRinomi) {
+    const QString shape = qEnvironmentVariable("GRAVO_TEMI_FIGLIO");
+    if (shape.isEmpty())
+        GTEST_SKIP() << "solo come processo figlio di MemorizzaGraficaTest.AKilledWriter...";
+    db::Database lavoro = prova::CreaLavoroProva(qEnvironmentVariable("GRAVO_TEMI_LAVORO"));
+    VerificaDBpregeo8(lavoro);
+    ModelloGriglia griglia;
+    prova::RiempiGrigliaPunti(griglia, PuntiNuovi);
+    prova::OsservaConfermaTemi([](int rinominati) {
+        if (rinominati != 6)
+            return;
+        std::cout << "fermo" << std::endl;
+        QThread::sleep(60);
+    });
+    MemorizzaGrafica(lavoro, shape, griglia, {}, 3, u',');
+}
+
+// A copy of the program killed among the renames of its write, another copy putting the
+// folder in order (as its map loading and its writes begin) while the first still runs, then
+// once it is gone: the living write's files and journal are left alone, the killed one's are
+// finished and removed, and its themes are whole, those the same write makes when it ends.
+TEST_F(MemorizzaGraficaTest, AKilledWriterIsPutInOrderOnlyOnceItIsGone) {
+    Scrivi(PuntiLibro, Libretto);
+    const QStringList prima = Temi(Shape());
+    QProcess figlio;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(U("GRAVO_TEMI_FIGLIO"), Shape());
+    ambiente.insert(U("GRAVO_TEMI_LAVORO"), cartella.file(U("FIGLIO.mdb")));
+    figlio.setProcessEnvironment(ambiente);
+    figlio.start(QCoreApplication::applicationFilePath(),
+                 {U("--gtest_filter=MemorizzaGraficaFiglio.*")});
+    QByteArray uscita;
+    while (!uscita.contains("fermo") && figlio.waitForReadyRead(60000))
+        uscita += figlio.readAllStandardOutput();
+    ASSERT_TRUE(uscita.contains("\nfermo")) << uscita.toStdString();
+
+    const QStringList inCorso = FileTemporanei(Shape());
+    ASSERT_FALSE(QDir(Shape()).entryList({U(GiornaliTemi)}, QDir::Files).isEmpty());
+    RiordinaCartellaShape(Shape());
+    EXPECT_EQ(FileTemporanei(Shape()), inCorso);
+
+    figlio.kill();
+    ASSERT_TRUE(figlio.waitForFinished(30000));
+    RiordinaCartellaShape(Shape());
+    EXPECT_EQ(FileTemporanei(Shape()), QStringList());
+    const QStringList finiti = Temi(Shape());
+    EXPECT_NE(finiti, prima);
+    Scrivi(PuntiNuovi);
+    EXPECT_EQ(Temi(Shape()), finiti);
 }
 
 } // namespace

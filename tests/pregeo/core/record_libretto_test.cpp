@@ -120,6 +120,14 @@ TEST(RecordLibretto, WorkspaceTextKeepsEveryCharacterOfTheFields) {
               (std::vector<RigaLibretto>{{U("6"), U("nota|")},
                                          {U("2"), U("101|1.0|2.0|a\tb|")},
                                          {U("8"), U("P|1.0|2.0|"), true}}));
+
+    // The archived book whose `agg` holds the marked records comes back with them; a text that
+    // names none gives none.
+    std::optional<qint64> origine;
+    EXPECT_EQ(RigheAreaLibretto(TestoAreaLibretto(righe, 17), &origine), righe);
+    EXPECT_EQ(origine, 17);
+    EXPECT_EQ(RigheAreaLibretto(testo, &origine), righe);
+    EXPECT_EQ(origine, std::nullopt);
 }
 
 TEST(RecordLibretto, LinesThatAreNoRecordAreNamedAndSkipped) {
@@ -175,9 +183,9 @@ TEST(RecordLibretto, LongLinesAreNamedShortAndTheRestCounted) {
     EXPECT_EQ(letto.scarti[0], U("Riga 2: manca \"|\" dopo il tipo di record, riga ignorata: ") +
                                    sessanta + U("... (1048576 caratteri)"));
     EXPECT_EQ(letto.scarti[1],
-              U("Riga 3: un campo di 1048576 caratteri, più dei 255 che un record ammette, riga "
+              U("Riga 3: una riga di 1048587 caratteri, più dei 16384 che un record ammette, "
                 "ignorata: 2|101|") +
-                  sessanta.left(54) + U("... (1048587 caratteri)"));
+                  sessanta.left(54) + U("..."));
     const QString messaggio = MessaggioRigheScartate(file, letto.scarti);
     QStringList attese{file + U(": righe non lette, che non sono record del libretto:"),
                        letto.scarti[0], letto.scarti[1]};
@@ -189,15 +197,18 @@ TEST(RecordLibretto, LongLinesAreNamedShortAndTheRestCounted) {
     attese.append(U("e altre 22 righe."));
     EXPECT_EQ(messaggio.split(u'\n'), attese);
 
-    // A field of exactly 255 characters is still a field; a type code that is no digit is no
-    // record.
+    // A field of exactly 255 characters is still a field, and a line list of 16384 characters
+    // (2047 points) still a record; a type code that is no digit is no record.
+    const QString punti = U("7|2|") + U("1234567|").repeated(2047);
     const LibrettoLetto limite = LeggiLineeLibretto(
-        {U("6|") + QString(255, u'n') + U("|"), U("6|") + QString(256, u'n') + U("|"), U("x|a|")});
-    EXPECT_EQ(limite.righe.size(), 1u);
-    ASSERT_EQ(limite.scarti.size(), 2);
+        {U("6|") + QString(255, u'n') + U("|"), U("6|") + QString(256, u'n') + U("|"), U("x|a|"),
+         punti + U("R12|"), punti + U("R123|")});
+    EXPECT_EQ(limite.righe.size(), 2u);
+    ASSERT_EQ(limite.scarti.size(), 3);
     EXPECT_TRUE(limite.scarti[0].startsWith(U("Riga 2: un campo di 256 caratteri")));
     EXPECT_EQ(limite.scarti[1],
               U("Riga 3: il tipo di record \"x\" non è una cifra, riga ignorata: x|a|"));
+    EXPECT_TRUE(limite.scarti[2].startsWith(U("Riga 5: una riga di 16385 caratteri")));
 }
 
 // Each type's forms by its count of fields: a record that fits none is kept and named with

@@ -13,9 +13,12 @@
 #include "pregeo/core/comandi_libretto.h"
 #include "pregeo/core/file_libretto.h"
 #include "pregeo/core/griglia_libretto.h"
+#include "pregeo/core/letture_coordinate.h"
 #include "pregeo/core/libretto_da_letture.h"
+#include "pregeo/core/punti_navig.h"
 #include "pregeo/core/stato_pregeo.h"
 #include "pregeo/ui/elenco_libretti.h"
+#include "pregeo/ui/griglia_punti.h"
 #include "pregeo/ui/pregeo8.h"
 #include "support/finestra_attiva.h"
 #include "support/finestra_modale.h"
@@ -24,11 +27,14 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace gravo {
 namespace {
@@ -41,6 +47,24 @@ QString U(const char* testo) {
 QString Letterale(const QString& testo) {
     QString sql = U("'") + testo + U("'");
     return sql.replace(U("\r\n"), U("' || char(13,10) || '"));
+}
+
+// An archived book as Archiviati() shows it: its id, then the lines of `dat` and of `agg`
+// joined by " / ".
+std::string Voce(int id, QString dat, const std::optional<QString>& agg) {
+    const QString linee = U(" / ");
+    return U("%1: %2 + agg: %3\n")
+        .arg(id)
+        .arg(dat.replace(U("\r\n"), linee),
+             agg ? QString(*agg).replace(U("\r\n"), linee) : U("NULL"))
+        .toStdString();
+}
+
+void Riempi(ModelloGriglia& griglia, const QList<QStringList>& righe) {
+    griglia.setRows(1 + static_cast<int>(righe.size()));
+    for (int r = 0; r < righe.size(); ++r)
+        for (int c = 0; c < righe[r].size(); ++c)
+            griglia.setTextMatrix(r + 1, c, righe[r][c]);
 }
 
 class ComandiArchivioTest : public ::testing::Test {
@@ -70,13 +94,56 @@ protected:
 
     StatoProgramma& stato() { return lavoro.stato; }
     QString archivio() { return PercorsoArchivioPregeo(stato().PercorsiPregeo[1]); }
-    // Book 1 of 2024, protocol 123456, as PREGEO stores it: its records in `dat`, those it keeps
-    // itself in `agg`.
-    void ArchiviaLibretto(const QString& dat, const QString& agg) {
+    // A book of 2024 (book 1, protocol 123456 unless said) as PREGEO stores it: its records in
+    // `dat`, those it keeps itself in `agg` (none: NULL).
+    void ArchiviaLibretto(const QString& dat, const std::optional<QString>& agg, int id = 1,
+                          const char* protocollo = "123456") {
         prova::ConnessioneSqlite(archivio())
             .Esegui(U("INSERT INTO arch2 (IDLibretto, Anno, Protocollo, Stato, dat, agg) VALUES "
-                      "(1, 2024, '123456', 'I', ") +
-                    Letterale(dat) + U(", ") + Letterale(agg) + U(");"));
+                      "(%1, 2024, '%2', 'I', ")
+                        .arg(id)
+                        .arg(U(protocollo)) +
+                    Letterale(dat) + U(", ") + (agg ? Letterale(*agg) : U("NULL")) + U(");"));
+    }
+    // The book of that row of the list of archived books opened through "Apri"; `domanda`: the
+    // question that replacing the book in the grid asks, answered Yes.
+    void ApriArchiviato(int riga = 1, const char* domanda = nullptr) {
+        auto lista = prova::QuandoModale<ElencoLibretti>([riga](ElencoLibretti* elenco) {
+            elenco->Lavori()->modello().setRow(riga);
+            QTest::keyClick(elenco->Lavori(), Qt::Key_Return);
+        });
+        if (domanda)
+            interazione.attendiDomanda(U(domanda), true);
+        Premi("Apri");
+    }
+    // "Salva", the book not of small extent; `presente`: the archive holds a book of its year
+    // and protocol, which is overwritten.
+    void Salva(bool presente) {
+        interazione.attendiDomanda(U(DomandaModestaEntita), false);
+        if (presente)
+            interazione.attendiDomanda(U(DomandaSovrascriviLibretto), true);
+        interazione.attendiMessaggio(U(LibrettoSalvatoInArchivio));
+        Premi("Salva");
+    }
+    // Every archived book, as sqlite3 reads it, in the form of Voce().
+    std::string Archiviati() {
+        return prova::Sqlite3(archivio(),
+                              U("SELECT IDLibretto || ': ' || replace(dat, char(13,10), ' / ') || "
+                                "' + agg: ' || coalesce(replace(agg, char(13,10), ' / '), 'NULL') "
+                                "FROM arch2 ORDER BY IDLibretto;"))
+            .value_or(QString())
+            .toStdString();
+    }
+    void Clic(int riga, Qt::KeyboardModifiers tasti = {}) {
+        QTest::mouseClick(finestra->Lavori()->viewport(), Qt::LeftButton, tasti,
+                          finestra->Lavori()->visualRect(Libro().index(riga, 1)).center());
+    }
+    // The column "Origine" of the book's rows.
+    QStringList Origine() {
+        QStringList origine;
+        for (int r = 1; r < Libro().Rows(); ++r)
+            origine.append(Libro().TextMatrix(r, ColonnaOrigine));
+        return origine;
     }
     void Apri() {
         finestra = std::make_unique<Pregeo8>(stato(), interazione, nullptr, nullptr);
@@ -249,6 +316,114 @@ TEST_F(ComandiArchivioTest, FormButtonsLeaveTheReadingsOfAggAsTheyWere) {
               U("1|1\n"));
 }
 
+// Two fiducial points that PREGEO keeps in `agg` of an archived book, and the book's own records.
+const QString Testa = U("0|15032024|123456|A123|0120|12|ROSSI|GEOMETRA|PD|\r\n");
+const QString Resto = U("9|25||20|1725000|9.00-G,Stda 3.13|FR||\r\n1|S1|1.550|CHIODO|\r\n");
+const QString Fiduciali = U("8|PF01|5000.123|1234.567|08|\r\n8|PF02|5100.456|1300.789|08|\r\n");
+// The header of the practice made from it: the same but the protocol.
+const QString TestaNuova = U("0|15032024|654321|A123|0120|12|ROSSI|GEOMETRA|PD|\r\n");
+
+// A practice made from an archived one: its protocol changed, the book goes to a new row,
+// where the records PREGEO kept in `agg` of the row it was opened from are its own, written
+// into `dat` after the others, once however often it is saved; the first row stays as it was.
+// The book knows the row it came from across the workspace stored and restored: saved back
+// under its first protocol, it leaves those records to that row's `agg` again.
+TEST_F(ComandiArchivioTest, RecordsOfAggGoIntoTheDatOfABookSavedUnderANewProtocol) {
+    ArchiviaLibretto(Testa + Resto, Fiduciali);
+    Apri();
+    ApriArchiviato();
+    interazione.attendiDomanda(U(DomandaSalvaAreaLavoro), true);
+    finestra->close();
+    Apri();
+    ASSERT_EQ(Origine(), (QStringList{{}, {}, {}, U("agg"), U("agg")}));
+    Libro().setTextMatrix(1, 1, TestaNuova.mid(2).chopped(2));
+    const std::string attesi =
+        Voce(1, Testa + Resto, Fiduciali) + Voce(2, TestaNuova + Resto + Fiduciali, {});
+    Salva(false);
+    EXPECT_EQ(Archiviati(), attesi);
+    Salva(true);
+    EXPECT_EQ(Archiviati(), attesi);
+
+    Libro().setTextMatrix(1, 1, Testa.mid(2).chopped(2));
+    Salva(true);
+    EXPECT_EQ(Archiviati(), attesi);
+}
+
+// The book saved over another archived book, of the protocol it now carries: that row keeps
+// its own `agg`, and gets in its `dat` the records of the opened book's `agg` after the
+// others; the row opened from stays as it was.
+TEST_F(ComandiArchivioTest, RecordsOfAggGoIntoTheDatOfTheBookOverwritten) {
+    const QString nota = U("6|nota di PREGEO|\r\n");
+    ArchiviaLibretto(Testa + Resto, Fiduciali);
+    ArchiviaLibretto(TestaNuova + U("9|30||20|1726000||FR||\r\n"), nota, 2, "654321");
+    Apri();
+    ApriArchiviato();
+    Libro().setTextMatrix(1, 1, TestaNuova.mid(2).chopped(2));
+    const std::string attesi =
+        Voce(1, Testa + Resto, Fiduciali) + Voce(2, TestaNuova + Resto + Fiduciali, nota);
+    Salva(true);
+    EXPECT_EQ(Archiviati(), attesi);
+    Salva(true);
+    EXPECT_EQ(Archiviati(), attesi);
+}
+
+// Records of `agg` copied ("Copia") and pasted ("Incolla") into another book are that book's
+// own: no mark, and its saves write them into its `dat`.
+TEST_F(ComandiArchivioTest, PastedRecordsOfAggAreTheBooksOwn) {
+    const QString altro = TestaNuova + U("9|30||20|1726000||FR||\r\n");
+    const QString stazione = U("1|S9|1.400|CHIODO|\r\n");
+    ArchiviaLibretto(Testa + Resto, Fiduciali);
+    ArchiviaLibretto(altro + stazione, {}, 2, "654321");
+    Apri();
+    ApriArchiviato();
+    Clic(4);
+    Clic(5, Qt::ShiftModifier);
+    finestra->EseguiVoceLibretto(VoceCopia);
+    ApriArchiviato(2, DomandaSostituisciLibrettoPresente);
+    Libro().setRow(3);
+    finestra->EseguiVoceLibretto(VoceIncolla);
+    EXPECT_EQ(Origine(), QStringList(5));
+    const std::string attesi =
+        Voce(1, Testa + Resto, Fiduciali) + Voce(2, altro + Fiduciali + stazione, std::nullopt);
+    Salva(true);
+    EXPECT_EQ(Archiviati(), attesi);
+    Salva(true);
+    EXPECT_EQ(Archiviati(), attesi);
+}
+
+// "Calcola letture" adds no reading under a station of `agg`, which PREGEO would read under the
+// last station of `dat`: that station is named in the one message before the question. The
+// reading of the book's own station goes right after it, into `dat`; `agg` stays.
+TEST_F(ComandiArchivioTest, NoReadingIsAddedUnderAStationOfAgg) {
+    const QString proprio = Testa + U("9|25||20|1725000|9.00-G,Stda 3.13|FR||\r\n"
+                                      "1|S|1.500|CHIODO|\r\n");
+    const QString lettura = U("2|O|50.0000|100.0000|100.000||\r\n");
+    const QString agg = U("1|T|1.600||\r\n2|O|150.0000|100.0000|100.000||\r\n");
+    ArchiviaLibretto(proprio + lettura, agg);
+    Apri();
+    ApriArchiviato();
+    // S oriented on O, due north, read 50.0000; T, 100 m east of O, on it read 150.0000. P from S
+    // is the worked example: direction 150.0000, 100.499 m at zenith 93.6549.
+    Riempi(finestra->CoordPreg()->modello(),
+           {{U("1"), U("S"), U("1000.000"), U("2000.000"), U("100.000")},
+            {U("2"), U("O"), U("1000.000"), U("2100.000"), U("100.000")},
+            {U("3"), U("T"), U("1100.000"), U("2100.000"), U("100.000")}});
+    Riempi(finestra->Navig()->modello(),
+           {{U("1"), U("S"), U("P"), U("1100"), U("2000"), U("110"), {}, {}, {}, {}},
+            {U("2"), U("T"), U("P"), U("1100"), U("2000"), U("110"), {}, {}, {}, {}}});
+    interazione.attendiMessaggio(U("Letture non calcolate:\nRiga 2: la stazione \"T\" viene "
+                                   "dalla colonna agg dell'archivio di PREGEO: le sue letture si "
+                                   "aggiungono in PREGEO"));
+    interazione.attendiDomanda(U(DomandaAggiuntaLetture), true);
+    EseguiVoceNavig(*finestra, stato(), interazione, VoceCalcolaLetture);
+    const std::string attesi =
+        Voce(1, proprio + U("2|P|150.0000|93.6549|100.499||\r\n") + lettura, agg);
+    Salva(true);
+    EXPECT_EQ(Archiviati(), attesi);
+    Salva(true);
+    EXPECT_EQ(Archiviati(), attesi);
+}
+
 // An archive whose `Punti` cannot be read still opens its book, and says so.
 TEST_F(ComandiArchivioTest, BookOpensWhenItsPointsCannotBeRead) {
     prova::ConnessioneSqlite(archivio())
@@ -322,7 +497,7 @@ TEST_F(ComandiArchivioTest, BookWrittenToAFileReadsBackByteForByte) {
     auto lista = prova::QuandoModale<ElencoLibretti>(
         [](ElencoLibretti* elenco) { elenco->Command1()->click(); });
     interazione.attendiFile(file);
-    interazione.attendiDomanda(U(DomandaSostituisciLibrettoPresente), true);
+    interazione.attendiDomanda(DomandaSostituisciConFile(false, file, 5, 0), true);
     // The empty header and parameters of a book rebuilt from the readings: kept, and named.
     interazione.attendiMessaggio(MessaggioRecordFuoriForma(
         file, {U("Riga 1: record di tipo 0 con 0 campi, ne vuole 8: 0|"),
@@ -344,7 +519,7 @@ TEST_F(ComandiArchivioTest, BookWrittenToAFileReadsBackByteForByte) {
     lista = prova::QuandoModale<ElencoLibretti>(
         [](ElencoLibretti* elenco) { elenco->Command1()->click(); });
     interazione.attendiFile(altro);
-    interazione.attendiDomanda(U(DomandaSostituisciLibrettoPresente), true);
+    interazione.attendiDomanda(DomandaSostituisciConFile(false, altro, 2, 2), true);
     interazione.attendiMessaggio(MessaggioRigheScartate(
         altro, {U("Riga 2: riga vuota, ignorata"),
                 U("Riga 3: manca \"|\" dopo il tipo di record, riga ignorata: riga")}));
@@ -467,13 +642,102 @@ TEST_F(ComandiArchivioTest, FileWithoutRecordsNeverReplacesTheRestoredBook) {
     lavoro.cartella.scrivi(U("valido.dat"), "6|nota|\r\n");
     auto lista = prova::QuandoModale<ElencoLibretti>(file);
     interazione.attendiFile(valido);
-    interazione.attendiDomanda(U(DomandaSostituisciLibrettoPresente), false);
+    interazione.attendiDomanda(DomandaSostituisciConFile(false, valido, 1, 0), false);
     Premi("Apri");
     EXPECT_EQ(Righe(), restaurato);
 
     interazione.attendiDomanda(U(DomandaSalvaAreaLavoro), true);
     finestra->close();
     EXPECT_EQ(LetturaAreaLavoro(*stato().DbLavoro), salvata);
+}
+
+// A job of an older version, which stored its numbers as they were typed, commas and all (the
+// rows below are put as its editors wrote them): every number field of the rebuilt book has
+// ".", the instrument heights of the traverse (before its own row's 1.550), of an isolated
+// vertex and of a station's own row too; a height that is no number is left empty and named,
+// never written with its commas.
+TEST_F(ComandiArchivioTest, BookFromAJobStoredWithCommasHasDecimalPoints) {
+    db::Database& db = *stato().DbLavoro;
+    prova::AggiungiStazione(db, U("S1"), {U("1,575")});
+    prova::AggiungiVerticeIsolato(db, U("S1"), {}, U("V1"), U("1,45"), {});
+    prova::AggiungiLettura(db, U("V1"), U("3"), {}, {U("1,45"), U("12,5"), U("99,5"), U("7,25")});
+    prova::AggiungiLettura(db, U("T1"), {}, {}, {U("-0,5")});
+    prova::AggiungiLettura(db, U("T1"), U("4"), {}, {U("1.3"), U("10"), U("100"), U("0")});
+    prova::AggiungiLettura(db, U("T2"), {}, {}, {U("1,2,3")});
+    prova::AggiungiLettura(db, U("T2"), U("5"), {}, {U("1.3"), U("10"), U("100"), U("0")});
+    const auto tabelle = [this] {
+        return prova::Sqlite3(stato().PercorsoLavoro,
+                              U("SELECT * FROM Poligonale; SELECT * FROM Vertici_isolati; "
+                                "SELECT * FROM Punti_battuti ORDER BY Chiave;"));
+    };
+    const auto prima = tabelle();
+    ASSERT_TRUE(prima.has_value());
+    Apri();
+    interazione.attendiDomanda(U(DomandaAcquisizioneLetture), true);
+    interazione.attendiMessaggio(
+        U("Letture senza azimut, zenit (dislivello nel modo R) o distanza (campi lasciati vuoti "
+          "nel libretto):\nS1 - 2\n\n"
+          "Altezze strumentali che non sono numeri (campo lasciato vuoto nel libretto):\n"
+          "T2: \"1,2,3\""));
+    Premi("Letture");
+    EXPECT_EQ(Righe(), (QStringList{U("0|"), U("9|"), U("1|S1|1.575|CHIODO|"),
+                                    U("2|1|123.4568|99.8765|45.679|1.500|SPIGOLO|"),
+                                    U("2|2|10.0000||20.000|1.300||"), U("1|V1|1.45|CHIODO|"),
+                                    U("2|3|7.2500|99.5000|12.500|1.450||"), U("1|T1|-0.5|CHIODO|"),
+                                    U("2|4|0.0000|100.0000|10.000|1.300||"), U("1|T2||CHIODO|"),
+                                    U("2|5|0.0000|100.0000|10.000|1.300||")}));
+    EXPECT_EQ(tabelle(), prima) << "the job is only read";
+}
+
+// A line far longer than any record (50 MB of stations repeated, no line end) is named by its
+// length and left out at once, never split into its millions of fields: alone in its file it
+// leaves the book as it was; after a record, the question names the file, the record and the
+// line left out, and "Sì" takes the record alone. Each answer comes within seconds.
+TEST_F(ComandiArchivioTest, LineFarBeyondAnyRecordIsLeftOutAtOnceAndTheQuestionNamesTheFile) {
+    Apri();
+    Letture();
+    const QStringList costruito = Righe();
+    constexpr qsizetype Ripetizioni = 2912712; // 18 characters each: just over 50 MB
+    const QByteArray stazione("1|S1|1.500|CHIODO|");
+    const QByteArray riga = stazione.repeated(Ripetizioni);
+    const QString lunghezza = QString::number(Ripetizioni * stazione.size());
+    const QString scarto = U("una riga di ") + lunghezza +
+                           U(" caratteri, più dei 16384 che un record ammette, ignorata: ") +
+                           QString::fromLatin1(riga.left(60)) + U("...");
+    const QString sola = lavoro.cartella.file(U("una_riga.dat"));
+    lavoro.cartella.scrivi(U("una_riga.dat"), riga);
+    const QString dopo = lavoro.cartella.file(U("dopo_un_record.dat"));
+    lavoro.cartella.scrivi(U("dopo_un_record.dat"), "6|nota|\r\n" + riga + "\r\n");
+    const auto file = [](ElencoLibretti* elenco) { elenco->Command1()->click(); };
+    QElapsedTimer tempo;
+
+    auto lista = prova::QuandoModale<ElencoLibretti>(file);
+    interazione.attendiFile(sola);
+    interazione.attendiMessaggio(U("Il file ") + sola +
+                                 U(" non contiene alcun record del libretto: il libretto in "
+                                   "griglia non è stato cambiato.\nRiga 1: ") +
+                                 scarto);
+    tempo.start();
+    Premi("Apri");
+    const qint64 solaMs = tempo.elapsed();
+    EXPECT_EQ(Righe(), costruito);
+
+    lista = prova::QuandoModale<ElencoLibretti>(file);
+    interazione.attendiFile(dopo);
+    interazione.attendiDomanda(U("Sostituire il libretto in griglia con quello del file ") + dopo +
+                                   U("?\nRecord letti: 1; righe non lette, che non sono record "
+                                     "del libretto: 1."),
+                               true);
+    interazione.attendiMessaggio(
+        U("%1: righe non lette, che non sono record del libretto:\nRiga 2: %2").arg(dopo, scarto));
+    tempo.start();
+    Premi("Apri");
+    const qint64 dopoMs = tempo.elapsed();
+    EXPECT_EQ(Righe(), QStringList{U("6|nota|")});
+    EXPECT_LT(solaMs, 15000);
+    EXPECT_LT(dopoMs, 15000);
+    std::printf("una riga di 50 MB: %lld ms da sola, %lld ms dopo un record\n",
+                static_cast<long long>(solaMs), static_cast<long long>(dopoMs));
 }
 
 TEST_F(ComandiArchivioTest, JobOfTooManyStationsLeavesTheBookAsItWas) {

@@ -73,6 +73,46 @@ TEST(DatiPreg7, ABookOfHorizontalDistances) {
                               }));
 }
 
+// A PREGEO 7 station or reading takes its fields whatever the line holds after them, and a
+// reading lacks those it does not hold; text after the last "|" is not read, and where it
+// stands in the place of a distance or a note the line is named once the readings are in. A
+// reading before the first station, of whatever shape, is passed over in either book.
+TEST(DatiPreg7, ExtraFieldsAreReadAndAReadingBeforeTheFirstStationIsSkipped) {
+    LavoroProva lavoro(QStringLiteral("I"));
+    const QString libretto = prova::FileProva(
+        lavoro.cartella, QStringLiteral("campi.dat"),
+        {QStringLiteral("2|98|10.0"), QStringLiteral("2|99|10.0000|nota|"),
+         QStringLiteral("1|S1|1.550|CHIODO|x|"),
+         QStringLiteral("2|101|123.4560|45.678|confine|1.600|x|y|"),
+         QStringLiteral("2|102|200.0000|"), QStringLiteral("2|103|300.0000|12.5"),
+         QStringLiteral("2|104|350.0000|8.000|pozzetto|dopo"), QStringLiteral("1| S2 |")});
+    Esegui(lavoro, DatiPreg7, libretto, true, {TestoNonLettoPregeo(libretto, {6})});
+    EXPECT_EQ(lavoro.Righe(), Attese({
+                                  {"S1", nullptr, "", "", "", "", ""},
+                                  {"S1", "101", "confine", "", "45.678", "100.0000", "123.4560"},
+                                  {"S1", "102", "", "", "", "100.0000", "200.0000"},
+                                  {"S1", "103", "", "", "", "100.0000", "300.0000"},
+                                  {"S1", "104", "pozzetto", "", "8.000", "100.0000", "350.0000"},
+                                  {"S2", nullptr, "", "", "", "", ""},
+                              }));
+    EXPECT_EQ(TestoNonLettoPregeo(libretto, {6, 9}),
+              QStringLiteral("Nel file ") + QDir::toNativeSeparators(libretto) +
+                  QStringLiteral(" il testo dopo l'ultimo \"|\" non è stato letto alle righe "
+                                 "6, 9: una distanza o una nota scritta lì senza il suo \"|\" "
+                                 "manca nelle letture importate."));
+
+    const QString prima = prova::FileProva(
+        lavoro.cartella, QStringLiteral("prima.dat"),
+        {QStringLiteral("2|98|10.0"), QStringLiteral("2|99|10.0000|nota|"),
+         QStringLiteral("1|S3|1.550|CHIODO|"), QStringLiteral("2|101|123.4560|45.678|confine|")});
+    LavoroProva lavoro8(QStringLiteral("I"));
+    Esegui(lavoro8, DatiPreg8, prima);
+    EXPECT_EQ(lavoro8.Righe(), Attese({
+                                   {"S3", nullptr, "", "1.550", "", "", ""},
+                                   {"S3", "101", "confine", "", "45.678", "100.0000", "123.4560"},
+                               }));
+}
+
 // A reading cut inside its distance, and a book that holds a reading of three fields, are
 // refused in the error box that names the file and the line; the readings a first import
 // stored stay as they were.

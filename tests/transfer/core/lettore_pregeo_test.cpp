@@ -50,8 +50,18 @@ TEST(LeggiPregeo, ReadingLinesInBothModes) {
          "2|101|123.4560|45.678|confine|",
          "R",
          {"S1", "101", "confine", "", "45.678", "", "123.4560"}},
-        // A PREGEO 7 reading without a note ends at its distance.
+        // PREGEO 7 reads its four fields whatever the line has after them, and those it lacks
+        // are empty: a reading without a note ends at its distance.
+        {false,
+         "2|101|123.4560|45.678|confine|1.6|x|",
+         "I",
+         {"S1", "101", "confine", "", "45.678", "100.0000", "123.4560"}},
+        {false,
+         "2|102|200.0000|98.7650|10.000|palo|",
+         "I",
+         {"S1", "102", "10.000", "", "98.7650", "100.0000", "200.0000"}},
         {false, "2|102|7.0000|20.000|", "I", {"S1", "102", "", "", "20.000", "100.0000", "7.0000"}},
+        {false, "2|102|7.0000|", "R", {"S1", "102", "", "", "", "", "7.0000"}},
         // No zenith: the distance as read and no height difference in mode "R", never the
         // 0 m and the whole distance as height that a zenith of 0 would give.
         {true,
@@ -96,10 +106,10 @@ TEST(LeggiPregeo, ReadingLinesInBothModes) {
     }
 }
 
-// A station or reading record of a field count its format does not have, or that goes on
-// after its last "|", is refused at its line: read by its separators, the line cut inside its
-// distance would keep the zenith as its note and no distance. A number that cannot be written
-// in 14 characters is refused naming it.
+// A PREGEO 8 station or reading record of a field count its format does not have, or that goes
+// on after its last "|", is refused at its line: read by its separators, the line cut inside
+// its distance would keep the zenith as its note and no distance. A number that cannot be
+// written in 14 characters is refused naming it.
 TEST(LeggiPregeo, RecordsOfAnotherShapeAreRefusedNamingTheLine) {
     const struct {
         bool pregeo8;
@@ -124,12 +134,6 @@ TEST(LeggiPregeo, RecordsOfAnotherShapeAreRefusedNamingTheLine) {
         {true, "2|7|1|99|123456789012345678|1|n|",
          "Riga 2: Il numero \"123456789012345678\" non sta nei 14 caratteri dei numeri delle "
          "letture"},
-        {false, "2|102|200.0000|98.7650|10.000|palo|",
-         "Riga 2: la lettura ha 5 campi: le letture del libretto di PREGEO 7 ne hanno 3 o 4, "
-         "ciascuno seguito da \"|\""},
-        {false, "2|102|200.0000|10.0",
-         "Riga 2: la lettura ha 2 campi e \"10.0\" dopo l'ultimo \"|\": le letture del "
-         "libretto di PREGEO 7 ne hanno 3 o 4, ciascuno seguito da \"|\""},
     };
     prova::CartellaProva cartella;
     for (const auto& caso : casi) {

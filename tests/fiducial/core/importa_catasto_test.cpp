@@ -85,6 +85,14 @@ protected:
         return prova::Sqlite3(percorsoArchivio, comandi).value_or(QString());
     }
 
+    // Every field of the measured distances, texts quoted so that their blanks show.
+    QString MisurateIntere() {
+        return Sql(QStringLiteral("SELECT quote(Comune1), quote(Sezione1), Foglio1, "
+                                  "quote(allegato1), PF1, quote(Comune2), quote(Sezione2), "
+                                  "Foglio2, quote(allegato2), PF2, quote(Prot_uff), Distanza, "
+                                  "Scarto FROM Misurate"));
+    }
+
     // Both tables as sqlite3 writes them out, for a before-and-after comparison.
     QString Tabelle() { return Sql(QStringLiteral(".dump PF_Catasto Misurate")); }
 
@@ -226,10 +234,7 @@ TEST_F(ImportaCatastoTest, ATrimmedFileReadsAsItsWholeLines) {
                        "5012345.67|1523456.78|''|0|0|'//'|''|''|''|''\n"));
 
     Importa(TipoCatasto::Misurate, {ScriviFile(QStringLiteral("rifilato.dis"), {senzaScarto})});
-    EXPECT_EQ(Sql(QStringLiteral("SELECT quote(Comune1), quote(Sezione1), Foglio1, "
-                                 "quote(allegato1), PF1, quote(Comune2), quote(Sezione2), "
-                                 "Foglio2, quote(allegato2), PF2, quote(Prot_uff), Distanza, "
-                                 "Scarto FROM Misurate")),
+    EXPECT_EQ(MisurateIntere(),
               QStringLiteral("'A001'|'A'|12|'  '|34|'A001'|' '|13|'B '|35|'2005/123456    '|"
                              "123.456|0.0\n"));
 }
@@ -270,10 +275,7 @@ TEST_F(ImportaCatastoTest, ColumnsBetweenTheFieldsAreNotRead) {
               QStringLiteral("'A001   12     34'|A001|12|34|PF01/0012|Spigolo fabbricato|"
                              "5012345.67|1523456.78|1|12|123456|24/03/05|nota|"
                              "Quota su marciapiede|2|123.450\n"));
-    EXPECT_EQ(Sql(QStringLiteral("SELECT quote(Comune1), quote(Sezione1), Foglio1, "
-                                 "quote(allegato1), PF1, quote(Comune2), quote(Sezione2), "
-                                 "Foglio2, quote(allegato2), PF2, quote(Prot_uff), Distanza, "
-                                 "Scarto FROM Misurate")),
+    EXPECT_EQ(MisurateIntere(),
               QStringLiteral("'A001'|'A'|12|'  '|34|'A001'|' '|13|'B '|35|'2005/123456    '|"
                              "123.456|0.012\n"));
 }

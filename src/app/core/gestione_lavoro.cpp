@@ -52,6 +52,13 @@ QString TestoLavoroInUsoAltrove(const QString& percorso, const QString& azione) 
            QStringLiteral(" finché vi resta aperto. Chiuderlo nell'altra copia e riprovare.");
 }
 
+QString TestoArchivioAperto(const QString& percorso, const QString& azione) {
+    return QStringLiteral("Il file \"") + percorso +
+           QStringLiteral("\" è l'archivio del programma, che resta aperto finché il programma "
+                          "è in funzione: non può essere ") +
+           azione + QStringLiteral(".");
+}
+
 QString TestoLavoroInManutenzione(const QString& percorso) {
     return QStringLiteral("Il lavoro \"") + percorso +
            QStringLiteral("\" non può essere aperto ora: un'altra copia del programma lo sta "

@@ -109,6 +109,12 @@ bool ManutenzioneLavoro::ChiudiSeAperto(const QString& percorso) {
 }
 
 bool ManutenzioneLavoro::InUsoAltrove(const QString& percorso, const char* azione) {
+    // The delete and the duplicate leave the archive open: its file is not theirs to take.
+    if (stato_.PresaArchivio.Preso() &&
+        BloccoFile::PercorsoBlocco(percorso) == stato_.PresaArchivio.Percorso()) {
+        interazione_.messaggio(TestoArchivioAperto(percorso, QString::fromUtf8(azione)));
+        return true;
+    }
     if (!lavoro_.ApertoAltrove(percorso))
         return false;
     interazione_.messaggio(TestoLavoroInUsoAltrove(percorso, QString::fromUtf8(azione)));

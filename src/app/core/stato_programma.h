@@ -23,6 +23,9 @@ struct StatoProgramma {
 
     // The archive GRAVO.MDB, open for the whole run but while it is repaired or compacted.
     std::optional<db::Database> DbArchivio;
+    // The archive's guard, held with it as a job's is, so that no copy of the program deletes,
+    // compacts, repairs or replaces the file while another has it open.
+    BloccoFile PresaArchivio;
     // The guard of the open job's file, held while the job is open, so that another copy of the
     // program does not delete or replace it meanwhile; it goes after the database has closed.
     BloccoFile PresaLavoro;

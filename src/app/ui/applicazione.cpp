@@ -77,10 +77,14 @@ bool Applicazione::PreparaCartella() {
 // The archive and its catalogue tables: without them the program cannot start.
 bool Applicazione::ApriArchivio() {
     try {
+        // Guarded as a job is: no other copy deletes or replaces it while it is open here.
+        stato_.PresaArchivio =
+            BloccoFile(PercorsoArchivio(stato_.CartellaProgramma), BloccoFile::Modo::Condiviso);
         stato_.DbArchivio = gravo::ApriArchivio(stato_.CartellaProgramma);
         AssicuraTabelleArchivio(*stato_.DbArchivio);
         return true;
     } catch (const std::exception& eccezione) {
+        stato_.PresaArchivio.Rilascia(); // a missing archive leaves no lock file behind
         MostraErrore(*interazione_, ErroreDaEccezione(eccezione));
         return false;
     }

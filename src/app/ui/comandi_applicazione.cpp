@@ -24,14 +24,18 @@ namespace {
 void SenzaArchivio(Applicazione& app, void (ManutenzioneLavoro::*comando)()) {
     StatoProgramma& stato = app.stato();
     stato.DbArchivio.reset();
+    stato.PresaArchivio.Rilascia();
     try {
         (app.manutenzione().*comando)();
     } catch (const std::exception& eccezione) {
         ConcludiConErrore(app.interazione(), ErroreDaEccezione(eccezione));
     }
     try {
-        stato.DbArchivio = db::OpenDatabase(PercorsoArchivio(stato.CartellaProgramma));
+        const QString archivio = PercorsoArchivio(stato.CartellaProgramma);
+        stato.PresaArchivio = BloccoFile(archivio, BloccoFile::Modo::Condiviso);
+        stato.DbArchivio = db::OpenDatabase(archivio);
     } catch (const std::exception& eccezione) {
+        stato.PresaArchivio.Rilascia();
         ConcludiConErrore(app.interazione(), ErroreDaEccezione(eccezione));
         app.Termina();
     }

@@ -4,6 +4,7 @@
 
 #include <QPageLayout>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace gravo {
 
@@ -36,7 +37,12 @@ QPainter& StampanteQt::pittore() {
     if (!pittore_.isActive()) {
         stampante_.setFullPage(true);
         documento_ = std::make_unique<DocumentoStampa>(stampante_);
-        if (!pittore_.begin(&documento_->dispositivo())) {
+        // A print started on a printer the system does not have fails, and leaves the printer
+        // for good in a state where it takes no other output, not even a PDF file: it is
+        // refused before it starts.
+        const bool senzaStampante =
+            !documento_->suFile() && QPrinterInfo::printerInfo(stampante_.printerName()).isNull();
+        if (senzaStampante || !pittore_.begin(&documento_->dispositivo())) {
             documento_.reset();
             throw Errore(ErroreStampante, QString::fromUtf8(TestoErroreStampante));
         }

@@ -27,7 +27,8 @@ constexpr int Mostrati = 60; // the characters of a line that a message shows
 QString LineaAccorciata(const QString& linea, qsizetype lunghezza) {
     if (lunghezza <= Mostrati)
         return linea;
-    return QStringLiteral("%1... (%2 caratteri)").arg(linea.left(Mostrati)).arg(lunghezza);
+    // Joined, not through arg(): the line's own text may hold "%1".
+    return linea.left(Mostrati) + QStringLiteral("... (%1 caratteri)").arg(lunghezza);
 }
 
 // The longest field of a record line: the longest text between two "|" or after the last.

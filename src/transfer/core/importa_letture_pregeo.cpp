@@ -61,10 +61,12 @@ QString TestoNonLettoPregeo(const QString& percorso, const QList<int>& righe) {
     QStringList numeri;
     for (const int riga : righe)
         numeri.append(QString::number(riga));
-    return QStringLiteral("Nel file %1 il testo dopo l'ultimo \"|\" non è stato letto alle "
-                          "righe %2: una distanza o una nota scritta lì senza il suo \"|\" "
-                          "manca nelle letture importate.")
-        .arg(QDir::toNativeSeparators(percorso), numeri.join(QStringLiteral(", ")));
+    return QStringLiteral("Nel file %1 il testo dopo l'ultimo \"|\" non è stato letto %2 %3: "
+                          "una distanza o una nota scritta lì senza il suo \"|\" manca nelle "
+                          "letture importate.")
+        .arg(QDir::toNativeSeparators(percorso),
+             righe.size() == 1 ? QStringLiteral("alla riga") : QStringLiteral("alle righe"),
+             numeri.join(QStringLiteral(", ")));
 }
 
 QString DomandaPregeo(const QString& lavoro) {

@@ -461,6 +461,49 @@ TEST_F(ManutenzioneLavoroTest, RiparazioneEArchivioRiapertoAncheDopoUnErrore) {
     EXPECT_TRUE(finestra().isVisible());
 }
 
+// The program's own archive stays open while the program runs: neither the delete nor a
+// duplicate over it takes its file, in this copy or another. Its compaction, for which the
+// program closes it, waits until no other copy has it open, and it is guarded again after.
+TEST_F(ManutenzioneLavoroTest, LArchivioApertoNonSiEliminaNeSiSostituisce) {
+    const QString sorgente = lavoro("rilievo.MDB", {{"A", "uno"}});
+    const auto rifiuto = [this](const char* azione) {
+        return "Il file \"" + archivio +
+               "\" è l'archivio del programma, che resta aperto finché il programma è in "
+               "funzione: non può essere " +
+               azione + ".";
+    };
+    ui->attendiFile(archivio);
+    ui->attendiMessaggio(rifiuto("eliminato"));
+    scegli(Menu::File, 3);
+    apri(sorgente);
+    ui->attendiFile(archivio);
+    ui->attendiMessaggio(rifiuto("sostituito"));
+    scegli(Menu::File, 2);
+    EXPECT_TRUE(QFileInfo::exists(archivio));
+    EXPECT_EQ(stato().PercorsoLavoro, sorgente);
+
+    AltraCopia altra;
+    altra.ui.attendiFile(archivio);
+    altra.ui.attendiMessaggio(RifiutoAltraCopia(archivio, "eliminato"));
+    altra.manutenzione.EliminaLavoro();
+    EXPECT_TRUE(QFileInfo::exists(archivio));
+    EXPECT_EQ(altra.ui.errori(), QStringList());
+
+    {
+        const BloccoFile altraCopiaAperta(archivio, BloccoFile::Modo::Condiviso);
+        ui->attendiFile(archivio);
+        ui->attendiMessaggio(RifiutoAltraCopia(archivio, "compattato"));
+        scegli(Menu::File, 6);
+        EXPECT_FALSE(QFileInfo::exists(QDir(stato().CartellaProgramma).filePath("GRAVO.BAK")));
+    }
+    ui->attendiFile(archivio);
+    scegli(Menu::File, 6);
+    EXPECT_TRUE(QFileInfo::exists(QDir(stato().CartellaProgramma).filePath("GRAVO.BAK")));
+    ASSERT_TRUE(stato().DbArchivio.has_value());
+    EXPECT_TRUE(stato().PresaArchivio.Preso());
+    EXPECT_TRUE(BloccoFile::Tenuto(archivio));
+}
+
 // A job whose pages a failing disk overwrote: the repair rebuilds it from every row that can
 // still be read, says how many rows of which table are lost, and keeps the damaged file as the
 // backup.
@@ -496,10 +539,10 @@ TEST_F(ManutenzioneLavoroTest, RiparazioneDiUnLavoroDanneggiatoDiceQualiRigheSon
 
 // Without its archive the program cannot go on: the error box, then the normal end.
 TEST_F(ManutenzioneLavoroTest, ArchivioCheNonSiRiapreTerminaIlProgramma) {
-    // Deleting the archive from the File menu, then compacting a job: the reopening fails.
-    ui->attendiFile(archivio);
-    ui->attendiDomanda(DomandaEliminazione(archivio, {archivio}), true);
-    scegli(Menu::File, 3);
+    // The archive deleted outside the program (the File menu refuses it), then a job
+    // compacted: the reopening fails.
+    for (const QString& file : QDir(stato().CartellaProgramma).entryList({"GRAVO.MDB*"}))
+        ASSERT_TRUE(QFile::remove(QDir(stato().CartellaProgramma).filePath(file)));
     const QString percorso = lavoro("rilievo.MDB");
     ui->attendiFile(percorso);
     ui->attendiMessaggio(prova::TestoErroreAtteso(

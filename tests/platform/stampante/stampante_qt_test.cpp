@@ -1,5 +1,6 @@
 // The printer and preview surfaces: a report printed into a PDF as a reader sees it, the
 // stand-ins for the report fonts, and pictures that cannot be loaded.
+#include "platform/errore.h"
 #include "platform/stampante/anteprima_qt.h"
 #include "platform/stampante/caratteri.h"
 #include "platform/stampante/stampante_qt.h"
@@ -10,6 +11,7 @@
 #include "support/lettore_pdf.h"
 #include "support/stampa_qt.h"
 
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QImage>
 #include <QPrinter>
@@ -19,6 +21,36 @@ namespace gravo {
 namespace {
 
 using prova::CartellaProva;
+
+// A print on paper with no such printer in the system fails with the printer's error, and the
+// printer then still prints into a PDF when one is chosen.
+TEST(StampanteQt, SenzaStampanteLErroreNonBloccaIlPdfSeguente) {
+    CartellaProva cartella;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(QStringLiteral("stampante-che-non-esiste"));
+    const auto stampa = [&printer] {
+        StampanteQt stampante(printer);
+        LavoroStampa lavoro(stampante, SeparatoriDecimali{u',', u'.'});
+        ImpostaCarattere(lavoro, "Arial");
+        ImpostaDimensione(lavoro, 12);
+        StampaTestoSinistra(lavoro, 6, 10, 0, QStringLiteral("PAGINA DOPO L'ERRORE"));
+        FineStampa(lavoro);
+    };
+    try {
+        stampa();
+        ADD_FAILURE() << "printed on a printer that does not exist";
+    } catch (const Errore& errore) {
+        EXPECT_EQ(errore.numero(), ErroreStampante);
+    }
+    const QString pdf = cartella.file("dopo.pdf");
+    printer.setOutputFileName(pdf);
+    ASSERT_EQ(printer.outputFileName(), pdf);
+    stampa();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    if (prova::LettorePdfPresente()) {
+        EXPECT_TRUE(prova::TestoPdf(pdf).contains(QStringLiteral("PAGINA DOPO L'ERRORE")));
+    }
+}
 
 TEST(StampanteQt, RelazioneDiTrePagineInPdf) {
     if (!prova::LettorePdfPresente())

@@ -171,7 +171,9 @@ TEST(RecordLibretto, FileReadAndWrittenBackByteForByte) {
 TEST(RecordLibretto, LongLinesAreNamedShortAndTheRestCounted) {
     prova::CartellaProva cartella;
     const QByteArray mega(1 << 20, 'x');
-    QByteArray contenuto = "6|nota|\r\n" + mega + "\r\n2|101|" + mega + "|1.5|\r\n";
+    // A line's own "%1" stays as it is in the message that names it.
+    const QByteArray nota = "Nota%1 " + mega.left(mega.size() - 7);
+    QByteArray contenuto = "6|nota|\r\n" + nota + "\r\n2|101|" + mega + "|1.5|\r\n";
     for (int i = 0; i < 30; ++i)
         contenuto += "riga " + QByteArray::number(i) + "\r\n";
     cartella.scrivi(U("guasto.dat"), contenuto);
@@ -181,7 +183,7 @@ TEST(RecordLibretto, LongLinesAreNamedShortAndTheRestCounted) {
     ASSERT_EQ(letto.scarti.size(), 32);
     const QString sessanta(60, u'x');
     EXPECT_EQ(letto.scarti[0], U("Riga 2: manca \"|\" dopo il tipo di record, riga ignorata: ") +
-                                   sessanta + U("... (1048576 caratteri)"));
+                                   U("Nota%1 ") + sessanta.left(53) + U("... (1048576 caratteri)"));
     EXPECT_EQ(letto.scarti[1],
               U("Riga 3: una riga di 1048587 caratteri, più dei 16384 che un record ammette, "
                 "ignorata: 2|101|") +

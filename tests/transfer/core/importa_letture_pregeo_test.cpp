@@ -95,6 +95,11 @@ TEST(DatiPreg7, ExtraFieldsAreReadAndAReadingBeforeTheFirstStationIsSkipped) {
                                   {"S1", "104", "pozzetto", "", "8.000", "100.0000", "350.0000"},
                                   {"S2", nullptr, "", "", "", "", ""},
                               }));
+    EXPECT_EQ(TestoNonLettoPregeo(libretto, {6}),
+              QStringLiteral("Nel file ") + QDir::toNativeSeparators(libretto) +
+                  QStringLiteral(" il testo dopo l'ultimo \"|\" non è stato letto alla riga 6: "
+                                 "una distanza o una nota scritta lì senza il suo \"|\" manca "
+                                 "nelle letture importate."));
     EXPECT_EQ(TestoNonLettoPregeo(libretto, {6, 9}),
               QStringLiteral("Nel file ") + QDir::toNativeSeparators(libretto) +
                   QStringLiteral(" il testo dopo l'ultimo \"|\" non è stato letto alle righe "

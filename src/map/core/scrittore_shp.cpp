@@ -27,7 +27,6 @@
 #include <span>
 #include <string>
 #include <system_error>
-#include <thread>
 
 namespace gravo {
 
@@ -464,27 +463,22 @@ void FinisciGiornale(const QDir& cartella, const QString& giornale) {
 
 // How long a write waits for the guard among the writers: one putting the folder in order
 // holds it alone for a few renames and removals.
-constexpr auto AttesaGuardia = std::chrono::seconds(5);
+constexpr auto AttesaGuardia = std::chrono::milliseconds(5000);
 
 } // namespace
 
 ScritturaTemi::ScritturaTemi(const QString& cartellaShape) : cartella_(cartellaShape) {
     RiordinaCartellaShape(cartella_);
     const QString guardia = PercorsoGuardia(cartella_);
-    const auto limite = std::chrono::steady_clock::now() + AttesaGuardia;
-    for (;;) {
-        guardia_ = BloccoFile(guardia, BloccoFile::Modo::Condiviso);
-        // Where the file system takes no locks there is no guard to hold: the writes go on as
-        // they did before there was one.
-        if (guardia_.Preso() || guardia_.esito() == BloccoFile::Esito::SenzaBlocchi)
-            break;
+    guardia_ = BloccoFile(guardia, BloccoFile::Modo::Condiviso, AttesaGuardia);
+    // Where the file system takes no locks there is no guard to hold: the writes go on as they
+    // did before there was one.
+    if (!guardia_.Preso() && guardia_.esito() != BloccoFile::Esito::SenzaBlocchi) {
         const QString blocco = BloccoFile::PercorsoBlocco(guardia);
         // A guard whose file cannot be made on a full disk is the full disk's failure.
         if (guardia_.esito() == BloccoFile::Esito::NonDisponibile)
             ErroreScrittura(blocco, QString(), DiscoSenzaSpazio(blocco));
-        if (std::chrono::steady_clock::now() >= limite)
-            NonScrivibile(blocco);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        NonScrivibile(blocco);
     }
     // A name no living write has: a write that ended removed its journal, and a killed one's
     // journal was put in order above or is there still under a name this one skips.

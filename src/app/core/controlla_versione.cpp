@@ -104,9 +104,13 @@ void ControllaVersione(StatoProgramma& stato, Interazione& interazione,
             return;
         // Held alone while the files change, so that no copy opens the job meanwhile; a copy
         // that opened it while the question was up stops the rebuild.
-        if (!stato.PresaLavoro.Escludi()) {
-            interazione.messaggio(
-                TestoLavoroInUsoAltrove(stato.PercorsoLavoro, QStringLiteral("convertito")));
+        const BloccoFile::Esito guardia = stato.PresaLavoro.Escludi();
+        if (guardia == BloccoFile::Esito::Occupato ||
+            guardia == BloccoFile::Esito::NonDisponibile) {
+            const QString azione = QStringLiteral("convertito");
+            interazione.messaggio(guardia == BloccoFile::Esito::Occupato
+                                      ? TestoLavoroInUsoAltrove(stato.PercorsoLavoro, azione)
+                                      : TestoGuardiaNonDisponibile(stato.PercorsoLavoro, azione));
             return;
         }
         conversione = true;

@@ -76,6 +76,28 @@ QString TestoLavoroSenzaGuardia(const QString& percorso) {
                           "mentre un'altra copia lo tiene aperto.");
 }
 
+QString TestoLavoroSenzaFileGuardia(const QString& percorso) {
+    return QStringLiteral("Il lavoro \"") + percorso +
+           QStringLiteral("\" non ha accanto il file \"") + BloccoFile::PercorsoBlocco(percorso) +
+           QStringLiteral("\" con cui le copie del programma si dicono chi lo tiene aperto, e "
+                          "questo utente non può crearlo né aprirlo (permessi della cartella o "
+                          "del file): il programma non può sapere se il lavoro è aperto anche in "
+                          "un'altra copia. Lo si usa come sempre, ma non va eliminato, "
+                          "compattato, riparato né sostituito mentre un'altra copia lo tiene "
+                          "aperto.");
+}
+
+QString TestoGuardiaNonDisponibile(const QString& percorso, const QString& azione) {
+    return QStringLiteral("Il lavoro \"") + percorso + QStringLiteral("\" non può essere ") +
+           azione +
+           QStringLiteral(": questo utente non può creare né aprire per scrivervi il file \"") +
+           BloccoFile::PercorsoBlocco(percorso) +
+           QStringLiteral("\" con cui le copie del programma si dicono chi tiene aperto il "
+                          "lavoro, e senza di esso non si può sapere se un'altra copia lo tiene "
+                          "aperto. Controllare i permessi della cartella del lavoro e di quel "
+                          "file.");
+}
+
 QString TestoLavoroNonIntero(const QString& percorso) {
     return QStringLiteral("Il lavoro \"%1\" non è ancora un file unico: una parte dei dati è "
                           "rimasta nel file \"%1-wal\", che non si è potuta riversare nel "
@@ -161,13 +183,16 @@ bool GestioneLavoro::PrendiGuardia(const QString& percorso, BloccoFile& guardia)
 }
 
 void GestioneLavoro::SegnalaSenzaGuardia(const BloccoFile& guardia, const QString& percorso) {
-    if (guardia.esito() != BloccoFile::Esito::SenzaBlocchi)
+    const BloccoFile::Esito esito = guardia.esito();
+    if (esito != BloccoFile::Esito::SenzaBlocchi && esito != BloccoFile::Esito::NonDisponibile)
         return;
     const QString blocco = BloccoFile::PercorsoBlocco(percorso);
     if (senzaGuardia_.contains(blocco))
         return;
     senzaGuardia_.append(blocco);
-    interazione_.messaggio(TestoLavoroSenzaGuardia(percorso));
+    interazione_.messaggio(esito == BloccoFile::Esito::SenzaBlocchi
+                               ? TestoLavoroSenzaGuardia(percorso)
+                               : TestoLavoroSenzaFileGuardia(percorso));
 }
 
 bool GestioneLavoro::ChiudiLavoro() {

@@ -44,6 +44,11 @@ QString TestoLavoroInManutenzione(const QString& percorso);
 // A job in a folder whose file system takes no locks: nothing keeps another copy from
 // deleting or replacing it.
 QString TestoLavoroSenzaGuardia(const QString& percorso);
+// A job opened where this account can neither make nor open the lock file beside it.
+QString TestoLavoroSenzaFileGuardia(const QString& percorso);
+// A command that would delete or replace a job whose lock file this account can neither make
+// nor open for writing, so that it cannot be held alone; `azione` as below.
+QString TestoGuardiaNonDisponibile(const QString& percorso, const QString& azione);
 // A command that would delete or replace a job that another copy has open; `azione` is what it
 // would do to it: "eliminato", "compattato"...
 QString TestoLavoroInUsoAltrove(const QString& percorso, const QString& azione);
@@ -88,7 +93,8 @@ public:
     void AttivaLavoro(db::Database database, const QString& percorso, bool controllaFormato,
                       BloccoFile guardia);
     // Says, once a run for each job, that the job has no guard because its file system takes
-    // no locks; nothing for a guard that is held or refused.
+    // no locks or its lock file can be neither made nor opened; nothing for a guard that is
+    // held or refused.
     void SegnalaSenzaGuardia(const BloccoFile& guardia, const QString& percorso);
     // How long an opening waits for another copy's work on the job.
     void ImpostaAttesaGuardia(std::chrono::milliseconds attesa) { attesaGuardia_ = attesa; }

@@ -115,21 +115,36 @@ bool ManutenzioneLavoro::InUsoAltrove(const QString& percorso, const char* azion
         interazione_.messaggio(TestoArchivioAperto(percorso, QString::fromUtf8(azione)));
         return true;
     }
-    if (!lavoro_.ApertoAltrove(percorso))
-        return false;
-    interazione_.messaggio(TestoLavoroInUsoAltrove(percorso, QString::fromUtf8(azione)));
-    return true;
+    if (lavoro_.ApertoAltrove(percorso)) {
+        interazione_.messaggio(TestoLavoroInUsoAltrove(percorso, QString::fromUtf8(azione)));
+        return true;
+    }
+    // Said before any question: the command could not go on anyway.
+    if (BloccoFile::GuardiaIlleggibile(percorso)) {
+        interazione_.messaggio(TestoGuardiaNonDisponibile(percorso, QString::fromUtf8(azione)));
+        return true;
+    }
+    return false;
 }
 
 bool ManutenzioneLavoro::PrendiDaSolo(BloccoFile& guardia, const QString& percorso,
                                       const char* azione) {
     guardia = BloccoFile(percorso, BloccoFile::Modo::Esclusivo);
-    if (guardia.esito() != BloccoFile::Esito::Occupato) {
+    switch (guardia.esito()) {
+    case BloccoFile::Esito::Preso:
+        return true;
+    case BloccoFile::Esito::SenzaBlocchi:
         // Without locks the command goes on as it always did; the user hears of it once.
         lavoro_.SegnalaSenzaGuardia(guardia, percorso);
         return true;
+    case BloccoFile::Esito::Occupato:
+        interazione_.messaggio(TestoLavoroInUsoAltrove(percorso, QString::fromUtf8(azione)));
+        return false;
+    case BloccoFile::Esito::NonDisponibile:
+        // Nothing shows that nobody holds the job: it is left as it is.
+        interazione_.messaggio(TestoGuardiaNonDisponibile(percorso, QString::fromUtf8(azione)));
+        return false;
     }
-    interazione_.messaggio(TestoLavoroInUsoAltrove(percorso, QString::fromUtf8(azione)));
     return false;
 }
 

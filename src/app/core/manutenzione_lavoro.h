@@ -66,10 +66,11 @@ private:
     // False when the job is open and one of its windows kept rows it could not store.
     [[nodiscard]] bool ChiudiSeAperto(const QString& percorso);
     // True, after a message saying what the command would have done (`azione`), when another
-    // copy of the program has the database open.
+    // copy of the program has the database open, or when its lock file cannot be read here.
     bool InUsoAltrove(const QString& percorso, const char* azione);
     // Takes the database alone for the command; false, after the same message, when another
-    // copy has opened it meanwhile.
+    // copy has opened it meanwhile, or after one naming the lock file when it cannot be held
+    // alone here.
     [[nodiscard]] bool PrendiDaSolo(BloccoFile& guardia, const QString& percorso,
                                     const char* azione);
 

@@ -78,8 +78,8 @@ bool Applicazione::PreparaCartella() {
 bool Applicazione::ApriArchivio() {
     try {
         // Guarded as a job is: no other copy deletes or replaces it while it is open here.
-        stato_.PresaArchivio =
-            BloccoFile(PercorsoArchivio(stato_.CartellaProgramma), BloccoFile::Modo::Condiviso);
+        if (!guardiaArchivio_.Prendi(stato_, *interazione_))
+            return false;
         stato_.DbArchivio = gravo::ApriArchivio(stato_.CartellaProgramma);
         AssicuraTabelleArchivio(*stato_.DbArchivio);
         return true;

@@ -4,6 +4,7 @@
 
 #include "app/core/agganci_lavoro.h"
 #include "app/core/elenco_recenti.h"
+#include "app/core/guardia_archivio.h"
 #include "app/core/stato_programma.h"
 #include "app/core/tabella_comandi.h"
 
@@ -50,6 +51,8 @@ public:
     ManutenzioneLavoro& manutenzione() { return *manutenzione_; }
     // The job steps that other parts provide; set before Avvia.
     AgganciLavoro& agganciLavoro() { return agganci_; }
+    // Takes the archive's guard before the archive opens; a test may set how long it waits.
+    GuardiaArchivio& guardiaArchivio() { return guardiaArchivio_; }
     // A step of the start-up once the window shows, before the archive upgrade; steps run in
     // the order they were added.
     void AggiungiPassoAvvio(std::function<void()> passo) {
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<FinestraPrincipale> finestra_;
     std::unique_ptr<Interazione> interazione_;
     AgganciLavoro agganci_;
+    GuardiaArchivio guardiaArchivio_;
     std::unique_ptr<GestioneLavoro> lavoro_;
     std::unique_ptr<ManutenzioneLavoro> manutenzione_;
     std::unique_ptr<EsecutoreComandi> esecutore_;

@@ -31,9 +31,11 @@ void SenzaArchivio(Applicazione& app, void (ManutenzioneLavoro::*comando)()) {
         ConcludiConErrore(app.interazione(), ErroreDaEccezione(eccezione));
     }
     try {
-        const QString archivio = PercorsoArchivio(stato.CartellaProgramma);
-        stato.PresaArchivio = BloccoFile(archivio, BloccoFile::Modo::Condiviso);
-        stato.DbArchivio = db::OpenDatabase(archivio);
+        if (!app.guardiaArchivio().Prendi(stato, app.interazione())) {
+            app.Termina();
+            return;
+        }
+        stato.DbArchivio = db::OpenDatabase(PercorsoArchivio(stato.CartellaProgramma));
     } catch (const std::exception& eccezione) {
         stato.PresaArchivio.Rilascia();
         ConcludiConErrore(app.interazione(), ErroreDaEccezione(eccezione));

@@ -57,6 +57,8 @@ void ConvertiDatiVersione3(GestioneLavoro& lavoro, StatoProgramma& stato,
         guardia = BloccoFile(percorso, BloccoFile::Modo::Esclusivo);
         if (guardia.esito() == BloccoFile::Esito::Occupato)
             throw Errore(75, TestoLavoroInUsoAltrove(percorso, QStringLiteral("sostituito")));
+        if (guardia.esito() == BloccoFile::Esito::NonDisponibile)
+            throw Errore(75, TestoGuardiaNonDisponibile(percorso, QStringLiteral("sostituito")));
         ConvertiVersione3(
             stato.NomeLavoro, percorso, p.tolleranza, p.modo,
             [&interazione](const QString& testo) { MessaggioStato(interazione, testo, true); });

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QThread>
 #include <algorithm>
 #include <utility>
@@ -12,6 +13,7 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -28,6 +30,14 @@
 // Where only whole-file locks exist (flock, systems without open-file-description locks) there is
 // no door: a holder that asks about the others or lets go takes the file alone for a moment when
 // no one else holds it, and an opening that meets that moment waits it out.
+//
+// A lock file that this account may only read (another account made it under rights that leave
+// it out, or an earlier version under the process's own mask) is held shared and asked about
+// through a reading opening, which needs no more. It is never removed by such a holder. Holding
+// it alone needs a writing one: the file is exchanged in one step for one of this account's own,
+// already held alone, and the one put aside is looked at once whoever was passing its door has
+// gone. Had anyone taken its guard before the exchange, the two are exchanged back and the guard
+// is theirs; otherwise the old file goes.
 
 namespace gravo {
 
@@ -68,7 +78,8 @@ Risposta Classifica(DWORD codice) {
 // Others may open the file while it is held, but nobody may remove it: the last holder's
 // removal fails while anyone else has it open, which keeps the file that every later holder
 // opens.
-Maniglia ApriBlocco(const QString& percorso, bool& creato) {
+Maniglia ApriBlocco(const QString& percorso, const QString&, bool& creato, bool& solaLettura) {
+    solaLettura = false;
     const Maniglia h = CreateFileW(reinterpret_cast<const wchar_t*>(percorso.utf16()),
                                    GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -116,16 +127,38 @@ Risposta Classifica(int codice) {
                : Risposta::Guasto;
 }
 
-// Made here, or opened as another holder made it. The last holder may remove the file between
-// the two calls: it is then made again.
-Maniglia ApriBlocco(const QString& percorso, bool& creato) {
+// A new lock file takes the rights of the file it guards, or of the folder before that file is
+// there, so that every account that may write the one may hold the other, whatever the mask of
+// the process that made it; its maker may always write it. Where the group cannot be given, the
+// file keeps its own: the rights still let the others in as far as the system allows.
+void DaiPermessi(Maniglia fd, const QString& guardato) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(guardato).constData(), &info) != 0 &&
+        ::stat(QFile::encodeName(QFileInfo(guardato).absolutePath()).constData(), &info) != 0)
+        return;
+    ::fchmod(fd, (info.st_mode & 0666) | S_IRUSR | S_IWUSR);
+    if (info.st_gid != ::getegid() && ::fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0)
+        return;
+}
+
+// Made here, or opened as another holder made it: for reading only where this account may not
+// write it. The last holder may remove the file between the two calls: it is then made again.
+Maniglia ApriBlocco(const QString& percorso, const QString& guardato, bool& creato,
+                    bool& solaLettura) {
     const QByteArray nome = QFile::encodeName(percorso);
     for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
+        solaLettura = false;
         Maniglia fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         creato = fd != Nessuna;
+        if (creato)
+            DaiPermessi(fd, guardato);
         if (creato || errno != EEXIST)
             return fd;
         fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC);
+        if (fd == Nessuna && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+            solaLettura = fd != Nessuna;
+        }
         if (fd != Nessuna || errno != ENOENT)
             return fd;
     }
@@ -246,21 +279,26 @@ bool Converti(Maniglia fd, bool esclusivo) {
     return Prendi(fd, ByteGuardia, esclusivo) == Risposta::Fatto;
 }
 
-// The system says whether a lock would be refused, taking nothing; our own lock does not count.
-bool AltriSullaGuardia(Maniglia fd) {
+// The system says whether a lock on a byte would be refused, taking nothing; our own lock does
+// not count. A reading opening may ask.
+bool AltriSulByte(Maniglia fd, int byte) {
     struct flock blocco {};
     blocco.l_type = F_WRLCK;
     blocco.l_whence = SEEK_SET;
-    blocco.l_start = ByteGuardia;
+    blocco.l_start = byte;
     blocco.l_len = 1;
     return ::fcntl(fd, F_OFD_GETLK, &blocco) == 0 && blocco.l_type != F_UNLCK;
 }
 
+bool AltriSullaGuardia(Maniglia fd) {
+    return AltriSulByte(fd, ByteGuardia);
+}
+
 // Whether anyone holds the guard of the lock file at the path, taking nothing.
 bool GuardiaTenuta(const QString& percorso) {
-    const Maniglia fd = ::open(QFile::encodeName(percorso).constData(), O_RDWR | O_CLOEXEC);
+    const Maniglia fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
     if (fd == Nessuna)
-        return false; // no lock file: nobody holds it
+        return false; // no lock file: nobody holds it; one this account cannot read is not known
     bool tenuto = false;
     if (guastoSimulato != 0)
         tenuto = Classifica(guastoSimulato) == Risposta::Conflitto;
@@ -280,6 +318,51 @@ void Abbandona(Maniglia fd, const QString& percorso) {
         RimuoviFile(percorso);
     ChiudiBlocco(fd);
 }
+
+#if defined(Q_OS_LINUX) && defined(RENAME_EXCHANGE)
+#define GRAVO_SCAMBIO_BLOCCHI 1
+
+// A lock file of this account's own under a name no one else uses, beside the one it is to
+// stand in for.
+Maniglia CreaBloccoProvvisorio(const QString& blocco, const QString& guardato, QString& nome) {
+    for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
+        nome = blocco + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                  QLatin1Char('0'));
+        const Maniglia fd = ::open(QFile::encodeName(nome).constData(),
+                                   O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd != Nessuna) {
+            DaiPermessi(fd, guardato);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return Nessuna;
+    }
+    return Nessuna;
+}
+
+// The two files change names in one step: nobody ever finds the path empty.
+bool Scambia(const QString& primo, const QString& secondo) {
+    return ::renameat2(AT_FDCWD, QFile::encodeName(primo).constData(), AT_FDCWD,
+                       QFile::encodeName(secondo).constData(), RENAME_EXCHANGE) == 0;
+}
+
+// Whether nobody holds the file put aside under `nome`. Whoever holds its door is on the way in
+// (and will find the file gone from the path) or out: they are waited for, so that a guard
+// still held afterwards is one taken before the exchange. Our own locks on the file we had open
+// (`vecchio`, when it is the one put aside) do not count.
+bool NessunoSulFileSpostato(Maniglia vecchio, const QString& nome) {
+    const Maniglia spostato = ::open(QFile::encodeName(nome).constData(), O_RDONLY | O_CLOEXEC);
+    if (spostato == Nessuna)
+        return false;
+    const Maniglia domanda = StessoFile(vecchio, nome) ? vecchio : spostato;
+    int tentativo = 0;
+    while (AltriSulByte(domanda, BytePorta) && ++tentativo < TentativiPorta)
+        QThread::msleep(1);
+    const bool libero = tentativo < TentativiPorta && !AltriSullaGuardia(domanda);
+    ChiudiBlocco(spostato);
+    return libero;
+}
+#endif
 
 #else
 
@@ -318,6 +401,19 @@ bool BloccoFile::Tenuto(const QString& percorsoDatabase) {
 #endif
 }
 
+bool BloccoFile::GuardiaIlleggibile(const QString& percorsoDatabase) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(percorsoDatabase);
+    return false;
+#else
+    const Maniglia fd = ::open(QFile::encodeName(PercorsoBlocco(percorsoDatabase)).constData(),
+                               O_RDONLY | O_CLOEXEC);
+    if (fd != Nessuna)
+        ChiudiBlocco(fd);
+    return fd == Nessuna && errno != ENOENT;
+#endif
+}
+
 BloccoFile::GuastoSimulato::GuastoSimulato(int codice) {
     guastoSimulato = codice;
 }
@@ -340,7 +436,7 @@ QString BloccoFile::PercorsoBlocco(const QString& percorsoDatabase) {
 }
 
 BloccoFile::BloccoFile(const QString& percorso, Modo modo, std::chrono::milliseconds attesa)
-    : blocco_(PercorsoBlocco(percorso)), esclusivo_(modo == Modo::Esclusivo) {
+    : blocco_(PercorsoBlocco(percorso)), guardato_(percorso), esclusivo_(modo == Modo::Esclusivo) {
     const QDeadlineTimer scadenza(attesa);
     esito_ = Prova();
     while (esito_ == Esito::Occupato && !scadenza.hasExpired()) {
@@ -353,9 +449,17 @@ BloccoFile::BloccoFile(const QString& percorso, Modo modo, std::chrono::millisec
 BloccoFile::Esito BloccoFile::Prova() {
     for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
         bool creato = false;
-        const Maniglia h = ApriBlocco(blocco_, creato);
+        bool solaLettura = false;
+        const Maniglia h = ApriBlocco(blocco_, guardato_, creato, solaLettura);
         if (h == Nessuna)
             return Esito::NonDisponibile;
+#ifndef Q_OS_WIN
+        if (solaLettura && esclusivo_) {
+            const Esito esito = SostituisciBlocco(h);
+            ChiudiBlocco(h);
+            return esito;
+        }
+#endif
         Risposta risposta = Entra(h, false);
         if (risposta == Risposta::Fatto)
             risposta = Prendi(h, ByteGuardia, esclusivo_);
@@ -370,6 +474,7 @@ BloccoFile::Esito BloccoFile::Prova() {
         }
         if (StessoFile(h, blocco_)) {
             Lascia(h, BytePorta);
+            solaLettura_ = solaLettura;
 #ifdef Q_OS_WIN
             handle_ = h;
 #else
@@ -382,12 +487,52 @@ BloccoFile::Esito BloccoFile::Prova() {
     return Esito::Occupato;
 }
 
+#ifndef Q_OS_WIN
+BloccoFile::Esito BloccoFile::SostituisciBlocco(int vecchio) {
+#ifdef GRAVO_SCAMBIO_BLOCCHI
+    if (AltriSullaGuardia(vecchio))
+        return Esito::Occupato;
+    QString nome;
+    const Maniglia nuovo = CreaBloccoProvvisorio(blocco_, guardato_, nome);
+    if (nuovo == Nessuna)
+        return Esito::NonDisponibile;
+    Risposta risposta = Prendi(nuovo, BytePorta, true);
+    if (risposta == Risposta::Fatto)
+        risposta = Prendi(nuovo, ByteGuardia, true);
+    if (risposta != Risposta::Fatto || !Scambia(nome, blocco_)) {
+        RimuoviFile(nome);
+        ChiudiBlocco(nuovo);
+        return risposta == Risposta::Fatto    ? Esito::NonDisponibile
+               : risposta == Risposta::Guasto ? Esito::SenzaBlocchi
+                                              : Esito::Occupato;
+    }
+    if (!NessunoSulFileSpostato(vecchio, nome)) {
+        // Its holders find it where they left it; who met ours meanwhile finds it gone.
+        Scambia(nome, blocco_);
+        RimuoviFile(nome);
+        ChiudiBlocco(nuovo);
+        return Esito::Occupato;
+    }
+    RimuoviFile(nome);
+    Lascia(nuovo, BytePorta);
+    fd_ = nuovo;
+    solaLettura_ = false;
+    esclusivo_ = true;
+    return Esito::Preso;
+#else
+    Q_UNUSED(vecchio);
+    return Esito::NonDisponibile;
+#endif
+}
+#endif
+
 BloccoFile::~BloccoFile() {
     Rilascia();
 }
 
 BloccoFile::BloccoFile(BloccoFile&& altro) noexcept
-    : blocco_(std::move(altro.blocco_)), esito_(altro.esito_), esclusivo_(altro.esclusivo_) {
+    : blocco_(std::move(altro.blocco_)), guardato_(std::move(altro.guardato_)),
+      esito_(altro.esito_), esclusivo_(altro.esclusivo_), solaLettura_(altro.solaLettura_) {
 #ifdef Q_OS_WIN
     handle_ = std::exchange(altro.handle_, nullptr);
 #else
@@ -400,8 +545,10 @@ BloccoFile& BloccoFile::operator=(BloccoFile&& altro) noexcept {
     if (this != &altro) {
         Rilascia();
         blocco_ = std::move(altro.blocco_);
+        guardato_ = std::move(altro.guardato_);
         esito_ = std::exchange(altro.esito_, Esito::NonDisponibile);
         esclusivo_ = altro.esclusivo_;
+        solaLettura_ = altro.solaLettura_;
 #ifdef Q_OS_WIN
         handle_ = std::exchange(altro.handle_, nullptr);
 #else
@@ -433,17 +580,23 @@ bool BloccoFile::AltriUtenti() {
 #endif
 }
 
-bool BloccoFile::Escludi() {
-    if (!Preso())
-        return esito_ != Esito::Occupato;
-    if (esclusivo_)
-        return true;
+BloccoFile::Esito BloccoFile::Escludi() {
+    if (!Preso() || esclusivo_)
+        return esito_;
 #ifdef Q_OS_WIN
     esclusivo_ = Converti(ManigliaDi(handle_), true);
 #else
+    if (solaLettura_) {
+        // Our shared guard on the old file is held until the new one stands in its place.
+        const Maniglia vecchio = fd_;
+        const Esito esito = SostituisciBlocco(vecchio);
+        if (esito == Esito::Preso)
+            ChiudiBlocco(vecchio);
+        return esito == Esito::SenzaBlocchi ? Esito::NonDisponibile : esito;
+    }
     esclusivo_ = Converti(ManigliaDi(fd_), true);
 #endif
-    return esclusivo_;
+    return esclusivo_ ? Esito::Preso : Esito::Occupato;
 }
 
 void BloccoFile::Condividi() {
@@ -466,6 +619,14 @@ void BloccoFile::Rilascia() {
     const Maniglia h = std::exchange(fd_, -1);
 #endif
     esito_ = Esito::NonDisponibile;
+#ifndef Q_OS_WIN
+    // A reading holder cannot tell that it is the last one: the file stays, as a crashed
+    // holder's would, and holds nothing.
+    if (std::exchange(solaLettura_, false)) {
+        ChiudiBlocco(h);
+        return;
+    }
+#endif
     Abbandona(h, blocco_);
 }
 

@@ -11,6 +11,12 @@
 // go removes it. The lock belongs to the open file, not to the process, so two holders in one
 // process see each other too.
 //
+// Every account that may write the database's folder shares its guard: a lock file is made with
+// the rights of the file it guards (of its folder, before that file exists), and one that this
+// account may only read is opened for reading, which is enough to hold the guard shared and to
+// ask about the others. To hold it alone such a file is put aside for one of this account's
+// own, in one step and only when nobody holds it (see the .cpp).
+//
 // A file system that takes no locks at all (a network share without its lock service) gives no
 // guard: the outcome says so, and the caller works without one.
 #pragma once
@@ -26,7 +32,9 @@ public:
     enum class Esito {
         Preso,          // the guard is held
         Occupato,       // another holder's guard excludes this one
-        NonDisponibile, // no lock file can be made beside the database (a read-only folder)
+        NonDisponibile, // no lock file can be made or opened beside the database (a read-only
+                        // folder, another account's file), or, for a holder alone, one that
+                        // this account may only read cannot be put aside for its own
         SenzaBlocchi    // the file system refuses every lock: there is no guard here
     };
 
@@ -47,10 +55,11 @@ public:
     bool Preso() const { return esito_ == Esito::Preso; }
     // Whether another holder holds the file now; false for a guard not held or held alone.
     bool AltriUtenti();
-    // A shared guard held alone from here on, for a command that replaces the file. False, with
-    // the guard shared as it was, when another holder has it; true when there is no guard here
-    // to hold (no locks, no lock file) and nothing can be excluded.
-    [[nodiscard]] bool Escludi();
+    // A shared guard held alone from here on, for a command that replaces the file: Preso. With
+    // the guard as it was: Occupato when another holder has it, NonDisponibile when it cannot be
+    // held alone here (a lock file this account may only read and cannot put aside, or none at
+    // all), SenzaBlocchi when the file system takes no locks and nothing can be excluded.
+    [[nodiscard]] Esito Escludi();
     // A guard held alone becomes shared again, without a moment in which it is not held.
     void Condividi();
     // Lets the guard go, removing the lock file when no one else holds it.
@@ -60,6 +69,9 @@ public:
     static QString PercorsoBlocco(const QString& percorsoDatabase);
     // Whether anyone holds the guard of a database now, shared or alone.
     static bool Tenuto(const QString& percorsoDatabase);
+    // Whether the database has a lock file beside it that this account cannot even read, so
+    // that nobody here can tell whether the database is held.
+    static bool GuardiaIlleggibile(const QString& percorsoDatabase);
 
     // For tests: while one lives, every lock call of this process fails with `codice` (an
     // errno value; a system error code on Windows) instead of asking the system, as a file
@@ -74,10 +86,19 @@ public:
 
 private:
     Esito Prova();
+#ifndef Q_OS_WIN
+    // A lock file this account may only read, open at `vecchio`, put aside for one of its own
+    // held alone.
+    Esito SostituisciBlocco(int vecchio);
+#endif
 
     QString blocco_;
+    // The file guarded, whose rights a new lock file takes.
+    QString guardato_;
     Esito esito_ = Esito::NonDisponibile;
     bool esclusivo_ = false;
+    // Held through a lock file this account may only read.
+    bool solaLettura_ = false;
 #ifdef Q_OS_WIN
     void* handle_ = nullptr;
 #else

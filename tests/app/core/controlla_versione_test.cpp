@@ -104,7 +104,11 @@ protected:
         stato.CartellaLavoro = cartellaLavori;
     }
     void Crea(const Vecchio& come) { CreaLavoroVecchio(lavoro, come); }
-    void Apri() { stato.DbLavoro = OpenDatabase(lavoro); }
+    // As the program opens a job: its guard first, then its database.
+    void Apri() {
+        stato.PresaLavoro = BloccoFile(lavoro, BloccoFile::Modo::Condiviso);
+        stato.DbLavoro = OpenDatabase(lavoro);
+    }
     void Controlla(const PassoConversione& passo = {}) {
         ControllaVersione(stato, ui, passo);
         EXPECT_EQ(ui.errori(), QStringList());
@@ -319,6 +323,7 @@ TEST_P(GuastoConversioneTest, LasciaIlLavoroComEraEApertoELoDice) {
     EXPECT_EQ(stato.PercorsoLavoro, lavoro);
     EXPECT_EQ(stato.DbLavoro->OpenRecordset(QStringLiteral("Gravo")).Fields(0).Value(), "4.00");
     stato.DbLavoro.reset();
+    stato.PresaLavoro.Rilascia();
     EXPECT_EQ(Contenuto(), prima);
     EXPECT_FALSE(Esiste("mirtillo"));
     EXPECT_FALSE(Esiste("Lotto7.BAK"));

@@ -4,6 +4,7 @@
 #include "app/core/file_lavoro.h"
 #include "app/core/finestra_lavoro.h"
 #include "app/core/gestione_lavoro.h"
+#include "app/core/guardia_archivio.h"
 #include "app/core/manutenzione_lavoro.h"
 #include "app/core/schema_lavoro.h"
 #include "programma_prova.h"
@@ -276,7 +277,9 @@ TEST_F(ManutenzioneLavoroTest, SenzaBlocchiSiLavoraComePrimaDettoUnaVolta) {
 
     apriConAvviso(percorso);
     apri(percorso);
+    // The archive, opened again after the compaction, has no guard either: said once.
     ui->attendiFile(percorso);
+    ui->attendiMessaggio(TestoArchivioSenzaGuardia(archivio, true));
     scegli(Menu::File, 6);
     EXPECT_EQ(stato().PercorsoLavoro, QString());
     EXPECT_NE(cartella.leggi("lavori/rilievo.BAK"), "rilievo.BAK") << "compacted";

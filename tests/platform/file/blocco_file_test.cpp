@@ -13,9 +13,14 @@
 #include <QThread>
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <optional>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace gravo {
 namespace {
@@ -73,12 +78,12 @@ TEST(BloccoFile, DaSoloECondivisoSenzaLasciare) {
 
     BloccoFile primo(lavoro, Modo::Condiviso);
     BloccoFile secondo(lavoro, Modo::Condiviso);
-    EXPECT_FALSE(primo.Escludi());
+    EXPECT_EQ(primo.Escludi(), Esito::Occupato);
     EXPECT_TRUE(secondo.AltriUtenti()) << "the refused holder still holds it shared";
     EXPECT_EQ(BloccoFile(lavoro, Modo::Esclusivo).esito(), Esito::Occupato);
 
     secondo.Rilascia();
-    EXPECT_TRUE(primo.Escludi());
+    EXPECT_EQ(primo.Escludi(), Esito::Preso);
     EXPECT_EQ(BloccoFile(lavoro, Modo::Condiviso).esito(), Esito::Occupato);
     primo.Condividi();
     BloccoFile terzo(lavoro, Modo::Condiviso);
@@ -167,7 +172,7 @@ TEST(BloccoFile, SoloUnConflittoVuolDireOccupato) {
                 BloccoFile guardia(lavoro, modo);
                 EXPECT_EQ(guardia.esito(), atteso);
                 EXPECT_FALSE(guardia.AltriUtenti());
-                EXPECT_EQ(guardia.Escludi(), atteso == Esito::SenzaBlocchi);
+                EXPECT_EQ(guardia.Escludi(), atteso);
             }
             if (atteso == Esito::SenzaBlocchi) {
                 EXPECT_EQ(FileIn(cartella), QStringList({"rilievo.MDB"}));
@@ -183,6 +188,107 @@ TEST(BloccoFile, SoloUnConflittoVuolDireOccupato) {
         EXPECT_EQ(BloccoFile(lavoro, Modo::Condiviso).esito(), Esito::SenzaBlocchi);
     }
     EXPECT_EQ(FileIn(cartella), QStringList({"rilievo.MDB", "rilievo.MDB.lock"}));
+}
+
+// The rights of a lock file as the system reports them.
+mode_t Permessi(const QString& percorso) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(percorso).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+void Imposta(const QString& percorso, mode_t modo) {
+    ASSERT_EQ(::chmod(QFile::encodeName(percorso).constData(), modo), 0) << percorso.toStdString();
+}
+
+// A new lock file takes the rights of the file it guards, or of its folder before that file
+// exists, whatever the process's mask: every account that may write the job may hold its
+// guard. Its maker may always write it.
+TEST(BloccoFile, UnFileDiGuardiaNuovoHaIPermessiDelLavoro) {
+    prova::CartellaProva cartella;
+    const mode_t maschera = ::umask(022);
+    struct Caso {
+        mode_t cartella;
+        std::optional<mode_t> lavoro; // none: the job is not made yet
+        mode_t atteso;
+    };
+    const Caso casi[] = {
+        {0777, 0666, 0666}, {0755, 0640, 0640}, {0755, 0444, 0644},
+        {0777, {}, 0666},   {0750, {}, 0640},
+    };
+    int n = 0;
+    for (const Caso& caso : casi) {
+        const QString sotto = cartella.file(QString::number(++n));
+        ASSERT_TRUE(QDir().mkdir(sotto));
+        Imposta(sotto, caso.cartella);
+        const QString lavoro = QDir(sotto).filePath("rilievo.MDB");
+        if (caso.lavoro) {
+            cartella.scrivi(QString::number(n) + "/rilievo.MDB", "lavoro");
+            Imposta(lavoro, *caso.lavoro);
+        }
+        const BloccoFile guardia(lavoro, Modo::Condiviso);
+        ASSERT_TRUE(guardia.Preso());
+        EXPECT_EQ(Permessi(lavoro + ".lock"), caso.atteso) << "caso " << n;
+    }
+    ::umask(maschera);
+}
+
+// Runs `passo` as a copy of another account reaches files: under "nobody" where the tests run
+// as root (the rights of the files are checked for this thread alone), as this account
+// elsewhere, where the test makes the lock file one it may only read.
+void ComeAltroUtente(const std::function<void()>& passo) {
+    std::thread altro([&passo] {
+        if (::geteuid() == 0) {
+            ::setfsgid(65534);
+            ::setfsuid(65534);
+        }
+        passo();
+    });
+    altro.join();
+}
+
+// A lock file that another account may only read, left behind by a copy that ended: that
+// account holds the guard shared through it and sees who else holds it, and holds it alone
+// once nobody does, through a lock file of its own put in its place. Meanwhile this account
+// sees it held; the last holder removes the file.
+TEST(BloccoFile, UnFileDiGuardiaCheSiPuoSoloLeggere) {
+    prova::CartellaProva cartella;
+    Imposta(cartella.percorso(), 0777);
+    cartella.scrivi("rilievo.MDB", "lavoro");
+    const QString lavoro = cartella.file("rilievo.MDB");
+    Imposta(lavoro, 0666);
+    cartella.scrivi("rilievo.MDB.lock", "");
+    Imposta(lavoro + ".lock", ::geteuid() == 0 ? 0644 : 0444);
+
+    BloccoFile altro;
+    ComeAltroUtente([&] { altro = BloccoFile(lavoro, Modo::Condiviso); });
+    ASSERT_TRUE(altro.Preso());
+    EXPECT_FALSE(altro.AltriUtenti());
+    EXPECT_TRUE(BloccoFile::Tenuto(lavoro));
+    EXPECT_EQ(BloccoFile(lavoro, Modo::Esclusivo).esito(), Esito::Occupato);
+
+    BloccoFile questo(lavoro, Modo::Condiviso);
+    ASSERT_TRUE(questo.Preso());
+    EXPECT_TRUE(questo.AltriUtenti());
+    ComeAltroUtente([&] {
+        EXPECT_TRUE(altro.AltriUtenti());
+        EXPECT_EQ(altro.Escludi(), Esito::Occupato);
+        EXPECT_EQ(BloccoFile(lavoro, Modo::Esclusivo).esito(), Esito::Occupato);
+    });
+    EXPECT_TRUE(questo.AltriUtenti()) << "the refused holder still holds it shared";
+
+    questo.Rilascia();
+    ComeAltroUtente([&] { EXPECT_EQ(altro.Escludi(), Esito::Preso); });
+    EXPECT_EQ(BloccoFile(lavoro, Modo::Condiviso).esito(), Esito::Occupato);
+    EXPECT_EQ(Permessi(lavoro + ".lock"), 0666) << "the new lock file has the job's rights";
+    EXPECT_EQ(FileIn(cartella), QStringList({"rilievo.MDB", "rilievo.MDB.lock"}));
+
+    altro.Condividi();
+    questo = BloccoFile(lavoro, Modo::Condiviso);
+    ASSERT_TRUE(questo.Preso());
+    EXPECT_TRUE(questo.AltriUtenti());
+    ComeAltroUtente([&] { altro.Rilascia(); });
+    questo.Rilascia();
+    EXPECT_EQ(FileIn(cartella), QStringList({"rilievo.MDB"}));
 }
 
 // The child's part of the next test: it takes the guard of the file that GRAVO_BLOCCO_FIGLIO

@@ -1,0 +1,58 @@
+#include "app/core/guardia_archivio.h"
+
+#include "app/core/archivio.h"
+#include "app/core/cursore_attesa.h"
+#include "app/core/stato_programma.h"
+#include "platform/file/blocco_file.h"
+#include "platform/interazione/interazione.h"
+
+namespace gravo {
+
+QString TestoArchivioInManutenzione(const QString& percorso) {
+    return QStringLiteral("L'archivio del programma \"") + percorso +
+           QStringLiteral("\" non può essere aperto ora: un'altra copia del programma lo sta "
+                          "compattando, riparando o sostituendo. Il programma si chiude: "
+                          "avviarlo di nuovo tra qualche istante.");
+}
+
+QString TestoArchivioSenzaGuardia(const QString& percorso, bool senzaBlocchi) {
+    const QString motivo =
+        senzaBlocchi
+            ? QStringLiteral("si trova su un disco che non gestisce i blocchi dei file (ad "
+                             "esempio una cartella di rete senza il servizio dei blocchi)")
+            : QStringLiteral("non ha accanto il file \"") + BloccoFile::PercorsoBlocco(percorso) +
+                  QStringLiteral("\" con cui le copie del programma si dicono chi lo tiene "
+                                 "aperto, e questo utente non può crearlo né aprirlo");
+    return QStringLiteral("L'archivio del programma \"") + percorso + QStringLiteral("\" ") +
+           motivo +
+           QStringLiteral(": il programma non può sapere se è aperto anche in un'altra copia. Lo "
+                          "si usa come sempre, ma non va compattato, riparato né sostituito "
+                          "mentre un'altra copia del programma è in funzione.");
+}
+
+bool GuardiaArchivio::Prendi(StatoProgramma& stato, Interazione& interazione) {
+    const QString archivio = PercorsoArchivio(stato.CartellaProgramma);
+    stato.PresaArchivio = BloccoFile(archivio, BloccoFile::Modo::Condiviso);
+    if (stato.PresaArchivio.esito() == BloccoFile::Esito::Occupato) {
+        // Another copy holds it alone: a compaction or repair usually ends within moments.
+        CursoreAttesa(interazione);
+        stato.PresaArchivio = BloccoFile(archivio, BloccoFile::Modo::Condiviso, attesa_);
+        CursoreNormale(interazione);
+    }
+    switch (stato.PresaArchivio.esito()) {
+    case BloccoFile::Esito::Preso:
+        return true;
+    case BloccoFile::Esito::Occupato:
+        interazione.messaggio(TestoArchivioInManutenzione(archivio));
+        return false;
+    case BloccoFile::Esito::SenzaBlocchi:
+    case BloccoFile::Esito::NonDisponibile:
+        if (!std::exchange(senzaGuardiaDetto_, true))
+            interazione.messaggio(TestoArchivioSenzaGuardia(
+                archivio, stato.PresaArchivio.esito() == BloccoFile::Esito::SenzaBlocchi));
+        return true;
+    }
+    return false;
+}
+
+} // namespace gravo

@@ -1,0 +1,232 @@
+// A job folder shared by two user accounts: a copy of the program under the other account sees
+// the job held exactly as a second copy of the same account does, and a job that nobody holds is
+// free for both, also when the lock file beside it is one the other account may only read.
+//
+// Where the tests run as root the other copy is a child process under the account "nobody";
+// where they do not, it runs under the same account, and the lock file is made unwritable to it
+// as another account's file would be.
+#include "app/core/elenco_recenti.h"
+#include "app/core/file_lavoro.h"
+#include "app/core/finestra_lavoro.h"
+#include "app/core/gestione_lavoro.h"
+#include "app/core/manutenzione_lavoro.h"
+#include "programma_prova.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <grp.h>
+#include <iostream>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace gravo {
+namespace {
+
+using prova::ProgrammaProva;
+
+constexpr uid_t AltroUtente = 65534; // "nobody"
+constexpr gid_t AltroGruppo = 65534;
+
+const char* const VariabileScena = "GRAVO_ALTRO_UTENTE_SCENA";
+const char* const VariabileLavoro = "GRAVO_ALTRO_UTENTE_LAVORO";
+
+bool Root() {
+    return ::geteuid() == 0;
+}
+
+// The other copy: a program state of its own with its own scripted interaction, opening and
+// maintaining jobs through the program's commands.
+struct CopiaAltroUtente : FinestraLavoro {
+    void MostraLavoro(const QString&) override {}
+    bool ChiudiFinestreLavoro() override { return true; }
+    void MostraRecenti() override {}
+    void EseguiEventi() override {}
+
+    StatoProgramma stato;
+    ElencoRecenti recenti;
+    InterazioneScritta ui;
+    GestioneLavoro lavoro{stato, recenti, ui, *this, {}};
+    ManutenzioneLavoro manutenzione{stato, ui, lavoro};
+};
+
+QString Rifiuto(const QString& percorso, const char* azione) {
+    return TestoLavoroInUsoAltrove(percorso, QString::fromUtf8(azione));
+}
+
+// The child's part: the scene GRAVO_ALTRO_UTENTE_SCENA names, on the job GRAVO_ALTRO_UTENTE_LAVORO.
+// "aperto": the job is open in the parent; the child opens it too and is refused every command
+// that would delete or replace it. "illeggibile": the lock file is one the child cannot open.
+// "libero": nobody holds the job; the child opens it, says so, waits for the parent to have tried
+// its own delete, then compacts the job and deletes it.
+TEST(AltroUtenteFiglio, Scena) {
+    const QString scena = qEnvironmentVariable(VariabileScena);
+    const QString percorso = qEnvironmentVariable(VariabileLavoro);
+    if (scena.isEmpty())
+        GTEST_SKIP() << "solo come processo figlio di GuardiaUtentiTest";
+    if (Root()) {
+        ASSERT_EQ(::setgroups(0, nullptr), 0);
+        ASSERT_EQ(::setgid(AltroGruppo), 0);
+        ASSERT_EQ(::setuid(AltroUtente), 0);
+        ::prctl(PR_SET_DUMPABLE, 1); // the sanitizers' leak check looks at the process
+    }
+    CopiaAltroUtente copia;
+    if (scena == "aperto") {
+        copia.ui.attendiFile(percorso);
+        copia.ui.attendiMessaggio(TestoLavoroApertoAltrove(percorso));
+        copia.lavoro.ApriLavoro();
+        ASSERT_EQ(copia.stato.PercorsoLavoro, percorso);
+        for (const auto& [azione, comando] :
+             std::initializer_list<std::pair<const char*, void (ManutenzioneLavoro::*)()>>{
+                 {"eliminato", &ManutenzioneLavoro::EliminaLavoro},
+                 {"compattato", &ManutenzioneLavoro::CompattaArchivio},
+                 {"riparato", &ManutenzioneLavoro::RiparaArchivio}}) {
+            copia.ui.attendiFile(percorso);
+            copia.ui.attendiMessaggio(Rifiuto(percorso, azione));
+            (copia.manutenzione.*comando)();
+            EXPECT_EQ(copia.stato.PercorsoLavoro, percorso) << azione;
+        }
+        // A job of this account duplicated over it.
+        const QString altro = QFileInfo(percorso).absoluteDir().filePath("altro.MDB");
+        prova::CreaLavoroProva(altro, {{"S9", "altro"}});
+        copia.ui.attendiFile(altro);
+        copia.lavoro.ApriLavoro();
+        copia.ui.attendiFile(percorso);
+        copia.ui.attendiMessaggio(Rifiuto(percorso, "sostituito"));
+        copia.manutenzione.DuplicaLavoro();
+        EXPECT_EQ(copia.stato.PercorsoLavoro, altro);
+    } else if (scena == "illeggibile") {
+        // Said once a run, at the first opening; the delete is refused, naming the lock file.
+        copia.ui.attendiFile(percorso);
+        copia.ui.attendiMessaggio(TestoLavoroSenzaFileGuardia(percorso));
+        copia.lavoro.ApriLavoro();
+        ASSERT_EQ(copia.stato.PercorsoLavoro, percorso);
+        ASSERT_TRUE(copia.lavoro.ChiudiLavoro());
+        copia.ui.attendiFile(percorso);
+        copia.lavoro.ApriLavoro();
+        ASSERT_EQ(copia.stato.PercorsoLavoro, percorso);
+        copia.ui.attendiFile(percorso);
+        copia.ui.attendiMessaggio(TestoGuardiaNonDisponibile(percorso, "eliminato"));
+        copia.manutenzione.EliminaLavoro();
+        EXPECT_EQ(copia.stato.PercorsoLavoro, percorso);
+    } else if (scena == "libero") {
+        copia.ui.attendiFile(percorso);
+        copia.lavoro.ApriLavoro();
+        ASSERT_EQ(copia.stato.PercorsoLavoro, percorso);
+        std::cout << "aperto" << std::endl;
+        std::string riga;
+        std::getline(std::cin, riga);
+        copia.ui.attendiFile(percorso);
+        copia.manutenzione.CompattaArchivio();
+        EXPECT_TRUE(copia.ui.ultimoStato().startsWith("Compattato"))
+            << copia.ui.ultimoStato().toStdString();
+        copia.ui.attendiFile(percorso);
+        copia.ui.attendiDomanda(DomandaEliminazione(percorso, FileDelLavoro(percorso)), true);
+        copia.manutenzione.EliminaLavoro();
+    }
+    EXPECT_TRUE(copia.ui.errori().isEmpty()) << copia.ui.errori().join('\n').toStdString();
+}
+
+class GuardiaUtentiTest : public ProgrammaProva {
+protected:
+    void SetUp() override {
+        ProgrammaProva::SetUp();
+        // The other account reaches the shared folder, which both may write, and the job in it.
+        ASSERT_EQ(::chmod(QFile::encodeName(cartella.percorso()).constData(), 0755), 0);
+        ASSERT_TRUE(QDir().mkdir(cartella.file("condivisa")));
+        ASSERT_EQ(::chmod(QFile::encodeName(cartella.file("condivisa")).constData(), 0777), 0);
+        percorso = lavoro("condivisa/rilievo.MDB", {{"S1", "stazione"}, {"S1 P1", "punto"}});
+        ASSERT_EQ(::chmod(QFile::encodeName(percorso).constData(), 0666), 0);
+    }
+    // The other account's copy, started on a scene of AltroUtenteFiglio.
+    void avviaAltraCopia(QProcess& figlio, const char* scena) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(VariabileScena, scena);
+        ambiente.insert(VariabileLavoro, percorso);
+        ambiente.insert("ASAN_OPTIONS",
+                        ambiente.value("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
+        figlio.setProcessEnvironment(ambiente);
+        figlio.setProcessChannelMode(QProcess::MergedChannels);
+        figlio.start(QCoreApplication::applicationFilePath(),
+                     {"--gtest_filter=AltroUtenteFiglio.*"});
+        ASSERT_TRUE(figlio.waitForStarted(30000));
+    }
+    void attendiFine(QProcess& figlio) {
+        ASSERT_TRUE(figlio.waitForFinished(120000));
+        const QByteArray uscita = figlio.readAll();
+        EXPECT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
+        EXPECT_TRUE(uscita.contains("[  PASSED  ] 1 test")) << uscita.toStdString();
+    }
+    // Where the tests do not run as root, the lock file is made one this account may only read.
+    void bloccoNonScrivibileSeNonRoot() {
+        if (!Root()) {
+            ASSERT_EQ(::chmod(QFile::encodeName(percorso + ".lock").constData(), 0444), 0);
+        }
+    }
+    QStringList fileCondivisi() {
+        return QDir(cartella.file("condivisa")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    QString percorso;
+};
+
+// The job is open here; the other account's copy is told so when it opens it, and is refused
+// its delete, compaction, repair and a duplicate over it, each naming the job. The job keeps its
+// files and its readings, and this copy works on in it.
+TEST_F(GuardiaUtentiTest, UnLavoroApertoQuiEApertoAltroveAncheSottoUnAltroUtente) {
+    apri(percorso);
+    bloccoNonScrivibileSeNonRoot();
+    QProcess figlio;
+    avviaAltraCopia(figlio, "aperto");
+    attendiFine(figlio);
+
+    EXPECT_TRUE(QFileInfo::exists(percorso));
+    EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).keys(), QStringList({"S1", "S1 P1"}));
+    EXPECT_TRUE(fileCondivisi().contains("altro.MDB"));
+    EXPECT_FALSE(fileCondivisi().contains("rilievo.BAK")) << "neither compacted nor repaired";
+}
+
+// A lock file left behind by a copy of another account that ended without letting go, under
+// rights that let this account only read it: the job is free. The other account opens it
+// without a word, and while it has it open this copy is told so and may not delete it; once
+// this copy has closed it, the other account compacts and deletes it, lock file and all.
+TEST_F(GuardiaUtentiTest, UnaGuardiaRimastaDiUnAltroUtenteNonTrattieneIlLavoro) {
+    cartella.scrivi("condivisa/rilievo.MDB.lock", "");
+    ASSERT_EQ(::chmod(QFile::encodeName(percorso + ".lock").constData(), Root() ? 0644 : 0444), 0);
+    QProcess figlio;
+    avviaAltraCopia(figlio, "libero");
+    QByteArray uscita;
+    while (!uscita.contains("aperto\n") && figlio.waitForReadyRead(60000))
+        uscita += figlio.readAll();
+    ASSERT_TRUE(uscita.contains("aperto\n")) << uscita.toStdString();
+
+    ui->attendiFile(percorso);
+    ui->attendiMessaggio(TestoLavoroApertoAltrove(percorso));
+    scegli(Menu::File, 1);
+    ASSERT_EQ(stato().PercorsoLavoro, percorso);
+    ui->attendiFile(percorso);
+    ui->attendiMessaggio(Rifiuto(percorso, "eliminato"));
+    scegli(Menu::File, 3);
+    EXPECT_EQ(stato().PercorsoLavoro, percorso);
+    ASSERT_TRUE(app->lavoro().ChiudiLavoro());
+
+    figlio.write("\n");
+    attendiFine(figlio);
+    EXPECT_EQ(fileCondivisi(), QStringList());
+}
+
+// A lock file the other account can neither write nor read: that copy is told once that it
+// cannot know whether the job is open elsewhere, works in the job, and may not delete it.
+TEST_F(GuardiaUtentiTest, UnFileDiGuardiaIlleggibileLoDiceEFermaLEliminazione) {
+    cartella.scrivi("condivisa/rilievo.MDB.lock", "");
+    ASSERT_EQ(::chmod(QFile::encodeName(percorso + ".lock").constData(), Root() ? 0600 : 0), 0);
+    QProcess figlio;
+    avviaAltraCopia(figlio, "illeggibile");
+    attendiFine(figlio);
+    EXPECT_EQ(fileCondivisi(), QStringList({"rilievo.MDB", "rilievo.MDB.lock"}));
+    EXPECT_EQ(prova::LetturePunti(percorso).keys(), QStringList({"S1", "S1 P1"}));
+}
+
+} // namespace
+} // namespace gravo

@@ -113,10 +113,16 @@ VocePopup VocePopupDi(int voce, const SelezioneRighe& selezione, const QString& 
     return v;
 }
 
+std::vector<bool> MarcheAggiunte::Incollate(const QString& righeCopiate,
+                                            std::optional<qint64> libretto) const {
+    if (righeCopiate != righe || !origine || origine != libretto)
+        return {};
+    return aggiunte;
+}
+
 QString CopiaRighe(const ModelloGriglia& lavori, const SelezioneRighe& selezione) {
-    // Coded as the workspace text: a TAB of the fields text stays in the fields. A record from
-    // `agg` goes without its mark: pasted, it is the book's own, which PREGEO does not append
-    // and a save must therefore write.
+    // Coded as the workspace text: a TAB of the fields text stays in the fields. The mark of a
+    // record from `agg` stays out of the text, which the points grid pastes cell by cell.
     const auto riga = [&lavori](int r) {
         return RigaArea({lavori.TextMatrix(r, 0), lavori.TextMatrix(r, 1)});
     };
@@ -126,6 +132,14 @@ QString CopiaRighe(const ModelloGriglia& lavori, const SelezioneRighe& selezione
     for (int r = selezione.Prima(); r <= selezione.Ultima(); ++r)
         testo += riga(r) + Crlf;
     return testo;
+}
+
+MarcheAggiunte MarcheDelleRighe(const ModelloGriglia& lavori, const SelezioneRighe& selezione,
+                                const QString& righe, std::optional<qint64> origine) {
+    MarcheAggiunte marche{righe, origine, {}};
+    for (int r = selezione.Prima(); r <= selezione.Ultima(); ++r)
+        marche.aggiunte.push_back(RigaAggiunta(lavori, r));
+    return marche;
 }
 
 void RimuoviRighe(ModelloGriglia& lavori, SelezioneRighe& selezione) {
@@ -148,19 +162,23 @@ void RimuoviRighe(ModelloGriglia& lavori, SelezioneRighe& selezione) {
     lavori.setRow(corrente);
 }
 
-void IncollaRighe(ModelloGriglia& lavori, const QString& righeCopiate) {
+void IncollaRighe(ModelloGriglia& lavori, const QString& righeCopiate,
+                  const std::vector<bool>& aggiunte) {
     QStringList righe = righeCopiate.split(Crlf);
     if (righe.size() > 1 && righe.back().isEmpty())
         righe.removeLast(); // nothing follows the last line end
     const int dove = lavori.Row();
+    const bool origine = lavori.Cols() > ColonnaOrigine;
     for (int i = 0; i < righe.size(); ++i) {
         // The parts fill the columns from column 0, as for any paste (a row of the points
-        // grid gives its first two cells); the fields text is decoded. A pasted row is the
-        // book's own: no mark of a record from `agg` comes with it.
+        // grid gives its first two cells); the fields text is decoded.
         const QStringList parti = righe.at(i).split(QLatin1Char('\t'));
         const int r = dove + i;
         lavori.AddItem(parti.at(0), r);
         lavori.setTextMatrix(r, 1, DecodificaCampiArea(parti.value(1)));
+        if (origine && static_cast<std::size_t>(i) < aggiunte.size() &&
+            aggiunte[static_cast<std::size_t>(i)])
+            lavori.setTextMatrix(r, ColonnaOrigine, QString::fromLatin1(MarcaAggiunta));
     }
     lavori.setRow(dove);
 }
@@ -172,21 +190,21 @@ void InserisciRigaTipo(ModelloGriglia& lavori, const QString& tipo) {
 }
 
 void EseguiVocePopup(int voce, ModelloGriglia& lavori, SelezioneRighe& selezione,
-                     QString& righeCopiate) {
+                     QString& righeCopiate, MarcheAggiunte& marche, std::optional<qint64> origine) {
     if (voce < PrimaVocePopupLibretto || voce > UltimaVocePopupLibretto ||
         !Abilitata(voce, selezione, righeCopiate))
         return;
     switch (voce) {
     case VoceCopia:
-        righeCopiate = CopiaRighe(lavori, selezione);
-        break;
     case VoceElimina:
     case VoceTaglia:
         righeCopiate = CopiaRighe(lavori, selezione);
-        RimuoviRighe(lavori, selezione);
+        marche = MarcheDelleRighe(lavori, selezione, righeCopiate, origine);
+        if (voce != VoceCopia)
+            RimuoviRighe(lavori, selezione);
         break;
     case VoceIncolla:
-        IncollaRighe(lavori, righeCopiate);
+        IncollaRighe(lavori, righeCopiate, marche.Incollate(righeCopiate, origine));
         break;
     case VoceInserisci1:
     case VoceInserisci2:

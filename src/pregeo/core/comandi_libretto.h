@@ -8,6 +8,8 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <vector>
 
 namespace gravo {
 
@@ -63,19 +65,43 @@ VocePopup VocePopupDi(int voce, const SelezioneRighe& selezione, const QString& 
 // The first row a cut or a delete may remove.
 inline constexpr int PrimaRigaRimovibile = 3;
 
-// Runs the chosen item on the grid; `selezione` becomes what the grid shows afterwards. An
-// item that is disabled for this selection does nothing.
+// What a copy or a cut of the book grid keeps beside the row buffer on the records of `agg`:
+// the archived book (`IDLibretto`) the grid's book was opened from, none when unknown, and,
+// line by line of the buffer, whether the row was marked. They belong to the buffer text they
+// were taken with (`righe`): a buffer filled since by another hand (the points grid) carries
+// no mark.
+struct MarcheAggiunte {
+    QString righe;
+    std::optional<qint64> origine;
+    std::vector<bool> aggiunte;
+
+    // The marks of the lines of `righeCopiate` pasted into the book opened from the archived
+    // book `libretto`: their own back in the book of their row, since that row's `agg` still
+    // holds them; none anywhere else (another row, a book of a file or of unknown origin),
+    // where a pasted row is the book's own.
+    std::vector<bool> Incollate(const QString& righeCopiate, std::optional<qint64> libretto) const;
+};
+
+// Runs the chosen item on the grid of the book opened from the archived book `origine`;
+// `selezione` becomes what the grid shows afterwards; a copy or a cut sets `marche` beside
+// the buffer. An item that is disabled for this selection does nothing.
 void EseguiVocePopup(int voce, ModelloGriglia& lavori, SelezioneRighe& selezione,
-                     QString& righeCopiate);
+                     QString& righeCopiate, MarcheAggiunte& marche, std::optional<qint64> origine);
 
 // The commands one by one. The buffer's rows are coded as the workspace text codes them
-// (RigaArea): a TAB in a record goes with the row; the mark of a record from `agg` does not,
-// since a pasted row is the book's own.
+// (RigaArea): a TAB in a record goes with the row; the mark of a record from `agg` stays out
+// of the text, which the points grid pastes too, and goes beside it (MarcheAggiunte).
 QString CopiaRighe(const ModelloGriglia& lavori, const SelezioneRighe& selezione);
+// The marks of the selected rows, copied into `righe` from the book opened from `origine`.
+MarcheAggiunte MarcheDelleRighe(const ModelloGriglia& lavori, const SelezioneRighe& selezione,
+                                const QString& righe, std::optional<qint64> origine);
 // Removes the selected rows; a removal of every row under the header leaves one empty row.
 void RimuoviRighe(ModelloGriglia& lavori, SelezioneRighe& selezione);
-// Inserts the buffer's rows at the current row, in their order; the rows there move down.
-void IncollaRighe(ModelloGriglia& lavori, const QString& righeCopiate);
+// Inserts the buffer's rows at the current row, in their order; the rows there move down. A
+// line whose entry of `aggiunte` is true is marked as a record of `agg`, every other is the
+// book's own.
+void IncollaRighe(ModelloGriglia& lavori, const QString& righeCopiate,
+                  const std::vector<bool>& aggiunte = {});
 // Inserts a row of the type with empty fields at the current row.
 void InserisciRigaTipo(ModelloGriglia& lavori, const QString& tipo);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/core/stato_programma.h"
+#include "pregeo/core/comandi_libretto.h"
 
 #include <QString>
 
@@ -11,9 +12,12 @@ namespace gravo {
 struct StatoPregeo {
     // The row buffer of the book grid's copy, cut and paste (and of the points grid's): type
     // code, TAB, fields text coded as the workspace codes it (a TAB in a record kept); with
-    // several rows each followed by CR LF. A record copied from PREGEO's `agg` comes without
-    // its mark: pasted, it is the book's own. Not the clipboard.
+    // several rows each followed by CR LF. Not the clipboard.
     QString RigheCopiate;
+    // Which of the buffer's rows the book grid copied from PREGEO's `agg`, and of which
+    // archived book: pasted back into that book they keep their mark, anywhere else they are
+    // the book's own.
+    MarcheAggiunte MarcheCopiate;
 };
 
 inline StatoPregeo& PregeoDi(StatoProgramma& stato) {

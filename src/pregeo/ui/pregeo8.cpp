@@ -460,7 +460,8 @@ void Pregeo8::EseguiVoceLibretto(int voce) {
     if (!VocePopupDi(voce, selezione, buffer).abilitata)
         return;
     Protetto([&] {
-        EseguiVocePopup(voce, lavori_->modello(), selezione, buffer);
+        EseguiVocePopup(voce, lavori_->modello(), selezione, buffer, PregeoDi(stato_).MarcheCopiate,
+                        origineAggiunte_);
         if (voce != VoceCopia)
             librettoModificato_ = true;
         MostraSelezione(selezione);

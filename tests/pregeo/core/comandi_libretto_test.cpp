@@ -116,14 +116,15 @@ TEST(ComandiLibretto, UpwardSelectionCopiedInOrderAndPastedAbove) {
     ModelloGriglia g;
     Riempi(g, Libro);
     QString buffer;
+    MarcheAggiunte marche;
     // Started on row 7, dragged up to row 4.
     SelezioneRighe s{7, 4};
-    EseguiVocePopup(VoceCopia, g, s, buffer);
+    EseguiVocePopup(VoceCopia, g, s, buffer, marche, {});
     EXPECT_EQ(buffer, U("2\t101|100.0000|45.678||\r\n2\t102|100.0000|99.0000|45.678|x|\r\n"
                         "2\t103|1|2|3|1.6|y|\r\n7\t2|101|102|V|\r\n"));
     g.setRow(2);
     SelezioneRighe qui{2, 2};
-    EseguiVocePopup(VoceIncolla, g, qui, buffer);
+    EseguiVocePopup(VoceIncolla, g, qui, buffer, marche, {});
     EXPECT_EQ(Righe(g), Attese({"0|||A123|0000|||||", "2|101|100.0000|45.678||",
                                 "2|102|100.0000|99.0000|45.678|x|", "2|103|1|2|3|1.6|y|",
                                 "7|2|101|102|V|", "9||||||||", "1|S1|1.550|CHIODO|",
@@ -135,23 +136,72 @@ TEST(ComandiLibretto, OneRowCopiedPastesAgainAndAgain) {
     ModelloGriglia g;
     Riempi(g, {"0|h|", "9|p|", "1|S1|", "6|nota|"});
     QString buffer;
+    MarcheAggiunte marche;
     SelezioneRighe s{3, 3};
-    EseguiVocePopup(VoceCopia, g, s, buffer);
+    EseguiVocePopup(VoceCopia, g, s, buffer, marche, {});
     EXPECT_EQ(buffer, U("1\tS1|")); // one row: no line end
     g.setRow(4);
     s = {4, 4};
-    EseguiVocePopup(VoceIncolla, g, s, buffer);
-    EseguiVocePopup(VoceIncolla, g, s, buffer);
+    EseguiVocePopup(VoceIncolla, g, s, buffer, marche, {});
+    EseguiVocePopup(VoceIncolla, g, s, buffer, marche, {});
     EXPECT_EQ(Righe(g), Attese({"0|h|", "9|p|", "1|S1|", "1|S1|", "1|S1|", "6|nota|"}));
     EXPECT_EQ(buffer, U("1\tS1|")); // the paste keeps the buffer
+}
+
+// Rows 3 to 5 (a station, then two records of `agg`) copied from the book opened from archived
+// book `da` and pasted twice on row 3 of a book opened from `in`: marked again at each paste
+// only back in a book of the same row; anywhere else, or from a book of unknown origin, the
+// book's own. Marks taken with another buffer text (the points grid's) mark nothing.
+TEST(ComandiLibretto, RowsOfAggKeepTheirMarkOnlyInABookOfTheirOwnRow) {
+    const auto libro = [](ModelloGriglia& g) {
+        Riempi(g, {"0|h|", "9|p|", "1|S1|", "8|PF01|", "8|PF02|"});
+        g.setCols(3);
+        g.setTextMatrix(4, 2, U("agg"));
+        g.setTextMatrix(5, 2, U("agg"));
+    };
+    const auto origine = [](const ModelloGriglia& g) {
+        return std::vector<QString>{g.TextMatrix(3, 2), g.TextMatrix(4, 2), g.TextMatrix(5, 2)};
+    };
+    const std::vector<QString> marcate{{}, U("agg"), U("agg")};
+    const std::vector<QString> proprie(3);
+    const struct {
+        std::optional<qint64> da, in;
+        std::vector<QString> attese;
+    } casi[] = {
+        {7, 7, marcate},
+        {7, 8, proprie},
+        {7, std::nullopt, proprie},
+        {std::nullopt, std::nullopt, proprie},
+    };
+    for (std::size_t i = 0; i < std::size(casi); ++i) {
+        SCOPED_TRACE(i);
+        const auto& caso = casi[i];
+        ModelloGriglia da;
+        libro(da);
+        QString buffer;
+        MarcheAggiunte marche;
+        SelezioneRighe s{3, 5};
+        EseguiVocePopup(VoceCopia, da, s, buffer, marche, caso.da);
+        ModelloGriglia in;
+        libro(in);
+        in.setRow(3);
+        s = {3, 3};
+        for (int volta = 0; volta < 2; ++volta) {
+            EseguiVocePopup(VoceIncolla, in, s, buffer, marche, caso.in);
+            EXPECT_EQ(origine(in), caso.attese);
+        }
+        EXPECT_EQ(in.Rows(), 12);
+        EXPECT_EQ(marche.Incollate(U("8\tPF01|\t\t\t"), caso.da), std::vector<bool>{});
+    }
 }
 
 TEST(ComandiLibretto, CutOfTheLastRowsLeavesTheNewLastRowCurrent) {
     ModelloGriglia g;
     Riempi(g, Libro);
     QString buffer;
+    MarcheAggiunte marche;
     SelezioneRighe s{6, 8};
-    EseguiVocePopup(VoceTaglia, g, s, buffer);
+    EseguiVocePopup(VoceTaglia, g, s, buffer, marche, {});
     EXPECT_EQ(g.Rows(), 6);
     EXPECT_EQ(g.Row(), 5);
     EXPECT_EQ(s.corrente, 5);
@@ -161,7 +211,7 @@ TEST(ComandiLibretto, CutOfTheLastRowsLeavesTheNewLastRowCurrent) {
     // One row deleted: the current row index stays.
     s = {4, 4};
     g.setRow(4);
-    EseguiVocePopup(VoceElimina, g, s, buffer);
+    EseguiVocePopup(VoceElimina, g, s, buffer, marche, {});
     EXPECT_EQ(g.Row(), 4);
     EXPECT_EQ(Righe(g), Attese({"0|||A123|0000|||||", "9||||||||", "1|S1|1.550|CHIODO|",
                                 "2|102|100.0000|99.0000|45.678|x|"}));
@@ -172,9 +222,10 @@ TEST(ComandiLibretto, ProtectedRowsStayWhenTheCommandIsRefused) {
     ModelloGriglia g;
     Riempi(g, Libro);
     QString buffer = U("vecchio");
+    MarcheAggiunte marche;
     SelezioneRighe s{5, 1};
-    EseguiVocePopup(VoceTaglia, g, s, buffer);
-    EseguiVocePopup(VoceElimina, g, s, buffer);
+    EseguiVocePopup(VoceTaglia, g, s, buffer, marche, {});
+    EseguiVocePopup(VoceElimina, g, s, buffer, marche, {});
     EXPECT_EQ(Righe(g), Attese(Libro));
     EXPECT_EQ(buffer, U("vecchio"));
 }
@@ -195,8 +246,9 @@ TEST(ComandiLibretto, InsertedRowsHaveTheirTypeAndNoFields) {
     g.setRow(3);
     SelezioneRighe s{3, 3};
     QString buffer;
+    MarcheAggiunte marche;
     for (const int voce : {VoceInserisci1, VoceInserisci2, VoceInserisci6, VoceInserisci8})
-        EseguiVocePopup(voce, g, s, buffer);
+        EseguiVocePopup(voce, g, s, buffer, marche, {});
     EXPECT_EQ(Righe(g), Attese({"0|h|", "9|p|", "8|", "6|", "2|", "1|", "6|n|"}));
     EXPECT_EQ(EditorDellaRiga(g), EditorRecord::Punto); // the new point opens with empty fields
 }

@@ -33,7 +33,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-
 namespace gravo {
 namespace {
 
@@ -387,6 +386,31 @@ TEST_F(ComandiArchivioTest, PastedRecordsOfAggAreTheBooksOwn) {
     EXPECT_EQ(Archiviati(), attesi);
     Salva(true);
     EXPECT_EQ(Archiviati(), attesi);
+}
+
+// The two fiducial points of `agg` swapped through "Taglia" and "Incolla" in the book of their
+// own row stay PREGEO's: the saves back to that row write neither into `dat`, which PREGEO
+// would then read twice, and `agg` keeps both; the book opened again shows both marked.
+TEST_F(ComandiArchivioTest, RecordsOfAggMovedInTheirOwnBookStayInAgg) {
+    ArchiviaLibretto(Testa + Resto, Fiduciali);
+    Apri();
+    ApriArchiviato();
+    Clic(5);
+    finestra->EseguiVoceLibretto(VoceTaglia);
+    Clic(4);
+    finestra->EseguiVoceLibretto(VoceIncolla);
+    ASSERT_EQ(Righe().mid(3),
+              (QStringList{U("8|PF02|5100.456|1300.789|08|"), U("8|PF01|5000.123|1234.567|08|")}));
+    EXPECT_EQ(Origine(), (QStringList{{}, {}, {}, U("agg"), U("agg")}));
+    const std::string attesi = Voce(1, Testa + Resto, Fiduciali);
+    Salva(true);
+    EXPECT_EQ(Archiviati(), attesi);
+    Salva(true);
+    EXPECT_EQ(Archiviati(), attesi);
+
+    ApriArchiviato(1, DomandaSostituisciLibretto);
+    EXPECT_EQ(Righe(), (Testa + Resto + Fiduciali).split(U("\r\n"), Qt::SkipEmptyParts));
+    EXPECT_EQ(Origine(), (QStringList{{}, {}, {}, U("agg"), U("agg")}));
 }
 
 // "Calcola letture" adds no reading under a station of `agg`, which PREGEO would read under the

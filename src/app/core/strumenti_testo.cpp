@@ -40,4 +40,20 @@ int DividiStringa(QString& testo, const QString& separatore, QStringList& pezzi)
     return static_cast<int>(pezzi.size()) - 1;
 }
 
+QString ElencoRighe(const QStringList& voci) {
+    QString elenco =
+        (voci.size() == 1 ? QStringLiteral("alla riga ") : QStringLiteral("alle righe ")) +
+        voci.mid(0, RigheElencate).join(QStringLiteral(", "));
+    if (voci.size() > RigheElencate)
+        elenco += QStringLiteral(" e altre %1").arg(voci.size() - RigheElencate);
+    return elenco;
+}
+
+QString ElencoRighe(std::span<const int> righe) {
+    QStringList voci;
+    for (const int riga : righe)
+        voci.append(QString::number(riga));
+    return ElencoRighe(voci);
+}
+
 } // namespace gravo

@@ -1,5 +1,6 @@
 #include "pregeo/core/punti_navig.h"
 
+#include "app/core/strumenti_testo.h"
 #include "app/core/testi_numerici.h"
 #include "editors/core/edit_punti_dati.h"
 #include "platform/modello_griglia/modello_griglia.h"
@@ -11,9 +12,6 @@ namespace gravo {
 namespace {
 
 const QChar Tab = u'\t';
-
-// Line numbers beyond these are counted, not listed: a wrong file must not fill the screen.
-constexpr std::size_t RigheElencate = 20;
 
 constexpr const char* DidascalieNavig[VociPopupNavig] = {
     "Aggiungi riga",
@@ -92,19 +90,6 @@ void LeggiRiga(PuntiLetti& letti, const QString& linea, int numero, QChar separa
         return;
     }
     letti.punti.push_back(punto);
-}
-
-// "alla riga 3", "alle righe 2, 5".
-QString ElencoRighe(const std::vector<int>& righe) {
-    QStringList numeri;
-    for (std::size_t i = 0; i < righe.size() && i < RigheElencate; ++i)
-        numeri.append(QString::number(righe[i]));
-    QString elenco =
-        (righe.size() == 1 ? QStringLiteral("alla riga ") : QStringLiteral("alle righe ")) +
-        numeri.join(QStringLiteral(", "));
-    if (righe.size() > RigheElencate)
-        elenco += QStringLiteral(" e altre %1").arg(righe.size() - RigheElencate);
-    return elenco;
 }
 
 // A row with nothing but its number.

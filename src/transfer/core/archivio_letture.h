@@ -26,6 +26,8 @@ public:
         int righeLettura = 0;
         // The lines whose last text, after their last "|", was left out (SegnalaTestoNonLetto).
         QList<int> testoNonLetto;
+        // The station lines whose identifier was not read (SegnalaStazioneNonLetta).
+        QList<StazioneNonLetta> stazioniNonLette;
     };
 
     // `modoCalcolo` is the job's calculation mode ("R" reduces readings as they are stored);
@@ -44,6 +46,9 @@ public:
     void ScriviRigaLettura(const LetturaStrumento& lettura, const RegoleLettore& regole) override;
 
     void SegnalaTestoNonLetto(int riga) override { conteggi_.testoNonLetto.append(riga); }
+    void SegnalaStazioneNonLetta(const StazioneNonLetta& stazione) override {
+        conteggi_.stazioniNonLette.append(stazione);
+    }
     const Conteggi& conteggi() const { return conteggi_; }
 
 private:

@@ -7,6 +7,14 @@
 
 namespace gravo {
 
+// A station line whose identifier stands after its last "|", where it is not read: the station
+// goes in without a name, and the readings after it, up to the next station, are passed over.
+struct StazioneNonLetta {
+    int riga = 0;
+    int letture = 0; // the readings passed over
+    bool operator==(const StazioneNonLetta&) const = default;
+};
+
 class DestinazioneLetture {
 public:
     virtual ~DestinazioneLetture() = default;
@@ -19,6 +27,8 @@ public:
     // A line of the file whose text after its last "|" holds a value the format reads by
     // position yet leaves out, since it has no "|" of its own: named to the user afterwards.
     virtual void SegnalaTestoNonLetto(int riga) { (void)riga; }
+    // Such a station line, once its readings are counted: named to the user afterwards.
+    virtual void SegnalaStazioneNonLetta(const StazioneNonLetta& stazione) { (void)stazione; }
 };
 
 } // namespace gravo

@@ -3,6 +3,7 @@
 #include "app/core/mostra_errore.h"
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
+#include "app/core/strumenti_testo.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
 #include "transfer/core/leggi_registratore.h"
@@ -38,8 +39,19 @@ void ImportaPregeo(StatoProgramma& stato, Interazione& interazione, const QStrin
     }
     if (conteggi.stazioni == 0 && conteggi.letture == 0)
         interazione.messaggio(TestoFileSenzaLetture(percorso, lettore.formato));
+    if (!conteggi.stazioniNonLette.isEmpty())
+        interazione.messaggio(TestoStazioniNonLettePregeo(percorso, conteggi.stazioniNonLette));
     if (!conteggi.testoNonLetto.isEmpty())
         interazione.messaggio(TestoNonLettoPregeo(percorso, conteggi.testoNonLetto));
+}
+
+// "3 letture non importate", in the list of stations without a name.
+QString LettureNonImportate(int letture) {
+    if (letture == 0)
+        return QStringLiteral("nessuna lettura");
+    if (letture == 1)
+        return QStringLiteral("1 lettura non importata");
+    return QStringLiteral("%1 letture non importate").arg(letture);
 }
 
 LettoreRegistratore LettorePregeo(const char* formato, FunzioneLettore leggi) {
@@ -58,15 +70,32 @@ void DatiPregeo(StatoProgramma& stato, Interazione& interazione,
 } // namespace
 
 QString TestoNonLettoPregeo(const QString& percorso, const QList<int>& righe) {
-    QStringList numeri;
-    for (const int riga : righe)
-        numeri.append(QString::number(riga));
-    return QStringLiteral("Nel file %1 il testo dopo l'ultimo \"|\" non è stato letto %2 %3: "
+    return QStringLiteral("Nel file %1 il testo dopo l'ultimo \"|\" non è stato letto %2: "
                           "una distanza o una nota scritta lì senza il suo \"|\" manca nelle "
                           "letture importate.")
-        .arg(QDir::toNativeSeparators(percorso),
-             righe.size() == 1 ? QStringLiteral("alla riga") : QStringLiteral("alle righe"),
-             numeri.join(QStringLiteral(", ")));
+        .arg(QDir::toNativeSeparators(percorso), ElencoRighe(righe));
+}
+
+QString TestoStazioniNonLettePregeo(const QString& percorso,
+                                    const QList<StazioneNonLetta>& stazioni) {
+    QStringList voci;
+    int altre = 0; // the readings under the stations past those listed
+    for (qsizetype i = 0; i < stazioni.size(); ++i) {
+        voci.append(QStringLiteral("%1 (%2)").arg(QString::number(stazioni[i].riga),
+                                                  LettureNonImportate(stazioni[i].letture)));
+        if (i >= RigheElencate)
+            altre += stazioni[i].letture;
+    }
+    QString elenco = ElencoRighe(voci);
+    if (stazioni.size() > RigheElencate)
+        elenco += QStringLiteral(" (%1)").arg(LettureNonImportate(altre));
+    return QStringLiteral("Nel file %1 l'identificativo della stazione non è stato letto %2: "
+                          "stava dopo l'ultimo \"|\", senza il suo \"|\", e %3 è rimasta senza "
+                          "nome; le letture che la seguono, fino alla stazione successiva, non "
+                          "sono state importate.")
+        .arg(QDir::toNativeSeparators(percorso), elenco,
+             stazioni.size() == 1 ? QStringLiteral("la stazione")
+                                  : QStringLiteral("ogni stazione"));
 }
 
 QString DomandaPregeo(const QString& lavoro) {

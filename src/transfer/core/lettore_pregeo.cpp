@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace gravo {
 
@@ -74,12 +75,40 @@ void ControllaForma(const Record& r) {
 // PREGEO 7 has one form, read by place: a station's identifier in field 1, a reading's point,
 // direction, distance and note in fields 1 to 4, whatever the line holds after them, and a
 // field the line does not reach is empty. Text after the last "|" is not read; where it stands
-// in the place of one of those fields (a distance or a note that lost its "|") the reading
-// goes in without it, and the line is named to the user.
+// in the place of a reading's distance or note (one that lost its "|") the reading goes in
+// without it, and the line is named to the user.
 bool TestoNonLetto(const Record& r) {
-    const int campiLetti = r.tipo() == 1.0 ? 1 : 4;
-    return r.campi() < campiLetti && !r.coda().trimmed().isEmpty();
+    return r.campi() < 4 && !r.coda().trimmed().isEmpty();
 }
+
+// A PREGEO 7 station whose identifier lost its "|" goes in without a name, as the book is read,
+// and the readings under it are passed over with no station to go under: the line and the
+// count of those readings are named to the user, who would otherwise miss them unawares.
+class StazioniNonLette {
+public:
+    explicit StazioniNonLette(DestinazioneLetture& destinazione) : destinazione_(destinazione) {}
+
+    // A station line, which ends the count of the one before.
+    void Stazione(const Record& r, int riga) {
+        Chiudi();
+        if (r.campi() < 1 && !r.coda().trimmed().isEmpty())
+            aperta_ = StazioneNonLetta{riga, 0};
+    }
+    // A reading passed over for want of a station.
+    void Lettura() {
+        if (aperta_)
+            ++aperta_->letture;
+    }
+    void Chiudi() {
+        if (aperta_)
+            destinazione_.SegnalaStazioneNonLetta(*aperta_);
+        aperta_.reset();
+    }
+
+private:
+    DestinazioneLetture& destinazione_;
+    std::optional<StazioneNonLetta> aperta_;
+};
 
 QString TreDecimali(double valore) {
     return Format(valore, QStringLiteral("###0.000"), u'.');
@@ -130,23 +159,26 @@ LetturaStrumento LetturaPregeo7(const Record& r) {
 
 void LeggiPregeo(const QString& percorso, DestinazioneLetture& destinazione, bool pregeo8) {
     QString stazione;
+    StazioniNonLette nonLette(destinazione);
     for (const RigaTesto& riga : LeggiFileTesto(percorso)) {
         const Record record(riga.testo);
         AllaPosizione(PosizioneRiga(riga.numero), [&] {
-            // A reading is looked at only under a station: one before the first, or under a
-            // station without a name, is passed over whatever its shape.
-            const auto esamina = [&] {
+            if (record.tipo() == 1.0) {
+                if (pregeo8)
+                    ControllaForma(record);
+                else
+                    nonLette.Stazione(record, riga.numero);
+                stazione = record.nome(1);
+                destinazione.ScriviRigaStazione(stazione, pregeo8 ? record.numero(2) : QString());
+            } else if (record.tipo() == 2.0 && stazione.isEmpty()) {
+                // A reading is looked at only under a station: one before the first, or under
+                // a station without a name, is passed over whatever its shape.
+                nonLette.Lettura();
+            } else if (record.tipo() == 2.0) {
                 if (pregeo8)
                     ControllaForma(record);
                 else if (TestoNonLetto(record))
                     destinazione.SegnalaTestoNonLetto(riga.numero);
-            };
-            if (record.tipo() == 1.0) {
-                esamina();
-                stazione = record.nome(1);
-                destinazione.ScriviRigaStazione(stazione, pregeo8 ? record.numero(2) : QString());
-            } else if (record.tipo() == 2.0 && !stazione.isEmpty()) {
-                esamina();
                 LetturaStrumento lettura =
                     pregeo8 ? LetturaPregeo8(record) : LetturaPregeo7(record);
                 lettura.stazione = stazione;
@@ -154,6 +186,7 @@ void LeggiPregeo(const QString& percorso, DestinazioneLetture& destinazione, boo
             }
         });
     }
+    nonLette.Chiudi();
 }
 
 } // namespace

@@ -28,8 +28,10 @@ void LeggiPregeo8(const QString& percorso, DestinazioneLetture& destinazione,
 // horizontal distance and note, fields 1 to 4 whatever the line holds after them (those the
 // line lacks are empty), stored as level sights (zenith angle 100 gon) in mode "I" and with an
 // empty height difference in mode "R". No line is refused for its shape: text after the last
-// "|" is not read, and where it stands in the place of one of those fields (a distance or a
-// note cut from its "|") the line is handed to SegnalaTestoNonLetto.
+// "|" is not read. Where it stands in the place of a reading's distance or note (cut from its
+// "|") the line is handed to SegnalaTestoNonLetto; where it stands in the place of a station's
+// identifier the station goes in without a name, the readings up to the next station are
+// passed over, and the line with their count is handed to SegnalaStazioneNonLetta.
 void LeggiPregeo7(const QString& percorso, DestinazioneLetture& destinazione,
                   Interazione& interazione);
 

@@ -81,6 +81,23 @@ TEST(DividiStringa, ComeIlTaglioRipetuto) {
     }
 }
 
+// Twenty lines named, the others counted; an entry keeps what follows its number.
+TEST(ElencoRighe, VentiRigheNominateLeAltreContate) {
+    std::vector<int> righe{3};
+    EXPECT_EQ(ElencoRighe(righe), "alla riga 3");
+    righe = {2, 5};
+    EXPECT_EQ(ElencoRighe(righe), "alle righe 2, 5");
+    righe.clear();
+    for (int riga = 1; riga <= 20; ++riga)
+        righe.push_back(riga);
+    const QString venti = "alle righe 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, "
+                          "18, 19, 20";
+    EXPECT_EQ(ElencoRighe(righe), venti);
+    righe.push_back(21);
+    EXPECT_EQ(ElencoRighe(righe), venti + " e altre 1");
+    EXPECT_EQ(ElencoRighe(QStringList{"4 (nota)"}), "alla riga 4 (nota)");
+}
+
 TEST(Scambia, QualsiasiTipo) {
     QString a = "primo", b = "secondo";
     Scambia(a, b);

@@ -118,6 +118,93 @@ TEST(DatiPreg7, ExtraFieldsAreReadAndAReadingBeforeTheFirstStationIsSkipped) {
                                }));
 }
 
+// The end of the message on the stations whose identifier was not read.
+const char* const FineStazioniNonLette =
+    ": stava dopo l'ultimo \"|\", senza il suo \"|\", e %1 è rimasta senza nome; le letture che "
+    "la seguono, fino alla stazione successiva, non sono state importate.";
+
+// A PREGEO 7 station whose identifier has no "|" after it is not read: the station goes in
+// without a name and the readings after it, up to the next station, are passed over whatever
+// their shape. One message names each such line with the readings it lost; a reading that
+// lost its last "|" under a named station keeps its own message.
+TEST(DatiPreg7, AStationIdentifierWithoutItsSeparatorIsNamedWithTheReadingsLost) {
+    LavoroProva lavoro(QStringLiteral("I"));
+    const QString sola =
+        prova::FileProva(lavoro.cartella, QStringLiteral("sola.dat"),
+                         {QStringLiteral("1|S1"), QStringLiteral("2|101|123.4560|45.678|confine|"),
+                          QStringLiteral("2|102|200.0000|10.000|")});
+    Esegui(lavoro, DatiPreg7, sola, true,
+           {QStringLiteral("Nel file ") + QDir::toNativeSeparators(sola) +
+            QStringLiteral(" l'identificativo della stazione non è stato letto alla riga 1 (2 "
+                           "letture non importate)") +
+            QString::fromUtf8(FineStazioniNonLette).arg(QStringLiteral("la stazione"))});
+    EXPECT_EQ(lavoro.Righe(), Attese({{"", nullptr, "", "", "", "", ""}}));
+
+    LavoroProva misto(QStringLiteral("I"));
+    const QString libretto =
+        prova::FileProva(misto.cartella, QStringLiteral("misto.dat"),
+                         {QStringLiteral("1|S1"), QStringLiteral("2|101|123.4560|45.678|confine|"),
+                          QStringLiteral("0|x|"), QStringLiteral("2|102|200.0000|10.0"),
+                          QStringLiteral("1| S2 "), QStringLiteral("2|201|10.0000|5.000|"),
+                          QStringLiteral("1|S3|"), QStringLiteral("2|301|50.0000|7.500|pozzetto|"),
+                          QStringLiteral("2|302|60.0000|8.5"), QStringLiteral("1|S4")});
+    const QString nativo = QDir::toNativeSeparators(libretto);
+    Esegui(misto, DatiPreg7, libretto, true,
+           {QStringLiteral("Nel file ") + nativo +
+                QStringLiteral(" l'identificativo della stazione non è stato letto alle righe 1 "
+                               "(2 letture non importate), 5 (1 lettura non importata), 10 "
+                               "(nessuna lettura)") +
+                QString::fromUtf8(FineStazioniNonLette).arg(QStringLiteral("ogni stazione")),
+            QStringLiteral("Nel file ") + nativo +
+                QStringLiteral(" il testo dopo l'ultimo \"|\" non è stato letto alla riga 9: "
+                               "una distanza o una nota scritta lì senza il suo \"|\" manca "
+                               "nelle letture importate.")});
+    EXPECT_EQ(misto.Righe(), Attese({
+                                 {"", nullptr, "", "", "", "", ""},
+                                 {"S3", nullptr, "", "", "", "", ""},
+                                 {"S3", "301", "pozzetto", "", "7.500", "100.0000", "50.0000"},
+                                 {"S3", "302", "", "", "", "100.0000", "60.0000"},
+                             }));
+}
+
+// Both messages name at most 20 lines and count the others; the stations count the readings
+// lost under those not named as well.
+TEST(DatiPreg7, TheLinesNamedAfterAnImportAreBounded) {
+    LavoroProva lavoro(QStringLiteral("I"));
+    QStringList righe;
+    // Stations on lines 1, 3, ..., 41 with one reading each, the 22nd on line 43 with two.
+    for (int k = 1; k <= 22; ++k) {
+        righe.append(QStringLiteral("1|S%1").arg(k));
+        righe.append(QStringLiteral("2|%1|1.0000|2.000|").arg(k));
+    }
+    righe.append(QStringLiteral("2|99|1.0000|2.000|"));
+    // A named station on line 46, then 21 readings without their last "|", lines 47 to 67.
+    righe.append(QStringLiteral("1|S|"));
+    for (int k = 1; k <= 21; ++k)
+        righe.append(QStringLiteral("2|P%1|1.0000|2.5").arg(k));
+    const QString libretto = prova::FileProva(lavoro.cartella, QStringLiteral("lungo.dat"), righe);
+
+    QStringList stazioni;
+    for (int riga = 1; riga <= 39; riga += 2)
+        stazioni.append(QStringLiteral("%1 (1 lettura non importata)").arg(riga));
+    QStringList letture;
+    for (int riga = 47; riga <= 66; ++riga)
+        letture.append(QString::number(riga));
+    const QString nativo = QDir::toNativeSeparators(libretto);
+    Esegui(lavoro, DatiPreg7, libretto, true,
+           {QStringLiteral("Nel file ") + nativo +
+                QStringLiteral(" l'identificativo della stazione non è stato letto alle righe ") +
+                stazioni.join(QStringLiteral(", ")) +
+                QStringLiteral(" e altre 2 (3 letture non importate)") +
+                QString::fromUtf8(FineStazioniNonLette).arg(QStringLiteral("ogni stazione")),
+            QStringLiteral("Nel file ") + nativo +
+                QStringLiteral(" il testo dopo l'ultimo \"|\" non è stato letto alle righe ") +
+                letture.join(QStringLiteral(", ")) +
+                QStringLiteral(" e altre 1: una distanza o una nota scritta lì senza il suo \"|\" "
+                               "manca nelle letture importate.")});
+    EXPECT_EQ(lavoro.Righe().size(), 2u + 21u);
+}
+
 // A reading cut inside its distance, and a book that holds a reading of three fields, are
 // refused in the error box that names the file and the line; the readings a first import
 // stored stay as they were.

@@ -131,6 +131,9 @@ TEST(LeggiPregeo, RecordsOfAnotherShapeAreRefusedNamingTheLine) {
         {true, "1|S2|1.500|",
          "Riga 2: la stazione ha 2 campi: le stazioni del libretto ne hanno 3, ciascuno "
          "seguito da \"|\""},
+        {true, "1|S2",
+         "Riga 2: la stazione ha 0 campi e \"S2\" dopo l'ultimo \"|\": le stazioni del "
+         "libretto ne hanno 3, ciascuno seguito da \"|\""},
         {true, "2|7|1|99|123456789012345678|1|n|",
          "Riga 2: Il numero \"123456789012345678\" non sta nei 14 caratteri dei numeri delle "
          "letture"},

@@ -77,14 +77,14 @@ QString TestoLavoroSenzaGuardia(const QString& percorso) {
 }
 
 QString TestoLavoroSenzaFileGuardia(const QString& percorso) {
-    return QStringLiteral("Il lavoro \"") + percorso +
-           QStringLiteral("\" non ha accanto il file \"") + BloccoFile::PercorsoBlocco(percorso) +
-           QStringLiteral("\" con cui le copie del programma si dicono chi lo tiene aperto, e "
-                          "questo utente non può crearlo né aprirlo (permessi della cartella o "
-                          "del file): il programma non può sapere se il lavoro è aperto anche in "
-                          "un'altra copia. Lo si usa come sempre, ma non va eliminato, "
-                          "compattato, riparato né sostituito mentre un'altra copia lo tiene "
-                          "aperto.");
+    return QStringLiteral("Accanto al lavoro \"") + percorso +
+           QStringLiteral("\" questo utente non può creare né aprire il file \"") +
+           BloccoFile::PercorsoBlocco(percorso) +
+           QStringLiteral("\", con cui le copie del programma si dicono chi lo tiene aperto "
+                          "(permessi della cartella o del file): il programma non può sapere se "
+                          "il lavoro è aperto anche in un'altra copia. Lo si usa come sempre, ma "
+                          "non va eliminato, compattato, riparato né sostituito mentre un'altra "
+                          "copia lo tiene aperto.");
 }
 
 QString TestoGuardiaNonDisponibile(const QString& percorso, const QString& azione) {

@@ -16,15 +16,17 @@ QString TestoArchivioInManutenzione(const QString& percorso) {
 }
 
 QString TestoArchivioSenzaGuardia(const QString& percorso, bool senzaBlocchi) {
-    const QString motivo =
+    const QString situazione =
         senzaBlocchi
-            ? QStringLiteral("si trova su un disco che non gestisce i blocchi dei file (ad "
-                             "esempio una cartella di rete senza il servizio dei blocchi)")
-            : QStringLiteral("non ha accanto il file \"") + BloccoFile::PercorsoBlocco(percorso) +
-                  QStringLiteral("\" con cui le copie del programma si dicono chi lo tiene "
-                                 "aperto, e questo utente non può crearlo né aprirlo");
-    return QStringLiteral("L'archivio del programma \"") + percorso + QStringLiteral("\" ") +
-           motivo +
+            ? QStringLiteral("L'archivio del programma \"") + percorso +
+                  QStringLiteral("\" si trova su un disco che non gestisce i blocchi dei file (ad "
+                                 "esempio una cartella di rete senza il servizio dei blocchi)")
+            : QStringLiteral("Accanto all'archivio del programma \"") + percorso +
+                  QStringLiteral("\" questo utente non può creare né aprire il file \"") +
+                  BloccoFile::PercorsoBlocco(percorso) +
+                  QStringLiteral("\", con cui le copie del programma si dicono chi lo tiene "
+                                 "aperto");
+    return situazione +
            QStringLiteral(": il programma non può sapere se è aperto anche in un'altra copia. Lo "
                           "si usa come sempre, ma non va compattato, riparato né sostituito "
                           "mentre un'altra copia del programma è in funzione.");

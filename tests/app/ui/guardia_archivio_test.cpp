@@ -1,6 +1,7 @@
 // The program's archive is guarded from the moment it opens: a copy that starts, or opens the
 // archive again after its own repair or compaction, while another copy compacts, repairs or
 // replaces it waits a moment, then says why and ends without touching it.
+#include "altra_copia.h"
 #include "app/core/archivio.h"
 #include "app/core/guardia_archivio.h"
 #include "app/ui/applicazione.h"
@@ -20,33 +21,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The scripted interaction with a moment of its own: at the hourglass or at the file chooser,
-// what another copy does meanwhile.
-struct InterazioneConMomento : InterazioneScritta {
-    void cursoreAttesa() override {
-        InterazioneScritta::cursoreAttesa();
-        if (allaClessidra)
-            std::exchange(allaClessidra, {})();
-    }
-    QString scegliFile(const RichiestaFile& richiesta) override {
-        if (allaScelta)
-            std::exchange(allaScelta, {})();
-        return InterazioneScritta::scegliFile(richiesta);
-    }
-    std::function<void()> allaClessidra;
-    std::function<void()> allaScelta;
-};
-
 // A copy of the program on the test's program folder, its interaction scripted.
 struct Copia {
     explicit Copia(const prova::CartellaProva& cartella) {
-        auto scritta = std::make_unique<InterazioneConMomento>();
+        auto scritta = std::make_unique<prova::InterazioneConPausa>();
         ui = scritta.get();
         app = std::make_unique<Applicazione>(cartella.percorso(), ComponiGravo, std::move(scritta));
         app->ImpostaFineProgramma([this](int codice) { uscita = codice; });
         app->guardiaArchivio() = GuardiaArchivio(100ms);
     }
-    InterazioneConMomento* ui = nullptr;
+    prova::InterazioneConPausa* ui = nullptr;
     std::unique_ptr<Applicazione> app;
     std::optional<int> uscita;
 };

@@ -5,9 +5,8 @@
 // Where the tests run as root the other copy is a child process under the account "nobody";
 // where they do not, it runs under the same account, and the lock file is made unwritable to it
 // as another account's file would be.
-#include "app/core/elenco_recenti.h"
+#include "altra_copia.h"
 #include "app/core/file_lavoro.h"
-#include "app/core/finestra_lavoro.h"
 #include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
 #include "programma_prova.h"
@@ -36,21 +35,6 @@ bool Root() {
     return ::geteuid() == 0;
 }
 
-// The other copy: a program state of its own with its own scripted interaction, opening and
-// maintaining jobs through the program's commands.
-struct CopiaAltroUtente : FinestraLavoro {
-    void MostraLavoro(const QString&) override {}
-    bool ChiudiFinestreLavoro() override { return true; }
-    void MostraRecenti() override {}
-    void EseguiEventi() override {}
-
-    StatoProgramma stato;
-    ElencoRecenti recenti;
-    InterazioneScritta ui;
-    GestioneLavoro lavoro{stato, recenti, ui, *this, {}};
-    ManutenzioneLavoro manutenzione{stato, ui, lavoro};
-};
-
 QString Rifiuto(const QString& percorso, const char* azione) {
     return TestoLavoroInUsoAltrove(percorso, QString::fromUtf8(azione));
 }
@@ -71,7 +55,7 @@ TEST(AltroUtenteFiglio, Scena) {
         ASSERT_EQ(::setuid(AltroUtente), 0);
         ::prctl(PR_SET_DUMPABLE, 1); // the sanitizers' leak check looks at the process
     }
-    CopiaAltroUtente copia;
+    prova::AltraCopia copia;
     if (scena == "aperto") {
         copia.ui.attendiFile(percorso);
         copia.ui.attendiMessaggio(TestoLavoroApertoAltrove(percorso));

@@ -1,5 +1,6 @@
 // The File menu's work on job files (duplicate, delete, compaction, repair, with the archive
 // closed and opened again around the last two) and the merge of a points archive.
+#include "altra_copia.h"
 #include "app/core/elenco_recenti.h"
 #include "app/core/file_lavoro.h"
 #include "app/core/finestra_lavoro.h"
@@ -22,6 +23,7 @@
 namespace gravo {
 namespace {
 
+using prova::AltraCopia;
 using prova::ProgrammaProva;
 
 const QStringList Compagni = {".out", ".ord", ".dxf", ".BAK", "_apertura.bmp", "_chiusura.bmp"};
@@ -113,33 +115,6 @@ TEST_F(ManutenzioneLavoroTest, DuplicaRifiutaSeStessoEChiedePrimaDiSostituire) {
     EXPECT_EQ(cartella.leggi("lavori/altro.txt"), "non suo");
     EXPECT_TRUE(QFileInfo::exists(cartella.file("lavori/altro.dxf")));
 }
-
-// A scripted interaction that lets something else happen when the command first shows the
-// hourglass: a maintenance command does so once it holds the job alone.
-struct InterazioneConPausa : InterazioneScritta {
-    void cursoreAttesa() override {
-        InterazioneScritta::cursoreAttesa();
-        if (allaClessidra)
-            std::exchange(allaClessidra, {})();
-    }
-    std::function<void()> allaClessidra;
-};
-
-// Another copy of the program on the same machine: a program state of its own, with its own
-// scripted interaction and a frame without job windows, opening and maintaining jobs as the
-// program does.
-struct AltraCopia : FinestraLavoro {
-    void MostraLavoro(const QString&) override {}
-    bool ChiudiFinestreLavoro() override { return true; }
-    void MostraRecenti() override {}
-    void EseguiEventi() override {}
-
-    StatoProgramma stato;
-    ElencoRecenti recenti;
-    InterazioneConPausa ui;
-    GestioneLavoro lavoro{stato, recenti, ui, *this, {}};
-    ManutenzioneLavoro manutenzione{stato, ui, lavoro};
-};
 
 // Two copies of the program on one job. The second is told that the job is open in the first
 // and opens it too; then neither copy can delete, compact, repair or replace it: each refusal

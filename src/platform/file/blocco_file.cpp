@@ -457,6 +457,9 @@ BloccoFile::Esito BloccoFile::Prova() {
         if (solaLettura && esclusivo_) {
             const Esito esito = SostituisciBlocco(h);
             ChiudiBlocco(h);
+            // Its last holder removed the file meanwhile: a new one is made.
+            if (esito == Esito::NonDisponibile && !QFileInfo::exists(blocco_))
+                continue;
             return esito;
         }
 #endif

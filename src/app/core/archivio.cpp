@@ -129,10 +129,16 @@ db::Database ApriArchivio(const QString& cartellaProgramma) {
 }
 
 void CreaArchivio(const QString& percorso) {
-    db::Database archivio = db::CreateDatabase(percorso);
-    AssicuraTabelleArchivio(archivio);
-    AggFldPF(archivio);
-    archivio.Close();
+    db::CreaDatabaseIntero(percorso, [](db::Database& archivio) {
+        AssicuraTabelleArchivio(archivio);
+        AggFldPF(archivio);
+    });
+}
+
+void InstallaArchivio(const QString& cartellaProgramma) {
+    const QString archivio = PercorsoArchivio(cartellaProgramma);
+    if (!QFileInfo::exists(archivio))
+        CreaArchivio(archivio);
 }
 
 void CreaTabellaCodiciComuni(db::Database& archivio) {

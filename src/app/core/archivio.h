@@ -29,8 +29,13 @@ QString PercorsoArchivio(const QString& cartellaProgramma);
 db::Database ApriArchivio(const QString& cartellaProgramma);
 
 // What an installer does: a new archive at `percorso` (which must not exist) holding every
-// table in its current layout.
+// table in its current layout. It takes that name only once complete: a creation cut short
+// leaves nothing there.
 void CreaArchivio(const QString& percorso);
+
+// A first start's part in the program folder: the archive, created when the folder has none; one
+// found there (made whole by CreaArchivio, or the user's) is kept as it is.
+void InstallaArchivio(const QString& cartellaProgramma);
 
 inline constexpr auto IndiceComuneFoglio = "ComuneFoglio";
 

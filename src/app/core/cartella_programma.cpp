@@ -1,9 +1,11 @@
 #include "app/core/cartella_programma.h"
 
+#include "platform/errore.h"
 #include "platform/file/scrittura_file.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -19,12 +21,16 @@ QString RisolviCartellaProgramma() {
 
 namespace {
 
-bool CopiaAlbero(const QString& origine, const QString& destinazione) {
+// Copies the files of `origine` that `destinazione` lacks. A file found there is whole (every
+// copy takes its name only once complete) and may be the user's: it is kept.
+bool CopiaMancanti(const QString& origine, const QString& destinazione) {
     const QDir radice(origine);
     QDirIterator it(origine, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
         const QString copia = QDir(destinazione).filePath(radice.relativeFilePath(file));
+        if (QFileInfo::exists(copia))
+            continue;
         if (!QDir().mkpath(QFileInfo(copia).absolutePath()))
             return false;
         CopiaFileControllata(file, copia);
@@ -38,38 +44,41 @@ bool CartellaVuota(const QString& cartella) {
         .isEmpty();
 }
 
+// Made whole on disk before any file of the installation: a power cut cannot keep a file
+// and lose the mark.
+bool CreaSegno(const QString& segno) {
+    if (QFileInfo::exists(segno))
+        return true;
+    try {
+        ScritturaFile(segno).conferma();
+        return true;
+    } catch (const Errore&) {
+        return false;
+    }
+}
+
 } // namespace
+
+QString SegnoInstallazione(const QString& cartella) {
+    return QDir(cartella).filePath(QString::fromLatin1(FileInstallazioneInCorso));
+}
 
 bool PreparaCartellaProgramma(const QString& cartella, const QString& cartellaDati,
                               const std::function<void(const QString&)>& installa) {
-    const bool esiste = QFileInfo(cartella).isDir();
-    if (esiste && !CartellaVuota(cartella))
+    const QString segno = SegnoInstallazione(cartella);
+    if (QFileInfo(cartella).isDir() && !CartellaVuota(cartella) && !QFileInfo::exists(segno))
         return true;
-    // Built beside the final name and renamed, so that a failed copy never leaves a folder that
-    // the next start would take for a complete one.
-    const QString provvisoria = cartella + QStringLiteral(".nuova");
-    QDir(provvisoria).removeRecursively();
-    if (!QDir().mkpath(provvisoria))
+    // Filled in place, inside the mark: the folder may be the user's own, in a parent that only
+    // whoever set up the machine can write. A start cut short anywhere leaves the folder empty
+    // or marked, and the next one finishes it.
+    if (!QDir().mkpath(cartella) || !CreaSegno(segno))
         return false;
-    try {
-        if (!cartellaDati.isEmpty() && QFileInfo(cartellaDati).isDir() &&
-            !CopiaAlbero(cartellaDati, provvisoria)) {
-            QDir(provvisoria).removeRecursively();
-            return false;
-        }
-        if (installa)
-            installa(provvisoria);
-    } catch (...) {
-        QDir(provvisoria).removeRecursively();
-        throw;
-    }
-    // An empty folder gives way to the complete one; rmdir removes only an empty folder, so
-    // nothing put there meanwhile is lost.
-    if (esiste && !QDir().rmdir(cartella)) {
-        QDir(provvisoria).removeRecursively();
+    if (!cartellaDati.isEmpty() && QFileInfo(cartellaDati).isDir() &&
+        !CopiaMancanti(cartellaDati, cartella))
         return false;
-    }
-    return QDir().rename(provvisoria, cartella);
+    if (installa)
+        installa(cartella);
+    return QFile::remove(segno);
 }
 
 QString CartellaDatiInstallati(const QString& cartellaEseguibile) {

@@ -19,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -43,17 +42,6 @@ Applicazione::Applicazione(const QString& cartellaEseguibile, Composizione compo
 }
 
 Applicazione::~Applicazione() = default;
-
-namespace {
-
-// A first start creates the archive in the new folder, as an installer would.
-void InstallaArchivio(const QString& cartella) {
-    const QString archivio = PercorsoArchivio(cartella);
-    if (!QFileInfo::exists(archivio))
-        CreaArchivio(archivio);
-}
-
-} // namespace
 
 bool Applicazione::PreparaCartella() {
     stato_.CartellaProgramma = RisolviCartellaProgramma();

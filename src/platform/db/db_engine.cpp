@@ -4,6 +4,7 @@
 #include "platform/db/connessione.h"
 #include "platform/db/errore_db.h"
 #include "platform/db/ricostruzione.h"
+#include "platform/file/scrittura_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,6 +122,29 @@ Database CreateDatabase(const QString& percorso) {
         RimuoviDatabase(percorso); // the file is the one just created
         throw;
     }
+}
+
+void CreaDatabaseIntero(const QString& percorso, const std::function<void(Database&)>& riempi) {
+    if (QFileInfo::exists(percorso) || QFileInfo(percorso).isSymLink())
+        throw ErroreDb(ErroreDb::DatabaseEsistente, percorso);
+    FileTemporaneo nuovo(percorso);
+    RimuoviDatabase(nuovo.percorso()); // the database is created under the free name
+    NominaDestinazione(percorso, [&] {
+        Database database = CreateDatabase(nuovo.percorso());
+        riempi(database);
+        // Nobody else has the new file: a log that stays beside it is one the file could not
+        // grow to take.
+        if (!database.Close())
+            throw ErroreDb(DiscoSenzaSpazio(percorso) ? ErroreDb::DiscoPieno
+                                                      : ErroreDb::ErroreDisco,
+                           QDir::toNativeSeparators(percorso));
+    });
+    if (!QFile::rename(nuovo.percorso(), percorso)) {
+        if (QFileInfo::exists(percorso))
+            throw ErroreDb(ErroreDb::DatabaseEsistente, percorso);
+        throw ErroreDb(ErroreDb::FileNonApribile, percorso);
+    }
+    nuovo.tieni();
 }
 
 void CompactDatabase(const QString& origine, const QString& destinazione) {

@@ -12,19 +12,23 @@
 //   exist, 3204): every table is created anew and filled row by row with what can still be
 //   read, a row on a damaged page being skipped; the copy is checked. `origine` is only read
 //   and must not be open elsewhere (3045). It gives the rows lost, by table.
-// Both write to a temporary name beside the target and rename it into place only on success,
-// so a failure leaves no truncated file under the target's name.
+// - CreaDatabaseIntero makes a new database at `percorso` (which must not exist, 3204) and has
+//   `riempi` fill it before it takes that name.
+// All three write to a temporary name beside the target and rename it into place only on
+// success, so a failure leaves no truncated file under the target's name.
 #pragma once
 
 #include "platform/db/database.h"
 #include "platform/db/ricostruzione.h"
 
+#include <functional>
 #include <vector>
 
 namespace gravo::db {
 
 Database OpenDatabase(const QString& percorso);
 Database CreateDatabase(const QString& percorso);
+void CreaDatabaseIntero(const QString& percorso, const std::function<void(Database&)>& riempi);
 void CompactDatabase(const QString& origine, const QString& destinazione);
 std::vector<RighePerse> RepairDatabase(const QString& origine, const QString& destinazione);
 

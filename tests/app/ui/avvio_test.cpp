@@ -1,9 +1,12 @@
+#include "app/core/archivio.h"
+#include "app/core/cartella_programma.h"
 #include "app/ui/applicazione.h"
 #include "app/ui/finestra_principale.h"
 #include "dxf/core/carica_font.h"
 #include "dxf/core/stato_dxf.h"
 #include "main/composizione.h"
 #include "platform/ini/file_ini.h"
+#include "support/cartella_bloccata.h"
 #include "support/cartella_prova.h"
 #include "support/finestra_modale.h"
 #include "support/strumento_sqlite3.h"
@@ -107,6 +110,82 @@ TEST(Avvio, CartellaEsistenteMaVuotaEUnPrimoAvvio) {
     for (const QString& dato : QDir(QStringLiteral(GRAVO_DATA)).entryList(QDir::Files))
         EXPECT_TRUE(programma.exists(dato)) << dato.toStdString();
     EXPECT_FALSE(QFileInfo::exists(cartella.cartellaProgramma() + ".nuova"));
+}
+
+// GRAVO_HOME the user's own empty folder inside one only whoever set up the machine may write:
+// the folder is filled where it is and nothing is made beside it.
+TEST(Avvio, CartellaVuotaInUnaCartellaNonScrivibileRiempitaSulPosto) {
+    prova::CartellaProva cartella;
+    ASSERT_TRUE(QDir().mkpath(cartella.cartellaProgramma()));
+    const prova::CartellaBloccata bloccata(cartella.percorso());
+    if (bloccata.Scrivibile())
+        GTEST_SKIP() << "la cartella non si pu\u00F2 bloccare su questa macchina";
+    QString testo;
+    auto timer = prova::QuandoModale<QMessageBox>([&](QMessageBox* box) {
+        testo = box->text();
+        box->accept();
+    });
+    {
+        Applicazione app(QFileInfo(QStringLiteral(GRAVO_DATA)).path(), ComponiGravo);
+        ASSERT_TRUE(app.Avvia()) << testo.toStdString();
+        EXPECT_EQ(app.stato().DbArchivio->TableDefs().Count(), 6);
+        app.finestra().close();
+    }
+    EXPECT_EQ(testo, "");
+    const QDir programma(cartella.cartellaProgramma());
+    for (const QString& dato : QDir(QStringLiteral(GRAVO_DATA)).entryList(QDir::Files))
+        EXPECT_EQ(cartella.leggi(programma.filePath(dato)),
+                  cartella.leggi(QDir(QStringLiteral(GRAVO_DATA)).filePath(dato)))
+            << dato.toStdString();
+    EXPECT_TRUE(programma.exists("GRAVO.MDB"));
+    EXPECT_FALSE(programma.exists(FileInstallazioneInCorso)) << "the filling was finished";
+    EXPECT_EQ(QDir(cartella.percorso()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"programma"});
+}
+
+// A program folder nothing can be written into: the start-up says which and ends, and leaves
+// nothing there or beside it.
+TEST(Avvio, CartellaDelProgrammaNonScrivibileLoDiceEFinisce) {
+    prova::CartellaProva cartella;
+    ASSERT_TRUE(QDir().mkpath(cartella.cartellaProgramma()));
+    const prova::CartellaBloccata bloccata(cartella.cartellaProgramma());
+    if (bloccata.Scrivibile())
+        GTEST_SKIP() << "la cartella non si pu\u00F2 bloccare su questa macchina";
+    QString testo;
+    auto timer = prova::QuandoModale<QMessageBox>([&](QMessageBox* box) {
+        testo = box->text();
+        box->accept();
+    });
+    Applicazione app(QFileInfo(QStringLiteral(GRAVO_DATA)).path(), ComponiGravo);
+    EXPECT_FALSE(app.Avvia());
+    EXPECT_EQ(testo, "Impossibile preparare la cartella del programma \"" +
+                         QDir::toNativeSeparators(cartella.cartellaProgramma()) + "\".");
+    EXPECT_EQ(QDir(cartella.cartellaProgramma())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(QDir(cartella.percorso()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"programma"});
+}
+
+// The folder of an earlier version, which lacks the files shipped since: complete as it is,
+// nothing is added to it and its archive is not touched.
+TEST(Avvio, CartellaDiUnaVersionePrecedenteRestaComEra) {
+    prova::CartellaProva cartella;
+    ASSERT_TRUE(QDir().mkpath(cartella.cartellaProgramma()));
+    const QString archivio = PercorsoArchivio(cartella.cartellaProgramma());
+    CreaArchivio(archivio);
+    cartella.scrivi("programma/appunti.txt", "miei");
+    const QByteArray prima = cartella.leggi(archivio);
+    {
+        Applicazione app(QFileInfo(QStringLiteral(GRAVO_DATA)).path(), ComponiGravo);
+        ASSERT_TRUE(app.Avvia());
+        app.finestra().close();
+    }
+    const QDir programma(cartella.cartellaProgramma());
+    for (const QString& dato : QDir(QStringLiteral(GRAVO_DATA)).entryList(QDir::Files))
+        EXPECT_FALSE(programma.exists(dato)) << dato.toStdString();
+    EXPECT_EQ(cartella.leggi(archivio), prima);
+    EXPECT_EQ(cartella.leggi("programma/appunti.txt"), QByteArray("miei"));
 }
 
 // The program as installed: the first start copies the shipped font files into the program

@@ -3,6 +3,7 @@
 // file of its own, then frees the pages it wants the writer to find.
 #include "platform/file/scrittura_file.h"
 
+#include "app/core/archivio.h"
 #include "app/core/elenco_recenti.h"
 #include "app/core/finestra_lavoro.h"
 #include "app/core/gestione_lavoro.h"
@@ -209,6 +210,30 @@ TEST_F(DiscoVeroPieno, UnaRiparazioneSulDiscoPieno) {
     AttendiErrore([&] { db::RepairDatabase(origine, riparato); }, db::ErroreDb::DiscoPieno,
                   QDir::toNativeSeparators(riparato));
     EXPECT_EQ(Files(), QStringList());
+}
+
+// The archive a first start creates, on a disk that ends at every page it needs: it fails on
+// the full disk naming GRAVO.MDB and leaves nothing, never a half-made archive under that name
+// that the next start would keep.
+TEST_F(DiscoVeroPieno, UnArchivioCheNonEntraNonLasciaNulla) {
+    const QString archivio = File("GRAVO.MDB");
+    bool fatto = false;
+    for (qint64 libere = 0; libere < 128 && !fatto; ++libere) {
+        SCOPED_TRACE(libere);
+        Svuota();
+        Riempi(libere);
+        try {
+            CreaArchivio(archivio);
+            fatto = true;
+        } catch (const db::ErroreDb& e) {
+            EXPECT_EQ(e.numero(), db::ErroreDb::DiscoPieno) << e.descrizione().toStdString();
+            EXPECT_TRUE(e.descrizione().contains(QDir::toNativeSeparators(archivio)))
+                << e.descrizione().toStdString();
+            EXPECT_EQ(Files(), QStringList{"riempitivo"});
+        }
+    }
+    ASSERT_TRUE(fatto) << "the archive fits in 128 pages";
+    EXPECT_EQ(db::OpenDatabase(archivio).TableDefs().Count(), 6);
 }
 
 // The main window, as far as the closing of a job needs it.

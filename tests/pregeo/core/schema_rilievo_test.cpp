@@ -10,6 +10,7 @@
 #include "platform/modello_griglia/modello_griglia.h"
 #include "pregeo/core/area_lavoro.h"
 #include "pregeo/core/memorizza_grafica.h"
+#include "support/cartella_bloccata.h"
 #include "support/cartella_prova.h"
 #include "support/disco_simulato.h"
 #include "support/lavoro_prova.h"
@@ -24,7 +25,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -608,47 +608,11 @@ TEST(SchemaRilievoFallimento, LeavesDrawingAndTable) {
     }
 }
 
-// A folder nothing can be added to while it lives: by its permissions, or, for root, whom
-// permissions do not stop, by the file system's immutable attribute (chattr), taken off again
-// whatever the test's outcome.
-class CartellaBloccata {
-public:
-    explicit CartellaBloccata(const QString& cartella)
-        : cartella_(cartella), permessi_(QFile::permissions(cartella)) {
-        QFile::setPermissions(cartella_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (Scrivibile()) {
-            QFile::setPermissions(cartella_, permessi_);
-            immutabile_ = QProcess::execute(QStringLiteral("chattr"), {U("+i"), cartella_}) == 0;
-        }
-    }
-    ~CartellaBloccata() {
-        if (immutabile_)
-            QProcess::execute(QStringLiteral("chattr"), {U("-i"), cartella_});
-        QFile::setPermissions(cartella_, permessi_);
-    }
-    CartellaBloccata(const CartellaBloccata&) = delete;
-    CartellaBloccata& operator=(const CartellaBloccata&) = delete;
-
-    bool Scrivibile() const {
-        QFile sonda(cartella_ + U("/sonda"));
-        if (!sonda.open(QIODevice::WriteOnly))
-            return false;
-        sonda.close();
-        sonda.remove();
-        return true;
-    }
-
-private:
-    QString cartella_;
-    QFileDevice::Permissions permessi_;
-    bool immutabile_ = false;
-};
-
 // A job folder the program may not write into: the old drawing stays, with no backup.
 TEST_F(SchemaRilievoComando, UnwritableFolderLeavesTheOldDrawing) {
     lavoro.cartella.scrivi("LAVORO.dxf", "utente\r\n");
     {
-        const CartellaBloccata bloccata(lavoro.cartella.percorso());
+        const prova::CartellaBloccata bloccata(lavoro.cartella.percorso());
         if (bloccata.Scrivibile())
             GTEST_SKIP() << "la cartella non si pu\u00F2 bloccare su questa macchina";
         EXPECT_THROW(DisegnaSchemaRilievo(lavoro.stato, Libro(LibroProva), griglia, Iniziali, ui),

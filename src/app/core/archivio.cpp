@@ -137,8 +137,15 @@ void CreaArchivio(const QString& percorso) {
 
 void InstallaArchivio(const QString& cartellaProgramma) {
     const QString archivio = PercorsoArchivio(cartellaProgramma);
-    if (!QFileInfo::exists(archivio))
+    if (QFileInfo::exists(archivio))
+        return;
+    try {
         CreaArchivio(archivio);
+    } catch (const db::ErroreDb& errore) {
+        // A copy started at the same instant put its own, as whole as this one, in place first.
+        if (errore.numero() != db::ErroreDb::DatabaseEsistente || !QFileInfo::exists(archivio))
+            throw;
+    }
 }
 
 void CreaTabellaCodiciComuni(db::Database& archivio) {

@@ -78,7 +78,8 @@ bool PreparaCartellaProgramma(const QString& cartella, const QString& cartellaDa
         return false;
     if (installa)
         installa(cartella);
-    return QFile::remove(segno);
+    // A copy started at the same instant may have finished the folder and removed the mark.
+    return QFile::remove(segno) || !QFileInfo::exists(segno);
 }
 
 QString CartellaDatiInstallati(const QString& cartellaEseguibile) {

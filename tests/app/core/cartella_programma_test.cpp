@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <csignal>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -103,6 +105,28 @@ TEST(CartellaProgramma, PrimoAvvioInterrottoFinitoDalSuccessivo) {
         }
         EXPECT_EQ(QDir(prova.percorso()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                   QStringList{"programma"});
+    }
+}
+
+// Two copies of the program started at one instant on a folder not made yet: both start, and
+// the folder is one installation, whichever copy finished each part.
+TEST(CartellaProgramma, DuePrimiAvviiInsiemeFannoUnaSolaInstallazione) {
+    for (int prova = 0; prova < 10; ++prova) {
+        SCOPED_TRACE(prova);
+        prova::CartellaProva cartellaProva;
+        const QString cartella = cartellaProva.cartellaProgramma();
+        std::atomic<bool> via = false;
+        const auto avvio = [&] {
+            while (!via) {
+            }
+            return PreparaCartellaProgramma(cartella, Dati, InstallaArchivio);
+        };
+        std::future<bool> primo = std::async(std::launch::async, avvio);
+        std::future<bool> secondo = std::async(std::launch::async, avvio);
+        via = true;
+        EXPECT_TRUE(primo.get());
+        EXPECT_TRUE(secondo.get());
+        VerificaInstallazione(cartella);
     }
 }
 

@@ -112,6 +112,15 @@ TEST(Avvio, CartellaEsistenteMaVuotaEUnPrimoAvvio) {
     EXPECT_FALSE(QFileInfo::exists(cartella.cartellaProgramma() + ".nuova"));
 }
 
+// The start-up, the text of the message box it shows (if any) read and the box closed.
+bool AvviaLeggendoIlMessaggio(Applicazione& app, QString& testo) {
+    auto timer = prova::QuandoModale<QMessageBox>([&testo](QMessageBox* box) {
+        testo = box->text();
+        box->accept();
+    });
+    return app.Avvia();
+}
+
 // GRAVO_HOME the user's own empty folder inside one only whoever set up the machine may write:
 // the folder is filled where it is and nothing is made beside it.
 TEST(Avvio, CartellaVuotaInUnaCartellaNonScrivibileRiempitaSulPosto) {
@@ -121,13 +130,9 @@ TEST(Avvio, CartellaVuotaInUnaCartellaNonScrivibileRiempitaSulPosto) {
     if (bloccata.Scrivibile())
         GTEST_SKIP() << "la cartella non si pu\u00F2 bloccare su questa macchina";
     QString testo;
-    auto timer = prova::QuandoModale<QMessageBox>([&](QMessageBox* box) {
-        testo = box->text();
-        box->accept();
-    });
     {
         Applicazione app(QFileInfo(QStringLiteral(GRAVO_DATA)).path(), ComponiGravo);
-        ASSERT_TRUE(app.Avvia()) << testo.toStdString();
+        ASSERT_TRUE(AvviaLeggendoIlMessaggio(app, testo)) << testo.toStdString();
         EXPECT_EQ(app.stato().DbArchivio->TableDefs().Count(), 6);
         app.finestra().close();
     }
@@ -152,12 +157,8 @@ TEST(Avvio, CartellaDelProgrammaNonScrivibileLoDiceEFinisce) {
     if (bloccata.Scrivibile())
         GTEST_SKIP() << "la cartella non si pu\u00F2 bloccare su questa macchina";
     QString testo;
-    auto timer = prova::QuandoModale<QMessageBox>([&](QMessageBox* box) {
-        testo = box->text();
-        box->accept();
-    });
     Applicazione app(QFileInfo(QStringLiteral(GRAVO_DATA)).path(), ComponiGravo);
-    EXPECT_FALSE(app.Avvia());
+    EXPECT_FALSE(AvviaLeggendoIlMessaggio(app, testo));
     EXPECT_EQ(testo, "Impossibile preparare la cartella del programma \"" +
                          QDir::toNativeSeparators(cartella.cartellaProgramma()) + "\".");
     EXPECT_EQ(QDir(cartella.cartellaProgramma())

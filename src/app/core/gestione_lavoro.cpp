@@ -168,14 +168,20 @@ void GestioneLavoro::SostituisciLavoro(const QString& percorso, BloccoFile guard
     AttivaLavoro(db::OpenDatabase(percorso), percorso, true, std::move(guardia));
 }
 
-bool GestioneLavoro::PrendiGuardia(const QString& percorso, BloccoFile& guardia) {
-    guardia = BloccoFile(percorso, BloccoFile::Modo::Condiviso);
+BloccoFile GuardiaCondivisa(const QString& percorso, Interazione& interazione,
+                            std::chrono::milliseconds attesa) {
+    BloccoFile guardia(percorso, BloccoFile::Modo::Condiviso);
     if (guardia.esito() != BloccoFile::Esito::Occupato)
-        return true;
-    // Another copy holds the job alone: its work usually ends within moments.
-    CursoreAttesa(interazione_);
-    guardia = BloccoFile(percorso, BloccoFile::Modo::Condiviso, attesaGuardia_);
-    CursoreNormale(interazione_);
+        return guardia;
+    // Another copy holds it alone: its work usually ends within moments.
+    CursoreAttesa(interazione);
+    guardia = BloccoFile(percorso, BloccoFile::Modo::Condiviso, attesa);
+    CursoreNormale(interazione);
+    return guardia;
+}
+
+bool GestioneLavoro::PrendiGuardia(const QString& percorso, BloccoFile& guardia) {
+    guardia = GuardiaCondivisa(percorso, interazione_, attesaGuardia_);
     if (guardia.esito() != BloccoFile::Esito::Occupato)
         return true;
     interazione_.messaggio(TestoLavoroInManutenzione(percorso));

@@ -56,6 +56,12 @@ QString TestoLavoroInUsoAltrove(const QString& percorso, const QString& azione);
 // A job closed on a disk where its log could not be folded into the file.
 QString TestoLavoroNonIntero(const QString& percorso);
 
+// The guard of a database about to be opened, shared. One held alone elsewhere (a delete,
+// compaction, repair or replacement) is waited for up to `attesa` under the hourglass; the
+// outcome is Occupato when it is still held.
+BloccoFile GuardiaCondivisa(const QString& percorso, Interazione& interazione,
+                            std::chrono::milliseconds attesa);
+
 class GestioneLavoro {
 public:
     GestioneLavoro(StatoProgramma& stato, ElencoRecenti& recenti, Interazione& interazione,

@@ -1,7 +1,7 @@
 #include "app/core/guardia_archivio.h"
 
 #include "app/core/archivio.h"
-#include "app/core/cursore_attesa.h"
+#include "app/core/gestione_lavoro.h"
 #include "app/core/stato_programma.h"
 #include "platform/file/blocco_file.h"
 #include "platform/interazione/interazione.h"
@@ -34,13 +34,7 @@ QString TestoArchivioSenzaGuardia(const QString& percorso, bool senzaBlocchi) {
 
 bool GuardiaArchivio::Prendi(StatoProgramma& stato, Interazione& interazione) {
     const QString archivio = PercorsoArchivio(stato.CartellaProgramma);
-    stato.PresaArchivio = BloccoFile(archivio, BloccoFile::Modo::Condiviso);
-    if (stato.PresaArchivio.esito() == BloccoFile::Esito::Occupato) {
-        // Another copy holds it alone: a compaction or repair usually ends within moments.
-        CursoreAttesa(interazione);
-        stato.PresaArchivio = BloccoFile(archivio, BloccoFile::Modo::Condiviso, attesa_);
-        CursoreNormale(interazione);
-    }
+    stato.PresaArchivio = GuardiaCondivisa(archivio, interazione, attesa_);
     switch (stato.PresaArchivio.esito()) {
     case BloccoFile::Esito::Preso:
         return true;

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QThread>
 #include <algorithm>
 #include <utility>
@@ -14,6 +13,7 @@
 #else
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -325,19 +325,13 @@ void Abbandona(Maniglia fd, const QString& percorso) {
 // A lock file of this account's own under a name no one else uses, beside the one it is to
 // stand in for.
 Maniglia CreaBloccoProvvisorio(const QString& blocco, const QString& guardato, QString& nome) {
-    for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
-        nome = blocco + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                  QLatin1Char('0'));
-        const Maniglia fd = ::open(QFile::encodeName(nome).constData(),
-                                   O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd != Nessuna) {
-            DaiPermessi(fd, guardato);
-            return fd;
-        }
-        if (errno != EEXIST)
-            return Nessuna;
-    }
-    return Nessuna;
+    QByteArray modello = QFile::encodeName(blocco) + ".XXXXXX";
+    const Maniglia fd = ::mkostemp(modello.data(), O_CLOEXEC);
+    if (fd == Nessuna)
+        return Nessuna;
+    nome = QFile::decodeName(modello);
+    DaiPermessi(fd, guardato);
+    return fd;
 }
 
 // The two files change names in one step: nobody ever finds the path empty.

@@ -44,8 +44,11 @@ QString ElencoRighe(const QStringList& voci) {
     QString elenco =
         (voci.size() == 1 ? QStringLiteral("alla riga ") : QStringLiteral("alle righe ")) +
         voci.mid(0, RigheElencate).join(QStringLiteral(", "));
-    if (voci.size() > RigheElencate)
-        elenco += QStringLiteral(" e altre %1").arg(voci.size() - RigheElencate);
+    const qsizetype altre = voci.size() - RigheElencate;
+    if (altre == 1)
+        elenco += QStringLiteral(" e un'altra");
+    else if (altre > 1)
+        elenco += QStringLiteral(" e altre %1").arg(altre);
     return elenco;
 }
 

@@ -28,8 +28,8 @@ int DividiStringa(QString& testo, const QString& separatore, QStringList& pezzi)
 inline constexpr qsizetype RigheElencate = 20;
 
 // The lines a message names: "alla riga 3", "alle righe 2, 5", and past RigheElencate
-// "alle righe 1, 2, ..., 20 e altre 5". Each entry is a line's number, followed by what the
-// message says of that line when it says something.
+// "alle righe 1, 2, ..., 20 e altre 5" (or "e un'altra"). Each entry is a line's number, followed
+// by what the message says of that line when it says something.
 QString ElencoRighe(const QStringList& voci);
 QString ElencoRighe(std::span<const int> righe);
 

@@ -94,7 +94,9 @@ TEST(ElencoRighe, VentiRigheNominateLeAltreContate) {
                           "18, 19, 20";
     EXPECT_EQ(ElencoRighe(righe), venti);
     righe.push_back(21);
-    EXPECT_EQ(ElencoRighe(righe), venti + " e altre 1");
+    EXPECT_EQ(ElencoRighe(righe), venti + " e un'altra");
+    righe.push_back(22);
+    EXPECT_EQ(ElencoRighe(righe), venti + " e altre 2");
     EXPECT_EQ(ElencoRighe(QStringList{"4 (nota)"}), "alla riga 4 (nota)");
 }
 

@@ -200,7 +200,7 @@ TEST(DatiPreg7, TheLinesNamedAfterAnImportAreBounded) {
             QStringLiteral("Nel file ") + nativo +
                 QStringLiteral(" il testo dopo l'ultimo \"|\" non è stato letto alle righe ") +
                 letture.join(QStringLiteral(", ")) +
-                QStringLiteral(" e altre 1: una distanza o una nota scritta lì senza il suo \"|\" "
+                QStringLiteral(" e un'altra: una distanza o una nota scritta lì senza il suo \"|\" "
                                "manca nelle letture importate.")});
     EXPECT_EQ(lavoro.Righe().size(), 2u + 21u);
 }

@@ -1,5 +1,6 @@
 #include "app/core/manutenzione_lavoro.h"
 
+#include "app/core/archivio.h"
 #include "app/core/copia_file.h"
 #include "app/core/cursore_attesa.h"
 #include "app/core/file_lavoro.h"
@@ -109,9 +110,11 @@ bool ManutenzioneLavoro::ChiudiSeAperto(const QString& percorso) {
 }
 
 bool ManutenzioneLavoro::InUsoAltrove(const QString& percorso, const char* azione) {
-    // The delete and the duplicate leave the archive open: its file is not theirs to take.
-    if (stato_.PresaArchivio.Preso() &&
-        BloccoFile::PercorsoBlocco(percorso) == stato_.PresaArchivio.Percorso()) {
+    // The delete and the duplicate leave the archive open: its file is not theirs to take,
+    // whether or not a guard shows it open.
+    if (stato_.DbArchivio &&
+        BloccoFile::PercorsoBlocco(percorso) ==
+            BloccoFile::PercorsoBlocco(PercorsoArchivio(stato_.CartellaProgramma))) {
         interazione_.messaggio(TestoArchivioAperto(percorso, QString::fromUtf8(azione)));
         return true;
     }

@@ -50,8 +50,6 @@ public:
     BloccoFile& operator=(const BloccoFile&) = delete;
 
     Esito esito() const { return esito_; }
-    // The lock file this guard is for (PercorsoBlocco of its database).
-    const QString& Percorso() const { return blocco_; }
     bool Preso() const { return esito_ == Esito::Preso; }
     // Whether another holder holds the file now; false for a guard not held or held alone.
     bool AltriUtenti();

@@ -274,6 +274,13 @@ TEST_F(ManutenzioneLavoroTest, SenzaBlocchiSiLavoraComePrimaDettoUnaVolta) {
     scegli(Menu::File, 3);
     EXPECT_EQ(stato().PercorsoLavoro, QString());
     EXPECT_EQ(QDir(cartella.file("lavori")).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // The archive open here, with no guard to show it, is still not this copy's to delete.
+    ui->attendiFile(archivio);
+    ui->attendiMessaggio(TestoArchivioAperto(archivio, QStringLiteral("eliminato")));
+    scegli(Menu::File, 3);
+    EXPECT_TRUE(QFileInfo::exists(archivio));
+    ASSERT_TRUE(stato().DbArchivio.has_value());
 }
 
 // A guard that a copy of the program left behind when it ended without closing the job (a

@@ -31,13 +31,20 @@
 // no door: a holder that asks about the others or lets go takes the file alone for a moment when
 // no one else holds it, and an opening that meets that moment waits it out.
 //
-// A lock file that this account may only read (another account made it under rights that leave
-// it out, or an earlier version under the process's own mask) is held shared and asked about
-// through a reading opening, which needs no more. It is never removed by such a holder. Holding
-// it alone needs a writing one: the file is exchanged in one step for one of this account's own,
-// already held alone, and the one put aside is looked at once whoever was passing its door has
-// gone. Had anyone taken its guard before the exchange, the two are exchanged back and the guard
-// is theirs; otherwise the old file goes.
+// A lock file appears at its path only whole and with its final rights, those of its folder:
+// it is made without a name (or under one of its own), given its rights, then linked into
+// place, and a maker that finds the path taken meanwhile opens the file that took it. Every
+// account that may write the job's folder, the accounts that may delete or replace the job,
+// may therefore write every lock file a copy of this version makes there.
+//
+// A lock file that this account may still only read is another's file that it is not meant to
+// write (a folder this account may not write, whose job it may not delete either) or one left
+// by an earlier version under the mask of its maker. It holds the guard shared and asks about
+// the others through a reading opening, which needs no more, and is never removed by such a
+// holder. It is never held alone: a lock on a file opened for reading cannot exclude anyone,
+// and no exchange of files can put it aside without a moment in which two files stand for one
+// guard. The command that needs it alone is refused (NonDisponibile), naming the file; its
+// owner's next release removes it, when nobody else holds it.
 
 namespace gravo {
 
@@ -78,7 +85,7 @@ Risposta Classifica(DWORD codice) {
 // Others may open the file while it is held, but nobody may remove it: the last holder's
 // removal fails while anyone else has it open, which keeps the file that every later holder
 // opens.
-Maniglia ApriBlocco(const QString& percorso, const QString&, bool& creato, bool& solaLettura) {
+Maniglia ApriBlocco(const QString& percorso, bool& creato, bool& solaLettura) {
     solaLettura = false;
     const Maniglia h = CreateFileW(reinterpret_cast<const wchar_t*>(percorso.utf16()),
                                    GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -127,39 +134,98 @@ Risposta Classifica(int codice) {
                : Risposta::Guasto;
 }
 
-// A new lock file takes the rights of the file it guards, or of the folder before that file is
-// there, so that every account that may write the one may hold the other, whatever the mask of
-// the process that made it; its maker may always write it. Where the group cannot be given, the
-// file keeps its own: the rights still let the others in as far as the system allows.
-void DaiPermessi(Maniglia fd, const QString& guardato) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(guardato).constData(), &info) != 0 &&
-        ::stat(QFile::encodeName(QFileInfo(guardato).absolutePath()).constData(), &info) != 0)
+// A new lock file takes the rights of its folder, whatever the mask of the process that made
+// it, and the folder's group where the system lets its maker give it: the accounts that may
+// write the folder may delete or replace the job, so they must be able to hold its guard alone.
+// Its maker may always write it.
+void DaiPermessi(Maniglia fd, const QByteArray& cartella) {
+    struct stat diCartella {};
+    struct stat proprio {};
+    if (::stat(cartella.constData(), &diCartella) != 0 || ::fstat(fd, &proprio) != 0)
         return;
-    ::fchmod(fd, (info.st_mode & 0666) | S_IRUSR | S_IWUSR);
-    if (info.st_gid != ::getegid() && ::fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0)
-        return;
+    ::fchmod(fd, (diCartella.st_mode & 0666) | S_IRUSR | S_IWUSR);
+    if (proprio.st_gid != diCartella.st_gid &&
+        ::fchown(fd, static_cast<uid_t>(-1), diCartella.st_gid) != 0)
+        return; // the file keeps its group: the rights still let the others in as far as they may
 }
 
-// Made here, or opened as another holder made it: for reading only where this account may not
-// write it. The last holder may remove the file between the two calls: it is then made again.
-Maniglia ApriBlocco(const QString& percorso, const QString& guardato, bool& creato,
-                    bool& solaLettura) {
+// How a lock file made whole went into place.
+enum class Posa { Fatta, NomePreso, NonSupportata, Fallita };
+
+// Made without a name, where the file system can: nothing is left behind by a process killed
+// before the link.
+Posa PosaSenzaNome(const QByteArray& nome, const QByteArray& cartella, Maniglia& fd) {
+#ifdef O_TMPFILE
+    fd = ::open(cartella.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd == Nessuna)
+        return Posa::NonSupportata;
+    DaiPermessi(fd, cartella);
+    const QByteArray aperto = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, aperto.constData(), AT_FDCWD, nome.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return Posa::Fatta;
+    const int codice = errno;
+    ::close(std::exchange(fd, Nessuna));
+    errno = codice;
+    return codice == EEXIST ? Posa::NomePreso : Posa::NonSupportata;
+#else
+    Q_UNUSED(nome);
+    Q_UNUSED(cartella);
+    Q_UNUSED(fd);
+    return Posa::NonSupportata;
+#endif
+}
+
+// Made under a name of its own that nobody else opens, then linked to the lock file's name.
+Posa PosaConNomeProprio(const QByteArray& nome, const QByteArray& cartella, Maniglia& fd) {
+    QByteArray provvisorio = nome + ".XXXXXX";
+    fd = ::mkostemp(provvisorio.data(), O_CLOEXEC);
+    if (fd == Nessuna)
+        return Posa::Fallita;
+    DaiPermessi(fd, cartella);
+    const bool collegato = ::link(provvisorio.constData(), nome.constData()) == 0;
+    const int codice = errno;
+    ::unlink(provvisorio.constData());
+    if (collegato)
+        return Posa::Fatta;
+    ::close(std::exchange(fd, Nessuna));
+    errno = codice;
+    return codice == EEXIST ? Posa::NomePreso : Posa::NonSupportata;
+}
+
+// A new lock file at the path, whole and with its final rights; Nessuna with errno EEXIST when
+// another maker's file took the path first. A file system with neither nameless files nor
+// links (a FAT disk) keeps no rights either: there the file is made at its path directly.
+Maniglia CreaBlocco(const QByteArray& nome, const QByteArray& cartella) {
+    Maniglia fd = Nessuna;
+    Posa posa = PosaSenzaNome(nome, cartella, fd);
+    if (posa == Posa::NonSupportata)
+        posa = PosaConNomeProprio(nome, cartella, fd);
+    if (posa == Posa::NonSupportata) {
+        fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd != Nessuna)
+            DaiPermessi(fd, cartella);
+    }
+    return posa == Posa::Fatta || posa == Posa::NonSupportata ? fd : Nessuna;
+}
+
+// Opened as another holder made it, for reading only where this account may not write it, or
+// made here. The last holder may remove the file between the two: it is then looked for again.
+Maniglia ApriBlocco(const QString& percorso, bool& creato, bool& solaLettura) {
     const QByteArray nome = QFile::encodeName(percorso);
+    const QByteArray cartella = QFile::encodeName(QFileInfo(percorso).absolutePath());
     for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
+        creato = false;
         solaLettura = false;
-        Maniglia fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        creato = fd != Nessuna;
-        if (creato)
-            DaiPermessi(fd, guardato);
-        if (creato || errno != EEXIST)
-            return fd;
-        fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC);
+        Maniglia fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC);
         if (fd == Nessuna && (errno == EACCES || errno == EPERM || errno == EROFS)) {
             fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
             solaLettura = fd != Nessuna;
         }
         if (fd != Nessuna || errno != ENOENT)
+            return fd;
+        fd = CreaBlocco(nome, cartella);
+        creato = fd != Nessuna;
+        if (creato || errno != EEXIST)
             return fd;
     }
     return Nessuna;
@@ -319,45 +385,6 @@ void Abbandona(Maniglia fd, const QString& percorso) {
     ChiudiBlocco(fd);
 }
 
-#if defined(Q_OS_LINUX) && defined(RENAME_EXCHANGE)
-#define GRAVO_SCAMBIO_BLOCCHI 1
-
-// A lock file of this account's own under a name no one else uses, beside the one it is to
-// stand in for.
-Maniglia CreaBloccoProvvisorio(const QString& blocco, const QString& guardato, QString& nome) {
-    QByteArray modello = QFile::encodeName(blocco) + ".XXXXXX";
-    const Maniglia fd = ::mkostemp(modello.data(), O_CLOEXEC);
-    if (fd == Nessuna)
-        return Nessuna;
-    nome = QFile::decodeName(modello);
-    DaiPermessi(fd, guardato);
-    return fd;
-}
-
-// The two files change names in one step: nobody ever finds the path empty.
-bool Scambia(const QString& primo, const QString& secondo) {
-    return ::renameat2(AT_FDCWD, QFile::encodeName(primo).constData(), AT_FDCWD,
-                       QFile::encodeName(secondo).constData(), RENAME_EXCHANGE) == 0;
-}
-
-// Whether nobody holds the file put aside under `nome`. Whoever holds its door is on the way in
-// (and will find the file gone from the path) or out: they are waited for, so that a guard
-// still held afterwards is one taken before the exchange. Our own locks on the file we had open
-// (`vecchio`, when it is the one put aside) do not count.
-bool NessunoSulFileSpostato(Maniglia vecchio, const QString& nome) {
-    const Maniglia spostato = ::open(QFile::encodeName(nome).constData(), O_RDONLY | O_CLOEXEC);
-    if (spostato == Nessuna)
-        return false;
-    const Maniglia domanda = StessoFile(vecchio, nome) ? vecchio : spostato;
-    int tentativo = 0;
-    while (AltriSulByte(domanda, BytePorta) && ++tentativo < TentativiPorta)
-        QThread::msleep(1);
-    const bool libero = tentativo < TentativiPorta && !AltriSullaGuardia(domanda);
-    ChiudiBlocco(spostato);
-    return libero;
-}
-#endif
-
 #else
 
 // flock may drop the old lock before it refuses the new one: it is taken again.
@@ -383,6 +410,15 @@ void Abbandona(Maniglia fd, const QString& percorso) {
 }
 
 #endif
+
+// A lock file this account may only read is never held alone (see the head of this file): held
+// by others, the job is theirs; otherwise the command is refused for want of a lock file that
+// this account may write.
+BloccoFile::Esito RifiutaDaSolo(Maniglia h) {
+    const bool altri = AltriSullaGuardia(h);
+    ChiudiBlocco(h);
+    return altri ? BloccoFile::Esito::Occupato : BloccoFile::Esito::NonDisponibile;
+}
 
 } // namespace
 
@@ -430,7 +466,7 @@ QString BloccoFile::PercorsoBlocco(const QString& percorsoDatabase) {
 }
 
 BloccoFile::BloccoFile(const QString& percorso, Modo modo, std::chrono::milliseconds attesa)
-    : blocco_(PercorsoBlocco(percorso)), guardato_(percorso), esclusivo_(modo == Modo::Esclusivo) {
+    : blocco_(PercorsoBlocco(percorso)), esclusivo_(modo == Modo::Esclusivo) {
     const QDeadlineTimer scadenza(attesa);
     esito_ = Prova();
     while (esito_ == Esito::Occupato && !scadenza.hasExpired()) {
@@ -444,19 +480,11 @@ BloccoFile::Esito BloccoFile::Prova() {
     for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
         bool creato = false;
         bool solaLettura = false;
-        const Maniglia h = ApriBlocco(blocco_, guardato_, creato, solaLettura);
+        const Maniglia h = ApriBlocco(blocco_, creato, solaLettura);
         if (h == Nessuna)
             return Esito::NonDisponibile;
-#ifndef Q_OS_WIN
-        if (solaLettura && esclusivo_) {
-            const Esito esito = SostituisciBlocco(h);
-            ChiudiBlocco(h);
-            // Its last holder removed the file meanwhile: a new one is made.
-            if (esito == Esito::NonDisponibile && !QFileInfo::exists(blocco_))
-                continue;
-            return esito;
-        }
-#endif
+        if (solaLettura && esclusivo_)
+            return RifiutaDaSolo(h);
         Risposta risposta = Entra(h, false);
         if (risposta == Risposta::Fatto)
             risposta = Prendi(h, ByteGuardia, esclusivo_);
@@ -484,52 +512,13 @@ BloccoFile::Esito BloccoFile::Prova() {
     return Esito::Occupato;
 }
 
-#ifndef Q_OS_WIN
-BloccoFile::Esito BloccoFile::SostituisciBlocco(int vecchio) {
-#ifdef GRAVO_SCAMBIO_BLOCCHI
-    if (AltriSullaGuardia(vecchio))
-        return Esito::Occupato;
-    QString nome;
-    const Maniglia nuovo = CreaBloccoProvvisorio(blocco_, guardato_, nome);
-    if (nuovo == Nessuna)
-        return Esito::NonDisponibile;
-    Risposta risposta = Prendi(nuovo, BytePorta, true);
-    if (risposta == Risposta::Fatto)
-        risposta = Prendi(nuovo, ByteGuardia, true);
-    if (risposta != Risposta::Fatto || !Scambia(nome, blocco_)) {
-        RimuoviFile(nome);
-        ChiudiBlocco(nuovo);
-        return risposta == Risposta::Fatto    ? Esito::NonDisponibile
-               : risposta == Risposta::Guasto ? Esito::SenzaBlocchi
-                                              : Esito::Occupato;
-    }
-    if (!NessunoSulFileSpostato(vecchio, nome)) {
-        // Its holders find it where they left it; who met ours meanwhile finds it gone.
-        Scambia(nome, blocco_);
-        RimuoviFile(nome);
-        ChiudiBlocco(nuovo);
-        return Esito::Occupato;
-    }
-    RimuoviFile(nome);
-    Lascia(nuovo, BytePorta);
-    fd_ = nuovo;
-    solaLettura_ = false;
-    esclusivo_ = true;
-    return Esito::Preso;
-#else
-    Q_UNUSED(vecchio);
-    return Esito::NonDisponibile;
-#endif
-}
-#endif
-
 BloccoFile::~BloccoFile() {
     Rilascia();
 }
 
 BloccoFile::BloccoFile(BloccoFile&& altro) noexcept
-    : blocco_(std::move(altro.blocco_)), guardato_(std::move(altro.guardato_)),
-      esito_(altro.esito_), esclusivo_(altro.esclusivo_), solaLettura_(altro.solaLettura_) {
+    : blocco_(std::move(altro.blocco_)), esito_(altro.esito_), esclusivo_(altro.esclusivo_),
+      solaLettura_(altro.solaLettura_) {
 #ifdef Q_OS_WIN
     handle_ = std::exchange(altro.handle_, nullptr);
 #else
@@ -542,7 +531,6 @@ BloccoFile& BloccoFile::operator=(BloccoFile&& altro) noexcept {
     if (this != &altro) {
         Rilascia();
         blocco_ = std::move(altro.blocco_);
-        guardato_ = std::move(altro.guardato_);
         esito_ = std::exchange(altro.esito_, Esito::NonDisponibile);
         esclusivo_ = altro.esclusivo_;
         solaLettura_ = altro.solaLettura_;
@@ -583,14 +571,8 @@ BloccoFile::Esito BloccoFile::Escludi() {
 #ifdef Q_OS_WIN
     esclusivo_ = Converti(ManigliaDi(handle_), true);
 #else
-    if (solaLettura_) {
-        // Our shared guard on the old file is held until the new one stands in its place.
-        const Maniglia vecchio = fd_;
-        const Esito esito = SostituisciBlocco(vecchio);
-        if (esito == Esito::Preso)
-            ChiudiBlocco(vecchio);
-        return esito == Esito::SenzaBlocchi ? Esito::NonDisponibile : esito;
-    }
+    if (solaLettura_)
+        return AltriSullaGuardia(fd_) ? Esito::Occupato : Esito::NonDisponibile;
     esclusivo_ = Converti(ManigliaDi(fd_), true);
 #endif
     return esclusivo_ ? Esito::Preso : Esito::Occupato;

@@ -11,11 +11,11 @@
 // go removes it. The lock belongs to the open file, not to the process, so two holders in one
 // process see each other too.
 //
-// Every account that may write the database's folder shares its guard: a lock file is made with
-// the rights of the file it guards (of its folder, before that file exists), and one that this
-// account may only read is opened for reading, which is enough to hold the guard shared and to
-// ask about the others. To hold it alone such a file is put aside for one of this account's
-// own, in one step and only when nobody holds it (see the .cpp).
+// Every account that may write the database's folder shares its guard: a lock file appears at
+// its path only whole and with its folder's rights, so that every such account may write it.
+// One that this account may only read (an earlier version's, or beside a job in a folder this
+// account may not write) is opened for reading, which is enough to hold the guard shared and to
+// ask about the others, but never to hold it alone (see the .cpp).
 //
 // A file system that takes no locks at all (a network share without its lock service) gives no
 // guard: the outcome says so, and the caller works without one.
@@ -33,8 +33,8 @@ public:
         Preso,          // the guard is held
         Occupato,       // another holder's guard excludes this one
         NonDisponibile, // no lock file can be made or opened beside the database (a read-only
-                        // folder, another account's file), or, for a holder alone, one that
-                        // this account may only read cannot be put aside for its own
+                        // folder, another account's file), or, for a holder alone, the one
+                        // there is one that this account may only read and nobody holds
         SenzaBlocchi    // the file system refuses every lock: there is no guard here
     };
 
@@ -55,8 +55,8 @@ public:
     bool AltriUtenti();
     // A shared guard held alone from here on, for a command that replaces the file: Preso. With
     // the guard as it was: Occupato when another holder has it, NonDisponibile when it cannot be
-    // held alone here (a lock file this account may only read and cannot put aside, or none at
-    // all), SenzaBlocchi when the file system takes no locks and nothing can be excluded.
+    // held alone here (a lock file this account may only read, or none at all), SenzaBlocchi
+    // when the file system takes no locks and nothing can be excluded.
     [[nodiscard]] Esito Escludi();
     // A guard held alone becomes shared again, without a moment in which it is not held.
     void Condividi();
@@ -84,15 +84,8 @@ public:
 
 private:
     Esito Prova();
-#ifndef Q_OS_WIN
-    // A lock file this account may only read, open at `vecchio`, put aside for one of its own
-    // held alone.
-    Esito SostituisciBlocco(int vecchio);
-#endif
 
     QString blocco_;
-    // The file guarded, whose rights a new lock file takes.
-    QString guardato_;
     Esito esito_ = Esito::NonDisponibile;
     bool esclusivo_ = false;
     // Held through a lock file this account may only read.

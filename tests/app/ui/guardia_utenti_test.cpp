@@ -43,7 +43,10 @@ QString Rifiuto(const QString& percorso, const char* azione) {
 // "aperto": the job is open in the parent; the child opens it too and is refused every command
 // that would delete or replace it. "illeggibile": the lock file is one the child cannot open.
 // "libero": nobody holds the job; the child opens it, says so, waits for the parent to have tried
-// its own delete, then compacts the job and deletes it.
+// its own delete, then compacts the job and deletes it. "precedente": the lock file is one an
+// earlier version left that the child may only read; the child opens the job, is refused its
+// compaction naming the lock file, says so, and once the parent has opened and closed the job
+// compacts it.
 TEST(AltroUtenteFiglio, Scena) {
     const QString scena = qEnvironmentVariable(VariabileScena);
     const QString percorso = qEnvironmentVariable(VariabileLavoro);
@@ -94,6 +97,21 @@ TEST(AltroUtenteFiglio, Scena) {
         copia.ui.attendiMessaggio(TestoGuardiaNonDisponibile(percorso, "eliminato"));
         copia.manutenzione.EliminaLavoro();
         EXPECT_EQ(copia.stato.PercorsoLavoro, percorso);
+    } else if (scena == "precedente") {
+        copia.ui.attendiFile(percorso);
+        copia.lavoro.ApriLavoro();
+        ASSERT_EQ(copia.stato.PercorsoLavoro, percorso);
+        copia.ui.attendiFile(percorso);
+        copia.ui.attendiMessaggio(TestoGuardiaNonDisponibile(percorso, "compattato"));
+        copia.manutenzione.CompattaArchivio();
+        ASSERT_TRUE(copia.lavoro.ChiudiLavoro());
+        std::cout << "rifiutato" << std::endl;
+        std::string riga;
+        std::getline(std::cin, riga);
+        copia.ui.attendiFile(percorso);
+        copia.manutenzione.CompattaArchivio();
+        EXPECT_TRUE(copia.ui.ultimoStato().startsWith("Compattato"))
+            << copia.ui.ultimoStato().toStdString();
     } else if (scena == "libero") {
         copia.ui.attendiFile(percorso);
         copia.lavoro.ApriLavoro();
@@ -136,6 +154,13 @@ protected:
                      {"--gtest_filter=AltroUtenteFiglio.*"});
         ASSERT_TRUE(figlio.waitForStarted(30000));
     }
+    // Waits for the child to write `parola` on a line of its own.
+    void attendiParola(QProcess& figlio, const QByteArray& parola) {
+        QByteArray uscita;
+        while (!uscita.contains(parola + '\n') && figlio.waitForReadyRead(60000))
+            uscita += figlio.readAll();
+        ASSERT_TRUE(uscita.contains(parola + '\n')) << uscita.toStdString();
+    }
     void attendiFine(QProcess& figlio) {
         ASSERT_TRUE(figlio.waitForFinished(120000));
         const QByteArray uscita = figlio.readAll();
@@ -171,19 +196,16 @@ TEST_F(GuardiaUtentiTest, UnLavoroApertoQuiEApertoAltroveAncheSottoUnAltroUtente
     EXPECT_FALSE(fileCondivisi().contains("rilievo.BAK")) << "neither compacted nor repaired";
 }
 
-// A lock file left behind by a copy of another account that ended without letting go, under
-// rights that let this account only read it: the job is free. The other account opens it
+// A lock file left behind by a copy of another account that ended without letting go, with the
+// folder's rights as every lock file is made: the job is free. The other account opens it
 // without a word, and while it has it open this copy is told so and may not delete it; once
 // this copy has closed it, the other account compacts and deletes it, lock file and all.
 TEST_F(GuardiaUtentiTest, UnaGuardiaRimastaDiUnAltroUtenteNonTrattieneIlLavoro) {
     cartella.scrivi("condivisa/rilievo.MDB.lock", "");
-    ASSERT_EQ(::chmod(QFile::encodeName(percorso + ".lock").constData(), Root() ? 0644 : 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(percorso + ".lock").constData(), 0666), 0);
     QProcess figlio;
     avviaAltraCopia(figlio, "libero");
-    QByteArray uscita;
-    while (!uscita.contains("aperto\n") && figlio.waitForReadyRead(60000))
-        uscita += figlio.readAll();
-    ASSERT_TRUE(uscita.contains("aperto\n")) << uscita.toStdString();
+    attendiParola(figlio, "aperto");
 
     ui->attendiFile(percorso);
     ui->attendiMessaggio(TestoLavoroApertoAltrove(percorso));
@@ -198,6 +220,29 @@ TEST_F(GuardiaUtentiTest, UnaGuardiaRimastaDiUnAltroUtenteNonTrattieneIlLavoro) 
     figlio.write("\n");
     attendiFine(figlio);
     EXPECT_EQ(fileCondivisi(), QStringList());
+}
+
+// A lock file that an earlier version left under its maker's mask, which the other account may
+// only read: that account opens the job, but its compaction is refused naming the lock file,
+// since a reading lock excludes nobody. This account's next opening and closing of the job
+// removes the file, and the other account's compaction then goes through.
+TEST_F(GuardiaUtentiTest, UnaGuardiaDiUnaVersionePrecedenteSiLasciaAlSuoProprietario) {
+    cartella.scrivi("condivisa/rilievo.MDB.lock", "");
+    ASSERT_EQ(::chmod(QFile::encodeName(percorso + ".lock").constData(), Root() ? 0644 : 0444), 0);
+    QProcess figlio;
+    avviaAltraCopia(figlio, "precedente");
+    attendiParola(figlio, "rifiutato");
+    if (!Root()) { // the file is this account's own: only the other may not write it
+        ASSERT_EQ(::chmod(QFile::encodeName(percorso + ".lock").constData(), 0644), 0);
+    }
+    apri(percorso);
+    ASSERT_TRUE(app->lavoro().ChiudiLavoro());
+    EXPECT_EQ(fileCondivisi(), QStringList({"rilievo.MDB"}));
+
+    figlio.write("\n");
+    attendiFine(figlio);
+    EXPECT_TRUE(fileCondivisi().contains("rilievo.BAK")) << "compacted";
+    EXPECT_EQ(prova::LetturePunti(percorso).keys(), QStringList({"S1", "S1 P1"}));
 }
 
 // A lock file the other account can neither write nor read: that copy is told once that it

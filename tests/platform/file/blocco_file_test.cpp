@@ -196,29 +196,42 @@ mode_t Permessi(const QString& percorso) {
     return ::stat(QFile::encodeName(percorso).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
+gid_t Gruppo(const QString& percorso) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(percorso).constData(), &info) == 0 ? info.st_gid : 0;
+}
+
 void Imposta(const QString& percorso, mode_t modo) {
     ASSERT_EQ(::chmod(QFile::encodeName(percorso).constData(), modo), 0) << percorso.toStdString();
 }
 
-// A new lock file takes the rights of the file it guards, or of its folder before that file
-// exists, whatever the process's mask: every account that may write the job may hold its
-// guard. Its maker may always write it.
-TEST(BloccoFile, UnFileDiGuardiaNuovoHaIPermessiDelLavoro) {
+// A new lock file takes its folder's rights, not the job's, whatever the process's mask: every
+// account that may write the folder may delete or replace the job, so it must be able to hold
+// the guard. Its maker may always write it, and in a folder that hands its group down (setgid)
+// the group may write it too.
+TEST(BloccoFile, UnFileDiGuardiaNuovoHaIPermessiDellaCartella) {
     prova::CartellaProva cartella;
     const mode_t maschera = ::umask(022);
     struct Caso {
         mode_t cartella;
         std::optional<mode_t> lavoro; // none: the job is not made yet
         mode_t atteso;
+        gid_t gruppo = 0; // the folder's group, given where the tests run as root
     };
+    const bool root = ::geteuid() == 0;
     const Caso casi[] = {
-        {0777, 0666, 0666}, {0755, 0640, 0640}, {0755, 0444, 0644},
-        {0777, {}, 0666},   {0750, {}, 0640},
+        {0777, 0644, 0666}, {0777, 0666, 0666}, {0755, 0640, 0644}, {0755, 0444, 0644},
+        {0777, {}, 0666},   {0750, {}, 0640},   {0700, {}, 0600},   {02775, 0644, 0664, 65534},
     };
     int n = 0;
     for (const Caso& caso : casi) {
         const QString sotto = cartella.file(QString::number(++n));
+        if (caso.gruppo != 0 && !root)
+            continue;
         ASSERT_TRUE(QDir().mkdir(sotto));
+        if (caso.gruppo != 0) {
+            ASSERT_EQ(::chown(QFile::encodeName(sotto).constData(), 0, caso.gruppo), 0);
+        }
         Imposta(sotto, caso.cartella);
         const QString lavoro = QDir(sotto).filePath("rilievo.MDB");
         if (caso.lavoro) {
@@ -228,6 +241,11 @@ TEST(BloccoFile, UnFileDiGuardiaNuovoHaIPermessiDelLavoro) {
         const BloccoFile guardia(lavoro, Modo::Condiviso);
         ASSERT_TRUE(guardia.Preso());
         EXPECT_EQ(Permessi(lavoro + ".lock"), caso.atteso) << "caso " << n;
+        if (caso.gruppo != 0) {
+            EXPECT_EQ(Gruppo(lavoro + ".lock"), caso.gruppo) << "caso " << n;
+        }
+        EXPECT_EQ(QDir(sotto).entryList(QDir::Files | QDir::Hidden).size(), caso.lavoro ? 2 : 1)
+            << "caso " << n << ": nothing but the lock file is left beside the job";
     }
     ::umask(maschera);
 }
@@ -246,10 +264,11 @@ void ComeAltroUtente(const std::function<void()>& passo) {
     altro.join();
 }
 
-// A lock file that another account may only read, left behind by a copy that ended: that
-// account holds the guard shared through it and sees who else holds it, and holds it alone
-// once nobody does, through a lock file of its own put in its place. Meanwhile this account
-// sees it held; the last holder removes the file.
+// A lock file that another account may only read, as an earlier version left it under its
+// maker's mask: that account holds the guard shared through it and sees who else holds it, but
+// never holds it alone: refused as held while another holder has it, as unavailable once nobody
+// does, since a lock on a file opened for reading excludes nobody. Its owner's next release
+// removes it, and the next lock file, made with the folder's rights, serves both accounts.
 TEST(BloccoFile, UnFileDiGuardiaCheSiPuoSoloLeggere) {
     prova::CartellaProva cartella;
     Imposta(cartella.percorso(), 0777);
@@ -274,20 +293,27 @@ TEST(BloccoFile, UnFileDiGuardiaCheSiPuoSoloLeggere) {
         EXPECT_EQ(altro.Escludi(), Esito::Occupato);
         EXPECT_EQ(BloccoFile(lavoro, Modo::Esclusivo).esito(), Esito::Occupato);
     });
-    EXPECT_TRUE(questo.AltriUtenti()) << "the refused holder still holds it shared";
-
     questo.Rilascia();
-    ComeAltroUtente([&] { EXPECT_EQ(altro.Escludi(), Esito::Preso); });
-    EXPECT_EQ(BloccoFile(lavoro, Modo::Condiviso).esito(), Esito::Occupato);
-    EXPECT_EQ(Permessi(lavoro + ".lock"), 0666) << "the new lock file has the job's rights";
-    EXPECT_EQ(FileIn(cartella), QStringList({"rilievo.MDB", "rilievo.MDB.lock"}));
+    ComeAltroUtente([&] {
+        EXPECT_EQ(altro.Escludi(), Esito::NonDisponibile);
+        EXPECT_TRUE(altro.Preso()) << "the refused holder still holds it shared";
+        altro.Rilascia();
+        EXPECT_EQ(BloccoFile(lavoro, Modo::Esclusivo).esito(), Esito::NonDisponibile);
+    });
+    EXPECT_EQ(FileIn(cartella), QStringList({"rilievo.MDB", "rilievo.MDB.lock"}))
+        << "a reading holder cannot tell that it was the last";
 
-    altro.Condividi();
-    questo = BloccoFile(lavoro, Modo::Condiviso);
-    ASSERT_TRUE(questo.Preso());
-    EXPECT_TRUE(questo.AltriUtenti());
+    if (::geteuid() != 0)
+        Imposta(lavoro + ".lock", 0644); // its owner may write it: only the other account may not
+    BloccoFile(lavoro, Modo::Condiviso).Rilascia();
+    EXPECT_EQ(FileIn(cartella), QStringList({"rilievo.MDB"})) << "its owner removed it";
+    ComeAltroUtente([&] {
+        altro = BloccoFile(lavoro, Modo::Esclusivo);
+        EXPECT_EQ(altro.esito(), Esito::Preso);
+    });
+    EXPECT_EQ(Permessi(lavoro + ".lock"), 0666) << "the folder's rights";
+    EXPECT_EQ(BloccoFile(lavoro, Modo::Esclusivo).esito(), Esito::Occupato);
     ComeAltroUtente([&] { altro.Rilascia(); });
-    questo.Rilascia();
     EXPECT_EQ(FileIn(cartella), QStringList({"rilievo.MDB"}));
 }
 

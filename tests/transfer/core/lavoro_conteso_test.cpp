@@ -52,8 +52,9 @@ public:
     }
     // The tool's end: its transaction ended without a failure of its own.
     ~AltraCopiaScrive() {
-        if (processo_.state() != QProcess::NotRunning)
+        if (processo_.state() != QProcess::NotRunning) {
             EXPECT_TRUE(processo_.waitForFinished(30000));
+        }
         EXPECT_EQ(processo_.exitCode(), 0);
         EXPECT_EQ(processo_.readAllStandardError(), QByteArray());
     }

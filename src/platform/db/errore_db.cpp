@@ -5,6 +5,20 @@ namespace gravo::db {
 
 namespace {
 
+bool RifiutoNominato(ErroreDb::Numero numero, const QString& file) {
+    return (numero == ErroreDb::SolaLettura || numero == ErroreDb::Bloccato) && !file.isEmpty();
+}
+
+// The refusal of a named file: a job or the archive that another copy of the program writes,
+// or that this user may only read.
+QString ModelloFile(ErroreDb::Numero numero) {
+    return numero == ErroreDb::Bloccato
+               ? QStringLiteral("Impossibile aggiornare il database '%1': un'altra copia del "
+                                "programma lo sta scrivendo.")
+               : QStringLiteral("Impossibile aggiornare il database '%1': il file è di sola "
+                                "lettura.");
+}
+
 QString Modello(ErroreDb::Numero numero) {
     switch (numero) {
     case ErroreDb::ErroreMotore:
@@ -127,7 +141,8 @@ QString Dettaglio(const QString& testo) {
 } // namespace
 
 QString ErroreDb::Descrizione(Numero numero, const QString& argomento) {
-    const QString modello = Modello(numero);
+    const QString modello =
+        RifiutoNominato(numero, argomento) ? ModelloFile(numero) : Modello(numero);
     return modello.contains(QLatin1String("%1")) ? modello.arg(argomento) : modello;
 }
 
@@ -137,9 +152,9 @@ ErroreDb ErroreDb::Descritto(Numero numero, const QString& descrizione,
 }
 
 ErroreDb::ErroreDb(Numero numero, const QString& argomento, const QString& testoSqlite)
-    : Errore(numero, testoSqlite.isEmpty()
+    : Errore(numero, testoSqlite.isEmpty() || RifiutoNominato(numero, argomento)
                          ? Descrizione(numero, argomento)
                          : Descrizione(numero, argomento) + Dettaglio(testoSqlite)),
-      testoSqlite_(testoSqlite) {}
+      testoSqlite_(testoSqlite), rifiutoDelFile_(RifiutoNominato(numero, argomento)) {}
 
 } // namespace gravo::db

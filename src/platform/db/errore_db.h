@@ -57,10 +57,16 @@ public:
 
     // `argomento` fills the name (file, table, field) that the description mentions;
     // `testoSqlite` is SQLite's message, appended to the description when not empty.
+    // SolaLettura and Bloccato given a database file are that file's refusal of any write
+    // (read-only, or held by another copy of the program past the wait): said in words of
+    // their own that name it, SQLite's text kept apart.
     explicit ErroreDb(Numero numero, const QString& argomento = {},
                       const QString& testoSqlite = {});
 
     const QString& testoSqlite() const { return testoSqlite_; }
+    // A write refused by the whole database file, which the description names: no line or
+    // record of what was being written is to blame.
+    bool RifiutoDelFile() const { return rifiutoDelFile_; }
 
     // The description of a number, with its name filled in.
     static QString Descrizione(Numero numero, const QString& argomento);
@@ -76,6 +82,7 @@ private:
         : Errore(numero, descrizione), testoSqlite_(testoSqlite) {}
 
     QString testoSqlite_;
+    bool rifiutoDelFile_ = false;
 };
 
 } // namespace gravo::db

@@ -73,7 +73,18 @@ void LanciaErroreSqlite(sqlite3* db, int codice, const QString& argomento) {
     const QString nessunaTabella = QStringLiteral("no such table: ");
     if (testo.startsWith(nessunaTabella))
         throw ErroreDb(ErroreDb::TabellaNonTrovata, testo.mid(nessunaTabella.size()), testo);
+    // A file that refuses every write, read-only or held by another copy of the program past
+    // the wait, is named: the user must know which job it is, not which row was being written.
+    // A table locked by this very connection (SQLITE_LOCKED) is no such refusal.
+    const int primario = esteso & 0xff;
+    if (argomento.isEmpty() && (primario == SQLITE_READONLY || primario == SQLITE_BUSY))
+        throw ErroreDb(NumeroPerCodice(esteso), FileDatabase(db), testo);
     throw ErroreDb(NumeroPerCodice(esteso), argomento, testo);
+}
+
+QString FileDatabase(sqlite3* db) {
+    const char* file = db != nullptr ? sqlite3_db_filename(db, "main") : nullptr;
+    return file != nullptr ? QDir::toNativeSeparators(QString::fromUtf8(file)) : QString();
 }
 
 // ASCII, nearly every text of a job, is copied a character to a byte.

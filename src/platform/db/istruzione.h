@@ -67,4 +67,7 @@ void LegaValore(sqlite3* db, sqlite3_stmt* stmt, int indice, const QVariant& val
 // Throws the ErroreDb for an SQLite result code; `argomento` names the file or table.
 [[noreturn]] void LanciaErroreSqlite(sqlite3* db, int codice, const QString& argomento = {});
 
+// The file of the connection's main database as the messages name it; empty for one in memory.
+QString FileDatabase(sqlite3* db);
+
 } // namespace gravo::db

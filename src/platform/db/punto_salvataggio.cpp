@@ -1,7 +1,8 @@
-// Savepoints as SQLite statements.
+// Savepoints as SQLite statements; the outermost one is a transaction of its own.
 #include "platform/db/punto_salvataggio.h"
 
 #include "platform/db/connessione.h"
+#include "platform/db/errore_db.h"
 
 #include <sqlite3.h>
 
@@ -18,8 +19,21 @@ QString Nome(int numero) {
 PuntoSalvataggio::PuntoSalvataggio(std::shared_ptr<Connessione> connessione)
     : connessione_(std::move(connessione)), numero_(connessione_->ApriSavepoint()) {
     try {
-        apreTransazione_ = sqlite3_get_autocommit(connessione_->Handle()) != 0;
-        connessione_->Esegui(QStringLiteral("SAVEPOINT ") + Nome(numero_));
+        sqlite3* db = connessione_->Handle();
+        apreTransazione_ = sqlite3_get_autocommit(db) != 0;
+        if (!apreTransazione_) {
+            connessione_->Esegui(QStringLiteral("SAVEPOINT ") + Nome(numero_));
+            return;
+        }
+        // The transaction takes the write lock as it begins, waiting its turn within the busy
+        // wait while another copy of the program writes. A savepoint would begin as a reader,
+        // and a reader that another connection's commit has overtaken can never become the
+        // writer: its first write would fail at once, however long the wait. SQLite begins
+        // even this on a file it opened read-only, so that refusal is said here, before the
+        // command has read or written anything.
+        if (sqlite3_db_readonly(db, "main") == 1)
+            throw ErroreDb(ErroreDb::SolaLettura, FileDatabase(db));
+        connessione_->Esegui(QStringLiteral("BEGIN IMMEDIATE"));
     } catch (...) {
         connessione_->ChiudiSavepoint();
         throw;
@@ -64,7 +78,9 @@ PuntoSalvataggio::~PuntoSalvataggio() {
 }
 
 void PuntoSalvataggio::Conferma() {
-    connessione_->Esegui(QStringLiteral("RELEASE ") + Nome(numero_));
+    // A commit refused leaves the transaction open: the destructor then ends it.
+    connessione_->Esegui(apreTransazione_ ? QStringLiteral("COMMIT")
+                                          : QStringLiteral("RELEASE ") + Nome(numero_));
     concluso_ = true;
     connessione_->ChiudiSavepoint();
 }

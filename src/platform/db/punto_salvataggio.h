@@ -1,7 +1,9 @@
 // A savepoint on a connection: what is written after it is kept by Conferma() and undone when
 // the object ends without it. Savepoints nest, so a command may group the writes of helpers
-// that group their own. However it ends, the transaction that the outermost one began is over:
-// kept, or undone.
+// that group their own. The outermost one begins the transaction holding the write lock
+// (BEGIN IMMEDIATE), after waiting up to the connection's busy wait for another writer:
+// ErroreDb 3260 naming the file when the wait runs out, 3027 on a file opened read-only.
+// However it ends, the transaction that the outermost one began is over: kept, or undone.
 #pragma once
 
 #include <memory>

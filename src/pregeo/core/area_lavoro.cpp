@@ -86,22 +86,27 @@ bool CampoIntero(db::TipoCampo tipo) {
 
 // A job made by an earlier version holds the sketch's millimetres in integers of 32 bits,
 // which no national-grid north fits (5 000 000 m is 5 000 000 000 mm): its table, when it has
-// just the four fields, is made again as today's, with every row it held in its order. A table
-// of other fields is left as it is.
-void AggiornaPuntiSchema(db::Database& lavoro) {
+// just the four fields, is made again as today's. A table of other fields is left as it is.
+bool PuntiSchemaInInteri(db::Database& lavoro) {
     const SchemaTabella& schema = Schemi[1];
     const db::DefinizioneTabella tabella = lavoro.TableDefs().Item(schema.Nome()).Definizione();
     if (tabella.campi.size() != schema.campi.size())
-        return;
+        return false;
     bool interi = false;
     for (std::size_t i = 0; i < schema.campi.size(); ++i) {
         const db::DefinizioneCampo& campo = tabella.campi[i];
         if (campo.nome.compare(QLatin1String(schema.campi[i].nome), Qt::CaseInsensitive) != 0)
-            return;
+            return false;
         interi = interi || (i > 0 && CampoIntero(campo.tipo));
     }
-    if (!interi)
+    return interi;
+}
+
+// The earlier version's table made again as today's, with every row it held in its order.
+void AggiornaPuntiSchema(db::Database& lavoro) {
+    if (!PuntiSchemaInInteri(lavoro))
         return;
+    const SchemaTabella& schema = Schemi[1];
     std::vector<std::array<QVariant, 4>> righe;
     {
         db::Istruzione lettura =
@@ -118,6 +123,16 @@ void AggiornaPuntiSchema(db::Database& lavoro) {
         inserimento.Aggiungi({riga[0], riga[1], riga[2], riga[3]});
 }
 
+// Whether every table is there as today's: the workspace then opens on reading alone, with
+// no write lock to wait for and nothing to refuse on a job this user may only read.
+bool AreaLavoroAggiornata(db::Database& lavoro) {
+    for (const SchemaTabella& schema : Schemi)
+        if (!HaTabella(lavoro, schema.Nome()))
+            return false;
+    return HaTabella(lavoro, QString::fromLatin1(TabellaLayerPregeo)) &&
+           !PuntiSchemaInInteri(lavoro);
+}
+
 } // namespace
 
 std::span<const SchemaTabella> SchemiAreaLavoro() {
@@ -125,6 +140,8 @@ std::span<const SchemaTabella> SchemiAreaLavoro() {
 }
 
 void VerificaDBpregeo8(db::Database& lavoro) {
+    if (AreaLavoroAggiornata(lavoro))
+        return;
     db::Transazione transazione(lavoro);
     AssicuraTabella(lavoro, Schemi[0]);
     AssicuraTabella(lavoro, Schemi[1]);

@@ -41,7 +41,7 @@ std::span<const SchemaTabella> SchemiAreaLavoro();
 // so; a table that exists is left as it is, whatever its fields, but for an earlier version's
 // `Pregeo8_ORD` of the four fields with integer millimetres, made again with today's doubles
 // and every row it held. All or nothing: a failure (a read-only job) reaches the caller with
-// no table added or changed.
+// no table added or changed. A job that has every table as today's is only read.
 void VerificaDBpregeo8(db::Database& lavoro);
 
 // The archive upgrade of start-up: drops the table named exactly "Arch2" when there is one.

@@ -1,6 +1,7 @@
 // The failures that end an import, with the place in the file where reading stopped.
 #pragma once
 
+#include "platform/db/errore_db.h"
 #include "platform/errore.h"
 
 #include <QString>
@@ -55,13 +56,19 @@ Errore ErroreNelFile(const QString& percorso, const ErroreInPosizione& errore);
 // Runs the work of one line (token, record) of a file. An Errore thrown inside comes out with
 // the place in front of its description, so the error box tells where reading stopped; the
 // place is written by `posizione` only then, so a long file pays nothing for it.
-// A stop (ArrestoImportazione) names its line itself and comes out unchanged.
+// A stop (ArrestoImportazione) names its line itself and comes out unchanged, and so does the
+// job's refusal of any write (read-only, or written by another copy), which names the job: no
+// line of the file is to blame.
 template <typename Posizione, typename Lavoro>
 void AllaPosizioneDi(Posizione&& posizione, Lavoro&& lavoro) {
     try {
         lavoro();
     } catch (const ArrestoImportazione&) {
         throw;
+    } catch (const db::ErroreDb& errore) {
+        if (errore.RifiutoDelFile())
+            throw;
+        throw ErroreInPosizione(errore.numero(), posizione(), errore.descrizione());
     } catch (const Errore& errore) {
         throw ErroreInPosizione(errore.numero(), posizione(), errore.descrizione());
     }

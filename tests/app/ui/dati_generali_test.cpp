@@ -1,15 +1,20 @@
+#include "app/core/mostra_errore.h"
 #include "app/core/tabelle_modulo.h"
 #include "app/ui/dati_generali.h"
 #include "app/ui/f6.h"
+#include "platform/db/db_engine.h"
+#include "platform/db/errore_db.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "support/archivio_prova.h"
 #include "support/finestra_attiva.h"
 #include "support/finestra_modale.h"
+#include "support/lavoro_immutabile.h"
 #include "support/scrivi_casella.h"
 #include "support/stampa_qt.h"
 #include "support/testi_tagliati.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,6 +129,31 @@ TEST_F(DatiGeneraliTest, LaRelazioneTestoDalCatalogoEDataCompletata) {
     modulo.close();
     EXPECT_EQ(Campo("Data").toDate(), QDate(2020, 3, 1));
     EXPECT_EQ(Campo("Relazione"), relazione);
+}
+
+// A job this account may only read, as another account's: the save is refused with an error
+// that names the job, and the row keeps what it held.
+TEST_F(DatiGeneraliTest, UnLavoroDiSolaLetturaRifiutaIlSalvataggioNominandolo) {
+    const QString percorso = archivio.stato.PercorsoLavoro;
+    ASSERT_TRUE(archivio.stato.DbLavoro->Close());
+    prova::LavoroImmutabile immutabile(percorso);
+    if (immutabile.Scrivibile())
+        GTEST_SKIP() << "nessun modo di rendere il lavoro di sola lettura (chattr)";
+    archivio.stato.DbLavoro = db::OpenDatabase(percorso);
+    const QVariant data = Campo("Data");
+    {
+        DatiGenerali modulo(archivio.stato, interazione, false, nullptr);
+        Mostra(modulo);
+        Scrivi(modulo.Dati(3), "010320");
+        interazione.attendiDomanda("Vuoi salvare i cambiamenti?", true);
+        interazione.attendiMessaggio(
+            TestoErrore(db::ErroreDb::SolaLettura,
+                        db::ErroreDb::Descrizione(db::ErroreDb::SolaLettura,
+                                                  QDir::toNativeSeparators(percorso))));
+        modulo.close();
+        EXPECT_EQ(interazione.attesePendenti(), 0);
+    }
+    EXPECT_EQ(Campo("Data"), data);
 }
 
 // Esc and "&Chiudi" check the box being typed in before the question: a value the box refuses

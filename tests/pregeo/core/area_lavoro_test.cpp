@@ -206,6 +206,7 @@ TEST(AreaLavoro, AFailedSaveLeavesTheStoredRow) {
     VerificaDBpregeo8(p.lavoro);
     ScritturaAreaLavoro(p.lavoro, {U("6\tprima|\r\n"), {}, {}, {}});
     p.lavoro.Execute(U("PRAGMA query_only = 1;")); // as a job the user may not write
+    VerificaDBpregeo8(p.lavoro); // its tables all there: the workspace still opens, only read
     EXPECT_THROW(ScritturaAreaLavoro(p.lavoro, {U("6\tdopo|\r\n"), {}, {}, {}}), Errore);
     EXPECT_EQ(Sql(p.percorso(), "SELECT count(*), instr(Libretto, 'prima') > 0 FROM "
                                 "Pregeo8_WRK;"),

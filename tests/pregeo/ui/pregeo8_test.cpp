@@ -6,6 +6,7 @@
 #include "app/ui/menu_popup.h"
 #include "app/ui/programma_prova.h"
 #include "app/ui/vid_arch.h"
+#include "platform/db/errore_db.h"
 #include "platform/griglia/griglia.h"
 #include "platform/ini/file_ini.h"
 #include "platform/interazione/interazione_scritta.h"
@@ -222,9 +223,9 @@ TEST_F(Pregeo8Test, AFailedSaveKeepsTheWindowOpenWithTheError) {
     Scrivi({U("0||"), U("9||"), U("6|da non perdere|")});
     stato().DbLavoro->Execute(U("PRAGMA query_only = 1;")); // a job the user may not write
     interazione.attendiDomanda(Domanda, true);
-    interazione.attendiMessaggio(
-        prova::TestoErroreAtteso(3027, U("Impossibile aggiornare. Il database o l'oggetto è di "
-                                         "sola lettura. (il database è di sola lettura)")));
+    interazione.attendiMessaggio(prova::TestoErroreAtteso(
+        3027, db::ErroreDb::Descrizione(db::ErroreDb::SolaLettura,
+                                        QDir::toNativeSeparators(stato().PercorsoLavoro))));
     finestra->close();
     EXPECT_TRUE(finestra->isVisible());
     EXPECT_EQ(Righe().last(), U("6|da non perdere|"));

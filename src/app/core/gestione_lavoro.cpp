@@ -46,6 +46,15 @@ QString TestoLavoroApertoAltrove(const QString& percorso) {
                           "compattato, riparato né sostituito.");
 }
 
+QString TestoLavoroSolaLettura(const QString& percorso) {
+    return QStringLiteral("Questo utente può solo leggere il lavoro \"") + percorso +
+           QStringLiteral("\": i permessi del file non gli consentono di scrivervi (oppure il "
+                          "disco è di sola lettura). Il lavoro viene aperto per la consultazione, "
+                          "ma importazioni, modifiche e salvataggi saranno rifiutati. Per "
+                          "lavorarvi, chiedere al proprietario del file o a chi gestisce la "
+                          "cartella di concedere la scrittura a questo utente.");
+}
+
 QString TestoLavoroInUsoAltrove(const QString& percorso, const QString& azione) {
     return QStringLiteral("Il lavoro \"") + percorso +
            QStringLiteral("\" è aperto in un'altra copia del programma: non può essere ") + azione +
@@ -262,6 +271,9 @@ void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso
     // was taken: the guard that this state held on the same job before has gone since.
     if (stato_.PresaLavoro.AltriUtenti())
         interazione_.messaggio(TestoLavoroApertoAltrove(percorso));
+    // Said at each opening, before any command can fail for it.
+    if (stato_.DbLavoro->SolaLettura())
+        interazione_.messaggio(TestoLavoroSolaLettura(percorso));
     SegnalaSenzaGuardia(stato_.PresaLavoro, percorso);
     stato_.CartellaLavoro = QDir::toNativeSeparators(QFileInfo(percorso).absolutePath());
     if (controllaFormato) {

@@ -37,6 +37,9 @@ QString TestoNuovoLavoroEsistente(const QString& percorso);
 
 // A job that another copy of the program has open, opened here too.
 QString TestoLavoroApertoAltrove(const QString& percorso);
+// A job opened that this account may only read: the reason, and that every write will be
+// refused.
+QString TestoLavoroSolaLettura(const QString& percorso);
 // The program's own archive, open here, chosen for a command that would delete or replace it.
 QString TestoArchivioAperto(const QString& percorso, const QString& azione);
 // A job not opened because another copy is deleting, compacting, repairing or replacing it.

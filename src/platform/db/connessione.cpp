@@ -2,10 +2,13 @@
 #include "platform/db/connessione.h"
 
 #include "platform/db/errore_db.h"
+#include "platform/db/giornali_sola_lettura.h"
 #include "platform/db/nomi_sql.h"
 
 #include <QFile>
 #include <sqlite3.h>
+
+#include <optional>
 
 namespace gravo::db {
 
@@ -29,6 +32,9 @@ QByteArray NomeFile(const QString& percorso) {
 Connessione::Connessione(const QString& percorso, Apertura apertura)
     : percorso_(percorso), apertura_(apertura) {
     const QByteArray nome = NomeFile(percorso);
+    std::optional<GiornaliSolaLettura> giornali;
+    if (apertura_ == Apertura::Nostra)
+        giornali.emplace(percorso);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(nome.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
@@ -48,6 +54,7 @@ Connessione::Connessione(const QString& percorso, Apertura apertura)
     try {
         Istruzione wal = Prepara(QStringLiteral("PRAGMA journal_mode=WAL"));
         wal.Passo();
+        giornali->DopoApertura(); // the statement read the file: the engine opened its logs
     } catch (const ErroreDb& e) {
         Chiudi();
         throw ErroreDb(static_cast<ErroreDb::Numero>(e.numero()), percorso, e.testoSqlite());
@@ -69,16 +76,23 @@ bool Connessione::Chiudi() {
         // database open: a closed job is one whole file that the user may copy alone. A
         // checkpoint that another reader holds back is left to the last close. One that fails
         // (the file cannot grow) leaves the log where it is, and the engine keeps it on close.
-        if (apertura_ == Apertura::Nostra) {
+        // A connection that may only read the database has no log of its own to fold: the
+        // log beside it is that of the copies that write it, which fold it themselves.
+        if (apertura_ == Apertura::Nostra && !SolaLettura()) {
             const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
                                                      nullptr, nullptr);
             const int primario = rc & 0xff;
-            intero = rc == SQLITE_OK || primario == SQLITE_BUSY || primario == SQLITE_LOCKED;
+            intero = rc == SQLITE_OK || primario == SQLITE_BUSY || primario == SQLITE_LOCKED ||
+                     primario == SQLITE_READONLY;
         }
         sqlite3_close_v2(db_);
     }
     db_ = nullptr;
     return intero;
+}
+
+bool Connessione::SolaLettura() const {
+    return db_ != nullptr && sqlite3_db_readonly(db_, "main") == 1;
 }
 
 sqlite3* Connessione::Handle() const {

@@ -35,8 +35,12 @@ public:
     // Closes the connection. False when the log could not be folded into the file (a full
     // disk that the file cannot grow on): the database is then whole only with the "-wal" that
     // the engine keeps beside it, and the next connection to close tries again. A fold that
-    // another connection holds back is no failure: the last one to close does it.
+    // another connection holds back is no failure: the last one to close does it, nor is one
+    // that this connection may not do because it may only read the database.
     bool Chiudi();
+    // Whether this account may only read the database (the file's rights, a read-only disk):
+    // SQLite then opens it for reading, and every write is refused.
+    bool SolaLettura() const;
     const QString& Percorso() const { return percorso_; }
     // The handle; ErroreDb 3420 once closed.
     sqlite3* Handle() const;

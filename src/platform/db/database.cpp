@@ -94,6 +94,10 @@ void Database::AdottaDefinizioni(const DefinizioniFile& definizioni) {
     db::AdottaDefinizioni(Aperta(), definizioni);
 }
 
+bool Database::SolaLettura() const {
+    return Aperta().SolaLettura();
+}
+
 bool Database::Close() {
     return !connessione_ || connessione_->Chiudi();
 }

@@ -89,6 +89,10 @@ public:
     void AdottaDefinizioni(const DefinizioniFile& definizioni);
     TableDef CreateTableDef(const QString& nome) const { return TableDef(nome); }
 
+    // Whether this account may only read the file (its rights, a read-only disk): every write
+    // is then refused (3027).
+    bool SolaLettura() const;
+
     // False when the database is not yet one whole file: its "-wal" must stay beside it (see
     // Connessione::Chiudi).
     bool Close();

@@ -1,5 +1,7 @@
 #include "platform/file/blocco_file.h"
 
+#include "platform/file/posa_file.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -12,8 +14,6 @@
 #include <windows.h>
 #else
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -149,63 +149,10 @@ void DaiPermessi(Maniglia fd, const QByteArray& cartella) {
         return; // the file keeps its group: the rights still let the others in as far as they may
 }
 
-// How a lock file made whole went into place.
-enum class Posa { Fatta, NomePreso, NonSupportata, Fallita };
-
-// Made without a name, where the file system can: nothing is left behind by a process killed
-// before the link.
-Posa PosaSenzaNome(const QByteArray& nome, const QByteArray& cartella, Maniglia& fd) {
-#ifdef O_TMPFILE
-    fd = ::open(cartella.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd == Nessuna)
-        return Posa::NonSupportata;
-    DaiPermessi(fd, cartella);
-    const QByteArray aperto = "/proc/self/fd/" + QByteArray::number(fd);
-    if (::linkat(AT_FDCWD, aperto.constData(), AT_FDCWD, nome.constData(), AT_SYMLINK_FOLLOW) == 0)
-        return Posa::Fatta;
-    const int codice = errno;
-    ::close(std::exchange(fd, Nessuna));
-    errno = codice;
-    return codice == EEXIST ? Posa::NomePreso : Posa::NonSupportata;
-#else
-    Q_UNUSED(nome);
-    Q_UNUSED(cartella);
-    Q_UNUSED(fd);
-    return Posa::NonSupportata;
-#endif
-}
-
-// Made under a name of its own that nobody else opens, then linked to the lock file's name.
-Posa PosaConNomeProprio(const QByteArray& nome, const QByteArray& cartella, Maniglia& fd) {
-    QByteArray provvisorio = nome + ".XXXXXX";
-    fd = ::mkostemp(provvisorio.data(), O_CLOEXEC);
-    if (fd == Nessuna)
-        return Posa::Fallita;
-    DaiPermessi(fd, cartella);
-    const bool collegato = ::link(provvisorio.constData(), nome.constData()) == 0;
-    const int codice = errno;
-    ::unlink(provvisorio.constData());
-    if (collegato)
-        return Posa::Fatta;
-    ::close(std::exchange(fd, Nessuna));
-    errno = codice;
-    return codice == EEXIST ? Posa::NomePreso : Posa::NonSupportata;
-}
-
 // A new lock file at the path, whole and with its final rights; Nessuna with errno EEXIST when
-// another maker's file took the path first. A file system with neither nameless files nor
-// links (a FAT disk) keeps no rights either: there the file is made at its path directly.
+// another maker's file took the path first.
 Maniglia CreaBlocco(const QByteArray& nome, const QByteArray& cartella) {
-    Maniglia fd = Nessuna;
-    Posa posa = PosaSenzaNome(nome, cartella, fd);
-    if (posa == Posa::NonSupportata)
-        posa = PosaConNomeProprio(nome, cartella, fd);
-    if (posa == Posa::NonSupportata) {
-        fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd != Nessuna)
-            DaiPermessi(fd, cartella);
-    }
-    return posa == Posa::Fatta || posa == Posa::NonSupportata ? fd : Nessuna;
+    return PosaFileNuovo(nome, cartella, [&cartella](Maniglia fd) { DaiPermessi(fd, cartella); });
 }
 
 // Opened as another holder made it, for reading only where this account may not write it, or

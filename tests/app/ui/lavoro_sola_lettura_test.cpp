@@ -56,8 +56,9 @@ QString RifiutoSolaLettura(const QString& percorso) {
 // GRAVO_SOLA_LETTURA_SCENA and the job GRAVO_SOLA_LETTURA_LAVORO.
 // "lettore": the job is open in the parent; the child opens it, is refused an import, closes
 // it, opens it again and quits, told nothing more. "lettore in attesa": nobody holds the job;
-// the child opens it, closes it, opens it again, says "aperto" and keeps it open until told
-// to quit. "proprietario": the job's owner opens it while the reader has it open and imports.
+// the child opens it, closes it, opens it again and says "aperto"; told to go on, it closes it
+// and opens it once more, says "riaperto" and keeps it open until told to quit.
+// "proprietario": the job's owner opens it while the reader has it open and imports.
 class SolaLetturaFiglio : public prova::ProgrammaProva {
 protected:
     void SetUp() override {

@@ -52,7 +52,7 @@ ErroreDb::Numero NumeroPerCodice(int esteso) {
 // error" when the disk fills while it makes its journal or shared-memory file.
 [[noreturn]] void LanciaErroreDisco(sqlite3* db, int esteso, const QString& argomento,
                                     const QString& testo) {
-    QString file = db != nullptr ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString();
+    QString file = FileDatabase(db);
     if (file.isEmpty())
         file = argomento;
     const bool pieno = (esteso & 0xff) == SQLITE_FULL ||

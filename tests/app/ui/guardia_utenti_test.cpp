@@ -9,13 +9,11 @@
 #include "app/core/file_lavoro.h"
 #include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
+#include "processo_figlio.h"
 #include "programma_prova.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <grp.h>
-#include <iostream>
-#include <string>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,9 +103,7 @@ TEST(AltroUtenteFiglio, Scena) {
         copia.ui.attendiMessaggio(TestoGuardiaNonDisponibile(percorso, "compattato"));
         copia.manutenzione.CompattaArchivio();
         ASSERT_TRUE(copia.lavoro.ChiudiLavoro());
-        std::cout << "rifiutato" << std::endl;
-        std::string riga;
-        std::getline(std::cin, riga);
+        prova::DiciEAttendi("rifiutato");
         copia.ui.attendiFile(percorso);
         copia.manutenzione.CompattaArchivio();
         EXPECT_TRUE(copia.ui.ultimoStato().startsWith("Compattato"))
@@ -116,9 +112,7 @@ TEST(AltroUtenteFiglio, Scena) {
         copia.ui.attendiFile(percorso);
         copia.lavoro.ApriLavoro();
         ASSERT_EQ(copia.stato.PercorsoLavoro, percorso);
-        std::cout << "aperto" << std::endl;
-        std::string riga;
-        std::getline(std::cin, riga);
+        prova::DiciEAttendi("aperto");
         copia.ui.attendiFile(percorso);
         copia.manutenzione.CompattaArchivio();
         EXPECT_TRUE(copia.ui.ultimoStato().startsWith("Compattato"))
@@ -143,29 +137,9 @@ protected:
     }
     // The other account's copy, started on a scene of AltroUtenteFiglio.
     void avviaAltraCopia(QProcess& figlio, const char* scena) {
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(VariabileScena, scena);
-        ambiente.insert(VariabileLavoro, percorso);
-        ambiente.insert("ASAN_OPTIONS",
-                        ambiente.value("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
-        figlio.setProcessEnvironment(ambiente);
-        figlio.setProcessChannelMode(QProcess::MergedChannels);
-        figlio.start(QCoreApplication::applicationFilePath(),
-                     {"--gtest_filter=AltroUtenteFiglio.*"});
-        ASSERT_TRUE(figlio.waitForStarted(30000));
-    }
-    // Waits for the child to write `parola` on a line of its own.
-    void attendiParola(QProcess& figlio, const QByteArray& parola) {
-        QByteArray uscita;
-        while (!uscita.contains(parola + '\n') && figlio.waitForReadyRead(60000))
-            uscita += figlio.readAll();
-        ASSERT_TRUE(uscita.contains(parola + '\n')) << uscita.toStdString();
-    }
-    void attendiFine(QProcess& figlio) {
-        ASSERT_TRUE(figlio.waitForFinished(120000));
-        const QByteArray uscita = figlio.readAll();
-        EXPECT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
-        EXPECT_TRUE(uscita.contains("[  PASSED  ] 1 test")) << uscita.toStdString();
+        prova::AvviaFiglio(
+            figlio, "AltroUtenteFiglio.*",
+            {{VariabileScena, QString::fromLatin1(scena)}, {VariabileLavoro, percorso}});
     }
     // Where the tests do not run as root, the lock file is made one this account may only read.
     void bloccoNonScrivibileSeNonRoot() {
@@ -188,7 +162,7 @@ TEST_F(GuardiaUtentiTest, UnLavoroApertoQuiEApertoAltroveAncheSottoUnAltroUtente
     bloccoNonScrivibileSeNonRoot();
     QProcess figlio;
     avviaAltraCopia(figlio, "aperto");
-    attendiFine(figlio);
+    prova::AttendiFine(figlio);
 
     EXPECT_TRUE(QFileInfo::exists(percorso));
     EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).keys(), QStringList({"S1", "S1 P1"}));
@@ -205,7 +179,7 @@ TEST_F(GuardiaUtentiTest, UnaGuardiaRimastaDiUnAltroUtenteNonTrattieneIlLavoro) 
     ASSERT_EQ(::chmod(QFile::encodeName(percorso + ".lock").constData(), 0666), 0);
     QProcess figlio;
     avviaAltraCopia(figlio, "libero");
-    attendiParola(figlio, "aperto");
+    prova::AttendiParola(figlio, "aperto");
 
     ui->attendiFile(percorso);
     ui->attendiMessaggio(TestoLavoroApertoAltrove(percorso));
@@ -218,7 +192,7 @@ TEST_F(GuardiaUtentiTest, UnaGuardiaRimastaDiUnAltroUtenteNonTrattieneIlLavoro) 
     ASSERT_TRUE(app->lavoro().ChiudiLavoro());
 
     figlio.write("\n");
-    attendiFine(figlio);
+    prova::AttendiFine(figlio);
     EXPECT_EQ(fileCondivisi(), QStringList());
 }
 
@@ -231,7 +205,7 @@ TEST_F(GuardiaUtentiTest, UnaGuardiaDiUnaVersionePrecedenteSiLasciaAlSuoPropriet
     ASSERT_EQ(::chmod(QFile::encodeName(percorso + ".lock").constData(), Root() ? 0644 : 0444), 0);
     QProcess figlio;
     avviaAltraCopia(figlio, "precedente");
-    attendiParola(figlio, "rifiutato");
+    prova::AttendiParola(figlio, "rifiutato");
     if (!Root()) { // the file is this account's own: only the other may not write it
         ASSERT_EQ(::chmod(QFile::encodeName(percorso + ".lock").constData(), 0644), 0);
     }
@@ -240,7 +214,7 @@ TEST_F(GuardiaUtentiTest, UnaGuardiaDiUnaVersionePrecedenteSiLasciaAlSuoPropriet
     EXPECT_EQ(fileCondivisi(), QStringList({"rilievo.MDB"}));
 
     figlio.write("\n");
-    attendiFine(figlio);
+    prova::AttendiFine(figlio);
     EXPECT_TRUE(fileCondivisi().contains("rilievo.BAK")) << "compacted";
     EXPECT_EQ(prova::LetturePunti(percorso).keys(), QStringList({"S1", "S1 P1"}));
 }
@@ -252,7 +226,7 @@ TEST_F(GuardiaUtentiTest, UnFileDiGuardiaIlleggibileLoDiceEFermaLEliminazione) {
     ASSERT_EQ(::chmod(QFile::encodeName(percorso + ".lock").constData(), Root() ? 0600 : 0), 0);
     QProcess figlio;
     avviaAltraCopia(figlio, "illeggibile");
-    attendiFine(figlio);
+    prova::AttendiFine(figlio);
     EXPECT_EQ(fileCondivisi(), QStringList({"rilievo.MDB", "rilievo.MDB.lock"}));
     EXPECT_EQ(prova::LetturePunti(percorso).keys(), QStringList({"S1", "S1 P1"}));
 }

@@ -9,16 +9,14 @@
 // with the job's files made read-only, and the owner's test is skipped.
 #include "app/core/gestione_lavoro.h"
 #include "app/core/mostra_errore.h"
+#include "processo_figlio.h"
 #include "programma_prova.h"
 #include "support/strumento_sqlite3.h"
 #include "transfer/core/leggi_registratore.h"
 
-#include <QCoreApplication>
 #include <QDirIterator>
 #include <QProcess>
 #include <grp.h>
-#include <iostream>
-#include <string>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,10 +101,6 @@ protected:
             ui->attendiMessaggio(messaggio);
         LeggiRegistratore(stato(), *ui, CodiceLeica);
     }
-    static void attendiRiga() {
-        std::string riga;
-        std::getline(std::cin, riga);
-    }
 
     QString scena;
     QString percorso;
@@ -125,12 +119,10 @@ TEST_F(SolaLetturaFiglio, Scena) {
         apriCon({solaLettura});
         ASSERT_TRUE(app->lavoro().ChiudiLavoro());
         apriCon({solaLettura});
-        std::cout << "aperto" << std::endl;
-        attendiRiga();
+        prova::DiciEAttendi("aperto");
         ASSERT_TRUE(app->lavoro().ChiudiLavoro());
         apriCon({solaLettura});
-        std::cout << "riaperto" << std::endl;
-        attendiRiga();
+        prova::DiciEAttendi("riaperto");
         finestra().close();
     } else if (scena == "proprietario") {
         apriCon({TestoLavoroApertoAltrove(percorso)});
@@ -152,28 +144,9 @@ protected:
         ASSERT_EQ(::chmod(QFile::encodeName(percorso).constData(), 0644), 0);
     }
     void avvia(QProcess& figlio, const char* scena) {
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(VariabileScena, scena);
-        ambiente.insert(VariabileLavoro, percorso);
-        ambiente.insert("ASAN_OPTIONS",
-                        ambiente.value("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
-        figlio.setProcessEnvironment(ambiente);
-        figlio.setProcessChannelMode(QProcess::MergedChannels);
-        figlio.start(QCoreApplication::applicationFilePath(),
-                     {"--gtest_filter=SolaLetturaFiglio.*"});
-        ASSERT_TRUE(figlio.waitForStarted(30000));
-    }
-    void attendiParola(QProcess& figlio, const QByteArray& parola) {
-        QByteArray uscita;
-        while (!uscita.contains(parola + '\n') && figlio.waitForReadyRead(60000))
-            uscita += figlio.readAll();
-        ASSERT_TRUE(uscita.contains(parola + '\n')) << uscita.toStdString();
-    }
-    void attendiFine(QProcess& figlio) {
-        ASSERT_TRUE(figlio.waitForFinished(120000));
-        const QByteArray uscita = figlio.readAll();
-        EXPECT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
-        EXPECT_TRUE(uscita.contains("[  PASSED  ] 1 test")) << uscita.toStdString();
+        prova::AvviaFiglio(
+            figlio, "SolaLetturaFiglio.*",
+            {{VariabileScena, QString::fromLatin1(scena)}, {VariabileLavoro, percorso}});
     }
 
     QString percorso;
@@ -190,7 +163,7 @@ TEST_F(LavoroSolaLetturaTest, UnLavoroDiSolaLetturaLoDiceEAllaChiusuraNonParlaDe
     }
     QProcess figlio;
     avvia(figlio, "lettore");
-    attendiFine(figlio);
+    prova::AttendiFine(figlio);
     EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).keys(), QStringList({"S1", "S1 P1"}));
 }
 
@@ -205,16 +178,16 @@ TEST_F(LavoroSolaLetturaTest, UnaCopiaCheLeggeSoltantoNonTogliePiuLaScritturaAlP
               0);
     QProcess lettore;
     avvia(lettore, "lettore in attesa");
-    attendiParola(lettore, "aperto");
+    prova::AttendiParola(lettore, "aperto");
     for (const char* dopo : {"riaperto", ""}) {
         QProcess proprietario;
         avvia(proprietario, "proprietario");
-        attendiFine(proprietario);
+        prova::AttendiFine(proprietario);
         lettore.write("\n");
         if (*dopo != 0)
-            attendiParola(lettore, dopo);
+            prova::AttendiParola(lettore, dopo);
     }
-    attendiFine(lettore);
+    prova::AttendiFine(lettore);
     // The two rows the job had and the six that the fixture's import stores (stations 101 and
     // S102 with their readings), which the second import wrote again in place, read by the
     // sqlite3 tool. Each import refused would have failed its child.

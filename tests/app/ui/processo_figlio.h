@@ -1,0 +1,58 @@
+// A test's child process: this same test program run on a test of its own, told its part by
+// environment variables, and in step with its parent by lines on its standard streams. For the
+// tests of copies of the program under other user accounts.
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <iostream>
+#include <string>
+#include <utility>
+
+namespace gravo::prova {
+
+// Starts the child on the tests that `filtro` names, with `variabili` in its environment. The
+// sanitizers' leak check is off there, as for the widget tests.
+inline void AvviaFiglio(QProcess& figlio, const char* filtro,
+                        std::initializer_list<std::pair<const char*, QString>> variabili) {
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const auto& [nome, valore] : variabili)
+        ambiente.insert(QString::fromLatin1(nome), valore);
+    ambiente.insert("ASAN_OPTIONS",
+                    ambiente.value("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
+    figlio.setProcessEnvironment(ambiente);
+    figlio.setProcessChannelMode(QProcess::MergedChannels);
+    figlio.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=") + QString::fromLatin1(filtro)});
+    ASSERT_TRUE(figlio.waitForStarted(30000));
+}
+
+// Waits for the child to write `parola` on a line of its own.
+inline void AttendiParola(QProcess& figlio, const QByteArray& parola) {
+    QByteArray uscita;
+    while (!uscita.contains(parola + '\n') && figlio.waitForReadyRead(60000))
+        uscita += figlio.readAll();
+    ASSERT_TRUE(uscita.contains(parola + '\n')) << uscita.toStdString();
+}
+
+// Waits for the child's end: its one test passed.
+inline void AttendiFine(QProcess& figlio) {
+    ASSERT_TRUE(figlio.waitForFinished(120000));
+    const QByteArray uscita = figlio.readAll();
+    EXPECT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
+    EXPECT_TRUE(uscita.contains("[  PASSED  ] 1 test")) << uscita.toStdString();
+}
+
+// The child's side: says `parola` to the parent, then waits for the parent's line.
+inline void DiciEAttendi(const char* parola) {
+    std::cout << parola << std::endl;
+    std::string riga;
+    std::getline(std::cin, riga);
+}
+
+} // namespace gravo::prova

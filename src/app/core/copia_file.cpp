@@ -2,6 +2,7 @@
 
 #include "app/core/file_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
+#include "platform/db/db_engine.h"
 #include "platform/errore.h"
 #include "platform/file/scrittura_file.h"
 
@@ -51,6 +52,10 @@ void CopiaContenuto(const QString& origine, FileNuovo& copia) {
     CopiaFileControllata(origine, copia.percorso());
 }
 
+void CopiaDatabase(const QString& origine, FileNuovo& copia) {
+    db::CopyDatabase(origine, copia.percorso());
+}
+
 void RinominaSostituendo(FileNuovo& file, const QString& finale) {
     if (QFile::exists(finale))
         CopiaPermessi(finale, file.percorso());
@@ -80,7 +85,11 @@ void CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
     for (const QString& f : FileDelLavoro(sorgente)) {
         const QString finale = FileCorrispondente(f, sorgente, destinazione);
         auto nuovo = std::make_unique<FileNuovo>(finale);
-        CopiaContenuto(f, *nuovo);
+        // The database as its readers see it, log and all; its companions byte for byte.
+        if (f == sorgente)
+            CopiaDatabase(f, *nuovo);
+        else
+            CopiaContenuto(f, *nuovo);
         // A new job is open to whom the source is; a replaced file keeps its own rights.
         CopiaPermessi(f, nuovo->percorso());
         // The database first in the list: it is renamed last.

@@ -8,6 +8,8 @@
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
+#include "platform/db/giornali_lavoro.h"
+#include "platform/db/giornali_sola_lettura.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
@@ -53,6 +55,18 @@ QString TestoLavoroSolaLettura(const QString& percorso) {
                           "ma importazioni, modifiche e salvataggi saranno rifiutati. Per "
                           "lavorarvi, chiedere al proprietario del file o a chi gestisce la "
                           "cartella di concedere la scrittura a questo utente.");
+}
+
+QString TestoGiornaleAltrui(const QString& percorso, const QString& giornale,
+                            const QString& proprietario) {
+    return QStringLiteral("Il lavoro \"") + percorso +
+           QStringLiteral("\" può essere solo letto da questo utente: accanto ad esso il file \"") +
+           QDir::toNativeSeparators(giornale) + QStringLiteral("\" è dell'utente \"") +
+           proprietario +
+           QStringLiteral("\", e questo utente non può scriverlo. Il lavoro viene aperto per la "
+                          "consultazione, ma importazioni, modifiche e salvataggi saranno "
+                          "rifiutati. Chiedere a quell'utente di chiudere il lavoro e di "
+                          "eliminare il file, oppure di concederne la scrittura.");
 }
 
 QString TestoLavoroInUsoAltrove(const QString& percorso, const QString& azione) {
@@ -129,6 +143,11 @@ bool GestioneLavoro::VerificaLavoro(const QString& percorso) {
         database.OpenRecordset(TabellaIdentificazione, db::dbOpenTable).Close();
         database.Close();
         return true;
+    } catch (const db::ErroreGiornali& e) {
+        // A job, which this account may not open here: the message says why and what to do.
+        interazione_.beep();
+        interazione_.messaggio(e.descrizione());
+        return false;
     } catch (const Errore&) {
         // Whatever the reason (no file, no database, no table Gravo), the user is told the
         // same: this file is not a job.
@@ -231,8 +250,21 @@ bool GestioneLavoro::ChiudiDatabase() {
     const bool intero =
         !stato_.DbLavoro || stato_.PercorsoLavoro.isEmpty() || stato_.DbLavoro->Close();
     stato_.DbLavoro.reset();
+    if (!stato_.PercorsoLavoro.isEmpty())
+        TogliGiornaliRimasti(stato_.PercorsoLavoro, stato_.PresaLavoro);
     stato_.PresaLavoro.Rilascia();
     return intero;
+}
+
+// The engine removes a job's log files with the last connection that may write the job; a copy
+// that may only read it leaves them, made by it and holding nothing, where their owner alone may
+// remove them in a sticky folder. They go with this copy when it is the job's last holder:
+// with the guard held alone, no copy of the program opens the job meanwhile.
+void GestioneLavoro::TogliGiornaliRimasti(const QString& percorso, BloccoFile& guardia) {
+    if (!guardia.Preso() || !QFileInfo::exists(percorso + QStringLiteral("-shm")))
+        return;
+    if (guardia.Escludi() == BloccoFile::Esito::Preso)
+        db::TogliGiornaliPropriVuoti(percorso);
 }
 
 void GestioneLavoro::RiprovaNonInteri() {
@@ -272,8 +304,12 @@ void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso
     if (stato_.PresaLavoro.AltriUtenti())
         interazione_.messaggio(TestoLavoroApertoAltrove(percorso));
     // Said at each opening, before any command can fail for it.
-    if (stato_.DbLavoro->SolaLettura())
-        interazione_.messaggio(TestoLavoroSolaLettura(percorso));
+    if (stato_.DbLavoro->SolaLettura()) {
+        const std::optional<db::GiornaleAltrui> giornale = db::GiornaleNonScrivibile(percorso);
+        interazione_.messaggio(
+            giornale ? TestoGiornaleAltrui(percorso, giornale->file, giornale->proprietario)
+                     : TestoLavoroSolaLettura(percorso));
+    }
     SegnalaSenzaGuardia(stato_.PresaLavoro, percorso);
     stato_.CartellaLavoro = QDir::toNativeSeparators(QFileInfo(percorso).absolutePath());
     if (controllaFormato) {

@@ -40,6 +40,10 @@ QString TestoLavoroApertoAltrove(const QString& percorso);
 // A job opened that this account may only read: the reason, and that every write will be
 // refused.
 QString TestoLavoroSolaLettura(const QString& percorso);
+// A job this account may write, opened for reading only because a log file beside it is
+// another account's that it may not write: that file and its owner.
+QString TestoGiornaleAltrui(const QString& percorso, const QString& giornale,
+                            const QString& proprietario);
 // The program's own archive, open here, chosen for a command that would delete or replace it.
 QString TestoArchivioAperto(const QString& percorso, const QString& azione);
 // A job not opened because another copy is deleting, compacting, repairing or replacing it.
@@ -124,6 +128,8 @@ private:
     void ApriScelto(const QString& percorso);
     // Closes the job database; false when it is not one whole file.
     bool ChiudiDatabase();
+    // Removes the empty log files this copy left beside the job, when no other copy has it.
+    static void TogliGiornaliRimasti(const QString& percorso, BloccoFile& guardia);
     // Opens and closes again each job left not whole; keeps those that still are not.
     void RiprovaNonInteri();
     db::Database CreaLavoro(const QString& percorso);

@@ -9,12 +9,19 @@
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
+#include "platform/db/giornali_lavoro.h"
 #include "platform/errore.h"
 #include "platform/file/blocco_file.h"
+#include "platform/file/rimozione_file.h"
 #include "platform/interazione/interazione.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace gravo {
 
@@ -41,14 +48,55 @@ constexpr char AzioneCompattato[] = "compattato";
 constexpr char AzioneRiparato[] = "riparato";
 constexpr char AzioneSostituito[] = "sostituito";
 
-// A journal left beside the file means someone else still has it open.
+// What the user is asked to do where the command would write the job: its owner does it.
+constexpr char FareCompattato[] = "compattarlo";
+constexpr char FareRiparato[] = "ripararlo";
+
+// A log that still holds data beside the file once it has been folded means that someone else
+// writes it: the file is not replaced under them. An empty one (another account's that the fold
+// could not remove) is not in the way.
 void VerificaNonInUso(const QString& percorso) {
-    if (QFile::exists(percorso + QStringLiteral("-wal")))
+    if (db::GiornaleConDati(percorso))
         throw Errore(ErroreAccessoFile,
                      QStringLiteral("Il database \"%1\" è in uso.").arg(percorso));
 }
 
+// After the fold, with the job held alone: what is left of the log goes, so that nothing of it
+// is read into the file put in the job's place.
+void TogliGiornali(const QString& percorso) {
+    if (!db::SvuotaGiornali(percorso))
+        VerificaNonInUso(percorso);
+}
+
+bool SoloLettura(const QString& percorso) {
+#ifdef Q_OS_WIN
+    return !QFileInfo(percorso).isWritable();
+#else
+    return ::access(QFile::encodeName(percorso).constData(), W_OK) != 0;
+#endif
+}
+
 } // namespace
+
+QString TestoManutenzioneSolaLettura(const QString& percorso, const QString& azione,
+                                     const QString& fare) {
+    return QStringLiteral("Il lavoro \"") + percorso + QStringLiteral("\" non può essere ") +
+           azione +
+           QStringLiteral(" da questo utente, che può solo leggerlo: il nuovo file del lavoro "
+                          "sarebbe di questo utente, e il proprietario del lavoro potrebbe poi "
+                          "solo leggerlo. Chiedere al proprietario del lavoro di ") +
+           fare + QStringLiteral(".");
+}
+
+QString TestoFileDiIntralcio(const QString& percorso, const QString& azione, const QString& file,
+                             const QString& proprietario, const QString& motivo) {
+    return QStringLiteral("Il lavoro \"") + percorso + QStringLiteral("\" non può essere ") +
+           azione + QStringLiteral(": il file \"") + QDir::toNativeSeparators(file) +
+           QStringLiteral("\" è dell'utente \"") + proprietario + QStringLiteral("\" e ") + motivo +
+           QStringLiteral(". Nulla è stato cambiato. Chiedere a quell'utente di eliminare il "
+                          "file (o di chiudere il lavoro, se lo tiene aperto), oppure a chi "
+                          "gestisce la cartella.");
+}
 
 QString DomandaEliminazione(const QString& percorso, const QStringList& file) {
     return QStringLiteral("Confermi cancellazione ") + percorso +
@@ -122,11 +170,40 @@ bool ManutenzioneLavoro::InUsoAltrove(const QString& percorso, const char* azion
         interazione_.messaggio(TestoLavoroInUsoAltrove(percorso, QString::fromUtf8(azione)));
         return true;
     }
-    // Said before any question: the command could not go on anyway.
-    if (BloccoFile::GuardiaIlleggibile(percorso)) {
+    // Said before any question, and before the open job is closed: the command could not go
+    // on anyway.
+    if (BloccoFile::GuardiaIlleggibile(percorso) || BloccoFile::NonEscludibile(percorso)) {
         interazione_.messaggio(TestoGuardiaNonDisponibile(percorso, QString::fromUtf8(azione)));
         return true;
     }
+    return false;
+}
+
+bool ManutenzioneLavoro::SoloLetturaQui(const QString& percorso, const char* azione,
+                                        const char* fare) {
+    if (!SoloLettura(percorso))
+        return false;
+    interazione_.messaggio(
+        TestoManutenzioneSolaLettura(percorso, QString::fromUtf8(azione), QString::fromUtf8(fare)));
+    return true;
+}
+
+bool ManutenzioneLavoro::FileDiIntralcio(const QString& percorso, const char* azione,
+                                         const QStringList& daEliminare) {
+    const auto rifiuta = [&](const QString& file, const QString& motivo) {
+        interazione_.messaggio(TestoFileDiIntralcio(percorso, QString::fromUtf8(azione), file,
+                                                    ProprietarioFile(file), motivo));
+        return true;
+    };
+    for (const QString& file : daEliminare)
+        if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(file))
+            return rifiuta(file, ostacolo->motivo);
+    // A log holding transactions that this account cannot fold into the job.
+    const QString wal = percorso + QStringLiteral("-wal");
+    if (db::GiornaleConDati(percorso) && SoloLettura(wal))
+        return rifiuta(wal, QStringLiteral("contiene dati del lavoro non ancora riversati nel "
+                                           "file, che questo utente non può riversare perché "
+                                           "non può scrivere quel file"));
     return false;
 }
 
@@ -157,7 +234,7 @@ void ManutenzioneLavoro::DuplicaLavoro() {
         sorgente = ScegliDatabase(TitoloApriLavoro, FiltroLavori);
         if (sorgente.isEmpty())
             return;
-        ChiudiGiornale(sorgente); // a file that is no database ends the command here
+        db::VerifyDatabase(sorgente); // a file that is no database ends the command here
     }
     const QString scelta = ScegliFile(interazione_, QString::fromUtf8(TitoloNomeCopia),
                                       QString::fromUtf8(FiltroLavori), QString(), true);
@@ -174,11 +251,10 @@ void ManutenzioneLavoro::DuplicaLavoro() {
         return;
     if (!esistenti.isEmpty() && !interazione_.domanda(DomandaSostituzione(destinazione, esistenti)))
         return;
-    if (lavoro_.LavoroAperto(sorgente)) {
-        if (!lavoro_.ChiudiLavoro())
-            return;
-        ChiudiGiornale(sorgente);
-    }
+    // The copy reads the job through its log: whatever this or another copy of the program
+    // committed is in it, folded into the file or not.
+    if (lavoro_.LavoroAperto(sorgente) && !lavoro_.ChiudiLavoro())
+        return;
     // Nobody opens the destination while its files are replaced; the guard then stays as the
     // copy's own, shared, with no moment in which another copy could take it alone.
     BloccoFile guardia;
@@ -202,7 +278,10 @@ void ManutenzioneLavoro::EliminaLavoro() {
     const QStringList file = FileDelLavoro(percorso);
     if (file.isEmpty())
         throw Errore(ErroreFileNonTrovato, QStringLiteral("File non trovato: ") + percorso);
-    if (InUsoAltrove(percorso, AzioneEliminato))
+    // Every file goes, or none: the job is never left half deleted.
+    const QStringList daEliminare = file + GiornaliDatabase(percorso);
+    if (InUsoAltrove(percorso, AzioneEliminato) ||
+        FileDiIntralcio(percorso, AzioneEliminato, daEliminare))
         return;
     if (!interazione_.domanda(DomandaEliminazione(percorso, file)))
         return;
@@ -214,20 +293,26 @@ void ManutenzioneLavoro::EliminaLavoro() {
     if (!PrendiDaSolo(guardia, percorso, AzioneEliminato))
         return;
     CursoreAttesa(interazione_);
-    // The journals go with the database; once the job is closed there are normally none.
-    for (const QString& f : file + GiornaliDatabase(percorso)) {
-        QFile daEliminare(f);
-        if (!daEliminare.remove())
-            throw Errore(
-                ErroreAccessoFile,
-                QStringLiteral("Impossibile eliminare %1: %2").arg(f, daEliminare.errorString()));
+    // The journals go with the database, the database last; once the job is closed there are
+    // normally none.
+    QStringList inOrdine = file;
+    const bool conDatabase = inOrdine.removeAll(percorso) > 0;
+    inOrdine += GiornaliDatabase(percorso);
+    if (conDatabase)
+        inOrdine.append(percorso);
+    for (const QString& f : std::as_const(inOrdine)) {
+        QFile voce(f);
+        if (!voce.remove())
+            throw Errore(ErroreAccessoFile,
+                         QStringLiteral("Impossibile eliminare %1: %2").arg(f, voce.errorString()));
     }
     CursoreNormale(interazione_);
 }
 
 void ManutenzioneLavoro::CompattaArchivio() {
     const QString percorso = ScegliDatabase(TitoloCompatta, FiltroLavori);
-    if (percorso.isEmpty() || InUsoAltrove(percorso, AzioneCompattato))
+    if (percorso.isEmpty() || SoloLetturaQui(percorso, AzioneCompattato, FareCompattato) ||
+        InUsoAltrove(percorso, AzioneCompattato) || FileDiIntralcio(percorso, AzioneCompattato))
         return;
     if (!ChiudiSeAperto(percorso))
         return;
@@ -240,6 +325,7 @@ void ManutenzioneLavoro::CompattaArchivio() {
                    QStringLiteral("Compattamento ") + riserva + QStringLiteral(" su ") + percorso,
                    true);
     ChiudiGiornale(percorso);
+    TogliGiornali(percorso);
     FileNuovo compatto(percorso);
     db::CompactDatabase(percorso, compatto.percorso());
     VerificaNonInUso(percorso);
@@ -252,7 +338,8 @@ void ManutenzioneLavoro::CompattaArchivio() {
 
 void ManutenzioneLavoro::RiparaArchivio() {
     const QString percorso = ScegliDatabase(TitoloRipara, FiltroDatabase);
-    if (percorso.isEmpty() || InUsoAltrove(percorso, AzioneRiparato))
+    if (percorso.isEmpty() || SoloLetturaQui(percorso, AzioneRiparato, FareRiparato) ||
+        InUsoAltrove(percorso, AzioneRiparato) || FileDiIntralcio(percorso, AzioneRiparato))
         return;
     if (!ChiudiSeAperto(percorso))
         return;
@@ -262,6 +349,7 @@ void ManutenzioneLavoro::RiparaArchivio() {
     CursoreAttesa(interazione_);
     MessaggioStato(interazione_, QStringLiteral("Riparazione database - ") + percorso, true);
     ChiudiGiornale(percorso);
+    TogliGiornali(percorso);
     FileNuovo riparato(percorso);
     const std::vector<db::RighePerse> perse = db::RepairDatabase(percorso, riparato.percorso());
     VerificaNonInUso(percorso);

@@ -11,6 +11,7 @@
 #include "platform/db/ricostruzione.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace gravo {
@@ -30,6 +31,14 @@ inline constexpr auto FiltroDatabase = "File Databases (*.MDB)|*.mdb";
 inline constexpr long ErroreFileNonTrovato = 53;
 inline constexpr long ErroreAccessoFile = 75;
 
+// The refusal of a compaction or repair (`azione`) to an account that may only read the job:
+// the file made would be its own. `fare`: what the job's owner is asked to do.
+QString TestoManutenzioneSolaLettura(const QString& percorso, const QString& azione,
+                                     const QString& fare);
+// The refusal of a command (`azione`) that a file beside the job keeps from going on: the
+// file, its owner and why, then what to do.
+QString TestoFileDiIntralcio(const QString& percorso, const QString& azione, const QString& file,
+                             const QString& proprietario, const QString& motivo);
 // The question before a delete: the chosen job and every file that will go.
 QString DomandaEliminazione(const QString& percorso, const QStringList& file);
 // The question before a duplicate replaces an existing job: the files that will be replaced.
@@ -68,6 +77,14 @@ private:
     // True, after a message saying what the command would have done (`azione`), when another
     // copy of the program has the database open, or when its lock file cannot be read here.
     bool InUsoAltrove(const QString& percorso, const char* azione);
+    // True, after a message saying why, when this account may only read the database: a
+    // compaction or repair would make the job a file of this account's.
+    bool SoloLetturaQui(const QString& percorso, const char* azione, const char* fare);
+    // True, after a message naming the file, its owner and why, when a file of the job that the
+    // command must remove (`daEliminare`) cannot be removed here, or its log holds data that
+    // this account cannot fold into it.
+    bool FileDiIntralcio(const QString& percorso, const char* azione,
+                         const QStringList& daEliminare = {});
     // Takes the database alone for the command; false, after the same message, when another
     // copy has opened it meanwhile, or after one naming the lock file when it cannot be held
     // alone here.

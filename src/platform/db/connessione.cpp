@@ -1,6 +1,7 @@
 // Opening, statement cache and closing of the SQLite connection.
 #include "platform/db/connessione.h"
 
+#include "platform/db/apertura_giornali.h"
 #include "platform/db/errore_db.h"
 #include "platform/db/giornali_sola_lettura.h"
 #include "platform/db/nomi_sql.h"
@@ -31,6 +32,7 @@ QByteArray NomeFile(const QString& percorso) {
 
 Connessione::Connessione(const QString& percorso, Apertura apertura)
     : percorso_(percorso), apertura_(apertura) {
+    InstallaAperturaGiornali();
     const QByteArray nome = NomeFile(percorso);
     std::optional<GiornaliSolaLettura> giornali;
     if (apertura_ == Apertura::Nostra)

@@ -3,6 +3,7 @@
 
 #include "platform/db/connessione.h"
 #include "platform/db/errore_db.h"
+#include "platform/db/giornali_lavoro.h"
 #include "platform/db/ricostruzione.h"
 #include "platform/file/scrittura_file.h"
 
@@ -10,9 +11,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QUrl>
 #include <filesystem>
 #include <sqlite3.h>
 #include <system_error>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace gravo::db {
 
@@ -96,6 +102,108 @@ std::filesystem::path Percorso(const QString& percorso) {
     return std::filesystem::path(percorso.toStdU16String());
 }
 
+// What shows that a database kept in the WAL journal has been written: its log, which a writer
+// makes before it writes anything and which stays beside the file for as long as it may write
+// it, or else a change of the file itself (another file put in its place, or pages folded into
+// it by a writer that has since closed).
+struct Impronta {
+    bool giornale = false;
+    qint64 dimensione = -1;
+#ifndef Q_OS_WIN
+    dev_t disco = 0;
+    ino_t nodo = 0;
+    timespec modifica{};
+    timespec cambio{};
+#else
+    QDateTime modifica;
+#endif
+
+    bool operator==(const Impronta& altra) const {
+#ifndef Q_OS_WIN
+        return giornale == altra.giornale && dimensione == altra.dimensione &&
+               disco == altra.disco && nodo == altra.nodo &&
+               modifica.tv_sec == altra.modifica.tv_sec &&
+               modifica.tv_nsec == altra.modifica.tv_nsec && cambio.tv_sec == altra.cambio.tv_sec &&
+               cambio.tv_nsec == altra.cambio.tv_nsec;
+#else
+        return giornale == altra.giornale && dimensione == altra.dimensione &&
+               modifica == altra.modifica;
+#endif
+    }
+};
+
+Impronta ImprontaDi(const QString& percorso) {
+    Impronta impronta;
+    impronta.giornale = QFileInfo::exists(percorso + QStringLiteral("-wal"));
+#ifndef Q_OS_WIN
+    struct stat info {};
+    if (::stat(QFile::encodeName(percorso).constData(), &info) == 0) {
+        impronta.dimensione = info.st_size;
+        impronta.disco = info.st_dev;
+        impronta.nodo = info.st_ino;
+        impronta.modifica = info.st_mtim;
+        impronta.cambio = info.st_ctim;
+    }
+#else
+    const QFileInfo info(percorso);
+    impronta.dimensione = info.size();
+    impronta.modifica = info.lastModified();
+#endif
+    return impronta;
+}
+
+// The file read as it lies, with no lock and no log: for a database that nobody writes.
+sqlite3* ApriComeGiace(const QString& percorso) {
+    const QByteArray uri =
+        QUrl::fromLocalFile(QFileInfo(percorso).absoluteFilePath()).toEncoded(QUrl::FullyEncoded) +
+        "?immutable=1";
+    sqlite3* db = nullptr;
+    const int rc =
+        sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString testo =
+            QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw ErroreDb(ErroreDb::FileNonApribile, percorso, testo);
+    }
+    return db;
+}
+
+// Copies every page of `origine` into the new database `copia`, in one read transaction of the
+// source: what a reader sees, the log's transactions included. The copy keeps no journal of its
+// own (nothing of it exists to protect until it is whole) and reaches the disk at its commit.
+void CopiaPagine(sqlite3* origine, const QString& copia) {
+    sqlite3* destinazione = nullptr;
+    const QByteArray nome = QFile::encodeName(copia);
+    int rc = sqlite3_open_v2(nome.constData(), &destinazione,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(destinazione, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* copiatura = sqlite3_backup_init(destinazione, "main", origine, "main");
+        if (copiatura == nullptr) {
+            rc = sqlite3_errcode(destinazione);
+        } else {
+            const int passo = sqlite3_backup_step(copiatura, -1);
+            rc = sqlite3_backup_finish(copiatura);
+            if (passo != SQLITE_DONE && rc == SQLITE_OK)
+                rc = passo;
+        }
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(destinazione);
+        // A full or failing disk is the copy's; any other failure the source's (held by a
+        // writer past the wait, unreadable).
+        const int primario = rc & 0xff;
+        const bool copiaInCausa = primario == SQLITE_FULL || primario == SQLITE_IOERR;
+        LanciaErroreSqlite(nullptr, rc,
+                           copiaInCausa ? copia
+                                        : QString::fromUtf8(sqlite3_db_filename(origine, "main")));
+    }
+    if (sqlite3_close(destinazione) != SQLITE_OK)
+        throw ErroreDb(ErroreDb::ErroreDisco, copia);
+}
+
 } // namespace
 
 Database OpenDatabase(const QString& percorso) {
@@ -162,6 +270,53 @@ void CompactDatabase(const QString& origine, const QString& destinazione) {
             throw ErroreDb(ErroreDb::DatabaseEsistente, destinazione);
         throw ErroreDb(ErroreDb::FileNonApribile, destinazione);
     }
+    copia.tieni();
+}
+
+void VerifyDatabase(const QString& percorso) {
+    VerificaFileDatabase(percorso);
+}
+
+void CopyDatabase(const QString& origine, const QString& destinazione) {
+    VerificaFileDatabase(origine);
+    if (QFileInfo::exists(destinazione))
+        throw ErroreDb(ErroreDb::DatabaseEsistente, destinazione);
+    FileTemporaneo copia(destinazione);
+    // A copy made while a writer appeared beside a file read as it lies is made again, then
+    // through the log that the writer keeps.
+    constexpr int Tentativi = 3;
+    for (int tentativo = 1;; ++tentativo) {
+        RimuoviDatabase(copia.percorso()); // the copy is created under the free name
+        const Impronta prima = ImprontaDi(origine);
+        const bool comeGiace = !prima.giornale && InGiornaleWal(origine);
+        NominaDestinazione(destinazione, [&] {
+            if (comeGiace) {
+                sqlite3* db = ApriComeGiace(origine);
+                try {
+                    CopiaPagine(db, copia.percorso());
+                } catch (...) {
+                    sqlite3_close_v2(db);
+                    throw;
+                }
+                sqlite3_close_v2(db);
+            } else {
+                // Through the engine and the log beside the file; a file in another journal
+                // is read as it is kept.
+                Connessione sorgente(origine, InGiornaleWal(origine) ? Apertura::Nostra
+                                                                     : Apertura::FileEstraneo);
+                CopiaPagine(sorgente.Handle(), copia.percorso());
+            }
+        });
+        if (!comeGiace || ImprontaDi(origine) == prima)
+            break;
+        if (tentativo == Tentativi)
+            throw ErroreDb(ErroreDb::FileInUso, QDir::toNativeSeparators(origine));
+    }
+    std::error_code errore;
+    std::filesystem::rename(Percorso(copia.percorso()), Percorso(destinazione), errore);
+    if (errore)
+        throw ErroreDb(ErroreDb::FileNonApribile, destinazione,
+                       QString::fromLocal8Bit(errore.message().c_str()));
     copia.tieni();
 }
 

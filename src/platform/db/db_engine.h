@@ -14,7 +14,14 @@
 //   and must not be open elsewhere (3045). It gives the rows lost, by table.
 // - CreaDatabaseIntero makes a new database at `percorso` (which must not exist, 3204) and has
 //   `riempi` fill it before it takes that name.
-// All three write to a temporary name beside the target and rename it into place only on
+// - CopyDatabase writes a copy of `origine` as the new file `destinazione` (which must not
+//   exist, 3204): page for page as a reader of it sees it, every transaction committed before
+//   the copy began included, whether it is still in the log beside the file or not, whoever
+//   writes it meanwhile. `origine` is only read, by an account that may only read it too, also
+//   in a folder where it may make no file.
+// - VerifyDatabase fails as OpenDatabase does for a file that is no database of the engine's,
+//   without opening it.
+// All four write to a temporary name beside the target and rename it into place only on
 // success, so a failure leaves no truncated file under the target's name.
 #pragma once
 
@@ -31,5 +38,7 @@ Database CreateDatabase(const QString& percorso);
 void CreaDatabaseIntero(const QString& percorso, const std::function<void(Database&)>& riempi);
 void CompactDatabase(const QString& origine, const QString& destinazione);
 std::vector<RighePerse> RepairDatabase(const QString& origine, const QString& destinazione);
+void CopyDatabase(const QString& origine, const QString& destinazione);
+void VerifyDatabase(const QString& percorso);
 
 } // namespace gravo::db

@@ -151,6 +151,10 @@ ErroreDb ErroreDb::Descritto(Numero numero, const QString& descrizione,
     return ErroreDb(numero, descrizione, testoSqlite, GiaDescritto{});
 }
 
+ErroreDb ErroreDb::RifiutoDescritto(Numero numero, const QString& descrizione) {
+    return ErroreDb(numero, descrizione, QString(), GiaDescritto{}, true);
+}
+
 ErroreDb::ErroreDb(Numero numero, const QString& argomento, const QString& testoSqlite)
     : Errore(numero, testoSqlite.isEmpty() || RifiutoNominato(numero, argomento)
                          ? Descrizione(numero, argomento)

@@ -75,12 +75,16 @@ public:
     // written, what is missing), SQLite's text kept apart and not shown.
     static ErroreDb Descritto(Numero numero, const QString& descrizione,
                               const QString& testoSqlite);
+    // A whole database file's refusal of any write, in words of its caller's own.
+    static ErroreDb RifiutoDescritto(Numero numero, const QString& descrizione);
+
+protected:
+    struct GiaDescritto {};
+    ErroreDb(Numero numero, const QString& descrizione, const QString& testoSqlite, GiaDescritto,
+             bool rifiutoDelFile = false)
+        : Errore(numero, descrizione), testoSqlite_(testoSqlite), rifiutoDelFile_(rifiutoDelFile) {}
 
 private:
-    struct GiaDescritto {};
-    ErroreDb(Numero numero, const QString& descrizione, const QString& testoSqlite, GiaDescritto)
-        : Errore(numero, descrizione), testoSqlite_(testoSqlite) {}
-
     QString testoSqlite_;
     bool rifiutoDelFile_ = false;
 };

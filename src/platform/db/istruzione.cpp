@@ -2,6 +2,7 @@
 #include "platform/db/istruzione.h"
 
 #include "platform/db/errore_db.h"
+#include "platform/db/giornali_sola_lettura.h"
 #include "platform/file/scrittura_file.h"
 
 #include <QDateTime>
@@ -77,7 +78,9 @@ void LanciaErroreSqlite(sqlite3* db, int codice, const QString& argomento) {
     // the wait, is named: the user must know which job it is, not which row was being written.
     // A table locked by this very connection (SQLITE_LOCKED) is no such refusal.
     const int primario = esteso & 0xff;
-    if (argomento.isEmpty() && (primario == SQLITE_READONLY || primario == SQLITE_BUSY))
+    if (argomento.isEmpty() && primario == SQLITE_READONLY)
+        throw RifiutoSolaLettura(FileDatabase(db));
+    if (argomento.isEmpty() && primario == SQLITE_BUSY)
         throw ErroreDb(NumeroPerCodice(esteso), FileDatabase(db), testo);
     throw ErroreDb(NumeroPerCodice(esteso), argomento, testo);
 }

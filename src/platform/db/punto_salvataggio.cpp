@@ -3,6 +3,7 @@
 
 #include "platform/db/connessione.h"
 #include "platform/db/errore_db.h"
+#include "platform/db/giornali_sola_lettura.h"
 
 #include <sqlite3.h>
 
@@ -32,7 +33,7 @@ PuntoSalvataggio::PuntoSalvataggio(std::shared_ptr<Connessione> connessione)
         // even this on a file it opened read-only, so that refusal is said here, before the
         // command has read or written anything.
         if (sqlite3_db_readonly(db, "main") == 1)
-            throw ErroreDb(ErroreDb::SolaLettura, FileDatabase(db));
+            throw RifiutoSolaLettura(FileDatabase(db));
         connessione_->Esegui(QStringLiteral("BEGIN IMMEDIATE"));
     } catch (...) {
         connessione_->ChiudiSavepoint();

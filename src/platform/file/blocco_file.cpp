@@ -391,6 +391,19 @@ bool BloccoFile::GuardiaIlleggibile(const QString& percorsoDatabase) {
 #endif
 }
 
+bool BloccoFile::NonEscludibile(const QString& percorsoDatabase) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(percorsoDatabase);
+    return false;
+#else
+    const QByteArray blocco = QFile::encodeName(PercorsoBlocco(percorsoDatabase));
+    if (::access(blocco.constData(), F_OK) == 0)
+        return ::access(blocco.constData(), W_OK) != 0;
+    const QByteArray cartella = QFile::encodeName(QFileInfo(percorsoDatabase).absolutePath());
+    return errno == ENOENT && ::access(cartella.constData(), W_OK | X_OK) != 0;
+#endif
+}
+
 BloccoFile::GuastoSimulato::GuastoSimulato(int codice) {
     guastoSimulato = codice;
 }

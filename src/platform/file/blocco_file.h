@@ -70,6 +70,10 @@ public:
     // Whether the database has a lock file beside it that this account cannot even read, so
     // that nobody here can tell whether the database is held.
     static bool GuardiaIlleggibile(const QString& percorsoDatabase);
+    // Whether this account could not hold the guard alone whoever else holds it: the lock file
+    // is one it may only read, or there is none and the folder takes no new file from it. Asked
+    // before a command closes anything, which would then be refused NonDisponibile.
+    static bool NonEscludibile(const QString& percorsoDatabase);
 
     // For tests: while one lives, every lock call of this process fails with `codice` (an
     // errno value; a system error code on Windows) instead of asking the system, as a file

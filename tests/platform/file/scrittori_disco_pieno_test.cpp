@@ -13,6 +13,7 @@
 #include "platform/errore.h"
 #include "platform/modello_griglia/modello_griglia.h"
 #include "support/cartella_prova.h"
+#include "support/lavoro_prova.h"
 #include "support/disco_simulato.h"
 #include "support/strumento_ezdxf.h"
 #include "terrain/core/costruisci_maglia.h"
@@ -136,7 +137,9 @@ const Scrittore Scrittori[] = {
      }},
     {"copia di un lavoro",
      [](const CartellaProva& c) {
-         c.scrivi("in/lavoro.mdb", QByteArray(150000, 'd'));
+         // The database goes through the engine's copy, the companions through the writer.
+         QDir().mkpath(c.file("in"));
+         prova::CreaLavoroProva(c.file("in/lavoro.mdb"), {{"S1", "stazione"}});
          c.scrivi("in/lavoro.out", QByteArray(70000, 'o'));
      },
      [](const CartellaProva& c) {

@@ -2,11 +2,13 @@
 // as on a stock Debian), for the engine's own opening of files: asked to create a file that
 // exists, the open is refused when the file is another account's in a sticky folder open to all
 // or to its group, and the file's owner does not own the folder. Machines that keep the rule off
-// still meet it here.
+// still meet it here, once EmulaFileProtetti has put it in the engine's place, before the
+// process opens any database.
 #pragma once
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <sqlite3.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -28,6 +30,11 @@ inline int AperturaFileProtetti(const char* nome, int flags, int modo) {
         return -1;
     }
     return ::open(nome, flags, modo);
+}
+
+inline void EmulaFileProtetti() {
+    sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
+    vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&AperturaFileProtetti));
 }
 
 } // namespace gravo::prova

@@ -17,22 +17,17 @@ namespace gravo::db {
 
 void InstallaAperturaGiornali() {}
 
-namespace prova {
-void ImpostaAperturaDiSistema(Apertura) {}
-} // namespace prova
-
 #else
 
 namespace {
 
-int AperturaPosix(const char* nome, int flags, int modo) {
-    return ::open(nome, flags, modo);
-}
+using Apertura = int (*)(const char*, int, int);
 
-std::atomic<prova::Apertura> AperturaSotto{&AperturaPosix};
+// The engine's own call, or whatever stood in its place when the retry was put over it.
+std::atomic<Apertura> AperturaSotto{nullptr};
 
 int AperturaSenzaCreare(const char* nome, int flags, int modo) {
-    const prova::Apertura sotto = AperturaSotto.load();
+    const Apertura sotto = AperturaSotto.load();
     const int fd = sotto(nome, flags, modo);
     if (fd != -1 || errno != EACCES || (flags & O_CREAT) == 0 || (flags & O_EXCL) != 0)
         return fd;
@@ -47,21 +42,17 @@ int AperturaSenzaCreare(const char* nome, int flags, int modo) {
 void InstallaAperturaGiornali() {
     static std::once_flag fatto;
     std::call_once(fatto, [] {
-        sqlite3_vfs* unix = sqlite3_vfs_find("unix");
-        if (unix == nullptr || unix->iVersion < 3 || unix->xSetSystemCall == nullptr)
+        sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
+        if (vfs == nullptr || vfs->iVersion < 3 || vfs->xSetSystemCall == nullptr)
             return;
-        unix->xSetSystemCall(unix, "open",
-                             reinterpret_cast<sqlite3_syscall_ptr>(&AperturaSenzaCreare));
+        const sqlite3_syscall_ptr sotto = vfs->xGetSystemCall(vfs, "open");
+        if (sotto == nullptr)
+            return;
+        AperturaSotto.store(reinterpret_cast<Apertura>(sotto));
+        vfs->xSetSystemCall(vfs, "open",
+                            reinterpret_cast<sqlite3_syscall_ptr>(&AperturaSenzaCreare));
     });
 }
-
-namespace prova {
-
-void ImpostaAperturaDiSistema(Apertura apertura) {
-    AperturaSotto.store(apertura != nullptr ? apertura : &AperturaPosix);
-}
-
-} // namespace prova
 
 #endif
 

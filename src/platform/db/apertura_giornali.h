@@ -10,16 +10,8 @@
 
 namespace gravo::db {
 
-// Puts the retry under the engine's own opening of files; the first call does it.
+// Puts the retry over the engine's opening of files, as it stands when first called; the first
+// call does it.
 void InstallaAperturaGiornali();
-
-namespace prova {
-
-// The system call below the retry, as the engine calls it (path, flags, mode); null gives back
-// the system's own. For the tests that emulate the kernel's rule.
-using Apertura = int (*)(const char*, int, int);
-void ImpostaAperturaDiSistema(Apertura apertura);
-
-} // namespace prova
 
 } // namespace gravo::db

@@ -17,7 +17,6 @@
 #include "app/core/file_lavoro.h"
 #include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
-#include "platform/db/apertura_giornali.h"
 #include "platform/db/giornali_sola_lettura.h"
 #include "processo_figlio.h"
 #include "programma_prova.h"
@@ -96,11 +95,10 @@ protected:
         ::umask(022);
         ::prctl(PR_SET_DUMPABLE, 1); // the sanitizers' leak check looks at the process
         if (qEnvironmentVariableIsSet(VariabileKernel))
-            db::prova::ImpostaAperturaDiSistema(&prova::AperturaFileProtetti);
+            prova::EmulaFileProtetti();
         ProgrammaProva::SetUp();
     }
     void TearDown() override {
-        db::prova::ImpostaAperturaDiSistema(nullptr);
         if (ui != nullptr)
             ProgrammaProva::TearDown();
     }

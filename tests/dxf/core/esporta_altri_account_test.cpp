@@ -84,6 +84,8 @@ protected:
     }
     void esporta(const char* scena, uid_t utente) {
         QProcess figlio;
+        // The child starts in a folder of its own account's reach.
+        figlio.setWorkingDirectory(comune);
         prova::AvviaFiglio(figlio, "EsportaAltruiFiglio.*",
                            {{VariabileScena, QString::fromLatin1(scena)},
                             {VariabileCartella, comune},

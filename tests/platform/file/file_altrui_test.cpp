@@ -124,6 +124,8 @@ protected:
     }
     void avvia(QProcess& figlio, const QString& percorso, const char* scena,
                const char* caso = "") {
+        // The child starts in a folder of its own account's reach.
+        figlio.setWorkingDirectory(percorso);
         prova::AvviaFiglio(figlio, "FileAltruiFiglio.*",
                            {{VariabileScena, QString::fromLatin1(scena)},
                             {VariabileCartella, percorso},

@@ -2,6 +2,7 @@
 
 #include "dxf/core/scrittori_dxf.h"
 #include "platform/errore.h"
+#include "platform/file/proprietario_file.h"
 #include "platform/file/scrittura_file.h"
 #include "platform/testo/file_testo.h"
 
@@ -54,7 +55,8 @@ bool DisegnoDelProgramma(const QString& percorso) {
 QString PercorsoRiserva(const QString& percorso) {
     for (int numero = 1;; ++numero) {
         const QString riserva = NomeRiserva(percorso, numero);
-        if (!QFileInfo::exists(riserva) || DisegnoDelProgramma(riserva))
+        if (!QFileInfo::exists(riserva) ||
+            (DisegnoDelProgramma(riserva) && !ProprietarioCheTrattiene(riserva)))
             return riserva;
     }
 }

@@ -5,8 +5,10 @@
 // Every drawing the program writes opens with the comment pair of ScriviFirmaDXF; a CAD
 // program saving the file leaves the comment out, so a drawing without it is the user's work.
 // The backups are <drawing>.bak, <drawing>.bak2, <drawing>.bak3...: the old drawing goes to
-// the first of them that is free or holds a drawing of the program, so the user's drawings
-// stay in theirs and two exports in a row keep them.
+// the first of them that is free or holds a drawing of the program that this account may
+// replace, so the user's drawings stay in theirs, two exports in a row keep them, and a backup
+// another account left in a folder where only a file's owner may replace it is passed over
+// rather than stopping every export.
 #pragma once
 
 #include <QString>

@@ -2,6 +2,7 @@
 #include "platform/file/scrittura_file.h"
 
 #include "platform/errore.h"
+#include "platform/file/proprietario_file.h"
 #include "platform/testo/file_testo.h"
 
 #include <QDir>
@@ -10,7 +11,10 @@
 #include <QStorageInfo>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #ifdef Q_OS_WIN
@@ -106,24 +110,87 @@ QString CreaTemporaneo(const QString& percorso, QFile& file) {
     throw Errore(ErroreAccessoFile, QString::fromUtf8(TestoAccessoFile) + Nativo(percorso));
 }
 
+std::filesystem::path Percorso(const QString& percorso) {
+    return std::filesystem::path(percorso.toStdU16String());
+}
+
+// Whether a name is taken, also by a link that leads nowhere.
+bool VoceEsiste(const QString& percorso) {
+    std::error_code errore;
+    return std::filesystem::exists(std::filesystem::symlink_status(Percorso(percorso), errore));
+}
+
+// A refused rename says why when the file in the way is another account's that only its owner
+// may replace (a file that changed hands since its writer was made).
 void Rinomina(const QString& da, const QString& a) {
     std::error_code errore;
-    std::filesystem::rename(std::filesystem::path(da.toStdU16String()),
-                            std::filesystem::path(a.toStdU16String()), errore);
-    if (errore)
+    std::filesystem::rename(Percorso(da), Percorso(a), errore);
+    if (errore) {
+        if (errore == std::errc::operation_not_permitted || errore == std::errc::permission_denied)
+            VerificaSostituibile(a);
         ErroreScrittura(a, QString::fromLocal8Bit(errore.message().c_str()), false);
+    }
     ForzaCartella(a);
 }
 
+// Renames `da` to `a` only while no file has that name; false when one has. Throws the
+// system's refusal as Rinomina does, naming `da`, the file that would leave its name.
+bool RinominaSeLibero(const QString& da, const QString& a) {
+#ifdef Q_OS_LINUX
+    const QByteArray origine = QFile::encodeName(da);
+    const QByteArray destinazione = QFile::encodeName(a);
+    if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, destinazione.constData(),
+                    RENAME_NOREPLACE) == 0) {
+        ForzaCartella(a);
+        return true;
+    }
+    const int numero = errno;
+    if (numero == EEXIST)
+        return false;
+    // Some file systems cannot tell: they take the check below.
+    if (numero != EINVAL && numero != ENOSYS) {
+        if (numero == EPERM || numero == EACCES)
+            VerificaSostituibile(da);
+        ErroreScrittura(da, QString::fromLocal8Bit(std::strerror(numero)), false);
+    }
+#endif
+    if (VoceEsiste(a))
+        return false;
+    Rinomina(da, a);
+    return true;
+}
+
+// Moves the file at `percorso` to a free name beside it, returned: the file kept whole while
+// another takes its name, and put back with RimettiAlPosto.
+QString MettiDaParte(const QString& percorso) {
+    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+        const QString nome = NomeTemporaneo(percorso);
+        if (RinominaSeLibero(percorso, nome))
+            return nome;
+    }
+    throw Errore(ErroreAccessoFile, QString::fromUtf8(TestoAccessoFile) + Nativo(percorso));
+}
+
+// Undoes what this command did at `percorso`, on its failure: the file set aside at
+// `daParte` goes back over it, or, where there was none, the file this command put there goes.
+// Best effort: the failure that got here is the one the user hears of.
+void RimettiAlPosto(const QString& daParte, const QString& percorso) {
+    std::error_code errore;
+    if (daParte.isEmpty())
+        std::filesystem::remove(Percorso(percorso), errore);
+    else
+        std::filesystem::rename(Percorso(daParte), Percorso(percorso), errore);
+}
+
 // A second name for the bytes of `origine`, at a free name beside `riserva`; empty where the
-// file system gives none (another volume, a file system without hard links).
+// file system gives none (another volume, a file system without hard links) or the system
+// refuses one to this account (a file of another account that it may not write).
 QString CollegamentoTemporaneo(const QString& origine, const QString& riserva) {
-    const std::filesystem::path sorgente(origine.toStdU16String());
+    const std::filesystem::path sorgente = Percorso(origine);
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
         const QString nome = NomeTemporaneo(riserva);
         std::error_code errore;
-        std::filesystem::create_hard_link(sorgente, std::filesystem::path(nome.toStdU16String()),
-                                          errore);
+        std::filesystem::create_hard_link(sorgente, Percorso(nome), errore);
         if (!errore)
             return nome;
         if (errore != std::errc::file_exists)
@@ -132,27 +199,46 @@ QString CollegamentoTemporaneo(const QString& origine, const QString& riserva) {
     return {};
 }
 
-// The old file kept as its backup without copying a byte: its data forced to disk, a second
-// name made for it beside the backup and renamed over it, so the earlier backup goes only once
-// the new one is in place, and the old file keeps its own name until the new file takes it.
-// False when the file system does not allow it, with nothing changed: the caller copies.
-bool RiservaCollegata(const QString& origine, const QString& riserva) {
-    if (RiservaSoloPerCopia.load())
-        return false;
+// The old file made its own backup without copying a byte: its data forced to disk and a
+// second name made for it beside the backup, returned. Empty when the file system does not
+// allow it, with nothing made: the caller copies. Nor is it made for another account's file
+// in a folder where only a file's owner may remove it: the second name would be that
+// account's, and a failure could not take it away again.
+QString RiservaCollegata(const QString& origine, const QString& riserva) {
+    if (RiservaSoloPerCopia.load() ||
+        SecondoNomeTrattenuto(origine, QFileInfo(riserva).absolutePath()))
+        return {};
     {
         QFile vecchio(origine);
         if (!vecchio.open(QIODevice::ReadOnly) || !ForzaSuDisco(vecchio))
-            return false;
+            return {};
     }
-    const QString collegamento = CollegamentoTemporaneo(origine, riserva);
-    if (collegamento.isEmpty())
-        return false;
-    try {
-        Rinomina(collegamento, riserva);
-        return true;
-    } catch (const Errore&) {
-        QFile::remove(collegamento);
-        return false;
+    return CollegamentoTemporaneo(origine, riserva);
+}
+
+// The file at `origine`, opened to be copied; Errore 53 when it does not exist, 75 when it
+// cannot be read.
+void ApriOrigine(QFile& sorgente) {
+    if (sorgente.open(QIODevice::ReadOnly))
+        return;
+    if (!QFileInfo::exists(sorgente.fileName()))
+        throw Errore(ErroreFileNonTrovato,
+                     QString::fromUtf8(TestoFileNonTrovato) + Nativo(sorgente.fileName()));
+    throw Errore(ErroreAccessoFile,
+                 QString::fromUtf8(TestoAccessoFile) + Nativo(sorgente.fileName()));
+}
+
+// Every byte of `sorgente` through `copia`.
+void Copia(QFile& sorgente, ScritturaFile& copia) {
+    QByteArray blocco(qsizetype{1} << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 letti = sorgente.read(blocco.data(), blocco.size());
+        if (letti < 0)
+            throw Errore(ErroreAccessoFile,
+                         QString::fromUtf8(TestoAccessoFile) + Nativo(sorgente.fileName()));
+        if (letti == 0)
+            break;
+        copia.scrivi(QByteArrayView(blocco.constData(), letti));
     }
 }
 
@@ -174,6 +260,8 @@ void ErroreScrittura(const QString& percorso, const QString& motivo, bool discoP
 
 ScritturaFile::ScritturaFile(const QString& percorso)
     : percorso_(percorso), buffer_(Blocco, Qt::Uninitialized) {
+    // A file that this account could not put in place is refused before a byte is made.
+    VerificaSostituibile(percorso_);
     temporaneo_ = CreaTemporaneo(percorso_, file_);
     // The new file takes the place and the access rights of the one it replaces.
     if (QFileInfo::exists(percorso_))
@@ -302,36 +390,59 @@ void CopiaPermessi(const QString& modello, const QString& file) {
 
 void CopiaFileControllata(const QString& origine, const QString& destinazione) {
     QFile sorgente(origine);
-    if (!sorgente.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(origine))
-            throw Errore(ErroreFileNonTrovato,
-                         QString::fromUtf8(TestoFileNonTrovato) + Nativo(origine));
-        throw Errore(ErroreAccessoFile, QString::fromUtf8(TestoAccessoFile) + Nativo(origine));
-    }
+    ApriOrigine(sorgente);
     ScritturaFile copia(destinazione);
-    QByteArray blocco(qsizetype{1} << 16, Qt::Uninitialized);
-    for (;;) {
-        const qint64 letti = sorgente.read(blocco.data(), blocco.size());
-        if (letti < 0)
-            throw Errore(ErroreAccessoFile, QString::fromUtf8(TestoAccessoFile) + Nativo(origine));
-        if (letti == 0)
-            break;
-        copia.scrivi(QByteArrayView(blocco.constData(), letti));
-    }
+    Copia(sorgente, copia);
     copia.conferma();
 }
 
 void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QString& testoRiserva) {
     nuovo.completa();
-    if (QFileInfo::exists(nuovo.percorso())) {
-        try {
-            if (!RiservaCollegata(nuovo.percorso(), riserva))
-                CopiaFileControllata(nuovo.percorso(), riserva);
-        } catch (const Errore& e) {
-            throw Errore(e.numero(), testoRiserva + QStringLiteral("\n") + e.descrizione());
+    const QString& vecchio = nuovo.percorso();
+    if (!QFileInfo::exists(vecchio))
+        return nuovo.conferma();
+    // The new backup is made whole under a name of its own (a second name of the old file, or
+    // a copy of it); the earlier backup is set aside, not replaced, until the new file is in
+    // place, so that a failure anywhere puts it back as it was and leaves nothing of this
+    // command behind.
+    QString collegamento;
+    std::optional<ScritturaFile> copia;
+    QString precedente;
+    try {
+        collegamento = RiservaCollegata(vecchio, riserva);
+        if (collegamento.isEmpty()) {
+            QFile sorgente(vecchio);
+            ApriOrigine(sorgente);
+            copia.emplace(riserva);
+            Copia(sorgente, *copia);
+            copia->completa();
         }
+        if (VoceEsiste(riserva))
+            precedente = MettiDaParte(riserva);
+        try {
+            if (copia)
+                copia->conferma();
+            else
+                Rinomina(collegamento, riserva);
+            collegamento.clear();
+        } catch (const Errore&) {
+            if (!precedente.isEmpty())
+                RimettiAlPosto(precedente, riserva);
+            throw;
+        }
+    } catch (const Errore& e) {
+        if (!collegamento.isEmpty())
+            QFile::remove(collegamento);
+        throw Errore(e.numero(), testoRiserva + QStringLiteral("\n") + e.descrizione());
     }
-    nuovo.conferma();
+    try {
+        nuovo.conferma();
+    } catch (const Errore&) {
+        RimettiAlPosto(precedente, riserva);
+        throw;
+    }
+    if (!precedente.isEmpty())
+        QFile::remove(precedente);
 }
 
 namespace prova {

@@ -27,8 +27,11 @@ inline constexpr auto TestoDiscoPieno = "Disco pieno: impossibile scrivere il fi
 bool DiscoSenzaSpazio(const QString& percorso);
 
 // Writes one file. Throws Errore 76 when its folder does not exist and 75 when the file cannot
-// be made (both at construction), 61 or 75 when a write, the flush or the close fails. A
-// writer dropped without conferma() leaves nothing behind.
+// be made or could not be put in place, being another account's that only its owner may
+// replace (VerificaSostituibile: all at construction, before anything is made); 61 or 75 when a
+// write, the flush or the close fails. A writer dropped without conferma() leaves nothing
+// behind. The file is never opened at its own name: the bytes go to a file of a fresh name,
+// renamed over the target.
 //
 // A writer made without a path keeps its bytes in memory: a part of a file made apart (on a
 // thread of its own) and then handed, whole, to the file's writer by accoda(). It has no file
@@ -93,9 +96,13 @@ void ConfermaInsieme(const std::vector<ScritturaFile*>& file);
 
 // Puts `nuovo` in place of its target, the earlier target kept as `riserva`. The new file is
 // completed first; the earlier target gets a second name (a hard link) beside the earlier
-// backup, or where the file system has none a copy is made there, and it is swapped in, so the
-// old backup goes only once the new one is whole, and the target changes only once both are.
-// When the copy fails the Errore's number is kept and its text follows `testoRiserva`.
+// backup, or where the file system or the system's rules give none a copy is made there; the
+// earlier backup is set aside and the new one takes its name, and only then the target changes.
+// The earlier backup goes once the new file is in place. A failure anywhere leaves the target
+// and the earlier backup as they were, and no file of this call: when the backup cannot be made
+// the Errore's number is kept and its text follows `testoRiserva`; a target that cannot be
+// replaced takes the new backup away again and the error of ScritturaFile::conferma goes on.
+// The caller chooses a `riserva` that this account may replace (ProprietarioCheTrattiene).
 void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QString& testoRiserva);
 
 // Gives `file` the access rights of `modello`, and its group where the system lets this user

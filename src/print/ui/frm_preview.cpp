@@ -2,6 +2,7 @@
 
 #include "app/core/mostra_errore.h"
 #include "platform/errore.h"
+#include "platform/file/proprietario_file.h"
 #include "platform/interazione/interazione.h"
 #include "platform/stampante/stampante_qt.h"
 #include "platform/twips.h"
@@ -76,6 +77,16 @@ struct UscitaStampante {
 QString TestoSostituirePdf(const QString& file) {
     return QStringLiteral("Il file ") + QDir::toNativeSeparators(file) +
            QStringLiteral(" esiste già. Confermi la sostituzione?");
+}
+
+bool SostituzionePdfConfermata(Interazione& interazione, const QString& file) {
+    // A file that the print could not put in place is said so before the question: a "Sì"
+    // would only lead to a failure once every page has been made.
+    if (const std::optional<QString> utente = ProprietarioCheTrattiene(file)) {
+        interazione.messaggio(TestoTrattenuto(file, *utente));
+        return false;
+    }
+    return interazione.domanda(TestoSostituirePdf(file));
 }
 
 frmPreview::frmPreview(LavoroStampa& lavoro, StampanteQt& stampante, Interazione& interazione,
@@ -266,7 +277,8 @@ void frmPreview::ComandoStampa() {
                     nome->setText(QDir::toNativeSeparators(fileProposto_));
             });
         // The question before an existing PDF is replaced is the program's, asked while the
-        // dialog is open: "No" leaves it open to choose another name. The dialog's own checks
+        // dialog is open: "No", or a file that only another account may replace, leaves it
+        // open to choose another name. The dialog's own checks
         // still run for paper, a new file or a folder, and everywhere when its question cannot
         // be taken over.
         auto* tasti = dialogo.findChild<QDialogButtonBox*>();
@@ -278,7 +290,7 @@ void frmPreview::ComandoStampa() {
                     QMetaObject::invokeMethod(&dialogo, "_q_checkFields");
                     return;
                 }
-                if (interazione_.domanda(TestoSostituirePdf(file.filePath())))
+                if (SostituzionePdfConfermata(interazione_, file.filePath()))
                     dialogo.accept();
             });
         }

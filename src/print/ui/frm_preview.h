@@ -31,6 +31,11 @@ inline constexpr auto TestoNessunaPagina = "Nessuna pagina da stampare.";
 // The question before a print replaces an existing PDF.
 QString TestoSostituirePdf(const QString& file);
 
+// Whether a print may replace the existing PDF `file`: the user's answer to TestoSostituirePdf,
+// or false, with no question, when the file is another account's that this one may not replace
+// (told with TestoFileDiAltroUtente).
+bool SostituzionePdfConfermata(Interazione& interazione, const QString& file);
+
 class frmPreview : public QDialog {
     Q_OBJECT
 public:

@@ -1,7 +1,10 @@
 // The preview window on a recorded job: paging, zoom by click, printing a range into a PDF,
-// the page files deleted on closing, and a job without pages.
+// the page files deleted on closing, a job without pages, and a PDF of another account that
+// this one may not replace.
 #include "app/core/file_lavoro.h"
 #include "app/core/mostra_errore.h"
+#include "app/ui/processo_figlio.h"
+#include "platform/file/proprietario_file.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "platform/stampante/stampante_qt.h"
 #include "print/core/controllo_stampa.h"
@@ -11,14 +14,17 @@
 #include "print/ui/immagine_pagina.h"
 #include "print/ui/scorri_pagine.h"
 #include "support/cartella_prova.h"
+#include "support/due_account.h"
 #include "support/finestra_modale.h"
 #include "support/lettore_pdf.h"
 #include "support/stampa_qt.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -212,6 +218,72 @@ TEST_F(AnteprimaTest, LavoroSenzaPagineSoloUnMessaggio) {
     MostraAnteprima(lavoro, stampante, interazione);
     for (QWidget* finestra : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<frmPreview*>(finestra), nullptr);
+}
+
+const char* const VariabilePdfAltrui = "GRAVO_ANTEPRIMA_PDF_ALTRUI";
+
+// In the child of AnteprimaAltroAccount, the process becomes nobody before the preview's test
+// makes its folder and pages.
+struct ComeNobody {
+    ComeNobody() {
+        if (qEnvironmentVariableIsSet(VariabilePdfAltrui))
+            prova::DiventaUtente(prova::UtenteNobody);
+    }
+};
+
+class AnteprimaNobody : ComeNobody, public AnteprimaTest {};
+
+// The child's part, as nobody: the print dialog proposes the PDF GRAVO_ANTEPRIMA_PDF_ALTRUI,
+// daemon's file, and its Print button is pressed. The user is told whose file it is, with no
+// question, and the dialog stays open for another name.
+TEST_F(AnteprimaNobody, PdfAltrui) {
+    const QString pdf = qEnvironmentVariable(VariabilePdfAltrui);
+    if (pdf.isEmpty())
+        GTEST_SKIP() << "solo come processo figlio di AnteprimaAltroAccount";
+    Registra(1);
+    auto finestra = Apri();
+    finestra->ProponiFile(pdf);
+    bool restaAperto = false;
+    auto dialogo = prova::QuandoModale<QPrintDialog>([&](QPrintDialog* d) {
+        QCoreApplication::processEvents();
+        auto* tasti = d->findChild<QDialogButtonBox*>();
+        if (!tasti) {
+            ADD_FAILURE() << "il dialogo non ha tasti";
+            return d->reject();
+        }
+        for (QAbstractButton* tasto : tasti->buttons())
+            if (tasti->buttonRole(tasto) == QDialogButtonBox::AcceptRole)
+                tasto->click();
+        QCoreApplication::processEvents();
+        restaAperto = d->isVisible();
+        d->reject();
+    });
+    interazione.attendiMessaggio(TestoTrattenuto(pdf, QStringLiteral("daemon")));
+    finestra->findChild<QPushButton*>(QStringLiteral("Stampa"))->click();
+    EXPECT_TRUE(restaAperto);
+    EXPECT_TRUE(finestra->isVisible()) << "nothing printed";
+}
+
+// A PDF that daemon printed beside the job in a folder where only a file's owner may replace
+// it: nobody's print into it is told so before any question, and the file stays daemon's.
+TEST(AnteprimaAltroAccount, UnPdfAltruiEDettoPrimaDellaDomanda) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono i diritti di root per agire come altri utenti";
+    CartellaProva cartella;
+    const QString comune = prova::CartellaComune(cartella.percorso(), "comune");
+    const QString pdf = comune + QStringLiteral("/Rilievo.pdf");
+    cartella.scrivi(pdf, "di daemon");
+    prova::Cedi(pdf, prova::UtenteDaemon, 0644);
+    // The child's own temporary files (its pages, its test folder) go where nobody may write,
+    // and it starts there: the folder an earlier test left this process in may be gone.
+    const QString temporanei = prova::CartellaComune(cartella.percorso(), "temporanei");
+    QProcess figlio;
+    figlio.setWorkingDirectory(temporanei);
+    prova::AvviaFiglio(figlio, "AnteprimaNobody.*",
+                       {{VariabilePdfAltrui, pdf}, {"TMPDIR", temporanei}});
+    prova::AttendiFine(figlio);
+    EXPECT_EQ(QDir(comune).entryList(QDir::Files | QDir::Hidden), QStringList{"Rilievo.pdf"});
+    EXPECT_EQ(cartella.leggi(pdf), QByteArray("di daemon"));
 }
 
 } // namespace

@@ -1,0 +1,107 @@
+// Files that only their owner may replace.
+#include "platform/file/proprietario_file.h"
+
+#include "platform/errore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#ifndef Q_OS_WIN
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+#endif
+#ifdef Q_OS_LINUX
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#endif
+
+namespace gravo {
+
+namespace {
+
+constexpr long ErroreAccessoFile = 75;
+
+#ifndef Q_OS_WIN
+
+// Whether this process may replace and remove any file whatever its folder (the administrator,
+// or a process given that right alone): the kernel's CAP_FOWNER. Where the rights cannot be
+// read, the administrator is the one who has it.
+bool SostituisceOgniFile() {
+#ifdef Q_OS_LINUX
+    __user_cap_header_struct testa{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct diritti[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &testa, diritti) != 0)
+        return ::geteuid() == 0;
+    return (diritti[CAP_FOWNER / 32].effective & (1U << (CAP_FOWNER % 32))) != 0;
+#else
+    return ::geteuid() == 0;
+#endif
+}
+
+// The account's name, or its number where the system knows no name for it (an account of
+// another machine on a shared disk).
+QString NomeUtente(uid_t utente) {
+    const long suggerita = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> spazio(suggerita > 0 ? static_cast<std::size_t>(suggerita) : 16384);
+    passwd voce{};
+    passwd* trovata = nullptr;
+    if (::getpwuid_r(utente, &voce, spazio.data(), spazio.size(), &trovata) == 0 && trovata &&
+        trovata->pw_name && *trovata->pw_name)
+        return QString::fromLocal8Bit(trovata->pw_name);
+    return QString::number(utente);
+}
+
+// Whether a file of `proprietario` in the folder `cartella` is one this process may neither
+// replace nor remove there.
+bool Trattenuto(uid_t proprietario, const QString& cartella) {
+    const uid_t io = ::geteuid();
+    if (proprietario == io)
+        return false;
+    struct stat voce {};
+    return ::stat(QFile::encodeName(cartella).constData(), &voce) == 0 &&
+           (voce.st_mode & S_ISVTX) != 0 && voce.st_uid != io && !SostituisceOgniFile();
+}
+#endif
+
+} // namespace
+
+std::optional<QString> ProprietarioCheTrattiene(const QString& percorso) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(percorso);
+    return std::nullopt;
+#else
+    // The entry itself is what a rename replaces: a link is judged by its own owner.
+    struct stat file {};
+    if (::lstat(QFile::encodeName(percorso).constData(), &file) != 0 ||
+        !Trattenuto(file.st_uid, QFileInfo(percorso).absolutePath()))
+        return std::nullopt;
+    return NomeUtente(file.st_uid);
+#endif
+}
+
+bool SecondoNomeTrattenuto(const QString& origine, const QString& cartella) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(origine);
+    Q_UNUSED(cartella);
+    return false;
+#else
+    struct stat file {};
+    return ::lstat(QFile::encodeName(origine).constData(), &file) == 0 &&
+           Trattenuto(file.st_uid, cartella);
+#endif
+}
+
+QString TestoTrattenuto(const QString& percorso, const QString& utente) {
+    return QString::fromUtf8(TestoFileDiAltroUtente)
+        .arg(QDir::toNativeSeparators(percorso), utente);
+}
+
+void VerificaSostituibile(const QString& percorso) {
+    if (const std::optional<QString> utente = ProprietarioCheTrattiene(percorso))
+        throw Errore(ErroreAccessoFile, TestoTrattenuto(percorso, *utente));
+}
+
+} // namespace gravo

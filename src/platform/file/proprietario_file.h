@@ -1,0 +1,36 @@
+// Files that only their owner may replace. In a folder with the sticky bit (a shared folder
+// such as /tmp, or a shared job folder set up that way) anybody may add files, but a file may be
+// renamed over or removed only by its owner, the folder's owner or the administrator. A file of
+// another account there stops every writer of the program at the same point (the rename that
+// puts the new file in place), after it has done its work: the writers ask here first, so that
+// the user hears why, and what to do, before anything is written or asked.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace gravo {
+
+inline constexpr auto TestoFileDiAltroUtente =
+    "Il file %1 appartiene all'utente %2, e in questa cartella solo il proprietario di un file "
+    "pu\u00F2 sostituirlo o eliminarlo: il file non \u00E8 stato scritto. Scegliere un altro "
+    "nome, o chiedere all'utente %2 di eliminare il file.";
+
+// The account name of the owner of the file at `percorso` when this process may neither
+// replace nor remove it because of its folder's sticky bit; nullopt when it may, or when no
+// file is there. A user without a name is given by number.
+std::optional<QString> ProprietarioCheTrattiene(const QString& percorso);
+
+// Whether a second name (a hard link) of the file at `origine`, made in the folder `cartella`,
+// would be held there as the file itself is: it belongs to the file's owner, so this process
+// could not remove it again.
+bool SecondoNomeTrattenuto(const QString& origine, const QString& cartella);
+
+// The error's text for the file at `percorso` held by `utente`.
+QString TestoTrattenuto(const QString& percorso, const QString& utente);
+
+// Throws Errore 75 with TestoFileDiAltroUtente when the file at `percorso` is one this process
+// may not replace (see ProprietarioCheTrattiene).
+void VerificaSostituibile(const QString& percorso);
+
+} // namespace gravo

@@ -1,0 +1,150 @@
+// The survey drawing of a job in a folder shared by two accounts where only a file's owner may
+// replace or remove it (the sticky bit): the owner exports it, a colleague's export of the same
+// job is refused naming the drawing and its owner and leaves nothing of the colleague's behind,
+// and the owner's exports go on; a backup the colleague's account holds is passed over.
+//
+// The accounts are child processes under "daemon" (the job's owner) and "nobody" (the
+// colleague); skipped where the tests do not run as root.
+#include "app/core/parametri_programma.h"
+#include "app/core/stato_programma.h"
+#include "app/ui/processo_figlio.h"
+#include "dxf/core/esporta_rilievo.h"
+#include "platform/errore.h"
+#include "platform/interazione/interazione_scritta.h"
+#include "support/cartella_prova.h"
+#include "support/due_account.h"
+#include "support/stampa_qt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace gravo {
+namespace {
+
+using prova::CartellaProva;
+namespace T = testi_esporta_dxf;
+
+const char* const VariabileScena = "GRAVO_ESPORTA_ALTRUI_SCENA";
+const char* const VariabileCartella = "GRAVO_ESPORTA_ALTRUI_CARTELLA";
+const char* const VariabileUtente = "GRAVO_ESPORTA_ALTRUI_UTENTE";
+
+// The result listing drawn with its index, as the survey export's window asks it.
+ParametriEsportazione Parametri() {
+    ParametriEsportazione p;
+    p.raggio = 0;
+    p.treDimensioni = true;
+    p.etichetta = EtichettaPunto::CodiceEDescrizione;
+    return p;
+}
+
+// The child's part: Grafica > Esporta Rilievo in DXF of the job LAVORO in the folder
+// GRAVO_ESPORTA_ALTRUI_CARTELLA, under the account GRAVO_ESPORTA_ALTRUI_UTENTE. "esporta": the
+// drawing is made; "rifiutata": the export fails, naming the drawing and daemon, its owner.
+TEST(EsportaAltruiFiglio, Scena) {
+    const QString scena = qEnvironmentVariable(VariabileScena);
+    if (scena.isEmpty())
+        GTEST_SKIP() << "solo come processo figlio dei test EsportaAltroAccount";
+    prova::DiventaUtente(static_cast<uid_t>(qEnvironmentVariableIntValue(VariabileUtente)));
+    const QDir cartella(qEnvironmentVariable(VariabileCartella));
+    StatoProgramma stato;
+    InizializzaStato(stato);
+    stato.PercorsoLavoro = cartella.filePath("LAVORO.mdb");
+    stato.CartellaLavoro = cartella.path();
+    stato.NomeLavoro = QStringLiteral("LAVORO");
+    stato.ModoCalcolo = QStringLiteral("I");
+    const QString disegno = cartella.filePath("LAVORO.dxf");
+    InterazioneScritta ui;
+    if (scena == "esporta") {
+        ui.attendiMessaggio(QString::fromUtf8(T::Creato) + QDir::toNativeSeparators(disegno) +
+                            u'\n' + QString::fromUtf8(T::DaPoligonale));
+        EsportaRilievoDXF(stato, Parametri(), ui);
+    } else if (scena == "rifiutata") {
+        try {
+            EsportaRilievoDXF(stato, Parametri(), ui);
+            ADD_FAILURE() << "esportazione riuscita";
+        } catch (const Errore& e) {
+            EXPECT_TRUE(e.descrizione().startsWith(QStringLiteral("Il file ") +
+                                                   QDir::toNativeSeparators(disegno) +
+                                                   QStringLiteral(" appartiene all'utente daemon")))
+                << e.descrizione().toStdString();
+        }
+    }
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+}
+
+class EsportaAltroAccount : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!prova::Amministratore())
+            GTEST_SKIP() << "servono i diritti di root per agire come altri utenti";
+        comune = prova::CartellaComune(cartella.percorso(), "comune");
+        ASSERT_TRUE(QFile::copy(prova::fixture("compute/poligonale.out"), file(".out")));
+    }
+    void esporta(const char* scena, uid_t utente) {
+        QProcess figlio;
+        // The child starts in a folder of its own account's reach.
+        figlio.setWorkingDirectory(comune);
+        prova::AvviaFiglio(figlio, "EsportaAltruiFiglio.*",
+                           {{VariabileScena, QString::fromLatin1(scena)},
+                            {VariabileCartella, comune},
+                            {VariabileUtente, QString::number(utente)}});
+        prova::AttendiFine(figlio);
+    }
+    QString file(const char* estensione) const {
+        return comune + QStringLiteral("/LAVORO") + QString::fromLatin1(estensione);
+    }
+    QByteArray leggi(const char* estensione) const { return cartella.leggi(file(estensione)); }
+    // The files of the folder, each with its owner.
+    QStringList fileConProprietario() const {
+        QStringList elenco;
+        for (const QString& nome : QDir(comune).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            elenco << nome + u' ' + QString::number(prova::Proprietario(comune + u'/' + nome));
+        return elenco;
+    }
+
+    CartellaProva cartella;
+    QString comune;
+};
+
+// daemon exports; nobody's export of the same job fails and leaves the folder as it was;
+// daemon's next export replaces the drawing, keeping the first as its backup.
+TEST_F(EsportaAltroAccount, LEsportazioneDelProprietarioDopoQuellaFallitaDiUnCollega) {
+    esporta("esporta", prova::UtenteDaemon);
+    const QStringList dopoLaPrima{"LAVORO.dxf 1", "LAVORO.ord 1", "LAVORO.out 0"};
+    ASSERT_EQ(fileConProprietario(), dopoLaPrima);
+    const QByteArray primo = leggi(".dxf");
+    const QByteArray indice = leggi(".ord");
+
+    esporta("rifiutata", prova::UtenteNobody);
+    EXPECT_EQ(fileConProprietario(), dopoLaPrima);
+    EXPECT_EQ(leggi(".dxf"), primo);
+    EXPECT_EQ(leggi(".ord"), indice);
+
+    esporta("esporta", prova::UtenteDaemon);
+    EXPECT_EQ(fileConProprietario(),
+              (QStringList{"LAVORO.dxf 1", "LAVORO.dxf.bak 1", "LAVORO.ord 1", "LAVORO.out 0"}));
+    EXPECT_EQ(leggi(".dxf.bak"), primo);
+}
+
+// A backup of the drawing that nobody's account holds (as an earlier version left it after a
+// failed export): daemon's exports keep the old drawing in the next backup, leaving it alone.
+TEST_F(EsportaAltroAccount, UnaRiservaDiUnCollegaNonFermaLeEsportazioni) {
+    esporta("esporta", prova::UtenteDaemon);
+    const QByteArray primo = leggi(".dxf");
+    // A drawing of the program, by its mark: a backup that daemon's own would be taken over.
+    const QByteArray suo = "999\r\nGravo\r\ndi nobody\r\n";
+    cartella.scrivi(file(".dxf.bak"), suo);
+    prova::Cedi(file(".dxf.bak"), prova::UtenteNobody, 0644);
+
+    esporta("esporta", prova::UtenteDaemon);
+    EXPECT_EQ(fileConProprietario(),
+              (QStringList{"LAVORO.dxf 1", "LAVORO.dxf.bak 65534", "LAVORO.dxf.bak2 1",
+                           "LAVORO.ord 1", "LAVORO.out 0"}));
+    EXPECT_EQ(leggi(".dxf.bak"), suo);
+    EXPECT_EQ(leggi(".dxf.bak2"), primo);
+}
+
+} // namespace
+} // namespace gravo

@@ -12,7 +12,7 @@
 #include "platform/db/giornali_lavoro.h"
 #include "platform/errore.h"
 #include "platform/file/blocco_file.h"
-#include "platform/file/rimozione_file.h"
+#include "platform/file/proprietario_file.h"
 #include "platform/interazione/interazione.h"
 
 #include <QDir>
@@ -247,7 +247,10 @@ void ManutenzioneLavoro::DuplicaLavoro() {
                      QStringLiteral("Il lavoro non può essere copiato su se stesso: ") +
                          destinazione);
     const QStringList esistenti = FileDelLavoro(destinazione);
-    if (!esistenti.isEmpty() && InUsoAltrove(destinazione, AzioneSostituito))
+    // Said before the question: every file of the job replaced must go, or be replaced.
+    if (!esistenti.isEmpty() && (InUsoAltrove(destinazione, AzioneSostituito) ||
+                                 FileDiIntralcio(destinazione, AzioneSostituito,
+                                                 esistenti + GiornaliDatabase(destinazione))))
         return;
     if (!esistenti.isEmpty() && !interazione_.domanda(DomandaSostituzione(destinazione, esistenti)))
         return;

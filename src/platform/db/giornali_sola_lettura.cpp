@@ -2,7 +2,7 @@
 
 #include "platform/db/giornali_lavoro.h"
 #include "platform/file/posa_file.h"
-#include "platform/file/rimozione_file.h"
+#include "platform/file/proprietario_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -41,9 +41,15 @@ bool SostituisceOgniFile() {
 #endif
 }
 
-// The account's name, or its number where the system knows no name for it (an account of
-// another machine on a shared disk).
-QString NomeUtente(uid_t utente) {
+#endif
+
+} // namespace
+
+// An account of another machine on a shared disk has no name here.
+QString NomeAccount(unsigned utente) {
+#ifdef Q_OS_WIN
+    return QString::number(utente);
+#else
     const long suggerita = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> spazio(suggerita > 0 ? static_cast<std::size_t>(suggerita) : 16384);
     passwd voce{};
@@ -52,7 +58,12 @@ QString NomeUtente(uid_t utente) {
         trovata->pw_name && *trovata->pw_name)
         return QString::fromLocal8Bit(trovata->pw_name);
     return QString::number(utente);
+#endif
 }
+
+namespace {
+
+#ifndef Q_OS_WIN
 
 // Whether a file of `proprietario` in the folder `cartella` is one this process may neither
 // replace nor remove there.
@@ -78,8 +89,38 @@ std::optional<QString> ProprietarioCheTrattiene(const QString& percorso) {
     if (::lstat(QFile::encodeName(percorso).constData(), &file) != 0 ||
         !Trattenuto(file.st_uid, QFileInfo(percorso).absolutePath()))
         return std::nullopt;
-    return NomeUtente(file.st_uid);
+    return NomeAccount(file.st_uid);
 #endif
+}
+
+QString ProprietarioFile(const QString& file) {
+#ifdef Q_OS_WIN
+    return QFileInfo(file).owner();
+#else
+    struct stat info {};
+    if (::lstat(QFile::encodeName(file).constData(), &info) != 0)
+        return QString();
+    return NomeAccount(info.st_uid);
+#endif
+}
+
+std::optional<FileNonRimovibile> OstacoloRimozione(const QString& file) {
+    if (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink())
+        return std::nullopt;
+    const QString cartella = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
+#ifndef Q_OS_WIN
+    if (::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK | X_OK) != 0)
+        return FileNonRimovibile{ProprietarioFile(file),
+                                 QStringLiteral("la cartella \"%1\" non consente a questo utente "
+                                                "di eliminarvi file")
+                                     .arg(cartella)};
+#endif
+    if (const std::optional<QString> proprietario = ProprietarioCheTrattiene(file))
+        return FileNonRimovibile{*proprietario,
+                                 QStringLiteral("nella cartella \"%1\" solo il proprietario di un "
+                                                "file può eliminarlo o sostituirlo")
+                                     .arg(cartella)};
+    return std::nullopt;
 }
 
 bool SecondoNomeTrattenuto(const QString& origine, const QString& cartella) {

@@ -26,6 +26,21 @@ std::optional<QString> ProprietarioCheTrattiene(const QString& percorso);
 // could not remove it again.
 bool SecondoNomeTrattenuto(const QString& origine, const QString& cartella);
 
+// The name of an account; its number where the system knows no name for it.
+QString NomeAccount(unsigned utente);
+// The account name of a file's owner; empty where there is no file.
+QString ProprietarioFile(const QString& file);
+
+// Why this account may not remove a file from its folder, asked before a command that must
+// remove several files removes any: a folder it may not write, or a file that only its owner
+// may remove there (see ProprietarioCheTrattiene).
+struct FileNonRimovibile {
+    QString proprietario; // the file's owner, by account name
+    QString motivo;       // why, to follow a sentence
+};
+// Nothing when the file may be removed here (or does not exist).
+std::optional<FileNonRimovibile> OstacoloRimozione(const QString& file);
+
 // The error's text for the file at `percorso` held by `utente`.
 QString TestoTrattenuto(const QString& percorso, const QString& utente);
 

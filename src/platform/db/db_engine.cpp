@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <QUrl>
 #include <filesystem>
 #include <sqlite3.h>
 #include <system_error>
@@ -102,12 +101,11 @@ std::filesystem::path Percorso(const QString& percorso) {
     return std::filesystem::path(percorso.toStdU16String());
 }
 
-// What shows that a database kept in the WAL journal has been written: its log, which a writer
-// makes before it writes anything and which stays beside the file for as long as it may write
-// it, or else a change of the file itself (another file put in its place, or pages folded into
-// it by a writer that has since closed).
+// What shows that a database kept in the WAL journal has been written: its log, where every
+// transaction goes first, or a change of the file itself (another file put in its place, or
+// the log's pages folded into it, which alone empties the log to nothing again).
 struct Impronta {
-    bool giornale = false;
+    qint64 giornale = -1; // the log's size; -1, none
     qint64 dimensione = -1;
 #ifndef Q_OS_WIN
     dev_t disco = 0;
@@ -134,7 +132,8 @@ struct Impronta {
 
 Impronta ImprontaDi(const QString& percorso) {
     Impronta impronta;
-    impronta.giornale = QFileInfo::exists(percorso + QStringLiteral("-wal"));
+    const QFileInfo giornale(percorso + QStringLiteral("-wal"));
+    impronta.giornale = giornale.exists() ? giornale.size() : -1;
 #ifndef Q_OS_WIN
     struct stat info {};
     if (::stat(QFile::encodeName(percorso).constData(), &info) == 0) {
@@ -152,21 +151,14 @@ Impronta ImprontaDi(const QString& percorso) {
     return impronta;
 }
 
-// The file read as it lies, with no lock and no log: for a database that nobody writes.
-sqlite3* ApriComeGiace(const QString& percorso) {
-    const QByteArray uri =
-        QUrl::fromLocalFile(QFileInfo(percorso).absoluteFilePath()).toEncoded(QUrl::FullyEncoded) +
-        "?immutable=1";
-    sqlite3* db = nullptr;
-    const int rc =
-        sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString testo =
-            QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-        sqlite3_close_v2(db);
-        throw ErroreDb(ErroreDb::FileNonApribile, percorso, testo);
-    }
-    return db;
+// The new database, whole, takes its name.
+void RinominaAlPosto(FileTemporaneo& copia, const QString& destinazione) {
+    std::error_code errore;
+    std::filesystem::rename(Percorso(copia.percorso()), Percorso(destinazione), errore);
+    if (errore)
+        throw ErroreDb(ErroreDb::FileNonApribile, destinazione,
+                       QString::fromLocal8Bit(errore.message().c_str()));
+    copia.tieni();
 }
 
 // Copies every page of `origine` into the new database `copia`, in one read transaction of the
@@ -282,23 +274,18 @@ void CopyDatabase(const QString& origine, const QString& destinazione) {
     if (QFileInfo::exists(destinazione))
         throw ErroreDb(ErroreDb::DatabaseEsistente, destinazione);
     FileTemporaneo copia(destinazione);
-    // A copy made while a writer appeared beside a file read as it lies is made again, then
-    // through the log that the writer keeps.
+    // A file copied as it lies while a writer wrote beside it is copied again, then through the
+    // log that the writer keeps.
     constexpr int Tentativi = 3;
     for (int tentativo = 1;; ++tentativo) {
         RimuoviDatabase(copia.percorso()); // the copy is created under the free name
         const Impronta prima = ImprontaDi(origine);
-        const bool comeGiace = !prima.giornale && InGiornaleWal(origine);
+        // No log, or one that holds no transaction: the file alone is the database, copied
+        // byte for byte. A writer's next transaction makes the log longer.
+        const bool comeGiace = !GiornaleConDati(origine) && InGiornaleWal(origine);
         NominaDestinazione(destinazione, [&] {
             if (comeGiace) {
-                sqlite3* db = ApriComeGiace(origine);
-                try {
-                    CopiaPagine(db, copia.percorso());
-                } catch (...) {
-                    sqlite3_close_v2(db);
-                    throw;
-                }
-                sqlite3_close_v2(db);
+                CopiaFileControllata(origine, copia.percorso());
             } else {
                 // Through the engine and the log beside the file; a file in another journal
                 // is read as it is kept.
@@ -312,12 +299,7 @@ void CopyDatabase(const QString& origine, const QString& destinazione) {
         if (tentativo == Tentativi)
             throw ErroreDb(ErroreDb::FileInUso, QDir::toNativeSeparators(origine));
     }
-    std::error_code errore;
-    std::filesystem::rename(Percorso(copia.percorso()), Percorso(destinazione), errore);
-    if (errore)
-        throw ErroreDb(ErroreDb::FileNonApribile, destinazione,
-                       QString::fromLocal8Bit(errore.message().c_str()));
-    copia.tieni();
+    RinominaAlPosto(copia, destinazione);
 }
 
 std::vector<RighePerse> RepairDatabase(const QString& origine, const QString& destinazione) {
@@ -347,12 +329,7 @@ std::vector<RighePerse> RepairDatabase(const QString& origine, const QString& de
         });
     }
     VerificaIntegrita(copia.percorso());
-    std::error_code errore;
-    std::filesystem::rename(Percorso(copia.percorso()), Percorso(destinazione), errore);
-    if (errore)
-        throw ErroreDb(ErroreDb::FileNonApribile, destinazione,
-                       QString::fromLocal8Bit(errore.message().c_str()));
-    copia.tieni();
+    RinominaAlPosto(copia, destinazione);
     return perse;
 }
 

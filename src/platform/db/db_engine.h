@@ -17,8 +17,9 @@
 // - CopyDatabase writes a copy of `origine` as the new file `destinazione` (which must not
 //   exist, 3204): page for page as a reader of it sees it, every transaction committed before
 //   the copy began included, whether it is still in the log beside the file or not, whoever
-//   writes it meanwhile. `origine` is only read, by an account that may only read it too, also
-//   in a folder where it may make no file.
+//   writes it meanwhile: the file byte for byte when its log holds nothing, checked unchanged
+//   afterwards (or copied again), otherwise the pages through the engine. `origine` is only
+//   read, by an account that may only read it too, also in a folder where it may make no file.
 // - VerifyDatabase fails as OpenDatabase does for a file that is no database of the engine's,
 //   without opening it.
 // All four write to a temporary name beside the target and rename it into place only on

@@ -76,7 +76,7 @@ QString TestoCartellaSenzaGiornali(const QString& lavoro, const QString& giornal
                           "la cartella \"%3\" non consente a questo utente di crearlo (%4). "
                           "Chiedere al proprietario del lavoro di aprirlo o di concedere la "
                           "scrittura nella cartella, oppure copiare il lavoro in una cartella "
-                          "propria con File > Duplica.")
+                          "propria con File > Salva come ... (Duplica Lavoro).")
         .arg(Nativo(lavoro), Nativo(giornale), Nativo(cartella), motivo);
 }
 
@@ -88,7 +88,7 @@ QString TestoGiornaliEsclusiAlProprietario(const QString& lavoro, const QString&
                           "potrebbe scriverlo né quindi salvare il suo lavoro (non fanno parte di "
                           "un gruppo comune e la cartella non è aperta a tutti). Aprirlo mentre "
                           "il proprietario lo tiene aperto, oppure copiarlo in una cartella "
-                          "propria con File > Duplica.")
+                          "propria con File > Salva come ... (Duplica Lavoro).")
         .arg(Nativo(lavoro), Nativo(giornale), proprietario);
 }
 

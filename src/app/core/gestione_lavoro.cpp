@@ -304,12 +304,13 @@ void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso
     if (stato_.PresaLavoro.AltriUtenti())
         interazione_.messaggio(TestoLavoroApertoAltrove(percorso));
     // Said at each opening, before any command can fail for it.
-    if (stato_.DbLavoro->SolaLettura()) {
-        const std::optional<db::GiornaleAltrui> giornale = db::GiornaleNonScrivibile(percorso);
+    // A log file of another account's that this one may not write makes the engine refuse every
+    // write, although the job itself is writable and the engine does not count it read-only.
+    if (const std::optional<db::GiornaleAltrui> giornale = db::GiornaleNonScrivibile(percorso))
         interazione_.messaggio(
-            giornale ? TestoGiornaleAltrui(percorso, giornale->file, giornale->proprietario)
-                     : TestoLavoroSolaLettura(percorso));
-    }
+            TestoGiornaleAltrui(percorso, giornale->file, giornale->proprietario));
+    else if (stato_.DbLavoro->SolaLettura())
+        interazione_.messaggio(TestoLavoroSolaLettura(percorso));
     SegnalaSenzaGuardia(stato_.PresaLavoro, percorso);
     stato_.CartellaLavoro = QDir::toNativeSeparators(QFileInfo(percorso).absolutePath());
     if (controllaFormato) {

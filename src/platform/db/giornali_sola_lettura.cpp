@@ -102,8 +102,8 @@ std::optional<GiornaleAltrui> GiornaleNonScrivibile(const QString&) {
     return std::nullopt;
 }
 
-ErroreDb RifiutoSolaLettura(const QString& percorso) {
-    return ErroreDb(ErroreDb::SolaLettura, percorso);
+ErroreDb RifiutoSolaLettura(const QString& percorso, const QString& testoSqlite) {
+    return ErroreDb(ErroreDb::SolaLettura, percorso, testoSqlite);
 }
 
 #else
@@ -220,10 +220,10 @@ std::optional<GiornaleAltrui> GiornaleNonScrivibile(const QString& percorso) {
     return std::nullopt;
 }
 
-ErroreDb RifiutoSolaLettura(const QString& percorso) {
+ErroreDb RifiutoSolaLettura(const QString& percorso, const QString& testoSqlite) {
     const std::optional<GiornaleAltrui> giornale = GiornaleNonScrivibile(percorso);
     if (!giornale)
-        return ErroreDb(ErroreDb::SolaLettura, percorso);
+        return ErroreDb(ErroreDb::SolaLettura, percorso, testoSqlite);
     return ErroreDb::RifiutoDescritto(
         ErroreDb::SolaLettura,
         QStringLiteral("Impossibile aggiornare il database '%1': il file \"%2\" accanto ad esso è "

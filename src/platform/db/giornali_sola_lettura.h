@@ -96,6 +96,6 @@ std::optional<GiornaleAltrui> GiornaleNonScrivibile(const QString& percorso);
 
 // The refusal of a write to `percorso`, which the engine opened for reading only: said of the
 // log file that is to blame where one is, otherwise of the job (3027, naming it).
-ErroreDb RifiutoSolaLettura(const QString& percorso);
+ErroreDb RifiutoSolaLettura(const QString& percorso, const QString& testoSqlite = {});
 
 } // namespace gravo::db

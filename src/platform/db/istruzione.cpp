@@ -79,7 +79,7 @@ void LanciaErroreSqlite(sqlite3* db, int codice, const QString& argomento) {
     // A table locked by this very connection (SQLITE_LOCKED) is no such refusal.
     const int primario = esteso & 0xff;
     if (argomento.isEmpty() && primario == SQLITE_READONLY)
-        throw RifiutoSolaLettura(FileDatabase(db));
+        throw RifiutoSolaLettura(FileDatabase(db), testo);
     if (argomento.isEmpty() && primario == SQLITE_BUSY)
         throw ErroreDb(NumeroPerCodice(esteso), FileDatabase(db), testo);
     throw ErroreDb(NumeroPerCodice(esteso), argomento, testo);

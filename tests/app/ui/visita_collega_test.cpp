@@ -17,6 +17,7 @@
 #include "app/core/file_lavoro.h"
 #include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
+#include "app/core/mostra_errore.h"
 #include "platform/db/giornali_sola_lettura.h"
 #include "processo_figlio.h"
 #include "programma_prova.h"
@@ -160,6 +161,23 @@ TEST_F(VisitaFiglio, Scena) {
         apri(percorso);
         importa();
         EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(), RigheDopoImportazione);
+    } else if (scena == "proprietario escluso") {
+        // A log file an earlier version left, of the colleague's, that the owner may not write.
+        const QString wal = percorso + "-wal";
+        ui->attendiFile(percorso);
+        ui->attendiMessaggio(TestoGiornaleAltrui(percorso, wal, "nobody"));
+        scegli(Menu::File, 1);
+        ASSERT_EQ(stato().PercorsoLavoro, percorso);
+        ui->attendiFile(Fixture());
+        ui->attendiDomanda(DomandaRegistratore(Fixture(), percorso), true);
+        ui->attendiMessaggio(TestoErrore(
+            db::ErroreDb::SolaLettura,
+            "Impossibile aggiornare il database '" + percorso + "': il file \"" + wal +
+                "\" accanto ad esso è dell'utente \"nobody\", e questo utente non può scriverlo. "
+                "Chiedere a quell'utente di chiudere il lavoro e di eliminare il file, oppure di "
+                "concederne la scrittura.\r\n" +
+                QString::fromUtf8(TestoNienteImportato)));
+        LeggiRegistratore(stato(), *ui, CodiceLeica);
     } else if (scena == "importa e attendi") {
         apri(percorso);
         importa();
@@ -438,6 +456,26 @@ TEST_F(VisitaCollegaTest, LEliminazioneAccantoAlGiornaleDiUnCollegaInterrottoNon
     prova::AttendiFine(proprietario);
     EXPECT_EQ(prova::Sqlite3(percorso, QStringLiteral("SELECT count(*) FROM Punti_battuti;")),
               QStringLiteral("%1\n").arg(RigheDopoImportazione));
+}
+
+// Log files that an earlier version left beside the owner's job under the colleague's account,
+// which the owner may not write: the engine opens the job for reading only. The owner is told
+// so at its opening, naming that file and its owner, and its import is refused naming them too,
+// not the job it may write.
+TEST_F(VisitaCollegaTest, UnGiornaleAltruiNonScrivibileSiNominaColSuoProprietario) {
+    if (!Root())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    const QString percorso = lavoroIn("condivisa", 0, 0, 0777, Proprietario, GruppoProprietario);
+    for (const char* suffisso : {"-wal", "-shm"}) {
+        const QByteArray file = QFile::encodeName(percorso + suffisso);
+        cartella.scrivi(QStringLiteral("condivisa/rilievo.MDB") + suffisso, QByteArray(1, 0));
+        ASSERT_EQ(::chown(file.constData(), Collega, GruppoCollega), 0);
+        ASSERT_EQ(::chmod(file.constData(), 0644), 0);
+    }
+    QProcess proprietario;
+    avvia(proprietario, "proprietario escluso", percorso, UtenteProprietario, RigheLavoro);
+    prova::AttendiFine(proprietario);
+    EXPECT_EQ(prova::LetturePunti(percorso).size(), RigheLavoro);
 }
 
 // A colleague that may only read the owner's job, in a folder both may write: its compaction

@@ -10,6 +10,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <grp.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -24,14 +26,19 @@ inline bool Amministratore() {
     return ::geteuid() == 0;
 }
 
-// This process becomes `utente`, in the group of the same number, for good; umask 022, as the
-// accounts of the shared folders have.
-inline void DiventaUtente(uid_t utente) {
-    ASSERT_EQ(::setgroups(0, nullptr), 0);
-    ASSERT_EQ(::setgid(static_cast<gid_t>(utente)), 0);
+// This process becomes `utente` in the group `gruppo`, with `altriGruppi` beside it, for good;
+// umask 022, as the accounts of the shared folders have.
+inline void DiventaUtente(uid_t utente, gid_t gruppo, const std::vector<gid_t>& altriGruppi) {
+    ASSERT_EQ(::setgroups(altriGruppi.size(), altriGruppi.data()), 0);
+    ASSERT_EQ(::setgid(gruppo), 0);
     ASSERT_EQ(::setuid(utente), 0);
     ::umask(022);
     ::prctl(PR_SET_DUMPABLE, 1); // the sanitizers' leak check looks at the process
+}
+
+// The same in the group of the same number as the account, and no other.
+inline void DiventaUtente(uid_t utente) {
+    DiventaUtente(utente, static_cast<gid_t>(utente), {});
 }
 
 // The file (or link) at `percorso` handed to `utente`, with `modo`.

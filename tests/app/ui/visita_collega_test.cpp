@@ -21,6 +21,7 @@
 #include "platform/db/giornali_sola_lettura.h"
 #include "processo_figlio.h"
 #include "programma_prova.h"
+#include "support/due_account.h"
 #include "support/file_protetti.h"
 #include "support/strumento_sqlite3.h"
 #include "transfer/core/leggi_registratore.h"
@@ -29,8 +30,6 @@
 #include <QProcess>
 #include <QThread>
 #include <cerrno>
-#include <grp.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -90,11 +89,8 @@ protected:
                                QDirIterator::Subdirectories);
              voce.hasNext();)
             ASSERT_EQ(::chown(QFile::encodeName(voce.next()).constData(), uid, gid), 0);
-        ASSERT_EQ(::setgroups(altri.size(), altri.data()), 0);
-        ASSERT_EQ(::setgid(gid), 0);
-        ASSERT_EQ(::setuid(uid), 0);
-        ::umask(022);
-        ::prctl(PR_SET_DUMPABLE, 1); // the sanitizers' leak check looks at the process
+        prova::DiventaUtente(uid, gid, altri);
+        ASSERT_FALSE(HasFatalFailure());
         if (qEnvironmentVariableIsSet(VariabileKernel))
             prova::EmulaFileProtetti();
         ProgrammaProva::SetUp();

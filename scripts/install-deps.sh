@@ -13,7 +13,7 @@ PACKAGES=(
   # run
   qt6-qpa-plugins qt6-image-formats-plugins fonts-liberation2 qt6-translations-l10n
   # test tools: independent readers of our outputs and a display for manual runs
-  sqlite3 poppler-utils python3-ezdxf shapelib gdal-bin proj-bin imagemagick xvfb xdotool xauth
+  sqlite3 poppler-utils python3-ezdxf shapelib gdal-bin proj-bin imagemagick xvfb xdotool xauth strace
   # independent computations to compare ours with: scipy's Delaunay for the terrain's volumes,
   # ezdxf's rendering of a drawing for the maps in trials
   python3-scipy python3-matplotlib

@@ -66,8 +66,13 @@ template <class Punti> void ImpostaEstensione(GlobaliDxf& globali, const Punti& 
 // A whole survey drawing: header and tables, the entities of `entita`, the frame, the end.
 // Nothing is put in place here: the caller confirms the drawing once everything is written.
 void ScriviDisegno(ScritturaTesto& canale, const StatoProgramma& stato,
-                   const std::function<void(ScritturaTesto&)>& entita) {
+                   const std::function<void(ScritturaTesto&)>& entita,
+                   const QString& improntaIndice = {}) {
     ScriviFirmaDXF(canale);
+    // The index made with the drawing is named in it: an export cut short between the two
+    // files leaves a pair that the index's reader knows apart.
+    if (!improntaIndice.isEmpty())
+        ScriviCoppiaDXF(QStringLiteral("999"), U(TestoImprontaIndice) + improntaIndice, canale);
     ScriviIntestazioneDXF(DxfDi(stato), canale);
     ScriviTabellaTipiLinea(canale);
     ScriviTabellaLayer(canale);
@@ -286,17 +291,22 @@ void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& param
     }
     ImpostaEstensione(DxfDi(stato), punti);
     const QString disegno = PercorsoDisegno(stato);
-    ScritturaTesto canale(disegno);
-    ScriviDisegno(canale, stato, [&](ScritturaTesto& c) {
-        for (const PuntoRilievo& punto : punti)
-            ScriviPuntoRilievo(c, parametri, punto);
-    });
     const std::vector<PuntoOrd> record = RecordIndice(punti);
+    const QByteArray byteIndice = CodificaIndice(record);
+    ScritturaTesto canale(disegno);
+    ScriviDisegno(
+        canale, stato,
+        [&](ScritturaTesto& c) {
+            for (const PuntoRilievo& punto : punti)
+                ScriviPuntoRilievo(c, parametri, punto);
+        },
+        ImprontaIndice(byteIndice));
     ScritturaFile indice(percorsoIndice);
-    indice.scrivi(CodificaIndice(record));
+    indice.scrivi(byteIndice);
     indice.completa();
-    // The drawing and its index agree or both stay as they were: an index that cannot be put
-    // in place takes the old drawing back.
+    // The drawing and its index are put in place together: an index that cannot be put in
+    // place takes the old drawing and its backup back; a kill between the two renames leaves
+    // a drawing that names another index, which the index's reader refuses.
     SostituisciDisegno(canale, disegno, [&] { indice.conferma(); });
     Concluso(interazione, disegno,
              ListatoNonOrientato(righe) ? T::DaNonOrientata : T::DaPoligonale);

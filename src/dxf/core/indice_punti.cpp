@@ -1,9 +1,12 @@
 #include "dxf/core/indice_punti.h"
 
+#include "app/core/file_lavoro.h"
 #include "platform/errore.h"
 #include "platform/testo/codifica_1252.h"
 #include "platform/testo/file_testo.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 #include <cmath>
@@ -22,6 +25,30 @@ void AggiungiIntero(QByteArray& byte, std::int32_t valore) {
     char dati[4];
     qToLittleEndian(valore, dati);
     byte.append(dati, 4);
+}
+
+// The fingerprint that the drawing beside the index names, when it names one.
+std::optional<QString> ImprontaNelDisegno(const QString& disegno) {
+    QFile file(disegno);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray righe[4];
+    for (QByteArray& riga : righe)
+        riga = file.readLine(128).trimmed();
+    const QByteArray testo = TestoImprontaIndice;
+    if (righe[0] != "999" || righe[1] != "Gravo" || righe[2] != "999" ||
+        !righe[3].startsWith(testo))
+        return std::nullopt;
+    return QString::fromLatin1(righe[3].mid(testo.size()));
+}
+
+void VerificaDisegnoDellIndice(const QString& percorso, const std::optional<QByteArray>& byte) {
+    const QString disegno = FileCompagno(percorso, QStringLiteral(".dxf"));
+    const std::optional<QString> impronta = ImprontaNelDisegno(disegno);
+    if (impronta && (!byte || *impronta != ImprontaIndice(*byte)))
+        throw Errore(ErroreIndiceEstraneo, QString::fromUtf8(TestoIndiceEstraneo)
+                                               .arg(QDir::toNativeSeparators(percorso),
+                                                    QDir::toNativeSeparators(disegno)));
 }
 
 } // namespace
@@ -46,15 +73,22 @@ QByteArray CodificaIndice(const std::vector<PuntoOrd>& punti) {
     return byte;
 }
 
+QString ImprontaIndice(QByteArrayView indice) {
+    return QString::fromLatin1(QCryptographicHash::hash(indice, QCryptographicHash::Sha1).toHex());
+}
+
 std::vector<PuntoOrd> LeggiIndice(const QString& percorso) {
     QFile file(percorso);
-    if (!file.exists())
+    if (!file.exists()) {
+        VerificaDisegnoDellIndice(percorso, std::nullopt);
         return {};
+    }
     if (!file.open(QIODevice::ReadOnly))
         throw Errore(75, QString::fromUtf8(TestoAccessoFile) + percorso);
     const QByteArray byte = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Errore(75, QString::fromUtf8(TestoAccessoFile) + percorso);
+    VerificaDisegnoDellIndice(percorso, byte);
     std::vector<PuntoOrd> punti;
     for (qsizetype i = 0; i + LunghezzaRecordOrd <= byte.size(); i += LunghezzaRecordOrd) {
         const char* record = byte.constData() + i;

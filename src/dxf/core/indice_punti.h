@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -17,6 +18,14 @@ namespace gravo {
 
 inline constexpr int LunghezzaNomeOrd = 8;
 inline constexpr int LunghezzaRecordOrd = 16;
+
+// The drawing made with an index names it by a comment after the program's mark: this text,
+// then the index's fingerprint. Its reader so knows an index that is not the drawing's.
+inline constexpr auto TestoImprontaIndice = "Indice punti ";
+inline constexpr long ErroreIndiceEstraneo = 32004;
+inline constexpr auto TestoIndiceEstraneo =
+    "L'indice dei punti %1 non \u00E8 quello del disegno %2: l'esportazione che li ha scritti "
+    "\u00E8 stata interrotta. Ripetere l'esportazione del rilievo.";
 
 struct PuntoOrd {
     QString nome;
@@ -31,9 +40,15 @@ std::optional<std::int32_t> Centimetri(double metri);
 // The records one after the other.
 QByteArray CodificaIndice(const std::vector<PuntoOrd>& punti);
 
+// The fingerprint of an index's bytes that its drawing carries.
+QString ImprontaIndice(QByteArrayView indice);
+
 // The records of the index at `percorso`, in file order; a trailing part shorter than a
 // record is left out. A missing index has no record (it is only read, never created). Throws
-// Errore 75 when it exists and cannot be read.
+// Errore 75 when it exists and cannot be read, and ErroreIndiceEstraneo when the drawing beside
+// it (same name, ".dxf") names another index, or names one where there is none: an export cut
+// short between the two files. A drawing that names none (the user's, a CAD program's) is not
+// checked.
 std::vector<PuntoOrd> LeggiIndice(const QString& percorso);
 
 // Names that differ but give the same 8 characters in the index, each group joined by " / "

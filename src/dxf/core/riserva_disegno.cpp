@@ -27,18 +27,6 @@ QString NomeRiserva(const QString& percorso, int numero) {
     return percorso + QStringLiteral(".bak") + (numero > 1 ? QString::number(numero) : QString());
 }
 
-// The old drawing put back from its backup, whole or not at all.
-bool Ripristina(const QString& riserva, const QString& percorso) {
-    if (riserva.isEmpty())
-        return QFile::remove(percorso) || !QFileInfo::exists(percorso);
-    try {
-        CopiaFileControllata(riserva, percorso);
-        return true;
-    } catch (const Errore&) {
-        return false;
-    }
-}
-
 } // namespace
 
 void ScriviFirmaDXF(ScritturaTesto& canale) {
@@ -63,27 +51,15 @@ QString PercorsoRiserva(const QString& percorso) {
 
 QString SostituisciDisegno(ScritturaTesto& canale, const QString& percorso,
                            const std::function<void()>& dopo) {
-    QString riserva;
-    if (QFileInfo::exists(percorso)) {
-        // The new drawing is completed first and the copy made beside the old backup: the old
-        // drawing stays in place until both are whole.
-        riserva = PercorsoRiserva(percorso);
-        ConfermaConRiserva(canale.file(), riserva,
-                           QString::fromUtf8(T::RiservaImpossibile).arg(Nativo(riserva)));
-    } else {
-        canale.conferma();
+    // A name that leads nowhere is no drawing: the new one simply takes it.
+    if (!QFileInfo::exists(percorso)) {
+        ConfermaConRiserva(canale.file(), {}, {}, dopo);
+        return {};
     }
-    if (!dopo)
-        return riserva;
-    try {
-        dopo();
-    } catch (const Errore& errore) {
-        if (!Ripristina(riserva, percorso))
-            throw Errore(errore.numero(),
-                         errore.descrizione() + QStringLiteral("\r\n") +
-                             QString::fromUtf8(T::RipristinoImpossibile).arg(Nativo(riserva)));
-        throw;
-    }
+    const QString riserva = PercorsoRiserva(percorso);
+    ConfermaConRiserva(canale.file(), riserva,
+                       QString::fromUtf8(T::RiservaImpossibile).arg(Nativo(riserva)), dopo,
+                       QString::fromUtf8(T::RipristinoImpossibile).arg(Nativo(riserva)));
     return riserva;
 }
 

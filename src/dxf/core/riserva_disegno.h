@@ -34,13 +34,13 @@ bool DisegnoDelProgramma(const QString& percorso);
 // The backup that the drawing at `percorso` would go to now.
 QString PercorsoRiserva(const QString& percorso);
 
-// Copies the drawing at `percorso` to its backup and puts the new drawing of `canale` in
-// place; returns the backup's path, empty when there was no drawing. Then runs `dopo` (the
-// companion files that must agree with the drawing): when it throws, the old drawing is put
-// back (or the new one removed when there was none) and the error goes on. When the backup
-// cannot be made nothing is replaced: the Errore keeps its number (61 for a full disk) and
-// its text follows RiservaImpossibile. The new drawing goes through ScritturaFile, completed
-// before the backup is made.
+// Keeps the drawing at `percorso` as its backup and puts the new drawing of `canale` in place;
+// returns the backup's path, empty when there was no drawing. Then runs `dopo` (the companion
+// files that must agree with the drawing): when it throws, the old drawing and the backup are
+// put back as they were (or the new drawing removed when there was none) and the error goes on.
+// When the backup cannot be made nothing is replaced: the Errore keeps its number (61 for a
+// full disk) and its text follows RiservaImpossibile. The new drawing goes through
+// ScritturaFile, completed before the backup is made (ConfermaConRiserva).
 QString SostituisciDisegno(ScritturaTesto& canale, const QString& percorso,
                            const std::function<void()>& dopo = {});
 

@@ -3,17 +3,18 @@
 
 #include "platform/errore.h"
 #include "platform/file/proprietario_file.h"
+#include "platform/file/temporanei_file.h"
 #include "platform/testo/file_testo.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStorageInfo>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <system_error>
 
@@ -87,27 +88,49 @@ void ForzaCartella(const QString& percorso) {
 #endif
 }
 
-// A name beside `percorso` that is likely free; the caller makes the file only if it is.
-QString NomeTemporaneo(const QString& percorso) {
-    return percorso +
-           QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16,
-                                         QLatin1Char('0'));
+// Everything that changes a name in the folder passes here first: the tests stop the program
+// between two such steps.
+std::function<void()>& PassoSeguito() {
+    static std::function<void()> passo;
+    return passo;
 }
 
-// A new file of a free name beside the target, made by us (never one found there).
-QString CreaTemporaneo(const QString& percorso, QFile& file) {
+void Passo() {
+    if (const std::function<void()>& passo = PassoSeguito())
+        passo();
+}
+
+[[noreturn]] void ErroreSistema(const QString& percorso, int numero) {
+    ErroreScrittura(percorso, MotivoSistema(numero), ErrnoDiscoPieno(numero));
+}
+
+// A new file of a free name beside the target, made by us (never one found there) and held
+// until the writer is done with it.
+QString CreaTemporaneo(const QString& percorso, QFile& file, FileTrattenuto& trattenuto) {
+    int numero = 0;
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
         const QString nome = NomeTemporaneo(percorso);
         file.setFileName(nome);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-            return nome;
+        errno = 0;
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            // Another write of this file, cleaning up, may have taken it before it was held.
+            if (trattenuto.trattieni(nome) && trattenuto.eAncora(nome)) {
+                Passo();
+                return nome;
+            }
+            file.close();
+            continue;
+        }
+        numero = errno;
         if (!QFileInfo::exists(nome))
             break;
     }
     if (!QFileInfo(percorso).absoluteDir().exists())
         throw Errore(ErrorePercorsoNonTrovato,
                      QString::fromUtf8(TestoPercorsoNonTrovato) + Nativo(percorso));
-    throw Errore(ErroreAccessoFile, QString::fromUtf8(TestoAccessoFile) + Nativo(percorso));
+    if (numero == 0)
+        ErroreScrittura(percorso, QString(), false);
+    ErroreSistema(percorso, numero);
 }
 
 std::filesystem::path Percorso(const QString& percorso) {
@@ -121,78 +144,39 @@ bool VoceEsiste(const QString& percorso) {
 }
 
 // A refused rename says why when the file in the way is another account's that only its owner
-// may replace (a file that changed hands since its writer was made).
+// may replace (a file that changed hands since its writer was made). A folder with no room
+// left for the new entry is a full disk.
 void Rinomina(const QString& da, const QString& a) {
+    Passo();
     std::error_code errore;
     std::filesystem::rename(Percorso(da), Percorso(a), errore);
     if (errore) {
         if (errore == std::errc::operation_not_permitted || errore == std::errc::permission_denied)
             VerificaSostituibile(a);
-        ErroreScrittura(a, QString::fromLocal8Bit(errore.message().c_str()), false);
+        ErroreSistema(a, errore.value());
     }
     ForzaCartella(a);
 }
 
-// Renames `da` to `a` only while no file has that name; false when one has. Throws the
-// system's refusal as Rinomina does, naming `da`, the file that would leave its name.
-bool RinominaSeLibero(const QString& da, const QString& a) {
-#ifdef Q_OS_LINUX
-    const QByteArray origine = QFile::encodeName(da);
-    const QByteArray destinazione = QFile::encodeName(a);
-    if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, destinazione.constData(),
-                    RENAME_NOREPLACE) == 0) {
-        ForzaCartella(a);
-        return true;
-    }
-    const int numero = errno;
-    if (numero == EEXIST)
-        return false;
-    // Some file systems cannot tell: they take the check below.
-    if (numero != EINVAL && numero != ENOSYS) {
-        if (numero == EPERM || numero == EACCES)
-            VerificaSostituibile(da);
-        ErroreScrittura(da, QString::fromLocal8Bit(std::strerror(numero)), false);
-    }
-#endif
-    if (VoceEsiste(a))
-        return false;
-    Rinomina(da, a);
-    return true;
+void Rimuovi(const QString& percorso) {
+    Passo();
+    QFile::remove(percorso);
 }
 
-// Moves the file at `percorso` to a free name beside it, returned: the file kept whole while
-// another takes its name, and put back with RimettiAlPosto.
-QString MettiDaParte(const QString& percorso) {
-    for (int tentativo = 0; tentativo < 100; ++tentativo) {
-        const QString nome = NomeTemporaneo(percorso);
-        if (RinominaSeLibero(percorso, nome))
-            return nome;
-    }
-    throw Errore(ErroreAccessoFile, QString::fromUtf8(TestoAccessoFile) + Nativo(percorso));
-}
-
-// Undoes what this command did at `percorso`, on its failure: the file set aside at
-// `daParte` goes back over it, or, where there was none, the file this command put there goes.
-// Best effort: the failure that got here is the one the user hears of.
-void RimettiAlPosto(const QString& daParte, const QString& percorso) {
-    std::error_code errore;
-    if (daParte.isEmpty())
-        std::filesystem::remove(Percorso(percorso), errore);
-    else
-        std::filesystem::rename(Percorso(daParte), Percorso(percorso), errore);
-}
-
-// A second name for the bytes of `origine`, at a free name beside `riserva`; empty where the
+// A second name for the bytes of `origine`, at a free name beside `vicino`; empty where the
 // file system gives none (another volume, a file system without hard links) or the system
 // refuses one to this account (a file of another account that it may not write).
-QString CollegamentoTemporaneo(const QString& origine, const QString& riserva) {
+QString CollegamentoTemporaneo(const QString& origine, const QString& vicino) {
     const std::filesystem::path sorgente = Percorso(origine);
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
-        const QString nome = NomeTemporaneo(riserva);
+        const QString nome = NomeTemporaneo(vicino);
+        Passo();
         std::error_code errore;
         std::filesystem::create_hard_link(sorgente, Percorso(nome), errore);
-        if (!errore)
+        if (!errore) {
+            ForzaCartella(nome);
             return nome;
+        }
         if (errore != std::errc::file_exists)
             break;
     }
@@ -203,8 +187,10 @@ QString CollegamentoTemporaneo(const QString& origine, const QString& riserva) {
 // second name made for it beside the backup, returned. Empty when the file system does not
 // allow it, with nothing made: the caller copies. Nor is it made for another account's file
 // in a folder where only a file's owner may remove it: the second name would be that
-// account's, and a failure could not take it away again.
-QString RiservaCollegata(const QString& origine, const QString& riserva) {
+// account's, and a failure could not take it away again. The file is held first, so that its
+// second name is never taken for a dead write's.
+QString RiservaCollegata(const QString& origine, const QString& riserva,
+                         FileTrattenuto& trattenuto) {
     if (RiservaSoloPerCopia.load() ||
         SecondoNomeTrattenuto(origine, QFileInfo(riserva).absolutePath()))
         return {};
@@ -213,6 +199,7 @@ QString RiservaCollegata(const QString& origine, const QString& riserva) {
         if (!vecchio.open(QIODevice::ReadOnly) || !ForzaSuDisco(vecchio))
             return {};
     }
+    trattenuto.trattieni(origine);
     return CollegamentoTemporaneo(origine, riserva);
 }
 
@@ -242,6 +229,147 @@ void Copia(QFile& sorgente, ScritturaFile& copia) {
     }
 }
 
+// A file without an earlier one put in place; `dopo` failing takes it away again.
+void ConfermaSenzaRiserva(ScritturaFile& nuovo, const std::function<void()>& dopo) {
+    nuovo.conferma();
+    if (!dopo)
+        return;
+    try {
+        dopo();
+    } catch (const Errore&) {
+        Rimuovi(nuovo.percorso());
+        throw;
+    }
+}
+
+// The replacement of a file whose earlier version becomes its backup, in steps that each keep
+// every name in place: the backup's name is taken over in one step (the two files exchanged
+// where the system can), never left empty, and the earlier backup is kept under a name of its
+// own, held, until the new file and its companions are all in place, so that any failure puts
+// everything back by renames alone, with no byte to copy on a full disk. Whatever a failure or
+// a kill leaves under a temporary name is either held by this object or a dead write's, which
+// the next write removes.
+class SostituzioneConRiserva {
+public:
+    SostituzioneConRiserva(ScritturaFile& nuovo, const QString& riserva)
+        : vecchio_(nuovo.percorso()), riserva_(riserva), esisteva_(VoceEsiste(riserva)) {}
+    ~SostituzioneConRiserva() {
+        if (!collegamento_.isEmpty())
+            Rimuovi(collegamento_);
+        if (!precedente_.isEmpty())
+            Rimuovi(precedente_);
+    }
+    SostituzioneConRiserva(const SostituzioneConRiserva&) = delete;
+    SostituzioneConRiserva& operator=(const SostituzioneConRiserva&) = delete;
+
+    // The new backup made whole under a name of its own: a second name of the old file, or a
+    // copy of it.
+    void preparaRiserva() {
+        RimuoviAbbandonati(riserva_);
+        if (esisteva_)
+            precedenteTenuto_.trattieni(riserva_);
+        collegamento_ = RiservaCollegata(vecchio_, riserva_, vecchioTenuto_);
+        if (!collegamento_.isEmpty())
+            return;
+        copia_.emplace(riserva_);
+        CopiaIn(vecchio_, *copia_);
+    }
+
+    // The new backup takes the backup's name in one step; the earlier one keeps a name of its
+    // own.
+    void mettiRiserva() {
+        const QString nuova = collegamento_.isEmpty() ? copia_->temporaneo() : collegamento_;
+        if (esisteva_) {
+            Passo();
+            const int numero = ScambiaNomi(nuova, riserva_);
+            if (numero == 0) {
+                ForzaCartella(riserva_);
+                precedente_ = nuova;
+                collegamento_.clear();
+                return;
+            }
+            if (numero != ENOTSUP)
+                ErroreSistema(riserva_, numero);
+            TieniPrecedente();
+        }
+        Rinomina(nuova, riserva_);
+        collegamento_.clear();
+    }
+
+    // Undoes mettiRiserva: the earlier backup back at its name, or no backup where there was
+    // none. Best effort: the failure that got here is the one the user hears of.
+    void annullaRiserva() {
+        try {
+            if (!precedente_.isEmpty())
+                Rinomina(std::exchange(precedente_, QString()), riserva_);
+            else if (!esisteva_)
+                Rimuovi(riserva_);
+        } catch (const Errore&) {
+        }
+    }
+
+    // Once the new file is in place: the old one back at its name from the backup, then the
+    // backup as it was. False when the old file could not be put back; it stays in the backup.
+    bool rimettiVecchio() {
+        Passo();
+        if (ScambiaNomi(vecchio_, riserva_) != 0 && !RimettiDaRiserva())
+            return false;
+        annullaRiserva();
+        return true;
+    }
+
+    // Everything in place: the earlier backup goes.
+    void concludi() {
+        if (!precedente_.isEmpty())
+            Rimuovi(std::exchange(precedente_, QString()));
+    }
+
+private:
+    static void CopiaIn(const QString& origine, ScritturaFile& copia) {
+        QFile sorgente(origine);
+        ApriOrigine(sorgente);
+        Copia(sorgente, copia);
+        copia.completa();
+    }
+
+    // Where two names cannot be exchanged: a second name of the earlier backup, or a copy.
+    void TieniPrecedente() {
+        precedente_ = CollegamentoTemporaneo(riserva_, riserva_);
+        if (!precedente_.isEmpty())
+            return;
+        copiaPrecedente_.emplace(riserva_);
+        CopiaIn(riserva_, *copiaPrecedente_);
+        precedente_ = copiaPrecedente_->temporaneo();
+    }
+
+    // The old file back at its name from the backup without exchanging the two: by a second
+    // name, or a copy.
+    bool RimettiDaRiserva() {
+        const QString secondo = CollegamentoTemporaneo(riserva_, vecchio_);
+        try {
+            if (secondo.isEmpty())
+                CopiaFileControllata(riserva_, vecchio_);
+            else
+                Rinomina(secondo, vecchio_);
+            return true;
+        } catch (const Errore&) {
+            if (!secondo.isEmpty())
+                Rimuovi(secondo);
+            return false;
+        }
+    }
+
+    QString vecchio_;
+    QString riserva_;
+    bool esisteva_;
+    FileTrattenuto vecchioTenuto_;    // the old file, while a second name of it is made
+    FileTrattenuto precedenteTenuto_; // the earlier backup, under whatever name it has
+    QString collegamento_;            // the new backup, while it has a name of its own
+    std::optional<ScritturaFile> copia_;
+    QString precedente_; // the earlier backup, once the new one has its name
+    std::optional<ScritturaFile> copiaPrecedente_;
+};
+
 } // namespace
 
 // The system's errno is not set on every platform: the free space of the folder says it too.
@@ -260,9 +388,13 @@ void ErroreScrittura(const QString& percorso, const QString& motivo, bool discoP
 
 ScritturaFile::ScritturaFile(const QString& percorso)
     : percorso_(percorso), buffer_(Blocco, Qt::Uninitialized) {
+    // A folder in the file's place is no earlier file to replace.
+    if (QFileInfo(percorso_).isDir())
+        ErroreSistema(percorso_, EISDIR);
     // A file that this account could not put in place is refused before a byte is made.
     VerificaSostituibile(percorso_);
-    temporaneo_ = CreaTemporaneo(percorso_, file_);
+    RimuoviAbbandonati(percorso_);
+    temporaneo_ = CreaTemporaneo(percorso_, file_, trattenuto_);
     // The new file takes the place and the access rights of the one it replaces.
     if (QFileInfo::exists(percorso_))
         CopiaPermessi(percorso_, temporaneo_);
@@ -338,7 +470,7 @@ void ScritturaFile::scriviBlocco(QByteArrayView dati) {
 
 void ScritturaFile::fallita() {
     const int numero = errno;
-    const QString motivo = file_.errorString();
+    const QString motivo = numero != 0 ? MotivoSistema(numero) : file_.errorString();
     ErroreScrittura(percorso_, motivo, ErrnoDiscoPieno(numero) || DiscoSenzaSpazio(percorso_));
 }
 
@@ -396,53 +528,35 @@ void CopiaFileControllata(const QString& origine, const QString& destinazione) {
     copia.conferma();
 }
 
-void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QString& testoRiserva) {
+void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QString& testoRiserva,
+                        const std::function<void()>& dopo, const QString& testoRipristino) {
     nuovo.completa();
-    const QString& vecchio = nuovo.percorso();
-    if (!QFileInfo::exists(vecchio))
-        return nuovo.conferma();
-    // The new backup is made whole under a name of its own (a second name of the old file, or
-    // a copy of it); the earlier backup is set aside, not replaced, until the new file is in
-    // place, so that a failure anywhere puts it back as it was and leaves nothing of this
-    // command behind.
-    QString collegamento;
-    std::optional<ScritturaFile> copia;
-    QString precedente;
+    if (riserva.isEmpty() || !QFileInfo::exists(nuovo.percorso()))
+        return ConfermaSenzaRiserva(nuovo, dopo);
+    SostituzioneConRiserva sostituzione(nuovo, riserva);
     try {
-        collegamento = RiservaCollegata(vecchio, riserva);
-        if (collegamento.isEmpty()) {
-            QFile sorgente(vecchio);
-            ApriOrigine(sorgente);
-            copia.emplace(riserva);
-            Copia(sorgente, *copia);
-            copia->completa();
-        }
-        if (VoceEsiste(riserva))
-            precedente = MettiDaParte(riserva);
-        try {
-            if (copia)
-                copia->conferma();
-            else
-                Rinomina(collegamento, riserva);
-            collegamento.clear();
-        } catch (const Errore&) {
-            if (!precedente.isEmpty())
-                RimettiAlPosto(precedente, riserva);
-            throw;
-        }
+        sostituzione.preparaRiserva();
+        sostituzione.mettiRiserva();
     } catch (const Errore& e) {
-        if (!collegamento.isEmpty())
-            QFile::remove(collegamento);
         throw Errore(e.numero(), testoRiserva + QStringLiteral("\n") + e.descrizione());
     }
     try {
         nuovo.conferma();
     } catch (const Errore&) {
-        RimettiAlPosto(precedente, riserva);
+        sostituzione.annullaRiserva();
         throw;
     }
-    if (!precedente.isEmpty())
-        QFile::remove(precedente);
+    if (dopo) {
+        try {
+            dopo();
+        } catch (const Errore& e) {
+            if (!sostituzione.rimettiVecchio())
+                throw Errore(e.numero(),
+                             e.descrizione() + QStringLiteral("\r\n") + testoRipristino);
+            throw;
+        }
+    }
+    sostituzione.concludi();
 }
 
 namespace prova {
@@ -457,6 +571,10 @@ qint64 ByteLiberiSimulati() {
 
 void SimulaRiservaSoloPerCopia(bool soloCopia) {
     RiservaSoloPerCopia.store(soloCopia);
+}
+
+void SeguiPassi(std::function<void()> passo) {
+    PassoSeguito() = std::move(passo);
 }
 
 } // namespace prova

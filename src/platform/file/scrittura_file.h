@@ -3,14 +3,19 @@
 // The bytes go to a temporary file beside the target through a buffer of the writer's own, so
 // every write the system sees is checked, the last one included; the data is forced to disk and
 // only then renamed over the target. Any failure removes the temporary file, leaves an earlier
-// file of that name as it was and throws an Errore that names the target.
+// file of that name as it was and throws an Errore that names the target. The writer holds its
+// temporary file (temporanei_file.h): what a killed write left is removed by the next write of
+// the same file.
 #pragma once
+
+#include "platform/file/temporanei_file.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace gravo {
@@ -20,18 +25,19 @@ inline constexpr long ErroreDiscoPieno = 61;
 inline constexpr auto TestoDiscoPieno = "Disco pieno: impossibile scrivere il file ";
 
 // Throws the error for a file that could not be written: 61 when the disk (or the user's
-// quota) is full, else 75 with the system's reason. `motivo` is the system's text.
+// quota) is full, else 75 with the reason in brackets. `motivo` is the reason, in Italian.
 [[noreturn]] void ErroreScrittura(const QString& percorso, const QString& motivo, bool discoPieno);
 
 // Whether the volume holding `percorso` has no byte left for the user.
 bool DiscoSenzaSpazio(const QString& percorso);
 
-// Writes one file. Throws Errore 76 when its folder does not exist and 75 when the file cannot
-// be made or could not be put in place, being another account's that only its owner may
-// replace (VerificaSostituibile: all at construction, before anything is made); 61 or 75 when a
-// write, the flush or the close fails. A writer dropped without conferma() leaves nothing
-// behind. The file is never opened at its own name: the bytes go to a file of a fresh name,
-// renamed over the target.
+// Writes one file. Throws Errore 76 when its folder does not exist and 75, with the reason,
+// when the file cannot be made (a folder in its place, a folder this account may not write) or
+// could not be put in place, being another account's that only its owner may replace
+// (VerificaSostituibile: all at construction, before anything is made); 61 or 75 when a write,
+// the forcing to disk, the close or the rename fails (61 whenever the disk is full). A writer
+// dropped without conferma() leaves nothing behind. The file is never opened at its own name: the
+// bytes go to a file of a fresh name, renamed over the target.
 //
 // A writer made without a path keeps its bytes in memory: a part of a file made apart (on a
 // thread of its own) and then handed, whole, to the file's writer by accoda(). It has no file
@@ -80,7 +86,8 @@ private:
     QString percorso_;
     QString temporaneo_;
     QFile file_;
-    QByteArray buffer_; // Blocco bytes, the first usati_ of them written
+    FileTrattenuto trattenuto_; // the temporary file, until it is in place or gone
+    QByteArray buffer_;         // Blocco bytes, the first usati_ of them written
     qsizetype usati_ = 0;
     bool inMemoria_ = false;
     std::vector<QByteArray> blocchi_; // in memory: the blocks filled so far
@@ -94,16 +101,23 @@ private:
 // disk leaves all the earlier files as they were.
 void ConfermaInsieme(const std::vector<ScritturaFile*>& file);
 
-// Puts `nuovo` in place of its target, the earlier target kept as `riserva`. The new file is
-// completed first; the earlier target gets a second name (a hard link) beside the earlier
-// backup, or where the file system or the system's rules give none a copy is made there; the
-// earlier backup is set aside and the new one takes its name, and only then the target changes.
-// The earlier backup goes once the new file is in place. A failure anywhere leaves the target
-// and the earlier backup as they were, and no file of this call: when the backup cannot be made
-// the Errore's number is kept and its text follows `testoRiserva`; a target that cannot be
-// replaced takes the new backup away again and the error of ScritturaFile::conferma goes on.
-// The caller chooses a `riserva` that this account may replace (ProprietarioCheTrattiene).
-void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QString& testoRiserva);
+// Puts `nuovo` in place of its target, the earlier target kept as `riserva`, then runs `dopo`
+// (the companion files that must agree with the new file). The new file is completed first;
+// the earlier target gets a second name (a hard link) beside the backup, or where the file
+// system or the system's rules give none a copy is made there; that takes the backup's name in
+// one step (the two names exchanged where the system can), so a backup is there at every
+// instant; only then the target changes. The earlier backup goes once the new file is in place
+// and `dopo` has run. A failure anywhere leaves the target and the backup as they were, and no
+// file of this call: when the backup cannot be made the Errore's number is kept and its text
+// follows `testoRiserva`; a target that cannot be replaced, or a `dopo` that throws, puts the
+// earlier target and backup back and the error goes on (its text followed by `testoRipristino`
+// in the one case where the earlier target could not be put back: it is still the backup).
+// Without an earlier target the new file is put in place and taken away again when `dopo`
+// throws. The caller chooses a `riserva` that this account may replace
+// (ProprietarioCheTrattiene).
+void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QString& testoRiserva,
+                        const std::function<void()>& dopo = {},
+                        const QString& testoRipristino = {});
 
 // Gives `file` the access rights of `modello`, and its group where the system lets this user
 // set it, so that a file made anew and renamed over another (or copied from it) is open to the
@@ -126,6 +140,10 @@ void SimulaDiscoPieno(qint64 byte);
 qint64 ByteLiberiSimulati();
 // Makes ConfermaConRiserva copy the earlier target, as on a file system without hard links.
 void SimulaRiservaSoloPerCopia(bool soloCopia);
+// Calls `passo` before each step of the writers that changes a name in a folder (a file made,
+// linked, renamed, exchanged or removed), for the tests that stop the program between two
+// steps; an empty function ends it.
+void SeguiPassi(std::function<void()> passo);
 
 } // namespace prova
 

@@ -267,8 +267,8 @@ TEST_F(EsportaRilievoTest, NienteDaDisegnareOFallimento) {
     EXPECT_FALSE(QFileInfo::exists(File(".dxf.bak")));
 }
 
-// The index cannot be put in place after the new drawing was (a folder stands in its name):
-// the export fails and the user's drawing is back where it was, its backup kept.
+// A folder stands in the index's name: the export fails and the user's drawing is where it
+// was, with no backup made of it.
 TEST_F(EsportaRilievoTest, IndiceFallitoRimetteIlDisegno) {
     Listato(QStringLiteral("compute/poligonale.out"));
     const QByteArray suo = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
@@ -276,7 +276,7 @@ TEST_F(EsportaRilievoTest, IndiceFallitoRimetteIlDisegno) {
     ASSERT_TRUE(QDir().mkdir(File(".ord")));
     EXPECT_THROW(EsportaRilievoDXF(lavoro.stato, {}, ui), Errore);
     EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf"), suo);
-    EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf.bak"), suo);
+    EXPECT_FALSE(QFileInfo::exists(File(".dxf.bak")));
     EXPECT_TRUE(QFileInfo(File(".ord")).isDir());
 }
 

@@ -45,8 +45,9 @@ TEST(RiservaDisegno, IlDisegnoDellUtenteNonESovrascritto) {
     EXPECT_TRUE(DisegnoDelProgramma(disegno));
 }
 
-// The companion file fails once the new drawing is in place: the old drawing comes back, and
-// where there was none the new one goes; the error reaches the caller.
+// The companion file fails once the new drawing is in place: the old drawing comes back with
+// no backup made of it, and where there was none the new one goes; the error reaches the
+// caller.
 TEST(RiservaDisegno, CompagnoFallitoRimetteIlDisegno) {
     CartellaProva cartella;
     const QString disegno = cartella.file("lavoro.dxf");
@@ -57,7 +58,7 @@ TEST(RiservaDisegno, CompagnoFallitoRimetteIlDisegno) {
     cartella.scrivi("lavoro.dxf", "utente\r\n");
     EXPECT_THROW(ScriviDisegnoProgramma(disegno, "nuovo", fallisce), Errore);
     EXPECT_EQ(cartella.leggi("lavoro.dxf"), QByteArray("utente\r\n"));
-    EXPECT_EQ(cartella.leggi("lavoro.dxf.bak"), QByteArray("utente\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(cartella.file("lavoro.dxf.bak")));
 
     bool eseguito = false;
     ScriviDisegnoProgramma(disegno, "nuovo", [&] { eseguito = true; });

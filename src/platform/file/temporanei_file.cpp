@@ -1,0 +1,174 @@
+// Temporary files beside a replaced file: their names, their locks, the removal of those a
+// killed writer left, and the exchange of two names.
+#include "platform/file/temporanei_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#ifndef Q_OS_WIN
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace gravo {
+
+namespace {
+
+constexpr int CifreTemporaneo = 6;
+const QString FineTemporaneo = QStringLiteral(".tmp");
+
+// Whether `nome` is one of NomeTemporaneo's names for the file named `base`.
+bool NomeDiTemporaneo(const QString& nome, const QString& base) {
+    const qsizetype lunghezza = base.size() + 1 + CifreTemporaneo + FineTemporaneo.size();
+    if (nome.size() != lunghezza || !nome.startsWith(base + u'.') || !nome.endsWith(FineTemporaneo))
+        return false;
+    for (qsizetype i = base.size() + 1; i < base.size() + 1 + CifreTemporaneo; ++i) {
+        const char16_t c = nome[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+FileTrattenuto::~FileTrattenuto() {
+#ifndef Q_OS_WIN
+    if (fd_ >= 0)
+        ::close(fd_);
+#endif
+}
+
+FileTrattenuto::FileTrattenuto(FileTrattenuto&& altro) noexcept
+    : fd_(std::exchange(altro.fd_, -1)) {}
+
+FileTrattenuto& FileTrattenuto::operator=(FileTrattenuto&& altro) noexcept {
+    if (this != &altro) {
+        FileTrattenuto liberato(std::move(*this));
+        fd_ = std::exchange(altro.fd_, -1);
+    }
+    return *this;
+}
+
+bool FileTrattenuto::trattieni(const QString& percorso) {
+#ifdef Q_OS_WIN
+    // A file that its writer keeps open cannot be removed: that is the lock here.
+    Q_UNUSED(percorso);
+    return true;
+#else
+    *this = FileTrattenuto();
+    const QByteArray nome = QFile::encodeName(percorso);
+    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+#endif
+}
+
+bool FileTrattenuto::eAncora(const QString& percorso) const {
+#ifdef Q_OS_WIN
+    Q_UNUSED(percorso);
+    return true;
+#else
+    struct stat tenuto {};
+    struct stat nome {};
+    return fd_ >= 0 && ::fstat(fd_, &tenuto) == 0 &&
+           ::lstat(QFile::encodeName(percorso).constData(), &nome) == 0 &&
+           tenuto.st_dev == nome.st_dev && tenuto.st_ino == nome.st_ino;
+#endif
+}
+
+QString NomeTemporaneo(const QString& percorso) {
+    return percorso +
+           QStringLiteral(".%1").arg(QRandomGenerator::global()->generate() & 0xFFFFFF,
+                                     CifreTemporaneo, 16, QLatin1Char('0')) +
+           FineTemporaneo;
+}
+
+void RimuoviAbbandonati(const QString& percorso) {
+    const QFileInfo target(percorso);
+    const QDir cartella = target.absoluteDir();
+    const QString base = target.fileName();
+    // No wildcard filter: the file's own name may hold the wildcards' characters.
+    const QStringList nomi =
+        cartella.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& nome : nomi) {
+        if (!NomeDiTemporaneo(nome, base))
+            continue;
+        const QString file = cartella.filePath(nome);
+        // Removed only while held here, and only if the name still leads to the file held: a
+        // living writer's file is never taken.
+        FileTrattenuto trattenuto;
+        if (trattenuto.trattieni(file) && trattenuto.eAncora(file))
+            QFile::remove(file);
+    }
+}
+
+int ScambiaNomi(const QString& a, const QString& b) {
+#ifdef Q_OS_LINUX
+    const QByteArray primo = QFile::encodeName(a);
+    const QByteArray secondo = QFile::encodeName(b);
+    if (::renameat2(AT_FDCWD, primo.constData(), AT_FDCWD, secondo.constData(), RENAME_EXCHANGE) ==
+        0)
+        return 0;
+    const int numero = errno;
+    return numero == EINVAL || numero == ENOSYS || numero == EOPNOTSUPP ? ENOTSUP : numero;
+#else
+    Q_UNUSED(a);
+    Q_UNUSED(b);
+    return ENOTSUP;
+#endif
+}
+
+QString MotivoSistema(int numero) {
+    switch (numero) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("accesso negato");
+    case EROFS:
+        return QStringLiteral("disco di sola lettura");
+    case EISDIR:
+        return QStringLiteral("\u00E8 una cartella");
+    case ENOTDIR:
+        return QStringLiteral("una parte del percorso non \u00E8 una cartella");
+    case ENOENT:
+        return QStringLiteral("file o cartella inesistente");
+    case EIO:
+        return QStringLiteral("errore di lettura o scrittura sul dispositivo");
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("disco pieno");
+    case ENAMETOOLONG:
+        return QStringLiteral("nome troppo lungo");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("file in uso");
+    case EXDEV:
+        return QStringLiteral("file su dischi diversi");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("troppi file aperti");
+    case ENOTEMPTY:
+    case EEXIST:
+        return QStringLiteral("il nome \u00E8 gi\u00E0 occupato");
+    default:
+        return QStringLiteral("errore di sistema %1").arg(numero);
+    }
+}
+
+} // namespace gravo

@@ -1,0 +1,52 @@
+// The temporary files a writer makes beside the file it replaces ("<file>.XXXXXX.tmp"), and the
+// name operations the replacement is made of.
+//
+// A writer holds a lock on each of its temporary files for as long as it may need it; a process
+// killed mid-write drops its locks with it. So the next write of the same file knows what a dead
+// writer left (a temporary nobody holds) and removes it, and never a file another writer is still
+// making. Where the system has no such locks (Windows) a file still open cannot be removed, which
+// gives the same rule.
+#pragma once
+
+#include <QString>
+
+namespace gravo {
+
+// A lock held on a file while this object lives: the file is kept from the removal of
+// RimuoviAbbandonati, under whatever name it has meanwhile (the lock is the file's, not the
+// name's).
+class FileTrattenuto {
+public:
+    FileTrattenuto() = default;
+    ~FileTrattenuto();
+    FileTrattenuto(FileTrattenuto&& altro) noexcept;
+    FileTrattenuto& operator=(FileTrattenuto&& altro) noexcept;
+    FileTrattenuto(const FileTrattenuto&) = delete;
+    FileTrattenuto& operator=(const FileTrattenuto&) = delete;
+
+    // Takes the lock of the file at `percorso`; false when it cannot be opened or another
+    // process holds it.
+    bool trattieni(const QString& percorso);
+    // Whether the name `percorso` still leads to the file held.
+    bool eAncora(const QString& percorso) const;
+
+private:
+    int fd_ = -1;
+};
+
+// A name beside `percorso` that is likely free: "<percorso>.XXXXXX.tmp".
+QString NomeTemporaneo(const QString& percorso);
+
+// Removes the temporary files of `percorso` (NomeTemporaneo's names) that no living writer
+// holds: what a write killed before its end left behind. Best effort: a file that cannot be
+// removed stays for the next write.
+void RimuoviAbbandonati(const QString& percorso);
+
+// Exchanges the files at two names in one step, so that neither name is ever missing. Returns
+// 0, or the system's error number; ENOTSUP where the system or the file system cannot.
+int ScambiaNomi(const QString& a, const QString& b);
+
+// The system's error number as the reason shown in brackets after a file's path, in Italian.
+QString MotivoSistema(int numero);
+
+} // namespace gravo

@@ -89,9 +89,7 @@ int SchemaDxfBench(const QStringList& argomenti) {
         stato.Separatori = {u'.', u','};
         // The bench's own setup, not the command's work, on threads of their own while the grid
         // is filled: the book read, and the job opened as the workspace window finds it, its
-        // tables checked as the window checks them when it opens. A log that an earlier run left
-        // (it ended without closing the job) is folded into the job file first, as closing the
-        // job would have done.
+        // tables checked as the window checks them when it opens.
         auto apertura = std::async(std::launch::async, [percorso = argomenti.at(0)] {
             if (!QFileInfo::exists(percorso)) {
                 db::Database nuovo = db::CreateDatabase(percorso);
@@ -99,8 +97,6 @@ int SchemaDxfBench(const QStringList& argomenti) {
                 CreaTabelleBase(nuovo, 0.03f, QStringLiteral("I"));
                 tabelle.Commit();
             }
-            if (QFileInfo::exists(percorso + QStringLiteral("-wal")))
-                db::OpenDatabase(percorso);
             db::Database lavoro = db::OpenDatabase(percorso);
             VerificaDBpregeo8(lavoro);
             return lavoro;
@@ -122,9 +118,8 @@ int SchemaDxfBench(const QStringList& argomenti) {
         QTextStream(stdout) << griglia.Rows() - 1 << " punti in "
                             << FileCompagno(argomenti.at(0), QStringLiteral(".dxf")) << '\n';
         // The command ends here: the drawing is on disk and in place, and the table's rows are
-        // committed (in the job's write-ahead log, forced to disk before COMMIT returned). The
-        // program folds that log into the job file when the job is closed, not after each
-        // command, so closing the job is not timed.
+        // committed (in the job file, forced to disk before COMMIT returned): closing the job is
+        // not the command's work.
         std::fflush(stdout);
         std::_Exit(0);
     } catch (const Errore& errore) {

@@ -113,7 +113,6 @@ confronta_schizzo() {
         Libretto = CAST(readfile('$dati/libretto.txt') AS TEXT),
         Coordinate = CAST(readfile('$dati/coordinate.txt') AS TEXT);"
     {
-        echo "PRAGMA journal_mode=WAL;"
         sqlite3 "$job" ".schema Pregeo8_ORD"
         sqlite3 "$job" ".schema Pregeo8_ENT"
         echo "BEGIN;"
@@ -155,11 +154,7 @@ confronta_schema_dxf() {
     pulisci "$job"
     rm -f "$disegno_schema" "$disegno_schema".bak*
     "$programma" schema-dxf "$job" "$libro" "$punti" >/dev/null
-    # A run ends without closing the job, which is not the command's work, and leaves the job's
-    # log beside it: the log is folded into the job file before the next run, untimed, as
-    # closing the job would have done.
     schema_nostro() {
-        sqlite3 "$job" "PRAGMA wal_checkpoint(TRUNCATE);" >/dev/null
         python3 "$cronometra" "$programma" schema-dxf "$job" "$libro" "$punti"
     }
     schema_scansione() { python3 "$cronometra" "$programma" dxf-scan "$disegno_schema"; }
@@ -208,7 +203,6 @@ script_riferimento="$cartella/riferimento.sql"
 pulisci "$lavoro"
 "$programma" import-gsi "$gsi" "$lavoro"
 {
-    echo "PRAGMA journal_mode=WAL;"
     sqlite3 "$lavoro" ".schema Punti_battuti"
     echo ".import --csv '$righe' Punti_battuti"
 } >"$script_riferimento"
@@ -262,7 +256,6 @@ confronta_catalogo() {
     pulisci "$archivio"
     "$programma" import-taf "$taf" "$archivio"
     {
-        echo "PRAGMA journal_mode=WAL;"
         sqlite3 "$archivio" ".schema PF_Catasto"
         echo ".import --csv '$righe_taf' PF_Catasto"
     } >"$script_catalogo"

@@ -7,6 +7,7 @@
 #include "app/core/schema_lavoro.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/errore_db.h"
+#include "platform/db/transazione.h"
 #include "platform/interazione/interazione.h"
 #include "platform/testo/numeri_runtime.h"
 
@@ -21,11 +22,14 @@ const QString CampoModo = QStringLiteral("Modo calcolo");
 constexpr int PrimoCampoImpostazioni = 7; // `Tolleranza`, then `Modo calcolo`
 
 // A job of an older format lacks the two settings: they are appended and take the program's
-// values. Otherwise the job's values that are not Null become the program's.
+// values, fields and values together, so that a job is never left with the fields and no
+// values (the next opening would not fill them). Otherwise the job's values that are not Null
+// become the program's.
 void ImpostazioniLavoro(StatoProgramma& stato) {
     db::Database& db = *stato.DbLavoro;
     const SchemaTabella& datiGenerali = *SchemaLavoro(QString::fromLatin1(TabellaDatiGenerali));
     if (!HaCampo(db, datiGenerali.Nome(), CampoTolleranza)) {
+        db::Transazione transazione(db);
         AggiungiCampiSchema(db, datiGenerali, PrimoCampoImpostazioni);
         db::Recordset rs = db.OpenRecordset(datiGenerali.Nome());
         if (rs.Eof())
@@ -35,6 +39,7 @@ void ImpostazioniLavoro(StatoProgramma& stato) {
         rs.Fields(CampoTolleranza).SetValue(stato.Tolleranza);
         rs.Fields(CampoModo).SetValue(stato.ModoCalcolo);
         rs.Update();
+        transazione.Commit();
         return;
     }
     db::Recordset rs = db.OpenRecordset(datiGenerali.Nome());
@@ -74,9 +79,12 @@ float LeggiVersione(StatoProgramma& stato) {
         if (e.numero() != db::ErroreDb::TabellaNonTrovata)
             throw;
     }
+    // The table and its row in one write to disk.
+    db::Transazione transazione(db);
     CreaTabellaSchema(db, *SchemaLavoro(nome));
     db::Recordset gravo = db.OpenRecordset(nome);
     AggiungiRigaGravo(gravo, stato.NomeUtente[0]);
+    transazione.Commit();
     return NumeroVersione(QString::fromLatin1(VersioneSenzaGravo));
 }
 

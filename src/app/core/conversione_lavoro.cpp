@@ -5,6 +5,7 @@
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
 #include "platform/db/errore_db.h"
+#include "platform/db/istruzione.h"
 #include "platform/db/transazione.h"
 #include "platform/file/scrittura_file.h"
 
@@ -40,48 +41,60 @@ void Elimina(const QString& file) {
                      QStringLiteral("Impossibile eliminare \"%1\".").arg(Nativo(file)));
 }
 
-// A database file with the journal SQLite may leave beside it.
+// A database file with the files the engine may leave beside it.
 void EliminaDatabase(const QString& file) {
-    Elimina(file + QStringLiteral("-wal"));
-    Elimina(file + QStringLiteral("-shm"));
+    for (const QString& giornale : GiornaliDatabase(file))
+        Elimina(giornale);
     Elimina(file);
 }
 
-// A journal left beside a closed database means that another program holds it: moving the file
-// without it would lose the rows it holds.
+// A journal beside a closed database is another program's write under way, or one that a kill
+// interrupted: the file without it is not whole, and must not be moved.
 void ControllaChiuso(const QString& file) {
-    if (QFileInfo::exists(file + QStringLiteral("-wal")))
+    if (!GiornaliDatabase(file).isEmpty())
         throw db::ErroreDb(db::ErroreDb::FileInUso, file);
 }
 
 // Copies the old rows of one table into the new one and gives the number of rows the new table
-// must then hold.
+// must then hold. The old rows are read in one read transaction, which costs one lock of the
+// file rather than one for each row; it takes no write lock, so a job that this account may
+// only read is read as before. A failure ends it too: the old job stays open when the rebuild
+// is given up.
 long CopiaTabella(const db::Database& vecchio, db::Database& nuovo, const QString& nome,
                   bool chiaveTesto) {
-    db::Recordset da = vecchio.OpenRecordset(nome);
-    db::Recordset a = nuovo.OpenRecordset(nome);
-    da.SetIndex(IndicePrimario);
-    a.SetIndex(IndicePrimario);
-    long attese = a.RecordCount();
-    const int campi = da.Fields().Count();
-    for (; !da.Eof(); da.MoveNext()) {
-        const QVariant chiave = da.Fields(0).Value();
-        a.Seek(QStringLiteral("="), chiave);
-        if (a.NoMatch()) {
-            a.AddNew();
-            ++attese;
-        } else {
-            a.Edit();
+    const auto fineLettura = [&vecchio] { vecchio.Prepara(QStringLiteral("COMMIT")).Esegui(); };
+    vecchio.Prepara(QStringLiteral("BEGIN")).Esegui();
+    long attese = 0;
+    try {
+        db::Recordset da = vecchio.OpenRecordset(nome);
+        db::Recordset a = nuovo.OpenRecordset(nome);
+        da.SetIndex(IndicePrimario);
+        a.SetIndex(IndicePrimario);
+        attese = a.RecordCount();
+        const int campi = da.Fields().Count();
+        for (; !da.Eof(); da.MoveNext()) {
+            const QVariant chiave = da.Fields(0).Value();
+            a.Seek(QStringLiteral("="), chiave);
+            if (a.NoMatch()) {
+                a.AddNew();
+                ++attese;
+            } else {
+                a.Edit();
+            }
+            if (chiaveTesto)
+                a.Fields(0).SetValue(chiave);
+            for (int j = 1; j < campi; ++j)
+                a.Fields(j).SetValue(da.Fields(j).Value());
+            a.Update();
         }
-        if (chiaveTesto)
-            a.Fields(0).SetValue(chiave);
-        for (int j = 1; j < campi; ++j)
-            a.Fields(j).SetValue(da.Fields(j).Value());
-        a.Update();
+        // Every old row must have found a row of its own.
+        if (attese < da.RecordCount())
+            throw db::ErroreDb(db::ErroreDb::ChiaveDuplicata, nome);
+    } catch (...) {
+        fineLettura();
+        throw;
     }
-    // Every old row must have found a row of its own.
-    if (attese < da.RecordCount())
-        throw db::ErroreDb(db::ErroreDb::ChiaveDuplicata, nome);
+    fineLettura();
     return attese;
 }
 

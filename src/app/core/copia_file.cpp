@@ -44,8 +44,8 @@ FileNuovo::FileNuovo(const QString& accanto) {
 FileNuovo::~FileNuovo() {
     if (consegnato_)
         return;
-    for (const char* suffisso : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(percorso_ + QLatin1String(suffisso));
+    QFile::remove(percorso_);
+    QFile::remove(percorso_ + QStringLiteral("-journal"));
 }
 
 void CopiaContenuto(const QString& origine, FileNuovo& copia) {
@@ -85,7 +85,7 @@ void CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
     for (const QString& f : FileDelLavoro(sorgente)) {
         const QString finale = FileCorrispondente(f, sorgente, destinazione);
         auto nuovo = std::make_unique<FileNuovo>(finale);
-        // The database as its readers see it, log and all; its companions byte for byte.
+        // The database through the engine, in one read; its companions byte for byte.
         if (f == sorgente)
             CopiaDatabase(f, *nuovo);
         else
@@ -96,7 +96,8 @@ void CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
         copie.insert(f == sorgente ? copie.end() : copie.begin(), {std::move(nuovo), finale});
     }
     // A drawing or listing of the replaced job must not stay beside the copied database, nor
-    // a journal of the replaced database, which the engine would read into the copy.
+    // the journal of an interrupted write of the replaced database, which the engine would play
+    // back into the copy.
     for (const QString& vecchio : esistenti + GiornaliDatabase(destinazione)) {
         const bool sostituito = std::any_of(copie.begin(), copie.end(),
                                             [&](const Copia& c) { return c.finale == vecchio; });

@@ -26,8 +26,8 @@ private:
 
 // Copies a file's content into the new file. Throws Errore on failure.
 void CopiaContenuto(const QString& origine, FileNuovo& copia);
-// Copies a database into the new file as a reader of it sees it, whatever is still in its log
-// and whoever writes it meanwhile. Throws ErroreDb on failure.
+// Copies a database into the new file through the engine, in one read: every write committed
+// before it, whoever writes it meanwhile. Throws ErroreDb on failure.
 void CopiaDatabase(const QString& origine, FileNuovo& copia);
 // Renames the new file to `finale`, replacing a file of that name in one step; the new file
 // takes the access rights of the one it replaces.
@@ -37,8 +37,8 @@ void RinominaSostituendo(FileNuovo& file, const QString& finale);
 // database goes back in its place.
 void SostituisciConRiserva(const QString& percorso, FileNuovo& nuovo, const QString& riserva);
 
-// Copies a job's database (every transaction committed before the copy began, whether or not
-// it is still in the log) and companion files to the job `destinazione`, each with the access
+// Copies a job's database (every transaction committed before the copy began) and companion
+// files to the job `destinazione`, each with the access
 // rights of the file it replaces or, where none, of its source. Every copy is made first under
 // a temporary name; only when all are whole do the files of the replaced job that the source
 // lacks (`esistenti`, listed before) go, and the copies take their names, the database last.

@@ -8,10 +8,11 @@
 namespace gravo {
 
 namespace {
-// Files SQLite keeps beside an open or interrupted database.
+// Files SQLite keeps beside a database: the journal of a write (of one interrupted, once the
+// write is over), and the log files of one that an earlier version kept in the write-ahead log.
 const QStringList& SuffissiMotore() {
-    static const QStringList suffissi = {QStringLiteral("-wal"), QStringLiteral("-shm"),
-                                         QStringLiteral("-journal")};
+    static const QStringList suffissi = {QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                         QStringLiteral("-shm")};
     return suffissi;
 }
 } // namespace

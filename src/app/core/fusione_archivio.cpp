@@ -33,16 +33,24 @@ int AggiungiMancanti(db::Recordset& sorgente, db::Recordset& destinazione) {
     return aggiunte;
 }
 
+// The source is read in one read transaction: its rows cost one lock of the file rather than
+// one each, and they are the rows of one moment. It is only read: a plain BEGIN takes no write
+// lock, which would stop the copies that write it, and the read is over before the job's commit
+// waits for the job's own readers. Should the merge fail, the source's closing ends the read.
 int Fondi(db::Database& archivio, db::Database& lavoro, const QString& tabella) {
+    archivio.Execute(QStringLiteral("BEGIN"));
     db::Recordset sorgente = archivio.OpenRecordset(tabella, db::dbOpenTable);
     sorgente.SetIndex(ChiavePrimaria);
-    if (sorgente.Eof())
+    if (sorgente.Eof()) {
+        archivio.Execute(QStringLiteral("COMMIT"));
         return 0;
+    }
     db::Transazione transazione(lavoro);
     db::Recordset destinazione = lavoro.OpenRecordset(tabella, db::dbOpenTable);
     destinazione.SetIndex(ChiavePrimaria);
     const int aggiunte = AggiungiMancanti(sorgente, destinazione);
     destinazione.Close();
+    archivio.Execute(QStringLiteral("COMMIT"));
     transazione.Commit();
     return aggiunte;
 }

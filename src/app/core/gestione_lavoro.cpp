@@ -8,8 +8,7 @@
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
-#include "platform/db/giornali_lavoro.h"
-#include "platform/db/giornali_sola_lettura.h"
+#include "platform/db/giornale_lavoro.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
@@ -22,7 +21,23 @@
 namespace gravo {
 
 namespace {
+
 const QString TabellaIdentificazione = QStringLiteral("Gravo");
+
+// A file that is no job: no database, or one without the job's tables. Any other failure (a
+// full disk, a file in use, a folder or a journal in the way) is said with its own cause.
+bool NonUnLavoro(const Errore& errore) {
+    switch (errore.numero()) {
+    case db::ErroreDb::FileNonTrovato:
+    case db::ErroreDb::FormatoNonRiconosciuto:
+    case db::ErroreDb::DatabaseDanneggiato:
+    case db::ErroreDb::TabellaNonTrovata:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 QString TestoLavoroNonCorretto(const QString& percorso) {
@@ -55,18 +70,6 @@ QString TestoLavoroSolaLettura(const QString& percorso) {
                           "ma importazioni, modifiche e salvataggi saranno rifiutati. Per "
                           "lavorarvi, chiedere al proprietario del file o a chi gestisce la "
                           "cartella di concedere la scrittura a questo utente.");
-}
-
-QString TestoGiornaleAltrui(const QString& percorso, const QString& giornale,
-                            const QString& proprietario) {
-    return QStringLiteral("Il lavoro \"") + percorso +
-           QStringLiteral("\" può essere solo letto da questo utente: accanto ad esso il file \"") +
-           QDir::toNativeSeparators(giornale) + QStringLiteral("\" è dell'utente \"") +
-           proprietario +
-           QStringLiteral("\", e questo utente non può scriverlo. Il lavoro viene aperto per la "
-                          "consultazione, ma importazioni, modifiche e salvataggi saranno "
-                          "rifiutati. Chiedere a quell'utente di chiudere il lavoro e di "
-                          "eliminare il file, oppure di concederne la scrittura.");
 }
 
 QString TestoLavoroInUsoAltrove(const QString& percorso, const QString& azione) {
@@ -121,16 +124,6 @@ QString TestoGuardiaNonDisponibile(const QString& percorso, const QString& azion
                           "file.");
 }
 
-QString TestoLavoroNonIntero(const QString& percorso) {
-    return QStringLiteral("Il lavoro \"%1\" non è ancora un file unico: una parte dei dati è "
-                          "rimasta nel file \"%1-wal\", che non si è potuta riversare nel "
-                          "lavoro (disco pieno o non scrivibile). Il file \"%1-wal\" deve "
-                          "restare accanto al lavoro: non copiare né spostare il lavoro senza di "
-                          "esso. Si riproverà a ogni chiusura del lavoro e all'uscita dal "
-                          "programma.")
-        .arg(percorso);
-}
-
 GestioneLavoro::GestioneLavoro(StatoProgramma& stato, ElencoRecenti& recenti,
                                Interazione& interazione, FinestraLavoro& finestra,
                                AgganciLavoro agganci)
@@ -143,16 +136,10 @@ bool GestioneLavoro::VerificaLavoro(const QString& percorso) {
         database.OpenRecordset(TabellaIdentificazione, db::dbOpenTable).Close();
         database.Close();
         return true;
-    } catch (const db::ErroreGiornali& e) {
-        // A job, which this account may not open here: the message says why and what to do.
+    } catch (const Errore& e) {
         interazione_.beep();
-        interazione_.messaggio(e.descrizione());
-        return false;
-    } catch (const Errore&) {
-        // Whatever the reason (no file, no database, no table Gravo), the user is told the
-        // same: this file is not a job.
-        interazione_.beep();
-        interazione_.messaggio(TestoLavoroNonCorretto(percorso));
+        interazione_.messaggio(NonUnLavoro(e) ? TestoLavoroNonCorretto(percorso)
+                                              : e.descrizione());
         return false;
     }
 }
@@ -168,9 +155,32 @@ void GestioneLavoro::ApriLavoro() {
 // another copy is replacing it.
 void GestioneLavoro::ApriScelto(const QString& percorso) {
     BloccoFile guardia;
-    if (!PrendiGuardia(percorso, guardia) || !VerificaLavoro(percorso))
+    if (!PrendiGuardia(percorso, guardia))
         return;
-    SostituisciLavoro(percorso, std::move(guardia));
+    SistemaGiornale(percorso, guardia);
+    if (VerificaLavoro(percorso))
+        SostituisciLavoro(percorso, std::move(guardia));
+}
+
+// A journal beside the job is a write under way in another copy, or one that a kill
+// interrupted. Held alone, the job is no other copy's: the journal is the killed write's. One this
+// account may read but not write is put in a journal of its own first; the engine then plays it
+// back at an opening, and one that holds no write to undo (the kill came before any) is removed
+// here, since the engine leaves it. What cannot be done here is said at the opening, naming it.
+void GestioneLavoro::SistemaGiornale(const QString& percorso, BloccoFile& guardia) {
+    if (!guardia.Preso() || !QFileInfo::exists(db::FileGiornale(percorso)) ||
+        guardia.Escludi() != BloccoFile::Esito::Preso)
+        return;
+    if (db::GiornaleDaRiprendere(percorso) && !db::RiprendiGiornale(percorso)) {
+        // Left as it is: the opening names it and its owner.
+    }
+    try {
+        db::OpenDatabase(percorso).Close();
+        QFile::remove(db::FileGiornale(percorso)); // the engine found it holds nothing to undo
+    } catch (const Errore&) {
+        // Said by the job check that follows.
+    }
+    guardia.Condividi();
 }
 
 void GestioneLavoro::LeggiRecent(int indiceMenu) {
@@ -232,64 +242,24 @@ void GestioneLavoro::SegnalaSenzaGuardia(const BloccoFile& guardia, const QStrin
 bool GestioneLavoro::ChiudiLavoro() {
     if (!finestra_.ChiudiFinestreLavoro())
         return false;
-    const QString chiuso = stato_.PercorsoLavoro;
-    const bool intero = ChiudiDatabase();
+    ChiudiDatabase();
     stato_.PercorsoLavoro.clear();
     finestra_.MostraLavoro(QString());
     // What the status bar said of the closed job ("23 letture importate") is no longer true.
     MessaggioStato(interazione_, QString(), false);
-    RiprovaNonInteri();
-    if (!intero) {
-        nonInteri_.append(chiuso);
-        interazione_.messaggio(TestoLavoroNonIntero(chiuso));
-    }
     return true;
 }
 
-bool GestioneLavoro::ChiudiDatabase() {
-    const bool intero =
-        !stato_.DbLavoro || stato_.PercorsoLavoro.isEmpty() || stato_.DbLavoro->Close();
+void GestioneLavoro::ChiudiDatabase() {
+    if (stato_.DbLavoro)
+        stato_.DbLavoro->Close();
     stato_.DbLavoro.reset();
-    if (!stato_.PercorsoLavoro.isEmpty())
-        TogliGiornaliRimasti(stato_.PercorsoLavoro, stato_.PresaLavoro);
     stato_.PresaLavoro.Rilascia();
-    return intero;
-}
-
-// The engine removes a job's log files with the last connection that may write the job; a copy
-// that may only read it leaves them, made by it and holding nothing, where their owner alone may
-// remove them in a sticky folder. They go with this copy when it is the job's last holder:
-// with the guard held alone, no copy of the program opens the job meanwhile.
-void GestioneLavoro::TogliGiornaliRimasti(const QString& percorso, BloccoFile& guardia) {
-    if (!guardia.Preso() || !QFileInfo::exists(percorso + QStringLiteral("-shm")))
-        return;
-    if (guardia.Escludi() == BloccoFile::Esito::Preso)
-        db::TogliGiornaliPropriVuoti(percorso);
-}
-
-void GestioneLavoro::RiprovaNonInteri() {
-    QStringList ancora;
-    for (const QString& percorso : std::as_const(nonInteri_)) {
-        // A job deleted or moved since is no longer ours to finish.
-        if (!QFileInfo::exists(percorso + QStringLiteral("-wal")))
-            continue;
-        try {
-            if (!db::OpenDatabase(percorso).Close())
-                ancora.append(percorso);
-        } catch (const Errore&) {
-            ancora.append(percorso);
-        }
-    }
-    nonInteri_ = ancora;
 }
 
 void GestioneLavoro::ChiudiAllaFine() {
-    if (!stato_.PercorsoLavoro.isEmpty() && !ChiudiDatabase())
-        nonInteri_.append(stato_.PercorsoLavoro);
+    ChiudiDatabase();
     stato_.PercorsoLavoro.clear();
-    RiprovaNonInteri();
-    for (const QString& percorso : std::as_const(nonInteri_))
-        interazione_.messaggio(TestoLavoroNonIntero(percorso));
 }
 
 void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso,
@@ -303,14 +273,15 @@ void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso
     // was taken: the guard that this state held on the same job before has gone since.
     if (stato_.PresaLavoro.AltriUtenti())
         interazione_.messaggio(TestoLavoroApertoAltrove(percorso));
-    // Said at each opening, before any command can fail for it.
-    // A log file of another account's that this one may not write makes the engine refuse every
-    // write, although the job itself is writable and the engine does not count it read-only.
-    if (const std::optional<db::GiornaleAltrui> giornale = db::GiornaleNonScrivibile(percorso))
-        interazione_.messaggio(
-            TestoGiornaleAltrui(percorso, giornale->file, giornale->proprietario));
-    else if (stato_.DbLavoro->SolaLettura())
+    // Said at each opening, before any command can fail for it. A journal of another account's
+    // that this one can neither write nor remove refuses every write, although the job itself
+    // is writable; while another copy has the job it may be that copy's write under way.
+    if (stato_.DbLavoro->SolaLettura()) {
         interazione_.messaggio(TestoLavoroSolaLettura(percorso));
+    } else if (!stato_.PresaLavoro.AltriUtenti()) {
+        if (const std::optional<db::FileAltrui> giornale = db::GiornaleDiIntralcio(percorso))
+            interazione_.messaggio(db::TestoGiornaleAltrui(percorso, *giornale));
+    }
     SegnalaSenzaGuardia(stato_.PresaLavoro, percorso);
     stato_.CartellaLavoro = QDir::toNativeSeparators(QFileInfo(percorso).absolutePath());
     if (controllaFormato) {
@@ -366,8 +337,7 @@ db::Database GestioneLavoro::CreaLavoro(const QString& percorso) {
     } catch (...) {
         database.Close();
         QFile::remove(percorso);
-        for (const QString& giornale : GiornaliDatabase(percorso))
-            QFile::remove(giornale);
+        QFile::remove(db::FileGiornale(percorso));
         throw;
     }
 }

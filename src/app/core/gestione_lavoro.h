@@ -40,10 +40,6 @@ QString TestoLavoroApertoAltrove(const QString& percorso);
 // A job opened that this account may only read: the reason, and that every write will be
 // refused.
 QString TestoLavoroSolaLettura(const QString& percorso);
-// A job this account may write, opened for reading only because a log file beside it is
-// another account's that it may not write: that file and its owner.
-QString TestoGiornaleAltrui(const QString& percorso, const QString& giornale,
-                            const QString& proprietario);
 // The program's own archive, open here, chosen for a command that would delete or replace it.
 QString TestoArchivioAperto(const QString& percorso, const QString& azione);
 // A job not opened because another copy is deleting, compacting, repairing or replacing it.
@@ -59,9 +55,6 @@ QString TestoGuardiaNonDisponibile(const QString& percorso, const QString& azion
 // A command that would delete or replace a job that another copy has open; `azione` is what it
 // would do to it: "eliminato", "compattato"...
 QString TestoLavoroInUsoAltrove(const QString& percorso, const QString& azione);
-
-// A job closed on a disk where its log could not be folded into the file.
-QString TestoLavoroNonIntero(const QString& percorso);
 
 // The guard of a database about to be opened, shared. One held alone elsewhere (a delete,
 // compaction, repair or replacement) is waited for up to `attesa` under the hourglass; the
@@ -80,8 +73,9 @@ public:
     // Opens the job of File item 11 to 14. A job whose file is gone is named in a message and
     // leaves the list; the open job stays open.
     void LeggiRecent(int indiceMenu);
-    // True when the file opens as a database holding the table Gravo; otherwise a beep and the
-    // message, and false. Changes nothing.
+    // True when the file opens as a database holding the table Gravo; otherwise a beep and a
+    // message, and false: "NON CORRETTO" for a file that is no job, any other failure in its
+    // own words. Changes nothing.
     bool VerificaLavoro(const QString& percorso);
     // The new-job command; true once the new database exists and is the open job. A database
     // left half built by a failure is removed, and no job is open. The name of a file that
@@ -89,12 +83,9 @@ public:
     bool NuovoLavoro();
     bool PuoCreareLavori() const { return static_cast<bool>(agganci_.CreaTabelleBase); }
     // Closes the job windows, then the job database; no job is open afterwards. False when a
-    // window kept rows it could not store: the job stays open and the command stops. A job that
-    // is not one whole file once closed (its log could not be folded in) is named in a message
-    // and tried again at the next close and at the program's end.
+    // window kept rows it could not store: the job stays open and the command stops.
     [[nodiscard]] bool ChiudiLavoro();
-    // The program's end, once the job windows have closed: the open job closes, and the jobs
-    // left not whole by earlier closes are tried again; those still not whole are named.
+    // The program's end, once the job windows have closed: the open job closes.
     void ChiudiAllaFine();
     // The guard of a job about to be opened here, taken shared before its database is touched.
     // A delete, compaction, repair or replacement running in another copy is waited for a few
@@ -126,12 +117,10 @@ private:
     void SostituisciLavoro(const QString& percorso, BloccoFile guardia);
     // The open and recent commands once the path is chosen.
     void ApriScelto(const QString& percorso);
-    // Closes the job database; false when it is not one whole file.
-    bool ChiudiDatabase();
-    // Removes the empty log files this copy left beside the job, when no other copy has it.
-    static void TogliGiornaliRimasti(const QString& percorso, BloccoFile& guardia);
-    // Opens and closes again each job left not whole; keeps those that still are not.
-    void RiprovaNonInteri();
+    void ChiudiDatabase();
+    // The journal of a killed write played back, or removed where it holds nothing to undo,
+    // holding the job alone for the moment (see db::RiprendiGiornale).
+    static void SistemaGiornale(const QString& percorso, BloccoFile& guardia);
     db::Database CreaLavoro(const QString& percorso);
 
     StatoProgramma& stato_;
@@ -139,8 +128,6 @@ private:
     Interazione& interazione_;
     FinestraLavoro& finestra_;
     AgganciLavoro agganci_;
-    // Jobs closed in this run whose "-wal" is still beside them.
-    QStringList nonInteri_;
     // The lock files of the jobs already said to have no guard in this run.
     QStringList senzaGuardia_;
     std::chrono::milliseconds attesaGuardia_{5000};

@@ -9,7 +9,6 @@
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
-#include "platform/db/giornali_lavoro.h"
 #include "platform/errore.h"
 #include "platform/file/blocco_file.h"
 #include "platform/file/proprietario_file.h"
@@ -31,17 +30,6 @@ QString ElencoFile(const QStringList& file) {
     return file.join(QStringLiteral("\r\n"));
 }
 
-// Opening and closing a database folds its journal into the file, so that the file alone is
-// the whole database when it is copied or renamed; when it cannot, nothing is copied or moved.
-void ChiudiGiornale(const QString& percorso) {
-    if (!db::OpenDatabase(percorso).Close())
-        throw Errore(ErroreAccessoFile,
-                     QStringLiteral("Il database \"%1\" non è ancora un file unico: i dati del "
-                                    "file \"%1-wal\" non si sono potuti riversare nel database "
-                                    "(disco pieno o non scrivibile). Nulla è stato cambiato.")
-                         .arg(percorso));
-}
-
 // What a command would do to a job that another copy has open, as its refusal says it.
 constexpr char AzioneEliminato[] = "eliminato";
 constexpr char AzioneCompattato[] = "compattato";
@@ -51,22 +39,6 @@ constexpr char AzioneSostituito[] = "sostituito";
 // What the user is asked to do where the command would write the job: its owner does it.
 constexpr char FareCompattato[] = "compattarlo";
 constexpr char FareRiparato[] = "ripararlo";
-
-// A log that still holds data beside the file once it has been folded means that someone else
-// writes it: the file is not replaced under them. An empty one (another account's that the fold
-// could not remove) is not in the way.
-void VerificaNonInUso(const QString& percorso) {
-    if (db::GiornaleConDati(percorso))
-        throw Errore(ErroreAccessoFile,
-                     QStringLiteral("Il database \"%1\" è in uso.").arg(percorso));
-}
-
-// After the fold, with the job held alone: what is left of the log goes, so that nothing of it
-// is read into the file put in the job's place.
-void TogliGiornali(const QString& percorso) {
-    if (!db::SvuotaGiornali(percorso))
-        VerificaNonInUso(percorso);
-}
 
 bool SoloLettura(const QString& percorso) {
 #ifdef Q_OS_WIN
@@ -195,15 +167,11 @@ bool ManutenzioneLavoro::FileDiIntralcio(const QString& percorso, const char* az
                                                     ProprietarioFile(file), motivo));
         return true;
     };
-    for (const QString& file : daEliminare)
+    // The journal of an interrupted write goes when the job is next opened for writing, which
+    // the compaction and the repair do first.
+    for (const QString& file : daEliminare + GiornaliDatabase(percorso))
         if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(file))
             return rifiuta(file, ostacolo->motivo);
-    // A log holding transactions that this account cannot fold into the job.
-    const QString wal = percorso + QStringLiteral("-wal");
-    if (db::GiornaleConDati(percorso) && SoloLettura(wal))
-        return rifiuta(wal, QStringLiteral("contiene dati del lavoro non ancora riversati nel "
-                                           "file, che questo utente non può riversare perché "
-                                           "non può scrivere quel file"));
     return false;
 }
 
@@ -249,13 +217,11 @@ void ManutenzioneLavoro::DuplicaLavoro() {
     const QStringList esistenti = FileDelLavoro(destinazione);
     // Said before the question: every file of the job replaced must go, or be replaced.
     if (!esistenti.isEmpty() && (InUsoAltrove(destinazione, AzioneSostituito) ||
-                                 FileDiIntralcio(destinazione, AzioneSostituito,
-                                                 esistenti + GiornaliDatabase(destinazione))))
+                                 FileDiIntralcio(destinazione, AzioneSostituito, esistenti)))
         return;
     if (!esistenti.isEmpty() && !interazione_.domanda(DomandaSostituzione(destinazione, esistenti)))
         return;
-    // The copy reads the job through its log: whatever this or another copy of the program
-    // committed is in it, folded into the file or not.
+    // The copy takes the open job's place; its windows store their rows before it is read.
     if (lavoro_.LavoroAperto(sorgente) && !lavoro_.ChiudiLavoro())
         return;
     // Nobody opens the destination while its files are replaced; the guard then stays as the
@@ -282,9 +248,7 @@ void ManutenzioneLavoro::EliminaLavoro() {
     if (file.isEmpty())
         throw Errore(ErroreFileNonTrovato, QStringLiteral("File non trovato: ") + percorso);
     // Every file goes, or none: the job is never left half deleted.
-    const QStringList daEliminare = file + GiornaliDatabase(percorso);
-    if (InUsoAltrove(percorso, AzioneEliminato) ||
-        FileDiIntralcio(percorso, AzioneEliminato, daEliminare))
+    if (InUsoAltrove(percorso, AzioneEliminato) || FileDiIntralcio(percorso, AzioneEliminato, file))
         return;
     if (!interazione_.domanda(DomandaEliminazione(percorso, file)))
         return;
@@ -327,11 +291,8 @@ void ManutenzioneLavoro::CompattaArchivio() {
     MessaggioStato(interazione_,
                    QStringLiteral("Compattamento ") + riserva + QStringLiteral(" su ") + percorso,
                    true);
-    ChiudiGiornale(percorso);
-    TogliGiornali(percorso);
     FileNuovo compatto(percorso);
     db::CompactDatabase(percorso, compatto.percorso());
-    VerificaNonInUso(percorso);
     SostituisciConRiserva(percorso, compatto, riserva);
     MessaggioStato(interazione_,
                    TestoCompattato(percorso, QFileInfo(riserva).size(), QFileInfo(percorso).size()),
@@ -351,11 +312,8 @@ void ManutenzioneLavoro::RiparaArchivio() {
         return;
     CursoreAttesa(interazione_);
     MessaggioStato(interazione_, QStringLiteral("Riparazione database - ") + percorso, true);
-    ChiudiGiornale(percorso);
-    TogliGiornali(percorso);
     FileNuovo riparato(percorso);
     const std::vector<db::RighePerse> perse = db::RepairDatabase(percorso, riparato.percorso());
-    VerificaNonInUso(percorso);
     const QString riserva = FileCopiaRiserva(percorso);
     SostituisciConRiserva(percorso, riparato, riserva);
     MessaggioStato(interazione_, TestoRiparato(percorso, perse), false);

@@ -81,8 +81,8 @@ private:
     // compaction or repair would make the job a file of this account's.
     bool SoloLetturaQui(const QString& percorso, const char* azione, const char* fare);
     // True, after a message naming the file, its owner and why, when a file of the job that the
-    // command must remove (`daEliminare`) cannot be removed here, or its log holds data that
-    // this account cannot fold into it.
+    // command must remove (`daEliminare`), or the journal of an interrupted write beside it,
+    // cannot be removed here.
     bool FileDiIntralcio(const QString& percorso, const char* azione,
                          const QStringList& daEliminare = {});
     // Takes the database alone for the command; false, after the same message, when another

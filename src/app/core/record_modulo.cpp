@@ -10,6 +10,7 @@
 #include "app/core/testi_numerici.h"
 #include "app/core/testo_campo.h"
 #include "app/core/testo_data.h"
+#include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
 #include "platform/testo/numeri_runtime.h"
@@ -106,7 +107,10 @@ void ScriviRecord(StatoProgramma& stato, Interazione& interazione, int tabella, 
     if (chiave.isEmpty()) {
         interazione.beep();
     } else {
+        // The key looked up and the record written under one lock: another copy cannot add the
+        // same key in between, and the save costs one write to disk.
         db::Recordset& rs = TabellaModulo(stato, tabella);
+        db::Transazione transazione(*DatabaseTabella(stato, tabella));
         if (CercaChiave(rs, chiave))
             rs.Edit();
         else
@@ -124,6 +128,7 @@ void ScriviRecord(StatoProgramma& stato, Interazione& interazione, int tabella, 
             rs.CancelUpdate();
             throw;
         }
+        transazione.Commit();
     }
     modulo.FuocoPrimaCasella();
 }

@@ -4,7 +4,9 @@
 #include "app/core/stato_programma.h"
 #include "app/core/testi_numerici.h"
 #include "app/core/testo_campo.h"
+#include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/testo/numeri_runtime.h"
 
@@ -36,9 +38,11 @@ QStringList LeggiDatiGenerali(db::Recordset& tabella, const QStringList& tag,
     return testi;
 }
 
-void ScriviDatiGenerali(db::Recordset& tabella, const QStringList& testi, const QStringList& tag,
-                        const SeparatoriDecimali& separatori) {
+void ScriviDatiGenerali(db::Database& lavoro, db::Recordset& tabella, const QStringList& testi,
+                        const QStringList& tag, const SeparatoriDecimali& separatori) {
     Q_ASSERT(testi.size() == tag.size());
+    // The row's reads and its write under one lock, with one write to disk.
+    db::Transazione transazione(lavoro);
     if (tabella.Eof() && tabella.Bof()) {
         tabella.AddNew();
     } else {
@@ -58,6 +62,7 @@ void ScriviDatiGenerali(db::Recordset& tabella, const QStringList& testi, const 
         tabella.CancelUpdate();
         throw;
     }
+    transazione.Commit();
     tabella.MoveFirst();
 }
 

@@ -12,8 +12,9 @@
 namespace gravo {
 
 namespace db {
+class Database;
 class Recordset;
-}
+} // namespace db
 struct StatoProgramma;
 
 // The texts of the boxes from the first row in key order, one per Tag: a Null field gives the
@@ -22,11 +23,12 @@ struct StatoProgramma;
 QStringList LeggiDatiGenerali(db::Recordset& tabella, const QStringList& tag,
                               const SeparatoriDecimali& separatori);
 
-// Stores the boxes into the first row (a table without rows gets one): an empty text stores
-// Null, a box whose Tag begins with "D" its number with the locale's separator, the others their
-// text. Nothing is stored when a field refuses its value (the failure is raised).
-void ScriviDatiGenerali(db::Recordset& tabella, const QStringList& testi, const QStringList& tag,
-                        const SeparatoriDecimali& separatori);
+// Stores the boxes into the first row of `tabella`, open on `lavoro` (a table without rows gets
+// one): an empty text stores Null, a box whose Tag begins with "D" its number with the locale's
+// separator, the others their text. Nothing is stored when a field refuses its value (the
+// failure is raised).
+void ScriviDatiGenerali(db::Database& lavoro, db::Recordset& tabella, const QStringList& testi,
+                        const QStringList& tag, const SeparatoriDecimali& separatori);
 
 // The saved settings become the program's: the mode "R" or "I" and the tolerance read with "."
 // as decimal point. An empty tolerance is stored as Null and, as when a job with a Null tolerance

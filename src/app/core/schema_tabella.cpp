@@ -1,5 +1,7 @@
 #include "app/core/schema_tabella.h"
 
+#include "platform/db/transazione.h"
+
 namespace gravo {
 
 namespace {
@@ -34,10 +36,14 @@ void CreaTabellaSchema(db::Database& db, const SchemaTabella& schema, int numero
     db.TableDefs().Append(tabella);
 }
 
+// The fields go in together: one write to disk, and a table never left with only some of them,
+// which the next start would not complete (it looks for the first one alone).
 void AggiungiCampiSchema(db::Database& db, const SchemaTabella& schema, int primo) {
+    db::Transazione transazione(db);
     db::TableDef tabella = db.TableDefs().Item(schema.Nome());
     for (size_t i = static_cast<size_t>(primo); i < schema.campi.size(); ++i)
         tabella.Fields().Append(CreaCampo(tabella, schema.campi[i]));
+    transazione.Commit();
 }
 
 bool HaCampo(db::Database& db, const QString& tabella, const QString& campo) {

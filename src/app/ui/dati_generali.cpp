@@ -215,7 +215,8 @@ void DatiGenerali::ClicMemorizza() {
         testi.append(Testo(i));
         tag.append(Tag(i));
     }
-    ScriviDatiGenerali(TabellaModulo(stato_, NumeroDatiGenerali), testi, tag, stato_.Separatori);
+    ScriviDatiGenerali(*stato_.DbLavoro, TabellaModulo(stato_, NumeroDatiGenerali), testi, tag,
+                       stato_.Separatori);
     ApplicaImpostazioniLavoro(stato_, ridotta_->isChecked(), Testo(CasellaTolleranza));
     modificato_ = 0;
 }

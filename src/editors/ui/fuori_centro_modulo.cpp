@@ -14,6 +14,7 @@
 #include "editors/core/monografia.h"
 #include "editors/ui/monografia.h"
 #include "platform/db/database.h"
+#include "platform/db/transazione.h"
 #include "platform/interazione/interazione.h"
 #include "platform/mappa/mappa.h"
 #include "platform/twips.h"
@@ -399,6 +400,8 @@ bool ModuloFuoriCentro::SalvaRiga() {
         }
     }
     db::Recordset& rs = TabellaModulo(stato_, TabellaFuoriCentro);
+    // The row found and written under one lock, with one write to disk.
+    db::Transazione transazione(*stato_.DbLavoro);
     rs.Seek(QStringLiteral("="), rigaMostrata_);
     if (rs.NoMatch())
         throw Errore(3021, QStringLiteral("Nella tabella Fuori_centro del lavoro manca la riga "
@@ -413,6 +416,7 @@ bool ModuloFuoriCentro::SalvaRiga() {
         rs.CancelUpdate();
         throw;
     }
+    transazione.Commit();
     modificato_ = 0;
     return true;
 }

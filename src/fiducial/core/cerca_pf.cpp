@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <compare>
+#include <limits>
 #include <vector>
 
 namespace gravo {
@@ -24,6 +25,10 @@ namespace {
 // The rows found are fetched whole this many at a time, so that they show while the search
 // goes on and one query is not needed for each.
 constexpr int RigheALotto = 200;
+
+// The rows a statement of the scan reads before it ends: few enough that the lock it holds
+// meanwhile goes unnoticed, enough that the statements cost little beside the reading.
+constexpr int RigheLettura = 2000;
 
 QString Tabella(const char* nome) {
     return db::NomeSql(QString::fromLatin1(nome));
@@ -180,13 +185,55 @@ int AccodaRighe(ModelloGriglia& griglia, db::Database& archivio, const char* tab
     return righeScritte;
 }
 
+// One row of a batch as the scan read it: whether it is a result, and what it adds to the
+// counts of the rows left out; the counts go into the outcome only once the row's turn has come
+// without a stop.
+struct RigaLetta {
+    qint64 rowid = 0;
+    bool risultato = false;
+    EsitoRicerca esclusi;
+};
+
+// The batch query: the rows from a rowid on, in rowid order, at most RigheLettura of them; the
+// condition's values come first, then the rowid and the count.
+QString TestoLotto(const char* tabella, const QString& colonne, const QString& condizione) {
+    QString sql = QStringLiteral("SELECT rowid");
+    if (!colonne.isEmpty())
+        sql += QStringLiteral(", ") + colonne;
+    sql += QStringLiteral(" FROM ") + Tabella(tabella) + QStringLiteral(" WHERE ");
+    if (!condizione.isEmpty())
+        sql += QLatin1Char('(') + condizione + QStringLiteral(") AND ");
+    return sql + QStringLiteral("rowid >= ? ORDER BY rowid LIMIT ?");
+}
+
+// Reads the batch from rowid `primo` on; the statement is over when it returns. Gives the rowid
+// the next batch starts from, none after the last.
+std::optional<qint64> LeggiLotto(const db::Database& archivio, const QString& sql,
+                                 QVariantList valori, qint64 primo, const SceltaRiga& scelta,
+                                 std::vector<RigaLetta>& lotto) {
+    lotto.clear();
+    valori << QVariant(primo) << QVariant(RigheLettura);
+    archivio.ScorriRighe(sql, valori, [&](const db::Istruzione& riga) {
+        RigaLetta letta;
+        letta.rowid = riga.Intero(0);
+        letta.risultato = scelta(riga, letta.esclusi);
+        lotto.push_back(letta);
+        return true;
+    });
+    if (lotto.size() < static_cast<size_t>(RigheLettura) ||
+        lotto.back().rowid == std::numeric_limits<qint64>::max())
+        return std::nullopt;
+    return lotto.back().rowid + 1;
+}
+
 } // namespace
 
 EsitoRicerca ScorriRisultati(ModelloGriglia& griglia, db::Database& archivio, const char* tabella,
-                             const QString& sql, const QVariantList& valori, int primaColonna,
-                             int primoCampo, const QLocale& locale, const ProseguiRicerca& prosegui,
-                             const SceltaRiga& scelta) {
+                             const QString& colonne, const CondizioneSql& condizione,
+                             int primaColonna, int primoCampo, const QLocale& locale,
+                             const ProseguiRicerca& prosegui, const SceltaRiga& scelta) {
     SvuotaGriglia(griglia);
+    const QString sql = TestoLotto(tabella, colonne, condizione.testo);
     EsitoRicerca esito;
     std::vector<qint64> trovate;
     const auto accoda = [&] {
@@ -194,14 +241,22 @@ EsitoRicerca ScorriRisultati(ModelloGriglia& griglia, db::Database& archivio, co
                                   primoCampo, locale);
         trovate.clear();
     };
-    archivio.ScorriRighe(sql, valori, [&](const db::Istruzione& riga) {
-        if (scelta(riga, esito))
-            trovate.push_back(riga.Intero(0));
-        if (trovate.size() >= RigheALotto)
-            accoda();
-        esito.interrotta = !prosegui();
-        return !esito.interrotta;
-    });
+    std::vector<RigaLetta> lotto;
+    std::optional<qint64> primo = std::numeric_limits<qint64>::min();
+    while (primo && !esito.interrotta) {
+        primo = LeggiLotto(archivio, sql, condizione.valori, *primo, scelta, lotto);
+        for (const RigaLetta& riga : lotto) {
+            esito.scartati += riga.esclusi.scartati;
+            esito.senzaCoordinate += riga.esclusi.senzaCoordinate;
+            if (riga.risultato)
+                trovate.push_back(riga.rowid);
+            if (trovate.size() >= RigheALotto)
+                accoda();
+            esito.interrotta = !prosegui();
+            if (esito.interrotta)
+                break;
+        }
+    }
     accoda();
     griglia.setCellaCorrente(1, 0);
     return esito;
@@ -260,19 +315,16 @@ std::optional<RicercaDistanza> LeggiRicercaDistanza(const QString& x0, const QSt
 EsitoRicerca CercaPFDistanza(ModelloGriglia& lavori, db::Database& archivio,
                              const RicercaDistanza& ricerca, const QLocale& locale,
                              const ProseguiRicerca& prosegui) {
-    QString sql = QStringLiteral("SELECT rowid, X, Y FROM ") + Tabella(TabellaPFCatasto);
-    QVariantList valori;
-    if (!ricerca.comune.isEmpty()) {
-        sql += QStringLiteral(" WHERE Comune = ?");
-        valori.append(ricerca.comune);
-    }
-    sql += QStringLiteral(" ORDER BY rowid");
+    CondizioneSql comune;
+    if (!ricerca.comune.isEmpty())
+        comune = {QStringLiteral("Comune = ?"), {ricerca.comune}};
     // A catalogued point lies within 2^53 mm of the origin, a centre kept within that too is
     // within 2^54 mm of it, and a distance of 2^55 mm takes in every one.
     const Millimetri x0 = MillimetriDigitati(ricerca.x0, LimiteMillimetri);
     const Millimetri y0 = MillimetriDigitati(ricerca.y0, LimiteMillimetri);
     const Millimetri d = MillimetriDigitati(ricerca.distanza, LimiteMillimetri << 2);
-    return ScorriRisultati(lavori, archivio, TabellaPFCatasto, sql, valori, 0, 1, locale, prosegui,
+    return ScorriRisultati(lavori, archivio, TabellaPFCatasto, QStringLiteral("X, Y"), comune, 0, 1,
+                           locale, prosegui,
                            [x0, y0, d](const db::Istruzione& riga, EsitoRicerca& esito) {
                                const QByteArrayView x = TestoCoordinata(riga, 1);
                                const QByteArrayView y = TestoCoordinata(riga, 2);
@@ -327,10 +379,7 @@ std::optional<CondizioneSql> CondizioneMisurate(const RicercaMisurate& filtro) {
 EsitoRicerca FiltraMisurate(ModelloGriglia& flex1, db::Database& archivio,
                             const CondizioneSql& condizione, const QLocale& locale,
                             const ProseguiRicerca& prosegui) {
-    const QString sql = QStringLiteral("SELECT rowid FROM ") + Tabella(TabellaMisurate) +
-                        QStringLiteral(" WHERE ") + condizione.testo +
-                        QStringLiteral(" ORDER BY rowid");
-    return ScorriRisultati(flex1, archivio, TabellaMisurate, sql, condizione.valori, 1, 0, locale,
+    return ScorriRisultati(flex1, archivio, TabellaMisurate, QString(), condizione, 1, 0, locale,
                            prosegui, [](const db::Istruzione&, EsitoRicerca&) { return true; });
 }
 

@@ -104,16 +104,20 @@ EsitoRicerca FiltraMisurate(ModelloGriglia& flex1, db::Database& archivio,
                             const CondizioneSql& condizione, const QLocale& locale,
                             const ProseguiRicerca& prosegui);
 
-// The scan under the searches: `sql` selects rowid first, in the table's order, and `scelta`
-// says from the row being read whether it is a result. Results are fetched whole from `tabella` by
-// batches and fill the grid from column `primaColonna` with field `primoCampo` on; with
-// primaColonna 1 column 0 numbers them. The grid is emptied first and never ends without a data
-// row.
+// The scan under the searches: the rows of `tabella` that satisfy `condizione` (all of them
+// when its text is empty), in the table's order, each read as rowid then `colonne` (a list of
+// the table's columns, or empty); `scelta` says from the row being read whether it is a result.
+// The rows are read by rowid in batches, each statement over before `prosegui` runs for the
+// batch's rows, so that no read of the archive stays open while the window handles its events:
+// a copy of the program saving to the archive meanwhile is not kept waiting. Results are fetched
+// whole from `tabella` by batches and fill the grid from column `primaColonna` with field
+// `primoCampo` on; with primaColonna 1 column 0 numbers them. The grid is emptied first and
+// never ends without a data row.
 using SceltaRiga = std::function<bool(const db::Istruzione&, EsitoRicerca&)>;
 EsitoRicerca ScorriRisultati(ModelloGriglia& griglia, db::Database& archivio, const char* tabella,
-                             const QString& sql, const QVariantList& valori, int primaColonna,
-                             int primoCampo, const QLocale& locale, const ProseguiRicerca& prosegui,
-                             const SceltaRiga& scelta);
+                             const QString& colonne, const CondizioneSql& condizione,
+                             int primaColonna, int primoCampo, const QLocale& locale,
+                             const ProseguiRicerca& prosegui, const SceltaRiga& scelta);
 
 // Appends a row to a result grid that SvuotaGriglia emptied: the first goes into the empty
 // row under the header, each later one after the last. Returns the row's index.

@@ -5,7 +5,6 @@
 #include "fiducial/core/elenco_pf_dati.h"
 #include "platform/db/database.h"
 #include "platform/db/istruzione.h"
-#include "platform/db/nomi_sql.h"
 #include "platform/modello_griglia/modello_griglia.h"
 #include "platform/testo/numeri_runtime.h"
 
@@ -103,13 +102,11 @@ int CercaMisurate(ModelloGriglia& flex1, db::Database& archivio,
         return 0;
     }
     const IndicePunti indice(punti);
-    const QString sql = QStringLiteral("SELECT rowid, Comune1, Foglio1, allegato1, PF1, Comune2, "
-                                       "Foglio2, allegato2, PF2 FROM ") +
-                        db::NomeSql(QString::fromLatin1(TabellaMisurate)) +
-                        QStringLiteral(" ORDER BY rowid");
+    const QString colonne =
+        QStringLiteral("Comune1, Foglio1, allegato1, PF1, Comune2, Foglio2, allegato2, PF2");
     const auto campo = [](const db::Istruzione& riga, int i) { return riga.Colonna(i); };
     return ScorriRisultati(
-               flex1, archivio, TabellaMisurate, sql, {}, 1, 0, locale, [] { return true; },
+               flex1, archivio, TabellaMisurate, colonne, {}, 1, 0, locale, [] { return true; },
                [&](const db::Istruzione& rs, EsitoRicerca&) {
                    return Coppia(
                        indice.Punti(campo(rs, 1), campo(rs, 2), campo(rs, 3), campo(rs, 4)),

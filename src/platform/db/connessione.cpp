@@ -1,22 +1,28 @@
 // Opening, statement cache and closing of the SQLite connection.
 #include "platform/db/connessione.h"
 
-#include "platform/db/apertura_giornali.h"
 #include "platform/db/errore_db.h"
-#include "platform/db/giornali_sola_lettura.h"
+#include "platform/db/giornale_lavoro.h"
 #include "platform/db/nomi_sql.h"
+#include "platform/file/proprietario_file.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <sqlite3.h>
 
-#include <optional>
+#include <mutex>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace gravo::db {
 
 namespace {
 
-// Another connection (the viewers open the archive a second time) may hold the write lock for
-// a moment; wait for it rather than fail at once.
+// Another copy of the program may hold the write lock for a moment; wait for it rather than
+// fail at once.
 constexpr int AttesaBloccoMs = 5000;
 
 // SQLite takes UTF-8 names on Windows and hands the bytes to the file system elsewhere.
@@ -28,15 +34,61 @@ QByteArray NomeFile(const QString& percorso) {
 #endif
 }
 
+// The files this process's connections have open, by their resolved path, with how many
+// connections each.
+struct Registro {
+    std::mutex mutex;
+    QHash<QString, int> aperti;
+};
+
+Registro& FileAperti() {
+    static Registro registro;
+    return registro;
+}
+
+QString Chiave(const QString& percorso) {
+    const QString risolto = QFileInfo(percorso).canonicalFilePath();
+    return risolto.isEmpty() ? QFileInfo(percorso).absoluteFilePath() : risolto;
+}
+
+bool Scrivibile(const QString& percorso) {
+#ifdef Q_OS_WIN
+    return QFileInfo(percorso).isWritable();
+#else
+    return ::access(QFile::encodeName(percorso).constData(), W_OK) == 0;
+#endif
+}
+
+// An earlier version's log file beside the database that this account may not remove.
+std::optional<FileAltrui> LogDiIntralcio(const QString& percorso) {
+    for (const char* suffisso : {"-wal", "-shm"}) {
+        const QString file = percorso + QLatin1String(suffisso);
+        if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(file))
+            return FileAltrui{file, ostacolo->proprietario};
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+bool DatabaseApertoNelProcesso(const QString& percorso) {
+    Registro& registro = FileAperti();
+    const QString chiave = Chiave(percorso);
+    const std::lock_guard<std::mutex> tenuto(registro.mutex);
+    return registro.aperti.value(chiave) > 0;
+}
 
 Connessione::Connessione(const QString& percorso, Apertura apertura)
     : percorso_(percorso), apertura_(apertura) {
-    InstallaAperturaGiornali();
+    InstallaGruppoGiornale();
+    // The header is read only while no connection of this process holds a lock on the file;
+    // one that has it open has converted it already, or could not for the other holders.
+    const bool daConvertire = apertura_ == Apertura::Nostra &&
+                              !DatabaseApertoNelProcesso(percorso) && InGiornaleWal(percorso);
+    // A connection that may only read it would make the log files beside it.
+    if (daConvertire && !Scrivibile(percorso))
+        throw ErroreGiornale(TestoConversioneAltrui(percorso, ProprietarioFile(percorso)));
     const QByteArray nome = NomeFile(percorso);
-    std::optional<GiornaliSolaLettura> giornali;
-    if (apertura_ == Apertura::Nostra)
-        giornali.emplace(percorso);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(nome.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
@@ -46,51 +98,73 @@ Connessione::Connessione(const QString& percorso, Apertura apertura)
         throw ErroreDb(ErroreDb::FileNonApribile, percorso, testo);
     }
     db_ = db;
+    registrato_ = Chiave(percorso);
+    {
+        Registro& registro = FileAperti();
+        const std::lock_guard<std::mutex> tenuto(registro.mutex);
+        ++registro.aperti[registrato_];
+    }
     sqlite3_rollback_hook(
         db_, [](void* connessione) { static_cast<Connessione*>(connessione)->DopoAnnullamento(); },
         this);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, AttesaBloccoMs);
+    // A write keeps its pages in memory until its commit: spilled into the file, they would
+    // keep every other copy from reading it for the rest of the write.
+    sqlite3_exec(db_, "PRAGMA cache_spill=OFF", nullptr, nullptr, nullptr);
     if (apertura_ == Apertura::FileEstraneo)
         return;
     try {
-        Istruzione wal = Prepara(QStringLiteral("PRAGMA journal_mode=WAL"));
-        wal.Passo();
-        giornali->DopoApertura(); // the statement read the file: the engine opened its logs
+        // The first read: a journal left by a killed write is played back here.
+        Prepara(QStringLiteral("PRAGMA schema_version")).Passo();
+        if (daConvertire)
+            ConvertiDaWal();
+    } catch (const ErroreGiornale&) {
+        Chiudi();
+        throw;
     } catch (const ErroreDb& e) {
         Chiudi();
+        if (const std::optional<FileAltrui> giornale = GiornaleDiIntralcio(percorso))
+            throw ErroreGiornale(TestoGiornaleBloccante(percorso, *giornale));
         throw ErroreDb(static_cast<ErroreDb::Numero>(e.numero()), percorso, e.testoSqlite());
     }
+}
+
+// The conversion folds the log into the file and removes the log files: it needs the file
+// alone, and fails at once, whatever the wait, while another connection has it.
+void Connessione::ConvertiDaWal() {
+    sqlite3_busy_timeout(db_, 0);
+    try {
+        Istruzione converti = PreparaUnica(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        converti.Passo();
+    } catch (const ErroreDb& e) {
+        sqlite3_busy_timeout(db_, AttesaBloccoMs);
+        if (e.numero() == ErroreDb::Bloccato)
+            return; // converted by a later opening
+        if (const std::optional<FileAltrui> log = LogDiIntralcio(percorso_))
+            throw ErroreGiornale(TestoLogAltrui(percorso_, *log));
+        throw;
+    }
+    sqlite3_busy_timeout(db_, AttesaBloccoMs);
 }
 
 Connessione::~Connessione() {
     Chiudi();
 }
 
-bool Connessione::Chiudi() {
+void Connessione::Chiudi() {
     DimenticaDefinizioni();
     for (sqlite3_stmt* stmt : std::as_const(cache_))
         sqlite3_finalize(stmt);
     cache_.clear();
-    bool intero = true;
     if (db_ != nullptr) {
-        // The log folded into the file and emptied, even while another connection keeps the
-        // database open: a closed job is one whole file that the user may copy alone. A
-        // checkpoint that another reader holds back is left to the last close. One that fails
-        // (the file cannot grow) leaves the log where it is, and the engine keeps it on close.
-        // A connection that may only read the database has no log of its own to fold: the
-        // log beside it is that of the copies that write it, which fold it themselves.
-        if (apertura_ == Apertura::Nostra && !SolaLettura()) {
-            const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
-                                                     nullptr, nullptr);
-            const int primario = rc & 0xff;
-            intero = rc == SQLITE_OK || primario == SQLITE_BUSY || primario == SQLITE_LOCKED ||
-                     primario == SQLITE_READONLY;
-        }
         sqlite3_close_v2(db_);
+        Registro& registro = FileAperti();
+        const std::lock_guard<std::mutex> tenuto(registro.mutex);
+        if (--registro.aperti[registrato_] <= 0)
+            registro.aperti.remove(registrato_);
     }
     db_ = nullptr;
-    return intero;
 }
 
 bool Connessione::SolaLettura() const {

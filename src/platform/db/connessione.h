@@ -17,27 +17,30 @@ namespace gravo::db {
 
 struct FormeTabella;
 
-// How a file is opened: a job or the archive (ours, switched to the WAL journal), or a file
-// that belongs to another program (PREGEO's archive), kept exactly as it is: its journal mode
-// stays and nothing is added to it.
+// How a file is opened: a job or the archive (ours: kept in the rollback journal, one kept by an
+// earlier version in the write-ahead log converted where it may be), or a file that belongs to
+// another program (PREGEO's archive), kept exactly as it is: its journal mode stays and nothing
+// is added to it.
 enum class Apertura { Nostra, FileEstraneo };
+
+// Whether a connection of this process has the database file open. Every lock the engine holds
+// on a file goes when any descriptor of that file in the process is closed: nothing but the
+// engine opens a file while this is true.
+bool DatabaseApertoNelProcesso(const QString& percorso);
 
 class Connessione {
 public:
     // Opens an existing database file, never creating one; both ways wait up to 5 s for a lock
-    // another connection holds.
+    // another connection holds. Our own file's journal of an interrupted write is played back
+    // here (ErroreGiornale, naming it, where this account cannot).
     explicit Connessione(const QString& percorso, Apertura apertura = Apertura::Nostra);
     ~Connessione();
     Connessione(const Connessione&) = delete;
     Connessione& operator=(const Connessione&) = delete;
 
     bool Aperta() const { return db_ != nullptr; }
-    // Closes the connection. False when the log could not be folded into the file (a full
-    // disk that the file cannot grow on): the database is then whole only with the "-wal" that
-    // the engine keeps beside it, and the next connection to close tries again. A fold that
-    // another connection holds back is no failure: the last one to close does it, nor is one
-    // that this connection may not do because it may only read the database.
-    bool Chiudi();
+    // Closes the connection; every commit is already in the file.
+    void Chiudi();
     // Whether this account may only read the database (the file's rights, a read-only disk):
     // SQLite then opens it for reading, and every write is refused.
     bool SolaLettura() const;
@@ -98,7 +101,12 @@ public:
     }
 
 private:
+    // A database of an earlier version's, kept in the write-ahead log, into the rollback
+    // journal; left for a later opening while another connection has it.
+    void ConvertiDaWal();
+
     sqlite3* db_ = nullptr;
+    QString registrato_;
     QString percorso_;
     Apertura apertura_;
     QHash<QString, sqlite3_stmt*> cache_;

@@ -98,8 +98,9 @@ bool Database::SolaLettura() const {
     return Aperta().SolaLettura();
 }
 
-bool Database::Close() {
-    return !connessione_ || connessione_->Chiudi();
+void Database::Close() {
+    if (connessione_)
+        connessione_->Chiudi();
 }
 
 Database::ElencoTableDefs::ElencoTableDefs(std::shared_ptr<Connessione> connessione)

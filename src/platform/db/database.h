@@ -93,9 +93,7 @@ public:
     // is then refused (3027).
     bool SolaLettura() const;
 
-    // False when the database is not yet one whole file: its "-wal" must stay beside it (see
-    // Connessione::Chiudi).
-    bool Close();
+    void Close();
 
 private:
     friend Database OpenDatabase(const QString& percorso);

@@ -3,9 +3,8 @@
 
 #include "platform/db/connessione.h"
 #include "platform/db/errore_db.h"
-#include "platform/db/giornali_lavoro.h"
+#include "platform/db/giornale_lavoro.h"
 #include "platform/db/ricostruzione.h"
-#include "platform/file/scrittura_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,10 +14,6 @@
 #include <sqlite3.h>
 #include <system_error>
 
-#ifndef Q_OS_WIN
-#include <sys/stat.h>
-#endif
-
 namespace gravo::db {
 
 namespace {
@@ -26,10 +21,15 @@ namespace {
 // Every SQLite database file starts with these 16 bytes.
 const QByteArray IntestazioneSqlite("SQLite format 3\0", 16);
 
+// The header is read through a descriptor of the file's own, which must not be opened (nor, so,
+// closed) while a connection of this process holds a lock on it: a file open here has passed
+// this check already at its opening.
 void VerificaFileDatabase(const QString& percorso) {
     const QFileInfo info(percorso);
     if (!info.exists())
         throw ErroreDb(ErroreDb::FileNonTrovato, percorso);
+    if (info.isFile() && DatabaseApertoNelProcesso(percorso))
+        return;
     QFile file(percorso);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         throw ErroreDb(ErroreDb::FileNonApribile, percorso, file.errorString());
@@ -38,8 +38,8 @@ void VerificaFileDatabase(const QString& percorso) {
 }
 
 void RimuoviDatabase(const QString& percorso) {
-    for (const char* suffisso : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(percorso + QLatin1String(suffisso));
+    QFile::remove(percorso);
+    QFile::remove(FileGiornale(percorso));
 }
 
 // A new empty file beside `accanto`, removed with its journals unless kept.
@@ -101,56 +101,6 @@ std::filesystem::path Percorso(const QString& percorso) {
     return std::filesystem::path(percorso.toStdU16String());
 }
 
-// What shows that a database kept in the WAL journal has been written: its log, where every
-// transaction goes first, or a change of the file itself (another file put in its place, or
-// the log's pages folded into it, which alone empties the log to nothing again).
-struct Impronta {
-    qint64 giornale = -1; // the log's size; -1, none
-    qint64 dimensione = -1;
-#ifndef Q_OS_WIN
-    dev_t disco = 0;
-    ino_t nodo = 0;
-    timespec modifica{};
-    timespec cambio{};
-#else
-    QDateTime modifica;
-#endif
-
-    bool operator==(const Impronta& altra) const {
-#ifndef Q_OS_WIN
-        return giornale == altra.giornale && dimensione == altra.dimensione &&
-               disco == altra.disco && nodo == altra.nodo &&
-               modifica.tv_sec == altra.modifica.tv_sec &&
-               modifica.tv_nsec == altra.modifica.tv_nsec && cambio.tv_sec == altra.cambio.tv_sec &&
-               cambio.tv_nsec == altra.cambio.tv_nsec;
-#else
-        return giornale == altra.giornale && dimensione == altra.dimensione &&
-               modifica == altra.modifica;
-#endif
-    }
-};
-
-Impronta ImprontaDi(const QString& percorso) {
-    Impronta impronta;
-    const QFileInfo giornale(percorso + QStringLiteral("-wal"));
-    impronta.giornale = giornale.exists() ? giornale.size() : -1;
-#ifndef Q_OS_WIN
-    struct stat info {};
-    if (::stat(QFile::encodeName(percorso).constData(), &info) == 0) {
-        impronta.dimensione = info.st_size;
-        impronta.disco = info.st_dev;
-        impronta.nodo = info.st_ino;
-        impronta.modifica = info.st_mtim;
-        impronta.cambio = info.st_ctim;
-    }
-#else
-    const QFileInfo info(percorso);
-    impronta.dimensione = info.size();
-    impronta.modifica = info.lastModified();
-#endif
-    return impronta;
-}
-
 // The new database, whole, takes its name.
 void RinominaAlPosto(FileTemporaneo& copia, const QString& destinazione) {
     std::error_code errore;
@@ -162,8 +112,8 @@ void RinominaAlPosto(FileTemporaneo& copia, const QString& destinazione) {
 }
 
 // Copies every page of `origine` into the new database `copia`, in one read transaction of the
-// source: what a reader sees, the log's transactions included. The copy keeps no journal of its
-// own (nothing of it exists to protect until it is whole) and reaches the disk at its commit.
+// source: every write committed before it, none after. The copy keeps no journal of its own
+// (nothing of it exists to protect until it is whole) and reaches the disk at its commit.
 void CopiaPagine(sqlite3* origine, const QString& copia) {
     sqlite3* destinazione = nullptr;
     const QByteArray nome = QFile::encodeName(copia);
@@ -232,12 +182,7 @@ void CreaDatabaseIntero(const QString& percorso, const std::function<void(Databa
     NominaDestinazione(percorso, [&] {
         Database database = CreateDatabase(nuovo.percorso());
         riempi(database);
-        // Nobody else has the new file: a log that stays beside it is one the file could not
-        // grow to take.
-        if (!database.Close())
-            throw ErroreDb(DiscoSenzaSpazio(percorso) ? ErroreDb::DiscoPieno
-                                                      : ErroreDb::ErroreDisco,
-                           QDir::toNativeSeparators(percorso));
+        database.Close();
     });
     if (!QFile::rename(nuovo.percorso(), percorso)) {
         if (QFileInfo::exists(percorso))
@@ -274,31 +219,15 @@ void CopyDatabase(const QString& origine, const QString& destinazione) {
     if (QFileInfo::exists(destinazione))
         throw ErroreDb(ErroreDb::DatabaseEsistente, destinazione);
     FileTemporaneo copia(destinazione);
-    // A file copied as it lies while a writer wrote beside it is copied again, then through the
-    // log that the writer keeps.
-    constexpr int Tentativi = 3;
-    for (int tentativo = 1;; ++tentativo) {
-        RimuoviDatabase(copia.percorso()); // the copy is created under the free name
-        const Impronta prima = ImprontaDi(origine);
-        // No log, or one that holds no transaction: the file alone is the database, copied
-        // byte for byte. A writer's next transaction makes the log longer.
-        const bool comeGiace = !GiornaleConDati(origine) && InGiornaleWal(origine);
-        NominaDestinazione(destinazione, [&] {
-            if (comeGiace) {
-                CopiaFileControllata(origine, copia.percorso());
-            } else {
-                // Through the engine and the log beside the file; a file in another journal
-                // is read as it is kept.
-                Connessione sorgente(origine, InGiornaleWal(origine) ? Apertura::Nostra
-                                                                     : Apertura::FileEstraneo);
-                CopiaPagine(sorgente.Handle(), copia.percorso());
-            }
-        });
-        if (!comeGiace || ImprontaDi(origine) == prima)
-            break;
-        if (tentativo == Tentativi)
-            throw ErroreDb(ErroreDb::FileInUso, QDir::toNativeSeparators(origine));
-    }
+    RimuoviDatabase(copia.percorso()); // the copy is created under the free name
+    NominaDestinazione(destinazione, [&] {
+        Connessione sorgente(origine);
+        CopiaPagine(sorgente.Handle(), copia.percorso());
+        // A source left in an earlier version's log (another copy had it) gives the copy its
+        // header: the copy, nobody's yet, is converted.
+        if (InGiornaleWal(copia.percorso()))
+            Connessione(copia.percorso()).Chiudi();
+    });
     RinominaAlPosto(copia, destinazione);
 }
 
@@ -308,6 +237,10 @@ std::vector<RighePerse> RepairDatabase(const QString& origine, const QString& de
         throw ErroreDb(ErroreDb::DatabaseEsistente, destinazione);
     FileTemporaneo copia(destinazione);
     RimuoviDatabase(copia.percorso()); // the new database is created under the free name
+    // A connection of this process would read the file while it is rebuilt and replaced; one of
+    // another copy is kept out by the copies' guard, and meanwhile by the lock held below.
+    if (DatabaseApertoNelProcesso(origine))
+        throw ErroreDb(ErroreDb::FileInUso, origine);
     std::vector<RighePerse> perse;
     {
         Connessione sorgente(origine);

@@ -10,16 +10,16 @@
 //   read.
 // - RepairDatabase rebuilds a damaged `origine` as the new file `destinazione` (which must not
 //   exist, 3204): every table is created anew and filled row by row with what can still be
-//   read, a row on a damaged page being skipped; the copy is checked. `origine` is only read
-//   and must not be open elsewhere (3045). It gives the rows lost, by table.
+//   read, a row on a damaged page being skipped; the copy is checked. `origine` is only read;
+//   it must not be open in this process, nor read or written by another while it is rebuilt
+//   (3045). It gives the rows lost, by table.
 // - CreaDatabaseIntero makes a new database at `percorso` (which must not exist, 3204) and has
 //   `riempi` fill it before it takes that name.
 // - CopyDatabase writes a copy of `origine` as the new file `destinazione` (which must not
-//   exist, 3204): page for page as a reader of it sees it, every transaction committed before
-//   the copy began included, whether it is still in the log beside the file or not, whoever
-//   writes it meanwhile: the file byte for byte when its log holds nothing, checked unchanged
-//   afterwards (or copied again), otherwise the pages through the engine. `origine` is only
-//   read, by an account that may only read it too, also in a folder where it may make no file.
+//   exist, 3204): its pages read through the engine in one read transaction, so that the copy
+//   holds every write committed before it began and none after, whoever writes it meanwhile.
+//   `origine` is only read, by an account that may only read it too, also in a folder where it
+//   may make no file.
 // - VerifyDatabase fails as OpenDatabase does for a file that is no database of the engine's,
 //   without opening it.
 // All four write to a temporary name beside the target and rename it into place only on

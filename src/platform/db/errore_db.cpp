@@ -13,8 +13,8 @@ bool RifiutoNominato(ErroreDb::Numero numero, const QString& file) {
 // or that this user may only read.
 QString ModelloFile(ErroreDb::Numero numero) {
     return numero == ErroreDb::Bloccato
-               ? QStringLiteral("Impossibile aggiornare il database '%1': un'altra copia del "
-                                "programma lo sta scrivendo.")
+               ? QStringLiteral("Il database '%1' è in uso da un'altra copia del programma, che "
+                                "lo sta leggendo o scrivendo. Riprovare tra qualche istante.")
                : QStringLiteral("Impossibile aggiornare il database '%1': il file è di sola "
                                 "lettura.");
 }

@@ -2,7 +2,7 @@
 #include "platform/db/istruzione.h"
 
 #include "platform/db/errore_db.h"
-#include "platform/db/giornali_sola_lettura.h"
+#include "platform/db/giornale_lavoro.h"
 #include "platform/file/scrittura_file.h"
 
 #include <QDateTime>
@@ -69,7 +69,16 @@ void LanciaErroreSqlite(sqlite3* db, int codice, const QString& argomento) {
     const QString testo = db != nullptr ? QString::fromUtf8(sqlite3_errmsg(db))
                                         : QString::fromUtf8(sqlite3_errstr(codice));
     const int esteso = db != nullptr ? sqlite3_extended_errcode(db) : codice;
-    if ((esteso & 0xff) == SQLITE_FULL || (esteso & 0xff) == SQLITE_IOERR)
+    const int primario = esteso & 0xff;
+    // A journal that this account can neither write nor remove, or a folder that takes no
+    // journal from it, refuses every write, as an I/O error of the journal or a refusal to open
+    // it: said of that file and its owner, or of the folder.
+    if (primario == SQLITE_IOERR || primario == SQLITE_CANTOPEN || primario == SQLITE_READONLY) {
+        const QString file = FileDatabase(db);
+        if (!file.isEmpty() && ScritturaImpedita(file))
+            throw RifiutoSolaLettura(file, testo);
+    }
+    if (primario == SQLITE_FULL || primario == SQLITE_IOERR)
         LanciaErroreDisco(db, esteso, argomento, testo);
     const QString nessunaTabella = QStringLiteral("no such table: ");
     if (testo.startsWith(nessunaTabella))
@@ -77,7 +86,6 @@ void LanciaErroreSqlite(sqlite3* db, int codice, const QString& argomento) {
     // A file that refuses every write, read-only or held by another copy of the program past
     // the wait, is named: the user must know which job it is, not which row was being written.
     // A table locked by this very connection (SQLITE_LOCKED) is no such refusal.
-    const int primario = esteso & 0xff;
     if (argomento.isEmpty() && primario == SQLITE_READONLY)
         throw RifiutoSolaLettura(FileDatabase(db), testo);
     if (argomento.isEmpty() && primario == SQLITE_BUSY)

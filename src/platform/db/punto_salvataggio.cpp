@@ -3,13 +3,17 @@
 
 #include "platform/db/connessione.h"
 #include "platform/db/errore_db.h"
-#include "platform/db/giornali_sola_lettura.h"
+#include "platform/db/giornale_lavoro.h"
 
 #include <sqlite3.h>
+
+#include <chrono>
 
 namespace gravo::db {
 
 namespace {
+
+constexpr std::chrono::seconds AttesaConferma{60};
 
 QString Nome(int numero) {
     return QStringLiteral("gravo_%1").arg(numero);
@@ -80,10 +84,31 @@ PuntoSalvataggio::~PuntoSalvataggio() {
 
 void PuntoSalvataggio::Conferma() {
     // A commit refused leaves the transaction open: the destructor then ends it.
-    connessione_->Esegui(apreTransazione_ ? QStringLiteral("COMMIT")
-                                          : QStringLiteral("RELEASE ") + Nome(numero_));
+    if (apreTransazione_)
+        ConfermaTransazione();
+    else
+        connessione_->Esegui(QStringLiteral("RELEASE ") + Nome(numero_));
     concluso_ = true;
     connessione_->ChiudiSavepoint();
+}
+
+// A commit writes the file once every copy reading it has ended its read. A read that outlasts
+// the engine's wait leaves the transaction open and whole: the commit is asked again, for as
+// long as the program's longest read may take (a copy of a large job), rather than undo the
+// whole command's work.
+void PuntoSalvataggio::ConfermaTransazione() {
+    const auto inizio = std::chrono::steady_clock::now();
+    for (;;) {
+        try {
+            connessione_->Esegui(QStringLiteral("COMMIT"));
+            return;
+        } catch (const ErroreDb&) {
+            const bool occupato =
+                (sqlite3_extended_errcode(connessione_->Handle()) & 0xff) == SQLITE_BUSY;
+            if (!occupato || std::chrono::steady_clock::now() - inizio > AttesaConferma)
+                throw;
+        }
+    }
 }
 
 } // namespace gravo::db

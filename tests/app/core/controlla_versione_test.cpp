@@ -9,6 +9,7 @@
 #include "platform/db/errore_db.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "support/cartella_prova.h"
+#include "support/strumento_sqlite3.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -148,6 +149,34 @@ TEST_F(ControllaVersioneTest, ImpostazioniMancantiAggiunteConIValoriDelProgramma
         EXPECT_EQ(rs.Fields(8).Value(), "I");
         EXPECT_EQ(stato.Tolleranza, 0.03f);
         EXPECT_EQ(stato.ModoCalcolo, "I");
+    }
+}
+
+// The two settings and their values go into an old job together: when the row refuses the
+// values (a trigger stands in for any failure of the write), the job keeps its seven fields, as
+// sqlite3 reads them, and its bytes, and the error is shown.
+TEST_F(ControllaVersioneTest, ImpostazioniRifiutateNonLascianoICampiSenzaValori) {
+    const struct {
+        bool conRiga;
+        const char* evento; // the write the settings make: Edit on the row, AddNew without it
+    } casi[] = {{true, "UPDATE"}, {false, "INSERT"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.evento);
+        stato.DbLavoro.reset();
+        QFile::remove(lavoro);
+        Crea({QStringLiteral("6.01"), false, c.conRiga});
+        Apri();
+        stato.DbLavoro->Execute(QStringLiteral("CREATE TRIGGER rifiuta BEFORE %1 ON Dati_generali "
+                                               "BEGIN SELECT RAISE(ABORT, 'rifiutata'); END")
+                                    .arg(QString::fromLatin1(c.evento)));
+        const QByteArray prima = Contenuto();
+        const qsizetype errori = ui.errori().size();
+        ControllaVersione(stato, ui, {});
+        EXPECT_EQ(ui.errori().size(), errori + 1);
+        EXPECT_EQ(prova::Sqlite3(lavoro, QStringLiteral("SELECT count(*) FROM "
+                                                        "pragma_table_info('Dati_generali')")),
+                  QStringLiteral("7\n"));
+        EXPECT_EQ(Contenuto(), prima);
     }
 }
 

@@ -135,7 +135,7 @@ TEST_F(DatiGeneraliTest, LaRelazioneTestoDalCatalogoEDataCompletata) {
 // that names the job, and the row keeps what it held.
 TEST_F(DatiGeneraliTest, UnLavoroDiSolaLetturaRifiutaIlSalvataggioNominandolo) {
     const QString percorso = archivio.stato.PercorsoLavoro;
-    ASSERT_TRUE(archivio.stato.DbLavoro->Close());
+    archivio.stato.DbLavoro->Close();
     prova::LavoroImmutabile immutabile(percorso);
     if (immutabile.Scrivibile())
         GTEST_SKIP() << "nessun modo di rendere il lavoro di sola lettura (chattr)";

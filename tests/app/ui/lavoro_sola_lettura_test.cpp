@@ -1,8 +1,8 @@
 // A job that this account may only read, as another account's job in a shared folder is: the
 // opening says so, naming the job and why; a write is refused naming the job, never a line of
-// the file being read; closing it says nothing of a log left behind, since the log belongs to
-// the copies that write the job. And a copy that only reads a job never keeps the job's owner
-// from writing it, while it has the job open or afterwards.
+// the file being read; closing it says nothing more. A copy that only reads a job makes no file
+// beside it, and never keeps the job's owner from writing it, while it has the job open or
+// afterwards.
 //
 // Where the tests run as root the reading copy is a child process under "nobody" and the owner's
 // copy one under the account "daemon"; where they do not, the reader runs under this account
@@ -152,14 +152,13 @@ protected:
     QString percorso;
 };
 
-// The job is open here, so its log is this copy's. The reader is told at each opening that it
-// may only read it and why; its import is refused naming the job; neither its close nor its
-// end speaks of a log left behind. The job keeps its rows.
-TEST_F(LavoroSolaLetturaTest, UnLavoroDiSolaLetturaLoDiceEAllaChiusuraNonParlaDelRegistro) {
+// The job is open here. The reader is told at each opening that it may only read it and why;
+// its import is refused naming the job; neither its close nor its end says anything more. The
+// job keeps its rows.
+TEST_F(LavoroSolaLetturaTest, UnLavoroDiSolaLetturaLoDiceEAllaChiusuraNonDiceAltro) {
     apri(percorso);
-    if (!Root()) { // the reader is this account: the job's files are made read-only to it
-        for (const QString& file : {percorso, percorso + "-wal", percorso + "-shm"})
-            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    if (!Root()) { // the reader is this account: the job is made read-only to it
+        ASSERT_EQ(::chmod(QFile::encodeName(percorso).constData(), 0444), 0);
     }
     QProcess figlio;
     avvia(figlio, "lettore");
@@ -167,10 +166,10 @@ TEST_F(LavoroSolaLetturaTest, UnLavoroDiSolaLetturaLoDiceEAllaChiusuraNonParlaDe
     EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).keys(), QStringList({"S1", "S1 P1"}));
 }
 
-// A reader that opens the job when nobody else has it makes the job's log files; the owner,
-// opening the job while the reader has it open again, still writes it: its import lands whole.
-// Its close empties the log, which the engine, at the reader's next opening, would give the
-// job's rights again: the owner, opening the job once more, still writes it.
+// A reader that opens the job when nobody else has it makes no file beside it but the guard's;
+// the owner, opening the job while the reader has it open again, still writes it: its import
+// lands whole. The owner, opening the job once more while the reader has opened it anew, still
+// writes it, and once all have closed the job is one file again.
 TEST_F(LavoroSolaLetturaTest, UnaCopiaCheLeggeSoltantoNonTogliePiuLaScritturaAlProprietario) {
     if (!Root())
         GTEST_SKIP() << "servono due utenti diversi da root";
@@ -179,6 +178,8 @@ TEST_F(LavoroSolaLetturaTest, UnaCopiaCheLeggeSoltantoNonTogliePiuLaScritturaAlP
     QProcess lettore;
     avvia(lettore, "lettore in attesa");
     prova::AttendiParola(lettore, "aperto");
+    EXPECT_EQ(QDir(cartella.file("condivisa")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"rilievo.MDB", "rilievo.MDB.lock"}));
     for (const char* dopo : {"riaperto", ""}) {
         QProcess proprietario;
         avvia(proprietario, "proprietario");
@@ -193,6 +194,8 @@ TEST_F(LavoroSolaLetturaTest, UnaCopiaCheLeggeSoltantoNonTogliePiuLaScritturaAlP
     // sqlite3 tool. Each import refused would have failed its child.
     EXPECT_EQ(prova::Sqlite3(percorso, QStringLiteral("SELECT count(*) FROM Punti_battuti;")),
               QStringLiteral("8\n"));
+    EXPECT_EQ(QDir(cartella.file("condivisa")).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"rilievo.MDB"}));
 }
 
 } // namespace

@@ -45,13 +45,11 @@ protected:
             cartella.scrivi(cartellaLavoro + "/" + nome + s, (nome + s).toUtf8());
         return percorso;
     }
-    // The files of a folder, without the journals the engine keeps beside an open database and
-    // the guard of an open job.
+    // The files of a folder, without the guard of an open job: a job at rest, open or not, is
+    // one file.
     QStringList fileIn(const QString& sottocartella) {
         QStringList file = QDir(cartella.file(sottocartella)).entryList(QDir::Files, QDir::Name);
-        file.removeIf([](const QString& f) {
-            return f.endsWith("-wal") || f.endsWith("-shm") || f.endsWith(".lock");
-        });
+        file.removeIf([](const QString& f) { return f.endsWith(".lock"); });
         return file;
     }
     QString archivio;

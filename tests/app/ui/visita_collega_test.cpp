@@ -3,22 +3,23 @@
 // - A copy of a job (File > Duplica) holds every reading committed before it began, whoever
 //   makes it, while the owner has the job open, beside a long reader, and out of a folder the
 //   colleague may only read.
-// - A colleague's opening and closing of the job never takes the owner's writing away.
-// - A colleague's job in a folder the colleague may only read is refused for the true reason,
+// - A colleague's opening and closing of the job leaves the folder as it was, and never takes
+//   the owner's writing away.
+// - A colleague's job in a folder the colleague may only read opens for reading, saying why,
 //   never as "NON CORRETTO".
 // - The owner's compaction, repair and delete after a colleague's visit, also one cut short
-//   in a sticky folder: the guard decides whether the job is in use, a log left holding nothing
-//   is not in the way, a log holding data is folded, and a delete that cannot remove every file
-//   removes none. A colleague that may only read the job is refused compaction and repair for
-//   that reason, before anything is made.
+//   in a sticky folder: the guard decides whether the job is in use, a reader leaves nothing in
+//   the way, the journal of a colleague's write killed midway refuses the delete (which removes
+//   nothing) and the opening, naming it and its owner, until the colleague opens the job again.
+//   A colleague that may only read the job is refused compaction and repair for that reason,
+//   before anything is made.
 //
 // Where the tests run as root the colleague is a child process under "nobody" and the owner one
 // under "daemon"; the scenes of two accounts are skipped elsewhere.
 #include "app/core/file_lavoro.h"
 #include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
-#include "app/core/mostra_errore.h"
-#include "platform/db/giornali_sola_lettura.h"
+#include "platform/db/giornale_lavoro.h"
 #include "processo_figlio.h"
 #include "programma_prova.h"
 #include "support/due_account.h"
@@ -27,9 +28,11 @@
 #include "transfer/core/leggi_registratore.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
-#include <cerrno>
+#include <grp.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -54,6 +57,8 @@ const char* const VariabileLavoro = "GRAVO_VISITA_LAVORO";
 const char* const VariabileUtente = "GRAVO_VISITA_UTENTE"; // "uid gid [supplementary group]"
 const char* const VariabileRighe = "GRAVO_VISITA_RIGHE";
 const char* const VariabileKernel = "GRAVO_VISITA_FILE_PROTETTI";
+const char* const VariabileAvvisi = "GRAVO_VISITA_AVVISI"; // "sola", "guardia", comma-separated
+const char* const VariabileGsi = "GRAVO_VISITA_GSI";
 
 bool Root() {
     return ::geteuid() == 0;
@@ -66,9 +71,12 @@ QString Fixture() {
 // The child's part: the whole program under the account GRAVO_VISITA_UTENTE, on the scene
 // GRAVO_VISITA_SCENA and the job GRAVO_VISITA_LAVORO.
 // "copia": File > Duplica of the job into this account's own folder; the copy, opened, holds
-// GRAVO_VISITA_RIGHE readings. "apri e copia": the opening of the job is refused because its
-// folder takes no file from this account; then the same copy. "lettore": opens the job, which
-// it may only read, closes it and quits. "proprietario": opens the job, imports and quits.
+// GRAVO_VISITA_RIGHE readings. "apri e copia": the job, in a folder that takes no file from
+// this account, opens for reading, saying so and that it has no guard; then the same copy.
+// "visita": opens the job, told what GRAVO_VISITA_AVVISI names, says "aperto", and closes it
+// when told. "lettore": opens the job, which it may only read, closes it and quits.
+// "proprietario": opens the job, imports and quits. "importa grande": opens the job and imports
+// the download GRAVO_VISITA_GSI (killed meanwhile).
 class VisitaFiglio : public prova::ProgrammaProva {
 protected:
     void SetUp() override {
@@ -140,13 +148,23 @@ TEST_F(VisitaFiglio, Scena) {
     if (scena == "copia") {
         duplica();
     } else if (scena == "apri e copia") {
-        const QString cartellaLavoro = QFileInfo(percorso).absolutePath();
         ui->attendiFile(percorso);
-        ui->attendiMessaggio(
-            db::TestoCartellaSenzaGiornali(percorso, percorso + "-wal", cartellaLavoro, EACCES));
+        ui->attendiMessaggio(TestoLavoroSolaLettura(percorso));
+        ui->attendiMessaggio(TestoLavoroSenzaFileGuardia(percorso));
         scegli(Menu::File, 1);
-        EXPECT_EQ(stato().PercorsoLavoro, QString());
+        ASSERT_EQ(stato().PercorsoLavoro, percorso);
+        ASSERT_TRUE(app->lavoro().ChiudiLavoro());
         duplica();
+    } else if (scena == "visita") {
+        ui->attendiFile(percorso);
+        for (const QString& avviso :
+             qEnvironmentVariable(VariabileAvvisi).split(',', Qt::SkipEmptyParts))
+            ui->attendiMessaggio(avviso == "sola" ? TestoLavoroSolaLettura(percorso)
+                                                  : TestoLavoroSenzaFileGuardia(percorso));
+        scegli(Menu::File, 1);
+        ASSERT_EQ(stato().PercorsoLavoro, percorso);
+        prova::DiciEAttendi("aperto");
+        ASSERT_TRUE(app->lavoro().ChiudiLavoro());
     } else if (scena == "lettore in attesa") {
         apriSoloLettura();
         prova::DiciEAttendi("aperto"); // killed meanwhile
@@ -157,27 +175,16 @@ TEST_F(VisitaFiglio, Scena) {
         apri(percorso);
         importa();
         EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(), RigheDopoImportazione);
-    } else if (scena == "proprietario escluso") {
-        // A log file an earlier version left, of the colleague's, that the owner may not write.
-        const QString wal = percorso + "-wal";
-        ui->attendiFile(percorso);
-        ui->attendiMessaggio(TestoGiornaleAltrui(percorso, wal, "nobody"));
-        scegli(Menu::File, 1);
-        ASSERT_EQ(stato().PercorsoLavoro, percorso);
-        ui->attendiFile(Fixture());
-        ui->attendiDomanda(DomandaRegistratore(Fixture(), percorso), true);
-        ui->attendiMessaggio(TestoErrore(
-            db::ErroreDb::SolaLettura,
-            "Impossibile aggiornare il database '" + percorso + "': il file \"" + wal +
-                "\" accanto ad esso è dell'utente \"nobody\", e questo utente non può scriverlo. "
-                "Chiedere a quell'utente di chiudere il lavoro e di eliminare il file, oppure di "
-                "concederne la scrittura.\r\n" +
-                QString::fromUtf8(TestoNienteImportato)));
-        LeggiRegistratore(stato(), *ui, CodiceLeica);
     } else if (scena == "importa e attendi") {
         apri(percorso);
         importa();
-        prova::DiciEAttendi("importato"); // killed meanwhile
+        prova::DiciEAttendi("importato");
+    } else if (scena == "importa grande") {
+        apri(percorso);
+        const QString gsi = qEnvironmentVariable(VariabileGsi);
+        ui->attendiFile(gsi);
+        ui->attendiDomanda(DomandaRegistratore(gsi, percorso), true);
+        LeggiRegistratore(stato(), *ui, CodiceLeica); // killed meanwhile
     } else if (scena == "manutenzione negata") {
         apriSoloLettura();
         for (const auto& [azione, fare, voce] :
@@ -188,14 +195,21 @@ TEST_F(VisitaFiglio, Scena) {
             EXPECT_EQ(stato().PercorsoLavoro, percorso) << "the job stays open";
         }
     } else if (scena == "elimina rifiutata") {
-        const QString wal = percorso + "-wal";
+        const QString giornale = db::FileGiornale(percorso);
         ui->attendiFile(percorso);
         ui->attendiMessaggio(TestoFileDiIntralcio(
-            percorso, "eliminato", wal, "nobody",
+            percorso, "eliminato", giornale, "nobody",
             "nella cartella \"" + QFileInfo(percorso).absolutePath() +
                 "\" solo il proprietario di un file può eliminarlo o sostituirlo"));
         scegli(Menu::File, 3);
-        compattaERipara();
+        // The killed write never reached the job, which opens whole; its writes are refused
+        // while the journal stays.
+        ui->attendiFile(percorso);
+        ui->attendiMessaggio(db::TestoGiornaleAltrui(percorso, {giornale, "nobody"}));
+        scegli(Menu::File, 1);
+        ASSERT_EQ(stato().PercorsoLavoro, percorso);
+        EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(),
+                  qEnvironmentVariableIntValue(VariabileRighe));
     } else if (scena == "manutenzione") {
         compattaERipara();
         ui->attendiFile(percorso);
@@ -205,13 +219,16 @@ TEST_F(VisitaFiglio, Scena) {
     finestra().close();
 }
 
-// A reader of the job that holds its snapshot, as another program may: the sqlite3 tool in a
-// read transaction begun before this copy's import.
+// A reader of the job that holds its snapshot for a while, as another program may: the sqlite3
+// tool in a read transaction that it ends by itself after `secondi`.
 class LettoreLungo {
 public:
-    explicit LettoreLungo(const QString& lavoro) {
+    LettoreLungo(const QString& lavoro, int secondi) {
         processo_.start(prova::ProgrammaSqlite3(), {lavoro});
-        processo_.write("BEGIN;\nSELECT count(*) FROM Punti_battuti;\n");
+        processo_.write(QStringLiteral("BEGIN;\nSELECT count(*) FROM Punti_battuti;\n"
+                                       ".shell sleep %1\nCOMMIT;\n.quit\n")
+                            .arg(secondi)
+                            .toUtf8());
         EXPECT_TRUE(processo_.waitForStarted(30000));
         QByteArray letto;
         while (!letto.contains('\n') && processo_.waitForReadyRead(30000))
@@ -219,8 +236,10 @@ public:
         EXPECT_EQ(letto.trimmed(), QByteArray::number(RigheLavoro));
     }
     ~LettoreLungo() {
-        processo_.write("COMMIT;\n.quit\n");
-        EXPECT_TRUE(processo_.waitForFinished(30000));
+        if (processo_.state() != QProcess::NotRunning) {
+            EXPECT_TRUE(processo_.waitForFinished(30000));
+        }
+        EXPECT_EQ(processo_.exitCode(), 0) << processo_.readAllStandardError().toStdString();
     }
     LettoreLungo(const LettoreLungo&) = delete;
     LettoreLungo& operator=(const LettoreLungo&) = delete;
@@ -228,6 +247,33 @@ public:
 private:
     QProcess processo_;
 };
+
+// The files of a folder, hidden ones too.
+QStringList FileIn(const QString& cartella) {
+    return QDir(cartella).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// The files of a folder with the rights, owner, group and size of each.
+QStringList Elenco(const QString& cartella) {
+    QStringList elenco;
+    for (const QString& nome : FileIn(cartella)) {
+        struct stat voce {};
+        ::lstat(QFile::encodeName(QDir(cartella).filePath(nome)).constData(), &voce);
+        elenco.append(QStringLiteral("%1 %2 %3:%4 %5")
+                          .arg(nome)
+                          .arg(voce.st_mode & 07777, 0, 8)
+                          .arg(voce.st_uid)
+                          .arg(voce.st_gid)
+                          .arg(voce.st_size));
+    }
+    return elenco;
+}
+
+// The group of the office: one the system lists, that both accounts take beside their own.
+gid_t GruppoUfficio() {
+    const struct group* gruppo = ::getgrnam("users");
+    return gruppo != nullptr ? gruppo->gr_gid : 100;
+}
 
 class VisitaCollegaTest : public prova::ProgrammaProva {
 protected:
@@ -239,7 +285,7 @@ protected:
     // A folder of the office with its owner, group and rights, and the job in it, made by its
     // owner under the usual mask.
     QString lavoroIn(const QString& nome, uid_t proprietario, gid_t gruppo, mode_t modo,
-                     uid_t proprietarioLavoro, gid_t gruppoLavoro) {
+                     uid_t proprietarioLavoro, gid_t gruppoLavoro, mode_t modoLavoro = 0644) {
         EXPECT_TRUE(QDir().mkdir(cartella.file(nome)));
         const QByteArray cartellaLavoro = QFile::encodeName(cartella.file(nome));
         EXPECT_EQ(::chown(cartellaLavoro.constData(), proprietario, gruppo), 0);
@@ -248,7 +294,7 @@ protected:
             lavoro(nome + QStringLiteral("/rilievo.MDB"), {{"S1", "stazione"}, {"S1 P1", "punto"}});
         const QByteArray file = QFile::encodeName(percorso);
         EXPECT_EQ(::chown(file.constData(), proprietarioLavoro, gruppoLavoro), 0);
-        EXPECT_EQ(::chmod(file.constData(), 0644), 0);
+        EXPECT_EQ(::chmod(file.constData(), modoLavoro), 0);
         return percorso;
     }
     void importa(const QString& percorso) {
@@ -264,36 +310,46 @@ protected:
                             {VariabileUtente, utente},
                             {VariabileRighe, QString::number(righe)}});
     }
-    static qint64 Dimensione(const QString& file) { return QFileInfo(file).size(); }
+    static std::optional<QString> Conta(const QString& percorso) {
+        return prova::Sqlite3(percorso, QStringLiteral("SELECT count(*) FROM Punti_battuti;"));
+    }
 };
 
 const QString UtenteCollega = QStringLiteral("65534 65534");
 const QString UtenteProprietario = QStringLiteral("1 1");
 
-// The job is open here and its new readings are still in its log: the colleague's copy of it,
-// into a folder of its own, holds them all.
+// The owner has the job open, its readings just imported: the job is one file beside its guard,
+// and the colleague's copy of it, into a folder of its own, holds every reading.
 TEST_F(VisitaCollegaTest, LaCopiaDiUnLavoroApertoDaUnAltroUtenteNeTieneTutteLeLetture) {
     if (!Root())
         GTEST_SKIP() << "servono due utenti diversi da root";
-    const QString percorso = lavoroIn("condivisa", 0, 0, 0777, 0, 0);
-    apri(percorso);
-    importa(percorso);
-    ASSERT_GT(Dimensione(percorso + "-wal"), 0) << "the readings are in the log";
-    QProcess figlio;
-    avvia(figlio, "copia", percorso, UtenteCollega, RigheDopoImportazione);
-    prova::AttendiFine(figlio);
-    EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(), RigheDopoImportazione);
+    const QString percorso = lavoroIn("condivisa", 0, 0, 0777, Proprietario, GruppoProprietario);
+    QProcess proprietario;
+    avvia(proprietario, "importa e attendi", percorso, UtenteProprietario, RigheDopoImportazione);
+    prova::AttendiParola(proprietario, "importato");
+    EXPECT_EQ(FileIn(cartella.file("condivisa")), QStringList({"rilievo.MDB", "rilievo.MDB.lock"}));
+    {
+        QProcess collega;
+        avvia(collega, "copia", percorso, UtenteCollega, RigheDopoImportazione);
+        prova::AttendiFine(collega);
+    }
+    proprietario.write("\n");
+    prova::AttendiFine(proprietario);
+    EXPECT_EQ(Conta(percorso), QStringLiteral("%1\n").arg(RigheDopoImportazione));
 }
 
-// Another program holds a read transaction on the job past this copy's close, so that the
-// close cannot fold the log: the copy of the job made meanwhile holds the log's readings too.
-TEST_F(VisitaCollegaTest, LaCopiaAccantoAUnLettoreLungoNeTieneTutteLeLetture) {
-    const QString percorso = lavoro("rilievo.MDB", {{"S1", "stazione"}, {"S1 P1", "punto"}});
-    LettoreLungo lettore(percorso);
+// Another program holds a read transaction on the job: this copy's import waits for it to end,
+// then lands whole; nothing is left beside the closed job, and its copy holds every reading.
+TEST_F(VisitaCollegaTest, LImportazioneAccantoAUnLettoreLungoLoAttendeELaCopiaNeTieneTutto) {
+    QDir().mkdir(cartella.file("lavori"));
+    const QString percorso = lavoro("lavori/rilievo.MDB", {{"S1", "stazione"}, {"S1 P1", "punto"}});
+    LettoreLungo lettore(percorso, 3);
     apri(percorso);
     importa(percorso);
+    EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(), RigheDopoImportazione);
     ASSERT_TRUE(app->lavoro().ChiudiLavoro());
-    ASSERT_GT(Dimensione(percorso + "-wal"), 0) << "the reader kept the log from being folded";
+    EXPECT_EQ(FileIn(cartella.file("lavori")), QStringList({"rilievo.MDB"}));
+    EXPECT_EQ(Conta(percorso), QStringLiteral("%1\n").arg(RigheDopoImportazione));
 
     QDir().mkdir(cartella.file("copie"));
     const QString copia = cartella.file("copie/copia.MDB");
@@ -305,73 +361,97 @@ TEST_F(VisitaCollegaTest, LaCopiaAccantoAUnLettoreLungoNeTieneTutteLeLetture) {
 }
 
 // The owner's own folder, which the colleague may only read, and the owner not running: the
-// colleague's opening is refused saying that the folder takes no file from it, naming the
-// folder and what to do; its copy of the job into a folder of its own holds the whole job.
-TEST_F(VisitaCollegaTest, UnLavoroInUnaCartellaDiSolaLetturaSiCopiaELaSuaAperturaDiceIlPerche) {
+// colleague's opening says that it may only read the job and that the job has no guard here;
+// its copy of the job into a folder of its own holds the whole job.
+TEST_F(VisitaCollegaTest, UnLavoroInUnaCartellaDiSolaLetturaSiApreSiCopiaEDiceIlPerche) {
     if (!Root())
         GTEST_SKIP() << "servono due utenti diversi da root";
     const QString percorso = lavoroIn("proprietario", Proprietario, GruppoProprietario, 0755,
                                       Proprietario, GruppoProprietario);
+    const QStringList prima = Elenco(cartella.file("proprietario"));
     QProcess figlio;
     avvia(figlio, "apri e copia", percorso, UtenteCollega, RigheLavoro);
     prova::AttendiFine(figlio);
-    EXPECT_EQ(QDir(cartella.file("proprietario")).entryList(QDir::Files | QDir::Hidden),
-              QStringList({"rilievo.MDB"}))
-        << "nothing made beside the owner's job";
+    EXPECT_EQ(Elenco(cartella.file("proprietario")), prima) << "nothing made beside the job";
 }
 
-// The colleague opens the owner's job while nobody else has it, so its copy makes the job's log
-// files, then closes it; the owner then opens its job and imports into it. In a folder of the
-// office's group without the setgid bit (the job in another group of the owner's, that the
-// colleague is not in), and in a sticky folder open to all on a kernel that protects files
-// there.
-TEST_F(VisitaCollegaTest, IlProprietarioScriveIlSuoLavoroDopoLaVisitaDiUnCollega) {
+// The colleague opens the owner's job and closes it; then the owner opens it and imports. While
+// the colleague has the job open the folder holds nothing new but the guard's lock file, with the
+// folder's rights, where the colleague may make one; afterwards the folder is as it was, and the
+// owner's import lands. In a folder open to all, a sticky one (on a kernel that protects files
+// there), the owner's own, and folders of an office's group both accounts are in, without and
+// with the setgid bit, the job there writable by the group.
+TEST_F(VisitaCollegaTest, LaVisitaDiUnCollegaLasciaLaCartellaComEraEIlProprietarioScrive) {
     if (!Root())
         GTEST_SKIP() << "servono due utenti diversi da root";
+    const gid_t ufficio = GruppoUfficio();
+    const QString gruppi = QStringLiteral(" %1").arg(ufficio);
     const struct {
         const char* cartella;
         uid_t proprietarioCartella;
         gid_t gruppoCartella;
         mode_t modo;
-        QString collega;
+        gid_t gruppoLavoro;
+        mode_t modoLavoro;
+        const char* avvisi; // what the colleague is told at its opening
+        mode_t modoBlocco;  // the lock file's rights, 0 where the colleague may make none
         bool fileProtetti;
     } scene[] = {
-        {"ufficio", Proprietario, GruppoProprietario, 0775,
-         UtenteCollega + QStringLiteral(" %1").arg(GruppoProprietario), false},
-        {"comune", 0, 0, 01777, UtenteCollega, true},
+        {"aperta", 0, 0, 0777, GruppoProprietario, 0644, "sola", 0666, false},
+        {"comune", 0, 0, 01777, GruppoProprietario, 0644, "sola", 0666, true},
+        {"propria", Proprietario, GruppoProprietario, 0755, GruppoProprietario, 0644,
+         "sola,guardia", 0, false},
+        {"ufficio", Proprietario, ufficio, 0775, ufficio, 0664, "", 0664, false},
+        {"ufficio-setgid", Proprietario, ufficio, 02775, ufficio, 0664, "", 0664, false},
     };
     for (const auto& s : scene) {
         SCOPED_TRACE(s.cartella);
-        const QString percorso =
-            lavoroIn(QString::fromLatin1(s.cartella), s.proprietarioCartella, s.gruppoCartella,
-                     s.modo, Proprietario, AltroGruppoProprietario);
-        for (const auto& [scena, utente] :
-             {std::pair{"lettore", s.collega}, std::pair{"proprietario", UtenteProprietario}}) {
-            QProcess figlio;
+        const QString nome = QString::fromLatin1(s.cartella);
+        const QString percorso = lavoroIn(nome, s.proprietarioCartella, s.gruppoCartella, s.modo,
+                                          Proprietario, s.gruppoLavoro, s.modoLavoro);
+        const QStringList prima = Elenco(cartella.file(nome));
+        const auto avviaScena = [&](QProcess& figlio, const char* scena, const QString& utente) {
             prova::AvviaFiglio(
                 figlio, "VisitaFiglio.*",
                 {{VariabileScena, QString::fromLatin1(scena)},
                  {VariabileLavoro, percorso},
-                 {VariabileUtente, utente},
+                 {VariabileUtente, utente + gruppi},
+                 {VariabileAvvisi, QString::fromLatin1(s.avvisi)},
                  {s.fileProtetti ? VariabileKernel : "GRAVO_VISITA_NULLA", QStringLiteral("1")}});
-            prova::AttendiFine(figlio);
+        };
+        {
+            QProcess collega;
+            avviaScena(collega, "visita", UtenteCollega);
+            prova::AttendiParola(collega, "aperto");
+            QStringList durante = Elenco(cartella.file(nome));
+            const QString blocco = s.modoBlocco == 0 ? QString()
+                                                     : QStringLiteral("rilievo.MDB.lock %1 %2:")
+                                                           .arg(s.modoBlocco, 0, 8)
+                                                           .arg(Collega);
+            const qsizetype bloccoIn = durante.indexOf(
+                QRegularExpression("^" + QRegularExpression::escape(blocco) + "\\d+ \\d+$"));
+            if (!blocco.isEmpty() && bloccoIn >= 0)
+                durante.removeAt(bloccoIn);
+            EXPECT_EQ(durante, prima) << "only the guard's lock file is new";
+            collega.write("\n");
+            prova::AttendiFine(collega);
         }
-        EXPECT_EQ(prova::Sqlite3(percorso, QStringLiteral("SELECT count(*) FROM Punti_battuti;")),
-                  QStringLiteral("%1\n").arg(RigheDopoImportazione));
+        EXPECT_EQ(Elenco(cartella.file(nome)), prima);
+        {
+            QProcess proprietario;
+            avviaScena(proprietario, "proprietario", UtenteProprietario);
+            prova::AttendiFine(proprietario);
+        }
+        EXPECT_EQ(Conta(percorso), QStringLiteral("%1\n").arg(RigheDopoImportazione));
+        EXPECT_EQ(FileIn(cartella.file(nome)), QStringList({"rilievo.MDB"}));
     }
-}
-
-// The files of a folder, hidden ones too.
-QStringList FileIn(const QString& cartella) {
-    return QDir(cartella).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 // A sticky folder open to all, as /tmp or an office's shared folder is, with the kernel's
 // protection of files there and without. The colleague opens the owner's job and closes it: its
 // copy leaves nothing behind, and the owner compacts, repairs and deletes the job. Then the
-// colleague's visit is cut short, its log files holding nothing left where only it may remove
-// them: the owner's compaction and repair go through, its delete is refused naming the file
-// and its owner, and nothing of the job is removed.
+// colleague's visit is cut short: it leaves no file but its guard's, and the owner's
+// compaction, repair and delete go through all the same.
 TEST_F(VisitaCollegaTest, LaManutenzioneDelProprietarioDopoLaVisitaDiUnCollegaInUnaCartellaComune) {
     if (!Root())
         GTEST_SKIP() << "servono due utenti diversi da root";
@@ -412,66 +492,94 @@ TEST_F(VisitaCollegaTest, LaManutenzioneDelProprietarioDopoLaVisitaDiUnCollegaIn
             collega.kill();
             collega.waitForFinished(30000);
         }
-        ASSERT_TRUE(FileIn(cartella.file(nome)).contains("rilievo.MDB-wal"));
+        QStringList rimasti = FileIn(cartella.file(nome));
+        rimasti.removeAll("rilievo.MDB.lock"); // the killed copy's guard, held by nobody
+        EXPECT_EQ(rimasti, QStringList({"rilievo.MDB"}));
         {
             QProcess proprietario;
-            avviaScena(proprietario, "elimina rifiutata", UtenteProprietario);
+            avviaScena(proprietario, "manutenzione", UtenteProprietario);
             prova::AttendiFine(proprietario);
         }
-        EXPECT_TRUE(FileIn(cartella.file(nome)).contains("rilievo.MDB"));
-        EXPECT_EQ(prova::LetturePunti(percorso).size(), RigheLavoro);
+        rimasti = FileIn(cartella.file(nome));
+        rimasti.removeAll("rilievo.MDB.lock");
+        EXPECT_EQ(rimasti, QStringList());
     }
 }
 
-// In the same sticky folder, the colleague imports into the owner's job, which all may write,
-// and is killed: its log holds the readings. The owner's delete is refused naming that log and
-// its owner, and removes nothing; its compaction and repair fold the log into the job first.
-TEST_F(VisitaCollegaTest, LEliminazioneAccantoAlGiornaleDiUnCollegaInterrottoNonToglieNulla) {
+// In the same sticky folder, the colleague imports a large download into the owner's job,
+// which all may write, and is killed midway, before its commit: its journal stays, and the
+// owner may not remove it there. The owner's delete is refused naming that journal and its
+// owner, and removes nothing; its opening finds the job whole, and says that every write will
+// be refused until the colleague opens the job once. The colleague's opening removes the
+// journal: the job has the rows it had, and the owner's compaction, repair and delete go
+// through.
+TEST_F(VisitaCollegaTest, IlGiornaleDiUnCollegaInterrottoFermaLEliminazioneFinCheLoRiapre) {
     if (!Root())
         GTEST_SKIP() << "servono due utenti diversi da root";
+    const QString gsi = cartella.file("grande.gsi");
+    {
+        QProcess generatore;
+        generatore.start(
+            QStringLiteral("python3"),
+            {QDir(QStringLiteral(GRAVO_DATA)).filePath("../bench/genera_letture_gsi.py"), gsi,
+             cartella.file("grande.csv"), "1000", "100"});
+        ASSERT_TRUE(generatore.waitForFinished(120000));
+        ASSERT_EQ(generatore.exitCode(), 0) << generatore.readAllStandardError().toStdString();
+        ASSERT_EQ(::chmod(QFile::encodeName(gsi).constData(), 0644), 0);
+    }
     const QString percorso = lavoroIn("comune", 0, 0, 01777, Proprietario, GruppoProprietario);
     ASSERT_EQ(::chmod(QFile::encodeName(percorso).constData(), 0666), 0);
+    const QString giornale = db::FileGiornale(percorso);
     const auto avviaScena = [&](QProcess& figlio, const char* scena, const QString& utente) {
         prova::AvviaFiglio(figlio, "VisitaFiglio.*",
                            {{VariabileScena, QString::fromLatin1(scena)},
                             {VariabileLavoro, percorso},
                             {VariabileUtente, utente},
-                            {VariabileRighe, QString::number(RigheDopoImportazione)},
+                            {VariabileRighe, QString::number(RigheLavoro)},
+                            {VariabileGsi, gsi},
                             {VariabileKernel, QStringLiteral("1")}});
     };
     {
         QProcess collega;
-        avviaScena(collega, "importa e attendi", UtenteCollega);
-        prova::AttendiParola(collega, "importato");
+        avviaScena(collega, "importa grande", UtenteCollega);
+        QElapsedTimer tempo;
+        tempo.start();
+        while (QFileInfo(giornale).size() == 0 && tempo.elapsed() < 60000)
+            QThread::msleep(1);
+        QThread::msleep(200);
         collega.kill();
         collega.waitForFinished(30000);
     }
-    ASSERT_GT(Dimensione(percorso + "-wal"), 32) << "the readings are in the colleague's log";
-    QProcess proprietario;
-    avviaScena(proprietario, "elimina rifiutata", UtenteProprietario);
-    prova::AttendiFine(proprietario);
-    EXPECT_EQ(prova::Sqlite3(percorso, QStringLiteral("SELECT count(*) FROM Punti_battuti;")),
-              QStringLiteral("%1\n").arg(RigheDopoImportazione));
-}
-
-// Log files that an earlier version left beside the owner's job under the colleague's account,
-// which the owner may not write: the engine opens the job for reading only. The owner is told
-// so at its opening, naming that file and its owner, and its import is refused naming them too,
-// not the job it may write.
-TEST_F(VisitaCollegaTest, UnGiornaleAltruiNonScrivibileSiNominaColSuoProprietario) {
-    if (!Root())
-        GTEST_SKIP() << "servono due utenti diversi da root";
-    const QString percorso = lavoroIn("condivisa", 0, 0, 0777, Proprietario, GruppoProprietario);
-    for (const char* suffisso : {"-wal", "-shm"}) {
-        const QByteArray file = QFile::encodeName(percorso + suffisso);
-        cartella.scrivi(QStringLiteral("condivisa/rilievo.MDB") + suffisso, QByteArray(1, 0));
-        ASSERT_EQ(::chown(file.constData(), Collega, GruppoCollega), 0);
-        ASSERT_EQ(::chmod(file.constData(), 0644), 0);
+    ASSERT_GT(QFileInfo(giornale).size(), 0) << "the colleague's write was under way";
+    {
+        // A journal whose commit never began: its header is still zero (SQLite's file format),
+        // and nothing of the write reached the job.
+        QFile file(giornale);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ASSERT_EQ(file.read(8), QByteArray(8, 0));
     }
+    {
+        QProcess proprietario;
+        avviaScena(proprietario, "elimina rifiutata", UtenteProprietario);
+        prova::AttendiFine(proprietario);
+    }
+    EXPECT_TRUE(FileIn(cartella.file("comune")).contains("rilievo.MDB"));
+    {
+        QProcess collega;
+        avviaScena(collega, "visita", UtenteCollega);
+        prova::AttendiParola(collega, "aperto");
+        collega.write("\n");
+        prova::AttendiFine(collega);
+    }
+    // Before the sqlite3 tool reads the job: as root it would hand the journal to the job's owner.
+    ASSERT_FALSE(QFileInfo::exists(giornale)) << "the colleague's opening removes its journal";
+    EXPECT_EQ(Conta(percorso), QStringLiteral("%1\n").arg(RigheLavoro));
+    EXPECT_EQ(prova::Sqlite3(percorso, QStringLiteral("PRAGMA integrity_check;")),
+              QStringLiteral("ok\n"));
     QProcess proprietario;
-    avvia(proprietario, "proprietario escluso", percorso, UtenteProprietario, RigheLavoro);
+    avviaScena(proprietario, "manutenzione", UtenteProprietario);
     prova::AttendiFine(proprietario);
-    EXPECT_EQ(prova::LetturePunti(percorso).size(), RigheLavoro);
+    EXPECT_EQ(FileIn(cartella.file("comune")), QStringList());
 }
 
 // A colleague that may only read the owner's job, in a folder both may write: its compaction

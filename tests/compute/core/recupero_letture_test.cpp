@@ -193,7 +193,7 @@ TEST_F(RecuperaLettureTest, RispostaSiAggiungeLeRigheMancanti) {
         RigaLettura("V1", "D", "105.263", "100", "0.0000")};
     for (const bool conferma : {false, true}) {
         SCOPED_TRACE(conferma);
-        for (const char* coda : {"", "-wal", "-shm"})
+        for (const char* coda : {"", "-journal"})
             QFile::remove(stato.PercorsoLavoro + coda);
         stato.DbLavoro = CreaLavoroProva(stato.PercorsoLavoro);
         ScriviLavoroRecupero(*stato.DbLavoro);

@@ -6,11 +6,14 @@
 
 #include "fiducial/core/elenco_pf_dati.h"
 #include "importa_prova.h"
+#include "platform/db/transazione.h"
 #include "platform/modello_griglia/modello_griglia.h"
 #include "righe_catasto_prova.h"
 #include "support/archivio_prova.h"
+#include "support/strumento_sqlite3.h"
 
 #include <QLocale>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -235,7 +238,86 @@ TEST_F(CercaPFTest, StoppedSearchKeepsTheRowsFoundSoFar) {
     EXPECT_EQ(Colonna(lavori, 2), QStringList({"1", "2"}));
 }
 
-// The Part's examples with municipalities M and N, and the section typed as one blank.
+// A catalogue larger than one read of the scan: point i at i m north of the origin, the odd ones
+// in A001 and the even ones in H501, written in one transaction.
+class CercaPFGrandeTest : public CercaPFTest {
+protected:
+    static constexpr int Punti = 4500;
+    void SetUp() override {
+        CercaPFTest::SetUp();
+        db::Transazione transazione(*archivio.stato.DbArchivio);
+        for (int i = 1; i <= Punti; ++i)
+            Punto(i % 2 == 1 ? "A001" : "H501", i, QString::number(i), "0");
+        transazione.Commit();
+    }
+    static QStringList Numeri(int primo, int ultimo, int passo) {
+        QStringList numeri;
+        for (int i = primo; i <= ultimo; i += passo)
+            numeri << QString::number(i);
+        return numeri;
+    }
+};
+
+// The rows found over several reads are those of one read, in the same order; a stop in a later
+// read keeps exactly the rows before it.
+TEST_F(CercaPFGrandeTest, RowsReadInBatchesAreFoundInTheTableOrder) {
+    const struct {
+        const char* comune;
+        int fermata; // the call of `prosegui` that answers "stop"; 0 never
+        QStringList punti;
+        bool interrotta;
+    } casi[] = {
+        {"", 0, Numeri(1, 4100, 1), false},
+        {"a001", 0, Numeri(1, 4099, 2), false},
+        {"", 2500, Numeri(1, 2500, 1), true},
+        {"H501", 2001, Numeri(2, 4002, 2), true},
+    };
+    for (const auto& c : casi) {
+        const auto ricerca = LeggiRicercaDistanza({}, {}, U("4100.5"), U(c.comune));
+        int chiamate = 0;
+        const EsitoRicerca esito =
+            CercaPFDistanza(lavori, *archivio.stato.DbArchivio, *ricerca, QLocale::c(),
+                            [&] { return ++chiamate != c.fermata; });
+        EXPECT_EQ(Colonna(lavori, 2), c.punti) << c.comune << " " << c.fermata;
+        EXPECT_EQ(esito.righe, c.punti.size()) << c.comune << " " << c.fermata;
+        EXPECT_EQ(esito.interrotta, c.interrotta) << c.comune << " " << c.fermata;
+        // Every row read is counted, a municipality's rows only when it is asked for.
+        const int lette = c.comune[0] == '\0' ? Punti : Punti / 2;
+        EXPECT_EQ(chiamate, c.interrotta ? c.fermata : lette) << c.comune;
+    }
+}
+
+// Another program writes the archive while the search lets the window's events through, in the
+// first read of the scan and in a later one: the search holds no read of the file meanwhile, so
+// the sqlite3 tool, which does not wait for a lock, commits at once.
+TEST_F(CercaPFGrandeTest, AnotherProgramWritesWhileTheSearchHandlesEvents) {
+    const QString file = PercorsoArchivio(archivio.stato.CartellaProgramma);
+    const QString programma = prova::ProgrammaSqlite3();
+    ASSERT_FALSE(programma.isEmpty());
+    QStringList esiti;
+    int chiamate = 0;
+    const auto ricerca = LeggiRicercaDistanza({}, {}, U("10"), {});
+    CercaPFDistanza(lavori, *archivio.stato.DbArchivio, *ricerca, QLocale::c(), [&] {
+        ++chiamate;
+        if (chiamate == 1 || chiamate == 3000) {
+            QProcess scrittura;
+            scrittura.start(programma, {file, QStringLiteral("UPDATE PF_Catasto SET Note = "
+                                                             "'visto' WHERE Punto = %1")
+                                                  .arg(chiamate)});
+            scrittura.waitForFinished(30000);
+            esiti << QString::number(scrittura.exitCode()) +
+                         QString::fromUtf8(scrittura.readAllStandardError());
+        }
+        return true;
+    });
+    EXPECT_EQ(esiti, QStringList({"0", "0"}));
+    EXPECT_EQ(Colonna(lavori, 2), Numeri(1, 9, 1));
+    EXPECT_EQ(prova::Sqlite3(file, QStringLiteral("SELECT Punto FROM PF_Catasto WHERE Note = "
+                                                  "'visto' ORDER BY Punto")),
+              QStringLiteral("1\n3000\n"));
+}
+
+// Worked examples with municipalities M and N, and the section typed as one blank.
 TEST_F(CercaPFTest, MeasuredDistanceFilterMatchesEitherOrderOfThePair) {
     Misura("M", "A", 5, 12, "M", "A", 7, 30, "r1");
     Misura("M", "A", 7, 30, "M", "A", 5, 12, "r2"); // r1 mirrored

@@ -39,7 +39,7 @@ protected:
     CartellaProva cartella;
 };
 
-// The file sizes and the index of the Part's cases: an empty theme, three points, a polyline
+// The file sizes and the index of the cases worked by hand: an empty theme, three points, a polyline
 // of two vertices (content 24 + 8 × 2 = 40 words), a line with no vertex.
 TEST_F(ScrittoreShpTest, DimensioniEIndice) {
     Testo("vuoto.txt", {});

@@ -70,7 +70,7 @@ void VerificaIntegritaConSqlite3(const QString& percorso) {
                    {percorso, QStringLiteral("PRAGMA integrity_check; PRAGMA journal_mode;")});
     ASSERT_TRUE(processo.waitForFinished(30000));
     EXPECT_EQ(QString::fromUtf8(processo.readAllStandardOutput()).simplified(),
-              QStringLiteral("ok wal"))
+              QStringLiteral("ok delete"))
         << processo.readAllStandardError().toStdString();
 }
 

@@ -245,15 +245,15 @@ public:
     void EseguiEventi() override {}
 };
 
-// An import that fits in the log but not in the job file: the close cannot fold the log in.
-// The user is told the job is not yet one whole file and its "-wal" must stay; the log stays
-// and holds every row. Once there is room, the program's end folds it in, and the job file
-// alone, copied elsewhere, holds every row.
-TEST_F(DiscoVeroPieno, UnLavoroCheNonSiRiversaLoDiceELoRiprova) {
+// An import that does not fit on the disk: its commit is refused as a full disk naming the job,
+// nothing of it is in the job, which is one file again (its journal gone), the job stays open
+// and usable, and once there is room the same import lands whole.
+TEST_F(DiscoVeroPieno, UnImportazioneCheNonStaSulDiscoLasciaIlLavoroComEra) {
     const QString percorso = File("lavoro.mdb");
     {
         db::Database lavoro = db::CreateDatabase(percorso);
         lavoro.Execute(QStringLiteral("CREATE TABLE Prova (Testo TEXT)"));
+        lavoro.Execute(QStringLiteral("INSERT INTO Prova VALUES ('prima')"));
     }
     StatoProgramma stato;
     ElencoRecenti recenti;
@@ -262,43 +262,25 @@ TEST_F(DiscoVeroPieno, UnLavoroCheNonSiRiversaLoDiceELoRiprova) {
     GestioneLavoro gestione(stato, recenti, ui, finestra, {});
     gestione.AttivaLavoro(db::OpenDatabase(percorso), percorso, false,
                           BloccoFile(percorso, BloccoFile::Modo::Condiviso));
-    Riempi(18);
-    {
+    const auto importa = [&] {
         db::Transazione importazione(*stato.DbLavoro);
         for (int i = 0; i < 24; ++i)
             stato.DbLavoro->Execute(QStringLiteral("INSERT INTO Prova VALUES (?)"),
                                     {QString(2000, QChar('a' + i % 26))});
         importazione.Commit();
-    }
-    const QString testo =
-        "Il lavoro \"" + percorso +
-        "\" non è ancora un file unico: una parte dei dati è rimasta "
-        "nel file \"" +
-        percorso +
-        "-wal\", che non si è potuta riversare nel lavoro (disco "
-        "pieno o non scrivibile). Il file \"" +
-        percorso +
-        "-wal\" deve restare accanto al "
-        "lavoro: non copiare né spostare il lavoro senza di esso. Si riproverà a ogni chiusura "
-        "del lavoro e all'uscita dal programma.";
-    ui.attendiMessaggio(testo);
-    ASSERT_TRUE(gestione.ChiudiLavoro());
-    EXPECT_TRUE(stato.PercorsoLavoro.isEmpty());
-    EXPECT_GT(QFileInfo(percorso + "-wal").size(), 24 * 2000) << "the log holds the rows";
-
-    // Still no room at the program's end: tried again and said again.
-    ui.attendiMessaggio(testo);
-    gestione.ChiudiAllaFine();
-    EXPECT_TRUE(QFileInfo::exists(percorso + "-wal"));
+    };
+    Riempi(6);
+    AttendiErrore(importa, db::ErroreDb::DiscoPieno, QDir::toNativeSeparators(percorso));
+    EXPECT_EQ(prova::Sqlite3(percorso, "SELECT group_concat(Testo) FROM Prova;"), "prima\n");
+    EXPECT_FALSE(QFileInfo::exists(percorso + "-journal"));
 
     ASSERT_TRUE(QFile::remove(File("riempitivo")));
-    gestione.ChiudiAllaFine();
-    EXPECT_FALSE(QFileInfo::exists(percorso + "-wal"));
-    ASSERT_TRUE(QFile::copy(percorso, File("copia.mdb")));
-    EXPECT_EQ(prova::Sqlite3(File("copia.mdb"), "SELECT count(*), sum(length(Testo)) FROM Prova;"),
-              "24|48000\n");
+    importa();
+    ASSERT_TRUE(gestione.ChiudiLavoro());
+    EXPECT_EQ(Files(), QStringList({"lavoro.mdb"})) << "the job at rest is one file";
+    EXPECT_EQ(prova::Sqlite3(percorso, "SELECT count(*), sum(length(Testo)) FROM Prova;"),
+              "25|48005\n");
     EXPECT_EQ(ui.errori(), QStringList());
-    EXPECT_EQ(ui.attesePendenti(), 0);
 }
 
 // A transaction that ends without its commit, on a disk with no room: thrown through by a
@@ -337,7 +319,7 @@ TEST_F(DiscoVeroPieno, UnaTransazioneFallitaNonRestaAperta) {
             dopo.Commit();
         }
         lavoro.Execute(QStringLiteral("INSERT INTO Prova VALUES ('sola')"));
-        ASSERT_TRUE(lavoro.Close());
+        lavoro.Close();
         EXPECT_EQ(prova::Sqlite3(percorso, "SELECT group_concat(Testo, ' ') FROM Prova;"),
                   "prima dopo sola\n");
     }
@@ -409,7 +391,7 @@ TEST_F(DiscoVeroPieno, UnoSchizzoFallitoNonTrattieneLeLettureSeguenti) {
             EXPECT_EQ(ui.ultimoStato(), QStringLiteral("4 letture importate, 2 stazioni"));
             EXPECT_EQ(ui.errori(), QStringList());
             EXPECT_EQ(ui.attesePendenti(), 0);
-            ASSERT_TRUE(stato.DbLavoro->Close());
+            stato.DbLavoro->Close();
             stato.DbLavoro.reset();
             EXPECT_EQ(prova::Sqlite3(File("LAVORO.mdb"),
                                      "SELECT count(*), count(NULLIF(Punto, '')) FROM "

@@ -140,7 +140,7 @@ TEST(LavoroConteso, UnLavoroDiSolaLetturaRifiutaLeScrittureNominandolo) {
     LavoroProva lavoro(QStringLiteral("I"));
     const QString& percorso = lavoro.stato.PercorsoLavoro;
     Importa(lavoro);
-    ASSERT_TRUE(lavoro.stato.DbLavoro->Close());
+    lavoro.stato.DbLavoro->Close();
     const QString prima = Dump(percorso);
     prova::LavoroImmutabile immutabile(percorso);
     if (immutabile.Scrivibile())

@@ -1,0 +1,553 @@
+// A job written by copies of the program under two accounts, and the rollback journal of its
+// writes:
+// - a writer killed in the middle of a large import, or at its commit, leaves the job whole for
+//   the next writer, of either account, in a folder of the office's group and in a sticky
+//   folder: the next opening undoes the killed write whole, or is refused naming the journal
+//   and its owner;
+// - while one copy imports a large download, another account's copy opens the job and reads
+//   it, and a third duplicates it: each sees all of the import or none of it;
+// - a share that cannot map shared memory takes an import, a reading copy and two writers;
+// - a job kept by an earlier version in the write-ahead log is converted at its opening with
+//   every reading, those still in the log too; an account that may only read it is told who
+//   can convert it, and nothing is made beside the job.
+//
+// The accounts are child processes of the test under "daemon" (the job's owner) and "nobody";
+// their scenes are skipped where the tests do not run as root.
+#include "altra_copia.h"
+#include "app/core/gestione_lavoro.h"
+#include "platform/db/giornale_lavoro.h"
+#include "processo_figlio.h"
+#include "programma_prova.h"
+#include "support/due_account.h"
+#include "support/strumento_sqlite3.h"
+#include "transfer/core/leggi_registratore.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <grp.h>
+#include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fcntl.h>
+
+namespace gravo {
+namespace {
+
+constexpr uid_t Collega = 65534;  // "nobody"
+constexpr uid_t Proprietario = 1; // "daemon", its own group 1
+constexpr gid_t GruppoProprietario = 1;
+constexpr int CodiceLeica = 5;
+// The rows of a job as made here ("S1", "S1 P1"), and those that the GSI fixture's import adds
+// (stations 101 and S102 with their readings).
+constexpr int RigheLavoro = 2;
+constexpr int RigheFixture = 6;
+
+const char* const VariabileScena = "GRAVO_CONDIVISO_SCENA";
+const char* const VariabileLavoro = "GRAVO_CONDIVISO_LAVORO";
+const char* const VariabileUtente = "GRAVO_CONDIVISO_UTENTE"; // "uid gid [supplementary...]"
+const char* const VariabileAvvisi = "GRAVO_CONDIVISO_AVVISI";
+const char* const VariabileGsi = "GRAVO_CONDIVISO_GSI";
+const char* const VariabileRighe = "GRAVO_CONDIVISO_RIGHE"; // the counts allowed, "a,b"
+
+QString Fixture() {
+    return prova::fixture(QStringLiteral("transfer/rilievo.gsi"));
+}
+
+// The group of the office: one the system lists, that both accounts take beside their own.
+gid_t GruppoUfficio() {
+    const struct group* gruppo = ::getgrnam("users");
+    return gruppo != nullptr ? gruppo->gr_gid : 100;
+}
+
+// The mapping of shared memory refused, as on a share that cannot map it.
+void* MappaturaSenzaCondivisa(void* indirizzo, size_t lunghezza, int protezione, int flag, int fd,
+                              off_t posizione) {
+    if ((flag & MAP_SHARED) != 0) {
+        errno = ENODEV;
+        return MAP_FAILED;
+    }
+    return ::mmap(indirizzo, lunghezza, protezione, flag, fd, posizione);
+}
+
+// The child's part: the whole program under GRAVO_CONDIVISO_UTENTE (root where unset), on the
+// scene GRAVO_CONDIVISO_SCENA and the job GRAVO_CONDIVISO_LAVORO. Its opening of the job expects
+// the messages GRAVO_CONDIVISO_AVVISI names, in order.
+// "importa": opens the job and imports the download GRAVO_CONDIVISO_GSI; the job then holds
+// GRAVO_CONDIVISO_RIGHE readings. "scrittore": opens the job and, where the opening is neither
+// refused nor told that another account's journal refuses every write, imports the GSI
+// fixture. "lettore": opens the job and reads one of the counts
+// GRAVO_CONDIVISO_RIGHE allows. "duplica": File > Duplica of the job into this account's own
+// folder, whose copy holds one of those counts. "senza mappatura": the whole sequence of a share
+// that cannot map shared memory, on the job.
+class CondivisoFiglio : public prova::ProgrammaProva {
+protected:
+    void SetUp() override {
+        scena = qEnvironmentVariable(VariabileScena);
+        percorso = qEnvironmentVariable(VariabileLavoro);
+        if (scena.isEmpty())
+            GTEST_SKIP() << "solo come processo figlio di LavoroCondivisoTest";
+        if (scena == "senza mappatura") {
+            // Before any database of this process is opened.
+            sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
+            ASSERT_EQ(
+                vfs->xSetSystemCall(
+                    vfs, "mmap", reinterpret_cast<sqlite3_syscall_ptr>(&MappaturaSenzaCondivisa)),
+                SQLITE_OK);
+        }
+        const QStringList utente =
+            qEnvironmentVariable(VariabileUtente).split(' ', Qt::SkipEmptyParts);
+        if (utente.size() >= 2) {
+            const uid_t uid = utente[0].toUInt();
+            const gid_t gid = utente[1].toUInt();
+            std::vector<gid_t> altri;
+            for (qsizetype i = 2; i < utente.size(); ++i)
+                altri.push_back(utente[i].toUInt());
+            // The test's folder, made before the account changed, becomes the account's own.
+            ASSERT_EQ(::chown(QFile::encodeName(cartella.percorso()).constData(), uid, gid), 0);
+            for (QDirIterator voce(cartella.percorso(), QDir::AllEntries | QDir::NoDotAndDotDot,
+                                   QDirIterator::Subdirectories);
+                 voce.hasNext();)
+                ASSERT_EQ(::chown(QFile::encodeName(voce.next()).constData(), uid, gid), 0);
+            prova::DiventaUtente(uid, gid, altri);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        for (const QString& righe :
+             qEnvironmentVariable(VariabileRighe).split(',', Qt::SkipEmptyParts))
+            ammesse.append(righe.toInt());
+        ProgrammaProva::SetUp();
+    }
+    void TearDown() override {
+        if (ui != nullptr)
+            ProgrammaProva::TearDown();
+    }
+    // Opens the job through File > Apri, told what GRAVO_CONDIVISO_AVVISI names; true when it
+    // opened.
+    bool apriCon() {
+        ui->attendiFile(percorso);
+        bool rifiuto = false;
+        for (const QString& avviso :
+             qEnvironmentVariable(VariabileAvvisi).split(',', Qt::SkipEmptyParts)) {
+            const QStringList parti = avviso.split(':');
+            if (parti[0] == "altrove") {
+                ui->attendiMessaggio(TestoLavoroApertoAltrove(percorso));
+            } else if (parti[0] == "sola") {
+                ui->attendiMessaggio(TestoLavoroSolaLettura(percorso));
+            } else if (parti[0] == "bloccante") {
+                ui->attendiMessaggio(db::TestoGiornaleBloccante(
+                    percorso, {db::FileGiornale(percorso), parti.value(1)}));
+                rifiuto = true;
+            } else if (parti[0] == "altrui") {
+                ui->attendiMessaggio(db::TestoGiornaleAltrui(
+                    percorso, {db::FileGiornale(percorso), parti.value(1)}));
+                giornaleAltrui = true;
+            } else if (parti[0] == "log") {
+                ui->attendiMessaggio(
+                    db::TestoLogAltrui(percorso, {percorso + "-wal", parti.value(1)}));
+                rifiuto = true;
+            } else if (parti[0] == "conversione") {
+                ui->attendiMessaggio(db::TestoConversioneAltrui(percorso, parti.value(1)));
+                rifiuto = true;
+            } else {
+                ADD_FAILURE() << "avviso sconosciuto " << avviso.toStdString();
+            }
+        }
+        scegli(Menu::File, 1);
+        EXPECT_EQ(stato().PercorsoLavoro, rifiuto ? QString() : percorso);
+        return !rifiuto && stato().PercorsoLavoro == percorso;
+    }
+    void importa(const QString& file) {
+        ui->attendiFile(file);
+        ui->attendiDomanda(DomandaRegistratore(file, percorso), true);
+        LeggiRegistratore(stato(), *ui, CodiceLeica);
+    }
+    void senzaMappatura();
+
+    QString scena;
+    QString percorso;
+    QList<int> ammesse;
+    bool giornaleAltrui = false; // opened, every write refused for another account's journal
+};
+
+// An import by this copy, a reading copy beside it, then a write of another copy's and a
+// second import here, each in turn, with no mapping of shared memory to be had.
+void CondivisoFiglio::senzaMappatura() {
+    // The emulation holds: a shared mapping through the engine's own call is refused.
+    sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
+    const auto mappa = reinterpret_cast<void* (*)(void*, size_t, int, int, int, off_t)>(
+        vfs->xGetSystemCall(vfs, "mmap"));
+    const int fd = ::open(QFile::encodeName(Fixture()).constData(), O_RDONLY);
+    ASSERT_NE(fd, -1);
+    errno = 0;
+    EXPECT_EQ(mappa(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0), MAP_FAILED);
+    EXPECT_EQ(errno, ENODEV);
+    ::close(fd);
+
+    apri(percorso);
+    importa(Fixture());
+    EXPECT_EQ(prova::LetturePunti(percorso).size(), RigheLavoro + RigheFixture)
+        << "a reading copy beside the writer";
+    {
+        // Another copy writes the job in turn, while this one has it open.
+        prova::AltraCopia altra;
+        altra.ui.attendiFile(percorso);
+        altra.ui.attendiMessaggio(TestoLavoroApertoAltrove(percorso));
+        altra.lavoro.ApriLavoro();
+        ASSERT_EQ(altra.stato.PercorsoLavoro, percorso);
+        altra.stato.DbLavoro->Execute(
+            QStringLiteral("INSERT INTO Punti_battuti (Chiave) VALUES (?)"),
+            {QStringLiteral("ALTRA")});
+        EXPECT_TRUE(altra.ui.errori().isEmpty()) << altra.ui.errori().join('\n').toStdString();
+        ASSERT_TRUE(altra.lavoro.ChiudiLavoro());
+    }
+    importa(qEnvironmentVariable(VariabileGsi));
+    ASSERT_FALSE(ammesse.isEmpty());
+    EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(), ammesse.first());
+    ASSERT_TRUE(app->lavoro().ChiudiLavoro());
+}
+
+TEST_F(CondivisoFiglio, Scena) {
+    if (scena == "importa") {
+        ASSERT_TRUE(apriCon());
+        importa(qEnvironmentVariable(VariabileGsi));
+        ASSERT_FALSE(ammesse.isEmpty());
+        EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(), ammesse.first());
+    } else if (scena == "scrittore") {
+        if (apriCon() && !giornaleAltrui)
+            importa(Fixture());
+    } else if (scena == "lettore") {
+        ASSERT_TRUE(apriCon());
+        const int lette = static_cast<int>(prova::LetturePunti(*stato().DbLavoro).size());
+        EXPECT_TRUE(ammesse.contains(lette)) << lette;
+    } else if (scena == "duplica") {
+        const QString copia = cartella.file(QStringLiteral("copia.MDB"));
+        ui->attendiFile(percorso);
+        ui->attendiFile(copia);
+        scegli(Menu::File, 2);
+        ASSERT_EQ(stato().PercorsoLavoro, copia);
+        const int lette = static_cast<int>(prova::LetturePunti(*stato().DbLavoro).size());
+        EXPECT_TRUE(ammesse.contains(lette)) << lette;
+    } else if (scena == "senza mappatura") {
+        senzaMappatura();
+    }
+    finestra().close();
+}
+
+// The files of a folder, hidden ones too, each with its rights, owner, group and size.
+QStringList Elenco(const QString& cartella) {
+    QStringList elenco;
+    for (const QString& nome : QDir(cartella).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        struct stat voce {};
+        ::lstat(QFile::encodeName(QDir(cartella).filePath(nome)).constData(), &voce);
+        elenco.append(QStringLiteral("%1 %2 %3:%4 %5")
+                          .arg(nome)
+                          .arg(voce.st_mode & 07777, 0, 8)
+                          .arg(voce.st_uid)
+                          .arg(voce.st_gid)
+                          .arg(voce.st_size));
+    }
+    return elenco;
+}
+
+QStringList NomiIn(const QString& cartella) {
+    return QDir(cartella).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Bytes 18 and 19 of a database's header: 1 for the rollback journal, 2 for the write-ahead log.
+QByteArray Versioni(const QString& percorso) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(20).mid(18, 2);
+}
+
+class LavoroCondivisoTest : public prova::ProgrammaProva {
+protected:
+    void SetUp() override {
+        ProgrammaProva::SetUp();
+        // The other accounts reach the folders below the test's own.
+        ASSERT_EQ(::chmod(QFile::encodeName(cartella.percorso()).constData(), 0755), 0);
+    }
+    // A folder with its owner, group and rights, and the job in it with its own.
+    QString lavoroIn(const QString& nome, uid_t proprietario, gid_t gruppo, mode_t modo,
+                     uid_t proprietarioLavoro, gid_t gruppoLavoro, mode_t modoLavoro) {
+        EXPECT_TRUE(QDir().mkdir(cartella.file(nome)));
+        const QByteArray cartellaLavoro = QFile::encodeName(cartella.file(nome));
+        EXPECT_EQ(::chown(cartellaLavoro.constData(), proprietario, gruppo), 0);
+        EXPECT_EQ(::chmod(cartellaLavoro.constData(), modo), 0);
+        const QString percorso =
+            lavoro(nome + QStringLiteral("/rilievo.MDB"), {{"S1", "stazione"}, {"S1 P1", "punto"}});
+        const QByteArray file = QFile::encodeName(percorso);
+        EXPECT_EQ(::chown(file.constData(), proprietarioLavoro, gruppoLavoro), 0);
+        EXPECT_EQ(::chmod(file.constData(), modoLavoro), 0);
+        return percorso;
+    }
+    // A download of `stazioni` set-ups of `letture` readings each, by the benchmarks' generator,
+    // readable by every account; the rows its import stores, as the generator counts them.
+    int download(const QString& nome, int stazioni, int letture) {
+        const QString gsi = cartella.file(nome + QStringLiteral(".gsi"));
+        const QString righe = cartella.file(nome + QStringLiteral(".csv"));
+        QProcess generatore;
+        generatore.start(
+            QStringLiteral("python3"),
+            {QDir(QStringLiteral(GRAVO_DATA)).filePath("../bench/genera_letture_gsi.py"), gsi,
+             righe, QString::number(stazioni), QString::number(letture)});
+        EXPECT_TRUE(generatore.waitForFinished(120000));
+        EXPECT_EQ(generatore.exitCode(), 0) << generatore.readAllStandardError().toStdString();
+        ::chmod(QFile::encodeName(gsi).constData(), 0644);
+        QFile csv(righe);
+        EXPECT_TRUE(csv.open(QIODevice::ReadOnly));
+        return static_cast<int>(csv.readAll().count('\n'));
+    }
+    void avvia(QProcess& figlio, const char* scena, const QString& percorso, const QString& utente,
+               const QString& avvisi = {}, const QString& righe = {}, const QString& gsi = {}) {
+        prova::AvviaFiglio(figlio, "CondivisoFiglio.*",
+                           {{VariabileScena, QString::fromLatin1(scena)},
+                            {VariabileLavoro, percorso},
+                            {VariabileUtente, utente},
+                            {VariabileAvvisi, avvisi},
+                            {VariabileRighe, righe},
+                            {VariabileGsi, gsi}});
+    }
+    static std::optional<QString> Conta(const QString& percorso) {
+        return prova::Sqlite3(percorso, QStringLiteral("SELECT count(*) FROM Punti_battuti;"));
+    }
+    static std::optional<QString> Integrita(const QString& percorso) {
+        return prova::Sqlite3(percorso, QStringLiteral("PRAGMA integrity_check;"));
+    }
+};
+
+const QString UtenteCollega = QStringLiteral("65534 65534 %1").arg(GruppoUfficio());
+const QString UtenteProprietario = QStringLiteral("1 1 %1").arg(GruppoUfficio());
+
+// Waits until `pronto` holds (at most a minute), looking every millisecond.
+bool Attendi(const std::function<bool()>& pronto) {
+    QElapsedTimer tempo;
+    tempo.start();
+    while (!pronto()) {
+        if (tempo.elapsed() > 60000)
+            return false;
+        QThread::usleep(500);
+    }
+    return true;
+}
+
+// A writer killed in the middle of an import of 100 000 readings, or as soon as its commit
+// begins to write the job. In a folder of the office's group without the setgid bit (the job
+// 0664 in that group) the owner is killed and the colleague's opening plays its journal back.
+// In a sticky folder open to all (the job 0666) the colleague is killed: the owner may not
+// remove its journal there, and its opening is refused naming the journal and the colleague
+// (or, for a journal whose commit never began, opens the job whole and says that writes are
+// refused); the colleague's next write removes it. Then each writes the job in turn, and the job
+// holds the rows it had before the killed import, or all of them where the commit landed, and
+// the fixture's, checked by the sqlite3 tool.
+TEST_F(LavoroCondivisoTest, UnoScrittoreUccisoLasciaIlLavoroInteroAlProssimoDiOgniUtente) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    const int importate = download(QStringLiteral("grande"), 1000, 100);
+    ASSERT_EQ(importate, 101000);
+    const gid_t ufficio = GruppoUfficio();
+    const struct {
+        const char* cartella;
+        uid_t proprietarioCartella;
+        gid_t gruppoCartella;
+        mode_t modoCartella;
+        gid_t gruppoLavoro;
+        mode_t modoLavoro;
+        bool collegaUcciso;
+    } scene[] = {
+        {"ufficio", Proprietario, ufficio, 0775, ufficio, 0664, false},
+        {"comune", 0, 0, 01777, GruppoProprietario, 0666, true},
+    };
+    for (const auto& s : scene) {
+        for (const bool alCommit : {false, true}) {
+            const QString nome =
+                QString::fromLatin1(s.cartella) + (alCommit ? QStringLiteral("-commit") : "");
+            SCOPED_TRACE(nome.toStdString());
+            const QString percorso =
+                lavoroIn(nome, s.proprietarioCartella, s.gruppoCartella, s.modoCartella,
+                         Proprietario, s.gruppoLavoro, s.modoLavoro);
+            const qint64 dimensione = QFileInfo(percorso).size();
+            const QString giornale = db::FileGiornale(percorso);
+            const QString ucciso = s.collegaUcciso ? UtenteCollega : UtenteProprietario;
+            const QString altro = s.collegaUcciso ? UtenteProprietario : UtenteCollega;
+            {
+                QProcess scrittore;
+                avvia(scrittore, "importa", percorso, ucciso, {},
+                      QString::number(RigheLavoro + importate),
+                      cartella.file(QStringLiteral("grande.gsi")));
+                const bool colto = Attendi([&] {
+                    return alCommit ? QFileInfo(percorso).size() != dimensione
+                                    : QFileInfo(giornale).size() > 0;
+                });
+                scrittore.kill();
+                scrittore.waitForFinished(30000);
+                ASSERT_TRUE(colto) << scrittore.readAll().toStdString();
+            }
+            // The other account writes next. Its opening plays back a journal whose commit had
+            // begun (its header holds the journal's magic number, in SQLite's file format) or,
+            // where it may not remove the killed writer's journal, is refused naming it; a
+            // journal whose commit never began undoes nothing, and there the opening is told
+            // that every write is refused until the journal's owner opens the job.
+            QString avvisi;
+            if (s.collegaUcciso && QFileInfo::exists(giornale)) {
+                QFile file(giornale);
+                const bool caldo = file.open(QIODevice::ReadOnly) &&
+                                   file.read(8) == QByteArray::fromHex("d9d505f920a163d7");
+                avvisi =
+                    caldo ? QStringLiteral("bloccante:nobody") : QStringLiteral("altrui:nobody");
+            }
+            for (const auto& [utente, avvisiScrittore] :
+                 {std::pair{altro, avvisi}, std::pair{ucciso, QString()},
+                  std::pair{altro, QString()}}) {
+                QProcess figlio;
+                avvia(figlio, "scrittore", percorso, utente, avvisiScrittore);
+                prova::AttendiFine(figlio);
+            }
+            EXPECT_FALSE(QFileInfo::exists(giornale));
+            const std::optional<QString> righe = Conta(percorso);
+            ASSERT_TRUE(righe.has_value());
+            const QStringList ammesse = {QString::number(RigheLavoro + RigheFixture) + "\n",
+                                         QString::number(RigheLavoro + importate + RigheFixture) +
+                                             "\n"};
+            EXPECT_TRUE(ammesse.contains(*righe)) << righe->toStdString();
+            if (!alCommit) {
+                EXPECT_EQ(*righe, ammesse.first()) << "the killed write never reached the job";
+            }
+            EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
+        }
+    }
+}
+
+// The owner imports 100 000 readings; meanwhile the colleague, who may only read the job, opens
+// it and reads it, and a third copy duplicates it. Both see the job before the import or after
+// it, never a part of it; the import lands whole.
+TEST_F(LavoroCondivisoTest, DuranteUnaGrandeImportazioneAltreCopieLeggonoEDuplicanoIlLavoro) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    const int importate = download(QStringLiteral("grande"), 1000, 100);
+    const QString percorso =
+        lavoroIn("condivisa", 0, 0, 0777, Proprietario, GruppoProprietario, 0644);
+    const QString prima = QString::number(RigheLavoro);
+    const QString dopo = QString::number(RigheLavoro + importate);
+    QProcess scrittore;
+    avvia(scrittore, "importa", percorso, UtenteProprietario, {}, dopo,
+          cartella.file(QStringLiteral("grande.gsi")));
+    ASSERT_TRUE(Attendi([&] { return QFileInfo(db::FileGiornale(percorso)).size() > 0; }))
+        << "the import is under way";
+    QProcess lettore;
+    avvia(lettore, "lettore", percorso, UtenteCollega, QStringLiteral("altrove,sola"),
+          prima + "," + dopo);
+    QProcess copia;
+    avvia(copia, "duplica", percorso, QString(), {}, prima + "," + dopo);
+    prova::AttendiFine(lettore);
+    prova::AttendiFine(copia);
+    prova::AttendiFine(scrittore);
+    EXPECT_EQ(Conta(percorso), dopo + "\n");
+    EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
+    EXPECT_EQ(NomiIn(cartella.file("condivisa")), QStringList({"rilievo.MDB"}));
+}
+
+// A share that cannot map shared memory (emulated in a process of its own, the engine's mapping
+// call refusing it): an import, a reading copy beside it and two writers in turn all work.
+TEST_F(LavoroCondivisoTest, SenzaMemoriaCondivisaImportazioneLetturaEDueScrittoriFunzionano) {
+    const int importate = download(QStringLiteral("piccolo"), 2, 3);
+    ASSERT_EQ(importate, 8);
+    ASSERT_TRUE(QDir().mkdir(cartella.file("lavori")));
+    const QString percorso = lavoro("lavori/rilievo.MDB", {{"S1", "stazione"}, {"S1 P1", "punto"}});
+    // The fixture's readings, the other copy's row and the download's.
+    const QString righe = QString::number(RigheLavoro + RigheFixture + 1 + importate);
+    QProcess figlio;
+    avvia(figlio, "senza mappatura", percorso, QString(), {}, righe,
+          cartella.file(QStringLiteral("piccolo.gsi")));
+    prova::AttendiFine(figlio);
+    EXPECT_EQ(Conta(percorso), righe + "\n");
+    EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
+    EXPECT_EQ(NomiIn(cartella.file("lavori")), QStringList({"rilievo.MDB"}));
+}
+
+// The rows that an earlier version's copy wrote into a job and left in its write-ahead log.
+constexpr int NelRegistro = 50;
+
+// The job as an earlier version keeps it, in the write-ahead log, with rows still in the log:
+// the sqlite3 module of Python writes them and is killed before any checkpoint.
+void VersionePrecedente(const QString& percorso) {
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import os, sqlite3, sys\n"
+                                 "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                 "c.execute('PRAGMA journal_mode=WAL')\n"
+                                 "c.execute('PRAGMA wal_autocheckpoint=0')\n"
+                                 "c.execute('BEGIN')\n"
+                                 "for i in range(%1):\n"
+                                 "    c.execute('INSERT INTO Punti_battuti (Chiave) VALUES (?)',"
+                                 " ('W%03d' % i,))\n"
+                                 "c.execute('COMMIT')\n"
+                                 "os.kill(os.getpid(), 9)\n")
+                      .arg(NelRegistro),
+                  percorso});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(Versioni(percorso), QByteArray("\2\2"));
+    ASSERT_GT(QFileInfo(percorso + "-wal").size(), 0) << "the rows are in the log";
+}
+
+// A job an earlier version kept in the write-ahead log. An account that may only read it is
+// told who can convert it and nothing appears beside the job; the program's opening by one that
+// may write it converts it, every reading kept, those of the log too, the log files gone.
+TEST_F(LavoroCondivisoTest, UnLavoroNelRegistroDiUnaVersionePrecedenteSiConverteConOgniLettura) {
+    ASSERT_TRUE(QDir().mkdir(cartella.file("vecchia")));
+    ASSERT_EQ(::chmod(QFile::encodeName(cartella.file("vecchia")).constData(), 0777), 0);
+    const QString percorso =
+        lavoro("vecchia/rilievo.MDB", {{"S1", "stazione"}, {"S1 P1", "punto"}});
+    VersionePrecedente(percorso);
+    ASSERT_FALSE(HasFatalFailure());
+
+    if (prova::Amministratore()) {
+        // The owner's job, and the log files its copy of the earlier version left.
+        for (const QString& file : {percorso, percorso + "-wal", percorso + "-shm"})
+            prova::Cedi(file, Proprietario, 0644);
+        const QStringList prima = Elenco(cartella.file("vecchia"));
+        QProcess collega;
+        avvia(collega, "scrittore", percorso, QStringLiteral("65534 65534"),
+              QStringLiteral("conversione:daemon"));
+        prova::AttendiFine(collega);
+        EXPECT_EQ(Elenco(cartella.file("vecchia")), prima);
+    }
+
+    apri(percorso);
+    EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(), RigheLavoro + NelRegistro);
+    ASSERT_TRUE(app->lavoro().ChiudiLavoro());
+    EXPECT_EQ(Versioni(percorso), QByteArray("\1\1"));
+    EXPECT_EQ(NomiIn(cartella.file("vecchia")), QStringList({"rilievo.MDB"}));
+    EXPECT_EQ(Conta(percorso), QString::number(RigheLavoro + NelRegistro) + "\n");
+    EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
+}
+
+// The owner's job of an earlier version's in a sticky folder, its log files left there by the
+// colleague's copy of that version: the owner may not remove them, so its opening cannot convert
+// the job. It is refused naming the log and its owner; nothing beside the job changes, and the
+// job keeps its rows.
+TEST_F(LavoroCondivisoTest, IlRegistroDiUnCollegaCheNonSiPuoTogliereSiNominaColSuoProprietario) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    const QString percorso =
+        lavoroIn("comune", 0, 0, 01777, Proprietario, GruppoProprietario, 0666);
+    VersionePrecedente(percorso);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* suffisso : {"-wal", "-shm"})
+        prova::Cedi(percorso + suffisso, Collega, 0644);
+    const QStringList prima = Elenco(cartella.file("comune"));
+    QProcess proprietario;
+    avvia(proprietario, "scrittore", percorso, QStringLiteral("1 1"), QStringLiteral("log:nobody"));
+    prova::AttendiFine(proprietario);
+    EXPECT_EQ(Elenco(cartella.file("comune")), prima);
+    EXPECT_EQ(Conta(percorso), QString::number(RigheLavoro + NelRegistro) + "\n");
+}
+
+} // namespace
+} // namespace gravo

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace gravo {
 
 namespace {
@@ -60,6 +62,23 @@ QStringList FileDelLavoro(const QString& percorsoLavoro) {
             file.append(c);
     }
     return file;
+}
+
+QStringList RiserveDisegno(const QString& percorsoLavoro) {
+    const QString disegno = QFileInfo(FileCompagno(percorsoLavoro, QStringLiteral(".dxf"))).fileName();
+    const QString inizio = disegno + QStringLiteral(".bak");
+    const QDir cartella = QFileInfo(percorsoLavoro).absoluteDir();
+    QStringList riserve;
+    for (const QString& nome : cartella.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (!nome.startsWith(inizio))
+            continue;
+        const QString numero = nome.mid(inizio.size());
+        const bool cifre = std::all_of(numero.begin(), numero.end(),
+                                       [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (cifre && numero != QStringLiteral("1") && !numero.startsWith(u'0'))
+            riserve.append(QDir::toNativeSeparators(cartella.filePath(nome)));
+    }
+    return riserve;
 }
 
 QStringList GiornaliDatabase(const QString& percorsoDatabase) {

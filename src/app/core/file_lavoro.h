@@ -28,6 +28,10 @@ QString FilePdfLavoro(const QString& percorsoLavoro);
 
 // The job's files that exist: the database first, then its companions, each once.
 QStringList FileDelLavoro(const QString& percorsoLavoro);
+// The backups that the drawing's exports left of the job's drawing (".dxf.bak", ".dxf.bak2"...),
+// those that exist, by their names in the folder matched literally.
+QStringList RiserveDisegno(const QString& percorsoLavoro);
+
 // The journals that the database engine keeps beside an open database, those that exist. They
 // are part of the database: a journal left behind would be read into a new database of the
 // same name.

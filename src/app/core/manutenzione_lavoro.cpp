@@ -19,6 +19,7 @@
 #include <QFileInfo>
 
 #ifndef Q_OS_WIN
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -39,6 +40,42 @@ constexpr char AzioneSostituito[] = "sostituito";
 // What the user is asked to do where the command would write the job: its owner does it.
 constexpr char FareCompattato[] = "compattarlo";
 constexpr char FareRiparato[] = "ripararlo";
+
+// The owner and rights of a folder, as a refusal says them.
+QString DirittiCartella(const QString& cartella) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(cartella);
+    return QStringLiteral("permessi di sola lettura");
+#else
+    struct stat info {};
+    if (::stat(QFile::encodeName(cartella).constData(), &info) != 0)
+        return QStringLiteral("inaccessibile");
+    return QStringLiteral("dell'utente \"%1\", permessi %2")
+        .arg(NomeAccount(info.st_uid))
+        .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
+#endif
+}
+
+bool CartellaScrivibile(const QString& cartella) {
+#ifdef Q_OS_WIN
+    return QFileInfo(cartella).isWritable();
+#else
+    return ::access(QFile::encodeName(cartella).constData(), W_OK | X_OK) == 0;
+#endif
+}
+
+// The owner of a file that is not this account's; empty for one of its own.
+QString AltroProprietario(const QString& file) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(file);
+    return {};
+#else
+    struct stat info {};
+    if (::lstat(QFile::encodeName(file).constData(), &info) != 0 || info.st_uid == ::geteuid())
+        return {};
+    return NomeAccount(info.st_uid);
+#endif
+}
 
 bool SoloLettura(const QString& percorso) {
 #ifdef Q_OS_WIN
@@ -68,6 +105,53 @@ QString TestoFileDiIntralcio(const QString& percorso, const QString& azione, con
            QStringLiteral(". Nulla è stato cambiato. Chiedere a quell'utente di eliminare il "
                           "file (o di chiudere il lavoro, se lo tiene aperto), oppure a chi "
                           "gestisce la cartella.");
+}
+
+QString TestoCartellaNonScrivibile(const QString& percorso, const QString& azione,
+                                   const QString& cartella, const QString& diritti) {
+    return QStringLiteral("Il lavoro \"") + percorso + QStringLiteral("\" non può essere ") +
+           azione + QStringLiteral(" da questo utente: la cartella \"") +
+           QDir::toNativeSeparators(cartella) + QStringLiteral("\" (") + diritti +
+           QStringLiteral(") non gli consente di eliminarne né di crearne i file. Nulla è stato "
+                          "cambiato. Chiedere a chi gestisce la cartella.");
+}
+
+QString TestoCopiaSenzaCartella(const QString& destinazione, const QString& cartella,
+                                const QString& diritti) {
+    return QStringLiteral("Il lavoro non può essere copiato in \"") +
+           QDir::toNativeSeparators(destinazione) + QStringLiteral("\": la cartella \"") +
+           QDir::toNativeSeparators(cartella) + QStringLiteral("\" (") + diritti +
+           QStringLiteral(") non consente a questo utente di crearvi file. Nulla è stato "
+                          "cambiato. Scegliere un'altra cartella.");
+}
+
+QString TestoLavoroAltruiSolaLettura(const QString& percorso, const QString& azione,
+                                     const QString& proprietario) {
+    return QStringLiteral("Il lavoro \"") + percorso + QStringLiteral("\" è dell'utente \"") +
+           proprietario +
+           QStringLiteral("\", e questo utente può solo leggerlo: non può essere ") + azione +
+           QStringLiteral(" da questo utente. Nulla è stato cambiato. Chiedere all'utente \"") +
+           proprietario + QStringLiteral("\".");
+}
+
+QString TestoGuardiaRimasta(const QString& percorso, const QString& blocco,
+                            const QString& proprietario) {
+    return QStringLiteral("Il lavoro \"") + percorso +
+           QStringLiteral("\" è stato eliminato. Resta accanto ad esso il file \"") +
+           QDir::toNativeSeparators(blocco) + QStringLiteral("\" dell'utente \"") + proprietario +
+           QStringLiteral("\", che questo utente non può eliminare: non contiene dati, e un nuovo "
+                          "lavoro con lo stesso nome lo userà.");
+}
+
+QStringList ConProprietari(const QStringList& file) {
+    QStringList elenco;
+    for (const QString& f : file) {
+        const QString proprietario = AltroProprietario(f);
+        elenco.append(proprietario.isEmpty()
+                          ? f
+                          : f + QStringLiteral(" (dell'utente \"%1\")").arg(proprietario));
+    }
+    return elenco;
 }
 
 QString DomandaEliminazione(const QString& percorso, const QStringList& file) {
@@ -196,6 +280,65 @@ bool ManutenzioneLavoro::PrendiDaSolo(BloccoFile& guardia, const QString& percor
     return false;
 }
 
+void ManutenzioneLavoro::RiapriSeChiuso(const QString& aperto) {
+    if (aperto.isEmpty() || !stato_.PercorsoLavoro.isEmpty() || !QFileInfo::exists(aperto))
+        return;
+    BloccoFile guardia;
+    if (lavoro_.PrendiGuardia(aperto, guardia))
+        lavoro_.AttivaLavoro(db::OpenDatabase(aperto), aperto, false, std::move(guardia));
+}
+
+void ManutenzioneLavoro::DopoChiusura(const QString& aperto, const std::function<bool()>& lavoro) {
+    bool fatto = false;
+    try {
+        fatto = lavoro();
+    } catch (const Errore&) {
+        try {
+            RiapriSeChiuso(aperto);
+        } catch (const Errore&) {
+            // The command's own failure is the one to tell.
+        }
+        throw;
+    }
+    if (!fatto)
+        RiapriSeChiuso(aperto);
+}
+
+bool ManutenzioneLavoro::CartellaChiusa(const QString& percorso, const char* azione) {
+    const QString cartella = QFileInfo(percorso).absolutePath();
+    if (CartellaScrivibile(cartella))
+        return false;
+    interazione_.messaggio(TestoCartellaNonScrivibile(percorso, QString::fromUtf8(azione), cartella,
+                                                      DirittiCartella(cartella)));
+    return true;
+}
+
+// A colleague who may only read the owner's job does not make it a file of its own by
+// replacing it, nor delete it; the owner's own job made read-only is the owner's to delete.
+bool ManutenzioneLavoro::AltruiSoloLettura(const QString& percorso, const char* azione) {
+    const QString proprietario = AltroProprietario(percorso);
+    if (proprietario.isEmpty() || !SoloLettura(percorso))
+        return false;
+    interazione_.messaggio(
+        TestoLavoroAltruiSolaLettura(percorso, QString::fromUtf8(azione), proprietario));
+    return true;
+}
+
+bool ManutenzioneLavoro::DestinazioneImpossibile(const QString& destinazione,
+                                                 const QStringList& esistenti, bool conGuardia) {
+    const QString cartella = QFileInfo(destinazione).absolutePath();
+    if (!CartellaScrivibile(cartella)) {
+        interazione_.messaggio(
+            TestoCopiaSenzaCartella(destinazione, cartella, DirittiCartella(cartella)));
+        return true;
+    }
+    // Every file of the job replaced must go, or be replaced.
+    return !esistenti.isEmpty() &&
+           (AltruiSoloLettura(destinazione, AzioneSostituito) ||
+            (!conGuardia && InUsoAltrove(destinazione, AzioneSostituito)) ||
+            FileDiIntralcio(destinazione, AzioneSostituito, esistenti));
+}
+
 void ManutenzioneLavoro::DuplicaLavoro() {
     QString sorgente = stato_.PercorsoLavoro;
     if (sorgente.isEmpty()) {
@@ -215,53 +358,92 @@ void ManutenzioneLavoro::DuplicaLavoro() {
                      QStringLiteral("Il lavoro non può essere copiato su se stesso: ") +
                          destinazione);
     const QStringList esistenti = FileDelLavoro(destinazione);
-    // Said before the question: every file of the job replaced must go, or be replaced.
-    if (!esistenti.isEmpty() && (InUsoAltrove(destinazione, AzioneSostituito) ||
-                                 FileDiIntralcio(destinazione, AzioneSostituito, esistenti)))
+    // Said before the question and before anything closes.
+    if (DestinazioneImpossibile(destinazione, esistenti, false))
         return;
-    if (!esistenti.isEmpty() && !interazione_.domanda(DomandaSostituzione(destinazione, esistenti)))
+    if (!esistenti.isEmpty() &&
+        !interazione_.domanda(DomandaSostituzione(destinazione, ConProprietari(esistenti))))
         return;
     // The copy takes the open job's place; its windows store their rows before it is read.
+    const QString aperto = stato_.PercorsoLavoro;
     if (lavoro_.LavoroAperto(sorgente) && !lavoro_.ChiudiLavoro())
         return;
-    // Nobody opens the destination while its files are replaced; the guard then stays as the
-    // copy's own, shared, with no moment in which another copy could take it alone.
-    BloccoFile guardia;
-    if (!PrendiDaSolo(guardia, destinazione, AzioneSostituito))
-        return;
-    CursoreAttesa(interazione_);
-    MessaggioStato(
-        interazione_,
-        QStringLiteral("Duplicazione ") + sorgente + QStringLiteral(" su ") + destinazione, true);
-    CopiaFileLavoro(sorgente, destinazione, esistenti);
-    guardia.Condividi();
-    lavoro_.AttivaLavoro(db::OpenDatabase(destinazione), destinazione, true, std::move(guardia));
-    MessaggioStato(interazione_, QString(), false);
-    CursoreNormale(interazione_);
+    DopoChiusura(aperto, [&] {
+        // Nobody opens the destination while its files are replaced, and what is in the way is
+        // asked again once nobody can change it; the guard then stays as the copy's own,
+        // shared, with no moment in which another copy could take it alone.
+        BloccoFile guardia;
+        if (!PrendiDaSolo(guardia, destinazione, AzioneSostituito))
+            return false;
+        const QStringList ora = FileDelLavoro(destinazione);
+        if (DestinazioneImpossibile(destinazione, ora, true))
+            return false;
+        CursoreAttesa(interazione_);
+        MessaggioStato(interazione_,
+                       QStringLiteral("Duplicazione ") + sorgente + QStringLiteral(" su ") +
+                           destinazione,
+                       true);
+        CopiaFileLavoro(sorgente, destinazione, ora);
+        guardia.Condividi();
+        lavoro_.AttivaLavoro(db::OpenDatabase(destinazione), destinazione, true,
+                             std::move(guardia));
+        MessaggioStato(interazione_, QString(), false);
+        CursoreNormale(interazione_);
+        return true;
+    });
+}
+
+// The database, its companions, the drawing's backups and the journals beside it.
+QStringList ManutenzioneLavoro::FileDaEliminare(const QString& percorso) {
+    return FileDelLavoro(percorso) + RiserveDisegno(percorso);
+}
+
+bool ManutenzioneLavoro::EliminazioneImpossibile(const QString& percorso, const QStringList& file,
+                                                 bool conGuardia) {
+    return CartellaChiusa(percorso, AzioneEliminato) ||
+           AltruiSoloLettura(percorso, AzioneEliminato) ||
+           (!conGuardia && InUsoAltrove(percorso, AzioneEliminato)) ||
+           FileDiIntralcio(percorso, AzioneEliminato, file);
 }
 
 void ManutenzioneLavoro::EliminaLavoro() {
     const QString percorso = ScegliDatabase(TitoloEliminaLavoro, FiltroLavori);
     if (percorso.isEmpty())
         return;
-    const QStringList file = FileDelLavoro(percorso);
+    const QStringList file = FileDaEliminare(percorso);
     if (file.isEmpty())
         throw Errore(ErroreFileNonTrovato, QStringLiteral("File non trovato: ") + percorso);
     // Every file goes, or none: the job is never left half deleted.
-    if (InUsoAltrove(percorso, AzioneEliminato) || FileDiIntralcio(percorso, AzioneEliminato, file))
-        return;
-    if (!interazione_.domanda(DomandaEliminazione(percorso, file)))
+    if (EliminazioneImpossibile(percorso, file, false) ||
+        !interazione_.domanda(DomandaEliminazione(percorso, ConProprietari(file))))
         return;
     // The open job closes also when only its companions are chosen: they are its files.
-    if (!stato_.PercorsoLavoro.isEmpty() && StessaBaseLavoro(percorso, stato_.PercorsoLavoro) &&
-        !lavoro_.ChiudiLavoro())
+    const QString aperto = stato_.PercorsoLavoro;
+    if (!aperto.isEmpty() && StessaBaseLavoro(percorso, aperto) && !lavoro_.ChiudiLavoro())
         return;
-    BloccoFile guardia;
-    if (!PrendiDaSolo(guardia, percorso, AzioneEliminato))
-        return;
-    CursoreAttesa(interazione_);
-    // The journals go with the database, the database last; once the job is closed there are
-    // normally none.
+    DopoChiusura(aperto, [&] {
+        BloccoFile guardia;
+        if (!PrendiDaSolo(guardia, percorso, AzioneEliminato))
+            return false;
+        // Asked again once nobody can change it: files may have come since the question.
+        const QStringList ora = FileDaEliminare(percorso);
+        if (EliminazioneImpossibile(percorso, ora, true))
+            return false;
+        CursoreAttesa(interazione_);
+        RimuoviTutti(percorso, ora);
+        guardia.Rilascia();
+        CursoreNormale(interazione_);
+        // The guard's lock file holds no data: another account's, in a folder where only its
+        // owner may remove it, stays for the next job of that name.
+        const QString blocco = BloccoFile::PercorsoBlocco(percorso);
+        if (QFileInfo::exists(blocco))
+            interazione_.messaggio(TestoGuardiaRimasta(percorso, blocco, ProprietarioFile(blocco)));
+        return true;
+    });
+}
+
+// The journals go with the database, the database last.
+void ManutenzioneLavoro::RimuoviTutti(const QString& percorso, const QStringList& file) {
     QStringList inOrdine = file;
     const bool conDatabase = inOrdine.removeAll(percorso) > 0;
     inOrdine += GiornaliDatabase(percorso);
@@ -273,53 +455,74 @@ void ManutenzioneLavoro::EliminaLavoro() {
             throw Errore(ErroreAccessoFile,
                          QStringLiteral("Impossibile eliminare %1: %2").arg(f, voce.errorString()));
     }
-    CursoreNormale(interazione_);
+}
+
+bool ManutenzioneLavoro::SostituzioneImpossibile(const QString& percorso, const char* azione,
+                                                 const char* fare, bool conGuardia) {
+    // The job becomes the backup and the new file takes its name.
+    QStringList daSostituire = {percorso};
+    if (QFileInfo::exists(FileCopiaRiserva(percorso)))
+        daSostituire.append(FileCopiaRiserva(percorso));
+    return SoloLetturaQui(percorso, azione, fare) ||
+           (!conGuardia && InUsoAltrove(percorso, azione)) ||
+           FileDiIntralcio(percorso, azione, daSostituire);
 }
 
 void ManutenzioneLavoro::CompattaArchivio() {
     const QString percorso = ScegliDatabase(TitoloCompatta, FiltroLavori);
-    if (percorso.isEmpty() || SoloLetturaQui(percorso, AzioneCompattato, FareCompattato) ||
-        InUsoAltrove(percorso, AzioneCompattato) || FileDiIntralcio(percorso, AzioneCompattato))
+    if (percorso.isEmpty() || SostituzioneImpossibile(percorso, AzioneCompattato, FareCompattato, false))
         return;
+    const QString aperto = stato_.PercorsoLavoro;
     if (!ChiudiSeAperto(percorso))
         return;
-    BloccoFile guardia;
-    if (!PrendiDaSolo(guardia, percorso, AzioneCompattato))
-        return;
-    const QString riserva = FileCopiaRiserva(percorso);
-    CursoreAttesa(interazione_);
-    MessaggioStato(interazione_,
-                   QStringLiteral("Compattamento ") + riserva + QStringLiteral(" su ") + percorso,
-                   true);
-    FileNuovo compatto(percorso);
-    db::CompactDatabase(percorso, compatto.percorso());
-    SostituisciConRiserva(percorso, compatto, riserva);
-    MessaggioStato(interazione_,
-                   TestoCompattato(percorso, QFileInfo(riserva).size(), QFileInfo(percorso).size()),
-                   false);
-    CursoreNormale(interazione_);
+    DopoChiusura(aperto, [&] {
+        BloccoFile guardia;
+        if (!PrendiDaSolo(guardia, percorso, AzioneCompattato) ||
+            SostituzioneImpossibile(percorso, AzioneCompattato, FareCompattato, true))
+            return false;
+        const QString riserva = FileCopiaRiserva(percorso);
+        CursoreAttesa(interazione_);
+        MessaggioStato(interazione_,
+                       QStringLiteral("Compattamento ") + riserva + QStringLiteral(" su ") +
+                           percorso,
+                       true);
+        FileNuovo compatto(percorso);
+        db::CompactDatabase(percorso, compatto.percorso());
+        SostituisciConRiserva(percorso, compatto, riserva);
+        MessaggioStato(interazione_,
+                       TestoCompattato(percorso, QFileInfo(riserva).size(),
+                                       QFileInfo(percorso).size()),
+                       false);
+        CursoreNormale(interazione_);
+        return true;
+    });
 }
 
 void ManutenzioneLavoro::RiparaArchivio() {
     const QString percorso = ScegliDatabase(TitoloRipara, FiltroDatabase);
-    if (percorso.isEmpty() || SoloLetturaQui(percorso, AzioneRiparato, FareRiparato) ||
-        InUsoAltrove(percorso, AzioneRiparato) || FileDiIntralcio(percorso, AzioneRiparato))
+    if (percorso.isEmpty() || SostituzioneImpossibile(percorso, AzioneRiparato, FareRiparato, false))
         return;
+    const QString aperto = stato_.PercorsoLavoro;
     if (!ChiudiSeAperto(percorso))
         return;
-    BloccoFile guardia;
-    if (!PrendiDaSolo(guardia, percorso, AzioneRiparato))
-        return;
-    CursoreAttesa(interazione_);
-    MessaggioStato(interazione_, QStringLiteral("Riparazione database - ") + percorso, true);
-    FileNuovo riparato(percorso);
-    const std::vector<db::RighePerse> perse = db::RepairDatabase(percorso, riparato.percorso());
-    const QString riserva = FileCopiaRiserva(percorso);
-    SostituisciConRiserva(percorso, riparato, riserva);
-    MessaggioStato(interazione_, TestoRiparato(percorso, perse), false);
-    CursoreNormale(interazione_);
-    if (!perse.empty())
-        interazione_.messaggio(TestoRighePerse(percorso, riserva, perse));
+    DopoChiusura(aperto, [&] {
+        BloccoFile guardia;
+        if (!PrendiDaSolo(guardia, percorso, AzioneRiparato) ||
+            SostituzioneImpossibile(percorso, AzioneRiparato, FareRiparato, true))
+            return false;
+        CursoreAttesa(interazione_);
+        MessaggioStato(interazione_, QStringLiteral("Riparazione database - ") + percorso, true);
+        FileNuovo riparato(percorso);
+        const std::vector<db::RighePerse> perse =
+            db::RepairDatabase(percorso, riparato.percorso());
+        const QString riserva = FileCopiaRiserva(percorso);
+        SostituisciConRiserva(percorso, riparato, riserva);
+        MessaggioStato(interazione_, TestoRiparato(percorso, perse), false);
+        CursoreNormale(interazione_);
+        if (!perse.empty())
+            interazione_.messaggio(TestoRighePerse(percorso, riserva, perse));
+        return true;
+    });
 }
 
 } // namespace gravo

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace gravo {
@@ -39,6 +40,21 @@ QString TestoManutenzioneSolaLettura(const QString& percorso, const QString& azi
 // file, its owner and why, then what to do.
 QString TestoFileDiIntralcio(const QString& percorso, const QString& azione, const QString& file,
                              const QString& proprietario, const QString& motivo);
+// A delete refused by the job's folder, which this account may not write (`diritti`: its owner
+// and rights).
+QString TestoCartellaNonScrivibile(const QString& percorso, const QString& azione,
+                                   const QString& cartella, const QString& diritti);
+// A duplicate refused by the destination's folder, which takes no new file from this account.
+QString TestoCopiaSenzaCartella(const QString& destinazione, const QString& cartella,
+                                const QString& diritti);
+// A delete or a replacement refused to an account that may only read the job of `proprietario`.
+QString TestoLavoroAltruiSolaLettura(const QString& percorso, const QString& azione,
+                                     const QString& proprietario);
+// After a delete: the guard's lock file of another account's, which holds no data, stays.
+QString TestoGuardiaRimasta(const QString& percorso, const QString& blocco,
+                            const QString& proprietario);
+// The files as a question lists them: each that is not this account's followed by its owner.
+QStringList ConProprietari(const QStringList& file);
 // The question before a delete: the chosen job and every file that will go.
 QString DomandaEliminazione(const QString& percorso, const QStringList& file);
 // The question before a duplicate replaces an existing job: the files that will be replaced.
@@ -85,6 +101,25 @@ private:
     // cannot be removed here.
     bool FileDiIntralcio(const QString& percorso, const char* azione,
                          const QStringList& daEliminare = {});
+    // After a command that closed the open job (`aperto`) and was then refused or failed, the
+    // job is opened again; `lavoro` says whether it was done.
+    void DopoChiusura(const QString& aperto, const std::function<bool()>& lavoro);
+    void RiapriSeChiuso(const QString& aperto);
+    // True, after a message naming the folder and its rights, when this account may not remove
+    // files from the job's folder.
+    bool CartellaChiusa(const QString& percorso, const char* azione);
+    // True, after a message naming the owner, when this account may only read the job.
+    bool AltruiSoloLettura(const QString& percorso, const char* azione);
+    // The refusals of each command, asked before its question and again once the job is held
+    // alone (`conGuardia`: the guard is this command's, and nothing else may hold it).
+    bool DestinazioneImpossibile(const QString& destinazione, const QStringList& esistenti,
+                                 bool conGuardia);
+    bool EliminazioneImpossibile(const QString& percorso, const QStringList& file,
+                                 bool conGuardia);
+    bool SostituzioneImpossibile(const QString& percorso, const char* azione, const char* fare,
+                                 bool conGuardia);
+    static QStringList FileDaEliminare(const QString& percorso);
+    static void RimuoviTutti(const QString& percorso, const QStringList& file);
     // Takes the database alone for the command; false, after the same message, when another
     // copy has opened it meanwhile, or after one naming the lock file when it cannot be held
     // alone here.

@@ -118,7 +118,8 @@ TEST(AltroUtenteFiglio, Scena) {
         EXPECT_TRUE(copia.ui.ultimoStato().startsWith("Compattato"))
             << copia.ui.ultimoStato().toStdString();
         copia.ui.attendiFile(percorso);
-        copia.ui.attendiDomanda(DomandaEliminazione(percorso, FileDelLavoro(percorso)), true);
+        copia.ui.attendiDomanda(
+            DomandaEliminazione(percorso, ConProprietari(FileDelLavoro(percorso))), true);
         copia.manutenzione.EliminaLavoro();
     }
     EXPECT_TRUE(copia.ui.errori().isEmpty()) << copia.ui.errori().join('\n').toStdString();

@@ -3,13 +3,15 @@
 // - a writer killed in the middle of a large import, or at its commit, leaves the job whole for
 //   the next writer, of either account, in a folder of the office's group and in a sticky
 //   folder: the next opening undoes the killed write whole, or is refused naming the journal
-//   and its owner;
+//   and its owner, or, for a journal whose commit never began, finds the job whole and says
+//   that its writes are refused while the journal stays;
 // - while one copy imports a large download, another account's copy opens the job and reads
 //   it, and a third duplicates it: each sees all of the import or none of it;
 // - a share that cannot map shared memory takes an import, a reading copy and two writers;
 // - a job kept by an earlier version in the write-ahead log is converted at its opening with
 //   every reading, those still in the log too; an account that may only read it is told who
-//   can convert it, and nothing is made beside the job.
+//   can convert it, and nothing is made beside the job; log files of another account's that
+//   the owner may not remove are named with their owner.
 //
 // The accounts are child processes of the test under "daemon" (the job's owner) and "nobody";
 // their scenes are skipped where the tests do not run as root.
@@ -74,16 +76,16 @@ void* MappaturaSenzaCondivisa(void* indirizzo, size_t lunghezza, int protezione,
     return ::mmap(indirizzo, lunghezza, protezione, flag, fd, posizione);
 }
 
-// The child's part: the whole program under GRAVO_CONDIVISO_UTENTE (root where unset), on the
-// scene GRAVO_CONDIVISO_SCENA and the job GRAVO_CONDIVISO_LAVORO. Its opening of the job expects
-// the messages GRAVO_CONDIVISO_AVVISI names, in order.
+// What the child runs: the whole program under GRAVO_CONDIVISO_UTENTE (root where unset), on
+// the scene GRAVO_CONDIVISO_SCENA and the job GRAVO_CONDIVISO_LAVORO. Its opening of the job
+// expects the messages GRAVO_CONDIVISO_AVVISI names, in order.
 // "importa": opens the job and imports the download GRAVO_CONDIVISO_GSI; the job then holds
 // GRAVO_CONDIVISO_RIGHE readings. "scrittore": opens the job and, where the opening is neither
 // refused nor told that another account's journal refuses every write, imports the GSI
-// fixture. "lettore": opens the job and reads one of the counts
-// GRAVO_CONDIVISO_RIGHE allows. "duplica": File > Duplica of the job into this account's own
-// folder, whose copy holds one of those counts. "senza mappatura": the whole sequence of a share
-// that cannot map shared memory, on the job.
+// fixture. "lettore": opens the job and reads one of the counts GRAVO_CONDIVISO_RIGHE allows.
+// "duplica": File > Duplica of the job into this account's own folder, whose copy holds one of
+// those counts. "senza mappatura": the whole sequence of a share that cannot map shared memory,
+// on the job.
 class CondivisoFiglio : public prova::ProgrammaProva {
 protected:
     void SetUp() override {
@@ -425,7 +427,7 @@ TEST_F(LavoroCondivisoTest, UnoScrittoreUccisoLasciaIlLavoroInteroAlProssimoDiOg
 
 // The owner imports 100 000 readings; meanwhile the colleague, who may only read the job, opens
 // it and reads it, and a third copy duplicates it. Both see the job before the import or after
-// it, never a part of it; the import lands whole.
+// it, never some of it; the import lands whole.
 TEST_F(LavoroCondivisoTest, DuranteUnaGrandeImportazioneAltreCopieLeggonoEDuplicanoIlLavoro) {
     if (!prova::Amministratore())
         GTEST_SKIP() << "servono due utenti diversi da root";

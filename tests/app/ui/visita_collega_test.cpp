@@ -20,6 +20,7 @@
 #include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
 #include "platform/db/giornale_lavoro.h"
+#include "platform/file/blocco_file.h"
 #include "processo_figlio.h"
 #include "programma_prova.h"
 #include "support/due_account.h"
@@ -210,10 +211,13 @@ TEST_F(VisitaFiglio, Scena) {
         ASSERT_EQ(stato().PercorsoLavoro, percorso);
         EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(),
                   qEnvironmentVariableIntValue(VariabileRighe));
-    } else if (scena == "manutenzione") {
+    } else if (scena == "manutenzione" || scena == "manutenzione, guardia rimasta") {
         compattaERipara();
         ui->attendiFile(percorso);
         ui->attendiDomanda(DomandaEliminazione(percorso, FileDelLavoro(percorso)), true);
+        if (scena == "manutenzione, guardia rimasta") // a killed colleague's, in a sticky folder
+            ui->attendiMessaggio(
+                TestoGuardiaRimasta(percorso, BloccoFile::PercorsoBlocco(percorso), "nobody"));
         scegli(Menu::File, 3);
     }
     finestra().close();
@@ -451,7 +455,8 @@ TEST_F(VisitaCollegaTest, LaVisitaDiUnCollegaLasciaLaCartellaComEraEIlProprietar
 // protection of files there and without. The colleague opens the owner's job and closes it: its
 // copy leaves nothing behind, and the owner compacts, repairs and deletes the job. Then the
 // colleague's visit is cut short: it leaves no file but its guard's, and the owner's
-// compaction, repair and delete go through all the same.
+// compaction, repair and delete go through all the same, the delete saying that the
+// colleague's lock file, which holds no data, stays.
 TEST_F(VisitaCollegaTest, LaManutenzioneDelProprietarioDopoLaVisitaDiUnCollegaInUnaCartellaComune) {
     if (!Root())
         GTEST_SKIP() << "servono due utenti diversi da root";
@@ -492,17 +497,14 @@ TEST_F(VisitaCollegaTest, LaManutenzioneDelProprietarioDopoLaVisitaDiUnCollegaIn
             collega.kill();
             collega.waitForFinished(30000);
         }
-        QStringList rimasti = FileIn(cartella.file(nome));
-        rimasti.removeAll("rilievo.MDB.lock"); // the killed copy's guard, held by nobody
-        EXPECT_EQ(rimasti, QStringList({"rilievo.MDB"}));
+        // The killed copy's guard, held by nobody, which only its owner may remove here.
+        EXPECT_EQ(FileIn(cartella.file(nome)), QStringList({"rilievo.MDB", "rilievo.MDB.lock"}));
         {
             QProcess proprietario;
-            avviaScena(proprietario, "manutenzione", UtenteProprietario);
+            avviaScena(proprietario, "manutenzione, guardia rimasta", UtenteProprietario);
             prova::AttendiFine(proprietario);
         }
-        rimasti = FileIn(cartella.file(nome));
-        rimasti.removeAll("rilievo.MDB.lock");
-        EXPECT_EQ(rimasti, QStringList());
+        EXPECT_EQ(FileIn(cartella.file(nome)), QStringList({"rilievo.MDB.lock"}));
     }
 }
 

@@ -1,8 +1,11 @@
 // The job's life cycle from the File menu: new, open, the job check, the recent list.
 #include "app/core/gestione_lavoro.h"
+#include "platform/db/errore_db.h"
 #include "programma_prova.h"
+#include "support/strumento_sqlite3.h"
 
 #include <QFileInfo>
+#include <QProcess>
 
 namespace gravo {
 namespace {
@@ -115,6 +118,32 @@ TEST_F(GestioneLavoroTest, FileCheNonELavoroDaMessaggioConIlNome) {
     }
     EXPECT_EQ(ui->contaBeep(), 3);
     EXPECT_EQ(controlli, QStringList({aperto}));
+}
+
+// A sound job that cannot be read now (another program holds it alone past the wait) is a job:
+// the message gives the cause and names it, never "NON CORRETTO", and the open job stays open.
+TEST_F(GestioneLavoroTest, UnLavoroInUsoNonENonCorretto) {
+    const QString aperto = lavoro("aperto.MDB");
+    const QString occupato = lavoro("occupato.MDB");
+    apri(aperto);
+    QProcess altro;
+    altro.start(prova::ProgrammaSqlite3(), {occupato});
+    ASSERT_TRUE(altro.waitForStarted());
+    altro.write("BEGIN EXCLUSIVE; SELECT 'tenuto';\n");
+    ASSERT_TRUE(altro.waitForReadyRead(10000));
+    ASSERT_EQ(altro.readAllStandardOutput().trimmed(), "tenuto");
+
+    ui->attendiFile(occupato);
+    ui->attendiMessaggio(db::ErroreDb(db::ErroreDb::Bloccato, occupato).descrizione());
+    scegli(Menu::File, 1);
+    EXPECT_EQ(stato().PercorsoLavoro, aperto);
+    altro.write("COMMIT;\n");
+    altro.closeWriteChannel();
+    ASSERT_TRUE(altro.waitForFinished());
+
+    ui->attendiFile(occupato);
+    scegli(Menu::File, 1);
+    EXPECT_EQ(stato().PercorsoLavoro, occupato);
 }
 
 // Five jobs opened in turn push the oldest out; a recent item reopens its job, which moves to

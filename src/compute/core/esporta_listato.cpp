@@ -1,5 +1,6 @@
 #include "compute/core/esporta_listato.h"
 
+#include "app/core/file_lavoro_altrui.h"
 #include "app/core/formatta_riga.h"
 #include "app/core/messaggio_stato.h"
 #include "app/core/scegli_file.h"
@@ -386,6 +387,15 @@ void EsportaListato(const StatoProgramma& stato, Interazione& interazione, int v
     }
     const QString uscita = ConEstensioneFormato(
         scelto, QString::fromLatin1(gsi ? T::EstensioneGSI : T::EstensioneGeosoft));
+    // A name of the job's is the job's owner's alone here: another name may be chosen.
+    if (NomeDelLavoro(uscita, stato.PercorsoLavoro)) {
+        if (const std::optional<QString> proprietario =
+                ProprietarioFileDelLavoro(stato.PercorsoLavoro)) {
+            interazione.messaggio(
+                TestoFileDelLavoroAltrui(stato.PercorsoLavoro, *proprietario, true));
+            return;
+        }
+    }
     const QString listato = PercorsoListato(stato);
     if (!QFileInfo::exists(listato)) {
         interazione.messaggio(U(T::ListatoMancante));

@@ -74,7 +74,9 @@ QString ConEstensioneFormato(const QString& percorso, const QString& estensione)
 // Asks for the output file (a cancel exports nothing; a name without an extension gets the
 // format's), then exports the open job's listing and says in the status bar how many points
 // went to which file: "Visualizzazione non effettuata" when there is none, a refusal's message
-// when a value does not fit. Other failures reach the caller as Errore.
+// when a value does not fit. A name of the job's (NomeDelLavoro) that this account may not make
+// (ProprietarioFileDelLavoro) is refused with a message, nothing written. Other failures reach
+// the caller as Errore.
 void EsportaListato(const StatoProgramma& stato, Interazione& interazione, int voce);
 
 } // namespace gravo

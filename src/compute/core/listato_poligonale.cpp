@@ -1,5 +1,6 @@
 #include "compute/core/listato_poligonale.h"
 
+#include "app/core/file_lavoro_altrui.h"
 #include "app/core/messaggio_stato.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/stato_programma.h"
@@ -44,6 +45,7 @@ std::optional<QString> ScriviListato(const StatoProgramma& stato, Interazione& i
                                      const CalcoloListato& calcolo) {
     Q_ASSERT(stato.DbLavoro.has_value());
     try {
+        VerificaFileDelLavoro(stato.PercorsoLavoro);
         ListatoRisultati listato(PercorsoListato(stato));
         bool calcolata = false;
         std::optional<Errore> guasto;

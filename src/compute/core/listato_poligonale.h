@@ -22,7 +22,8 @@ using CalcoloListato = std::function<bool(const StatoProgramma&, Interazione&, L
 // Runs `calcolo` into the open job's result listing and keeps what it wrote, also after a
 // failure (so the file never holds an earlier run's result). Returns the listing's path when
 // the computation is complete; nullopt when there was nothing to compute or when a failure
-// stopped it: the error box has been shown and the status is "Pronto".
+// stopped it: the error box has been shown and the status is "Pronto". A job whose files this
+// account may not make (VerificaFileDelLavoro) is refused so before the listing is touched.
 std::optional<QString> ScriviListato(const StatoProgramma& stato, Interazione& interazione,
                                      const CalcoloListato& calcolo);
 

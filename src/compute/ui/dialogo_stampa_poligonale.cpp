@@ -1,7 +1,6 @@
 #include "compute/ui/dialogo_stampa_poligonale.h"
 
 #include "app/core/cursore_attesa.h"
-#include "app/core/file_lavoro.h"
 #include "app/core/messaggio_stato.h"
 #include "app/core/stato_programma.h"
 #include "platform/stampante/stampante_qt.h"
@@ -128,7 +127,7 @@ void StampaPoligonale::Registra() {
     MessaggioStato(interazione_, QString(), false);
     if (registrata) {
         MostraAnteprima(lavoro, stampante, interazione_, this,
-                        FilePdfLavoro(stato_.PercorsoLavoro));
+                        stato_.PercorsoLavoro);
     }
     lavoro.FattoreZoom = 0;
     close();

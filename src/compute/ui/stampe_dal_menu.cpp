@@ -1,7 +1,6 @@
 #include "compute/ui/stampe_dal_menu.h"
 
 #include "app/core/cursore_attesa.h"
-#include "app/core/file_lavoro.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/stato_programma.h"
 #include "compute/core/polari.h"
@@ -22,7 +21,7 @@ void StampaLibrettoDalMenu(StatoProgramma& stato, Interazione& interazione, QPri
         // The hourglass was for the work; the preview waits for the user.
         CursoreNormale(interazione);
         MostraAnteprima(lavoro, stampanteQt, interazione, finestra,
-                        FilePdfLavoro(stato.PercorsoLavoro));
+                        stato.PercorsoLavoro);
     }
     lavoro.FattoreZoom = 0;
 }
@@ -34,7 +33,7 @@ void StampaPolariDalMenu(StatoProgramma& stato, Interazione& interazione, QPrint
     if (RegistraPolari(stato, interazione, lavoro)) {
         CursoreNormale(interazione);
         MostraAnteprima(lavoro, stampanteQt, interazione, finestra,
-                        FilePdfLavoro(stato.PercorsoLavoro));
+                        stato.PercorsoLavoro);
     }
     lavoro.FattoreZoom = 0;
 }

@@ -1,6 +1,7 @@
 #include "dxf/core/esporta_rilievo.h"
 
 #include "app/core/file_lavoro.h"
+#include "app/core/file_lavoro_altrui.h"
 #include "app/core/formatta_riga.h"
 #include "app/core/stato_programma.h"
 #include "app/core/testi_numerici.h"
@@ -240,6 +241,7 @@ std::vector<PuntoOrd> RecordIndice(const std::vector<PuntoRilievo>& punti) {
 
 void EsportaPuntiDXF(StatoProgramma& stato, const ParametriEsportazione& parametri,
                      Interazione& interazione) {
+    VerificaFileDelLavoro(stato.PercorsoLavoro);
     ImpostaValoriDisegno(DxfDi(stato), parametri);
     const RigheTabella righe = RigheCoordinate(stato);
     const std::vector<PuntoDisegno>& punti = righe.punti;
@@ -267,6 +269,7 @@ void EsportaPuntiDXF(StatoProgramma& stato, const ParametriEsportazione& paramet
 
 void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& parametri,
                        Interazione& interazione) {
+    VerificaFileDelLavoro(stato.PercorsoLavoro);
     ImpostaValoriDisegno(DxfDi(stato), parametri);
     const QString listato = PercorsoListato(stato);
     if (!QFileInfo::exists(listato)) {

@@ -73,14 +73,16 @@ struct ParametriEsportazione {
 // whose coordinate is Null, empty or not a number is left out of the drawing and its extents,
 // and the rows left out are listed after the message of success. An empty table: beep and
 // TabellaVuota; no row with both coordinates: beep and NessunaRigaValida; nothing written.
-// Failures throw Errore.
+// Failures throw Errore, and so does, before anything else, a job whose files this account may
+// not make (VerificaFileDelLavoro).
 void EsportaPuntiDXF(StatoProgramma& stato, const ParametriEsportazione& parametri,
                      Interazione& interazione);
 
 // The points of the open job's result listing into the job drawing and the point index; the
 // message of success says which computation wrote the listing. A missing listing or one
 // without points: a message, nothing written. Names that the index's 8
-// characters make equal are reported after the export. Failures throw Errore.
+// characters make equal are reported after the export. Failures throw Errore, and so does,
+// before anything else, a job whose files this account may not make (VerificaFileDelLavoro).
 void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& parametri,
                        Interazione& interazione);
 

@@ -1,5 +1,6 @@
 #include "dxf/ui/expo_pt.h"
 
+#include "app/core/file_lavoro_altrui.h"
 #include "app/core/stato_programma.h"
 #include "platform/interazione/interazione.h"
 #include "platform/testo/numeri_runtime.h"
@@ -189,6 +190,13 @@ void ExpoPT::Elabora() {
 void ApriExpoPT(StatoProgramma& stato, Interazione& interazione, QWidget* parent) {
     // The menu's hourglass is for the opening only: the dialog then waits on the user.
     interazione.cursoreNormale();
+    // Told before the parameters are asked: the drawing is named after the job.
+    if (const std::optional<QString> proprietario =
+            ProprietarioFileDelLavoro(stato.PercorsoLavoro)) {
+        interazione.beep();
+        interazione.messaggio(TestoFileDelLavoroAltrui(stato.PercorsoLavoro, *proprietario, false));
+        return;
+    }
     ExpoPT dialogo(stato, interazione, parent);
     dialogo.exec();
 }

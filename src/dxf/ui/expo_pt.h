@@ -49,7 +49,8 @@ private:
     QPushButton* chiudi_ = nullptr;
 };
 
-// Opens the dialog modally over `parent` for the export of `tabellaSorgente`.
+// Opens the dialog modally over `parent` for the export of `tabellaSorgente`; where this account
+// may not make the job's files (ProprietarioFileDelLavoro) it says so instead.
 void ApriExpoPT(StatoProgramma& stato, Interazione& interazione, QWidget* parent);
 
 } // namespace gravo

@@ -1,6 +1,7 @@
 #include "editors/ui/fuori_centro_modulo.h"
 
 #include "app/core/centra_finestra.h"
+#include "app/core/file_lavoro_altrui.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
@@ -217,6 +218,13 @@ QString ModuloFuoriCentro::FileSchizzo(int estremo) const {
 }
 
 void ModuloFuoriCentro::ImportaSchizzo(int estremo) {
+    // The monograph's picture takes the job's name: told before a sketch is chosen.
+    if (const std::optional<QString> proprietario =
+            ProprietarioFileDelLavoro(stato_.PercorsoLavoro)) {
+        interazione_.messaggio(
+            TestoFileDelLavoroAltrui(stato_.PercorsoLavoro, *proprietario, false));
+        return;
+    }
     const QString scelto = ScegliFile(interazione_, QString::fromLatin1(TitoloSchizzo),
                                       QString::fromLatin1(FiltroSchizzo), stato_.CartellaLavoro);
     if (scelto.isEmpty())

@@ -1,7 +1,6 @@
 #include "fiducial/ui/stampa_griglia_pf.h"
 
 #include "app/core/cursore_attesa.h"
-#include "app/core/file_lavoro.h"
 #include "app/core/messaggio_stato.h"
 #include "app/core/stato_programma.h"
 #include "fiducial/core/stampa_catalogo_pf.h"
@@ -37,7 +36,7 @@ bool RegistraEAnteprima(StatoProgramma& stato, Interazione& interazione, QPrinte
     MessaggioStato(interazione, QString(), false);
     if (!registrata)
         return false;
-    MostraAnteprima(lavoro, superficie, interazione, finestra, FilePdfLavoro(stato.PercorsoLavoro));
+    MostraAnteprima(lavoro, superficie, interazione, finestra, stato.PercorsoLavoro);
     lavoro.FattoreZoom = 0;
     return true;
 }

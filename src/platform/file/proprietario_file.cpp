@@ -93,6 +93,25 @@ std::optional<QString> ProprietarioCheTrattiene(const QString& percorso) {
 #endif
 }
 
+std::optional<QString> ProprietarioCheSarebbeTrattenuto(const QString& percorso) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(percorso);
+    return std::nullopt;
+#else
+    const uid_t io = ::geteuid();
+    struct stat file {};
+    struct stat cartella {};
+    if (::stat(QFile::encodeName(percorso).constData(), &file) != 0 || file.st_uid == io ||
+        ::stat(QFile::encodeName(QFileInfo(percorso).absolutePath()).constData(), &cartella) != 0)
+        return std::nullopt;
+    const bool comune = (cartella.st_mode & S_ISVTX) != 0 &&
+                        (cartella.st_mode & (S_IWGRP | S_IWOTH)) != 0 && cartella.st_uid != io;
+    if (!comune)
+        return std::nullopt;
+    return NomeAccount(file.st_uid);
+#endif
+}
+
 QString ProprietarioFile(const QString& file) {
 #ifdef Q_OS_WIN
     return QFileInfo(file).owner();

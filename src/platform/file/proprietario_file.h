@@ -21,6 +21,13 @@ inline constexpr auto TestoFileDiAltroUtente =
 // file is there. A user without a name is given by number.
 std::optional<QString> ProprietarioCheTrattiene(const QString& percorso);
 
+// The account name of the owner of the file at `percorso` when a file that this process made
+// beside it would be one that owner could neither replace nor remove: the folder has the
+// sticky bit and lets accounts other than its owner add files, and neither the file nor the
+// folder is this account's. The administrator is no exception: what it makes there is held
+// from the owner as anybody's is. nullopt otherwise, and where no file is there.
+std::optional<QString> ProprietarioCheSarebbeTrattenuto(const QString& percorso);
+
 // Whether a second name (a hard link) of the file at `origine`, made in the folder `cartella`,
 // would be held there as the file itself is: it belongs to the file's owner, so this process
 // could not remove it again.

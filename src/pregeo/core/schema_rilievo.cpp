@@ -1,6 +1,7 @@
 #include "pregeo/core/schema_rilievo.h"
 
 #include "app/core/file_lavoro.h"
+#include "app/core/file_lavoro_altrui.h"
 #include "app/core/formatta_riga.h"
 #include "app/core/stato_programma.h"
 #include "dxf/core/cornice_dxf.h"
@@ -251,6 +252,7 @@ SchemaRisolto SchemaRilievo8(const DisegnoSchema& d, const GlobaliDxf& globali,
 void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>& libretto,
                           const ModelloGriglia& coordPreg, const QStringList& dati,
                           Interazione& interazione) {
+    VerificaFileDelLavoro(stato.PercorsoLavoro);
     const QString percorso = FileCompagno(stato.PercorsoLavoro, QStringLiteral(".dxf"));
     // Everything that can refuse the book, the points or the parameters does so before a file
     // is touched or a row kept.

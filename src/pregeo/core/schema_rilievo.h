@@ -93,7 +93,8 @@ SchemaRisolto SchemaRilievo8(const DisegnoSchema& disegno, const GlobaliDxf& glo
 // Without a point in the grid: a message and nothing changed. Throws Errore, the old drawing
 // and `Pregeo8_ORD` left as they were: a book without a header record, a value beyond the
 // millimetres the sketch keeps (naming the point), extents the frame refuses, the drawing or
-// the table that cannot be written.
+// the table that cannot be written; before anything else, a job whose files this account may
+// not make (VerificaFileDelLavoro).
 void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>& libretto,
                           const ModelloGriglia& coordPreg, const QStringList& dati,
                           Interazione& interazione);

@@ -1,5 +1,7 @@
 #include "print/ui/frm_preview.h"
 
+#include "app/core/file_lavoro.h"
+#include "app/core/file_lavoro_altrui.h"
 #include "app/core/mostra_errore.h"
 #include "platform/errore.h"
 #include "platform/file/proprietario_file.h"
@@ -87,6 +89,23 @@ bool SostituzionePdfConfermata(Interazione& interazione, const QString& file) {
         return false;
     }
     return interazione.domanda(TestoSostituirePdf(file));
+}
+
+void frmPreview::ProponiFileDelLavoro(const QString& percorsoLavoro) {
+    fileProposto_ = FilePdfLavoro(percorsoLavoro);
+    percorsoLavoro_ = percorsoLavoro;
+}
+
+// Whether the PDF `file` chosen in the dialog may be printed into; otherwise the user has been
+// told why.
+bool frmPreview::PdfDelLavoroConsentito(const QString& file) {
+    if (file.isEmpty() || !NomeDelLavoro(file, percorsoLavoro_))
+        return true;
+    const std::optional<QString> proprietario = ProprietarioFileDelLavoro(percorsoLavoro_);
+    if (!proprietario)
+        return true;
+    interazione_.messaggio(TestoFileDelLavoroAltrui(percorsoLavoro_, *proprietario, true));
+    return false;
 }
 
 frmPreview::frmPreview(LavoroStampa& lavoro, StampanteQt& stampante, Interazione& interazione,
@@ -286,6 +305,8 @@ void frmPreview::ComandoStampa() {
             QObject::disconnect(tasti, SIGNAL(accepted()), &dialogo, SLOT(_q_checkFields()))) {
             connect(tasti, &QDialogButtonBox::accepted, &dialogo, [this, &dialogo] {
                 const QFileInfo file(FileDelDialogo(dialogo));
+                if (!file.fileName().isEmpty() && !PdfDelLavoroConsentito(file.filePath()))
+                    return;
                 if (file.fileName().isEmpty() || !file.exists() || file.isDir()) {
                     QMetaObject::invokeMethod(&dialogo, "_q_checkFields");
                     return;
@@ -295,6 +316,11 @@ void frmPreview::ComandoStampa() {
             });
         }
         scelto = dialogo.exec() == QDialog::Accepted;
+        // Where the dialog's checks could not be taken over, the name is looked at here, still
+        // before any page is printed.
+        if (scelto && stampante.outputFormat() == QPrinter::PdfFormat &&
+            !PdfDelLavoroConsentito(stampante.outputFileName()))
+            scelto = false;
     }
     if (scelto)
         StampaPagineScelte();
@@ -335,13 +361,14 @@ void frmPreview::done(int esito) {
 }
 
 void MostraAnteprima(LavoroStampa& lavoro, StampanteQt& stampante, Interazione& interazione,
-                     QWidget* parent, const QString& fileProposto) {
+                     QWidget* parent, const QString& percorsoLavoro) {
     if (lavoro.PaginaCorrente < 0) {
         interazione.messaggio(QString::fromUtf8(TestoNessunaPagina));
         return;
     }
     frmPreview anteprima(lavoro, stampante, interazione, parent);
-    anteprima.ProponiFile(fileProposto);
+    if (!percorsoLavoro.isEmpty())
+        anteprima.ProponiFileDelLavoro(percorsoLavoro);
     anteprima.exec();
 }
 

@@ -57,6 +57,11 @@ public:
     // Where the print dialog proposes to print into a PDF, at every print: the job's folder and
     // base name. Empty (no job open) leaves the dialog's own proposal.
     void ProponiFile(const QString& percorso) { fileProposto_ = percorso; }
+    // The PDF proposed at the job's name (FilePdfLavoro) of the job at `percorsoLavoro`. Where
+    // this account may not make the job's files (ProprietarioFileDelLavoro), a PDF chosen under
+    // the job's name is refused as the dialog is accepted, saying so, and the dialog stays open
+    // for another name.
+    void ProponiFileDelLavoro(const QString& percorsoLavoro);
 
     void done(int esito) override;
 
@@ -73,6 +78,7 @@ private:
     void Rilasciato(QPointF punto);
     void Zoom();
     void ComandoStampa();
+    bool PdfDelLavoroConsentito(const QString& file);
     void Chiudi();
     template <class Azione> void Esegui(Azione azione);
 
@@ -96,11 +102,12 @@ private:
     QPointF rilascio_; // last release over the page, page twips
     bool chiuso_ = false;
     QString fileProposto_;
+    QString percorsoLavoro_;
 };
 
 // The producer's way to the preview: a job without pages shows a message and no window.
-// `fileProposto`: see frmPreview::ProponiFile.
+// `percorsoLavoro`: the open job, see frmPreview::ProponiFileDelLavoro.
 void MostraAnteprima(LavoroStampa& lavoro, StampanteQt& stampante, Interazione& interazione,
-                     QWidget* parent = nullptr, const QString& fileProposto = {});
+                     QWidget* parent = nullptr, const QString& percorsoLavoro = {});
 
 } // namespace gravo

@@ -1,7 +1,6 @@
 #include "terrain/ui/volumi.h"
 
 #include "app/core/cursore_attesa.h"
-#include "app/core/file_lavoro.h"
 #include "app/core/messaggio_stato.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/stato_programma.h"
@@ -124,7 +123,7 @@ void Volumi::StampaProspetto(const CalcoloVolumi& calcolo) {
     }
     // The hourglass was for the work; the preview waits for the user.
     CursoreNormale(interazione_);
-    MostraAnteprima(lavoro, stampante, interazione_, this, FilePdfLavoro(stato_.PercorsoLavoro));
+    MostraAnteprima(lavoro, stampante, interazione_, this, stato_.PercorsoLavoro);
     lavoro.FattoreZoom = 0;
     CursoreAttesa(interazione_);
 }

@@ -1,10 +1,13 @@
 // The survey drawing of a job in a folder shared by two accounts where only a file's owner may
 // replace or remove it (the sticky bit): the owner exports it, a colleague's export of the same
 // job is refused naming the drawing and its owner and leaves nothing of the colleague's behind,
-// and the owner's exports go on; a backup the colleague's account holds is passed over.
+// and the owner's exports go on; a backup the colleague's account holds is passed over. A
+// colleague who exports the owner's job first is refused before anything is made, naming the
+// job's owner, so that the owner's own export and delete find no file of the colleague's.
 //
 // The accounts are child processes under "daemon" (the job's owner) and "nobody" (the
 // colleague); skipped where the tests do not run as root.
+#include "app/core/file_lavoro_altrui.h"
 #include "app/core/parametri_programma.h"
 #include "app/core/stato_programma.h"
 #include "app/ui/processo_figlio.h"
@@ -41,7 +44,9 @@ ParametriEsportazione Parametri() {
 
 // The child's part: Grafica > Esporta Rilievo in DXF of the job LAVORO in the folder
 // GRAVO_ESPORTA_ALTRUI_CARTELLA, under the account GRAVO_ESPORTA_ALTRUI_UTENTE. "esporta": the
-// drawing is made; "rifiutata": the export fails, naming the drawing and daemon, its owner.
+// drawing is made; "rifiutata": the export fails, naming the drawing and daemon, its owner;
+// "lavoro altrui": the export fails before any work, naming the job and daemon, its owner, and
+// asks for no other name, since the command asked for none.
 TEST(EsportaAltruiFiglio, Scena) {
     const QString scena = qEnvironmentVariable(VariabileScena);
     if (scena.isEmpty())
@@ -60,6 +65,16 @@ TEST(EsportaAltruiFiglio, Scena) {
         ui.attendiMessaggio(QString::fromUtf8(T::Creato) + QDir::toNativeSeparators(disegno) +
                             u'\n' + QString::fromUtf8(T::DaPoligonale));
         EsportaRilievoDXF(stato, Parametri(), ui);
+    } else if (scena == "lavoro altrui") {
+        try {
+            EsportaRilievoDXF(stato, Parametri(), ui);
+            ADD_FAILURE() << "esportazione riuscita";
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), 75);
+            EXPECT_EQ(e.descrizione(),
+                      TestoFileDelLavoroAltrui(stato.PercorsoLavoro, "daemon", false));
+            EXPECT_FALSE(e.descrizione().contains(QStringLiteral("Scegliere un altro nome")));
+        }
     } else if (scena == "rifiutata") {
         try {
             EsportaRilievoDXF(stato, Parametri(), ui);
@@ -126,6 +141,23 @@ TEST_F(EsportaAltroAccount, LEsportazioneDelProprietarioDopoQuellaFallitaDiUnCol
     EXPECT_EQ(fileConProprietario(),
               (QStringList{"LAVORO.dxf 1", "LAVORO.dxf.bak 1", "LAVORO.ord 1", "LAVORO.out 0"}));
     EXPECT_EQ(leggi(".dxf.bak"), primo);
+}
+
+// daemon's job LAVORO.mdb, whose listing daemon computed: nobody's export comes first and is
+// refused, leaving the folder as it was; daemon's export then makes the drawing and its index,
+// and every file named after the job is daemon's, so that daemon may replace or remove each.
+TEST_F(EsportaAltroAccount, UnCollegaNonCreaIFileDelLavoroDelProprietario) {
+    cartella.scrivi(file(".mdb"), "lavoro di daemon");
+    prova::Cedi(file(".mdb"), prova::UtenteDaemon, 0666);
+    prova::Cedi(file(".out"), prova::UtenteDaemon, 0644);
+    const QStringList prima{"LAVORO.mdb 1", "LAVORO.out 1"};
+
+    esporta("lavoro altrui", prova::UtenteNobody);
+    EXPECT_EQ(fileConProprietario(), prima);
+
+    esporta("esporta", prova::UtenteDaemon);
+    EXPECT_EQ(fileConProprietario(),
+              (QStringList{"LAVORO.dxf 1", "LAVORO.mdb 1", "LAVORO.ord 1", "LAVORO.out 1"}));
 }
 
 // A backup of the drawing that nobody's account holds (as an earlier version left it after a

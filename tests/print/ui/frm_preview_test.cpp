@@ -1,7 +1,8 @@
 // The preview window on a recorded job: paging, zoom by click, printing a range into a PDF,
 // the page files deleted on closing, a job without pages, and a PDF of another account that
-// this one may not replace.
+// this one may not replace or one at the name of another account's job.
 #include "app/core/file_lavoro.h"
+#include "app/core/file_lavoro_altrui.h"
 #include "app/core/mostra_errore.h"
 #include "app/ui/processo_figlio.h"
 #include "platform/file/proprietario_file.h"
@@ -21,6 +22,7 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -221,6 +223,7 @@ TEST_F(AnteprimaTest, LavoroSenzaPagineSoloUnMessaggio) {
 }
 
 const char* const VariabilePdfAltrui = "GRAVO_ANTEPRIMA_PDF_ALTRUI";
+const char* const VariabileLavoroAltrui = "GRAVO_ANTEPRIMA_LAVORO_ALTRUI";
 
 // In the child of AnteprimaAltroAccount, the process becomes nobody before the preview's test
 // makes its folder and pages.
@@ -231,7 +234,29 @@ struct ComeNobody {
     }
 };
 
+// Presses the print dialog's Print button.
+void PremiStampa(QPrintDialog* dialogo) {
+    auto* tasti = dialogo->findChild<QDialogButtonBox*>();
+    if (!tasti) {
+        ADD_FAILURE() << "il dialogo non ha tasti";
+        return;
+    }
+    for (QAbstractButton* tasto : tasti->buttons())
+        if (tasti->buttonRole(tasto) == QDialogButtonBox::AcceptRole)
+            tasto->click();
+}
+
 class AnteprimaNobody : ComeNobody, public AnteprimaTest {};
+
+// The same for the child that prints beside another account's job.
+struct ComeNobodyAccantoAlLavoro {
+    ComeNobodyAccantoAlLavoro() {
+        if (qEnvironmentVariableIsSet(VariabileLavoroAltrui))
+            prova::DiventaUtente(prova::UtenteNobody);
+    }
+};
+
+class AnteprimaLavoroAltrui : ComeNobodyAccantoAlLavoro, public AnteprimaTest {};
 
 // The child's part, as nobody: the print dialog proposes the PDF GRAVO_ANTEPRIMA_PDF_ALTRUI,
 // daemon's file, and its Print button is pressed. The user is told whose file it is, with no
@@ -262,6 +287,65 @@ TEST_F(AnteprimaNobody, PdfAltrui) {
     finestra->findChild<QPushButton*>(QStringLiteral("Stampa"))->click();
     EXPECT_TRUE(restaAperto);
     EXPECT_TRUE(finestra->isVisible()) << "nothing printed";
+}
+
+// The child's part, as nobody, on daemon's job GRAVO_ANTEPRIMA_LAVORO_ALTRUI: the print dialog
+// proposes the job's PDF; its Print button says, before any page is printed, that only daemon
+// makes the files named after the job, and that another name may be chosen; the dialog stays
+// open, and with another name the report is printed into it.
+TEST_F(AnteprimaLavoroAltrui, PdfDelLavoro) {
+    const QString lavoroDb = qEnvironmentVariable(VariabileLavoroAltrui);
+    if (lavoroDb.isEmpty())
+        GTEST_SKIP() << "solo come processo figlio di AnteprimaAltroAccount";
+    Registra(1);
+    auto finestra = Apri();
+    finestra->ProponiFileDelLavoro(lavoroDb);
+    const QString altro = QFileInfo(lavoroDb).dir().filePath(QStringLiteral("altro.pdf"));
+    QString proposto;
+    bool restaAperto = false;
+    auto dialogo = prova::QuandoModale<QPrintDialog>([&](QPrintDialog* d) {
+        QCoreApplication::processEvents();
+        auto* nome = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!nome) {
+            ADD_FAILURE() << "il dialogo non ha il nome del file";
+            return d->reject();
+        }
+        proposto = nome->text();
+        PremiStampa(d);
+        QCoreApplication::processEvents();
+        restaAperto = d->isVisible();
+        nome->setText(QDir::toNativeSeparators(altro));
+        PremiStampa(d);
+    });
+    interazione.attendiMessaggio(TestoFileDelLavoroAltrui(lavoroDb, "daemon", true));
+    finestra->findChild<QPushButton*>(QStringLiteral("Stampa"))->click();
+    EXPECT_EQ(proposto, QDir::toNativeSeparators(FilePdfLavoro(lavoroDb)));
+    EXPECT_TRUE(restaAperto);
+    EXPECT_FALSE(finestra->isVisible()) << "printed into the other name";
+    EXPECT_TRUE(QFileInfo(altro).isFile());
+}
+
+// daemon's job in a folder where only a file's owner may replace or remove it: nobody's print
+// makes no PDF at the job's name there, which daemon could then never replace, but one at
+// another name.
+TEST(AnteprimaAltroAccount, IlPdfDelLavoroDiUnAltroSoloAUnAltroNome) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono i diritti di root per agire come altri utenti";
+    CartellaProva cartella;
+    const QString comune = prova::CartellaComune(cartella.percorso(), "comune");
+    const QString lavoroDb = comune + QStringLiteral("/LAVORO.mdb");
+    cartella.scrivi(lavoroDb, "lavoro di daemon");
+    prova::Cedi(lavoroDb, prova::UtenteDaemon, 0666);
+    const QString temporanei = prova::CartellaComune(cartella.percorso(), "temporanei");
+    QProcess figlio;
+    figlio.setWorkingDirectory(temporanei);
+    prova::AvviaFiglio(figlio, "AnteprimaLavoroAltrui.*",
+                       {{VariabileLavoroAltrui, lavoroDb}, {"TMPDIR", temporanei}});
+    prova::AttendiFine(figlio);
+    QStringList file = QDir(comune).entryList(QDir::Files | QDir::Hidden);
+    file.sort();
+    EXPECT_EQ(file, (QStringList{"LAVORO.mdb", "altro.pdf"}));
+    EXPECT_EQ(prova::Proprietario(comune + QStringLiteral("/altro.pdf")), prova::UtenteNobody);
 }
 
 // A PDF that daemon printed beside the job in a folder where only a file's owner may replace

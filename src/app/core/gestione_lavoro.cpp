@@ -298,6 +298,16 @@ void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso
     AggiornaRecent();
 }
 
+void GestioneLavoro::RiattivaLavoro(db::Database database, const QString& percorso,
+                                    BloccoFile guardia) {
+    stato_.DbLavoro = std::move(database);
+    stato_.PercorsoLavoro = percorso;
+    stato_.PresaLavoro = std::move(guardia);
+    stato_.CartellaLavoro = QDir::toNativeSeparators(QFileInfo(percorso).absolutePath());
+    finestra_.MostraLavoro(percorso);
+    AggiornaRecent();
+}
+
 void GestioneLavoro::AggiornaRecent() {
     finestra_.EseguiEventi();
     recenti_.AggiornaRecent(stato_.PercorsoLavoro);

@@ -96,6 +96,9 @@ public:
     // is the job's guard, taken by the caller before it opened the database.
     void AttivaLavoro(db::Database database, const QString& percorso, bool controllaFormato,
                       BloccoFile guardia);
+    // Installs again the job that a refused command had closed: for the user it never closed,
+    // so nothing said at its opening is said again.
+    void RiattivaLavoro(db::Database database, const QString& percorso, BloccoFile guardia);
     // Says, once a run for each job, that the job has no guard because its file system takes
     // no locks or its lock file can be neither made nor opened; nothing for a guard that is
     // held or refused.

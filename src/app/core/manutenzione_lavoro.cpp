@@ -285,7 +285,7 @@ void ManutenzioneLavoro::RiapriSeChiuso(const QString& aperto) {
         return;
     BloccoFile guardia;
     if (lavoro_.PrendiGuardia(aperto, guardia))
-        lavoro_.AttivaLavoro(db::OpenDatabase(aperto), aperto, false, std::move(guardia));
+        lavoro_.RiattivaLavoro(db::OpenDatabase(aperto), aperto, std::move(guardia));
 }
 
 void ManutenzioneLavoro::DopoChiusura(const QString& aperto, const std::function<bool()>& lavoro) {

@@ -16,7 +16,8 @@
 namespace gravo::prova {
 
 // The scripted interaction with moments of its own: what another copy does while this one shows
-// the hourglass (a maintenance command does so once it holds the job alone) or its file chooser.
+// the hourglass (a maintenance command does so once it holds the job alone), its file chooser or
+// a question, before the user answers.
 struct InterazioneConPausa : InterazioneScritta {
     void cursoreAttesa() override {
         InterazioneScritta::cursoreAttesa();
@@ -28,8 +29,14 @@ struct InterazioneConPausa : InterazioneScritta {
             std::exchange(allaScelta, {})();
         return InterazioneScritta::scegliFile(richiesta);
     }
+    bool domanda(const QString& testo) override {
+        if (allaDomanda)
+            std::exchange(allaDomanda, {})();
+        return InterazioneScritta::domanda(testo);
+    }
     std::function<void()> allaClessidra;
     std::function<void()> allaScelta;
+    std::function<void()> allaDomanda;
 };
 
 // A program state of its own, with its own scripted interaction and a frame without job

@@ -70,6 +70,10 @@ public:
     // (3420) rather than go into a transaction that nobody would commit.
     void AnnullaTransazione() noexcept;
 
+    // Whether the transaction open is a Lettura's, in which nothing may be written.
+    bool LetturaInCorso() const { return lettura_; }
+    void SegnaLettura(bool inCorso) { lettura_ = inCorso; }
+
     // Depth of nested savepoints, which names them.
     int ApriSavepoint() { return ++savepoint_; }
     void ChiudiSavepoint() { --savepoint_; }
@@ -113,6 +117,7 @@ private:
     DefinizioniLette definizioni_;
     qint64 schemaConfermato_ = -1;
     int savepoint_ = 0;
+    bool lettura_ = false;
 };
 
 } // namespace gravo::db

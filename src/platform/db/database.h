@@ -99,6 +99,7 @@ private:
     friend Database OpenDatabase(const QString& percorso);
     friend Database CreateDatabase(const QString& percorso);
     friend class Transazione;
+    friend class Lettura;
     Database(std::shared_ptr<Connessione> connessione, QString nome);
     Connessione& Aperta() const;
 

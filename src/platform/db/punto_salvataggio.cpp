@@ -26,6 +26,8 @@ PuntoSalvataggio::PuntoSalvataggio(std::shared_ptr<Connessione> connessione)
     try {
         sqlite3* db = connessione_->Handle();
         apreTransazione_ = sqlite3_get_autocommit(db) != 0;
+        // A read begun as a reader could not always become the writer (see below).
+        Q_ASSERT(apreTransazione_ || !connessione_->LetturaInCorso());
         if (!apreTransazione_) {
             connessione_->Esegui(QStringLiteral("SAVEPOINT ") + Nome(numero_));
             return;

@@ -6,8 +6,10 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -39,6 +41,25 @@ inline void DiventaUtente(uid_t utente, gid_t gruppo, const std::vector<gid_t>& 
 // The same in the group of the same number as the account, and no other.
 inline void DiventaUtente(uid_t utente) {
     DiventaUtente(utente, static_cast<gid_t>(utente), {});
+}
+
+// The account a parent hands its child as "uid gid [supplementary groups...]": the child's
+// test folder `cartella`, made before the account changed, becomes the account's own, with all
+// it holds; then this process becomes that account.
+inline void DiventaUtenteDato(const QString& utente, const QString& cartella) {
+    const QStringList parti = utente.split(' ', Qt::SkipEmptyParts);
+    ASSERT_GE(parti.size(), 2) << utente.toStdString();
+    const uid_t uid = parti[0].toUInt();
+    const gid_t gid = parti[1].toUInt();
+    std::vector<gid_t> altri;
+    for (qsizetype i = 2; i < parti.size(); ++i)
+        altri.push_back(parti[i].toUInt());
+    ASSERT_EQ(::chown(QFile::encodeName(cartella).constData(), uid, gid), 0);
+    for (QDirIterator voce(cartella, QDir::AllEntries | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+         voce.hasNext();)
+        ASSERT_EQ(::chown(QFile::encodeName(voce.next()).constData(), uid, gid), 0);
+    DiventaUtente(uid, gid, altri);
 }
 
 // The file (or link) at `percorso` handed to `utente`, with `modo`.

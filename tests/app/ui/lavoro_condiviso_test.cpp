@@ -101,21 +101,8 @@ protected:
                     vfs, "mmap", reinterpret_cast<sqlite3_syscall_ptr>(&MappaturaSenzaCondivisa)),
                 SQLITE_OK);
         }
-        const QStringList utente =
-            qEnvironmentVariable(VariabileUtente).split(' ', Qt::SkipEmptyParts);
-        if (utente.size() >= 2) {
-            const uid_t uid = utente[0].toUInt();
-            const gid_t gid = utente[1].toUInt();
-            std::vector<gid_t> altri;
-            for (qsizetype i = 2; i < utente.size(); ++i)
-                altri.push_back(utente[i].toUInt());
-            // The test's folder, made before the account changed, becomes the account's own.
-            ASSERT_EQ(::chown(QFile::encodeName(cartella.percorso()).constData(), uid, gid), 0);
-            for (QDirIterator voce(cartella.percorso(), QDir::AllEntries | QDir::NoDotAndDotDot,
-                                   QDirIterator::Subdirectories);
-                 voce.hasNext();)
-                ASSERT_EQ(::chown(QFile::encodeName(voce.next()).constData(), uid, gid), 0);
-            prova::DiventaUtente(uid, gid, altri);
+        if (qEnvironmentVariable(VariabileUtente).split(' ', Qt::SkipEmptyParts).size() >= 2) {
+            prova::DiventaUtenteDato(qEnvironmentVariable(VariabileUtente), cartella.percorso());
             ASSERT_FALSE(HasFatalFailure());
         }
         for (const QString& righe :

@@ -85,20 +85,7 @@ protected:
         percorso = qEnvironmentVariable(VariabileLavoro);
         if (scena.isEmpty())
             GTEST_SKIP() << "solo come processo figlio di VisitaCollegaTest";
-        const QStringList utente = qEnvironmentVariable(VariabileUtente).split(' ');
-        ASSERT_GE(utente.size(), 2);
-        const uid_t uid = utente[0].toUInt();
-        const gid_t gid = utente[1].toUInt();
-        std::vector<gid_t> altri;
-        for (qsizetype i = 2; i < utente.size(); ++i)
-            altri.push_back(utente[i].toUInt());
-        // The test's folder, made before the account changed, becomes the account's own.
-        ASSERT_EQ(::chown(QFile::encodeName(cartella.percorso()).constData(), uid, gid), 0);
-        for (QDirIterator voce(cartella.percorso(), QDir::AllEntries | QDir::NoDotAndDotDot,
-                               QDirIterator::Subdirectories);
-             voce.hasNext();)
-            ASSERT_EQ(::chown(QFile::encodeName(voce.next()).constData(), uid, gid), 0);
-        prova::DiventaUtente(uid, gid, altri);
+        prova::DiventaUtenteDato(qEnvironmentVariable(VariabileUtente), cartella.percorso());
         ASSERT_FALSE(HasFatalFailure());
         if (qEnvironmentVariableIsSet(VariabileKernel))
             prova::EmulaFileProtetti();
@@ -156,6 +143,27 @@ TEST_F(VisitaFiglio, Scena) {
         ASSERT_EQ(stato().PercorsoLavoro, percorso);
         ASSERT_TRUE(app->lavoro().ChiudiLavoro());
         duplica();
+    } else if (scena == "scrive senza cartella") {
+        // The job is this account's to write, its folder not: it opens as any job, without a
+        // guard, and a write is refused for the folder that takes no journal.
+        ui->attendiFile(percorso);
+        ui->attendiMessaggio(TestoLavoroSenzaFileGuardia(percorso));
+        scegli(Menu::File, 1);
+        ASSERT_EQ(stato().PercorsoLavoro, percorso);
+        const QString cartellaLavoro = QFileInfo(percorso).absolutePath();
+        ui->attendiFile(Fixture());
+        ui->attendiDomanda(DomandaRegistratore(Fixture(), percorso), true);
+        ui->attendiMessaggio(prova::TestoErroreAtteso(
+            3027, "Impossibile aggiornare il database '" + percorso +
+                      "': ogni salvataggio ha bisogno di creare accanto ad esso il file \"" +
+                      percorso + "-journal\", e la cartella \"" + cartellaLavoro +
+                      "\" non consente a questo utente di creare file. Chiedere a chi gestisce la "
+                      "cartella di concedere la scrittura, oppure copiare il lavoro in una "
+                      "cartella propria con File > Salva come ... (Duplica Lavoro).\r\n"
+                      "Nessuna lettura è stata importata."));
+        LeggiRegistratore(stato(), *ui, CodiceLeica);
+        EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(), RigheLavoro);
+        ASSERT_TRUE(app->lavoro().ChiudiLavoro());
     } else if (scena == "visita") {
         ui->attendiFile(percorso);
         for (const QString& avviso :
@@ -377,6 +385,22 @@ TEST_F(VisitaCollegaTest, UnLavoroInUnaCartellaDiSolaLetturaSiApreSiCopiaEDiceIl
     avvia(figlio, "apri e copia", percorso, UtenteCollega, RigheLavoro);
     prova::AttendiFine(figlio);
     EXPECT_EQ(Elenco(cartella.file("proprietario")), prima) << "nothing made beside the job";
+}
+
+// A job open to all for writing in the owner's own folder: the colleague opens it as a job,
+// never "NON CORRETTO", and its import is refused naming the folder that takes no journal; the
+// folder and the job are as they were.
+TEST_F(VisitaCollegaTest, UnLavoroScrivibileInUnaCartellaAltruiSiApreERifiutaLaScritturaDicendoPerche) {
+    if (!Root())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    const QString percorso = lavoroIn("proprietario", Proprietario, GruppoProprietario, 0755,
+                                      Proprietario, GruppoProprietario, 0666);
+    const QStringList prima = Elenco(cartella.file("proprietario"));
+    QProcess figlio;
+    avvia(figlio, "scrive senza cartella", percorso, UtenteCollega, RigheLavoro);
+    prova::AttendiFine(figlio);
+    EXPECT_EQ(Elenco(cartella.file("proprietario")), prima) << "nothing made beside the job";
+    EXPECT_EQ(Conta(percorso), QStringLiteral("%1\n").arg(RigheLavoro));
 }
 
 // The colleague opens the owner's job and closes it; then the owner opens it and imports. While

@@ -287,10 +287,15 @@ TEST_F(DiscoVeroPieno, UnImportazioneCheNonStaSulDiscoLasciaIlLavoroComEra) {
 // failure of its command, or left by a commit that the full disk refused. Either way it is over
 // when the object ends, and the rows written after it are kept through the job's close.
 TEST_F(DiscoVeroPieno, UnaTransazioneFallitaNonRestaAperta) {
+    // The first change of a table writes the page as it was into the job's journal: with no
+    // room at all the change itself is refused; with room for that, the command's own failure
+    // throws through its transaction.
     const struct {
         const char* caso;
-        bool confermata; // whether the command reached its commit
-    } casi[] = {{"a command that fails", false}, {"a commit that fails", true}};
+        qint64 libere;
+        long atteso;
+    } casi[] = {{"a command that fails", 8, ErroreDiscoPieno},
+                {"a change the full disk refuses", 0, db::ErroreDb::DiscoPieno}};
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
         Svuota();
@@ -301,16 +306,14 @@ TEST_F(DiscoVeroPieno, UnaTransazioneFallitaNonRestaAperta) {
             lavoro.Execute(QStringLiteral("INSERT INTO Prova VALUES ('prima')"));
         }
         db::Database lavoro = db::OpenDatabase(percorso);
-        Riempi(0);
+        Riempi(c.libere);
         try {
             db::Transazione comando(lavoro);
             lavoro.Execute(QStringLiteral("DELETE FROM Prova"));
             lavoro.Execute(QStringLiteral("INSERT INTO Prova VALUES ('perduta')"));
-            if (c.confermata)
-                comando.Commit();
             throw Errore(ErroreDiscoPieno, QStringLiteral("il comando"));
         } catch (const Errore& e) {
-            EXPECT_EQ(e.numero(), c.confermata ? db::ErroreDb::DiscoPieno : ErroreDiscoPieno);
+            EXPECT_EQ(e.numero(), c.atteso) << e.descrizione().toStdString();
         }
         ASSERT_TRUE(QFile::remove(File("riempitivo")));
         {
@@ -380,8 +383,17 @@ TEST_F(DiscoVeroPieno, UnoSchizzoFallitoNonTrattieneLeLettureSeguenti) {
                                     QDir::toNativeSeparators(File(c.disegno)));
             c.esegui(stato, ui); // the last good run: 3 points
             Riempi(libere);
-            AttendiErrore([&] { c.esegui(stato, ui); }, ErroreDiscoPieno,
-                          QString::fromUtf8(TestoDiscoPieno));
+            // Whichever file the command meets first with no room: the drawing, a theme, or
+            // the job's journal, which its first change of a table writes.
+            try {
+                c.esegui(stato, ui);
+                ADD_FAILURE() << "nessun errore";
+            } catch (const Errore& e) {
+                EXPECT_TRUE(e.numero() == ErroreDiscoPieno || e.numero() == db::ErroreDb::DiscoPieno)
+                    << e.numero();
+                EXPECT_TRUE(e.descrizione().startsWith("Disco pieno: impossibile scrivere"))
+                    << e.descrizione().toStdString();
+            }
             ASSERT_TRUE(QFile::remove(File("riempitivo")));
 
             Scrivi("rilievo.gsi", gsi);

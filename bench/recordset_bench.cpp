@@ -3,6 +3,7 @@
 #include "app/core/schema_lavoro.h"
 #include "platform/db/database.h"
 #include "platform/db/db_engine.h"
+#include "platform/db/lettura.h"
 #include "platform/db/transazione.h"
 
 #include <QTemporaryDir>
@@ -80,6 +81,23 @@ void CercaTrovata(benchmark::State& state) {
 }
 BENCHMARK(CercaTrovata)->Arg(10000);
 
+// The same look-ups within one read transaction, as a command that reads many rows makes them.
+void CercaTrovataInLettura(benchmark::State& state) {
+    const int righe = static_cast<int>(state.range(0));
+    LavoroBench lavoro(righe);
+    db::Lettura lettura(lavoro.database);
+    db::Recordset rs = lavoro.database.OpenRecordset(Tabella);
+    rs.SetIndex(QStringLiteral("PrimaryKey"));
+    int n = 0;
+    for (auto _ : state) {
+        rs.Seek(QStringLiteral("="), Chiave((n * 7919) % righe));
+        benchmark::DoNotOptimize(rs.Fields(7).Value());
+        ++n;
+    }
+    state.SetItemsProcessed(n);
+}
+BENCHMARK(CercaTrovataInLettura)->Arg(10000);
+
 // A walk over every row in key order, as a merge reads its source.
 void ScorriInOrdine(benchmark::State& state) {
     const int righe = static_cast<int>(state.range(0));
@@ -93,6 +111,21 @@ void ScorriInOrdine(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * righe);
 }
 BENCHMARK(ScorriInOrdine)->Arg(10000);
+
+// The same walk within one read transaction, as a listing or an export reads the job.
+void ScorriInOrdineInLettura(benchmark::State& state) {
+    const int righe = static_cast<int>(state.range(0));
+    LavoroBench lavoro(righe);
+    for (auto _ : state) {
+        db::Lettura lettura(lavoro.database);
+        db::Recordset rs = lavoro.database.OpenRecordset(Tabella);
+        rs.SetIndex(QStringLiteral("PrimaryKey"));
+        for (; !rs.Eof(); rs.MoveNext())
+            benchmark::DoNotOptimize(rs.Fields(0).Value());
+    }
+    state.SetItemsProcessed(state.iterations() * righe);
+}
+BENCHMARK(ScorriInOrdineInLettura)->Arg(10000);
 
 // Every row changed in place, as the station rows of an import are.
 void ModificaInOrdine(benchmark::State& state) {

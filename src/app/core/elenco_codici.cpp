@@ -4,6 +4,7 @@
 #include "app/core/tabelle_modulo.h"
 #include "app/core/tag_campo.h"
 #include "app/core/testo_campo.h"
+#include "platform/db/lettura.h"
 
 namespace gravo {
 
@@ -47,6 +48,7 @@ TagElenco LeggiTagElenco(const QString& testo) {
 ElencoCodici AggiornaLista(const StatoProgramma& stato, const TagElenco& tag,
                            const QString& prefissoCodice) {
     ElencoCodici elenco;
+    db::Lettura lettura(DatabaseAperto(stato, tag.tabella));
     db::Recordset rs = ApriTabella(stato, tag.tabella);
     elenco.larghezzaCodice = rs.Fields(0).Size();
     if (rs.Eof())

@@ -8,9 +8,12 @@
 #include "compute/core/tabelle_lavoro.h"
 #include "compute/core/testi_poligonale.h"
 #include "platform/db/database.h"
+#include "platform/db/lettura.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
 #include "platform/testo/numeri_runtime.h"
+
+#include <vector>
 
 namespace gravo {
 
@@ -54,23 +57,32 @@ std::optional<Base> StazioneCaposaldo(const StatoPoligonale& stato, const QStrin
 }
 
 // A field through NormalizzaNumero; a Null field keeps what the earlier benchmark row gave.
-void Leggi(const db::Recordset& rs, int posizione, QString& valore) {
-    const QVariant campo = rs.Fields(posizione).Value();
+void Leggi(const QVariant& campo, QString& valore) {
     if (!campo.isNull()) {
         valore = NormalizzaNumero(campo.toString());
     }
 }
 
-} // namespace
-
-void CercaCaposaldoQuota(StatoPoligonale& stato, const ContestoCalcolo& c) {
-    db::Recordset rs = c.lavoro.OpenRecordset(QString::fromLatin1(tabelle_lavoro::PuntiBattuti));
-    rs.SetIndex(QString::fromLatin1(tabelle_lavoro::IndicePrimario));
-    std::optional<double> quotaNota;
-    Base base;
+// A reading whose description gives a known elevation, as the table holds it.
+struct RigaCaposaldo {
+    double quota = 0.0;
     QString stazione;
     QString punto;
-    LetturaLato lettura;
+    QVariant hPrisma;
+    QVariant distanza;
+    QVariant zhDisl;
+    bool stazioneTrovata = false;
+};
+
+// The benchmark readings in key order, up to the first one read from a station of the traverse.
+// The table is read in one go, before the messages about benchmarks of unknown stations: a
+// message waits for the user, and no read may stay open meanwhile.
+std::vector<RigaCaposaldo> RigheCaposaldo(const StatoPoligonale& stato,
+                                          const db::Database& lavoro) {
+    db::Lettura lettura(lavoro);
+    db::Recordset rs = lavoro.OpenRecordset(QString::fromLatin1(tabelle_lavoro::PuntiBattuti));
+    rs.SetIndex(QString::fromLatin1(tabelle_lavoro::IndicePrimario));
+    std::vector<RigaCaposaldo> righe;
     for (; !rs.Eof(); rs.MoveNext()) {
         const QVariant descrizione = rs.Fields(3).Value();
         const auto quota =
@@ -78,21 +90,45 @@ void CercaCaposaldoQuota(StatoPoligonale& stato, const ContestoCalcolo& c) {
         if (!quota) {
             continue;
         }
-        quotaNota = quota;
-        stazione = rs.Fields(1).Value().toString().trimmed();
-        punto = rs.Fields(2).Value().toString().trimmed();
-        Leggi(rs, 4, lettura.H_Prisma);
-        Leggi(rs, 5, lettura.Distanza);
-        Leggi(rs, 6, lettura.ZhDisl);
-        if (const auto trovata = StazioneCaposaldo(stato, stazione)) {
-            base = *trovata;
+        RigaCaposaldo riga{*quota,
+                           rs.Fields(1).Value().toString().trimmed(),
+                           rs.Fields(2).Value().toString().trimmed(),
+                           rs.Fields(4).Value(),
+                           rs.Fields(5).Value(),
+                           rs.Fields(6).Value()};
+        riga.stazioneTrovata = StazioneCaposaldo(stato, riga.stazione).has_value();
+        righe.push_back(riga);
+        if (riga.stazioneTrovata) {
+            break;
+        }
+    }
+    rs.Close();
+    return righe;
+}
+
+} // namespace
+
+void CercaCaposaldoQuota(StatoPoligonale& stato, const ContestoCalcolo& c) {
+    std::optional<double> quotaNota;
+    Base base;
+    QString stazione;
+    QString punto;
+    LetturaLato lettura;
+    for (const RigaCaposaldo& riga : RigheCaposaldo(stato, c.lavoro)) {
+        quotaNota = riga.quota;
+        stazione = riga.stazione;
+        punto = riga.punto;
+        Leggi(riga.hPrisma, lettura.H_Prisma);
+        Leggi(riga.distanza, lettura.Distanza);
+        Leggi(riga.zhDisl, lettura.ZhDisl);
+        if (riga.stazioneTrovata) {
+            base = *StazioneCaposaldo(stato, stazione);
             break;
         }
         base = Base{};
         c.interazione.beep();
         c.interazione.messaggio(QString::fromUtf8(T::StazioneCaposaldoNonTrovata));
     }
-    rs.Close();
     double scostamento = 100.0;
     if (quotaNota) {
         lettura.altezzaStrumento = base.altezzaStrumento;

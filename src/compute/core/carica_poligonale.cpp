@@ -5,6 +5,7 @@
 #include "compute/core/tabelle_lavoro.h"
 #include "platform/db/database.h"
 #include "platform/db/errore_db.h"
+#include "platform/db/lettura.h"
 
 namespace gravo {
 
@@ -52,6 +53,7 @@ db::Recordset ApriTabella(const db::Database& lavoro, const char* nome) {
 } // namespace
 
 std::array<EstremoFuoriCentro, 2> CaricaFuoriCentro(const db::Database& lavoro) {
+    db::Lettura lettura(lavoro);
     db::Recordset rs = ApriTabella(lavoro, tabelle_lavoro::FuoriCentro);
     std::array<EstremoFuoriCentro, 2> estremi{LeggiFuoriCentro(rs, 1), LeggiFuoriCentro(rs, 2)};
     rs.Close();
@@ -59,6 +61,7 @@ std::array<EstremoFuoriCentro, 2> CaricaFuoriCentro(const db::Database& lavoro) 
 }
 
 std::vector<StazionePoligonale> CaricaPoligonale(const db::Database& lavoro) {
+    db::Lettura lettura(lavoro);
     db::Recordset rs = ApriTabella(lavoro, tabelle_lavoro::Poligonale);
     std::vector<StazionePoligonale> stazioni(1);
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -84,6 +87,7 @@ std::vector<StazionePoligonale> CaricaPoligonale(const db::Database& lavoro) {
 }
 
 std::vector<VerticeIsolato> CaricaVerticiIsolati(const db::Database& lavoro) {
+    db::Lettura lettura(lavoro);
     db::Recordset rs = ApriTabella(lavoro, tabelle_lavoro::VerticiIsolati);
     std::vector<VerticeIsolato> vertici;
     for (; !rs.Eof(); rs.MoveNext()) {
@@ -109,6 +113,7 @@ std::vector<VerticeIsolato> CaricaVerticiIsolati(const db::Database& lavoro) {
 }
 
 StatoPoligonale CaricaStatoPoligonale(const db::Database& lavoro) {
+    db::Lettura lettura(lavoro);
     StatoPoligonale stato;
     stato.FuoriCentro = CaricaFuoriCentro(lavoro);
     stato.Stazioni = CaricaPoligonale(lavoro);

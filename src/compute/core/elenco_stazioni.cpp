@@ -3,6 +3,7 @@
 #include "compute/core/misure_rilievo.h"
 #include "compute/core/tabelle_lavoro.h"
 #include "platform/db/database.h"
+#include "platform/db/lettura.h"
 
 #include <algorithm>
 
@@ -57,6 +58,7 @@ QString StazioneDellaChiave(const QString& chiave) {
 }
 
 std::vector<StazioneElenco> ElencoStazioni(const db::Database& lavoro) {
+    db::Lettura lettura(lavoro);
     std::vector<StazioneElenco> elenco;
     AggiungiDaTabella(elenco, lavoro, tabelle_lavoro::Poligonale, 1, 2);
     AggiungiDaTabella(elenco, lavoro, tabelle_lavoro::VerticiIsolati, 6, 7);
@@ -82,6 +84,7 @@ std::vector<StazioneElenco> ElencoStazioni(const db::Database& lavoro) {
 }
 
 QStringList ElencoStazioniCoordinate(const db::Database& lavoro) {
+    db::Lettura lettura(lavoro);
     QStringList elenco;
     const auto nomeDi = [](const QString& v) { return v; };
     db::Recordset rs = Apri(lavoro, tabelle_lavoro::CoordinatePunti);

@@ -10,6 +10,7 @@
 #include "compute/core/stampa_punti_battuti.h"
 #include "compute/core/tabelle_lavoro.h"
 #include "platform/db/database.h"
+#include "platform/db/lettura.h"
 #include "platform/errore.h"
 #include "platform/testo/file_testo.h"
 #include "print/core/controllo_stampa.h"
@@ -187,6 +188,7 @@ double AzimutDiCampagna(double correzione, double azimut) {
 
 LetturePolari RaccogliPolari(const db::Database& lavoro) {
     LetturePolari letture;
+    db::Lettura lettura(lavoro);
     db::Recordset rs = lavoro.OpenRecordset(QString::fromLatin1(tabelle_lavoro::CoordinatePunti));
     rs.SetIndex(QString::fromLatin1(tabelle_lavoro::IndicePrimario));
     StazionePolare* corrente = nullptr;

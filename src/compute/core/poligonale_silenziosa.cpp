@@ -5,6 +5,7 @@
 #include "compute/core/compensa_poligonale.h"
 #include "compute/core/contesto_calcolo.h"
 #include "compute/core/vertici_isolati.h"
+#include "platform/db/lettura.h"
 #include "platform/interazione/interazione.h"
 
 #include <limits>
@@ -61,6 +62,7 @@ void CoordinateSoloAngolari(PosizioniStazioni& risultato, const ContestoCalcolo&
 // The traverse records when the traverse can be computed: the opening trig point entered and
 // at least one station.
 std::optional<StatoPoligonale> PoligonaleCalcolabile(const db::Database& lavoro) {
+    db::Lettura lettura(lavoro);
     StatoPoligonale stato;
     stato.FuoriCentro = CaricaFuoriCentro(lavoro);
     if (stato.FuoriCentro[0].XTrig == 0 && stato.FuoriCentro[0].YTrig == 0) {
@@ -100,6 +102,8 @@ std::optional<StatoPoligonale> PoligonaleCalcolataInSilenzio(const db::Database&
     InterazioneMuta muta;
     const ContestoCalcolo c{lavoro, modoCalcolo, std::numeric_limits<float>::infinity(), u'.',
                             muta};
+    // Silent throughout: the whole computation reads the job at one moment.
+    db::Lettura lettura(lavoro);
     auto stato = PoligonaleCalcolabile(lavoro);
     if (stato) {
         CalcolaPoligonaleCaricata(*stato, c);

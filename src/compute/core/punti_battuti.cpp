@@ -11,6 +11,7 @@
 #include "compute/core/tabelle_lavoro.h"
 #include "compute/core/testi_poligonale.h"
 #include "platform/db/database.h"
+#include "platform/db/lettura.h"
 #include "platform/errore.h"
 
 #include <algorithm>
@@ -167,6 +168,7 @@ std::vector<BloccoPuntiBattuti> RaccogliPuntiBattuti(const StatoPoligonale& stat
                                                      const ContestoCalcolo& c,
                                                      OrigineStazioni origine) {
     std::vector<BloccoPuntiBattuti> blocchi;
+    db::Lettura lettura(c.lavoro);
     db::Recordset rs = c.lavoro.OpenRecordset(QString::fromLatin1(tabelle_lavoro::PuntiBattuti));
     rs.SetIndex(QString::fromLatin1(tabelle_lavoro::IndicePrimario));
     if (rs.Eof()) {
@@ -204,6 +206,7 @@ std::vector<BloccoPuntiBattuti> RaccogliPuntiBattuti(const StatoPoligonale& stat
 }
 
 QStringList StazioniDaiPuntiBattuti(const db::Database& lavoro) {
+    db::Lettura lettura(lavoro);
     db::Recordset rs = lavoro.OpenRecordset(QString::fromLatin1(tabelle_lavoro::PuntiBattuti));
     rs.SetIndex(QString::fromLatin1(tabelle_lavoro::IndicePrimario));
     QStringList stazioni;

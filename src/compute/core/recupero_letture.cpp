@@ -14,6 +14,7 @@
 #include "compute/core/tabelle_lavoro.h"
 #include "compute/core/testi_recupero.h"
 #include "platform/db/database.h"
+#include "platform/db/lettura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
@@ -256,6 +257,8 @@ std::optional<StellaRiportata> ScriviStella(const Lavorazione& l, const Stella& 
 std::vector<StellaRiportata> ScriviRapporto(const StatoProgramma& stato,
                                             const DisegnoLetture& disegno,
                                             const std::optional<PosizioniStazioni>& coordinate) {
+    // The stars' readings are looked up one by one while only files are written.
+    db::Lettura lettura(*stato.DbLavoro);
     db::Recordset punti = ApriPuntiBattuti(*stato.DbLavoro);
     ScritturaTesto rapporto(PercorsoRapportoLetture(stato));
     QSet<QString> chiaviNuove;
@@ -368,16 +371,19 @@ SceltaCentri SceltaCentriLavoro(const db::Database& lavoro, Interazione& interaz
             scelta.stazioni.append(pulito);
         }
     };
-    for (const StazionePoligonale& s : CaricaPoligonale(lavoro)) {
-        aggiungi(s.Vertice);
-    }
-    for (const VerticeIsolato& v : CaricaVerticiIsolati(lavoro)) {
-        aggiungi(v.Vertice);
-    }
-    for (db::Recordset rs = ApriPuntiBattuti(lavoro); !rs.Eof(); rs.MoveNext()) {
-        const QVariant punto = rs.Fields(QStringLiteral("Punto")).Value();
-        if (punto.isNull() || punto.toString().trimmed().isEmpty()) {
-            aggiungi(rs.Fields(QStringLiteral("Vertice")).Value().toString());
+    {
+        db::Lettura lettura(lavoro);
+        for (const StazionePoligonale& s : CaricaPoligonale(lavoro)) {
+            aggiungi(s.Vertice);
+        }
+        for (const VerticeIsolato& v : CaricaVerticiIsolati(lavoro)) {
+            aggiungi(v.Vertice);
+        }
+        for (db::Recordset rs = ApriPuntiBattuti(lavoro); !rs.Eof(); rs.MoveNext()) {
+            const QVariant punto = rs.Fields(QStringLiteral("Punto")).Value();
+            if (punto.isNull() || punto.toString().trimmed().isEmpty()) {
+                aggiungi(rs.Fields(QStringLiteral("Vertice")).Value().toString());
+            }
         }
     }
     scelta.chiedi = [&interazione](const QStringList& punti, const QString& punto) {

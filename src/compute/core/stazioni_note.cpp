@@ -4,6 +4,7 @@
 #include "compute/core/misure_rilievo.h"
 #include "compute/core/tabelle_lavoro.h"
 #include "platform/db/database.h"
+#include "platform/db/lettura.h"
 
 namespace gravo {
 
@@ -33,6 +34,7 @@ bool DellaPoligonale(const QString& nome, const StatoPoligonale& poligonale, boo
 } // namespace
 
 std::vector<StazioneNota> LeggiStazioniNote(const db::Database& lavoro) {
+    db::Lettura lettura(lavoro);
     db::Recordset rs = lavoro.OpenRecordset(QString::fromLatin1(tabelle_lavoro::PuntiBattuti));
     rs.SetIndex(QString::fromLatin1(tabelle_lavoro::IndicePrimario));
     std::vector<StazioneNota> note;

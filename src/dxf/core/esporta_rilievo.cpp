@@ -16,6 +16,7 @@
 #include "dxf/core/scrittori_dxf.h"
 #include "dxf/core/stato_dxf.h"
 #include "platform/db/database.h"
+#include "platform/db/lettura.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
 #include "platform/testo/file_testo.h"
@@ -147,6 +148,7 @@ struct RigheTabella {
 };
 
 RigheTabella RigheCoordinate(const StatoProgramma& stato) {
+    db::Lettura lettura(*stato.DbLavoro);
     db::Recordset rs =
         stato.DbLavoro->OpenRecordset(QString::fromLatin1(tabelle_lavoro::CoordinatePunti));
     rs.SetIndex(QString::fromLatin1(tabelle_lavoro::IndicePrimario));

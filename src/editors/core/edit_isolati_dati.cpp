@@ -8,6 +8,7 @@
 #include "editors/core/edit_polig_dati.h"
 #include "editors/core/letture_editor.h"
 #include "platform/db/database.h"
+#include "platform/db/lettura.h"
 #include "platform/db/recordset.h"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ std::vector<StazioneLancio> LeggiStazioniLancio(const db::Database& lavoro) {
 }
 
 void ConsultaIsolati(const db::Database& lavoro, std::vector<QStringList>& righe) {
+    db::Lettura lettura(lavoro);
     db::Recordset punti = lavoro.OpenRecordset(QString::fromLatin1(TL::PuntiBattuti));
     punti.SetIndex(QString::fromLatin1(TL::IndicePrimario));
     for (QStringList& riga : righe) {

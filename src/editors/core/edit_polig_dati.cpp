@@ -6,6 +6,7 @@
 #include "compute/core/tabelle_lavoro.h"
 #include "editors/core/letture_editor.h"
 #include "platform/db/database.h"
+#include "platform/db/lettura.h"
 #include "platform/db/recordset.h"
 
 #include <algorithm>
@@ -74,6 +75,7 @@ RigheCaricate PoligonaleCaricata(const db::Database& lavoro) {
 }
 
 void ConsultaPoligonale(const db::Database& lavoro, std::vector<QStringList>& righe) {
+    db::Lettura lettura(lavoro);
     db::Recordset punti = lavoro.OpenRecordset(QString::fromLatin1(TL::PuntiBattuti));
     punti.SetIndex(QString::fromLatin1(TL::IndicePrimario));
     const auto n = righe.size();

@@ -2,6 +2,7 @@
 
 #include "app/core/testi_numerici.h"
 #include "platform/db/database.h"
+#include "platform/db/lettura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transazione.h"
 #include "platform/ini/file_ini.h"
@@ -223,6 +224,7 @@ RigheCaricate RigheDopoSalvataggio(const RigheCaricate& dopo, const RigheCaricat
 
 RigheCaricate LeggiRigheCaricate(const db::Database& lavoro, const QString& tabella, int campi) {
     RigheCaricate caricate;
+    db::Lettura lettura(lavoro);
     db::Recordset rs = lavoro.OpenRecordset(tabella);
     rs.SetIndex(QStringLiteral("PrimaryKey"));
     for (; !rs.Eof(); rs.MoveNext()) {

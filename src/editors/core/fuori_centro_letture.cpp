@@ -5,6 +5,7 @@
 #include "compute/core/tabelle_lavoro.h"
 #include "editors/core/fuori_centro_numeri.h"
 #include "platform/db/database.h"
+#include "platform/db/lettura.h"
 #include "platform/testo/numeri_runtime.h"
 
 #include <cmath>
@@ -70,6 +71,7 @@ void Assegna(std::optional<QString>& destinazione, const std::optional<QString>&
 LettureFuoriCentro ConsultaOrientamenti(const db::Database& lavoro, bool chiusura,
                                         const QString& modoCalcolo) {
     LettureFuoriCentro esito;
+    db::Lettura lettura(lavoro);
     const std::optional<QString> stazione = StazioneEstremo(lavoro, chiusura);
     if (!stazione) {
         esito.poligonaleDefinita = false;

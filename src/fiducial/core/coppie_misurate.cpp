@@ -5,6 +5,7 @@
 #include "fiducial/core/elenco_pf_dati.h"
 #include "platform/db/database.h"
 #include "platform/db/istruzione.h"
+#include "platform/db/lettura.h"
 #include "platform/modello_griglia/modello_griglia.h"
 #include "platform/testo/numeri_runtime.h"
 
@@ -102,6 +103,8 @@ int CercaMisurate(ModelloGriglia& flex1, db::Database& archivio,
         return 0;
     }
     const IndicePunti indice(punti);
+    // The search asks nothing and lets no event through: the catalogue is read at one moment.
+    db::Lettura lettura(archivio);
     const QString colonne =
         QStringLiteral("Comune1, Foglio1, allegato1, PF1, Comune2, Foglio2, allegato2, PF2");
     const auto campo = [](const db::Istruzione& riga, int i) { return riga.Colonna(i); };

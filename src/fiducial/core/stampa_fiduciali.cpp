@@ -3,6 +3,7 @@
 #include "app/core/formatta_riga.h"
 #include "app/core/tabelle_modulo.h"
 #include "app/core/testi_numerici.h"
+#include "platform/db/lettura.h"
 #include "print/core/controllo_stampa.h"
 #include "print/core/lavoro_stampa.h"
 #include "print/core/primitive_stampa.h"
@@ -125,6 +126,8 @@ bool StampaCatalogoFiduciali(const StatoProgramma& stato, const QString& dal, co
         lavoro.AltezzaRiga = static_cast<float>(AltezzaTesto(lavoro));
         lavoro.LarghezzaColonna = static_cast<float>(LarghezzaTesto(lavoro, U("M")));
         IntestazionePagina(lavoro);
+        // The pages are recorded to a file, nothing is asked: the range comes from one read.
+        db::Lettura lettura(DatabaseAperto(stato, NumeroPuntiFiduciali));
         db::Recordset rs = ApriTabella(stato, NumeroPuntiFiduciali);
         if (rs.RecordCount() == 0) {
             chiudi();

@@ -2,6 +2,7 @@
 
 #include "map/core/verifica_db_pf.h"
 #include "platform/db/database.h"
+#include "platform/db/lettura.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
@@ -181,6 +182,7 @@ void RiscriviPFLayer(db::Database& archivio, const std::vector<StileLayer>& stil
 }
 
 std::vector<StileLayer> LeggiStiliPFLayer(db::Database& archivio) {
+    db::Lettura lettura(archivio);
     db::Recordset rs = archivio.OpenRecordset(Tabella());
     rs.SetIndex(QStringLiteral("PrimaryKey"));
     std::vector<StileLayer> stili;
@@ -236,6 +238,7 @@ bool StiliDaMemorizzare(const std::vector<StileLayer>& stili,
 }
 
 std::vector<StileLayer> LeggiSfondiPFLayer(db::Database& archivio) {
+    db::Lettura lettura(archivio);
     db::Recordset rs = archivio.OpenRecordset(Tabella());
     rs.SetIndex(QStringLiteral("PrimaryKey"));
     std::vector<StileLayer> sfondi;

@@ -8,6 +8,7 @@
 #include "compute/core/elenco_stazioni.h"
 #include "compute/core/tabelle_lavoro.h"
 #include "platform/db/database.h"
+#include "platform/db/lettura.h"
 #include "platform/errore.h"
 #include "platform/testo/numeri_runtime.h"
 
@@ -201,13 +202,20 @@ void PercorriLetture(const db::Database& lavoro,
                      const std::function<void(const StazioneElenco&)>& stazione,
                      const std::function<void(const RigaPuntiBattuti&)>& lettura,
                      const std::function<void(const QString&, int)>& tralasciate) {
-    const std::vector<StazioneElenco> stazioni = ElencoStazioni(lavoro);
-    if (static_cast<int>(stazioni.size()) > MassimoStazioni)
-        throw Errore(9, QStringLiteral("Il lavoro ha %1 stazioni: il libretto ne accoglie al più "
-                                       "%2.")
-                            .arg(stazioni.size())
-                            .arg(MassimoStazioni));
-    const std::vector<RigaPuntiBattuti> righe = LeggiPuntiBattuti(lavoro);
+    // The stations and the readings from one moment of the job; the callers' work on them
+    // comes after the read.
+    std::vector<StazioneElenco> stazioni;
+    std::vector<RigaPuntiBattuti> righe;
+    {
+        db::Lettura unaLettura(lavoro);
+        stazioni = ElencoStazioni(lavoro);
+        if (static_cast<int>(stazioni.size()) > MassimoStazioni)
+            throw Errore(9, QStringLiteral("Il lavoro ha %1 stazioni: il libretto ne accoglie al "
+                                           "più %2.")
+                                .arg(stazioni.size())
+                                .arg(MassimoStazioni));
+        righe = LeggiPuntiBattuti(lavoro);
+    }
     // Each row's station in upper case, worked out once for each run of rows of one key prefix,
     // and where each station's rows begin: in key order they stand together, its own row first.
     std::vector<QString> stazioneDi(righe.size());

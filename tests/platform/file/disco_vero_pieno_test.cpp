@@ -245,6 +245,26 @@ public:
     void EseguiEventi() override {}
 };
 
+// A sound job checked and opened on a full disk: reading it makes no file, so it is the job it
+// is, never "NON CORRETTO", and its readings are there.
+TEST_F(DiscoVeroPieno, UnLavoroSanoSiApreSulDiscoPieno) {
+    const QString percorso = File("lavoro.mdb");
+    {
+        db::Database lavoro = db::CreateDatabase(percorso);
+        lavoro.Execute(QStringLiteral("CREATE TABLE Gravo (Versione TEXT)"));
+        lavoro.Execute(QStringLiteral("INSERT INTO Gravo VALUES ('8')"));
+    }
+    Riempi(0);
+    StatoProgramma stato;
+    ElencoRecenti recenti;
+    InterazioneScritta ui;
+    FinestraSenzaFigli finestra;
+    GestioneLavoro gestione(stato, recenti, ui, finestra, {});
+    EXPECT_TRUE(gestione.VerificaLavoro(percorso));
+    EXPECT_EQ(ui.errori(), QStringList());
+    EXPECT_EQ(Files(), (QStringList{"lavoro.mdb", "riempitivo"}));
+}
+
 // An import that does not fit on the disk: its commit is refused as a full disk naming the job,
 // nothing of it is in the job, which is one file again (its journal gone), the job stays open
 // and usable, and once there is room the same import lands whole.

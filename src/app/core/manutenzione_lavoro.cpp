@@ -56,33 +56,8 @@ QString DirittiCartella(const QString& cartella) {
 #endif
 }
 
-bool CartellaScrivibile(const QString& cartella) {
-#ifdef Q_OS_WIN
-    return QFileInfo(cartella).isWritable();
-#else
-    return ::access(QFile::encodeName(cartella).constData(), W_OK | X_OK) == 0;
-#endif
-}
-
-// The owner of a file that is not this account's; empty for one of its own.
-QString AltroProprietario(const QString& file) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(file);
-    return {};
-#else
-    struct stat info {};
-    if (::lstat(QFile::encodeName(file).constData(), &info) != 0 || info.st_uid == ::geteuid())
-        return {};
-    return NomeAccount(info.st_uid);
-#endif
-}
-
 bool SoloLettura(const QString& percorso) {
-#ifdef Q_OS_WIN
-    return !QFileInfo(percorso).isWritable();
-#else
-    return ::access(QFile::encodeName(percorso).constData(), W_OK) != 0;
-#endif
+    return !FileScrivibile(percorso);
 }
 
 } // namespace

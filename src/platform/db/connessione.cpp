@@ -13,10 +13,6 @@
 
 #include <mutex>
 
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
-
 namespace gravo::db {
 
 namespace {
@@ -51,14 +47,6 @@ QString Chiave(const QString& percorso) {
     return risolto.isEmpty() ? QFileInfo(percorso).absoluteFilePath() : risolto;
 }
 
-bool Scrivibile(const QString& percorso) {
-#ifdef Q_OS_WIN
-    return QFileInfo(percorso).isWritable();
-#else
-    return ::access(QFile::encodeName(percorso).constData(), W_OK) == 0;
-#endif
-}
-
 // An earlier version's log file beside the database that this account may not remove.
 std::optional<FileAltrui> LogDiIntralcio(const QString& percorso) {
     for (const char* suffisso : {"-wal", "-shm"}) {
@@ -86,7 +74,7 @@ Connessione::Connessione(const QString& percorso, Apertura apertura)
     const bool daConvertire = apertura_ == Apertura::Nostra &&
                               !DatabaseApertoNelProcesso(percorso) && InGiornaleWal(percorso);
     // A connection that may only read it would make the log files beside it.
-    if (daConvertire && !Scrivibile(percorso))
+    if (daConvertire && !FileScrivibile(percorso))
         throw ErroreGiornale(TestoConversioneAltrui(percorso, ProprietarioFile(percorso)));
     const QByteArray nome = NomeFile(percorso);
     sqlite3* db = nullptr;

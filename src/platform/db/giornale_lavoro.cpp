@@ -140,9 +140,9 @@ bool Esiste(const QByteArray& nome, struct stat& info) {
     return ::lstat(nome.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool CartellaScrivibile(const QString& percorso) {
-    return ::access(QFile::encodeName(QFileInfo(percorso).absolutePath()).constData(),
-                    W_OK | X_OK) == 0;
+// Whether this account may make and remove files beside `percorso`.
+bool CartellaDiScrivibile(const QString& percorso) {
+    return CartellaScrivibile(QFileInfo(percorso).absolutePath());
 }
 
 } // namespace
@@ -167,15 +167,15 @@ std::optional<FileAltrui> GiornaleDiIntralcio(const QString& percorso) {
     struct stat info {};
     if (!Esiste(nome, info))
         return std::nullopt;
-    if (::access(nome.constData(), W_OK) == 0 && CartellaScrivibile(giornale) &&
+    if (FileScrivibile(giornale) && CartellaDiScrivibile(giornale) &&
         !ProprietarioCheTrattiene(giornale))
         return std::nullopt;
     return FileAltrui{giornale, NomeAccount(info.st_uid)};
 }
 
 bool ScritturaImpedita(const QString& percorso) {
-    return ::access(QFile::encodeName(percorso).constData(), W_OK) == 0 &&
-           (GiornaleDiIntralcio(percorso) || !CartellaScrivibile(percorso));
+    return FileScrivibile(percorso) &&
+           (GiornaleDiIntralcio(percorso) || !CartellaDiScrivibile(percorso));
 }
 
 bool GiornaleDaRiprendere(const QString& percorso) {
@@ -183,9 +183,8 @@ bool GiornaleDaRiprendere(const QString& percorso) {
     const QByteArray nome = QFile::encodeName(giornale);
     struct stat info {};
     return Esiste(nome, info) && info.st_size > 0 && ::access(nome.constData(), R_OK) == 0 &&
-           ::access(nome.constData(), W_OK) != 0 &&
-           ::access(QFile::encodeName(percorso).constData(), W_OK) == 0 &&
-           CartellaScrivibile(giornale) && !ProprietarioCheTrattiene(giornale);
+           !FileScrivibile(giornale) && FileScrivibile(percorso) && CartellaDiScrivibile(giornale) &&
+           !ProprietarioCheTrattiene(giornale);
 }
 
 bool RiprendiGiornale(const QString& percorso) {
@@ -223,8 +222,7 @@ bool RiprendiGiornale(const QString& percorso) {
 }
 
 ErroreDb RifiutoSolaLettura(const QString& percorso, const QString& testoSqlite) {
-    const QByteArray nome = QFile::encodeName(percorso);
-    if (::access(nome.constData(), W_OK) != 0)
+    if (!FileScrivibile(percorso))
         return ErroreDb(ErroreDb::SolaLettura, percorso, testoSqlite); // the file itself
     if (const std::optional<FileAltrui> giornale = GiornaleDiIntralcio(percorso))
         return ErroreDb::RifiutoDescritto(
@@ -234,7 +232,7 @@ ErroreDb RifiutoSolaLettura(const QString& percorso, const QString& testoSqlite)
                            "eliminarlo. Chiedere all'utente \"%3\" di aprire il lavoro una "
                            "volta, oppure a chi gestisce la cartella di eliminare il file.")
                 .arg(percorso, Nativo(giornale->file), giornale->proprietario));
-    if (!CartellaScrivibile(percorso))
+    if (!CartellaDiScrivibile(percorso))
         return ErroreDb::RifiutoDescritto(
             ErroreDb::SolaLettura,
             QStringLiteral("Impossibile aggiornare il database '%1': ogni salvataggio ha bisogno "

@@ -123,12 +123,40 @@ QString ProprietarioFile(const QString& file) {
 #endif
 }
 
+bool FileScrivibile(const QString& percorso) {
+#ifdef Q_OS_WIN
+    return QFileInfo(percorso).isWritable();
+#else
+    return ::access(QFile::encodeName(percorso).constData(), W_OK) == 0;
+#endif
+}
+
+bool CartellaScrivibile(const QString& cartella) {
+#ifdef Q_OS_WIN
+    return QFileInfo(cartella).isWritable();
+#else
+    return ::access(QFile::encodeName(cartella).constData(), W_OK | X_OK) == 0;
+#endif
+}
+
+QString AltroProprietario(const QString& file) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(file);
+    return {};
+#else
+    struct stat info {};
+    if (::lstat(QFile::encodeName(file).constData(), &info) != 0 || info.st_uid == ::geteuid())
+        return {};
+    return NomeAccount(info.st_uid);
+#endif
+}
+
 std::optional<FileNonRimovibile> OstacoloRimozione(const QString& file) {
     if (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink())
         return std::nullopt;
     const QString cartella = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
 #ifndef Q_OS_WIN
-    if (::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK | X_OK) != 0)
+    if (!CartellaScrivibile(QFileInfo(file).absolutePath()))
         return FileNonRimovibile{ProprietarioFile(file),
                                  QStringLiteral("la cartella \"%1\" non consente a questo utente "
                                                 "di eliminarvi file")

@@ -33,6 +33,14 @@ std::optional<QString> ProprietarioCheSarebbeTrattenuto(const QString& percorso)
 // could not remove it again.
 bool SecondoNomeTrattenuto(const QString& origine, const QString& cartella);
 
+// Whether this account may write the file at `percorso` (its rights, a read-only disk).
+bool FileScrivibile(const QString& percorso);
+// Whether this account may make and remove files in the folder `cartella`.
+bool CartellaScrivibile(const QString& cartella);
+// The account name of the owner of the file at `file` when it is not this account's; empty for
+// one of its own, or where there is no file.
+QString AltroProprietario(const QString& file);
+
 // The name of an account; its number where the system knows no name for it.
 QString NomeAccount(unsigned utente);
 // The account name of a file's owner; empty where there is no file.

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -163,13 +164,25 @@ void Rimuovi(const QString& percorso) {
     QFile::remove(percorso);
 }
 
+// How a name made beside a file is given: a temporary, which the next write removes unless
+// its writer holds it, or a file set aside whole, which the next write looks at first
+// (RiprendiRiserva).
+enum class Nome { Temporaneo, Accantonato };
+
+QString NomeNuovo(const QString& vicino, Nome tipo) {
+    return tipo == Nome::Temporaneo ? NomeTemporaneo(vicino) : NomeAccantonato(vicino);
+}
+
 // A second name for the bytes of `origine`, at a free name beside `vicino`; empty where the
 // file system gives none (another volume, a file system without hard links) or the system
 // refuses one to this account (a file of another account that it may not write).
-QString CollegamentoTemporaneo(const QString& origine, const QString& vicino) {
+QString CollegamentoTemporaneo(const QString& origine, const QString& vicino,
+                               Nome tipo = Nome::Temporaneo) {
+    if (RiservaSoloPerCopia.load())
+        return {};
     const std::filesystem::path sorgente = Percorso(origine);
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
-        const QString nome = NomeTemporaneo(vicino);
+        const QString nome = NomeNuovo(vicino, tipo);
         Passo();
         std::error_code errore;
         std::filesystem::create_hard_link(sorgente, Percorso(nome), errore);
@@ -200,7 +213,7 @@ QString RiservaCollegata(const QString& origine, const QString& riserva,
             return {};
     }
     trattenuto.trattieni(origine);
-    return CollegamentoTemporaneo(origine, riserva);
+    return CollegamentoTemporaneo(origine, riserva, Nome::Accantonato);
 }
 
 // The file at `origine`, opened to be copied; Errore 53 when it does not exist, 75 when it
@@ -242,17 +255,44 @@ void ConfermaSenzaRiserva(ScritturaFile& nuovo, const std::function<void()>& dop
     }
 }
 
+// Whether two names lead to one file: a second name (a hard link) of it.
+bool StessoFile(const QString& a, const QString& b) {
+    std::error_code errore;
+    return std::filesystem::equivalent(Percorso(a), Percorso(b), errore);
+}
+
+// Whether two files hold the same bytes: where the file system gives no second names, the
+// backup made of a file is a copy of it.
+bool StessiByte(const QString& a, const QString& b) {
+    QFile primo(a);
+    QFile secondo(b);
+    if (!primo.open(QIODevice::ReadOnly) || !secondo.open(QIODevice::ReadOnly) ||
+        primo.size() != secondo.size())
+        return false;
+    constexpr qint64 Blocco = qint64{1} << 16;
+    for (;;) {
+        const QByteArray uno = primo.read(Blocco);
+        const QByteArray due = secondo.read(Blocco);
+        if (uno != due || primo.error() != QFileDevice::NoError ||
+            secondo.error() != QFileDevice::NoError)
+            return false;
+        if (uno.isEmpty())
+            return true;
+    }
+}
+
 // The replacement of a file whose earlier version becomes its backup, in steps that each keep
 // every name in place: the backup's name is taken over in one step (the two files exchanged
 // where the system can), never left empty, and the earlier backup is kept under a name of its
 // own, held, until the new file and its companions are all in place, so that any failure puts
-// everything back by renames alone, with no byte to copy on a full disk. Whatever a failure or
-// a kill leaves under a temporary name is either held by this object or a dead write's, which
-// the next write removes.
+// everything back by renames alone, with no byte to copy on a full disk. The new backup and
+// the earlier one are set aside under NomeAccantonato's names, always whole: what a kill
+// leaves there is the only copy of a backup at some instants, and the next write decides by
+// it (RiprendiRiserva) rather than removing it as a dead write's temporary.
 class SostituzioneConRiserva {
 public:
     SostituzioneConRiserva(ScritturaFile& nuovo, const QString& riserva)
-        : vecchio_(nuovo.percorso()), riserva_(riserva), esisteva_(VoceEsiste(riserva)) {}
+        : vecchio_(nuovo.percorso()), riserva_(riserva) {}
     ~SostituzioneConRiserva() {
         if (!collegamento_.isEmpty())
             Rimuovi(collegamento_);
@@ -262,10 +302,12 @@ public:
     SostituzioneConRiserva(const SostituzioneConRiserva&) = delete;
     SostituzioneConRiserva& operator=(const SostituzioneConRiserva&) = delete;
 
-    // The new backup made whole under a name of its own: a second name of the old file, or a
-    // copy of it.
+    // What a killed replacement left put right first; then the new backup made whole under a
+    // name of its own: a second name of the old file, or a copy of it.
     void preparaRiserva() {
+        RiprendiRiserva(vecchio_, riserva_);
         RimuoviAbbandonati(riserva_);
+        esisteva_ = VoceEsiste(riserva_);
         if (esisteva_)
             precedenteTenuto_.trattieni(riserva_);
         collegamento_ = RiservaCollegata(vecchio_, riserva_, vecchioTenuto_);
@@ -273,31 +315,31 @@ public:
             return;
         copia_.emplace(riserva_);
         CopiaIn(vecchio_, *copia_);
+        collegamento_ = copia_->consegna(NomeAccantonato(riserva_));
     }
 
     // The new backup takes the backup's name in one step; the earlier one keeps a name of its
     // own.
     void mettiRiserva() {
-        const QString nuova = collegamento_.isEmpty() ? copia_->temporaneo() : collegamento_;
         if (esisteva_) {
             Passo();
-            const int numero = ScambiaNomi(nuova, riserva_);
+            const int numero = ScambiaNomi(collegamento_, riserva_);
             if (numero == 0) {
                 ForzaCartella(riserva_);
-                precedente_ = nuova;
-                collegamento_.clear();
+                precedente_ = std::exchange(collegamento_, QString());
                 return;
             }
             if (numero != ENOTSUP)
                 ErroreSistema(riserva_, numero);
             TieniPrecedente();
         }
-        Rinomina(nuova, riserva_);
+        Rinomina(collegamento_, riserva_);
         collegamento_.clear();
     }
 
     // Undoes mettiRiserva: the earlier backup back at its name, or no backup where there was
-    // none. Best effort: the failure that got here is the one the user hears of.
+    // none. Best effort: the failure that got here is the one the user hears of; an earlier
+    // backup that could not be put back stays set aside, for the next write to put back.
     void annullaRiserva() {
         try {
             if (!precedente_.isEmpty())
@@ -308,11 +350,12 @@ public:
         }
     }
 
-    // Once the new file is in place: the old one back at its name from the backup, then the
-    // backup as it was. False when the old file could not be put back; it stays in the backup.
+    // Once the new file is in place: the old one back at its name, then the backup as it was.
+    // The old file goes back from the backup under a second name of its own (or a copy), so the
+    // backup keeps it meanwhile: were the two exchanged, the backup would hold the failed file
+    // for an instant. False when the old file could not be put back; it stays in the backup.
     bool rimettiVecchio() {
-        Passo();
-        if (ScambiaNomi(vecchio_, riserva_) != 0 && !RimettiDaRiserva())
+        if (!RimettiDaRiserva())
             return false;
         annullaRiserva();
         return true;
@@ -334,16 +377,15 @@ private:
 
     // Where two names cannot be exchanged: a second name of the earlier backup, or a copy.
     void TieniPrecedente() {
-        precedente_ = CollegamentoTemporaneo(riserva_, riserva_);
+        precedente_ = CollegamentoTemporaneo(riserva_, riserva_, Nome::Accantonato);
         if (!precedente_.isEmpty())
             return;
         copiaPrecedente_.emplace(riserva_);
         CopiaIn(riserva_, *copiaPrecedente_);
-        precedente_ = copiaPrecedente_->temporaneo();
+        precedente_ = copiaPrecedente_->consegna(NomeAccantonato(riserva_));
     }
 
-    // The old file back at its name from the backup without exchanging the two: by a second
-    // name, or a copy.
+    // The old file back at its name from the backup: by a second name, or a copy.
     bool RimettiDaRiserva() {
         const QString secondo = CollegamentoTemporaneo(riserva_, vecchio_);
         try {
@@ -361,7 +403,7 @@ private:
 
     QString vecchio_;
     QString riserva_;
-    bool esisteva_;
+    bool esisteva_ = false;
     FileTrattenuto vecchioTenuto_;    // the old file, while a second name of it is made
     FileTrattenuto precedenteTenuto_; // the earlier backup, under whatever name it has
     QString collegamento_;            // the new backup, while it has a name of its own
@@ -371,6 +413,29 @@ private:
 };
 
 } // namespace
+
+// A link that this account made is the user's arrangement: the file is written where it leads,
+// and the link stays. One of another account is never followed (in a folder that others may
+// write it could lead this account's writes into any file of its own): it is replaced, as a
+// file is. A chain of links is followed to its end, up to the system's own limit.
+QString DestinazioneScrittura(const QString& percorso) {
+    constexpr int MassimoCollegamenti = 40;
+    QString destinazione = percorso;
+    for (int passo = 0; passo < MassimoCollegamenti; ++passo) {
+        const QFileInfo voce(destinazione);
+        if (!voce.isSymLink() || !AltroProprietario(destinazione).isEmpty())
+            return destinazione;
+        std::error_code errore;
+        const std::filesystem::path meta =
+            std::filesystem::read_symlink(Percorso(destinazione), errore);
+        if (errore)
+            return destinazione;
+        const std::filesystem::path completa =
+            meta.is_absolute() ? meta : Percorso(voce.absolutePath()) / meta;
+        destinazione = QString::fromStdU16String(completa.lexically_normal().u16string());
+    }
+    return destinazione;
+}
 
 // The system's errno is not set on every platform: the free space of the folder says it too.
 bool DiscoSenzaSpazio(const QString& percorso) {
@@ -387,7 +452,7 @@ void ErroreScrittura(const QString& percorso, const QString& motivo, bool discoP
 }
 
 ScritturaFile::ScritturaFile(const QString& percorso)
-    : percorso_(percorso), buffer_(Blocco, Qt::Uninitialized) {
+    : percorso_(DestinazioneScrittura(percorso)), buffer_(Blocco, Qt::Uninitialized) {
     // A folder in the file's place is no earlier file to replace.
     if (QFileInfo(percorso_).isDir())
         ErroreSistema(percorso_, EISDIR);
@@ -488,6 +553,15 @@ void ScritturaFile::completa() {
     completato_ = true;
 }
 
+QString ScritturaFile::consegna(const QString& nome) {
+    Q_ASSERT(!confermato_);
+    completa();
+    Rinomina(temporaneo_, nome);
+    temporaneo_ = nome;
+    confermato_ = true;
+    return nome;
+}
+
 void ScritturaFile::conferma() {
     Q_ASSERT(!confermato_);
     completa();
@@ -526,6 +600,42 @@ void CopiaFileControllata(const QString& origine, const QString& destinazione) {
     ScritturaFile copia(destinazione);
     Copia(sorgente, copia);
     copia.conferma();
+}
+
+// A replacement killed midway may leave the backup's name on the old file itself (a second
+// name of it, or its copy) and the earlier backup set aside, its only copy: that one goes back
+// to the backup's name. A backup that is still the file's second name with nothing set aside
+// (there was no earlier backup) gets a file of its own, so that a program saving the file in
+// place does not change the backup too. Anything else set aside is a backup the replacement had
+// already taken over, or a second name of the old file: it goes.
+void RiprendiRiserva(const QString& percorso, const QString& riserva) {
+    std::vector<FileTrattenuto> tenuti;
+    QStringList accantonati;
+    for (const QString& nome : Accantonati(riserva)) {
+        // A living writer's file is never taken.
+        FileTrattenuto tenuto;
+        if (tenuto.trattieni(nome) && tenuto.eAncora(nome)) {
+            accantonati.append(nome);
+            tenuti.push_back(std::move(tenuto));
+        }
+    }
+    const bool esiste = VoceEsiste(riserva);
+    const bool collegate = esiste && StessoFile(percorso, riserva);
+    if (!esiste || collegate ||
+        (!accantonati.isEmpty() && StessiByte(percorso, riserva))) {
+        const auto precedente = std::find_if(accantonati.begin(), accantonati.end(),
+                                             [&](const QString& nome) {
+                                                 return !StessoFile(nome, percorso);
+                                             });
+        if (precedente != accantonati.end()) {
+            Rinomina(*precedente, riserva);
+            accantonati.erase(precedente);
+        } else if (collegate) {
+            CopiaFileControllata(riserva, riserva);
+        }
+    }
+    for (const QString& nome : accantonati)
+        Rimuovi(nome);
 }
 
 void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QString& testoRiserva,

@@ -31,7 +31,12 @@ inline constexpr auto TestoDiscoPieno = "Disco pieno: impossibile scrivere il fi
 // Whether the volume holding `percorso` has no byte left for the user.
 bool DiscoSenzaSpazio(const QString& percorso);
 
-// Writes one file. Throws Errore 76 when its folder does not exist and 75, with the reason,
+// The file that a write of `percorso` replaces: `percorso`, or where a symbolic link of this
+// account's leads (a link of another account is replaced as a file is).
+QString DestinazioneScrittura(const QString& percorso);
+
+// Writes one file. A symbolic link that this account made at `percorso` is written through:
+// the file it leads to is replaced, and percorso() is that file (DestinazioneScrittura). Throws Errore 76 when its folder does not exist and 75, with the reason,
 // when the file cannot be made (a folder in its place, a folder this account may not write) or
 // could not be put in place, being another account's that only its owner may replace
 // (VerificaSostituibile: all at construction, before anything is made); 61 or 75 when a write,
@@ -68,6 +73,10 @@ public:
     void completa();
     // Puts the file in place (completing it first when needed); nothing may be written after.
     void conferma();
+    // Puts the completed file at `nome` rather than at its target and leaves it there, still
+    // held while the writer lives: a whole file that its caller then moves or removes. Returns
+    // `nome`.
+    QString consegna(const QString& nome);
 
     const QString& percorso() const { return percorso_; }
     // Where the bytes are being written: the file whole there once completa() has returned,
@@ -114,7 +123,18 @@ void ConfermaInsieme(const std::vector<ScritturaFile*>& file);
 // in the one case where the earlier target could not be put back: it is still the backup).
 // Without an earlier target the new file is put in place and taken away again when `dopo`
 // throws. The caller chooses a `riserva` that this account may replace
-// (ProprietarioCheTrattiene).
+// (ProprietarioCheTrattiene), and holds the turn of the target (TurnoFile) from before it
+// looks at the target and the backup, so that no other writer replaces them meanwhile. A put
+// back never gives the backup the failed file: at every instant the backup is the earlier
+// target or the earlier backup.
+// Puts right what a replacement of `percorso` that kept `riserva` left when it was killed
+// midway: an earlier backup set aside goes back to `riserva` when that is missing or is still
+// the file itself (a second name of it, or its copy), and a backup that is still a second name
+// of the file is given a file of its own; what else a dead replacement set aside goes. Run by
+// ConfermaConRiserva first, and by a caller before it chooses among several backups. Throws
+// the writer's errors when a backup cannot be put back: nothing set aside is then removed.
+void RiprendiRiserva(const QString& percorso, const QString& riserva);
+
 void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QString& testoRiserva,
                         const std::function<void()>& dopo = {},
                         const QString& testoRipristino = {});
@@ -138,7 +158,8 @@ namespace prova {
 void SimulaDiscoPieno(qint64 byte);
 // The bytes the simulated disk still takes.
 qint64 ByteLiberiSimulati();
-// Makes ConfermaConRiserva copy the earlier target, as on a file system without hard links.
+// Makes ConfermaConRiserva copy the files it would give a second name (the earlier target, the
+// earlier backup, the target put back), as on a file system without hard links.
 void SimulaRiservaSoloPerCopia(bool soloCopia);
 // Calls `passo` before each step of the writers that changes a name in a folder (a file made,
 // linked, renamed, exchanged or removed), for the tests that stop the program between two

@@ -24,11 +24,20 @@ namespace {
 
 constexpr int CifreTemporaneo = 6;
 const QString FineTemporaneo = QStringLiteral(".tmp");
+const QString FineAccantonato = QStringLiteral(".riserva");
 
-// Whether `nome` is one of NomeTemporaneo's names for the file named `base`.
-bool NomeDiTemporaneo(const QString& nome, const QString& base) {
-    const qsizetype lunghezza = base.size() + 1 + CifreTemporaneo + FineTemporaneo.size();
-    if (nome.size() != lunghezza || !nome.startsWith(base + u'.') || !nome.endsWith(FineTemporaneo))
+// A name beside `percorso` that is likely free: "<percorso>.XXXXXX<fine>".
+QString NomeCasuale(const QString& percorso, const QString& fine) {
+    return percorso +
+           QStringLiteral(".%1").arg(QRandomGenerator::global()->generate() & 0xFFFFFF,
+                                     CifreTemporaneo, 16, QLatin1Char('0')) +
+           fine;
+}
+
+// Whether `nome` is one of NomeCasuale's names for the file named `base` ending with `fine`.
+bool NomeDi(const QString& nome, const QString& base, const QString& fine) {
+    const qsizetype lunghezza = base.size() + 1 + CifreTemporaneo + fine.size();
+    if (nome.size() != lunghezza || !nome.startsWith(base + u'.') || !nome.endsWith(fine))
         return false;
     for (qsizetype i = base.size() + 1; i < base.size() + 1 + CifreTemporaneo; ++i) {
         const char16_t c = nome[i].unicode();
@@ -91,24 +100,39 @@ bool FileTrattenuto::eAncora(const QString& percorso) const {
 #endif
 }
 
-QString NomeTemporaneo(const QString& percorso) {
-    return percorso +
-           QStringLiteral(".%1").arg(QRandomGenerator::global()->generate() & 0xFFFFFF,
-                                     CifreTemporaneo, 16, QLatin1Char('0')) +
-           FineTemporaneo;
-}
+namespace {
 
-void RimuoviAbbandonati(const QString& percorso) {
+// The names of the files beside `percorso` that NomeCasuale gives with `fine`.
+QStringList NomiCasuali(const QString& percorso, const QString& fine) {
     const QFileInfo target(percorso);
     const QDir cartella = target.absoluteDir();
     const QString base = target.fileName();
     // No wildcard filter: the file's own name may hold the wildcards' characters.
     const QStringList nomi =
         cartella.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& nome : nomi) {
-        if (!NomeDiTemporaneo(nome, base))
-            continue;
-        const QString file = cartella.filePath(nome);
+    QStringList trovati;
+    for (const QString& nome : nomi)
+        if (NomeDi(nome, base, fine))
+            trovati.append(cartella.filePath(nome));
+    return trovati;
+}
+
+} // namespace
+
+QString NomeTemporaneo(const QString& percorso) {
+    return NomeCasuale(percorso, FineTemporaneo);
+}
+
+QString NomeAccantonato(const QString& percorso) {
+    return NomeCasuale(percorso, FineAccantonato);
+}
+
+QStringList Accantonati(const QString& percorso) {
+    return NomiCasuali(percorso, FineAccantonato);
+}
+
+void RimuoviAbbandonati(const QString& percorso) {
+    for (const QString& file : NomiCasuali(percorso, FineTemporaneo)) {
         // Removed only while held here, and only if the name still leads to the file held: a
         // living writer's file is never taken.
         FileTrattenuto trattenuto;

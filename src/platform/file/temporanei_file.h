@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace gravo {
 
@@ -36,6 +37,14 @@ private:
 
 // A name beside `percorso` that is likely free: "<percorso>.XXXXXX.tmp".
 QString NomeTemporaneo(const QString& percorso);
+
+// A name beside `percorso` for a whole file that a replacement sets aside (a backup that is
+// about to take, or has just left, the backup's name): "<percorso>.XXXXXX.riserva". Unlike a
+// temporary, such a file may be the only copy of a backup when its writer is killed, so the
+// next write never removes it unread: see RiprendiRiserva (scrittura_file.h).
+QString NomeAccantonato(const QString& percorso);
+// The files of NomeAccantonato's names for `percorso` that are there now.
+QStringList Accantonati(const QString& percorso);
 
 // Removes the temporary files of `percorso` (NomeTemporaneo's names) that no living writer
 // holds: what a write killed before its end left behind. Best effort: a file that cannot be

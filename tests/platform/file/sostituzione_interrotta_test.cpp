@@ -19,6 +19,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <sys/stat.h>
 
 namespace gravo {
 namespace {
@@ -60,7 +61,15 @@ QStringList FileDellaCartella(const QString& cartella) {
     return QDir(cartella).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// The file's identity on its disk: two names of one file have the same.
+std::pair<dev_t, ino_t> Identita(const QString& percorso) {
+    struct stat voce {};
+    EXPECT_EQ(::stat(QFile::encodeName(percorso).constData(), &voce), 0);
+    return {voce.st_dev, voce.st_ino};
+}
+
 // The child's part. "passo": the replacement, killed at the step GRAVO_SOSTITUZIONE_PASSO;
+// "ripristino": the same with a companion that fails, so that the old drawing is put back;
 // "ciclo": replacements of large drawings one after the other until the parent kills it;
 // "errore": one write, its error written out for the parent.
 TEST(SostituzioneFiglio, Scena) {
@@ -79,6 +88,20 @@ TEST(SostituzioneFiglio, Scena) {
                 std::raise(SIGKILL);
         });
         Sostituisci(cartella, "nuovo disegno\r\n", "indice nuovo\r\n");
+    } else if (scena == "ripristino") {
+        const int fermata = qEnvironmentVariableIntValue(VariabilePasso);
+        int passi = 0;
+        prova::SeguiPassi([&] {
+            if (++passi == fermata)
+                std::raise(SIGKILL);
+        });
+        ScritturaFile nuovo(cartella.filePath("lavoro.dxf"));
+        nuovo.scrivi("nuovo disegno\r\n");
+        // The index's rename refused, as for an index the user made immutable.
+        EXPECT_THROW(ConfermaConRiserva(nuovo, cartella.filePath("lavoro.dxf.bak"),
+                                        QStringLiteral("Riserva impossibile"),
+                                        [] { throw Errore(75, QStringLiteral("indice")); }),
+                     Errore);
     } else if (scena == "ciclo") {
         std::cout << "via" << std::endl;
         for (int giro = 1;; ++giro)
@@ -147,6 +170,51 @@ TEST_F(SostituzioneInterrotta, UccisaAOgniPasso) {
                 EXPECT_EQ(riserva, Vecchio);
             }
             ControllaScritturaSeguente();
+        }
+        EXPECT_GE(uccisioni, 5);
+    }
+}
+
+// The put-back of a replacement whose companion fails, killed before each of its steps and
+// before each step that leads to it, by hard link and by copy: the backup is at every instant
+// the drawing replaced or the earlier backup, never the failed drawing. The next write's first
+// look puts the earlier backup back wherever the backup is still the drawing itself (a second
+// name of it, or its copy), gives the backup a file of its own, and leaves nothing set aside;
+// then the write keeps as backup the drawing it found.
+TEST_F(SostituzioneInterrotta, RipristinoUccisoAOgniPasso) {
+    const QString disegno = cartella.file("lavoro.dxf");
+    const QString riserva = cartella.file("lavoro.dxf.bak");
+    for (const bool copia : {false, true}) {
+        int uccisioni = 0;
+        for (int passo = 1; passo < 80; ++passo) {
+            SCOPED_TRACE(testing::Message() << "copia " << copia << ", passo " << passo);
+            Prepara();
+            QProcess figlio;
+            Avvia(figlio, "ripristino", passo, copia);
+            ASSERT_TRUE(figlio.waitForFinished(120000));
+            if (figlio.exitStatus() == QProcess::NormalExit) {
+                EXPECT_EQ(figlio.exitCode(), 0) << figlio.readAll().toStdString();
+                EXPECT_EQ(cartella.leggi("lavoro.dxf"), Vecchio);
+                EXPECT_EQ(cartella.leggi("lavoro.dxf.bak"), Riserva);
+                EXPECT_EQ(FileDellaCartella(cartella.percorso()),
+                          (QStringList{"lavoro.dxf", "lavoro.dxf.bak", "lavoro.ord"}));
+                break;
+            }
+            ++uccisioni;
+            const QByteArray prima = cartella.leggi("lavoro.dxf");
+            EXPECT_TRUE(prima == Vecchio || prima == "nuovo disegno\r\n");
+            const QByteArray riservaUccisa = cartella.leggi("lavoro.dxf.bak");
+            EXPECT_TRUE(riservaUccisa == Riserva || riservaUccisa == Vecchio)
+                << riservaUccisa.toStdString();
+
+            RiprendiRiserva(disegno, riserva);
+            EXPECT_NE(Identita(disegno), Identita(riserva));
+            EXPECT_EQ(cartella.leggi("lavoro.dxf"), prima);
+            EXPECT_EQ(cartella.leggi("lavoro.dxf.bak"), prima == Vecchio ? Riserva : Vecchio);
+            EXPECT_TRUE(
+                QDir(cartella.percorso()).entryList({"*.riserva"}, QDir::Files).isEmpty());
+            ControllaScritturaSeguente();
+            EXPECT_EQ(cartella.leggi("lavoro.dxf.bak"), prima);
         }
         EXPECT_GE(uccisioni, 5);
     }

@@ -1,0 +1,211 @@
+// The turn of the replacements of one file: a lock on an empty file beside it.
+#include "platform/file/turno_file.h"
+
+#include "platform/errore.h"
+#include "platform/file/posa_file.h"
+#include "platform/file/scrittura_file.h"
+#include "platform/file/temporanei_file.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <atomic>
+#include <cerrno>
+#include <utility>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace gravo {
+
+namespace {
+
+constexpr long ErroreAccessoFile = 75;
+// A replacement holds the turn for a few renames and, where the file system gives no second
+// name, for the copy of the old file: a few seconds cover a large drawing on a slow disk.
+constexpr std::chrono::milliseconds AttesaNormale{15000};
+constexpr int PausaMs = 20;
+// A lock file that the last holder removed between our opening and our lock is opened again;
+// the bound only keeps a file system that never shows the same file twice from looping.
+constexpr int Tentativi = 200;
+
+std::atomic<long long> AttesaProva{-1};
+
+std::function<void()>& AttesaSeguita() {
+    static std::function<void()> attesa;
+    return attesa;
+}
+
+std::chrono::milliseconds Attesa() {
+    const long long prova = AttesaProva.load();
+    return prova >= 0 ? std::chrono::milliseconds(prova) : AttesaNormale;
+}
+
+void AvvisaAttesa() {
+    if (const std::function<void()>& attesa = AttesaSeguita())
+        attesa();
+}
+
+bool ErrnoDiscoPieno(int numero) {
+#ifdef EDQUOT
+    if (numero == EDQUOT)
+        return true;
+#endif
+    return numero == ENOSPC;
+}
+
+#ifndef Q_OS_WIN
+
+// The folder's rights, whatever the mask of this process, and its group where the system lets
+// this account give it: every account that may write the folder may open the file to lock it.
+void DaiPermessiCartella(int fd, const QByteArray& cartella) {
+    struct stat diCartella {};
+    struct stat proprio {};
+    if (::stat(cartella.constData(), &diCartella) != 0 || ::fstat(fd, &proprio) != 0)
+        return;
+    ::fchmod(fd, (diCartella.st_mode & 0666) | S_IRUSR | S_IWUSR);
+    if (proprio.st_gid != diCartella.st_gid)
+        (void)::fchown(fd, static_cast<uid_t>(-1), diCartella.st_gid);
+}
+
+// The lock file at its path, opened as found (for reading only where this account may not
+// write it: a local lock needs no more) or made there whole; -1 with errno when neither.
+int ApriTurno(const QByteArray& nome, const QByteArray& cartella) {
+    for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
+        int fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+            fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd >= 0 || errno != ENOENT)
+            return fd;
+        fd = PosaFileNuovo(nome, cartella, [&cartella](int f) { DaiPermessiCartella(f, cartella); });
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Whether the file held is still the one at the path, and so the turn: the last holder may
+// have removed it between our opening and our lock.
+bool StessoFile(int fd, const QByteArray& nome) {
+    struct stat aperto {};
+    struct stat sulDisco {};
+    return ::fstat(fd, &aperto) == 0 && ::lstat(nome.constData(), &sulDisco) == 0 &&
+           aperto.st_dev == sulDisco.st_dev && aperto.st_ino == sulDisco.st_ino;
+}
+
+#endif
+
+} // namespace
+
+QString TurnoFile::PercorsoTurno(const QString& percorso) {
+    return percorso + QStringLiteral(".lock");
+}
+
+#ifdef Q_OS_WIN
+
+// A file that its holder keeps open with no sharing cannot be opened by anyone else, and goes
+// with its last handle.
+TurnoFile::TurnoFile(const QString& percorso, const QString& testoOccupato)
+    : blocco_(PercorsoTurno(percorso)) {
+    const QDeadlineTimer scadenza(Attesa());
+    bool avvisato = false;
+    for (;;) {
+        HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(blocco_.utf16()),
+                               GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            handle_ = h;
+            return;
+        }
+        const DWORD codice = GetLastError();
+        if (codice == ERROR_DISK_FULL || codice == ERROR_HANDLE_DISK_FULL)
+            ErroreScrittura(percorso, QString(), true);
+        if (codice != ERROR_SHARING_VIOLATION && codice != ERROR_ACCESS_DENIED)
+            return; // no turn here: the replacement goes ahead alone
+        if (scadenza.hasExpired())
+            throw Errore(ErroreAccessoFile,
+                         testoOccupato.arg(QDir::toNativeSeparators(percorso)));
+        if (!std::exchange(avvisato, true))
+            AvvisaAttesa();
+        QThread::msleep(PausaMs);
+    }
+}
+
+TurnoFile::~TurnoFile() {
+    if (handle_)
+        CloseHandle(handle_);
+}
+
+#else
+
+TurnoFile::TurnoFile(const QString& percorso, const QString& testoOccupato)
+    : blocco_(PercorsoTurno(percorso)) {
+    const QByteArray nome = QFile::encodeName(blocco_);
+    const QByteArray cartella = QFile::encodeName(QFileInfo(blocco_).absolutePath());
+    const QDeadlineTimer scadenza(Attesa());
+    bool avvisato = false;
+    for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
+        const int fd = ApriTurno(nome, cartella);
+        if (fd < 0) {
+            if (ErrnoDiscoPieno(errno))
+                ErroreScrittura(percorso, MotivoSistema(errno), true);
+            return; // no lock file here: the replacement's own steps say what stops them
+        }
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                ::close(fd);
+                return; // a file system without locks: no turn
+            }
+            if (scadenza.hasExpired()) {
+                ::close(fd);
+                throw Errore(ErroreAccessoFile,
+                             testoOccupato.arg(QDir::toNativeSeparators(percorso)));
+            }
+            if (!std::exchange(avvisato, true))
+                AvvisaAttesa();
+            QThread::msleep(PausaMs);
+        }
+        if (StessoFile(fd, nome)) {
+            fd_ = fd;
+            return;
+        }
+        ::close(fd);
+    }
+}
+
+// Removed while held, so that whoever opened it meanwhile finds, once it holds it, that it is
+// no longer at its path and opens the next one. Only an empty file: a file of that name that
+// the user made is never taken for ours.
+TurnoFile::~TurnoFile() {
+    if (fd_ < 0)
+        return;
+    const QByteArray nome = QFile::encodeName(blocco_);
+    struct stat aperto {};
+    if (::fstat(fd_, &aperto) == 0 && aperto.st_size == 0 && StessoFile(fd_, nome))
+        ::unlink(nome.constData());
+    ::close(fd_);
+}
+
+#endif
+
+namespace prova {
+
+void AttesaTurno(std::chrono::milliseconds attesa) {
+    AttesaProva.store(attesa.count());
+}
+
+void SeguiAttesaTurno(std::function<void()> attesa) {
+    AttesaSeguita() = std::move(attesa);
+}
+
+} // namespace prova
+
+} // namespace gravo

@@ -1,0 +1,61 @@
+// The turn of the replacements of one file: a file put in place together with its backup and
+// its companions (a drawing, its backup, its point index) is replaced by one writer at a time,
+// whichever copy of the program and whichever account makes it, from before the writer looks at
+// what is there to the last rename. Two copies that replaced one drawing at once could leave
+// the drawing of the one and the index of the other, or a backup that neither reported.
+//
+// The turn is the system's lock (flock) on an empty file beside the target, its path followed by
+// ".lock". The file is what every account that may write the folder can take: a lock on the
+// folder itself would need no file, but an account may write a folder it may not read, and a
+// network file system locks only a file opened for writing, which a folder never is. So, as
+// the job's guard does (blocco_file.h), the lock file appears at its path only whole and with
+// its folder's rights, whatever the mask of its maker: every account that may replace the
+// drawing may open it for writing. It lives no longer than a replacement: the holder removes it
+// before letting go, and one that a killed writer left (its lock gone with the process) is taken
+// over and removed by the next writer. A lock file this account may not remove (another's, in
+// a folder where only a file's owner may remove it) stays for its owner's next replacement.
+//
+// A file system that takes no locks gives no turn: the replacement goes ahead alone, as it did
+// before there was one.
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <functional>
+
+namespace gravo {
+
+class TurnoFile {
+public:
+    // Takes the turn of `percorso`, waiting up to a few seconds for the writer that holds it.
+    // Throws Errore 75 with `testoOccupato` (its %1: the file) when that writer still holds it
+    // then, and the writer's errors (61 for a full disk) when the lock file cannot be made.
+    TurnoFile(const QString& percorso, const QString& testoOccupato);
+    // Removes the lock file while still holding it, then lets the turn go.
+    ~TurnoFile();
+    TurnoFile(const TurnoFile&) = delete;
+    TurnoFile& operator=(const TurnoFile&) = delete;
+
+    // The lock file of the replacements of `percorso`.
+    static QString PercorsoTurno(const QString& percorso);
+
+private:
+    QString blocco_;
+    int fd_ = -1;
+#ifdef Q_OS_WIN
+    void* handle_ = nullptr;
+#endif
+};
+
+namespace prova {
+
+// How long a writer waits for the turn before it is refused; a negative value restores the
+// program's own wait.
+void AttesaTurno(std::chrono::milliseconds attesa);
+// Calls `attesa` when a writer finds the turn held and starts waiting for it, for the tests
+// that let a second copy meet the first one's turn; an empty function ends it.
+void SeguiAttesaTurno(std::function<void()> attesa);
+
+} // namespace prova
+
+} // namespace gravo

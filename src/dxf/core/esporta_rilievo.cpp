@@ -100,12 +100,18 @@ QString PercorsoDisegno(const StatoProgramma& stato) {
     return FileCompagno(stato.PercorsoLavoro, QStringLiteral(".dxf"));
 }
 
-void Concluso(Interazione& interazione, const QString& disegno, const char* origine = nullptr) {
+// The message of success, then where the drawing replaced went when that is not its usual
+// backup.
+void Concluso(Interazione& interazione, const QString& disegno, const QString& riserva,
+              const char* origine = nullptr) {
     interazione.beep();
     QString testo = U(T::Creato) + Nativo(disegno);
     if (origine)
         testo += u'\n' + U(origine);
     interazione.messaggio(testo);
+    const QString avviso = AvvisoRiserva(disegno, riserva);
+    if (!avviso.isEmpty())
+        interazione.messaggio(avviso);
 }
 
 // ---- the coordinates table ----
@@ -263,8 +269,7 @@ void EsportaPuntiDXF(StatoProgramma& stato, const ParametriEsportazione& paramet
             ScriviPuntoConEtichetta(c, parametri, punto);
         }
     });
-    SostituisciDisegno(canale, disegno);
-    Concluso(interazione, disegno);
+    Concluso(interazione, disegno, SostituisciDisegno(canale, disegno));
     if (!righe.escluse.isEmpty())
         interazione.messaggio(U(T::RigheEscluse).arg(righe.escluse.join(u'\n')));
 }
@@ -309,11 +314,12 @@ void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& param
     ScritturaFile indice(percorsoIndice);
     indice.scrivi(byteIndice);
     indice.completa();
-    // The drawing and its index are put in place together: an index that cannot be put in
-    // place takes the old drawing and its backup back; a kill between the two renames leaves
-    // a drawing that names another index, which the index's reader refuses.
-    SostituisciDisegno(canale, disegno, [&] { indice.conferma(); });
-    Concluso(interazione, disegno,
+    // The drawing and its index are put in place together, in the drawing's turn: another
+    // copy's export waits for both; an index that cannot be put in place takes the old drawing
+    // and its backup back; a kill between the two renames leaves a drawing that names another
+    // index, which the index's reader refuses.
+    const QString riserva = SostituisciDisegno(canale, disegno, [&] { indice.conferma(); });
+    Concluso(interazione, disegno, riserva,
              ListatoNonOrientato(righe) ? T::DaNonOrientata : T::DaPoligonale);
     const QStringList confusi = NomiConfusiNellIndice(record);
     if (!confusi.isEmpty())

@@ -23,9 +23,10 @@ inline constexpr int LunghezzaRecordOrd = 16;
 // then the index's fingerprint. Its reader so knows an index that is not the drawing's.
 inline constexpr auto TestoImprontaIndice = "Indice punti ";
 inline constexpr long ErroreIndiceEstraneo = 32004;
+// What makes the two disagree is not known here (an export killed between its two renames,
+// a file copied from elsewhere): the text says only what is.
 inline constexpr auto TestoIndiceEstraneo =
-    "L'indice dei punti %1 non \u00E8 quello del disegno %2: l'esportazione che li ha scritti "
-    "\u00E8 stata interrotta. Ripetere l'esportazione del rilievo.";
+    "L'indice dei punti %1 non corrisponde al disegno %2: esportare di nuovo il rilievo.";
 
 struct PuntoOrd {
     QString nome;
@@ -46,8 +47,8 @@ QString ImprontaIndice(QByteArrayView indice);
 // The records of the index at `percorso`, in file order; a trailing part shorter than a
 // record is left out. A missing index has no record (it is only read, never created). Throws
 // Errore 75 when it exists and cannot be read, and ErroreIndiceEstraneo when the drawing beside
-// it (same name, ".dxf") names another index, or names one where there is none: an export cut
-// short between the two files. A drawing that names none (the user's, a CAD program's) is not
+// it (same name, ".dxf") names another index, or names one where there is none (an export cut
+// short between the two files, or either file put there from elsewhere). A drawing that names none (the user's, a CAD program's) is not
 // checked.
 std::vector<PuntoOrd> LeggiIndice(const QString& percorso);
 

@@ -4,6 +4,8 @@
 #include "platform/errore.h"
 #include "platform/file/proprietario_file.h"
 #include "platform/file/scrittura_file.h"
+#include "platform/file/temporanei_file.h"
+#include "platform/file/turno_file.h"
 #include "platform/testo/file_testo.h"
 
 #include <QDir>
@@ -25,6 +27,50 @@ QString Nativo(const QString& percorso) {
 
 QString NomeRiserva(const QString& percorso, int numero) {
     return percorso + QStringLiteral(".bak") + (numero > 1 ? QString::number(numero) : QString());
+}
+
+QString U(const char* testo) {
+    return QString::fromUtf8(testo);
+}
+
+// A file that nobody may write: the user made it read-only. A write to it the system would
+// refuse; a rename over it the system allows, and the program refuses it in its stead.
+bool SolaLettura(const QString& percorso) {
+    constexpr QFileDevice::Permissions Scrittura =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const QFileInfo file(percorso);
+    return file.isFile() && (file.permissions() & Scrittura) == 0;
+}
+
+void VerificaNonSolaLettura(const QString& file, const QString& disegno) {
+    if (SolaLettura(file))
+        throw Errore(75, U(T::SolaLettura).arg(Nativo(file), Nativo(disegno)));
+}
+
+// Every backup of the drawing put right, before one is chosen: a backup that a killed
+// replacement left as a second name of the drawing would otherwise pass for the user's drawing
+// once a CAD program saved it, and its earlier backup would never go back.
+void RiprendiRiserve(const QString& disegno, const QString& percorso) {
+    for (int numero = 1;; ++numero) {
+        const QString riserva = NomeRiserva(percorso, numero);
+        if (!QFileInfo::exists(riserva) && !QFileInfo(riserva).isSymLink() &&
+            Accantonati(riserva).isEmpty())
+            return;
+        try {
+            RiprendiRiserva(disegno, riserva);
+        } catch (const Errore& e) {
+            throw Errore(e.numero(), U(T::RiservaImpossibile).arg(Nativo(riserva)) +
+                                         QStringLiteral("\n") + e.descrizione());
+        }
+    }
+}
+
+QString MotivoRiservaSaltata(const QString& riserva) {
+    if (QFileInfo(riserva).isDir())
+        return U(T::MotivoCartella);
+    if (const std::optional<QString> utente = ProprietarioCheTrattiene(riserva))
+        return U(T::MotivoAltroUtente).arg(*utente);
+    return U(T::MotivoDisegnoUtente);
 }
 
 } // namespace
@@ -51,16 +97,30 @@ QString PercorsoRiserva(const QString& percorso) {
 
 QString SostituisciDisegno(ScritturaTesto& canale, const QString& percorso,
                            const std::function<void()>& dopo) {
+    ScritturaFile& nuovo = canale.file();
+    // Made whole before the turn, so that another copy waits for renames alone.
+    nuovo.completa();
+    const TurnoFile turno(percorso, U(T::DisegnoOccupato));
+    RiprendiRiserve(nuovo.percorso(), percorso);
+    VerificaNonSolaLettura(percorso, percorso);
     // A name that leads nowhere is no drawing: the new one simply takes it.
     if (!QFileInfo::exists(percorso)) {
         ConfermaConRiserva(canale.file(), {}, {}, dopo);
         return {};
     }
     const QString riserva = PercorsoRiserva(percorso);
+    VerificaNonSolaLettura(riserva, percorso);
     ConfermaConRiserva(canale.file(), riserva,
                        QString::fromUtf8(T::RiservaImpossibile).arg(Nativo(riserva)), dopo,
                        QString::fromUtf8(T::RipristinoImpossibile).arg(Nativo(riserva)));
     return riserva;
+}
+
+QString AvvisoRiserva(const QString& percorso, const QString& riserva) {
+    const QString prima = NomeRiserva(percorso, 1);
+    if (riserva.isEmpty() || riserva == prima)
+        return {};
+    return U(T::RiservaAltrove).arg(Nativo(riserva), Nativo(prima), MotivoRiservaSaltata(prima));
 }
 
 } // namespace gravo

@@ -23,6 +23,20 @@ inline constexpr auto RiservaImpossibile =
     "Impossibile conservare il disegno precedente in %1: il disegno non \u00E8 stato sostituito";
 inline constexpr auto RipristinoImpossibile =
     "Il disegno precedente non \u00E8 stato rimesso al suo posto: \u00E8 conservato in %1";
+inline constexpr auto DisegnoOccupato =
+    "Il disegno %1 \u00E8 in corso di sostituzione da parte di un'altra esportazione (di "
+    "un'altra copia del programma o di un altro utente): il disegno non \u00E8 stato "
+    "sostituito. Riprovare tra qualche istante.";
+inline constexpr auto SolaLettura =
+    "Il file %1 \u00E8 di sola lettura: il disegno %2 non \u00E8 stato sostituito. Togliere "
+    "al file l'attributo di sola lettura per poterlo sostituire.";
+inline constexpr auto RiservaAltrove = "Il disegno precedente \u00E8 stato conservato in %1, "
+                                       "perch\u00E9 %2 %3.";
+inline constexpr auto MotivoCartella = "\u00E8 una cartella";
+inline constexpr auto MotivoAltroUtente =
+    "appartiene all'utente %1 e in questa cartella solo lui pu\u00F2 sostituirlo";
+inline constexpr auto MotivoDisegnoUtente =
+    "contiene un disegno che non \u00E8 stato creato dal programma";
 } // namespace testi_riserva
 
 // The comment pair that marks a drawing as the program's own; the first pair of the file.
@@ -35,7 +49,14 @@ bool DisegnoDelProgramma(const QString& percorso);
 QString PercorsoRiserva(const QString& percorso);
 
 // Keeps the drawing at `percorso` as its backup and puts the new drawing of `canale` in place;
-// returns the backup's path, empty when there was no drawing. Then runs `dopo` (the companion
+// returns the backup's path, empty when there was no drawing. One replacement of a drawing at
+// a time: the turn of `percorso` (TurnoFile) is held from before the drawing and its backups
+// are looked at to the last rename, waited for a few seconds, then refused (Errore 75,
+// DisegnoOccupato). What a replacement killed midway left is put right first
+// (RiprendiRiserva). A drawing at `percorso` that is a symbolic link of this account's is
+// written through: the file it leads to is replaced and the link stays; its backup is still
+// <percorso>.bak. A drawing or a chosen backup that nobody may write (made read-only) is
+// refused, naming it (Errore 75, SolaLettura), before anything is replaced. Then runs `dopo` (the companion
 // files that must agree with the drawing): when it throws, the old drawing and the backup are
 // put back as they were (or the new drawing removed when there was none) and the error goes on.
 // When the backup cannot be made nothing is replaced: the Errore keeps its number (61 for a
@@ -43,5 +64,9 @@ QString PercorsoRiserva(const QString& percorso);
 // ScritturaFile, completed before the backup is made (ConfermaConRiserva).
 QString SostituisciDisegno(ScritturaTesto& canale, const QString& percorso,
                            const std::function<void()>& dopo = {});
+
+// What the user is told after a replacement whose backup `riserva` is not <percorso>.bak: where
+// the drawing replaced went, and why not to <percorso>.bak; empty otherwise.
+QString AvvisoRiserva(const QString& percorso, const QString& riserva);
 
 } // namespace gravo

@@ -327,7 +327,8 @@ void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>
             const DisegnoSchema disegno = std::move(d);
             const std::vector<RigaPuntoSchizzo> punti = std::move(righe);
         });
-    SostituisciDisegno(canale, percorso, [&transazione] { transazione->Commit(); });
+    const QString riserva =
+        SostituisciDisegno(canale, percorso, [&transazione] { transazione->Commit(); });
 
     if (!risolto.fiducialiMancanti.isEmpty())
         interazione.beep();
@@ -335,6 +336,9 @@ void DisegnaSchemaRilievo(StatoProgramma& stato, const std::vector<RigaLibretto>
     if (!mancanti.isEmpty())
         interazione.messaggio(mancanti);
     interazione.messaggio(U(T::Creato) + QDir::toNativeSeparators(percorso));
+    const QString avviso = AvvisoRiserva(percorso, riserva);
+    if (!avviso.isEmpty())
+        interazione.messaggio(avviso);
 }
 
 } // namespace gravo

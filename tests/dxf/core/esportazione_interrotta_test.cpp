@@ -196,5 +196,23 @@ TEST_F(EsportazioneInterrotta, IndiceFallitoLasciaTuttoComEra) {
     }
 }
 
+// A folder in the backup's place: the export says, after its success, where the drawing it
+// replaced went.
+TEST_F(EsportazioneInterrotta, LaRiservaAltroveEDetta) {
+    Prepara();
+    QFile::remove(File(".dxf.bak"));
+    ASSERT_TRUE(QDir().mkdir(File(".dxf.bak")));
+    InterazioneScritta ui;
+    ui.attendiMessaggio(QString::fromUtf8(T::Creato) + QDir::toNativeSeparators(File(".dxf")) +
+                        u'\n' + QString::fromUtf8(T::DaNonOrientata));
+    ui.attendiMessaggio(QString::fromUtf8(testi_riserva::RiservaAltrove)
+                            .arg(QDir::toNativeSeparators(File(".dxf.bak2")),
+                                 QDir::toNativeSeparators(File(".dxf.bak")),
+                                 QString::fromUtf8(testi_riserva::MotivoCartella)));
+    EsportaRilievoDXF(stato, Parametri(), ui);
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    EXPECT_EQ(Leggi(".dxf.bak2"), disegno);
+}
+
 } // namespace
 } // namespace gravo

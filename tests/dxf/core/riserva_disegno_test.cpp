@@ -1,11 +1,18 @@
 #include "dxf/core/riserva_disegno.h"
 
+#include "app/ui/processo_figlio.h"
 #include "platform/errore.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
+#include "support/due_account.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <sys/stat.h>
 
 namespace gravo {
 namespace {
@@ -64,6 +71,114 @@ TEST(RiservaDisegno, CompagnoFallitoRimetteIlDisegno) {
     ScriviDisegnoProgramma(disegno, "nuovo", [&] { eseguito = true; });
     EXPECT_TRUE(eseguito);
     EXPECT_EQ(cartella.leggi("lavoro.dxf"), QByteArray("999\r\nGravo\r\nnuovo\r\n"));
+}
+
+QStringList FileIn(const QString& cartella) {
+    return QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// A drawing that is a link the user made is written through: the file it leads to receives
+// each drawing, with the same backups as a drawing in its place, and the link stays as it was;
+// nothing is left beside either.
+TEST(RiservaDisegno, UnCollegamentoDellUtenteVieneSeguito) {
+    CartellaProva cartella;
+    ASSERT_TRUE(QDir(cartella.percorso()).mkdir("altrove"));
+    cartella.scrivi("altrove/disegno.dxf", "999\r\nGravo\r\nprima\r\n");
+    const QString disegno = cartella.file("lavoro.dxf");
+    std::filesystem::create_symlink("altrove/disegno.dxf", disegno.toStdString());
+    for (const char* riga : {"seconda", "terza"})
+        EXPECT_EQ(ScriviDisegnoProgramma(disegno, riga), cartella.file("lavoro.dxf.bak"));
+    EXPECT_EQ(std::filesystem::read_symlink(disegno.toStdString()),
+              std::filesystem::path("altrove/disegno.dxf"));
+    EXPECT_EQ(cartella.leggi("altrove/disegno.dxf"), QByteArray("999\r\nGravo\r\nterza\r\n"));
+    EXPECT_EQ(cartella.leggi("lavoro.dxf.bak"), QByteArray("999\r\nGravo\r\nseconda\r\n"));
+    EXPECT_EQ(FileIn(cartella.file("altrove")), QStringList{"disegno.dxf"});
+    EXPECT_EQ(FileIn(cartella.percorso()), (QStringList{"lavoro.dxf", "lavoro.dxf.bak"}));
+}
+
+// A drawing or its backup that the user made read-only is refused, naming it, and stays as it
+// was with its rights; nothing is left of the new drawing.
+TEST(RiservaDisegno, UnFileDiSolaLetturaERifiutato) {
+    for (const char* bloccato : {"lavoro.dxf", "lavoro.dxf.bak"}) {
+        SCOPED_TRACE(bloccato);
+        CartellaProva cartella;
+        const QString disegno = cartella.file("lavoro.dxf");
+        cartella.scrivi("lavoro.dxf", "999\r\nGravo\r\nvecchio\r\n");
+        cartella.scrivi("lavoro.dxf.bak", "999\r\nGravo\r\nriserva\r\n");
+        const QByteArray file = QFile::encodeName(cartella.file(bloccato));
+        ASSERT_EQ(::chmod(file.constData(), 0444), 0);
+        try {
+            ScriviDisegnoProgramma(disegno, "nuovo");
+            ADD_FAILURE() << "disegno sostituito";
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), 75);
+            EXPECT_EQ(e.descrizione(),
+                      QString::fromUtf8(testi_riserva::SolaLettura)
+                          .arg(QDir::toNativeSeparators(cartella.file(bloccato)),
+                               QDir::toNativeSeparators(disegno)));
+        }
+        EXPECT_EQ(cartella.leggi("lavoro.dxf"), QByteArray("999\r\nGravo\r\nvecchio\r\n"));
+        EXPECT_EQ(cartella.leggi("lavoro.dxf.bak"), QByteArray("999\r\nGravo\r\nriserva\r\n"));
+        struct stat voce {};
+        ASSERT_EQ(::stat(file.constData(), &voce), 0);
+        EXPECT_EQ(voce.st_mode & 07777, 0444u);
+        EXPECT_EQ(FileIn(cartella.percorso()), (QStringList{"lavoro.dxf", "lavoro.dxf.bak"}));
+    }
+}
+
+const char* const VariabileCartella = "GRAVO_RISERVA_CARTELLA";
+
+// The child's part, as nobody: a drawing of the program replaced in GRAVO_RISERVA_CARTELLA,
+// whose backup there is daemon's; the notice of where the backup went, on its output.
+TEST(RiservaDisegnoFiglio, Scena) {
+    const QString cartella = qEnvironmentVariable(VariabileCartella);
+    if (cartella.isEmpty())
+        GTEST_SKIP() << "solo come processo figlio dei test RiservaDisegno";
+    prova::DiventaUtente(prova::UtenteNobody);
+    const QString disegno = QDir(cartella).filePath("lavoro.dxf");
+    const QString riserva = ScriviDisegnoProgramma(disegno, "nuovo");
+    std::cout << "avviso " << AvvisoRiserva(disegno, riserva).toStdString() << std::endl;
+}
+
+// The backup goes elsewhere when lavoro.dxf.bak is a folder, or another account's file in a
+// folder where only a file's owner may replace it: the user is told where, and why; the
+// drawing replaced is there. No notice when the backup is lavoro.dxf.bak.
+TEST(RiservaDisegno, LaRiservaAltroveEDetta) {
+    CartellaProva cartella;
+    const QString disegno = cartella.file("lavoro.dxf");
+    const QString bak = QDir::toNativeSeparators(cartella.file("lavoro.dxf.bak"));
+    const QString bak2 = QDir::toNativeSeparators(cartella.file("lavoro.dxf.bak2"));
+    const QString altrove = QString::fromUtf8(testi_riserva::RiservaAltrove);
+
+    ScriviDisegnoProgramma(disegno, "prima");
+    EXPECT_EQ(AvvisoRiserva(disegno, ScriviDisegnoProgramma(disegno, "seconda")), QString());
+    QFile::remove(cartella.file("lavoro.dxf.bak"));
+    ASSERT_TRUE(QDir(cartella.percorso()).mkdir("lavoro.dxf.bak"));
+    EXPECT_EQ(AvvisoRiserva(disegno, ScriviDisegnoProgramma(disegno, "terza")),
+              altrove.arg(bak2, bak, QString::fromUtf8(testi_riserva::MotivoCartella)));
+    EXPECT_EQ(cartella.leggi("lavoro.dxf.bak2"), QByteArray("999\r\nGravo\r\nseconda\r\n"));
+
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono i diritti di root per agire come altri utenti";
+    const QString comune = prova::CartellaComune(cartella.percorso(), QStringLiteral("comune"));
+    const QString fileComune = comune + QStringLiteral("/lavoro.dxf");
+    cartella.scrivi(fileComune, "999\r\nGravo\r\ndi nobody\r\n");
+    prova::Cedi(fileComune, prova::UtenteNobody, 0644);
+    cartella.scrivi(fileComune + ".bak", "999\r\nGravo\r\ndi daemon\r\n");
+    prova::Cedi(fileComune + ".bak", prova::UtenteDaemon, 0644);
+    QProcess figlio;
+    figlio.setWorkingDirectory(comune);
+    prova::AvviaFiglio(figlio, "RiservaDisegnoFiglio.*", {{VariabileCartella, comune}});
+    ASSERT_TRUE(figlio.waitForFinished(120000));
+    const QString uscita = QString::fromUtf8(figlio.readAll());
+    EXPECT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
+    const QString motivo = QString::fromUtf8(testi_riserva::MotivoAltroUtente).arg("daemon");
+    EXPECT_TRUE(uscita.contains(
+        "avviso " + altrove.arg(QDir::toNativeSeparators(fileComune + ".bak2"),
+                                QDir::toNativeSeparators(fileComune + ".bak"), motivo)))
+        << uscita.toStdString();
+    EXPECT_EQ(cartella.leggi(fileComune + ".bak2"), QByteArray("999\r\nGravo\r\ndi nobody\r\n"));
+    EXPECT_EQ(cartella.leggi(fileComune + ".bak"), QByteArray("999\r\nGravo\r\ndi daemon\r\n"));
 }
 
 } // namespace

@@ -113,8 +113,11 @@ bool Dice(QProcess& figlio, QByteArray& uscita, const QByteArray& parola) {
     return true;
 }
 
+// The child's end (it may have ended while its output was read) and all it said.
 QByteArray Fine(QProcess& figlio, QByteArray uscita) {
-    EXPECT_TRUE(figlio.waitForFinished(120000));
+    if (figlio.state() != QProcess::NotRunning) {
+        EXPECT_TRUE(figlio.waitForFinished(120000));
+    }
     uscita += figlio.readAll();
     EXPECT_EQ(figlio.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(figlio.exitCode(), 0) << uscita.toStdString();

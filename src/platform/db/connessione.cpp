@@ -13,6 +13,10 @@
 
 #include <mutex>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 namespace gravo::db {
 
 namespace {
@@ -30,8 +34,10 @@ QByteArray NomeFile(const QString& percorso) {
 #endif
 }
 
-// The files this process's connections have open, by their resolved path, with how many
-// connections each.
+// The files this process's connections have open, with how many connections each. A file is
+// known by its device and inode, which every name of it shares: a hard link has a path of its
+// own, and the engine's locks on the file go as well when a descriptor opened by that name is
+// closed.
 struct Registro {
     std::mutex mutex;
     QHash<QString, int> aperti;
@@ -43,6 +49,11 @@ Registro& FileAperti() {
 }
 
 QString Chiave(const QString& percorso) {
+#ifndef Q_OS_WIN
+    struct stat info {};
+    if (::stat(QFile::encodeName(percorso).constData(), &info) == 0)
+        return QStringLiteral("%1:%2").arg(info.st_dev).arg(info.st_ino);
+#endif
     const QString risolto = QFileInfo(percorso).canonicalFilePath();
     return risolto.isEmpty() ? QFileInfo(percorso).absoluteFilePath() : risolto;
 }

@@ -8,6 +8,8 @@
 // - while one copy imports a large download, another account's copy opens the job and reads
 //   it, and a third duplicates it: each sees all of the import or none of it;
 // - a share that cannot map shared memory takes an import, a reading copy and two writers;
+// - the journal of a killed writer that the next writer may read but not write is taken over
+//   by its opening, by the job's own path and through a symbolic link to it;
 // - a job kept by an earlier version in the write-ahead log is converted at its opening with
 //   every reading, those still in the log too; an account that may only read it is told who
 //   can convert it, and nothing is made beside the job; log files of another account's that
@@ -457,6 +459,59 @@ TEST_F(LavoroCondivisoTest, SenzaMemoriaCondivisaImportazioneLetturaEDueScrittor
     EXPECT_EQ(Conta(percorso), righe + "\n");
     EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
     EXPECT_EQ(NomiIn(cartella.file("lavori")), QStringList({"rilievo.MDB"}));
+}
+
+// The journal of a write killed half-way, its pages already spilled into the job: the sqlite3
+// module of Python inserts rows in a cache of a few pages and is killed before its commit. The
+// journal is then the colleague's, which the job's owner may read but not write.
+void ScritturaUccisa(const QString& percorso) {
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import os, sqlite3, sys\n"
+                                 "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                 "c.execute('PRAGMA cache_size=10')\n"
+                                 "c.execute('BEGIN')\n"
+                                 "for i in range(5000):\n"
+                                 "    c.execute('INSERT INTO Punti_battuti (Chiave) VALUES (?)',"
+                                 " ('U%05d' % i,))\n"
+                                 "os.kill(os.getpid(), 9)\n"),
+                  percorso});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    const QString giornale = db::FileGiornale(percorso);
+    QFile file(giornale);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_EQ(file.read(8), QByteArray::fromHex("d9d505f920a163d7")) << "a journal to play back";
+    prova::Cedi(giornale, Collega, 0644);
+}
+
+// A killed writer's journal that the job's owner may read but not write (the colleague's own,
+// 0644), beside the owner's job in a folder of the office's group: the owner's opening takes it
+// over and plays it back, by the job's own path and through a symbolic link to the job, where
+// the engine looks for it beside the job itself. The owner's import then lands; the job holds
+// none of the killed write, and no journal is left.
+TEST_F(LavoroCondivisoTest, IlGiornaleDiUnoScrittoreUccisoSiRiprendeAncheDaUnCollegamento) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    for (const bool collegamento : {false, true}) {
+        const QString nome = collegamento ? QStringLiteral("collegato") : QStringLiteral("diretto");
+        SCOPED_TRACE(nome.toStdString());
+        const QString percorso = lavoroIn(nome, Proprietario, GruppoUfficio(), 0775, Proprietario,
+                                          GruppoUfficio(), 0664);
+        ScritturaUccisa(percorso);
+        ASSERT_FALSE(HasFatalFailure());
+        const QString aperto =
+            collegamento ? cartella.file(nome + QStringLiteral(".MDB")) : percorso;
+        if (collegamento) {
+            ASSERT_TRUE(QFile::link(percorso, aperto));
+        }
+        QProcess proprietario;
+        avvia(proprietario, "scrittore", aperto, UtenteProprietario);
+        prova::AttendiFine(proprietario);
+        EXPECT_FALSE(QFileInfo::exists(db::FileGiornale(percorso)));
+        EXPECT_EQ(Conta(percorso), QString::number(RigheLavoro + RigheFixture) + "\n");
+        EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
+    }
 }
 
 // The rows that an earlier version's copy wrote into a job and left in its write-ahead log.

@@ -13,7 +13,8 @@
 // - a job kept by an earlier version in the write-ahead log is converted at its opening with
 //   every reading, those still in the log too; an account that may only read it is told who
 //   can convert it, and nothing is made beside the job; log files of another account's that
-//   the owner may not remove are named with their owner.
+//   the owner may not remove are named with their owner, those it may remove are taken over;
+//   a share that cannot map shared memory converts it too.
 //
 // The accounts are child processes of the test under "daemon" (the job's owner) and "nobody";
 // their scenes are skipped where the tests do not run as root.
@@ -84,7 +85,8 @@ void* MappaturaSenzaCondivisa(void* indirizzo, size_t lunghezza, int protezione,
 // "importa": opens the job and imports the download GRAVO_CONDIVISO_GSI; the job then holds
 // GRAVO_CONDIVISO_RIGHE readings. "scrittore": opens the job and, where the opening is neither
 // refused nor told that another account's journal refuses every write, imports the GSI
-// fixture. "lettore": opens the job and reads one of the counts GRAVO_CONDIVISO_RIGHE allows.
+// fixture; "scrittore senza mappatura" the same with no mapping of shared memory to be had.
+// "lettore": opens the job and reads one of the counts GRAVO_CONDIVISO_RIGHE allows.
 // "duplica": File > Duplica of the job into this account's own folder, whose copy holds one of
 // those counts. "senza mappatura": the whole sequence of a share that cannot map shared memory,
 // on the job.
@@ -95,7 +97,7 @@ protected:
         percorso = qEnvironmentVariable(VariabileLavoro);
         if (scena.isEmpty())
             GTEST_SKIP() << "solo come processo figlio di LavoroCondivisoTest";
-        if (scena == "senza mappatura") {
+        if (scena.endsWith("senza mappatura")) {
             // Before any database of this process is opened.
             sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
             ASSERT_EQ(
@@ -207,7 +209,7 @@ TEST_F(CondivisoFiglio, Scena) {
         importa(qEnvironmentVariable(VariabileGsi));
         ASSERT_FALSE(ammesse.isEmpty());
         EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(), ammesse.first());
-    } else if (scena == "scrittore") {
+    } else if (scena == "scrittore" || scena == "scrittore senza mappatura") {
         if (apriCon() && !giornaleAltrui)
             importa(Fixture());
     } else if (scena == "lettore") {
@@ -591,6 +593,52 @@ TEST_F(LavoroCondivisoTest, IlRegistroDiUnCollegaCheNonSiPuoTogliereSiNominaColS
     prova::AttendiFine(proprietario);
     EXPECT_EQ(Elenco(cartella.file("comune")), prima);
     EXPECT_EQ(Conta(percorso), QString::number(RigheLavoro + NelRegistro) + "\n");
+}
+
+// The owner's job of an earlier version's in a folder of the office's group without the setgid
+// bit, its log files left there by the colleague's copy of that version, in the colleague's own
+// group (0664): the owner may remove them but not write them. Its opening, and its duplicate,
+// convert the job with every reading of the log: the sqlite3 tool finds them in the job, whose
+// header says the rollback journal, and nothing is left beside it.
+TEST_F(LavoroCondivisoTest, IlRegistroDiUnCollegaCheSiPuoTogliereSiConverteConOgniLettura) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    for (const char* scena : {"scrittore", "duplica"}) {
+        SCOPED_TRACE(scena);
+        const QString nome = QString::fromLatin1(scena);
+        const QString percorso = lavoroIn(nome, Proprietario, GruppoUfficio(), 0775, Proprietario,
+                                          GruppoUfficio(), 0664);
+        VersionePrecedente(percorso);
+        ASSERT_FALSE(HasFatalFailure());
+        for (const char* suffisso : {"-wal", "-shm"})
+            prova::Cedi(percorso + suffisso, Collega, 0664);
+        const bool importa = nome == QStringLiteral("scrittore");
+        const int righe = RigheLavoro + NelRegistro + (importa ? RigheFixture : 0);
+        QProcess proprietario;
+        avvia(proprietario, scena, percorso, UtenteProprietario, {}, QString::number(righe));
+        prova::AttendiFine(proprietario);
+        EXPECT_EQ(Conta(percorso), QString::number(righe) + "\n");
+        EXPECT_EQ(Versioni(percorso), QByteArray("\1\1"));
+        EXPECT_EQ(NomiIn(cartella.file(nome)), QStringList({"rilievo.MDB"}));
+        EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
+    }
+}
+
+// A job of an earlier version's on a share that cannot map shared memory (emulated in the
+// child, the engine's mapping call refusing it): the opening converts it with every reading of
+// the log, and the import that follows lands. Nothing is left beside the job.
+TEST_F(LavoroCondivisoTest, SenzaMemoriaCondivisaUnLavoroNelRegistroSiConverteConOgniLettura) {
+    ASSERT_TRUE(QDir().mkdir(cartella.file("lavori")));
+    const QString percorso = lavoro("lavori/rilievo.MDB", {{"S1", "stazione"}, {"S1 P1", "punto"}});
+    VersionePrecedente(percorso);
+    ASSERT_FALSE(HasFatalFailure());
+    QProcess figlio;
+    avvia(figlio, "scrittore senza mappatura", percorso, QString());
+    prova::AttendiFine(figlio);
+    EXPECT_EQ(Conta(percorso), QString::number(RigheLavoro + NelRegistro + RigheFixture) + "\n");
+    EXPECT_EQ(Versioni(percorso), QByteArray("\1\1"));
+    EXPECT_EQ(NomiIn(cartella.file("lavori")), QStringList({"rilievo.MDB"}));
+    EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/core/messaggio_stato.h"
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
+#include "platform/db/connessione.h"
 #include "platform/db/db_engine.h"
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/transazione.h"
@@ -158,6 +159,7 @@ void GestioneLavoro::ApriScelto(const QString& percorso) {
     if (!PrendiGuardia(percorso, guardia))
         return;
     SistemaGiornale(percorso, guardia);
+    ConvertiVersionePrecedente(percorso, guardia);
     if (VerificaLavoro(percorso))
         SostituisciLavoro(percorso, std::move(guardia));
 }
@@ -177,6 +179,21 @@ void GestioneLavoro::SistemaGiornale(const QString& percorso, BloccoFile& guardi
     try {
         db::OpenDatabase(percorso).Close();
         QFile::remove(db::FileGiornale(percorso)); // the engine found it holds nothing to undo
+    } catch (const Errore&) {
+        // Said by the job check that follows.
+    }
+    guardia.Condividi();
+}
+
+// A job that an earlier version kept in the write-ahead log is converted here while the guard
+// is held alone: the engine may then keep the log's index in its own memory, as a share that
+// cannot map files as shared memory needs. What cannot be done here is said at the opening.
+void GestioneLavoro::ConvertiVersionePrecedente(const QString& percorso, BloccoFile& guardia) {
+    if (!guardia.Preso() || !db::DaConvertire(percorso) ||
+        guardia.Escludi() != BloccoFile::Esito::Preso)
+        return;
+    try {
+        db::Connessione::ConvertiDaSola(percorso);
     } catch (const Errore&) {
         // Said by the job check that follows.
     }

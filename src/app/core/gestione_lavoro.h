@@ -124,6 +124,9 @@ private:
     // The journal of a killed write played back, or removed where it holds nothing to undo,
     // holding the job alone for the moment (see db::RiprendiGiornale).
     static void SistemaGiornale(const QString& percorso, BloccoFile& guardia);
+    // A job of an earlier version's, kept in the write-ahead log, converted holding the job
+    // alone for the moment (see db::Connessione::ConvertiDaSola).
+    static void ConvertiVersionePrecedente(const QString& percorso, BloccoFile& guardia);
     db::Database CreaLavoro(const QString& percorso);
 
     StatoProgramma& stato_;

@@ -5,13 +5,22 @@
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/nomi_sql.h"
 #include "platform/file/proprietario_file.h"
+#include "platform/file/temporanei_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <sqlite3.h>
 
 #include <mutex>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace gravo::db {
 
@@ -30,8 +39,10 @@ QByteArray NomeFile(const QString& percorso) {
 #endif
 }
 
-// The files this process's connections have open, by their resolved path, with how many
-// connections each.
+// The files this process's connections have open, with how many connections each. A file is
+// known by its device and inode, which every name of it shares: a hard link has a path of its
+// own, and the engine's locks on the file go as well when a descriptor opened by that name is
+// closed.
 struct Registro {
     std::mutex mutex;
     QHash<QString, int> aperti;
@@ -43,19 +54,164 @@ Registro& FileAperti() {
 }
 
 QString Chiave(const QString& percorso) {
+#ifndef Q_OS_WIN
+    struct stat info {};
+    if (::stat(QFile::encodeName(percorso).constData(), &info) == 0)
+        return QStringLiteral("%1:%2").arg(info.st_dev).arg(info.st_ino);
+#endif
     const QString risolto = QFileInfo(percorso).canonicalFilePath();
     return risolto.isEmpty() ? QFileInfo(percorso).absoluteFilePath() : risolto;
 }
 
+// The log files an earlier version kept beside a database, where the engine looks for them.
+QString FileLog(const QString& percorso) {
+    return PercorsoDelMotore(percorso) + QStringLiteral("-wal");
+}
+QString IndiceLog(const QString& percorso) {
+    return PercorsoDelMotore(percorso) + QStringLiteral("-shm");
+}
+
 // An earlier version's log file beside the database that this account may not remove.
 std::optional<FileAltrui> LogDiIntralcio(const QString& percorso) {
-    for (const char* suffisso : {"-wal", "-shm"}) {
-        const QString file = percorso + QLatin1String(suffisso);
+    for (const QString& file : {FileLog(percorso), IndiceLog(percorso)}) {
         if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(file))
             return FileAltrui{file, ostacolo->proprietario};
     }
     return std::nullopt;
 }
+
+#ifndef Q_OS_WIN
+
+// A log file that this account may remove but not write: the engine would open the log, or its
+// index, for reading only, and every write, the conversion first, would be refused.
+bool DaRiprendere(const QString& file) {
+    return QFileInfo::exists(file) && !FileScrivibile(file) && !OstacoloRimozione(file);
+}
+
+// Whether a process holds one of the engine's locks on the bytes [inizio, inizio + lunghezza)
+// of the file, asked without taking any. A file that cannot be opened to ask counts as held.
+bool BloccoTenuto(const QString& file, off_t inizio, off_t lunghezza) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd == -1)
+        return errno != ENOENT;
+    struct flock blocco {};
+    blocco.l_type = F_WRLCK;
+    blocco.l_whence = SEEK_SET;
+    blocco.l_start = inizio;
+    blocco.l_len = lunghezza;
+    const bool tenuto = ::fcntl(fd, F_GETLK, &blocco) != 0 || blocco.l_type != F_UNLCK;
+    ::close(fd);
+    return tenuto;
+}
+
+// Whether any connection elsewhere has the database open in the write-ahead log. Each holds a
+// shared lock on the database's lock bytes (from 0x40000000, 512 of them) for as long as it is
+// open, and one that keeps the log's index in shared memory one on byte 128 of the index file
+// too. Asked only while no connection of this process has it: closing the descriptor that asks
+// drops every lock of the process on the file.
+bool LogInUsoAltrove(const QString& percorso) {
+    constexpr off_t BytesBlocco = 0x40000000;
+    constexpr off_t BytePresenza = 128;
+    return BloccoTenuto(PercorsoDelMotore(percorso), BytesBlocco, 512) ||
+           BloccoTenuto(IndiceLog(percorso), BytePresenza, 1);
+}
+
+// Copies the file `file` whole into a new file of this account's beside it, with the
+// database's group (where this account is in it) and rights, and puts the copy in its place.
+// 0, or the system's error number, nothing changed.
+int CopiaPropria(const QString& file, const struct stat& database) {
+    const int originale = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (originale == -1)
+        return errno;
+    QByteArray contenuto;
+    char blocco[65536];
+    ssize_t letti = 0;
+    while ((letti = ::read(originale, blocco, sizeof blocco)) > 0)
+        contenuto.append(blocco, letti);
+    const int erroreLettura = letti < 0 ? errno : 0;
+    ::close(originale);
+    if (erroreLettura != 0)
+        return erroreLettura;
+    QByteArray modello = QFile::encodeName(file) + ".XXXXXX";
+    const int fd = ::mkstemp(modello.data());
+    if (fd == -1)
+        return errno;
+    if (::fchown(fd, static_cast<uid_t>(-1), database.st_gid) != 0) {
+        // Not a group of this account's: the copy stays in its own.
+    }
+    ::fchmod(fd, database.st_mode & 0666);
+    int errore = 0;
+    for (qsizetype scritti = 0; errore == 0 && scritti < contenuto.size();) {
+        const ssize_t n = ::write(fd, contenuto.constData() + scritti,
+                                  static_cast<std::size_t>(contenuto.size() - scritti));
+        if (n <= 0)
+            errore = n < 0 ? errno : EIO;
+        scritti += n > 0 ? n : 0;
+    }
+    if (errore == 0 && ::fsync(fd) != 0)
+        errore = errno;
+    if (::close(fd) != 0 && errore == 0)
+        errore = errno;
+    if (errore == 0 && ::rename(modello.constData(), QFile::encodeName(file).constData()) != 0)
+        errore = errno;
+    if (errore != 0)
+        ::unlink(modello.constData());
+    return errore;
+}
+
+QString TestoLogInUso(const QString& percorso, const FileAltrui& log) {
+    return QStringLiteral("Il lavoro \"%1\" è stato salvato da una versione precedente del "
+                          "programma e va convertito, ma in questo momento un altro programma "
+                          "(ad esempio una copia di una versione precedente) lo tiene aperto, e "
+                          "accanto ad esso il file \"%2\" è dell'utente \"%3\", che questo "
+                          "utente non può scrivere. Chiudere il lavoro nell'altro programma e "
+                          "riprovare.")
+        .arg(QDir::toNativeSeparators(percorso), QDir::toNativeSeparators(log.file),
+             log.proprietario);
+}
+
+QString TestoLogNonRipreso(const QString& percorso, const FileAltrui& log, int errore) {
+    return QStringLiteral("Il lavoro \"%1\" è stato salvato da una versione precedente del "
+                          "programma e va convertito, ma accanto ad esso il file \"%2\" è "
+                          "dell'utente \"%3\", che questo utente non può scrivere, e non è "
+                          "stato possibile sostituirlo con una copia propria (%4). Il lavoro "
+                          "resta com'era.")
+        .arg(QDir::toNativeSeparators(percorso), QDir::toNativeSeparators(log.file),
+             log.proprietario, MotivoSistema(errore));
+}
+
+// The log files of an earlier version's copy of another account, which this one may remove but
+// not write (that account's own group, say, in a folder of the office's): the engine would open
+// them for reading only, and the conversion would be refused. The log is copied whole into one
+// of this account's, which takes its place, and the log's index, which the engine rebuilds from
+// the log, is removed. Only while nobody has the database open in the log: the conversion that
+// follows needs it alone. ErroreGiornale, naming the file and why, where one stays.
+void RiprendiLog(const QString& percorso) {
+    const QString log = FileLog(percorso);
+    const QString indice = IndiceLog(percorso);
+    const bool logAltrui = DaRiprendere(log);
+    const bool indiceAltrui = DaRiprendere(indice);
+    if (!logAltrui && !indiceAltrui)
+        return;
+    const QString file = logAltrui ? log : indice;
+    const FileAltrui altrui{file, ProprietarioFile(file)};
+    if (LogInUsoAltrove(percorso))
+        throw ErroreGiornale(TestoLogInUso(percorso, altrui));
+    struct stat database {};
+    int errore = ::stat(QFile::encodeName(percorso).constData(), &database) == 0 ? 0 : errno;
+    if (errore == 0 && logAltrui)
+        errore = CopiaPropria(log, database);
+    if (errore == 0 && indiceAltrui && ::unlink(QFile::encodeName(indice).constData()) != 0)
+        errore = errno;
+    if (errore != 0)
+        throw ErroreGiornale(TestoLogNonRipreso(percorso, altrui, errore));
+}
+
+#else
+
+void RiprendiLog(const QString&) {}
+
+#endif
 
 } // namespace
 
@@ -66,16 +222,29 @@ bool DatabaseApertoNelProcesso(const QString& percorso) {
     return registro.aperti.value(chiave) > 0;
 }
 
-Connessione::Connessione(const QString& percorso, Apertura apertura)
-    : percorso_(percorso), apertura_(apertura) {
-    InstallaGruppoGiornale();
+bool DaConvertire(const QString& percorso) {
     // The header is read only while no connection of this process holds a lock on the file;
     // one that has it open has converted it already, or could not for the other holders.
-    const bool daConvertire = apertura_ == Apertura::Nostra &&
-                              !DatabaseApertoNelProcesso(percorso) && InGiornaleWal(percorso);
+    return !DatabaseApertoNelProcesso(percorso) && InGiornaleWal(percorso);
+}
+
+void Connessione::ConvertiDaSola(const QString& percorso) {
+    if (DaConvertire(percorso))
+        Connessione(percorso, Apertura::Nostra, true).Chiudi();
+}
+
+Connessione::Connessione(const QString& percorso, Apertura apertura)
+    : Connessione(percorso, apertura, false) {}
+
+Connessione::Connessione(const QString& percorso, Apertura apertura, bool tenutaDaSola)
+    : percorso_(percorso), apertura_(apertura) {
+    InstallaGruppoGiornale();
+    const bool daConvertire = apertura_ == Apertura::Nostra && DaConvertire(percorso);
     // A connection that may only read it would make the log files beside it.
     if (daConvertire && !FileScrivibile(percorso))
         throw ErroreGiornale(TestoConversioneAltrui(percorso, ProprietarioFile(percorso)));
+    if (daConvertire)
+        RiprendiLog(percorso);
     const QByteArray nome = NomeFile(percorso);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(nome.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -103,10 +272,14 @@ Connessione::Connessione(const QString& percorso, Apertura apertura)
     if (apertura_ == Apertura::FileEstraneo)
         return;
     try {
+        // Before the first read, which opens the log: the engine then keeps the log's index in
+        // its own memory rather than in a file mapped as shared memory.
+        if (daConvertire && tenutaDaSola)
+            PreparaUnica(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")).Passo();
         // The first read: a journal left by a killed write is played back here.
         Prepara(QStringLiteral("PRAGMA schema_version")).Passo();
         if (daConvertire)
-            ConvertiDaWal();
+            ConvertiDaWal(tenutaDaSola);
     } catch (const ErroreGiornale&) {
         Chiudi();
         throw;
@@ -120,7 +293,7 @@ Connessione::Connessione(const QString& percorso, Apertura apertura)
 
 // The conversion folds the log into the file and removes the log files: it needs the file
 // alone, and fails at once, whatever the wait, while another connection has it.
-void Connessione::ConvertiDaWal() {
+void Connessione::ConvertiDaWal(bool tenutaDaSola) {
     sqlite3_busy_timeout(db_, 0);
     try {
         Istruzione converti = PreparaUnica(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -134,6 +307,13 @@ void Connessione::ConvertiDaWal() {
         throw;
     }
     sqlite3_busy_timeout(db_, AttesaBloccoMs);
+    if (!tenutaDaSola)
+        return;
+    // The index the engine kept in its memory left the file of an earlier opening's as it was;
+    // nobody uses it while this connection holds the file alone.
+    QFile::remove(IndiceLog(percorso_));
+    PreparaUnica(QStringLiteral("PRAGMA locking_mode=NORMAL")).Passo();
+    Prepara(QStringLiteral("PRAGMA schema_version")).Passo(); // the locks go with this read
 }
 
 Connessione::~Connessione() {

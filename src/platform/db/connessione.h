@@ -28,12 +28,22 @@ enum class Apertura { Nostra, FileEstraneo };
 // engine opens a file while this is true.
 bool DatabaseApertoNelProcesso(const QString& percorso);
 
+// Whether the database file is one an earlier version kept in the write-ahead log, to be
+// converted at its opening; asked of a file that no connection of this process has open.
+bool DaConvertire(const QString& percorso);
+
 class Connessione {
 public:
     // Opens an existing database file, never creating one; both ways wait up to 5 s for a lock
     // another connection holds. Our own file's journal of an interrupted write is played back
     // here (ErroreGiornale, naming it, where this account cannot).
     explicit Connessione(const QString& percorso, Apertura apertura = Apertura::Nostra);
+    // For a caller that holds the job's guard alone: a database that DaConvertire names is
+    // converted with the engine's locks held alone from the first read (locking_mode
+    // EXCLUSIVE), which lets the engine keep the log's index in its own memory, so that a share
+    // that cannot map files as shared memory converts it too; then the connection closes. Nothing
+    // for any other file. Throws as the opening does where it cannot.
+    static void ConvertiDaSola(const QString& percorso);
     ~Connessione();
     Connessione(const Connessione&) = delete;
     Connessione& operator=(const Connessione&) = delete;
@@ -105,9 +115,11 @@ public:
     }
 
 private:
+    Connessione(const QString& percorso, Apertura apertura, bool tenutaDaSola);
     // A database of an earlier version's, kept in the write-ahead log, into the rollback
-    // journal; left for a later opening while another connection has it.
-    void ConvertiDaWal();
+    // journal; left for a later opening while another connection has it. One converted with
+    // the locks held alone goes back to the usual locking.
+    void ConvertiDaWal(bool tenutaDaSola);
 
     sqlite3* db_ = nullptr;
     QString registrato_;

@@ -30,8 +30,21 @@ QString Nativo(const QString& percorso) {
 
 } // namespace
 
+QString PercorsoDelMotore(const QString& percorso) {
+    const QFileInfo file(percorso);
+#ifdef Q_OS_WIN
+    return file.absoluteFilePath(); // the engine's Windows layer resolves no link
+#else
+    const QString risolto = file.canonicalFilePath();
+    if (!risolto.isEmpty())
+        return risolto;
+    const QString cartella = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return cartella.isEmpty() ? file.absoluteFilePath() : QDir(cartella).filePath(file.fileName());
+#endif
+}
+
 QString FileGiornale(const QString& percorso) {
-    return percorso + QStringLiteral("-journal");
+    return PercorsoDelMotore(percorso) + QStringLiteral("-journal");
 }
 
 bool InGiornaleWal(const QString& percorso) {
@@ -140,9 +153,9 @@ bool Esiste(const QByteArray& nome, struct stat& info) {
     return ::lstat(nome.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Whether this account may make and remove files beside `percorso`.
+// Whether this account may make and remove files beside `percorso`, where the engine makes them.
 bool CartellaDiScrivibile(const QString& percorso) {
-    return CartellaScrivibile(QFileInfo(percorso).absolutePath());
+    return CartellaScrivibile(QFileInfo(PercorsoDelMotore(percorso)).absolutePath());
 }
 
 } // namespace
@@ -241,7 +254,7 @@ ErroreDb RifiutoSolaLettura(const QString& percorso, const QString& testoSqlite)
                            "cartella di concedere la scrittura, oppure copiare il lavoro in una "
                            "cartella propria con File > Salva come ... (Duplica Lavoro).")
                 .arg(percorso, Nativo(FileGiornale(percorso)),
-                     Nativo(QFileInfo(percorso).absolutePath())));
+                     Nativo(QFileInfo(FileGiornale(percorso)).absolutePath())));
     return ErroreDb(ErroreDb::SolaLettura, percorso, testoSqlite);
 }
 

@@ -23,7 +23,11 @@
 
 namespace gravo::db {
 
-// The journal's path: the database's followed by "-journal".
+// The database's path as the engine opens it: on Unix every symbolic link resolved (also in the
+// folders above it). The engine makes and looks for the files of the database beside that path,
+// whatever name the program was given.
+QString PercorsoDelMotore(const QString& percorso);
+// The journal's path: the database's as the engine opens it, followed by "-journal".
 QString FileGiornale(const QString& percorso);
 
 // Puts the rule "a new journal takes its database's group" over the engine's opening of files,

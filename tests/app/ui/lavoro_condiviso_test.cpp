@@ -8,10 +8,13 @@
 // - while one copy imports a large download, another account's copy opens the job and reads
 //   it, and a third duplicates it: each sees all of the import or none of it;
 // - a share that cannot map shared memory takes an import, a reading copy and two writers;
+// - the journal of a killed writer that the next writer may read but not write is taken over
+//   by its opening, by the job's own path and through a symbolic link to it;
 // - a job kept by an earlier version in the write-ahead log is converted at its opening with
 //   every reading, those still in the log too; an account that may only read it is told who
 //   can convert it, and nothing is made beside the job; log files of another account's that
-//   the owner may not remove are named with their owner.
+//   the owner may not remove are named with their owner, those it may remove are taken over;
+//   a share that cannot map shared memory converts it too.
 //
 // The accounts are child processes of the test under "daemon" (the job's owner) and "nobody";
 // their scenes are skipped where the tests do not run as root.
@@ -82,7 +85,8 @@ void* MappaturaSenzaCondivisa(void* indirizzo, size_t lunghezza, int protezione,
 // "importa": opens the job and imports the download GRAVO_CONDIVISO_GSI; the job then holds
 // GRAVO_CONDIVISO_RIGHE readings. "scrittore": opens the job and, where the opening is neither
 // refused nor told that another account's journal refuses every write, imports the GSI
-// fixture. "lettore": opens the job and reads one of the counts GRAVO_CONDIVISO_RIGHE allows.
+// fixture; "scrittore senza mappatura" the same with no mapping of shared memory to be had.
+// "lettore": opens the job and reads one of the counts GRAVO_CONDIVISO_RIGHE allows.
 // "duplica": File > Duplica of the job into this account's own folder, whose copy holds one of
 // those counts. "senza mappatura": the whole sequence of a share that cannot map shared memory,
 // on the job.
@@ -93,7 +97,7 @@ protected:
         percorso = qEnvironmentVariable(VariabileLavoro);
         if (scena.isEmpty())
             GTEST_SKIP() << "solo come processo figlio di LavoroCondivisoTest";
-        if (scena == "senza mappatura") {
+        if (scena.endsWith("senza mappatura")) {
             // Before any database of this process is opened.
             sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
             ASSERT_EQ(
@@ -205,7 +209,7 @@ TEST_F(CondivisoFiglio, Scena) {
         importa(qEnvironmentVariable(VariabileGsi));
         ASSERT_FALSE(ammesse.isEmpty());
         EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(), ammesse.first());
-    } else if (scena == "scrittore") {
+    } else if (scena == "scrittore" || scena == "scrittore senza mappatura") {
         if (apriCon() && !giornaleAltrui)
             importa(Fixture());
     } else if (scena == "lettore") {
@@ -459,6 +463,59 @@ TEST_F(LavoroCondivisoTest, SenzaMemoriaCondivisaImportazioneLetturaEDueScrittor
     EXPECT_EQ(NomiIn(cartella.file("lavori")), QStringList({"rilievo.MDB"}));
 }
 
+// The journal of a write killed half-way, its pages already spilled into the job: the sqlite3
+// module of Python inserts rows in a cache of a few pages and is killed before its commit. The
+// journal is then the colleague's, which the job's owner may read but not write.
+void ScritturaUccisa(const QString& percorso) {
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import os, sqlite3, sys\n"
+                                 "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                 "c.execute('PRAGMA cache_size=10')\n"
+                                 "c.execute('BEGIN')\n"
+                                 "for i in range(5000):\n"
+                                 "    c.execute('INSERT INTO Punti_battuti (Chiave) VALUES (?)',"
+                                 " ('U%05d' % i,))\n"
+                                 "os.kill(os.getpid(), 9)\n"),
+                  percorso});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    const QString giornale = db::FileGiornale(percorso);
+    QFile file(giornale);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_EQ(file.read(8), QByteArray::fromHex("d9d505f920a163d7")) << "a journal to play back";
+    prova::Cedi(giornale, Collega, 0644);
+}
+
+// A killed writer's journal that the job's owner may read but not write (the colleague's own,
+// 0644), beside the owner's job in a folder of the office's group: the owner's opening takes it
+// over and plays it back, by the job's own path and through a symbolic link to the job, where
+// the engine looks for it beside the job itself. The owner's import then lands; the job holds
+// none of the killed write, and no journal is left.
+TEST_F(LavoroCondivisoTest, IlGiornaleDiUnoScrittoreUccisoSiRiprendeAncheDaUnCollegamento) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    for (const bool collegamento : {false, true}) {
+        const QString nome = collegamento ? QStringLiteral("collegato") : QStringLiteral("diretto");
+        SCOPED_TRACE(nome.toStdString());
+        const QString percorso = lavoroIn(nome, Proprietario, GruppoUfficio(), 0775, Proprietario,
+                                          GruppoUfficio(), 0664);
+        ScritturaUccisa(percorso);
+        ASSERT_FALSE(HasFatalFailure());
+        const QString aperto =
+            collegamento ? cartella.file(nome + QStringLiteral(".MDB")) : percorso;
+        if (collegamento) {
+            ASSERT_TRUE(QFile::link(percorso, aperto));
+        }
+        QProcess proprietario;
+        avvia(proprietario, "scrittore", aperto, UtenteProprietario);
+        prova::AttendiFine(proprietario);
+        EXPECT_FALSE(QFileInfo::exists(db::FileGiornale(percorso)));
+        EXPECT_EQ(Conta(percorso), QString::number(RigheLavoro + RigheFixture) + "\n");
+        EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
+    }
+}
+
 // The rows that an earlier version's copy wrote into a job and left in its write-ahead log.
 constexpr int NelRegistro = 50;
 
@@ -536,6 +593,52 @@ TEST_F(LavoroCondivisoTest, IlRegistroDiUnCollegaCheNonSiPuoTogliereSiNominaColS
     prova::AttendiFine(proprietario);
     EXPECT_EQ(Elenco(cartella.file("comune")), prima);
     EXPECT_EQ(Conta(percorso), QString::number(RigheLavoro + NelRegistro) + "\n");
+}
+
+// The owner's job of an earlier version's in a folder of the office's group without the setgid
+// bit, its log files left there by the colleague's copy of that version, in the colleague's own
+// group (0664): the owner may remove them but not write them. Its opening, and its duplicate,
+// convert the job with every reading of the log: the sqlite3 tool finds them in the job, whose
+// header says the rollback journal, and nothing is left beside it.
+TEST_F(LavoroCondivisoTest, IlRegistroDiUnCollegaCheSiPuoTogliereSiConverteConOgniLettura) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    for (const char* scena : {"scrittore", "duplica"}) {
+        SCOPED_TRACE(scena);
+        const QString nome = QString::fromLatin1(scena);
+        const QString percorso = lavoroIn(nome, Proprietario, GruppoUfficio(), 0775, Proprietario,
+                                          GruppoUfficio(), 0664);
+        VersionePrecedente(percorso);
+        ASSERT_FALSE(HasFatalFailure());
+        for (const char* suffisso : {"-wal", "-shm"})
+            prova::Cedi(percorso + suffisso, Collega, 0664);
+        const bool importa = nome == QStringLiteral("scrittore");
+        const int righe = RigheLavoro + NelRegistro + (importa ? RigheFixture : 0);
+        QProcess proprietario;
+        avvia(proprietario, scena, percorso, UtenteProprietario, {}, QString::number(righe));
+        prova::AttendiFine(proprietario);
+        EXPECT_EQ(Conta(percorso), QString::number(righe) + "\n");
+        EXPECT_EQ(Versioni(percorso), QByteArray("\1\1"));
+        EXPECT_EQ(NomiIn(cartella.file(nome)), QStringList({"rilievo.MDB"}));
+        EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
+    }
+}
+
+// A job of an earlier version's on a share that cannot map shared memory (emulated in the
+// child, the engine's mapping call refusing it): the opening converts it with every reading of
+// the log, and the import that follows lands. Nothing is left beside the job.
+TEST_F(LavoroCondivisoTest, SenzaMemoriaCondivisaUnLavoroNelRegistroSiConverteConOgniLettura) {
+    ASSERT_TRUE(QDir().mkdir(cartella.file("lavori")));
+    const QString percorso = lavoro("lavori/rilievo.MDB", {{"S1", "stazione"}, {"S1 P1", "punto"}});
+    VersionePrecedente(percorso);
+    ASSERT_FALSE(HasFatalFailure());
+    QProcess figlio;
+    avvia(figlio, "scrittore senza mappatura", percorso, QString());
+    prova::AttendiFine(figlio);
+    EXPECT_EQ(Conta(percorso), QString::number(RigheLavoro + NelRegistro + RigheFixture) + "\n");
+    EXPECT_EQ(Versioni(percorso), QByteArray("\1\1"));
+    EXPECT_EQ(NomiIn(cartella.file("lavori")), QStringList({"rilievo.MDB"}));
+    EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
 }
 
 } // namespace

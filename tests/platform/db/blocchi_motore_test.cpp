@@ -1,16 +1,18 @@
 // The engine's locks on a database that this process has open survive the layer's other work on
-// the same file: its header check, a second opening, a copy. Closing any descriptor of a file
-// drops every lock the process holds on it, so another copy of the program could then write
-// the job under a writer of this one. Another process (the sqlite3 tool) tells whether the
-// write lock is still held.
+// the same file, by its own path or by another name of it (a hard link, a symbolic link): its
+// header check, a second opening, a copy. Closing any descriptor of a file drops every lock the
+// process holds on it, so another copy of the program could then write the job under a writer
+// of this one. Another process (the sqlite3 tool) tells whether the write lock is still held.
 #include "platform/db/db_engine.h"
 #include "platform/db/transazione.h"
 #include "support/cartella_prova.h"
 #include "support/strumento_sqlite3.h"
 
+#include <QFile>
 #include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace gravo::db {
 namespace {
@@ -35,19 +37,33 @@ TEST(BlocchiMotore, IlLavoroScrittoQuiRestaBloccatoPerGliAltriProcessi) {
     Transazione scrittura(lavoro);
     lavoro.Execute(QStringLiteral("INSERT INTO T VALUES (1)"));
     ASSERT_TRUE(ScritturaAltroProcesso(percorso).contains(QStringLiteral("locked")));
+    const QString fisico = cartella.file(QStringLiteral("secondo nome.mdb"));
+    const QString simbolico = cartella.file(QStringLiteral("collegamento.mdb"));
+    ASSERT_EQ(
+        ::link(QFile::encodeName(percorso).constData(), QFile::encodeName(fisico).constData()), 0);
+    ASSERT_TRUE(QFile::link(percorso, simbolico));
     int copie = 0;
-    const std::vector<std::pair<const char*, std::function<void()>>> azioni = {
-        {"VerifyDatabase", [&] { VerifyDatabase(percorso); }},
-        {"OpenDatabase", [&] { OpenDatabase(percorso).Close(); }},
-        {"CopyDatabase",
-         [&] { CopyDatabase(percorso, cartella.file(QStringLiteral("copia%1.mdb").arg(++copie))); }},
-        {"CompactDatabase",
-         [&] { CompactDatabase(percorso, cartella.file(QStringLiteral("compatto.mdb"))); }},
-    };
-    for (const auto& [nome, azione] : azioni) {
-        SCOPED_TRACE(nome);
-        azione();
-        EXPECT_TRUE(ScritturaAltroProcesso(percorso).contains(QStringLiteral("locked")));
+    int compatte = 0;
+    for (const QString& nome : {percorso, fisico, simbolico}) {
+        const std::vector<std::pair<const char*, std::function<void()>>> azioni = {
+            {"VerifyDatabase", [&] { VerifyDatabase(nome); }},
+            {"OpenDatabase", [&] { OpenDatabase(nome).Close(); }},
+            {"CopyDatabase",
+             [&] {
+                 CopyDatabase(nome, cartella.file(QStringLiteral("copia%1.mdb").arg(++copie)));
+             }},
+            {"CompactDatabase",
+             [&] {
+                 CompactDatabase(nome,
+                                 cartella.file(QStringLiteral("compatto%1.mdb").arg(++compatte)));
+             }},
+        };
+        for (const auto& [azione, esegui] : azioni) {
+            SCOPED_TRACE(azione);
+            SCOPED_TRACE(nome.toStdString());
+            esegui();
+            EXPECT_TRUE(ScritturaAltroProcesso(percorso).contains(QStringLiteral("locked")));
+        }
     }
     scrittura.Commit();
     EXPECT_EQ(prova::Sqlite3(percorso, QStringLiteral("SELECT group_concat(x) FROM T;")),

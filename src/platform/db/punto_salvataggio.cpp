@@ -63,7 +63,9 @@ ErroreDb AttesaEsaurita(const QString& file, milliseconds limite) {
 
 } // namespace
 
-// The engine reads the page size from the file's header as it opens it, before any lock.
+// The engine reads the page size from the file's header as it opens it, before any lock. The
+// pragma's number also switches spilling on or off by its lowest byte alone, which is 0 for
+// every such count of pages: "ON" after it switches it on, keeping the count.
 void LimitaPagineInMemoria(sqlite3* db) {
     sqlite3_stmt* pagina = nullptr;
     qint64 byte = 4096;
@@ -71,8 +73,9 @@ void LimitaPagineInMemoria(sqlite3* db) {
         sqlite3_step(pagina) == SQLITE_ROW && sqlite3_column_int64(pagina, 0) > 0)
         byte = sqlite3_column_int64(pagina, 0);
     sqlite3_finalize(pagina);
-    const QByteArray pragma =
-        QByteArrayLiteral("PRAGMA cache_spill=") + QByteArray::number(MemoriaScritturaByte / byte);
+    const QByteArray pragma = QByteArrayLiteral("PRAGMA cache_spill=") +
+                              QByteArray::number(MemoriaScritturaByte / byte) +
+                              QByteArrayLiteral("; PRAGMA cache_spill=ON");
     sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "app/core/schema_lavoro.h"
 #include "app/ui/comandi_applicazione.h"
 #include "app/ui/comandi_moduli.h"
+#include "app/ui/finestra_attesa_salvataggio.h"
 #include "app/ui/finestra_principale.h"
 #include "app/ui/menu_finestra.h"
 #include "platform/db/db_engine.h"
@@ -41,7 +42,10 @@ Applicazione::Applicazione(const QString& cartellaEseguibile, Composizione compo
     AgganciaDatiGenerali(*this);
 }
 
-Applicazione::~Applicazione() = default;
+// The commits of a later program in this process (the tests') show no window of this one's.
+Applicazione::~Applicazione() {
+    db::ImpostaAttesaSalvataggio({});
+}
 
 bool Applicazione::PreparaCartella() {
     stato_.CartellaProgramma = RisolviCartellaProgramma();
@@ -119,6 +123,7 @@ bool Applicazione::Avvia() {
     finestra_ = std::make_unique<FinestraPrincipale>(stato_, recenti_, comandi_);
     if (!interazione_)
         interazione_ = std::make_unique<InterazioneQt>(finestra_->pannello(1), finestra_.get());
+    db::ImpostaAttesaSalvataggio(MostraAttesaSalvataggioQt(finestra_.get()));
     if (!ApriArchivio())
         return false;
     PreparaComandi();

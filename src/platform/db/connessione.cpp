@@ -4,6 +4,7 @@
 #include "platform/db/errore_db.h"
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/nomi_sql.h"
+#include "platform/db/punto_salvataggio.h"
 #include "platform/file/proprietario_file.h"
 #include "platform/file/temporanei_file.h"
 
@@ -266,9 +267,7 @@ Connessione::Connessione(const QString& percorso, Apertura apertura, bool tenuta
         this);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, AttesaBloccoMs);
-    // A write keeps its pages in memory until its commit: spilled into the file, they would
-    // keep every other copy from reading it for the rest of the write.
-    sqlite3_exec(db_, "PRAGMA cache_spill=OFF", nullptr, nullptr, nullptr);
+    LimitaPagineInMemoria(db_);
     if (apertura_ == Apertura::FileEstraneo)
         return;
     try {

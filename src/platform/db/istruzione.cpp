@@ -3,6 +3,7 @@
 
 #include "platform/db/errore_db.h"
 #include "platform/db/giornale_lavoro.h"
+#include "platform/db/lettura.h"
 #include "platform/file/scrittura_file.h"
 
 #include <QDateTime>
@@ -70,6 +71,10 @@ void LanciaErroreSqlite(sqlite3* db, int codice, const QString& argomento) {
                                         : QString::fromUtf8(sqlite3_errstr(codice));
     const int esteso = db != nullptr ? sqlite3_extended_errcode(db) : codice;
     const int primario = esteso & 0xff;
+    // Inside a Lettura the engine refuses every write (query_only): a fault of the caller's,
+    // whatever the file's rights.
+    if (primario == SQLITE_READONLY && db != nullptr && InLettura(db))
+        throw ScritturaInLettura(FileDatabase(db));
     // A journal that this account can neither write nor remove, or a folder that takes no
     // journal from it, refuses every write, as an I/O error of the journal or a refusal to open
     // it: said of that file and its owner, or of the folder.

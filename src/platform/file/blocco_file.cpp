@@ -37,6 +37,13 @@
 // account that may write the job's folder, the accounts that may delete or replace the job,
 // may therefore write every lock file a copy of this version makes there.
 //
+// A lock file made under a provisional name of its own (where the system makes no nameless
+// file) is held by its maker from its making to the removal of that name, as the writers hold
+// their temporary files; every guard taken removes the provisional files nobody holds, which
+// makers killed in between left. Where only whole-file locks exist, a newcomer that meets the
+// new lock file in the instant between its link and the removal of its provisional name finds
+// it held, as it would a moment later by its maker's guard, and waits as for that.
+//
 // A lock file that cannot be made keeps the system's reason with the outcome: a disk, a quota
 // or a table of files full is said as a full disk, not as rights that are missing.
 //
@@ -456,6 +463,7 @@ QString BloccoFile::PercorsoBlocco(const QString& percorsoDatabase) {
 
 BloccoFile::BloccoFile(const QString& percorso, Modo modo, std::chrono::milliseconds attesa)
     : blocco_(PercorsoBlocco(percorso)), esclusivo_(modo == Modo::Esclusivo) {
+    RimuoviProvvisoriAbbandonati(blocco_);
     const QDeadlineTimer scadenza(attesa);
     esito_ = Prova();
     while (esito_ == Esito::Occupato && !scadenza.hasExpired()) {

@@ -20,7 +20,10 @@
 // A file system that takes no locks at all (a network share without its lock service) gives no
 // guard: the outcome says so, and the caller works without one. A lock file that cannot be made
 // keeps the system's reason with the outcome, so that a full disk is said as such.
-
+//
+// Where the system makes no nameless file, a lock file is made under a provisional name of its
+// own (posa_file.h); every guard taken removes the provisional files that makers killed
+// meanwhile left beside the database, and never a living maker's.
 #pragma once
 
 #include <QString>

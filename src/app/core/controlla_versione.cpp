@@ -118,7 +118,8 @@ void ControllaVersione(StatoProgramma& stato, Interazione& interazione,
             const QString azione = QStringLiteral("convertito");
             interazione.messaggio(guardia == BloccoFile::Esito::Occupato
                                       ? TestoLavoroInUsoAltrove(stato.PercorsoLavoro, azione)
-                                      : TestoGuardiaNonDisponibile(stato.PercorsoLavoro, azione));
+                                      : TestoGuardiaNonDisponibile(stato.PercorsoLavoro, azione,
+                                                                   stato.PresaLavoro.DiscoPieno()));
             return;
         }
         conversione = true;

@@ -103,22 +103,42 @@ QString TestoLavoroSenzaGuardia(const QString& percorso) {
                           "mentre un'altra copia lo tiene aperto.");
 }
 
-QString TestoLavoroSenzaFileGuardia(const QString& percorso) {
-    return QStringLiteral("Accanto al lavoro \"") + percorso +
-           QStringLiteral("\" questo utente non può creare né aprire il file \"") +
-           BloccoFile::PercorsoBlocco(percorso) +
-           QStringLiteral("\", con cui le copie del programma si dicono chi lo tiene aperto "
-                          "(permessi della cartella o del file): il programma non può sapere se "
-                          "il lavoro è aperto anche in un'altra copia. Lo si usa come sempre, ma "
-                          "non va eliminato, compattato, riparato né sostituito mentre un'altra "
-                          "copia lo tiene aperto.");
+QString TestoLavoroSenzaFileGuardia(const QString& percorso, bool discoPieno) {
+    const QString blocco = BloccoFile::PercorsoBlocco(percorso);
+    const QString situazione =
+        discoPieno
+            ? QStringLiteral("Disco pieno: accanto al lavoro \"") + percorso +
+                  QStringLiteral("\" non c'è spazio per creare il file \"") + blocco +
+                  QStringLiteral("\", con cui le copie del programma si dicono chi lo tiene "
+                                 "aperto (il disco, o lo spazio concesso a questo utente, è "
+                                 "esaurito)")
+            : QStringLiteral("Accanto al lavoro \"") + percorso +
+                  QStringLiteral("\" questo utente non può creare né aprire il file \"") + blocco +
+                  QStringLiteral("\", con cui le copie del programma si dicono chi lo tiene "
+                                 "aperto (permessi della cartella o del file)");
+    return situazione +
+           QStringLiteral(": il programma non può sapere se il lavoro è aperto anche in un'altra "
+                          "copia. Lo si usa come sempre, ma non va eliminato, compattato, riparato "
+                          "né sostituito mentre un'altra copia lo tiene aperto.");
 }
 
-QString TestoGuardiaNonDisponibile(const QString& percorso, const QString& azione) {
-    return QStringLiteral("Il lavoro \"") + percorso + QStringLiteral("\" non può essere ") +
-           azione +
+QString TestoGuardiaNonDisponibile(const QString& percorso, const QString& azione,
+                                   bool discoPieno) {
+    const QString rifiuto =
+        QStringLiteral("Il lavoro \"") + percorso + QStringLiteral("\" non può essere ") + azione;
+    const QString blocco = BloccoFile::PercorsoBlocco(percorso);
+    if (discoPieno)
+        return rifiuto +
+               QStringLiteral(": il disco è pieno (o lo spazio concesso a questo utente è "
+                              "esaurito) e non si può creare il file \"") +
+               blocco +
+               QStringLiteral("\" con cui le copie del programma si dicono chi tiene aperto il "
+                              "lavoro, e senza di esso non si può sapere se un'altra copia lo "
+                              "tiene aperto. Nulla è stato cambiato: liberare spazio sul disco "
+                              "e riprovare.");
+    return rifiuto +
            QStringLiteral(": questo utente non può creare né aprire per scrivervi il file \"") +
-           BloccoFile::PercorsoBlocco(percorso) +
+           blocco +
            QStringLiteral("\" con cui le copie del programma si dicono chi tiene aperto il "
                           "lavoro, e senza di esso non si può sapere se un'altra copia lo tiene "
                           "aperto. Controllare i permessi della cartella del lavoro e di quel "
@@ -253,7 +273,7 @@ void GestioneLavoro::SegnalaSenzaGuardia(const BloccoFile& guardia, const QStrin
     senzaGuardia_.append(blocco);
     interazione_.messaggio(esito == BloccoFile::Esito::SenzaBlocchi
                                ? TestoLavoroSenzaGuardia(percorso)
-                               : TestoLavoroSenzaFileGuardia(percorso));
+                               : TestoLavoroSenzaFileGuardia(percorso, guardia.DiscoPieno()));
 }
 
 bool GestioneLavoro::ChiudiLavoro() {

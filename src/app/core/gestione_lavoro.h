@@ -47,11 +47,14 @@ QString TestoLavoroInManutenzione(const QString& percorso);
 // A job in a folder whose file system takes no locks: nothing keeps another copy from
 // deleting or replacing it.
 QString TestoLavoroSenzaGuardia(const QString& percorso);
-// A job opened where this account can neither make nor open the lock file beside it.
-QString TestoLavoroSenzaFileGuardia(const QString& percorso);
+// A job opened where this account can neither make nor open the lock file beside it: for want
+// of room when `discoPieno` (BloccoFile::DiscoPieno), otherwise for the rights of the folder or
+// of the file.
+QString TestoLavoroSenzaFileGuardia(const QString& percorso, bool discoPieno);
 // A command that would delete or replace a job whose lock file this account can neither make
-// nor open for writing, so that it cannot be held alone; `azione` as below.
-QString TestoGuardiaNonDisponibile(const QString& percorso, const QString& azione);
+// nor open for writing, so that it cannot be held alone; `azione` as below, `discoPieno` as
+// above.
+QString TestoGuardiaNonDisponibile(const QString& percorso, const QString& azione, bool discoPieno);
 // A command that would delete or replace a job that another copy has open; `azione` is what it
 // would do to it: "eliminato", "compattato"...
 QString TestoLavoroInUsoAltrove(const QString& percorso, const QString& azione);

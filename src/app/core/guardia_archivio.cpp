@@ -15,12 +15,19 @@ QString TestoArchivioInManutenzione(const QString& percorso) {
                           "avviarlo di nuovo tra qualche istante.");
 }
 
-QString TestoArchivioSenzaGuardia(const QString& percorso, bool senzaBlocchi) {
+QString TestoArchivioSenzaGuardia(const QString& percorso, bool senzaBlocchi, bool discoPieno) {
     const QString situazione =
         senzaBlocchi
             ? QStringLiteral("L'archivio del programma \"") + percorso +
                   QStringLiteral("\" si trova su un disco che non gestisce i blocchi dei file (ad "
                                  "esempio una cartella di rete senza il servizio dei blocchi)")
+        : discoPieno
+            ? QStringLiteral("Disco pieno: accanto all'archivio del programma \"") + percorso +
+                  QStringLiteral("\" non c'è spazio per creare il file \"") +
+                  BloccoFile::PercorsoBlocco(percorso) +
+                  QStringLiteral("\", con cui le copie del programma si dicono chi lo tiene "
+                                 "aperto (il disco, o lo spazio concesso a questo utente, è "
+                                 "esaurito)")
             : QStringLiteral("Accanto all'archivio del programma \"") + percorso +
                   QStringLiteral("\" questo utente non può creare né aprire il file \"") +
                   BloccoFile::PercorsoBlocco(percorso) +
@@ -45,7 +52,8 @@ bool GuardiaArchivio::Prendi(StatoProgramma& stato, Interazione& interazione) {
     case BloccoFile::Esito::NonDisponibile:
         if (!std::exchange(senzaGuardiaDetto_, true))
             interazione.messaggio(TestoArchivioSenzaGuardia(
-                archivio, stato.PresaArchivio.esito() == BloccoFile::Esito::SenzaBlocchi));
+                archivio, stato.PresaArchivio.esito() == BloccoFile::Esito::SenzaBlocchi,
+                stato.PresaArchivio.DiscoPieno()));
         return true;
     }
     return false;

@@ -15,8 +15,8 @@ struct StatoProgramma;
 // The archive not opened because another copy is compacting, repairing or replacing it.
 QString TestoArchivioInManutenzione(const QString& percorso);
 // The archive opened without a guard: its file system takes no locks, or its lock file can be
-// neither made nor opened.
-QString TestoArchivioSenzaGuardia(const QString& percorso, bool senzaBlocchi);
+// neither made nor opened, for want of room when `discoPieno` (BloccoFile::DiscoPieno).
+QString TestoArchivioSenzaGuardia(const QString& percorso, bool senzaBlocchi, bool discoPieno);
 
 class GuardiaArchivio {
 public:

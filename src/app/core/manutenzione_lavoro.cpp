@@ -204,7 +204,8 @@ bool ManutenzioneLavoro::InUsoAltrove(const QString& percorso, const char* azion
     // Said before any question, and before the open job is closed: the command could not go
     // on anyway.
     if (BloccoFile::GuardiaIlleggibile(percorso) || BloccoFile::NonEscludibile(percorso)) {
-        interazione_.messaggio(TestoGuardiaNonDisponibile(percorso, QString::fromUtf8(azione)));
+        interazione_.messaggio(
+            TestoGuardiaNonDisponibile(percorso, QString::fromUtf8(azione), false));
         return true;
     }
     return false;
@@ -249,7 +250,8 @@ bool ManutenzioneLavoro::PrendiDaSolo(BloccoFile& guardia, const QString& percor
         return false;
     case BloccoFile::Esito::NonDisponibile:
         // Nothing shows that nobody holds the job: it is left as it is.
-        interazione_.messaggio(TestoGuardiaNonDisponibile(percorso, QString::fromUtf8(azione)));
+        interazione_.messaggio(
+            TestoGuardiaNonDisponibile(percorso, QString::fromUtf8(azione), guardia.DiscoPieno()));
         return false;
     }
     return false;

@@ -58,7 +58,8 @@ void ConvertiDatiVersione3(GestioneLavoro& lavoro, StatoProgramma& stato,
         if (guardia.esito() == BloccoFile::Esito::Occupato)
             throw Errore(75, TestoLavoroInUsoAltrove(percorso, QStringLiteral("sostituito")));
         if (guardia.esito() == BloccoFile::Esito::NonDisponibile)
-            throw Errore(75, TestoGuardiaNonDisponibile(percorso, QStringLiteral("sostituito")));
+            throw Errore(75, TestoGuardiaNonDisponibile(percorso, QStringLiteral("sostituito"),
+                                                        guardia.DiscoPieno()));
         ConvertiVersione3(
             stato.NomeLavoro, percorso, p.tolleranza, p.modo,
             [&interazione](const QString& testo) { MessaggioStato(interazione, testo, true); });

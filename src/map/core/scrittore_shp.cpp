@@ -477,7 +477,7 @@ ScritturaTemi::ScritturaTemi(const QString& cartellaShape) : cartella_(cartellaS
         const QString blocco = BloccoFile::PercorsoBlocco(guardia);
         // A guard whose file cannot be made on a full disk is the full disk's failure.
         if (guardia_.esito() == BloccoFile::Esito::NonDisponibile)
-            ErroreScrittura(blocco, QString(), DiscoSenzaSpazio(blocco));
+            ErroreScrittura(blocco, QString(), guardia_.DiscoPieno() || DiscoSenzaSpazio(blocco));
         NonScrivibile(blocco);
     }
     // A name no living write has: a write that ended removed its journal, and a killed one's
@@ -533,7 +533,8 @@ void RiordinaCartellaShape(const QString& cartellaShape) {
         // No write can run where the guard's file cannot be made; but a journal left here
         // cannot be finished either, and its themes may be mixed.
         if (!giornali.isEmpty())
-            NonScrivibile(BloccoFile::PercorsoBlocco(percorsoGuardia));
+            ErroreScrittura(BloccoFile::PercorsoBlocco(percorsoGuardia), QString(),
+                            guardia.DiscoPieno());
         return;
     }
     for (const QString& giornale : giornali)

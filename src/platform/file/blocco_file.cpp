@@ -8,12 +8,12 @@
 #include <QFileInfo>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -36,6 +36,16 @@
 // place, and a maker that finds the path taken meanwhile opens the file that took it. Every
 // account that may write the job's folder, the accounts that may delete or replace the job,
 // may therefore write every lock file a copy of this version makes there.
+//
+// A lock file made under a provisional name of its own (where the system makes no nameless
+// file) is held by its maker from its making to the removal of that name, as the writers hold
+// their temporary files; every guard taken removes the provisional files nobody holds, which
+// makers killed in between left. Where only whole-file locks exist, a newcomer that meets the
+// new lock file in the instant between its link and the removal of its provisional name finds
+// it held, as it would a moment later by its maker's guard, and waits as for that.
+//
+// A lock file that cannot be made keeps the system's reason with the outcome: a disk, a quota
+// or a table of files full is said as a full disk, not as rights that are missing.
 //
 // A lock file that this account may still only read is another's file that it is not meant to
 // write (a folder this account may not write, whose job it may not delete either) or one left
@@ -96,6 +106,15 @@ Maniglia ApriBlocco(const QString& percorso, bool& creato, bool& solaLettura) {
 
 void ChiudiBlocco(Maniglia h) {
     CloseHandle(h);
+}
+
+int UltimoErrore() {
+    return static_cast<int>(GetLastError());
+}
+
+bool ErroreDiscoPieno(int codice) {
+    return codice == ERROR_DISK_FULL || codice == ERROR_HANDLE_DISK_FULL ||
+           codice == ERROR_DISK_QUOTA_EXCEEDED;
 }
 
 void RimuoviFile(const QString& percorso) {
@@ -180,6 +199,20 @@ Maniglia ApriBlocco(const QString& percorso, bool& creato, bool& solaLettura) {
 
 void ChiudiBlocco(Maniglia fd) {
     ::close(fd);
+}
+
+int UltimoErrore() {
+    return errno;
+}
+
+// A disk, a quota or a table of files (the inodes) full: the system says ENOSPC for the disk
+// and for the table alike.
+bool ErroreDiscoPieno(int codice) {
+#ifdef EDQUOT
+    if (codice == EDQUOT)
+        return true;
+#endif
+    return codice == ENOSPC;
 }
 
 void RimuoviFile(const QString& percorso) {
@@ -361,10 +394,13 @@ void Abbandona(Maniglia fd, const QString& percorso) {
 // A lock file this account may only read is never held alone (see the head of this file): held
 // by others, the job is theirs; otherwise the command is refused for want of a lock file that
 // this account may write.
-BloccoFile::Esito RifiutaDaSolo(Maniglia h) {
+BloccoFile::Esito RifiutaDaSolo(Maniglia h, int& errore) {
     const bool altri = AltriSullaGuardia(h);
     ChiudiBlocco(h);
-    return altri ? BloccoFile::Esito::Occupato : BloccoFile::Esito::NonDisponibile;
+    if (altri)
+        return BloccoFile::Esito::Occupato;
+    errore = EACCES;
+    return BloccoFile::Esito::NonDisponibile;
 }
 
 } // namespace
@@ -427,6 +463,7 @@ QString BloccoFile::PercorsoBlocco(const QString& percorsoDatabase) {
 
 BloccoFile::BloccoFile(const QString& percorso, Modo modo, std::chrono::milliseconds attesa)
     : blocco_(PercorsoBlocco(percorso)), esclusivo_(modo == Modo::Esclusivo) {
+    RimuoviProvvisoriAbbandonati(blocco_);
     const QDeadlineTimer scadenza(attesa);
     esito_ = Prova();
     while (esito_ == Esito::Occupato && !scadenza.hasExpired()) {
@@ -441,10 +478,13 @@ BloccoFile::Esito BloccoFile::Prova() {
         bool creato = false;
         bool solaLettura = false;
         const Maniglia h = ApriBlocco(blocco_, creato, solaLettura);
-        if (h == Nessuna)
+        if (h == Nessuna) {
+            errore_ = UltimoErrore();
             return Esito::NonDisponibile;
+        }
+        errore_ = 0;
         if (solaLettura && esclusivo_)
-            return RifiutaDaSolo(h);
+            return RifiutaDaSolo(h, errore_);
         Risposta risposta = Entra(h, false);
         if (risposta == Risposta::Fatto)
             risposta = Prendi(h, ByteGuardia, esclusivo_);
@@ -477,7 +517,8 @@ BloccoFile::~BloccoFile() {
 }
 
 BloccoFile::BloccoFile(BloccoFile&& altro) noexcept
-    : blocco_(std::move(altro.blocco_)), esito_(altro.esito_), esclusivo_(altro.esclusivo_),
+    : blocco_(std::move(altro.blocco_)), esito_(altro.esito_),
+      errore_(std::exchange(altro.errore_, 0)), esclusivo_(altro.esclusivo_),
       solaLettura_(altro.solaLettura_) {
 #ifdef Q_OS_WIN
     handle_ = std::exchange(altro.handle_, nullptr);
@@ -492,6 +533,7 @@ BloccoFile& BloccoFile::operator=(BloccoFile&& altro) noexcept {
         Rilascia();
         blocco_ = std::move(altro.blocco_);
         esito_ = std::exchange(altro.esito_, Esito::NonDisponibile);
+        errore_ = std::exchange(altro.errore_, 0);
         esclusivo_ = altro.esclusivo_;
         solaLettura_ = altro.solaLettura_;
 #ifdef Q_OS_WIN
@@ -514,6 +556,10 @@ Maniglia ManigliaDi(int fd) {
 }
 #endif
 } // namespace
+
+bool BloccoFile::DiscoPieno() const {
+    return esito_ == Esito::NonDisponibile && ErroreDiscoPieno(errore_);
+}
 
 bool BloccoFile::AltriUtenti() {
     if (!Preso() || esclusivo_)

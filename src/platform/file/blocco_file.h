@@ -18,7 +18,12 @@
 // ask about the others, but never to hold it alone (see the .cpp).
 //
 // A file system that takes no locks at all (a network share without its lock service) gives no
-// guard: the outcome says so, and the caller works without one.
+// guard: the outcome says so, and the caller works without one. A lock file that cannot be made
+// keeps the system's reason with the outcome, so that a full disk is said as such.
+//
+// Where the system makes no nameless file, a lock file is made under a provisional name of its
+// own (posa_file.h); every guard taken removes the provisional files that makers killed
+// meanwhile left beside the database, and never a living maker's.
 #pragma once
 
 #include <QString>
@@ -51,12 +56,20 @@ public:
 
     Esito esito() const { return esito_; }
     bool Preso() const { return esito_ == Esito::Preso; }
+    // For an outcome NonDisponibile, why: the system's error number of the lock file's making
+    // or opening (EACCES where the lock file is one this account may only read; a system error
+    // code on Windows); 0 otherwise.
+    int errore() const { return errore_; }
+    // Whether the outcome is NonDisponibile because no lock file could be made for want of room:
+    // the disk, this account's quota or the file system's table of files is full.
+    bool DiscoPieno() const;
     // Whether another holder holds the file now; false for a guard not held or held alone.
     bool AltriUtenti();
     // A shared guard held alone from here on, for a command that replaces the file: Preso. With
     // the guard as it was: Occupato when another holder has it, NonDisponibile when it cannot be
-    // held alone here (a lock file this account may only read, or none at all), SenzaBlocchi
-    // when the file system takes no locks and nothing can be excluded.
+    // held alone here (a lock file this account may only read, or none at all: DiscoPieno()
+    // says whether for want of room), SenzaBlocchi when the file system takes no locks and
+    // nothing can be excluded.
     [[nodiscard]] Esito Escludi();
     // A guard held alone becomes shared again, without a moment in which it is not held.
     void Condividi();
@@ -91,6 +104,7 @@ private:
 
     QString blocco_;
     Esito esito_ = Esito::NonDisponibile;
+    int errore_ = 0;
     bool esclusivo_ = false;
     // Held through a lock file this account may only read.
     bool solaLettura_ = false;

@@ -84,7 +84,7 @@ TEST(AltroUtenteFiglio, Scena) {
     } else if (scena == "illeggibile") {
         // Said once a run, at the first opening; the delete is refused, naming the lock file.
         copia.ui.attendiFile(percorso);
-        copia.ui.attendiMessaggio(TestoLavoroSenzaFileGuardia(percorso));
+        copia.ui.attendiMessaggio(TestoLavoroSenzaFileGuardia(percorso, false));
         copia.lavoro.ApriLavoro();
         ASSERT_EQ(copia.stato.PercorsoLavoro, percorso);
         ASSERT_TRUE(copia.lavoro.ChiudiLavoro());
@@ -92,7 +92,7 @@ TEST(AltroUtenteFiglio, Scena) {
         copia.lavoro.ApriLavoro();
         ASSERT_EQ(copia.stato.PercorsoLavoro, percorso);
         copia.ui.attendiFile(percorso);
-        copia.ui.attendiMessaggio(TestoGuardiaNonDisponibile(percorso, "eliminato"));
+        copia.ui.attendiMessaggio(TestoGuardiaNonDisponibile(percorso, "eliminato", false));
         copia.manutenzione.EliminaLavoro();
         EXPECT_EQ(copia.stato.PercorsoLavoro, percorso);
     } else if (scena == "precedente") {
@@ -100,7 +100,7 @@ TEST(AltroUtenteFiglio, Scena) {
         copia.lavoro.ApriLavoro();
         ASSERT_EQ(copia.stato.PercorsoLavoro, percorso);
         copia.ui.attendiFile(percorso);
-        copia.ui.attendiMessaggio(TestoGuardiaNonDisponibile(percorso, "compattato"));
+        copia.ui.attendiMessaggio(TestoGuardiaNonDisponibile(percorso, "compattato", false));
         copia.manutenzione.CompattaArchivio();
         ASSERT_TRUE(copia.lavoro.ChiudiLavoro());
         prova::DiciEAttendi("rifiutato");

@@ -546,7 +546,7 @@ TEST_F(ManutenzioneColleghiTest, EliminaDaUnaCartellaNonScrivibileDiceDiChiEConQ
         if (c.apertoDalCollega) {
             collega.apri = percorso;
             collega.avvisi = {TestoLavoroSolaLettura(percorso),
-                              TestoLavoroSenzaFileGuardia(percorso)};
+                              TestoLavoroSenzaFileGuardia(percorso, false)};
         }
         collega.voce = 3;
         collega.scelte = {percorso};

@@ -252,7 +252,7 @@ TEST_F(ManutenzioneLavoroTest, SenzaBlocchiSiLavoraComePrimaDettoUnaVolta) {
     apri(percorso);
     // The archive, opened again after the compaction, has no guard either: said once.
     ui->attendiFile(percorso);
-    ui->attendiMessaggio(TestoArchivioSenzaGuardia(archivio, true));
+    ui->attendiMessaggio(TestoArchivioSenzaGuardia(archivio, true, false));
     scegli(Menu::File, 6);
     EXPECT_EQ(stato().PercorsoLavoro, QString());
     EXPECT_NE(cartella.leggi("lavori/rilievo.BAK"), "rilievo.BAK") << "compacted";

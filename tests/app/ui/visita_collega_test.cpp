@@ -138,7 +138,7 @@ TEST_F(VisitaFiglio, Scena) {
     } else if (scena == "apri e copia") {
         ui->attendiFile(percorso);
         ui->attendiMessaggio(TestoLavoroSolaLettura(percorso));
-        ui->attendiMessaggio(TestoLavoroSenzaFileGuardia(percorso));
+        ui->attendiMessaggio(TestoLavoroSenzaFileGuardia(percorso, false));
         scegli(Menu::File, 1);
         ASSERT_EQ(stato().PercorsoLavoro, percorso);
         ASSERT_TRUE(app->lavoro().ChiudiLavoro());
@@ -147,7 +147,7 @@ TEST_F(VisitaFiglio, Scena) {
         // The job is this account's to write, its folder not: it opens as any job, without a
         // guard, and a write is refused for the folder that takes no journal.
         ui->attendiFile(percorso);
-        ui->attendiMessaggio(TestoLavoroSenzaFileGuardia(percorso));
+        ui->attendiMessaggio(TestoLavoroSenzaFileGuardia(percorso, false));
         scegli(Menu::File, 1);
         ASSERT_EQ(stato().PercorsoLavoro, percorso);
         const QString cartellaLavoro = QFileInfo(percorso).absolutePath();
@@ -169,7 +169,7 @@ TEST_F(VisitaFiglio, Scena) {
         for (const QString& avviso :
              qEnvironmentVariable(VariabileAvvisi).split(',', Qt::SkipEmptyParts))
             ui->attendiMessaggio(avviso == "sola" ? TestoLavoroSolaLettura(percorso)
-                                                  : TestoLavoroSenzaFileGuardia(percorso));
+                                                  : TestoLavoroSenzaFileGuardia(percorso, false));
         scegli(Menu::File, 1);
         ASSERT_EQ(stato().PercorsoLavoro, percorso);
         prova::DiciEAttendi("aperto");

@@ -2,6 +2,7 @@
 // ended without letting go.
 #include "platform/file/blocco_file.h"
 
+#include "platform/file/posa_file.h"
 #include "support/cartella_prova.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <atomic>
 #include <cerrno>
@@ -350,6 +352,69 @@ TEST(BloccoFile, UnProcessoFinitoMaleNonTrattieneIlFile) {
     EXPECT_TRUE(QFileInfo::exists(lavoro + ".lock"));
     BloccoFile solo(lavoro, Modo::Esclusivo);
     EXPECT_TRUE(solo.Preso());
+}
+
+// The child's part of the next test: it takes the guard of the file that
+// GRAVO_BLOCCO_PROVVISORIO names, making its lock file under a provisional name as where the
+// system makes no nameless file, says so once that file is made and held, and waits there to be
+// killed.
+TEST(BloccoFileFiglio, SiFermaColFileProvvisorio) {
+    const QString percorso = qEnvironmentVariable("GRAVO_BLOCCO_PROVVISORIO");
+    if (percorso.isEmpty())
+        GTEST_SKIP() << "solo come processo figlio di BloccoFile.UnFileProvvisorio...";
+    prova::SimulaSenzaFileSenzaNome(true);
+    prova::OsservaNomeProvvisorio([] {
+        std::cout << "provvisorio" << std::endl;
+        QThread::sleep(60);
+    });
+    const BloccoFile guardia(percorso, Modo::Condiviso);
+}
+
+// Where the system makes no nameless file, a copy killed between the making of its lock file
+// under a provisional name and its link leaves that file behind: the next guard removes it.
+// While its maker lives it stays, whoever takes the guard meanwhile; a file of another name
+// beside the job stays too.
+TEST(BloccoFile, UnFileProvvisorioAbbandonatoVaColProssimaGuardia) {
+    prova::CartellaProva cartella;
+    cartella.scrivi("rilievo.MDB", "lavoro");
+    cartella.scrivi("rilievo.MDB.lock.copia", "dell'utente");
+    const QString lavoro = cartella.file("rilievo.MDB");
+    QProcess figlio;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("GRAVO_BLOCCO_PROVVISORIO", lavoro);
+    ambiente.insert("ASAN_OPTIONS", ambiente.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    figlio.setProcessEnvironment(ambiente);
+    figlio.start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=BloccoFileFiglio.SiFermaColFileProvvisorio"});
+    QByteArray uscita;
+    while (!uscita.contains("\nprovvisorio") && figlio.waitForReadyRead(30000))
+        uscita += figlio.readAllStandardOutput();
+    ASSERT_TRUE(uscita.contains("\nprovvisorio")) << uscita.toStdString();
+    const QStringList provvisori = FileIn(cartella).filter(
+        QRegularExpression(QStringLiteral("^rilievo\\.MDB\\.lock\\.[A-Za-z0-9]{6}$")));
+    ASSERT_EQ(provvisori.size(), 1) << FileIn(cartella).join(' ').toStdString();
+    const QStringList dopo = {"rilievo.MDB", "rilievo.MDB.lock.copia"};
+
+    for (const Modo modo : {Modo::Condiviso, Modo::Esclusivo}) {
+        const BloccoFile guardia(lavoro, modo);
+        EXPECT_TRUE(guardia.Preso());
+        EXPECT_TRUE(QFileInfo::exists(cartella.file(provvisori[0]))) << "its maker still lives";
+    }
+    figlio.kill();
+    ASSERT_TRUE(figlio.waitForFinished(30000));
+    const auto piu = [&dopo](const QString& nome) {
+        QStringList file = dopo;
+        file.append(nome);
+        file.sort();
+        return file;
+    };
+    EXPECT_EQ(FileIn(cartella), piu(provvisori[0]));
+    {
+        const BloccoFile guardia(lavoro, Modo::Condiviso);
+        EXPECT_TRUE(guardia.Preso());
+        EXPECT_EQ(FileIn(cartella), piu("rilievo.MDB.lock"));
+    }
+    EXPECT_EQ(FileIn(cartella), dopo);
 }
 
 } // namespace

@@ -65,6 +65,16 @@ TEST(EsportaAltruiFiglio, Scena) {
         ui.attendiMessaggio(QString::fromUtf8(T::Creato) + QDir::toNativeSeparators(disegno) +
                             u'\n' + QString::fromUtf8(T::DaPoligonale));
         EsportaRilievoDXF(stato, Parametri(), ui);
+    } else if (scena == "esporta, riserva di nobody") {
+        ui.attendiMessaggio(QString::fromUtf8(T::Creato) + QDir::toNativeSeparators(disegno) +
+                            u'\n' + QString::fromUtf8(T::DaPoligonale));
+        ui.attendiMessaggio(
+            QStringLiteral("Il disegno precedente \u00E8 stato conservato in %1, perch\u00E9 %2 "
+                           "appartiene all'utente nobody e in questa cartella solo lui "
+                           "pu\u00F2 sostituirlo.")
+                .arg(QDir::toNativeSeparators(disegno + QStringLiteral(".bak2")),
+                     QDir::toNativeSeparators(disegno + QStringLiteral(".bak"))));
+        EsportaRilievoDXF(stato, Parametri(), ui);
     } else if (scena == "lavoro altrui") {
         try {
             EsportaRilievoDXF(stato, Parametri(), ui);
@@ -170,7 +180,7 @@ TEST_F(EsportaAltroAccount, UnaRiservaDiUnCollegaNonFermaLeEsportazioni) {
     cartella.scrivi(file(".dxf.bak"), suo);
     prova::Cedi(file(".dxf.bak"), prova::UtenteNobody, 0644);
 
-    esporta("esporta", prova::UtenteDaemon);
+    esporta("esporta, riserva di nobody", prova::UtenteDaemon);
     EXPECT_EQ(fileConProprietario(),
               (QStringList{"LAVORO.dxf 1", "LAVORO.dxf.bak 65534", "LAVORO.dxf.bak2 1",
                            "LAVORO.ord 1", "LAVORO.out 0"}));

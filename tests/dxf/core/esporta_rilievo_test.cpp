@@ -155,6 +155,10 @@ TEST_F(EsportaRilievoTest, CoordinateDellaTabella) {
     // Two exports in a row: the user's drawing stays in its backup, the first export goes to
     // the next one.
     ui.attendiMessaggio(Creato());
+    ui.attendiMessaggio(U("Il disegno precedente \u00E8 stato conservato in %1, perch\u00E9 %2 "
+                          "contiene un disegno che non \u00E8 stato creato dal programma.")
+                            .arg(QDir::toNativeSeparators(File(".dxf.bak2")),
+                                 QDir::toNativeSeparators(File(".dxf.bak"))));
     ui.attendiMessaggio(
         U(T::RigheEscluse).arg(QStringLiteral("13: X mancante\n14: Y non numerica (12a)")));
     EsportaPuntiDXF(lavoro.stato, p, ui);

@@ -457,7 +457,9 @@ struct LavoroSchema {
 
 class SchemaRilievoComando : public ::testing::Test, public LavoroSchema {
 protected:
-    void TearDown() override { EXPECT_EQ(ui.errori(), QStringList()); }
+    void TearDown() override {
+        EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    }
 };
 
 // The drawing replaces the user's, kept as .bak; the drawing values of the run stay; the table
@@ -489,8 +491,19 @@ TEST_F(SchemaRilievoComando, DrawsKeepsTheOldDrawingAndSaysWhatIsMissing) {
         << ogr->testo.toStdString();
 
     // Again with no scale: 1:1000 and line-type scale 7.5; the second run draws the same
-    // entities, not twice as many, and keeps the user's drawing in its backup.
-    Disegna(Testi({"", "", "0.4", "0.7", "3", "3"}));
+    // entities, not twice as many, keeps the user's drawing in its backup and says where the
+    // drawing it replaced went instead.
+    const QByteArray primo = lavoro.cartella.leggi("LAVORO.dxf");
+    ui.attendiMessaggio(U("Collegamento stazioni alterato: 300 PF12/0034/A123\n"
+                          "Elenco confini non corretto: 14-99"));
+    ui.attendiMessaggio(U(T::Creato) + QDir::toNativeSeparators(File(".dxf")));
+    ui.attendiMessaggio(U("Il disegno precedente \u00E8 stato conservato in %1, perch\u00E9 %2 "
+                          "contiene un disegno che non \u00E8 stato creato dal programma.")
+                            .arg(QDir::toNativeSeparators(File(".dxf.bak2")),
+                                 QDir::toNativeSeparators(File(".dxf.bak"))));
+    DisegnaSchemaRilievo(lavoro.stato, Libro(LibroProva), griglia,
+                         Testi({"", "", "0.4", "0.7", "3", "3"}), ui);
+    EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf.bak2"), primo);
     EXPECT_EQ(DxfDi(lavoro.stato).DxfScalaTipiLinea, 7.5f);
     EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf.bak"), QByteArray("vecchio\r\n"));
     const QJsonObject d2 = LettoDaEzdxf(File(".dxf"));

@@ -457,10 +457,17 @@ TEST_F(LavoroCondivisoTest, UnSalvataggioInterrottoCheIlCollegaNonPuoAnnullareSi
         mode_t modoCartella;
         mode_t modoLavoro;
         mode_t modoGiornale;
+        db::OstacoloGiornale perche;
+        const char* detto; // what the refusal says of it, and nothing it does not know
     } casi[] = {
-        {"illeggibile", 0777, 0666, 0600},
-        {"trattenuto", 01777, 0666, 0644},
-        {"sola", 0777, 0644, 0644},
+        {"illeggibile", 0777, 0666, 0600, db::OstacoloGiornale::NonLeggibile,
+         "questo utente non può né leggerlo né scriverlo. Finché resta, non si può sapere se "
+         "contiene un salvataggio interrotto"},
+        {"trattenuto", 01777, 0666, 0644, db::OstacoloGiornale::NonScrivibileTrattenuto,
+         "non può scriverlo, e in questa cartella solo il suo proprietario può eliminarlo"},
+        {"sola", 0777, 0644, 0644, db::OstacoloGiornale::LavoroNonScrivibile,
+         "può annullarlo solo un utente che può scrivere il lavoro: questo utente può solo "
+         "leggerlo. Chiedere all'utente \"daemon\", proprietario del lavoro"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.ostacolo);
@@ -470,6 +477,9 @@ TEST_F(LavoroCondivisoTest, UnSalvataggioInterrottoCheIlCollegaNonPuoAnnullareSi
         ASSERT_NO_FATAL_FAILURE(prova::GiornaleInterrotto(percorso));
         const QString giornale = db::FileGiornale(percorso);
         prova::Cedi(giornale, Proprietario, c.modoGiornale);
+        // The words that the colleague's copy must show (its child checks them whole).
+        EXPECT_TRUE(db::TestoGiornaleBloccante(percorso, {giornale, "daemon", c.perche, "daemon"})
+                        .contains(QString::fromUtf8(c.detto)));
         const QStringList prima = Elenco(cartella.file(nome));
         QProcess figlio;
         avvia(figlio, "scrittore", percorso, UtenteCollega,

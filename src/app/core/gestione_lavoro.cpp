@@ -184,25 +184,34 @@ void GestioneLavoro::ApriScelto(const QString& percorso) {
         SostituisciLavoro(percorso, std::move(guardia));
 }
 
-// A journal beside the job is a write under way in another copy, or one that a kill
-// interrupted. Held alone, the job is no other copy's: the journal is the killed write's. One this
-// account may read but not write is put in a journal of its own first; the engine then plays it
-// back at an opening, and one that holds no write to undo (the kill came before any) is removed
-// here, since the engine leaves it. What cannot be done here is said at the opening, naming it.
+// A journal beside the job is a write under way, in a copy of this program or in any other
+// program that writes the job (another tool, a copy that could not take the guard), or one that
+// a kill interrupted. The guard speaks only for the copies that hold it, so it never says that a
+// journal is nobody's: the engine does (db::EliminaGiornaleInerte). Held alone, no copy of this
+// program is taking the journal over: what a killed take-over left goes, and a journal this
+// account may read but not write is put in a journal of its own, which the engine then plays
+// back at the opening. What cannot be done here is said at the opening, naming it.
 void GestioneLavoro::SistemaGiornale(const QString& percorso, BloccoFile& guardia) {
-    if (!guardia.Preso() || !QFileInfo::exists(db::FileGiornale(percorso)) ||
-        guardia.Escludi() != BloccoFile::Esito::Preso)
+    const bool giornale = QFileInfo::exists(db::FileGiornale(percorso));
+    if (!giornale && db::RipreseGiornale(percorso).isEmpty())
         return;
-    if (db::GiornaleDaRiprendere(percorso) && !db::RiprendiGiornale(percorso)) {
-        // Left as it is: the opening names it and its owner.
+    const bool solo = guardia.Preso() && guardia.Escludi() == BloccoFile::Esito::Preso;
+    if (solo) {
+        db::RimuoviRipreseAbbandonate(percorso);
+        if (db::GiornaleDaRiprendere(percorso) && !db::RiprendiGiornale(percorso)) {
+            // Left as it is: the opening names it and its owner.
+        }
     }
-    try {
-        db::OpenDatabase(percorso).Close();
-        QFile::remove(db::FileGiornale(percorso)); // the engine found it holds nothing to undo
-    } catch (const Errore&) {
-        // Said by the job check that follows.
+    if (giornale) {
+        try {
+            db::OpenDatabase(percorso).Close(); // a write to undo is played back here
+            db::EliminaGiornaleInerte(percorso);
+        } catch (const Errore&) {
+            // Said by the job check that follows.
+        }
     }
-    guardia.Condividi();
+    if (solo)
+        guardia.Condividi();
 }
 
 // A job that an earlier version kept in the write-ahead log is converted here while the guard
@@ -310,11 +319,14 @@ void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso
     // was taken: the guard that this state held on the same job before has gone since.
     if (stato_.PresaLavoro.AltriUtenti())
         interazione_.messaggio(TestoLavoroApertoAltrove(percorso));
-    // Said at each opening, before any command can fail for it. A journal of another account's
-    // that this one can neither write nor remove refuses every write, although the job itself
-    // is writable; while another copy has the job it may be that copy's write under way.
+    // Said at each opening, before any command can fail for it. A folder that takes no journal
+    // from this account, or a journal of another account's that this one may not write, refuses
+    // every write, although the job itself is writable; while another copy has the job, the
+    // journal may be that copy's write under way.
     if (stato_.DbLavoro->SolaLettura()) {
         interazione_.messaggio(TestoLavoroSolaLettura(percorso));
+    } else if (db::CartellaSenzaGiornale(percorso)) {
+        interazione_.messaggio(db::TestoCartellaSenzaGiornale(percorso));
     } else if (!stato_.PresaLavoro.AltriUtenti()) {
         if (const std::optional<db::FileAltrui> giornale = db::GiornaleDiIntralcio(percorso))
             interazione_.messaggio(db::TestoGiornaleAltrui(percorso, *giornale));

@@ -124,8 +124,9 @@ private:
     // The open and recent commands once the path is chosen.
     void ApriScelto(const QString& percorso);
     void ChiudiDatabase();
-    // The journal of a killed write played back, or removed where it holds nothing to undo,
-    // holding the job alone for the moment (see db::RiprendiGiornale).
+    // The journal of a killed write played back, or removed while the engine says that nobody
+    // writes the job (db::EliminaGiornaleInerte); held alone for the moment, another account's
+    // journal taken over (db::RiprendiGiornale) and what a killed take-over left removed.
     static void SistemaGiornale(const QString& percorso, BloccoFile& guardia);
     // A job of an earlier version's, kept in the write-ahead log, converted holding the job
     // alone for the moment (see db::Connessione::ConvertiDaSola).

@@ -9,6 +9,7 @@
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
+#include "platform/db/giornale_lavoro.h"
 #include "platform/errore.h"
 #include "platform/file/blocco_file.h"
 #include "platform/file/proprietario_file.h"
@@ -370,9 +371,12 @@ void ManutenzioneLavoro::DuplicaLavoro() {
     });
 }
 
-// The database, its companions, the drawing's backups and the journals beside it.
+// The database, its companions, the drawing's backups, the journals beside it and the copies of
+// a journal that a killed take-over left: each file the delete will remove, as its question
+// lists them.
 QStringList ManutenzioneLavoro::FileDaEliminare(const QString& percorso) {
-    return FileDelLavoro(percorso) + RiserveDisegno(percorso);
+    return FileDelLavoro(percorso) + RiserveDisegno(percorso) + GiornaliDatabase(percorso) +
+           db::RipreseGiornale(percorso);
 }
 
 bool ManutenzioneLavoro::EliminazioneImpossibile(const QString& percorso, const QStringList& file,
@@ -424,6 +428,7 @@ void ManutenzioneLavoro::RimuoviTutti(const QString& percorso, const QStringList
     QStringList inOrdine = file;
     const bool conDatabase = inOrdine.removeAll(percorso) > 0;
     inOrdine += GiornaliDatabase(percorso);
+    inOrdine.removeDuplicates();
     if (conDatabase)
         inOrdine.append(percorso);
     for (const QString& f : std::as_const(inOrdine)) {

@@ -1,6 +1,8 @@
 #include "platform/db/giornale_lavoro.h"
 
+#include "platform/db/connessione.h"
 #include "platform/file/proprietario_file.h"
+#include "platform/file/temporanei_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,14 +57,55 @@ bool InGiornaleWal(const QString& percorso) {
     return testata.size() == 20 && testata[18] == 2 && testata[19] == 2;
 }
 
+namespace {
+
+// Why this account cannot write over the journal, to follow "questo utente".
+QString PerChiNonScrive(const FileAltrui& giornale) {
+    switch (giornale.ostacolo) {
+    case OstacoloGiornale::NonLeggibile:
+        return QStringLiteral("non può né leggerlo né scriverlo");
+    case OstacoloGiornale::NonScrivibileTrattenuto:
+        return QStringLiteral("non può scriverlo, e in questa cartella solo il suo proprietario "
+                              "può eliminarlo o sostituirlo");
+    case OstacoloGiornale::NonScrivibileCartella:
+        return QStringLiteral("non può scriverlo, e la cartella non gli consente di eliminarlo "
+                              "o sostituirlo");
+    case OstacoloGiornale::NonScrivibile:
+    case OstacoloGiornale::LavoroNonScrivibile:
+        break;
+    }
+    return QStringLiteral("non può scriverlo");
+}
+
+} // namespace
+
 QString TestoGiornaleBloccante(const QString& percorso, const FileAltrui& giornale) {
+    if (giornale.ostacolo == OstacoloGiornale::NonLeggibile)
+        return QStringLiteral("Il lavoro \"%1\" non può essere aperto: accanto ad esso c'è il "
+                              "file \"%2\", dell'utente \"%3\", che il programma crea durante "
+                              "ogni salvataggio, e questo utente non può né leggerlo né "
+                              "scriverlo. Finché resta, non si può sapere se contiene un "
+                              "salvataggio interrotto da annullare prima di leggere il lavoro. "
+                              "Chiedere all'utente \"%3\" di aprire il lavoro una volta, oppure "
+                              "a chi gestisce la cartella.")
+            .arg(Nativo(percorso), Nativo(giornale.file), giornale.proprietario);
+    if (giornale.ostacolo == OstacoloGiornale::LavoroNonScrivibile)
+        return QStringLiteral("Il lavoro \"%1\" non può essere aperto: accanto ad esso il file "
+                              "\"%2\", dell'utente \"%3\", contiene un salvataggio interrotto (il "
+                              "programma si è chiuso a metà della scrittura) che va annullato "
+                              "prima di leggere il lavoro, e può annullarlo solo un utente che "
+                              "può scrivere il lavoro: questo utente può solo leggerlo. Chiedere "
+                              "all'utente \"%4\", proprietario del lavoro, di aprirlo una volta.")
+            .arg(Nativo(percorso), Nativo(giornale.file), giornale.proprietario,
+                 giornale.proprietarioLavoro);
     return QStringLiteral("Il lavoro \"%1\" non può essere aperto: accanto ad esso il file "
                           "\"%2\", dell'utente \"%3\", contiene un salvataggio interrotto (il "
                           "programma si è chiuso a metà della scrittura) che va annullato prima "
-                          "di leggere il lavoro, e questo utente non può farlo perché non può "
-                          "scrivere o eliminare quel file. Chiedere all'utente \"%3\" di aprire "
-                          "il lavoro una volta, oppure a chi gestisce la cartella.")
-        .arg(Nativo(percorso), Nativo(giornale.file), giornale.proprietario);
+                          "di leggere il lavoro, e questo utente non può farlo perché %4. "
+                          "Chiedere all'utente \"%3\" di aprire il lavoro una volta, oppure a "
+                          "chi gestisce la cartella.")
+        .arg(Nativo(percorso), Nativo(giornale.file), giornale.proprietario,
+             PerChiNonScrive(giornale));
 }
 
 QString TestoConversioneAltrui(const QString& percorso, const QString& proprietario) {
@@ -85,11 +128,42 @@ QString TestoLogAltrui(const QString& percorso, const FileAltrui& log) {
 
 QString TestoGiornaleAltrui(const QString& percorso, const FileAltrui& giornale) {
     return QStringLiteral("Accanto al lavoro \"%1\" il file \"%2\" è dell'utente \"%3\", e "
-                          "questo utente non può scriverlo né eliminarlo: finché resta, ogni "
-                          "importazione, modifica o salvataggio del lavoro sarà rifiutato. "
-                          "Chiedere all'utente \"%3\" di aprire il lavoro una volta, oppure a "
-                          "chi gestisce la cartella di eliminare il file.")
-        .arg(Nativo(percorso), Nativo(giornale.file), giornale.proprietario);
+                          "questo utente %4: finché resta, ogni importazione, modifica o "
+                          "salvataggio del lavoro sarà rifiutato. Chiedere all'utente \"%3\" di "
+                          "aprire il lavoro una volta, oppure a chi gestisce la cartella di "
+                          "eliminare il file.")
+        .arg(Nativo(percorso), Nativo(giornale.file), giornale.proprietario,
+             PerChiNonScrive(giornale));
+}
+
+QString TestoCartellaSenzaGiornale(const QString& percorso) {
+    return QStringLiteral("Questo utente può scrivere il lavoro \"%1\", ma ogni salvataggio ha "
+                          "bisogno di creare accanto ad esso il file \"%2\", e la cartella "
+                          "\"%3\" non consente a questo utente di creare file. Il lavoro viene "
+                          "aperto per la consultazione, ma importazioni, modifiche e salvataggi "
+                          "saranno rifiutati. Chiedere a chi gestisce la cartella di concedere "
+                          "la scrittura, oppure copiare il lavoro in una cartella propria con "
+                          "File > Salva come ... (Duplica Lavoro).")
+        .arg(Nativo(percorso), Nativo(FileGiornale(percorso)),
+             Nativo(QFileInfo(percorso).absolutePath()));
+}
+
+QString TestoSalvataggioConGiornale(const QString& percorso) {
+    const QString giornale = FileGiornale(percorso);
+    if (!QFileInfo::exists(giornale))
+        return QStringLiteral("Il salvataggio nel lavoro \"%1\" è stato completato: ogni dato è "
+                              "stato scritto nel lavoro. Il file \"%2\", che il programma tiene "
+                              "accanto al lavoro durante il salvataggio, era però già stato "
+                              "eliminato da un altro programma o da un utente mentre il "
+                              "salvataggio era in corso: se il programma si fosse chiuso in "
+                              "quel momento, il lavoro sarebbe stato danneggiato. Controllare "
+                              "chi elimina i file di quella cartella.")
+            .arg(Nativo(percorso), Nativo(giornale));
+    return QStringLiteral("Il salvataggio nel lavoro \"%1\" è stato completato: ogni dato è "
+                          "stato scritto nel lavoro. Il file \"%2\" accanto ad esso non è stato "
+                          "eliminato e resta nella cartella, vuoto: non impedisce nulla, e "
+                          "l'utente \"%3\", suo proprietario, lo eliminerà aprendo il lavoro.")
+        .arg(Nativo(percorso), Nativo(giornale), ProprietarioFile(giornale));
 }
 
 #ifdef Q_OS_WIN
@@ -100,11 +174,29 @@ std::optional<FileAltrui> GiornaleDiIntralcio(const QString&) {
     return std::nullopt;
 }
 
+bool GiornaleDaAnnullare(const QString& percorso) {
+    return QFileInfo(FileGiornale(percorso)).size() > 0;
+}
+
+bool EliminaGiornaleInerte(const QString&) {
+    return false;
+}
+
+QStringList RipreseGiornale(const QString&) {
+    return {};
+}
+
+void RimuoviRipreseAbbandonate(const QString&) {}
+
 bool GiornaleDaRiprendere(const QString&) {
     return false;
 }
 
 bool ScritturaImpedita(const QString&) {
+    return false;
+}
+
+bool CartellaSenzaGiornale(const QString&) {
     return false;
 }
 
@@ -120,24 +212,42 @@ ErroreDb RifiutoSolaLettura(const QString& percorso, const QString& testoSqlite)
 
 namespace {
 
-using Apertura = int (*)(const char*, int, int);
+using AperturaFile = int (*)(const char*, int, int);
+using Rimozione = int (*)(const char*);
 
-// The engine's own call, or whatever stood in its place when the rule was put over it.
-std::atomic<Apertura> AperturaSotto{nullptr};
+// The engine's own calls, or whatever stood in their place when the rules were put over them.
+std::atomic<AperturaFile> AperturaSotto{nullptr};
+std::atomic<Rimozione> RimozioneSotto{nullptr};
 
 constexpr char CodaGiornale[] = "-journal";
 constexpr std::size_t LunghezzaCoda = sizeof(CodaGiornale) - 1;
+// The letters mkstemp puts after "<journal>." in a take-over's copy.
+constexpr int LettereRipresa = 6;
+
+bool NomeDiGiornale(const char* nome, std::size_t lunghezza) {
+    return lunghezza > LunghezzaCoda &&
+           std::memcmp(nome + lunghezza - LunghezzaCoda, CodaGiornale, LunghezzaCoda) == 0;
+}
 
 // A journal just made by this process takes its database's group where this account is in it:
-// every account that may write the database may then play it back after a kill.
+// every account that may write the database may then play it back after a kill. Another
+// account's journal in a sticky folder that the kernel will not open with O_CREAT (its
+// protected_regular rule) is opened as it is: the engine only means to make it if it is missing.
 int AperturaNelGruppo(const char* nome, int flags, int modo) {
-    const int fd = AperturaSotto.load()(nome, flags, modo);
+    int fd = AperturaSotto.load()(nome, flags, modo);
     const std::size_t lunghezza = std::strlen(nome);
-    if (fd == -1 || (flags & O_CREAT) == 0 || lunghezza <= LunghezzaCoda ||
-        std::memcmp(nome + lunghezza - LunghezzaCoda, CodaGiornale, LunghezzaCoda) != 0)
+    if ((flags & O_CREAT) == 0 || !NomeDiGiornale(nome, lunghezza))
+        return fd;
+    struct stat giornale {};
+    if (fd == -1 && errno == EACCES && (flags & O_EXCL) == 0 && ::lstat(nome, &giornale) == 0 &&
+        S_ISREG(giornale.st_mode)) {
+        fd = AperturaSotto.load()(nome, flags & ~O_CREAT, modo);
+        if (fd == -1)
+            errno = EACCES;
+    }
+    if (fd == -1)
         return fd;
     const int codice = errno;
-    struct stat giornale {};
     struct stat database {};
     const std::string nomeDatabase(nome, lunghezza - LunghezzaCoda);
     if (::fstat(fd, &giornale) == 0 && giornale.st_size == 0 &&
@@ -149,6 +259,39 @@ int AperturaNelGruppo(const char* nome, int flags, int modo) {
     return fd;
 }
 
+// Empties the regular file `nome` to nothing and puts that on the disk; false when it cannot.
+bool Svuota(const char* nome) {
+    const int fd = ::open(nome, O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd == -1)
+        return false;
+    struct stat info {};
+    const bool svuotato = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                          ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+    ::close(fd);
+    return svuotato;
+}
+
+// The removal of a journal that ends a transaction or a playback. Where the folder keeps it
+// (another account's in a sticky folder, a folder this account may not write) and this account
+// may write it and its database, it is emptied instead: an empty journal holds nothing to undo,
+// which is all its removal says, so the engine is told that it went. Its owner, or an account
+// that may write the folder, removes it at its next opening.
+int RimozioneOSvuotamento(const char* nome) {
+    const Rimozione sotto = RimozioneSotto.load();
+    const int esito = sotto != nullptr ? sotto(nome) : ::unlink(nome);
+    if (esito == 0 || (errno != EACCES && errno != EPERM))
+        return esito;
+    const int codice = errno;
+    const std::size_t lunghezza = std::strlen(nome);
+    if (NomeDiGiornale(nome, lunghezza)) {
+        const std::string database(nome, lunghezza - LunghezzaCoda);
+        if (::access(database.c_str(), W_OK) == 0 && Svuota(nome))
+            return 0;
+    }
+    errno = codice;
+    return -1;
+}
+
 bool Esiste(const QByteArray& nome, struct stat& info) {
     return ::lstat(nome.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
@@ -156,6 +299,38 @@ bool Esiste(const QByteArray& nome, struct stat& info) {
 // Whether this account may make and remove files beside `percorso`, where the engine makes them.
 bool CartellaDiScrivibile(const QString& percorso) {
     return CartellaScrivibile(QFileInfo(PercorsoDelMotore(percorso)).absolutePath());
+}
+
+// Whether `nome` is the name of a take-over's copy of the journal named `base`.
+bool NomeDiRipresa(const QString& nome, const QString& base) {
+    if (nome.size() != base.size() + 1 + LettereRipresa || !nome.startsWith(base + u'.'))
+        return false;
+    for (qsizetype i = base.size() + 1; i < nome.size(); ++i) {
+        const char16_t c = nome[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
+}
+
+// Whether another process holds the engine's write lock on the database (its reserved byte, as
+// the unix VFS places it): a journal beside it is then that writer's, under way. Asked only while
+// no connection here has the file, whose locks the descriptor's close would drop.
+bool ScrittoreAttivo(const QString& percorso) {
+    if (DatabaseApertoNelProcesso(percorso))
+        return false;
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd == -1)
+        return false;
+    constexpr off_t ByteRiservato = 0x40000000 + 1; // the pending byte, then the reserved one
+    struct flock blocco {};
+    blocco.l_type = F_WRLCK;
+    blocco.l_whence = SEEK_SET;
+    blocco.l_start = ByteRiservato;
+    blocco.l_len = 1;
+    const bool tenuto = ::fcntl(fd, F_GETLK, &blocco) == 0 && blocco.l_type != F_UNLCK;
+    ::close(fd);
+    return tenuto;
 }
 
 } // namespace
@@ -166,12 +341,35 @@ void InstallaGruppoGiornale() {
         sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
         if (vfs == nullptr || vfs->iVersion < 3 || vfs->xSetSystemCall == nullptr)
             return;
-        const sqlite3_syscall_ptr sotto = vfs->xGetSystemCall(vfs, "open");
-        if (sotto == nullptr)
-            return;
-        AperturaSotto.store(reinterpret_cast<Apertura>(sotto));
-        vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&AperturaNelGruppo));
+        const sqlite3_syscall_ptr apertura = vfs->xGetSystemCall(vfs, "open");
+        const sqlite3_syscall_ptr rimozione = vfs->xGetSystemCall(vfs, "unlink");
+        if (apertura != nullptr) {
+            AperturaSotto.store(reinterpret_cast<AperturaFile>(apertura));
+            vfs->xSetSystemCall(vfs, "open",
+                                reinterpret_cast<sqlite3_syscall_ptr>(&AperturaNelGruppo));
+        }
+        if (rimozione != nullptr) {
+            RimozioneSotto.store(reinterpret_cast<Rimozione>(rimozione));
+            vfs->xSetSystemCall(vfs, "unlink",
+                                reinterpret_cast<sqlite3_syscall_ptr>(&RimozioneOSvuotamento));
+        }
     });
+}
+
+bool GiornaleDaAnnullare(const QString& percorso) {
+    const QByteArray nome = QFile::encodeName(FileGiornale(percorso));
+    struct stat info {};
+    if (!Esiste(nome, info) || info.st_size == 0)
+        return false;
+    // The engine reads the first byte of the header; one it cannot read it takes as a write to
+    // undo.
+    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd == -1)
+        return true;
+    char primo = 0;
+    const ssize_t letti = ::read(fd, &primo, 1);
+    ::close(fd);
+    return letti != 1 || primo != 0;
 }
 
 std::optional<FileAltrui> GiornaleDiIntralcio(const QString& percorso) {
@@ -180,15 +378,92 @@ std::optional<FileAltrui> GiornaleDiIntralcio(const QString& percorso) {
     struct stat info {};
     if (!Esiste(nome, info))
         return std::nullopt;
-    if (FileScrivibile(giornale) && CartellaDiScrivibile(giornale) &&
-        !ProprietarioCheTrattiene(giornale))
+    FileAltrui altrui{giornale, NomeAccount(info.st_uid), OstacoloGiornale::NonScrivibile,
+                      ProprietarioFile(percorso)};
+    const bool leggibile = ::access(nome.constData(), R_OK) == 0;
+    if (!FileScrivibile(percorso)) {
+        // A reader is stopped only by a write to undo, which only a writer of the job may undo;
+        // a writer at work elsewhere is no interrupted write.
+        if (!GiornaleDaAnnullare(percorso) || ScrittoreAttivo(percorso))
+            return std::nullopt;
+        altrui.ostacolo =
+            leggibile ? OstacoloGiornale::LavoroNonScrivibile : OstacoloGiornale::NonLeggibile;
+        return altrui;
+    }
+    // Played back, written and, where its folder keeps it, emptied in place of its removal.
+    if (FileScrivibile(giornale))
         return std::nullopt;
-    return FileAltrui{giornale, NomeAccount(info.st_uid)};
+    if (!leggibile)
+        altrui.ostacolo = OstacoloGiornale::NonLeggibile;
+    else if (ProprietarioCheTrattiene(giornale))
+        altrui.ostacolo = OstacoloGiornale::NonScrivibileTrattenuto;
+    else if (!CartellaDiScrivibile(giornale))
+        altrui.ostacolo = OstacoloGiornale::NonScrivibileCartella;
+    return altrui;
+}
+
+bool CartellaSenzaGiornale(const QString& percorso) {
+    return FileScrivibile(percorso) && !CartellaDiScrivibile(percorso) &&
+           !FileScrivibile(FileGiornale(percorso));
 }
 
 bool ScritturaImpedita(const QString& percorso) {
     return FileScrivibile(percorso) &&
-           (GiornaleDiIntralcio(percorso) || !CartellaDiScrivibile(percorso));
+           (GiornaleDiIntralcio(percorso) || CartellaSenzaGiornale(percorso));
+}
+
+bool EliminaGiornaleInerte(const QString& percorso) {
+    InstallaGruppoGiornale();
+    const QByteArray nome = QFile::encodeName(FileGiornale(percorso));
+    struct stat info {};
+    if (!Esiste(nome, info))
+        return true;
+    // The header is read only while no connection here holds the file's locks (see
+    // DatabaseApertoNelProcesso); one that has it open has converted it already.
+    if (!DatabaseApertoNelProcesso(percorso) && InGiornaleWal(percorso))
+        return false;
+    sqlite3* db = nullptr;
+    // A connection that may only read the job takes no write lock, whatever it is granted.
+    if (sqlite3_open_v2(QFile::encodeName(percorso).constData(), &db, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK ||
+        sqlite3_db_readonly(db, "main") != 0) {
+        sqlite3_close_v2(db);
+        return false;
+    }
+    // No wait: a writer that holds the lock is using its journal, which stays.
+    sqlite3_busy_timeout(db, 0);
+    bool tolto = false;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        // Granted: any write to undo was played back in getting it, and this connection has
+        // written nothing yet, so the journal is no writer's. One that still looks as if it held
+        // a write is left to the engine's next playback: only a writer that died between this
+        // connection's read lock and its write lock leaves one.
+        tolto = !GiornaleDaAnnullare(percorso) && RimozioneOSvuotamento(nome.constData()) == 0;
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(db);
+    return tolto;
+}
+
+QStringList RipreseGiornale(const QString& percorso) {
+    const QFileInfo giornale(FileGiornale(percorso));
+    const QDir cartella = giornale.absoluteDir();
+    QStringList riprese;
+    // No wildcard filter: the job's own name may hold the wildcards' characters.
+    for (const QString& nome :
+         cartella.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (NomeDiRipresa(nome, giornale.fileName()))
+            riprese.append(cartella.filePath(nome));
+    return riprese;
+}
+
+void RimuoviRipreseAbbandonate(const QString& percorso) {
+    for (const QString& copia : RipreseGiornale(percorso)) {
+        // Removed only while held here: a living take-over holds its copy while it makes it.
+        FileTrattenuto trattenuto;
+        if (trattenuto.trattieni(copia) && trattenuto.eAncora(copia))
+            QFile::remove(copia);
+    }
 }
 
 bool GiornaleDaRiprendere(const QString& percorso) {
@@ -200,6 +475,8 @@ bool GiornaleDaRiprendere(const QString& percorso) {
            !ProprietarioCheTrattiene(giornale);
 }
 
+// The copy is held (FileTrattenuto) from its making to its rename: a take-over killed meanwhile
+// leaves one that nobody holds, which the next opening that holds the job alone removes.
 bool RiprendiGiornale(const QString& percorso) {
     const QString giornale = FileGiornale(percorso);
     QFile originale(giornale);
@@ -214,6 +491,12 @@ bool RiprendiGiornale(const QString& percorso) {
     const int fd = ::mkstemp(modello.data());
     if (fd == -1)
         return false;
+    FileTrattenuto trattenuto;
+    if (!trattenuto.trattieni(QFile::decodeName(modello))) {
+        ::close(fd);
+        ::unlink(modello.constData());
+        return false;
+    }
     if (::fchown(fd, static_cast<uid_t>(-1), database.st_gid) != 0) {
         // Not a group of this account's: the journal is this account's, in its own group.
     }
@@ -241,11 +524,12 @@ ErroreDb RifiutoSolaLettura(const QString& percorso, const QString& testoSqlite)
         return ErroreDb::RifiutoDescritto(
             ErroreDb::SolaLettura,
             QStringLiteral("Impossibile aggiornare il database '%1': il file \"%2\" accanto ad "
-                           "esso è dell'utente \"%3\", e questo utente non può scriverlo né "
-                           "eliminarlo. Chiedere all'utente \"%3\" di aprire il lavoro una "
-                           "volta, oppure a chi gestisce la cartella di eliminare il file.")
-                .arg(percorso, Nativo(giornale->file), giornale->proprietario));
-    if (!CartellaDiScrivibile(percorso))
+                           "esso è dell'utente \"%3\", e questo utente %4. Chiedere all'utente "
+                           "\"%3\" di aprire il lavoro una volta, oppure a chi gestisce la "
+                           "cartella di eliminare il file.")
+                .arg(percorso, Nativo(giornale->file), giornale->proprietario,
+                     PerChiNonScrive(*giornale)));
+    if (CartellaSenzaGiornale(percorso))
         return ErroreDb::RifiutoDescritto(
             ErroreDb::SolaLettura,
             QStringLiteral("Impossibile aggiornare il database '%1': ogni salvataggio ha bisogno "

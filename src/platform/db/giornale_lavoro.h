@@ -4,11 +4,18 @@
 // of a write and removes it at the commit; a copy that only reads makes no file at all. A copy
 // killed in the middle of a write leaves its journal, and the next copy that opens the database
 // plays it back (the killed write is undone whole) and removes it: for that it must write the
-// journal and remove it from the folder. So a new journal is made in the database's group (the
-// engine gives it the database's rights), and every account that may write the database may
-// play it back. A journal that this account may read but not write can be taken over by a copy
-// that holds the job alone (RiprendiGiornale). Where a journal cannot be played back or removed
-// here, the refusal names it and its owner.
+// journal. So a new journal is made in the database's group (the engine gives it the database's
+// rights), and every account that may write the database may play it back. Where the journal
+// may be written but not removed (another account's in a folder where only a file's owner may
+// remove it), it is emptied in its place: an empty journal holds nothing to undo and stops no
+// one, and its owner removes it at its next opening. A journal that this account may read but
+// not write can be taken over by a copy that holds the job alone (RiprendiGiornale). Where a
+// journal cannot be played back here, the refusal names it, its owner and what stops it.
+//
+// Nothing but the engine judges whether a journal is still some writer's: a writer outside the
+// program (another tool, a copy that could not take the guard) keeps a live journal beside the
+// job. A journal is removed by the program only while the engine grants this process the job's
+// write lock (EliminaGiornaleInerte).
 //
 // Databases kept by earlier versions in the write-ahead log are converted at an opening by a
 // copy that may write them and is their only holder; one that only reads never opens such a
@@ -18,8 +25,10 @@
 #include "platform/db/errore_db.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace gravo::db {
 
@@ -30,25 +39,63 @@ QString PercorsoDelMotore(const QString& percorso);
 // The journal's path: the database's as the engine opens it, followed by "-journal".
 QString FileGiornale(const QString& percorso);
 
-// Puts the rule "a new journal takes its database's group" over the engine's opening of files,
-// as it stands when first called; the first call does it.
+// Puts the program's rules for journals over the engine's opening and removal of files, as they
+// stand when first called; the first call does it. A new journal takes its database's group;
+// another account's journal that the kernel will not open with O_CREAT in a sticky folder (its
+// protected_regular rule) is opened without it; a journal that may be written but not removed
+// is emptied and synced in place of its removal, where this account may write the database.
 void InstallaGruppoGiornale();
 
 // Whether the database is kept in the write-ahead log, as its header says. Read from the file:
 // asked only while no connection of this process has it open.
 bool InGiornaleWal(const QString& percorso);
 
-// A file beside the database (its journal, or an earlier version's log) and its owner's
-// account name.
-struct FileAltrui {
-    QString file;
-    QString proprietario;
+// What stops this account from playing a journal back or writing over it.
+enum class OstacoloGiornale {
+    NonLeggibile,  // it may neither read nor write it: nobody here can tell what it holds
+    NonScrivibile, // it may read it but not write it (not yet put a copy of its own in its place)
+    NonScrivibileTrattenuto, // nor remove or replace it: only its owner may, in a sticky folder
+    NonScrivibileCartella,   // nor remove or replace it: the folder takes no change from it
+    LavoroNonScrivibile,     // it holds a write to undo, and this account may only read the job
 };
 
-// The journal beside the database when this account may not write it or may not remove it
-// from its folder (another account's in a folder where only a file's owner may remove it, a
-// folder it may not write): a write here could neither play it back nor end.
+// A file beside the database (its journal, or an earlier version's log) and its owner's
+// account name; for a journal, what stops this account, and the job's owner.
+struct FileAltrui {
+    FileAltrui(QString nomeFile, QString account,
+               OstacoloGiornale perche = OstacoloGiornale::NonScrivibile,
+               QString accountLavoro = {})
+        : file(std::move(nomeFile)), proprietario(std::move(account)), ostacolo(perche),
+          proprietarioLavoro(std::move(accountLavoro)) {}
+
+    QString file;
+    QString proprietario;
+    OstacoloGiornale ostacolo;
+    QString proprietarioLavoro;
+};
+
+// The journal beside the database when this account cannot play it back or write over it: one
+// it may not write and cannot take over (RiprendiGiornale), or one that holds a write to undo
+// beside a job this account may only read.
 std::optional<FileAltrui> GiornaleDiIntralcio(const QString& percorso);
+
+// Whether the journal beside the database holds a write to undo, as the engine judges it when
+// no writer holds the job: a file that is not empty and whose header has not been cleared, or
+// one this account cannot read.
+bool GiornaleDaAnnullare(const QString& percorso);
+
+// Removes the journal beside the database while the engine grants this process the job's write
+// lock (a BEGIN IMMEDIATE that does not wait): no writer, of this program or any other, is then
+// using it, and a journal that the engine did not play back holds nothing to undo. Where the
+// folder keeps it, it is emptied instead. Nothing is done while another process writes the job.
+// True when no journal holding anything stays.
+bool EliminaGiornaleInerte(const QString& percorso);
+
+// The copies of a journal that a take-over (RiprendiGiornale) was making when it was killed:
+// "<journal>.XXXXXX", those that exist.
+QStringList RipreseGiornale(const QString& percorso);
+// Removes those that no living process holds; best effort.
+void RimuoviRipreseAbbandonate(const QString& percorso);
 
 // Whether the journal of an interrupted write is one this account may read but not write, and
 // may replace by one of its own, with the database writable here.
@@ -66,7 +113,7 @@ public:
         : ErroreDb(FileNonApribile, descrizione, QString(), GiaDescritto{}) {}
 };
 
-// The database cannot be opened: the journal of an interrupted write is in the way.
+// The database cannot be opened: a journal that may hold an interrupted write is in the way.
 QString TestoGiornaleBloccante(const QString& percorso, const FileAltrui& giornale);
 // The database kept in the write-ahead log, which this account may only read.
 QString TestoConversioneAltrui(const QString& percorso, const QString& proprietario);
@@ -74,6 +121,23 @@ QString TestoConversioneAltrui(const QString& percorso, const QString& proprieta
 QString TestoLogAltrui(const QString& percorso, const FileAltrui& log);
 // The journal in the way of every write to a database that opened all the same.
 QString TestoGiornaleAltrui(const QString& percorso, const FileAltrui& giornale);
+// A database that this account may write in a folder that takes no journal from it: it opened,
+// and every write will be refused.
+QString TestoCartellaSenzaGiornale(const QString& percorso);
+// Whether that is so.
+bool CartellaSenzaGiornale(const QString& percorso);
+
+// A commit that reached the database whose journal could not be removed (gone already, or
+// kept by its folder, emptied): the work landed, and the file that stays is named.
+QString TestoSalvataggioConGiornale(const QString& percorso);
+
+// That commit's failure: the command's work is in the database, as the description says, and
+// only what it left beside it failed.
+class SalvataggioConGiornale : public ErroreDb {
+public:
+    SalvataggioConGiornale(const QString& descrizione, const QString& testoSqlite)
+        : ErroreDb(ErroreDisco, descrizione, testoSqlite, GiaDescritto{}, true) {}
+};
 
 // Whether a write to the database, which this account may write, cannot be done here: a
 // journal is in the way (GiornaleDiIntralcio), or the folder takes no journal from this account.

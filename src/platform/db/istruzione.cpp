@@ -64,6 +64,22 @@ ErroreDb::Numero NumeroPerCodice(int esteso) {
                    QDir::toNativeSeparators(file), testo);
 }
 
+// A statement whose commit wrote the database and synced it, and whose journal could then not be
+// removed: gone already (another program took it while the transaction was open), or kept by its
+// folder and emptied. The transaction has ended and the journal holds nothing to undo, so no
+// later opening takes the work back: it landed. A ROLLBACK that fails so has undone its work.
+bool ScrittoSenzaTogliereGiornale(sqlite3* db, sqlite3_stmt* stmt) {
+    const int esteso = sqlite3_extended_errcode(db);
+    if ((esteso != SQLITE_IOERR_DELETE && esteso != SQLITE_IOERR_DELETE_NOENT) ||
+        sqlite3_get_autocommit(db) == 0)
+        return false;
+    const char* sql = sqlite3_sql(stmt);
+    if (sql == nullptr || QByteArray(sql).trimmed().toUpper().startsWith("ROLLBACK"))
+        return false;
+    const QString file = FileDatabase(db);
+    return !file.isEmpty() && !GiornaleDaAnnullare(QDir::fromNativeSeparators(file));
+}
+
 } // namespace
 
 void LanciaErroreSqlite(sqlite3* db, int codice, const QString& argomento) {
@@ -236,6 +252,10 @@ bool Istruzione::Passo() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
+    if (ScrittoSenzaTogliereGiornale(db_, stmt_))
+        throw SalvataggioConGiornale(
+            TestoSalvataggioConGiornale(QDir::fromNativeSeparators(FileDatabase(db_))),
+            QString::fromUtf8(sqlite3_errmsg(db_)));
     LanciaErroreSqlite(db_, rc);
 }
 

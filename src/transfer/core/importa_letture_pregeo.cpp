@@ -32,9 +32,7 @@ void ImportaPregeo(StatoProgramma& stato, Interazione& interazione, const QStrin
         conteggi = ImportaLetture(*stato.DbLavoro, stato.NomiTabelle[NumeroPuntiBattuti], lettore,
                                   percorso, stato.ModoCalcolo, stato.PiGreco, interazione);
     } catch (const Errore& errore) {
-        MostraErrore(interazione,
-                     Errore(errore.numero(), errore.descrizione() + QStringLiteral("\r\n") +
-                                                 QString::fromUtf8(TestoNienteImportato)));
+        MostraErrore(interazione, ErroreImportazione(errore));
         return;
     }
     if (conteggi.stazioni == 0 && conteggi.letture == 0)

@@ -5,6 +5,7 @@
 #include "app/core/mostra_errore.h"
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
+#include "platform/db/giornale_lavoro.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
 #include "transfer/core/errori_importazione.h"
@@ -59,6 +60,13 @@ QString TestoArresto(const ArrestoImportazione& arresto, const QString& percorso
            arresto.descrizione() + QStringLiteral("\r\n") + QString::fromUtf8(TestoNienteImportato);
 }
 
+Errore ErroreImportazione(const Errore& errore) {
+    if (dynamic_cast<const db::SalvataggioConGiornale*>(&errore) != nullptr)
+        return errore;
+    return Errore(errore.numero(), errore.descrizione() + QStringLiteral("\r\n") +
+                                       QString::fromUtf8(TestoNienteImportato));
+}
+
 bool RegistratoreDisponibile(int codice) {
     return codice >= PrimoCodiceRegistratore && codice <= UltimoCodiceRegistratore &&
            Lettore(codice).leggi != nullptr;
@@ -88,9 +96,7 @@ void LeggiRegistratore(StatoProgramma& stato, Interazione& interazione, int codi
         interazione.messaggio(TestoArresto(arresto, percorso));
         return;
     } catch (const Errore& errore) {
-        ConcludiConErrore(interazione,
-                          Errore(errore.numero(), errore.descrizione() + QStringLiteral("\r\n") +
-                                                      QString::fromUtf8(TestoNienteImportato)));
+        ConcludiConErrore(interazione, ErroreImportazione(errore));
         return;
     }
     CursoreNormale(interazione);

@@ -7,6 +7,7 @@
 namespace gravo {
 
 class ArrestoImportazione;
+class Errore;
 class Interazione;
 struct StatoProgramma;
 
@@ -26,6 +27,10 @@ QString TestoLettureNonRidotte(int numero);
 // The message of an import stopped by a line out of place: the file, the reader's own text
 // (which names the line) and that nothing was imported.
 QString TestoArresto(const ArrestoImportazione& arresto, const QString& percorso);
+
+// The failure that ended an import, followed by "nothing was imported"; a commit that landed all
+// the same and failed only at its journal says so alone.
+Errore ErroreImportazione(const Errore& errore);
 
 // Whether the reader of the code (1 to 13) is built; the menu offers only those.
 bool RegistratoreDisponibile(int codice);

@@ -1,10 +1,11 @@
 // A job written by copies of the program under two accounts, and the rollback journal of its
 // writes:
 // - a writer killed in the middle of a large import, or at its commit, leaves the job whole for
-//   the next writer, of either account, in a folder of the office's group and in a sticky
-//   folder: the next opening undoes the killed write whole, or is refused naming the journal
-//   and its owner, or, for a journal whose commit never began, finds the job whole and says
-//   that its writes are refused while the journal stays;
+//   the next writer, of the other account, in a folder of the office's group, in a sticky
+//   folder whichever account was killed, and where the killed writer could not give its journal
+//   the job's group: the next opening undoes the killed write whole, taking over a journal it
+//   may not write, and its import lands; a journal that the sticky folder keeps from it is
+//   emptied, and its owner removes it at its next opening;
 // - while one copy imports a large download, another account's copy opens the job and reads
 //   it, and a third duplicates it: each sees all of the import or none of it;
 // - a share that cannot map shared memory takes an import, a reading copy and two writers;
@@ -24,6 +25,8 @@
 #include "processo_figlio.h"
 #include "programma_prova.h"
 #include "support/due_account.h"
+#include "support/file_protetti.h"
+#include "support/scrittore_esterno.h"
 #include "support/strumento_sqlite3.h"
 #include "transfer/core/leggi_registratore.h"
 
@@ -58,6 +61,8 @@ const char* const VariabileUtente = "GRAVO_CONDIVISO_UTENTE"; // "uid gid [suppl
 const char* const VariabileAvvisi = "GRAVO_CONDIVISO_AVVISI";
 const char* const VariabileGsi = "GRAVO_CONDIVISO_GSI";
 const char* const VariabileRighe = "GRAVO_CONDIVISO_RIGHE"; // the counts allowed, "a,b"
+// Set: the kernel's rule for files in sticky folders, as a stock Debian keeps it.
+const char* const VariabileFileProtetti = "GRAVO_CONDIVISO_FILE_PROTETTI";
 
 QString Fixture() {
     return prova::fixture(QStringLiteral("transfer/rilievo.gsi"));
@@ -105,6 +110,8 @@ protected:
                     vfs, "mmap", reinterpret_cast<sqlite3_syscall_ptr>(&MappaturaSenzaCondivisa)),
                 SQLITE_OK);
         }
+        if (qEnvironmentVariableIsSet(VariabileFileProtetti))
+            prova::EmulaFileProtetti();
         if (qEnvironmentVariable(VariabileUtente).split(' ', Qt::SkipEmptyParts).size() >= 2) {
             prova::DiventaUtenteDato(qEnvironmentVariable(VariabileUtente), cartella.percorso());
             ASSERT_FALSE(HasFatalFailure());
@@ -131,8 +138,14 @@ protected:
             } else if (parti[0] == "sola") {
                 ui->attendiMessaggio(TestoLavoroSolaLettura(percorso));
             } else if (parti[0] == "bloccante") {
+                // "bloccante:<journal's owner>:<what stops this account>:<job's owner>"
+                const QMap<QString, db::OstacoloGiornale> ostacoli = {
+                    {"illeggibile", db::OstacoloGiornale::NonLeggibile},
+                    {"trattenuto", db::OstacoloGiornale::NonScrivibileTrattenuto},
+                    {"sola", db::OstacoloGiornale::LavoroNonScrivibile}};
                 ui->attendiMessaggio(db::TestoGiornaleBloccante(
-                    percorso, {db::FileGiornale(percorso), parti.value(1)}));
+                    percorso, {db::FileGiornale(percorso), parti.value(1),
+                               ostacoli.value(parti.value(2)), parti.value(3)}));
                 rifiuto = true;
             } else if (parti[0] == "altrui") {
                 ui->attendiMessaggio(db::TestoGiornaleAltrui(
@@ -258,6 +271,18 @@ QByteArray Versioni(const QString& percorso) {
     return file.read(20).mid(18, 2);
 }
 
+// A folder, the job in it, and the two accounts: the one killed, the one that writes next.
+struct ScenaUccisa {
+    const char* cartella;
+    uid_t proprietarioCartella;
+    gid_t gruppoCartella;
+    mode_t modoCartella;
+    gid_t gruppoLavoro;
+    mode_t modoLavoro;
+    QString ucciso;
+    QString altro;
+};
+
 class LavoroCondivisoTest : public prova::ProgrammaProva {
 protected:
     void SetUp() override {
@@ -297,14 +322,17 @@ protected:
         return static_cast<int>(csv.readAll().count('\n'));
     }
     void avvia(QProcess& figlio, const char* scena, const QString& percorso, const QString& utente,
-               const QString& avvisi = {}, const QString& righe = {}, const QString& gsi = {}) {
+               const QString& avvisi = {}, const QString& righe = {}, const QString& gsi = {},
+               bool fileProtetti = false) {
         prova::AvviaFiglio(figlio, "CondivisoFiglio.*",
                            {{VariabileScena, QString::fromLatin1(scena)},
                             {VariabileLavoro, percorso},
                             {VariabileUtente, utente},
                             {VariabileAvvisi, avvisi},
                             {VariabileRighe, righe},
-                            {VariabileGsi, gsi}});
+                            {VariabileGsi, gsi},
+                            {fileProtetti ? VariabileFileProtetti : "GRAVO_CONDIVISO_NULLA",
+                             QStringLiteral("1")}});
     }
     static std::optional<QString> Conta(const QString& percorso) {
         return prova::Sqlite3(percorso, QStringLiteral("SELECT count(*) FROM Punti_battuti;"));
@@ -312,6 +340,7 @@ protected:
     static std::optional<QString> Integrita(const QString& percorso) {
         return prova::Sqlite3(percorso, QStringLiteral("PRAGMA integrity_check;"));
     }
+    void uccisoEPoiGliAltri(const std::vector<ScenaUccisa>& scene);
 };
 
 const QString UtenteCollega = QStringLiteral("65534 65534 %1").arg(GruppoUfficio());
@@ -330,33 +359,22 @@ bool Attendi(const std::function<bool()>& pronto) {
 }
 
 // A writer killed in the middle of an import of 100 000 readings, or as soon as its commit
-// begins to write the job. In a folder of the office's group without the setgid bit (the job
-// 0664 in that group) the owner is killed and the colleague's opening plays its journal back.
-// In a sticky folder open to all (the job 0666) the colleague is killed: the owner may not
-// remove its journal there, and its opening is refused naming the journal and the colleague
-// (or, for a journal whose commit never began, opens the job whole and says that writes are
-// refused); the colleague's next write removes it. Then each writes the job in turn, and the job
-// holds the rows it had before the killed import, or all of them where the commit landed, and
-// the fixture's, checked by the sqlite3 tool.
-TEST_F(LavoroCondivisoTest, UnoScrittoreUccisoLasciaIlLavoroInteroAlProssimoDiOgniUtente) {
-    if (!prova::Amministratore())
-        GTEST_SKIP() << "servono due utenti diversi da root";
+// begins to write the job; the other account writes next, then the killed one, then the other
+// again, each importing the GSI fixture. In a folder of the office's group without the setgid bit
+// (the job 0664 in that group) the owner is killed and the colleague's opening plays its journal
+// back. In a sticky folder open to all (the job 0666, on a kernel that protects files there)
+// either account is killed: the other may write its journal but not remove it, plays it back and
+// writes the job all the same, the journal emptied in place of its removal, which the journal's
+// owner removes at its next opening. Where the owner, outside the job's group, could not give its
+// journal that group (the job 0664 in the office's group, a folder open to all), the colleague
+// may only read the journal: its opening takes it over and plays it back. The job then holds the
+// rows it had before the killed import, or all of them where the commit landed, and the
+// fixture's, checked by the sqlite3 tool (each import of it stores the same rows).
+void LavoroCondivisoTest::uccisoEPoiGliAltri(const std::vector<ScenaUccisa>& scene) {
     const int importate = download(QStringLiteral("grande"), 1000, 100);
     ASSERT_EQ(importate, 101000);
-    const gid_t ufficio = GruppoUfficio();
-    const struct {
-        const char* cartella;
-        uid_t proprietarioCartella;
-        gid_t gruppoCartella;
-        mode_t modoCartella;
-        gid_t gruppoLavoro;
-        mode_t modoLavoro;
-        bool collegaUcciso;
-    } scene[] = {
-        {"ufficio", Proprietario, ufficio, 0775, ufficio, 0664, false},
-        {"comune", 0, 0, 01777, GruppoProprietario, 0666, true},
-    };
     for (const auto& s : scene) {
+        const bool appiccicosa = (s.modoCartella & S_ISVTX) != 0;
         for (const bool alCommit : {false, true}) {
             const QString nome =
                 QString::fromLatin1(s.cartella) + (alCommit ? QStringLiteral("-commit") : "");
@@ -366,13 +384,12 @@ TEST_F(LavoroCondivisoTest, UnoScrittoreUccisoLasciaIlLavoroInteroAlProssimoDiOg
                          Proprietario, s.gruppoLavoro, s.modoLavoro);
             const qint64 dimensione = QFileInfo(percorso).size();
             const QString giornale = db::FileGiornale(percorso);
-            const QString ucciso = s.collegaUcciso ? UtenteCollega : UtenteProprietario;
-            const QString altro = s.collegaUcciso ? UtenteProprietario : UtenteCollega;
+            const long uidUcciso = s.ucciso.section(' ', 0, 0).toLong();
             {
                 QProcess scrittore;
-                avvia(scrittore, "importa", percorso, ucciso, {},
+                avvia(scrittore, "importa", percorso, s.ucciso, {},
                       QString::number(RigheLavoro + importate),
-                      cartella.file(QStringLiteral("grande.gsi")));
+                      cartella.file(QStringLiteral("grande.gsi")), appiccicosa);
                 const bool colto = Attendi([&] {
                     return alCommit ? QFileInfo(percorso).size() != dimensione
                                     : QFileInfo(giornale).size() > 0;
@@ -381,38 +398,98 @@ TEST_F(LavoroCondivisoTest, UnoScrittoreUccisoLasciaIlLavoroInteroAlProssimoDiOg
                 scrittore.waitForFinished(30000);
                 ASSERT_TRUE(colto) << scrittore.readAll().toStdString();
             }
-            // The other account writes next. Its opening plays back a journal whose commit had
-            // begun (its header holds the journal's magic number, in SQLite's file format) or,
-            // where it may not remove the killed writer's journal, is refused naming it; a
-            // journal whose commit never began undoes nothing, and there the opening is told
-            // that every write is refused until the journal's owner opens the job.
-            QString avvisi;
-            if (s.collegaUcciso && QFileInfo::exists(giornale)) {
-                QFile file(giornale);
-                const bool caldo = file.open(QIODevice::ReadOnly) &&
-                                   file.read(8) == QByteArray::fromHex("d9d505f920a163d7");
-                avvisi =
-                    caldo ? QStringLiteral("bloccante:nobody") : QStringLiteral("altrui:nobody");
-            }
-            for (const auto& [utente, avvisiScrittore] :
-                 {std::pair{altro, avvisi}, std::pair{ucciso, QString()},
-                  std::pair{altro, QString()}}) {
+            ASSERT_EQ(prova::Proprietario(giornale), uidUcciso) << "the killed write's journal";
+            // The other account opens the job with no word and imports; a journal that it may
+            // not remove stays, empty, the killed account's, until that account opens the job.
+            for (const auto& [utente, giornaleRimasto] :
+                 {std::pair{s.altro, appiccicosa}, std::pair{s.ucciso, false},
+                  std::pair{s.altro, false}}) {
                 QProcess figlio;
-                avvia(figlio, "scrittore", percorso, utente, avvisiScrittore);
+                avvia(figlio, "scrittore", percorso, utente, {}, {}, {}, appiccicosa);
                 prova::AttendiFine(figlio);
+                if (giornaleRimasto) {
+                    EXPECT_EQ(QFileInfo(giornale).size(), 0);
+                    EXPECT_EQ(prova::Proprietario(giornale), uidUcciso);
+                } else {
+                    EXPECT_FALSE(QFileInfo::exists(giornale));
+                }
             }
-            EXPECT_FALSE(QFileInfo::exists(giornale));
             const std::optional<QString> righe = Conta(percorso);
             ASSERT_TRUE(righe.has_value());
-            const QStringList ammesse = {QString::number(RigheLavoro + RigheFixture) + "\n",
-                                         QString::number(RigheLavoro + importate + RigheFixture) +
-                                             "\n"};
+            const QStringList ammesse = {
+                QString::number(RigheLavoro + RigheFixture) + "\n",
+                QString::number(RigheLavoro + importate + RigheFixture) + "\n"};
             EXPECT_TRUE(ammesse.contains(*righe)) << righe->toStdString();
             if (!alCommit) {
                 EXPECT_EQ(*righe, ammesse.first()) << "the killed write never reached the job";
             }
             EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
         }
+    }
+}
+
+TEST_F(LavoroCondivisoTest, UnoScrittoreUccisoLasciaIlLavoroInteroAlProssimoDiOgniUtente) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    const gid_t ufficio = GruppoUfficio();
+    uccisoEPoiGliAltri({
+        {"ufficio", Proprietario, ufficio, 0775, ufficio, 0664, UtenteProprietario, UtenteCollega},
+        {"comune", 0, 0, 01777, GruppoProprietario, 0666, UtenteCollega, UtenteProprietario},
+    });
+}
+
+TEST_F(LavoroCondivisoTest, UnProprietarioUccisoInUnaCartellaComuneOFuoriDalGruppoLasciaScrivere) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    uccisoEPoiGliAltri({
+        {"comune-proprietario", 0, 0, 01777, GruppoProprietario, 0666, UtenteProprietario,
+         UtenteCollega},
+        {"ripresa", 0, 0, 0777, GruppoUfficio(), 0664, QStringLiteral("1 1"), UtenteCollega},
+    });
+}
+
+// A journal that holds a write to undo (another program killed half-way through its commit),
+// the owner's, that the colleague cannot undo: one it may neither read nor write; one it may read
+// but not write, in a sticky folder where only its owner may remove it; one beside a job it may
+// only read. The colleague's opening is refused saying what stops it and who can undo it, and the
+// job and the journal stay as they were.
+TEST_F(LavoroCondivisoTest, UnSalvataggioInterrottoCheIlCollegaNonPuoAnnullareSiDiceColPerche) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    const struct {
+        const char* ostacolo;
+        mode_t modoCartella;
+        mode_t modoLavoro;
+        mode_t modoGiornale;
+        db::OstacoloGiornale perche;
+        const char* detto; // what the refusal says of it, and nothing it does not know
+    } casi[] = {
+        {"illeggibile", 0777, 0666, 0600, db::OstacoloGiornale::NonLeggibile,
+         "questo utente non può né leggerlo né scriverlo. Finché resta, non si può sapere se "
+         "contiene un salvataggio interrotto"},
+        {"trattenuto", 01777, 0666, 0644, db::OstacoloGiornale::NonScrivibileTrattenuto,
+         "non può scriverlo, e in questa cartella solo il suo proprietario può eliminarlo"},
+        {"sola", 0777, 0644, 0644, db::OstacoloGiornale::LavoroNonScrivibile,
+         "può annullarlo solo un utente che può scrivere il lavoro: questo utente può solo "
+         "leggerlo. Chiedere all'utente \"daemon\", proprietario del lavoro"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.ostacolo);
+        const QString nome = QString::fromLatin1(c.ostacolo);
+        const QString percorso = lavoroIn(nome, 0, 0, c.modoCartella, Proprietario,
+                                          GruppoProprietario, c.modoLavoro);
+        ASSERT_NO_FATAL_FAILURE(prova::GiornaleInterrotto(percorso));
+        const QString giornale = db::FileGiornale(percorso);
+        prova::Cedi(giornale, Proprietario, c.modoGiornale);
+        // The words that the colleague's copy must show (its child checks them whole).
+        EXPECT_TRUE(db::TestoGiornaleBloccante(percorso, {giornale, "daemon", c.perche, "daemon"})
+                        .contains(QString::fromUtf8(c.detto)));
+        const QStringList prima = Elenco(cartella.file(nome));
+        QProcess figlio;
+        avvia(figlio, "scrittore", percorso, UtenteCollega,
+              QStringLiteral("bloccante:daemon:%1:daemon").arg(nome));
+        prova::AttendiFine(figlio);
+        EXPECT_EQ(Elenco(cartella.file(nome)), prima) << "the job and its journal as they were";
     }
 }
 

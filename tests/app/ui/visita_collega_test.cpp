@@ -145,8 +145,10 @@ TEST_F(VisitaFiglio, Scena) {
         duplica();
     } else if (scena == "scrive senza cartella") {
         // The job is this account's to write, its folder not: it opens as any job, without a
-        // guard, and a write is refused for the folder that takes no journal.
+        // guard, told that every write will be refused for the folder that takes no journal,
+        // and a write is refused so.
         ui->attendiFile(percorso);
+        ui->attendiMessaggio(db::TestoCartellaSenzaGiornale(percorso));
         ui->attendiMessaggio(TestoLavoroSenzaFileGuardia(percorso, false));
         scegli(Menu::File, 1);
         ASSERT_EQ(stato().PercorsoLavoro, percorso);
@@ -211,10 +213,9 @@ TEST_F(VisitaFiglio, Scena) {
             "nella cartella \"" + QFileInfo(percorso).absolutePath() +
                 "\" solo il proprietario di un file può eliminarlo o sostituirlo"));
         scegli(Menu::File, 3);
-        // The killed write never reached the job, which opens whole; its writes are refused
-        // while the journal stays.
+        // The killed write never reached the job, which opens whole, with no word: the journal,
+        // which this account may write but not remove, is emptied in place of its removal.
         ui->attendiFile(percorso);
-        ui->attendiMessaggio(db::TestoGiornaleAltrui(percorso, {giornale, "nobody"}));
         scegli(Menu::File, 1);
         ASSERT_EQ(stato().PercorsoLavoro, percorso);
         EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(),
@@ -535,10 +536,9 @@ TEST_F(VisitaCollegaTest, LaManutenzioneDelProprietarioDopoLaVisitaDiUnCollegaIn
 // In the same sticky folder, the colleague imports a large download into the owner's job,
 // which all may write, and is killed midway, before its commit: its journal stays, and the
 // owner may not remove it there. The owner's delete is refused naming that journal and its
-// owner, and removes nothing; its opening finds the job whole, and says that every write will
-// be refused until the colleague opens the job once. The colleague's opening removes the
-// journal: the job has the rows it had, and the owner's compaction, repair and delete go
-// through.
+// owner, and removes nothing; its opening finds the job whole and empties the journal, which
+// it may write. The colleague's opening removes the journal: the job has the rows it had, and
+// the owner's compaction, repair and delete go through.
 TEST_F(VisitaCollegaTest, IlGiornaleDiUnCollegaInterrottoFermaLEliminazioneFinCheLoRiapre) {
     if (!Root())
         GTEST_SKIP() << "servono due utenti diversi da root";
@@ -590,6 +590,7 @@ TEST_F(VisitaCollegaTest, IlGiornaleDiUnCollegaInterrottoFermaLEliminazioneFinCh
         prova::AttendiFine(proprietario);
     }
     EXPECT_TRUE(FileIn(cartella.file("comune")).contains("rilievo.MDB"));
+    EXPECT_EQ(QFileInfo(giornale).size(), 0) << "emptied, not removed";
     {
         QProcess collega;
         avviaScena(collega, "visita", UtenteCollega);

@@ -1,0 +1,113 @@
+// The journal of a writer outside the program, and what a killed take-over of a journal leaves:
+// - another program (Python's sqlite3) holds a write transaction on the job while the program
+//   opens it: its journal stays, and its commit lands; killed half-way through that commit, the
+//   job is undone whole at the next opening;
+// - the copies of a journal that a take-over was making when it was killed go at the next
+//   opening, those that a living process holds stay; the delete's question lists every file it
+//   removes, the journal and such a copy among them.
+// Checked by the sqlite3 tool.
+#include "app/core/gestione_lavoro.h"
+#include "app/core/manutenzione_lavoro.h"
+#include "platform/db/giornale_lavoro.h"
+#include "programma_prova.h"
+#include "support/scrittore_esterno.h"
+#include "support/strumento_sqlite3.h"
+
+#include <sys/file.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace gravo {
+namespace {
+
+constexpr int RigheLavoro = 2;
+
+class GiornaleAltruiTest : public prova::ProgrammaProva {
+protected:
+    static std::optional<QString> Conta(const QString& percorso) {
+        return prova::Sqlite3(percorso, QStringLiteral("SELECT count(*) FROM Punti_battuti;"));
+    }
+    static std::optional<QString> Integrita(const QString& percorso) {
+        return prova::Sqlite3(percorso, QStringLiteral("PRAGMA integrity_check;"));
+    }
+};
+
+// While the other program's transaction is open the program opens the job (File > Apri) and has
+// it open when that program commits. The journal stays through the opening and the commit lands
+// whole. Then the same, the other program killed at its second write into the job, half-way
+// through its commit: the program's next opening plays the journal back, and the job is as it
+// was.
+TEST_F(GiornaleAltruiTest, IlGiornaleDiUnAltroProgrammaCheScriveRestaEIlSuoCommitArriva) {
+    const QString percorso = lavoro(QStringLiteral("rilievo.MDB"), {{"S1", "stazione"},
+                                                                     {"S1 P1", "punto"}});
+    const QString giornale = db::FileGiornale(percorso);
+    {
+        QProcess scrittore;
+        ASSERT_NO_FATAL_FAILURE(prova::AvviaScrittoreEsterno(scrittore, percorso));
+        apri(percorso);
+        EXPECT_TRUE(QFileInfo::exists(giornale)) << "the opening left the writer's journal";
+        EXPECT_EQ(prova::ConfermaScrittoreEsterno(scrittore), QByteArray("confermata\n"));
+        EXPECT_EQ(scrittore.exitCode(), 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(giornale));
+    EXPECT_EQ(Conta(percorso), QString::number(RigheLavoro + prova::AggiunteEsterne) + "\n");
+    EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
+    ASSERT_TRUE(app->lavoro().ChiudiLavoro());
+
+    const QString secondo = lavoro(QStringLiteral("secondo.MDB"), {{"S1", "stazione"},
+                                                                    {"S1 P1", "punto"}});
+    {
+        QProcess scrittore;
+        ASSERT_NO_FATAL_FAILURE(prova::AvviaScrittoreEsterno(
+            scrittore, secondo, QStringLiteral("pwrite64:signal=KILL:when=2")));
+        apri(secondo);
+        ASSERT_TRUE(app->lavoro().ChiudiLavoro());
+        EXPECT_FALSE(prova::ConfermaScrittoreEsterno(scrittore).contains("confermata"))
+            << "killed in its commit";
+    }
+    ASSERT_TRUE(QFileInfo::exists(db::FileGiornale(secondo))) << "the killed commit's journal";
+    apri(secondo);
+    EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(), RigheLavoro);
+    ASSERT_TRUE(app->lavoro().ChiudiLavoro());
+    EXPECT_FALSE(QFileInfo::exists(db::FileGiornale(secondo)));
+    EXPECT_EQ(Conta(secondo), QString::number(RigheLavoro) + "\n");
+    EXPECT_EQ(Integrita(secondo), QStringLiteral("ok\n"));
+}
+
+// Two copies of a journal that a take-over was making beside the job: one abandoned, one that a
+// living process holds (this test, with the lock that the take-over holds). The opening removes
+// the abandoned one only. Once no one holds the other, File > Elimina lists the job, its journal
+// and that copy, and removes them all.
+TEST_F(GiornaleAltruiTest, LaCopiaDiUnaRipresaInterrottaSiTogliEdEliminaElencaOgniFile) {
+    const QString percorso = lavoro(QStringLiteral("rilievo.MDB"), {{"S1", "stazione"}});
+    const QString giornale = db::FileGiornale(percorso);
+    const QString abbandonata = giornale + QStringLiteral(".Ab12Cd");
+    const QString tenuta = giornale + QStringLiteral(".zX98yW");
+    for (const QString& copia : {abbandonata, tenuta}) {
+        QFile file(copia);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'j'));
+    }
+    const int fd = ::open(QFile::encodeName(tenuta).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_NE(fd, -1);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    apri(percorso);
+    EXPECT_FALSE(QFileInfo::exists(abbandonata));
+    EXPECT_TRUE(QFileInfo::exists(tenuta)) << "a living process holds it";
+    ASSERT_TRUE(app->lavoro().ChiudiLavoro());
+    ::close(fd);
+
+    {
+        QFile vuoto(giornale); // a journal that holds nothing to undo
+        ASSERT_TRUE(vuoto.open(QIODevice::WriteOnly));
+    }
+    ui->attendiFile(percorso);
+    ui->attendiDomanda(DomandaEliminazione(percorso, {percorso, giornale, tenuta}), true);
+    scegli(Menu::File, 3);
+    EXPECT_EQ(QDir(cartella.percorso()).entryList({QStringLiteral("rilievo.MDB*")}, QDir::Files),
+              QStringList());
+}
+
+} // namespace
+} // namespace gravo

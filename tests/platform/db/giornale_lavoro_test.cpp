@@ -2,6 +2,7 @@
 // wrote the file, and the engine fails only at removing a journal that is gone. The work landed,
 // and that is what the failure says; the sqlite3 tool reads it in the file.
 #include "platform/db/db_engine.h"
+#include "platform/db/errore_db.h"
 #include "platform/db/transazione.h"
 #include "support/cartella_prova.h"
 #include "support/strumento_sqlite3.h"

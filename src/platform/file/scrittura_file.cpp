@@ -42,14 +42,6 @@ QString Nativo(const QString& percorso) {
     return QDir::toNativeSeparators(percorso);
 }
 
-bool ErrnoDiscoPieno(int numero) {
-#ifdef EDQUOT
-    if (numero == EDQUOT)
-        return true;
-#endif
-    return numero == ENOSPC;
-}
-
 // Forces the file's data to disk; false when the system reports a failure.
 bool ForzaSuDisco(QFile& file) {
 #ifdef Q_OS_WIN
@@ -413,6 +405,14 @@ private:
 };
 
 } // namespace
+
+bool ErrnoDiscoPieno(int numero) {
+#ifdef EDQUOT
+    if (numero == EDQUOT)
+        return true;
+#endif
+    return numero == ENOSPC;
+}
 
 // A link that this account made is the user's arrangement: the file is written where it leads,
 // and the link stays. One of another account is never followed (in a folder that others may

@@ -28,6 +28,9 @@ inline constexpr auto TestoDiscoPieno = "Disco pieno: impossibile scrivere il fi
 // quota) is full, else 75 with the reason in brackets. `motivo` is the reason, in Italian.
 [[noreturn]] void ErroreScrittura(const QString& percorso, const QString& motivo, bool discoPieno);
 
+// Whether a system error number (errno) says that the disk, or the user's quota, is full.
+bool ErrnoDiscoPieno(int numero);
+
 // Whether the volume holding `percorso` has no byte left for the user.
 bool DiscoSenzaSpazio(const QString& percorso);
 

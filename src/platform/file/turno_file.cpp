@@ -54,14 +54,6 @@ void AvvisaAttesa() {
         attesa();
 }
 
-bool ErrnoDiscoPieno(int numero) {
-#ifdef EDQUOT
-    if (numero == EDQUOT)
-        return true;
-#endif
-    return numero == ENOSPC;
-}
-
 #ifndef Q_OS_WIN
 
 // The folder's rights, whatever the mask of this process, and its group where the system lets

@@ -5,6 +5,7 @@
 #include "app/core/stato_programma.h"
 #include "app/ui/processo_figlio.h"
 #include "dxf/core/esporta_rilievo.h"
+#include "dxf/core/lavoro_esportazione.h"
 #include "dxf/core/indice_punti.h"
 #include "dxf/core/riserva_disegno.h"
 #include "platform/errore.h"
@@ -38,21 +39,8 @@ QByteArray RigaPunto(const char* nome, const char* nord, const char* est) {
            QByteArray("100.000").rightJustified(9, ' ') + "\r\n";
 }
 
-StatoProgramma StatoLavoro(const QString& cartella) {
-    StatoProgramma stato;
-    InizializzaStato(stato);
-    stato.PercorsoLavoro = QDir(cartella).filePath("LAVORO.mdb");
-    stato.CartellaLavoro = cartella;
-    stato.NomeLavoro = QStringLiteral("LAVORO");
-    stato.ModoCalcolo = QStringLiteral("I");
-    return stato;
-}
-
-ParametriEsportazione Parametri() {
-    ParametriEsportazione p;
-    p.raggio = 0;
-    return p;
-}
+using prova::Parametri;
+using prova::StatoLavoro;
 
 // The child's part: the export of the job in GRAVO_ESPORTAZIONE_CARTELLA, killed before the
 // step GRAVO_ESPORTAZIONE_PASSO of the writers.

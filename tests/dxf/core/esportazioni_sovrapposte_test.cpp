@@ -7,6 +7,7 @@
 #include "app/core/stato_programma.h"
 #include "app/ui/processo_figlio.h"
 #include "dxf/core/esporta_rilievo.h"
+#include "dxf/core/lavoro_esportazione.h"
 #include "dxf/core/riserva_disegno.h"
 #include "platform/errore.h"
 #include "platform/file/scrittura_file.h"
@@ -48,21 +49,8 @@ QByteArray Listato(const char* codice, const char* nord) {
            RigaPunto(QByteArray(codice) + "2", "1010.000", "2010.000");
 }
 
-StatoProgramma StatoLavoro(const QString& cartella) {
-    StatoProgramma stato;
-    InizializzaStato(stato);
-    stato.PercorsoLavoro = QDir(cartella).filePath("LAVORO.mdb");
-    stato.CartellaLavoro = cartella;
-    stato.NomeLavoro = QStringLiteral("LAVORO");
-    stato.ModoCalcolo = QStringLiteral("I");
-    return stato;
-}
-
-ParametriEsportazione Parametri() {
-    ParametriEsportazione p;
-    p.raggio = 0;
-    return p;
-}
+using prova::Parametri;
+using prova::StatoLavoro;
 
 QString Creato(const QString& cartella) {
     return QString::fromUtf8(T::Creato) +

@@ -11,11 +11,13 @@
 #include "app/core/schema_lavoro.h"
 #include "app/ui/comandi_applicazione.h"
 #include "app/ui/comandi_moduli.h"
-#include "app/ui/finestra_attesa_salvataggio.h"
+#include "app/ui/finestra_attesa.h"
 #include "app/ui/finestra_principale.h"
 #include "app/ui/menu_finestra.h"
+#include "platform/db/attesa_salvataggio.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
+#include "platform/file/turno_file.h"
 #include "platform/interazione/qt/interazione_qt.h"
 
 #include <QCoreApplication>
@@ -42,9 +44,10 @@ Applicazione::Applicazione(const QString& cartellaEseguibile, Composizione compo
     AgganciaDatiGenerali(*this);
 }
 
-// The commits of a later program in this process (the tests') show no window of this one's.
+// The waits of a later program in this process (the tests') show no window of this one's.
 Applicazione::~Applicazione() {
     db::ImpostaAttesaSalvataggio({});
+    ImpostaAttesaTurnoVisibile({});
 }
 
 bool Applicazione::PreparaCartella() {
@@ -124,6 +127,7 @@ bool Applicazione::Avvia() {
     if (!interazione_)
         interazione_ = std::make_unique<InterazioneQt>(finestra_->pannello(1), finestra_.get());
     db::ImpostaAttesaSalvataggio(MostraAttesaSalvataggioQt(finestra_.get()));
+    ImpostaAttesaTurnoVisibile(MostraAttesaTurnoQt(finestra_.get()));
     if (!ApriArchivio())
         return false;
     PreparaComandi();

@@ -7,27 +7,19 @@
 // silence up to the limit.
 #pragma once
 
+#include "platform/interazione/vista_attesa.h"
+
 #include <QString>
 
 #include <chrono>
-#include <functional>
-#include <memory>
 
 namespace gravo::db {
 
-// The view of one wait, made at its first round and ended with it, whatever the outcome.
-class AttesaSalvataggio {
-public:
-    virtual ~AttesaSalvataggio() = default;
-    // Each round of the wait (a few a second), with the time waited so far: false gives the
-    // save up, and the transaction is undone.
-    virtual bool Prosegui(std::chrono::milliseconds trascorso) = 0;
-};
-
-// Makes the view of a wait for the database file named (as the messages name it), which lasts
-// at most `limite`.
-using MostraAttesaSalvataggio = std::function<std::unique_ptr<AttesaSalvataggio>(
-    const QString& file, std::chrono::milliseconds limite)>;
+// The view of one wait: each round says whether to go on; false gives the save up, and the
+// transaction is undone.
+using AttesaSalvataggio = VistaAttesa;
+// Makes the view of a wait for the database file named, which lasts at most its limit.
+using MostraAttesaSalvataggio = MostraVistaAttesa;
 
 // The view of every commit's wait in this process; an empty one waits in silence.
 void ImpostaAttesaSalvataggio(MostraAttesaSalvataggio mostra);

@@ -6,13 +6,14 @@
 #include "platform/file/scrittura_file.h"
 #include "platform/file/temporanei_file.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <memory>
 #include <utility>
 
 #ifdef Q_OS_WIN
@@ -33,6 +34,8 @@ constexpr long ErroreAccessoFile = 75;
 // name, for the copy of the old file: a few seconds cover a large drawing on a slow disk.
 constexpr std::chrono::milliseconds AttesaNormale{15000};
 constexpr int PausaMs = 20;
+// A normal replacement ends well within this: a longer wait is shown.
+constexpr std::chrono::milliseconds MostraDopo{500};
 // A lock file that the last holder removed between our opening and our lock is opened again;
 // the bound only keeps a file system that never shows the same file twice from looping.
 constexpr int Tentativi = 200;
@@ -53,6 +56,49 @@ void AvvisaAttesa() {
     if (const std::function<void()>& attesa = AttesaSeguita())
         attesa();
 }
+
+MostraVistaAttesa& MostraAttesa() {
+    static MostraVistaAttesa mostra;
+    return mostra;
+}
+
+// The wait of one writer for the turn, round by round: told to the tests at its first round,
+// shown through the hook once it outlasts a normal replacement.
+class AttesaDelTurno {
+public:
+    AttesaDelTurno(const QString& percorso, const QString& testoOccupato)
+        : percorso_(percorso), testoOccupato_(testoOccupato), limite_(Attesa()),
+          inizio_(std::chrono::steady_clock::now()) {}
+
+    // One round of the wait, after a try that found the turn held: false, without waiting,
+    // once the time is over or the user gave the wait up.
+    bool Attendi() {
+        const auto trascorso = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - inizio_);
+        if (trascorso >= limite_)
+            return false;
+        if (!std::exchange(avvisato_, true))
+            AvvisaAttesa();
+        if (!vista_ && trascorso >= MostraDopo && MostraAttesa())
+            vista_ = MostraAttesa()(QDir::toNativeSeparators(percorso_), limite_);
+        if (vista_ && !vista_->Prosegui(trascorso))
+            return false;
+        QThread::msleep(PausaMs);
+        return true;
+    }
+
+    [[noreturn]] void Rifiuta() const {
+        throw Errore(ErroreAccessoFile, testoOccupato_.arg(QDir::toNativeSeparators(percorso_)));
+    }
+
+private:
+    QString percorso_;
+    QString testoOccupato_;
+    std::chrono::milliseconds limite_;
+    std::chrono::steady_clock::time_point inizio_;
+    bool avvisato_ = false;
+    std::unique_ptr<VistaAttesa> vista_;
+};
 
 #ifndef Q_OS_WIN
 
@@ -97,6 +143,10 @@ bool StessoFile(int fd, const QByteArray& nome) {
 
 } // namespace
 
+void ImpostaAttesaTurnoVisibile(MostraVistaAttesa mostra) {
+    MostraAttesa() = std::move(mostra);
+}
+
 QString TurnoFile::PercorsoTurno(const QString& percorso) {
     return percorso + QStringLiteral(".lock");
 }
@@ -107,8 +157,7 @@ QString TurnoFile::PercorsoTurno(const QString& percorso) {
 // with its last handle.
 TurnoFile::TurnoFile(const QString& percorso, const QString& testoOccupato)
     : blocco_(PercorsoTurno(percorso)) {
-    const QDeadlineTimer scadenza(Attesa());
-    bool avvisato = false;
+    AttesaDelTurno attesa(percorso, testoOccupato);
     for (;;) {
         HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(blocco_.utf16()),
                                GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
@@ -122,12 +171,8 @@ TurnoFile::TurnoFile(const QString& percorso, const QString& testoOccupato)
             ErroreScrittura(percorso, QString(), true);
         if (codice != ERROR_SHARING_VIOLATION && codice != ERROR_ACCESS_DENIED)
             return; // no turn here: the replacement goes ahead alone
-        if (scadenza.hasExpired())
-            throw Errore(ErroreAccessoFile,
-                         testoOccupato.arg(QDir::toNativeSeparators(percorso)));
-        if (!std::exchange(avvisato, true))
-            AvvisaAttesa();
-        QThread::msleep(PausaMs);
+        if (!attesa.Attendi())
+            attesa.Rifiuta();
     }
 }
 
@@ -142,8 +187,7 @@ TurnoFile::TurnoFile(const QString& percorso, const QString& testoOccupato)
     : blocco_(PercorsoTurno(percorso)) {
     const QByteArray nome = QFile::encodeName(blocco_);
     const QByteArray cartella = QFile::encodeName(QFileInfo(blocco_).absolutePath());
-    const QDeadlineTimer scadenza(Attesa());
-    bool avvisato = false;
+    AttesaDelTurno attesa(percorso, testoOccupato);
     for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
         const int fd = ApriTurno(nome, cartella);
         if (fd < 0) {
@@ -156,14 +200,10 @@ TurnoFile::TurnoFile(const QString& percorso, const QString& testoOccupato)
                 ::close(fd);
                 return; // a file system without locks: no turn
             }
-            if (scadenza.hasExpired()) {
+            if (!attesa.Attendi()) {
                 ::close(fd);
-                throw Errore(ErroreAccessoFile,
-                             testoOccupato.arg(QDir::toNativeSeparators(percorso)));
+                attesa.Rifiuta();
             }
-            if (!std::exchange(avvisato, true))
-                AvvisaAttesa();
-            QThread::msleep(PausaMs);
         }
         if (StessoFile(fd, nome)) {
             fd_ = fd;

@@ -19,6 +19,8 @@
 // before there was one.
 #pragma once
 
+#include "platform/interazione/vista_attesa.h"
+
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -29,7 +31,7 @@ class TurnoFile {
 public:
     // Takes the turn of `percorso`, waiting up to a few seconds for the writer that holds it.
     // Throws Errore 75 with `testoOccupato` (its %1: the file) when that writer still holds it
-    // then, and the writer's errors (61 for a full disk) when the lock file cannot be made.
+    // then or the user gives the wait up, and the writer's errors (61 for a full disk) when the lock file cannot be made.
     TurnoFile(const QString& percorso, const QString& testoOccupato);
     // Removes the lock file while still holding it, then lets the turn go.
     ~TurnoFile();
@@ -46,6 +48,11 @@ private:
     void* handle_ = nullptr;
 #endif
 };
+
+// The view of every wait for a turn in this process, shown once the wait outlasts a normal
+// replacement; giving it up refuses the replacement as the end of the wait does. An empty one
+// waits in silence.
+void ImpostaAttesaTurnoVisibile(MostraVistaAttesa mostra);
 
 namespace prova {
 

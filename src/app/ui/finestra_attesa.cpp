@@ -1,6 +1,7 @@
 #include "app/ui/finestra_attesa.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QWidget>
@@ -12,6 +13,8 @@ namespace gravo {
 namespace {
 
 using std::chrono::milliseconds;
+
+constexpr int LarghezzaTesto = 520;
 
 int Secondi(milliseconds tempo) {
     return static_cast<int>(tempo.count() / 1000);
@@ -52,6 +55,11 @@ public:
     FinestraAttesa(QWidget* proprietario, const TestiAttesa& testi, const QString& file,
                    milliseconds limite)
         : dialogo_(proprietario), testi_(testi), file_(file), limite_(limite) {
+        // A long path wraps rather than widen the window past the screen.
+        auto* etichetta = new QLabel(&dialogo_);
+        etichetta->setWordWrap(true);
+        etichetta->setMinimumWidth(LarghezzaTesto);
+        dialogo_.setLabel(etichetta);
         dialogo_.setWindowTitle(testi_.titolo);
         dialogo_.setWindowModality(Qt::ApplicationModal);
         dialogo_.setCancelButtonText(testi_.rinuncia);

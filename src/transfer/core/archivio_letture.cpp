@@ -47,17 +47,9 @@ void ArchivioLetture::ScriviRigaStazione(const QString& stazione, const QString&
     riga.H_Prisma = NumeroDaArchiviare(altezzaStrumento);
     // A station given again with the same height (some formats repeat it on every reading)
     // finds its row as it would write it.
-    if (riga != trovata)
-        tabella_.Scrivi(riga);
+    const bool nuova = riga != trovata ? tabella_.Scrivi(riga) : tabella_.Tieni(chiave);
     ++conteggi_.stazioni;
-    Conta(chiave, conteggi_.righeStazione);
-}
-
-void ArchivioLetture::Conta(const QString& chiave, int& righe) {
-    if (chiaviScritte_.contains(chiave))
-        return;
-    chiaviScritte_.insert(chiave);
-    ++righe;
+    conteggi_.righeStazione += nuova ? 1 : 0;
 }
 
 void ArchivioLetture::ScriviRigaLettura(const LetturaStrumento& lettura,
@@ -79,9 +71,9 @@ void ArchivioLetture::ScriviRigaLettura(const LetturaStrumento& lettura,
     riga.Distanza = NumeroDaArchiviare(misure.distanza);
     riga.Zh_Disl = NumeroDaArchiviare(misure.zenit);
     riga.Azimut = NumeroDaArchiviare(lettura.azimut);
-    tabella_.Scrivi(riga);
+    const bool nuova = tabella_.Scrivi(riga);
     ++conteggi_.letture;
-    Conta(chiave, conteggi_.righeLettura);
+    conteggi_.righeLettura += nuova ? 1 : 0;
 }
 
 // The key under which the reading goes; `punto` receives the name with its "*" prefixes.

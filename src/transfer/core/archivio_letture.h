@@ -5,7 +5,6 @@
 #include "transfer/core/destinazione_letture.h"
 
 #include <QList>
-#include <QSet>
 
 namespace gravo {
 
@@ -52,9 +51,6 @@ public:
     const Conteggi& conteggi() const { return conteggi_; }
 
 private:
-    // Counts the row of `chiave` among those written.
-    void Conta(const QString& chiave, int& righe);
-
     struct Misure {
         QString distanza;
         QString zenit;
@@ -67,7 +63,6 @@ private:
     bool ridurre_;
     double piGreco_;
     Conteggi conteggi_;
-    QSet<QString> chiaviScritte_;
 };
 
 } // namespace gravo

@@ -10,9 +10,17 @@ namespace gravo {
 TabellaPuntiDb::TabellaPuntiDb(const db::Database& database, const QString& nome)
     : database_(database), recordset_(database.OpenRecordset(nome, db::dbOpenTable)) {
     recordset_.SetIndex(QStringLiteral("PrimaryKey"));
-    cercaChiave_ = QStringLiteral("SELECT 1 FROM ") + db::NomeSql(recordset_.Name()) +
-                   QStringLiteral(" WHERE ") + db::NomeSql(recordset_.Fields(0).Name()) +
-                   QStringLiteral(" = ? LIMIT 1");
+    const QString tabella = db::NomeSql(recordset_.Name());
+    const QString condizione = QStringLiteral(" FROM ") + tabella + QStringLiteral(" WHERE ") +
+                               db::NomeSql(recordset_.Fields(0).Name()) +
+                               QStringLiteral(" = ? LIMIT 1");
+    cercaChiave_ = QStringLiteral("SELECT 1") + condizione;
+    rigaChiave_ = QStringLiteral("SELECT rowid") + condizione;
+    database_.ScorriRighe(QStringLiteral("SELECT max(rowid) FROM ") + tabella, {},
+                          [this](const db::Istruzione& riga) {
+                              ultimaPrecedente_ = riga.Nullo(0) ? 0 : riga.Intero(0);
+                              return false;
+                          });
 }
 
 std::optional<RigaPuntiBattuti> TabellaPuntiDb::Cerca(const QString& chiave) {
@@ -33,8 +41,6 @@ std::optional<RigaPuntiBattuti> TabellaPuntiDb::Cerca(const QString& chiave) {
 // row is there counts, and the recordset, whose seek reads the whole row, stays where it is.
 bool TabellaPuntiDb::Esiste(const QString& chiave) {
     trovata_.clear();
-    if (scritte_.contains(chiave))
-        return true;
     bool esiste = false;
     database_.ScorriRighe(cercaChiave_, {chiave}, [&esiste](const db::Istruzione&) {
         esiste = true;
@@ -45,25 +51,47 @@ bool TabellaPuntiDb::Esiste(const QString& chiave) {
 
 // Most rows of a download are new: the row is added, and only when its key is taken already
 // (3022) is that row sought and changed instead, which spares every new row a look-up. A row
-// just found by Cerca (a station's own row, read before it is rewritten) is changed at once,
-// and so is a row this import wrote before (a reading taken again): it is sought, not first
-// refused as a duplicate. A row that holds the values already is left as it is.
-void TabellaPuntiDb::Scrivi(const RigaPuntiBattuti& riga) {
-    const bool trovata = (!trovata_.isEmpty() && trovata_ == riga.Chiave) || Ritrova(riga.Chiave);
+// just found by Cerca (a station's own row, read before it is rewritten) is changed at once. A
+// row that holds the values already is left as it is. A row written again (a reading taken
+// again) is refused as a duplicate first: remembering the keys written, to seek them at once,
+// would cost memory for every row of the download.
+bool TabellaPuntiDb::Scrivi(const RigaPuntiBattuti& riga) {
+    const bool trovata = !trovata_.isEmpty() && trovata_ == riga.Chiave;
     trovata_.clear();
-    if ((trovata || !Aggiungi(riga)) && !Contiene(riga)) {
+    // A row just added had no key like it in the table: new to the import too.
+    if (!trovata && Aggiungi(riga))
+        return true;
+    if (!Contiene(riga)) {
         recordset_.Edit();
         Assegna(riga);
         recordset_.Update();
     }
-    scritte_.insert(riga.Chiave);
+    return PrimaVolta(riga.Chiave);
 }
 
-bool TabellaPuntiDb::Ritrova(const QString& chiave) {
-    if (!scritte_.contains(chiave))
+bool TabellaPuntiDb::Tieni(const QString& chiave) {
+    return PrimaVolta(chiave);
+}
+
+// A row past the last row id of the table as it was is one the import added, and counted then;
+// a row of the table as it was counts the first time its bit is set. The engine gives a new row
+// the last row id plus one (short of the largest there can be, which no job comes near), so
+// that rows added in the import follow those there were.
+bool TabellaPuntiDb::PrimaVolta(const QString& chiave) {
+    std::optional<qint64> rowid;
+    database_.ScorriRighe(rigaChiave_, {chiave}, [&rowid](const db::Istruzione& riga) {
+        rowid = riga.Intero(0);
         return false;
-    recordset_.Seek(QStringLiteral("="), chiave);
-    return !recordset_.NoMatch();
+    });
+    if (!rowid) // gone since it was written: nothing the import wrote is there to count twice
+        return true;
+    if (*rowid > ultimaPrecedente_)
+        return false;
+    quint64& bit = precedentiToccate_[*rowid >> 6];
+    const quint64 questa = quint64{1} << (*rowid & 63);
+    const bool prima = (bit & questa) == 0;
+    bit |= questa;
+    return prima;
 }
 
 bool TabellaPuntiDb::Aggiungi(const RigaPuntiBattuti& riga) {

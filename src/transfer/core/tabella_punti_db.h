@@ -1,12 +1,15 @@
 // The job's readings table `Punti_battuti`, opened as a table recordset on its index
 // "PrimaryKey", behind the store's keyed access. It serves one import, inside the import's
-// transaction: a row it wrote is taken to be there still.
+// transaction, which it takes to be the table's only writer: a row it added is there still.
+// It keeps nothing for a row it adds, so a download of any size costs it no more memory than a
+// small one: the table itself says which rows are new to the import (row ids), and of the rows
+// the job had, those the import reaches take a bit each.
 #pragma once
 
 #include "platform/db/recordset.h"
 #include "transfer/core/tabella_punti_battuti.h"
 
-#include <QSet>
+#include <QHash>
 
 #include <array>
 
@@ -24,11 +27,12 @@ public:
 
     std::optional<RigaPuntiBattuti> Cerca(const QString& chiave) override;
     bool Esiste(const QString& chiave) override;
-    void Scrivi(const RigaPuntiBattuti& riga) override;
+    bool Scrivi(const RigaPuntiBattuti& riga) override;
+    bool Tieni(const QString& chiave) override;
 
 private:
-    // Whether the key is of a row this import wrote, the recordset then standing on it.
-    bool Ritrova(const QString& chiave);
+    // Whether the row of that key, which is there, comes to this table for the first time.
+    bool PrimaVolta(const QString& chiave);
     // Adds the row; false when its key is taken already, the recordset then standing on the
     // row that has it.
     bool Aggiungi(const RigaPuntiBattuti& riga);
@@ -41,12 +45,17 @@ private:
     const db::Database& database_;
     db::Recordset recordset_;
     QString cercaChiave_; // the query of Esiste, which reads no field of the row
+    QString rigaChiave_;  // the row id of a key's row
     // The key of the row the recordset stands on since a Cerca found it: a write under that
     // key changes the row at once, without first trying to add it.
     QString trovata_;
-    // The keys of the rows written through this table (keys made by ChiavePunto, in upper
-    // case): one written again is sought at once.
-    QSet<QString> scritte_;
+    // The last row id the table had as the import began: every row past it was added by the
+    // import, and counted as it was added.
+    qint64 ultimaPrecedente_ = 0;
+    // Of the rows the table had before, those the import has written or kept: a bit for each
+    // row id, 64 row ids to an entry. At most one entry for 64 rows of the job as it was,
+    // whatever the size of the download.
+    QHash<qint64, quint64> precedentiToccate_;
 };
 
 } // namespace gravo

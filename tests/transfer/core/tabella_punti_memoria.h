@@ -10,6 +10,7 @@
 #include <QString>
 #include <map>
 #include <ostream>
+#include <set>
 #include <vector>
 
 namespace gravo {
@@ -33,10 +34,12 @@ public:
             return std::nullopt;
         return riga->second;
     }
-    void Scrivi(const RigaPuntiBattuti& riga) override {
+    bool Scrivi(const RigaPuntiBattuti& riga) override {
         righe_[riga.Chiave.toUpper()] = riga;
         ++scritture;
+        return Tieni(riga.Chiave);
     }
+    bool Tieni(const QString& chiave) override { return toccate_.insert(chiave.toUpper()).second; }
 
     // The row of station and point (point empty: the station's own row), or nothing.
     std::optional<RigaPuntiBattuti> Riga(const QString& stazione, const QString& punto) const {
@@ -52,6 +55,7 @@ public:
 
 private:
     std::map<QString, RigaPuntiBattuti> righe_;
+    std::set<QString> toccate_; // the keys written or kept
 };
 
 // A reading row as the tests write it: key from station and point, the rest as given.

@@ -10,6 +10,7 @@
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
 #include "platform/db/giornale_lavoro.h"
+#include "platform/db/ripresa_file.h"
 #include "platform/errore.h"
 #include "platform/file/blocco_file.h"
 #include "platform/file/proprietario_file.h"
@@ -372,11 +373,11 @@ void ManutenzioneLavoro::DuplicaLavoro() {
 }
 
 // The database, its companions, the drawing's backups, the journals beside it and the copies of
-// a journal that a killed take-over left: each file the delete will remove, as its question
-// lists them.
+// a journal or a log that a killed take-over left: each file the delete will remove, as its
+// question lists them.
 QStringList ManutenzioneLavoro::FileDaEliminare(const QString& percorso) {
     return FileDelLavoro(percorso) + RiserveDisegno(percorso) + GiornaliDatabase(percorso) +
-           db::RipreseGiornale(percorso);
+           db::CopieDiRipresa(percorso);
 }
 
 bool ManutenzioneLavoro::EliminazioneImpossibile(const QString& percorso, const QStringList& file,

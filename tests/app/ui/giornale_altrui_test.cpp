@@ -2,9 +2,9 @@
 // - another program (Python's sqlite3) holds a write transaction on the job while the program
 //   opens it: its journal stays, and its commit lands; killed half-way through that commit, the
 //   job is undone whole at the next opening;
-// - the copies of a journal that a take-over was making when it was killed go at the next
-//   opening, those that a living process holds stay; the delete's question lists every file it
-//   removes, the journal and such a copy among them.
+// - the copies of a journal or of an earlier version's log that a take-over was making when it
+//   was killed go at the next opening, those that a living process holds stay; the delete's
+//   question lists every file it removes, the journal and such copies among them.
 // Checked by the sqlite3 tool.
 #include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
@@ -17,6 +17,8 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace gravo {
 namespace {
@@ -75,35 +77,47 @@ TEST_F(GiornaleAltruiTest, IlGiornaleDiUnAltroProgrammaCheScriveRestaEIlSuoCommi
     EXPECT_EQ(Integrita(secondo), QStringLiteral("ok\n"));
 }
 
-// Two copies of a journal that a take-over was making beside the job: one abandoned, one that a
-// living process holds (this test, with the lock that the take-over holds). The opening removes
-// the abandoned one only. Once no one holds the other, File > Elimina lists the job, its journal
-// and that copy, and removes them all.
+// Two copies of a journal that a take-over was making beside the job, and two of an earlier
+// version's log: one of each abandoned, one that a living process holds (this test, with the
+// lock that the take-over holds). The opening removes the abandoned ones only. Once no one holds
+// the others, File > Elimina lists the job, its journal and those copies, and removes them all.
 TEST_F(GiornaleAltruiTest, LaCopiaDiUnaRipresaInterrottaSiTogliEdEliminaElencaOgniFile) {
     const QString percorso = lavoro(QStringLiteral("rilievo.MDB"), {{"S1", "stazione"}});
     const QString giornale = db::FileGiornale(percorso);
-    const QString abbandonata = giornale + QStringLiteral(".Ab12Cd");
-    const QString tenuta = giornale + QStringLiteral(".zX98yW");
-    for (const QString& copia : {abbandonata, tenuta}) {
+    QStringList abbandonate;
+    QStringList tenute;
+    for (const QString& ripreso : {giornale, percorso + QStringLiteral("-wal")}) {
+        abbandonate.append(ripreso + QStringLiteral(".Ab12Cd"));
+        tenute.append(ripreso + QStringLiteral(".zX98yW"));
+    }
+    std::vector<int> tenuti;
+    for (const QString& copia : abbandonate + tenute) {
         QFile file(copia);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'j'));
     }
-    const int fd = ::open(QFile::encodeName(tenuta).constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_NE(fd, -1);
-    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    for (const QString& copia : tenute) {
+        const int fd = ::open(QFile::encodeName(copia).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_NE(fd, -1);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        tenuti.push_back(fd);
+    }
     apri(percorso);
-    EXPECT_FALSE(QFileInfo::exists(abbandonata));
-    EXPECT_TRUE(QFileInfo::exists(tenuta)) << "a living process holds it";
+    for (const QString& copia : abbandonate)
+        EXPECT_FALSE(QFileInfo::exists(copia)) << copia.toStdString();
+    for (const QString& copia : tenute)
+        EXPECT_TRUE(QFileInfo::exists(copia)) << copia.toStdString() << ": a living process holds it";
     ASSERT_TRUE(app->lavoro().ChiudiLavoro());
-    ::close(fd);
+    for (const int fd : tenuti)
+        ::close(fd);
 
     {
         QFile vuoto(giornale); // a journal that holds nothing to undo
         ASSERT_TRUE(vuoto.open(QIODevice::WriteOnly));
     }
     ui->attendiFile(percorso);
-    ui->attendiDomanda(DomandaEliminazione(percorso, {percorso, giornale, tenuta}), true);
+    ui->attendiDomanda(DomandaEliminazione(percorso, QStringList{percorso, giornale} + tenute),
+                       true);
     scegli(Menu::File, 3);
     EXPECT_EQ(QDir(cartella.percorso()).entryList({QStringLiteral("rilievo.MDB*")}, QDir::Files),
               QStringList());

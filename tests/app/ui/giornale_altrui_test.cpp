@@ -4,7 +4,9 @@
 //   job is undone whole at the next opening;
 // - the copies of a journal or of an earlier version's log that a take-over was making when it
 //   was killed go at the next opening, those that a living process holds stay; the delete's
-//   question lists every file it removes, the journal and such copies among them.
+//   question lists every file it removes, the journal and such copies among them;
+// - a job reached through a symbolic link: each maintenance command finds the journal beside the
+//   job's own file, where the engine keeps it, and leaves none.
 // Checked by the sqlite3 tool.
 #include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
@@ -121,6 +123,82 @@ TEST_F(GiornaleAltruiTest, LaCopiaDiUnaRipresaInterrottaSiTogliEdEliminaElencaOg
     scegli(Menu::File, 3);
     EXPECT_EQ(QDir(cartella.percorso()).entryList({QStringLiteral("rilievo.MDB*")}, QDir::Files),
               QStringList());
+}
+
+// The files of a folder, without the guards' lock files.
+QStringList NomiSenzaGuardia(const QString& cartella) {
+    QStringList nomi = QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System,
+                                                QDir::Name);
+    nomi.removeIf([](const QString& nome) { return nome.endsWith(QStringLiteral(".lock")); });
+    return nomi;
+}
+
+// A job reached through a symbolic link in another folder, beside whose own file another
+// program killed half-way through its commit left its journal (where the engine keeps it). Each
+// maintenance command given the link finds that journal there: the delete lists it with the link
+// and the file the link leads to, and removes them all; the compaction and the repair replace
+// the file the link leads to, the killed write undone, its old self kept beside it; a duplicate
+// from the link copies the job without the killed write; a duplicate over the link replaces the
+// file the link leads to, and the journal goes with the file it belonged to, never to be played
+// back into the copy. The link stays a link to the job's file wherever the job stays, no
+// journal is left, and nothing is made beside the link. Checked by the sqlite3 tool and by the
+// folders' listings.
+TEST_F(GiornaleAltruiTest, AttraversoUnCollegamentoOgniComandoTrovaIlGiornaleAccantoAlLavoro) {
+    const struct {
+        const char* comando;
+        int voce;          // of the File menu
+        int righe;         // the job's readings after it; 0: no job left
+        const char* reali; // what its own folder holds after it, ',' between names
+    } casi[] = {
+        {"elimina", 3, 0, ""},
+        {"compatta", 6, RigheLavoro, "rilievo.BAK,rilievo.MDB"},
+        {"ripara", 5, RigheLavoro, "rilievo.BAK,rilievo.MDB"},
+        {"duplica-da", 2, RigheLavoro, "rilievo.MDB"},
+        {"duplica-su", 2, 1, "rilievo.MDB"},
+    };
+    for (const auto& c : casi) {
+        const QString nome = QString::fromLatin1(c.comando);
+        SCOPED_TRACE(c.comando);
+        ASSERT_TRUE(QDir().mkpath(cartella.file(nome + "/reale")));
+        ASSERT_TRUE(QDir().mkpath(cartella.file(nome + "/collegamenti")));
+        const QString reale = lavoro(nome + "/reale/rilievo.MDB", {{"S1", "stazione"},
+                                                                   {"S1 P1", "punto"}});
+        const QString collegamento = cartella.file(nome + "/collegamenti/rilievo.MDB");
+        ASSERT_TRUE(QFile::link(reale, collegamento));
+        ASSERT_NO_FATAL_FAILURE(prova::GiornaleInterrotto(reale));
+        const QString giornale = reale + QStringLiteral("-journal");
+        const QString copia = cartella.file(nome + "/copia.MDB");
+        if (nome == "elimina") {
+            ui->attendiFile(collegamento);
+            ui->attendiDomanda(DomandaEliminazione(collegamento, {collegamento, reale, giornale}),
+                               true);
+        } else if (nome == "duplica-da") {
+            ui->attendiFile(collegamento);
+            ui->attendiFile(copia);
+        } else if (nome == "duplica-su") {
+            apri(lavoro(nome + "/altro.MDB", {{"X", "altro"}}));
+            ui->attendiFile(collegamento);
+            ui->attendiDomanda(DomandaSostituzione(collegamento, {collegamento}), true);
+        } else {
+            ui->attendiFile(collegamento);
+        }
+        scegli(Menu::File, c.voce);
+        if (!stato().PercorsoLavoro.isEmpty()) {
+            ASSERT_TRUE(app->lavoro().ChiudiLavoro());
+        }
+        EXPECT_EQ(NomiSenzaGuardia(cartella.file(nome + "/reale")),
+                  QString::fromLatin1(c.reali).split(',', Qt::SkipEmptyParts));
+        if (c.righe == 0) {
+            EXPECT_EQ(NomiSenzaGuardia(cartella.file(nome + "/collegamenti")), QStringList());
+            continue;
+        }
+        EXPECT_EQ(NomiSenzaGuardia(cartella.file(nome + "/collegamenti")),
+                  QStringList({"rilievo.MDB"}));
+        EXPECT_EQ(QFileInfo(collegamento).symLinkTarget(), reale) << "still a link to the job";
+        const QString esito = nome == "duplica-da" ? copia : reale;
+        EXPECT_EQ(Conta(esito), QString::number(c.righe) + "\n");
+        EXPECT_EQ(Integrita(esito), QStringLiteral("ok\n"));
+    }
 }
 
 } // namespace

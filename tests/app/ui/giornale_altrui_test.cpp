@@ -6,26 +6,79 @@
 //   was killed go at the next opening, those that a living process holds stay; the delete's
 //   question lists every file it removes, the journal and such copies among them;
 // - a job reached through a symbolic link: each maintenance command finds the journal beside the
-//   job's own file, where the engine keeps it, and leaves none.
+//   job's own file, where the engine keeps it, and leaves none;
+// - a copy of the program that works without the guard, its account kept from the lock file:
+//   its write's journal stays through another copy's opening and its commit lands; killed in
+//   its commit, the job rolls back whole.
 // Checked by the sqlite3 tool.
 #include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
 #include "platform/db/giornale_lavoro.h"
+#include "platform/db/transazione.h"
+#include "processo_figlio.h"
 #include "programma_prova.h"
+#include "support/due_account.h"
 #include "support/scrittore_esterno.h"
 #include "support/strumento_sqlite3.h"
 
+#include <QStandardPaths>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <iostream>
 #include <vector>
 
 namespace gravo {
 namespace {
 
 constexpr int RigheLavoro = 2;
+
+const char* const VariabileSenzaGuardia = "GRAVO_SENZA_GUARDIA_LAVORO";
+// The rows that the copy without the guard adds in its write.
+constexpr int AggiunteSenzaGuardia = 3000;
+
+// What the child runs: a copy of the program as "nobody", which may write the job
+// GRAVO_SENZA_GUARDIA_LAVORO but may not open its lock file (another account's, 0600), so that it
+// works without the guard, as it is told at the opening. It opens the job through File > Apri,
+// writes AggiunteSenzaGuardia readings in one transaction, says "aperta" with the transaction
+// open, waits for a line, commits and says "confermata".
+class CopiaSenzaGuardia : public prova::ProgrammaProva {
+protected:
+    void SetUp() override {
+        percorso = qEnvironmentVariable(VariabileSenzaGuardia);
+        if (percorso.isEmpty())
+            GTEST_SKIP() << "solo come processo figlio di GiornaleAltruiTest";
+        prova::DiventaUtenteDato(QStringLiteral("65534 65534"), cartella.percorso());
+        ASSERT_FALSE(HasFatalFailure());
+        ProgrammaProva::SetUp();
+    }
+    void TearDown() override {
+        if (ui != nullptr)
+            ProgrammaProva::TearDown();
+    }
+    QString percorso;
+};
+
+TEST_F(CopiaSenzaGuardia, Scrive) {
+    ui->attendiFile(percorso);
+    ui->attendiMessaggio(TestoLavoroSenzaFileGuardia(percorso, false));
+    scegli(Menu::File, 1);
+    ASSERT_EQ(stato().PercorsoLavoro, percorso);
+    {
+        db::Transazione scrittura(*stato().DbLavoro);
+        for (int i = 0; i < AggiunteSenzaGuardia; ++i)
+            stato().DbLavoro->Execute(QStringLiteral("INSERT INTO Punti_battuti (Chiave) VALUES (?)"),
+                                      {QStringLiteral("A%1").arg(i)});
+        prova::DiciEAttendi("aperta");
+        scrittura.Commit();
+    }
+    std::cout << "confermata" << std::endl;
+    ASSERT_TRUE(app->lavoro().ChiudiLavoro());
+    finestra().close();
+}
 
 class GiornaleAltruiTest : public prova::ProgrammaProva {
 protected:
@@ -123,6 +176,65 @@ TEST_F(GiornaleAltruiTest, LaCopiaDiUnaRipresaInterrottaSiTogliEdEliminaElencaOg
     scegli(Menu::File, 3);
     EXPECT_EQ(QDir(cartella.percorso()).entryList({QStringLiteral("rilievo.MDB*")}, QDir::Files),
               QStringList());
+}
+
+// A copy of the program that works without the guard (CopiaSenzaGuardia: its account, "nobody",
+// may not open the job's lock file, root's with 0600) holds a write transaction of 3000 readings
+// while this copy (root) opens the job through File > Apri. The writer's journal stays through
+// the opening, and its commit lands whole. Then the same, the writer killed (strace) at its
+// second write into the job, half-way through its commit, after this copy's opening: this copy's
+// next reading undoes the killed write, and the job is as it was.
+TEST_F(GiornaleAltruiTest, IlGiornaleDiUnaCopiaSenzaGuardiaRestaEIlSuoCommitArriva) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    for (const bool uccisa : {false, true}) {
+        const QString nome = uccisa ? QStringLiteral("uccisa") : QStringLiteral("intera");
+        SCOPED_TRACE(nome.toStdString());
+        prova::CartellaComune(cartella.percorso(), nome, 0777);
+        const QString percorso =
+            lavoro(nome + "/rilievo.MDB", {{"S1", "stazione"}, {"S1 P1", "punto"}});
+        ASSERT_EQ(::chmod(QFile::encodeName(percorso).constData(), 0666), 0);
+        const QString blocco = percorso + QStringLiteral(".lock");
+        {
+            QFile file(blocco);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(blocco).constData(), 0600), 0);
+        QStringList davanti;
+        if (uccisa) {
+            const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+            ASSERT_FALSE(strace.isEmpty())
+                << "strace assente: installare il pacchetto strace (scripts/install-deps.sh)";
+            davanti = QStringList{strace, "-f", "-qq", "-o", "/dev/null", "-P", percorso,
+                                  "-e", "trace=pwrite64", "-e",
+                                  "inject=pwrite64:signal=KILL:when=2"};
+        }
+        QProcess scrittore;
+        prova::AvviaFiglio(scrittore, "CopiaSenzaGuardia.*", {{VariabileSenzaGuardia, percorso}},
+                           davanti);
+        ASSERT_NO_FATAL_FAILURE(prova::AttendiParola(scrittore, "aperta"));
+        const QString giornale = percorso + QStringLiteral("-journal");
+        ASSERT_GT(QFileInfo(giornale).size(), 0) << "the writer's journal";
+        apri(percorso);
+        EXPECT_TRUE(QFileInfo::exists(giornale)) << "the opening left the writer's journal";
+        scrittore.write("\n");
+        if (!uccisa) {
+            prova::AttendiFine(scrittore);
+            ASSERT_TRUE(app->lavoro().ChiudiLavoro());
+            EXPECT_FALSE(QFileInfo::exists(giornale));
+            EXPECT_EQ(Conta(percorso), QString::number(RigheLavoro + AggiunteSenzaGuardia) + "\n");
+            EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
+            continue;
+        }
+        ASSERT_TRUE(scrittore.waitForFinished(120000));
+        EXPECT_FALSE(scrittore.readAll().contains("confermata")) << "killed in its commit";
+        ASSERT_GT(QFileInfo(giornale).size(), 0) << "the killed commit's journal";
+        EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(), RigheLavoro);
+        ASSERT_TRUE(app->lavoro().ChiudiLavoro());
+        EXPECT_FALSE(QFileInfo::exists(giornale));
+        EXPECT_EQ(Conta(percorso), QString::number(RigheLavoro) + "\n");
+        EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
+    }
 }
 
 // The files of a folder, without the guards' lock files.

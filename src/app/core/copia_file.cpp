@@ -82,8 +82,13 @@ void CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
         QString finale;
     };
     std::vector<Copia> copie;
+    // A destination reached through a symbolic link: the database replaces the file the link
+    // leads to, whose journals go, and the link stays.
+    const QStringList collegato = FileDelCollegamento(destinazione);
     for (const QString& f : FileDelLavoro(sorgente)) {
-        const QString finale = FileCorrispondente(f, sorgente, destinazione);
+        const QString finale = f == sorgente && !collegato.isEmpty()
+                                   ? collegato.first()
+                                   : FileCorrispondente(f, sorgente, destinazione);
         auto nuovo = std::make_unique<FileNuovo>(finale);
         // The database through the engine, in one read; its companions byte for byte.
         if (f == sorgente)
@@ -99,8 +104,10 @@ void CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
     // the journal of an interrupted write of the replaced database, which the engine would play
     // back into the copy.
     for (const QString& vecchio : esistenti + GiornaliDatabase(destinazione)) {
-        const bool sostituito = std::any_of(copie.begin(), copie.end(),
-                                            [&](const Copia& c) { return c.finale == vecchio; });
+        const bool sostituito =
+            (vecchio == destinazione && !collegato.isEmpty()) ||
+            std::any_of(copie.begin(), copie.end(),
+                        [&](const Copia& c) { return c.finale == vecchio; });
         if (!sostituito && !QFile::remove(vecchio))
             throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile eliminare ") + vecchio);
     }

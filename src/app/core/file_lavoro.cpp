@@ -1,5 +1,6 @@
 #include "app/core/file_lavoro.h"
 
+#include "platform/db/giornale_lavoro.h"
 #include "platform/percorso.h"
 
 #include <QDir>
@@ -82,11 +83,20 @@ QStringList RiserveDisegno(const QString& percorsoLavoro) {
 }
 
 QStringList GiornaliDatabase(const QString& percorsoDatabase) {
+    // Where the engine makes them: beside the database's own file, a link's too.
+    const QString motore = db::PercorsoDelMotore(percorsoDatabase);
     QStringList giornali;
     for (const QString& s : SuffissiMotore())
-        if (QFileInfo(percorsoDatabase + s).isFile())
-            giornali.append(percorsoDatabase + s);
+        if (QFileInfo(motore + s).isFile())
+            giornali.append(motore + s);
     return giornali;
+}
+
+QStringList FileDelCollegamento(const QString& percorsoLavoro) {
+    const QString proprio = db::PercorsoDelMotore(percorsoLavoro);
+    if (!QFileInfo(percorsoLavoro).isSymLink() || !QFileInfo(proprio).isFile())
+        return {};
+    return {proprio};
 }
 
 bool StessaBaseLavoro(const QString& percorsoLavoro, const QString& altroLavoro) {
@@ -104,8 +114,8 @@ QString FileCorrispondente(const QString& file, const QString& percorsoLavoro,
     if (file == percorsoLavoro)
         return altroLavoro;
     for (const QString& s : SuffissiMotore())
-        if (file == percorsoLavoro + s)
-            return altroLavoro + s;
+        if (file == db::PercorsoDelMotore(percorsoLavoro) + s)
+            return db::PercorsoDelMotore(altroLavoro) + s;
     const QString base = PercorsoBaseLavoro(percorsoLavoro);
     Q_ASSERT(file.startsWith(base));
     return PercorsoBaseLavoro(altroLavoro) + file.mid(base.size());

@@ -32,18 +32,24 @@ QStringList FileDelLavoro(const QString& percorsoLavoro);
 // those that exist, by their names in the folder matched literally.
 QStringList RiserveDisegno(const QString& percorsoLavoro);
 
-// The journals that the database engine keeps beside an open database, those that exist. They
-// are part of the database: a journal left behind would be read into a new database of the
-// same name.
+// The journals that the database engine keeps beside an open database, those that exist: beside
+// the database's own file, where a symbolic link leads (db::PercorsoDelMotore). They are part
+// of that file: a journal left behind would be read into a new database of the same name, and
+// one removed from beside the file that stays would leave an interrupted write half done.
 QStringList GiornaliDatabase(const QString& percorsoDatabase);
+
+// The file that a symbolic link to the job leads to, where the engine keeps the database and its
+// journals: the maintenance commands work on it, the link staying the job's name (the delete
+// removes both). Empty for a job that is no link, or a link that leads to no file.
+QStringList FileDelCollegamento(const QString& percorsoLavoro);
 
 // Whether two paths name the same job's files: the same folder (as the file system resolves
 // it) and the same base name.
 bool StessaBaseLavoro(const QString& percorsoLavoro, const QString& altroLavoro);
 
 // The name that a file of the job (one that FileDelLavoro or GiornaliDatabase lists) takes in
-// another job: the database becomes the other database, a companion the other base name with the
-// same ending.
+// another job: the database becomes the other database, a journal the other database's journal
+// beside its own file, a companion the other base name with the same ending.
 QString FileCorrispondente(const QString& file, const QString& percorsoLavoro,
                            const QString& altroLavoro);
 

@@ -10,6 +10,7 @@
 #include "platform/db/connessione.h"
 #include "platform/db/db_engine.h"
 #include "platform/db/giornale_lavoro.h"
+#include "platform/db/ripresa_file.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/interazione/interazione.h"
@@ -187,13 +188,14 @@ void GestioneLavoro::ApriScelto(const QString& percorso) {
 // A journal beside the job is a write under way, in a copy of this program or in any other
 // program that writes the job (another tool, a copy that could not take the guard), or one that
 // a kill interrupted. The guard speaks only for the copies that hold it, so it never says that a
-// journal is nobody's: the engine does (db::EliminaGiornaleInerte). Held alone, no copy of this
-// program is taking the journal over: what a killed take-over left goes, and a journal this
-// account may read but not write is put in a journal of its own, which the engine then plays
-// back at the opening. What cannot be done here is said at the opening, naming it.
+// journal is nobody's: the engine does (db::EliminaGiornaleInerte). Held alone, the copies that
+// a killed take-over of the journal or of an earlier version's log left go (those a living
+// take-over holds stay), and a journal this account may read but not write is put in a journal
+// of its own, which the engine then plays back at the opening. What cannot be done here is
+// said at the opening, naming it.
 void GestioneLavoro::SistemaGiornale(const QString& percorso, BloccoFile& guardia) {
     const bool giornale = QFileInfo::exists(db::FileGiornale(percorso));
-    if (!giornale && db::RipreseGiornale(percorso).isEmpty())
+    if (!giornale && db::CopieDiRipresa(percorso).isEmpty())
         return;
     const bool solo = guardia.Preso() && guardia.Escludi() == BloccoFile::Esito::Preso;
     if (solo) {

@@ -10,6 +10,7 @@
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
 #include "platform/db/giornale_lavoro.h"
+#include "platform/db/ripresa_file.h"
 #include "platform/errore.h"
 #include "platform/file/blocco_file.h"
 #include "platform/file/proprietario_file.h"
@@ -59,6 +60,14 @@ QString DirittiCartella(const QString& cartella) {
 
 bool SoloLettura(const QString& percorso) {
     return !FileScrivibile(percorso);
+}
+
+// The job's database file that a compaction, a repair or a duplicate over it replaces: the job's
+// own, where a link leads, so that the link leads to the new file, and the journals beside the
+// old one go with it.
+QString FileDaSostituire(const QString& percorso) {
+    const QStringList proprio = FileDelCollegamento(percorso);
+    return proprio.isEmpty() ? percorso : proprio.first();
 }
 
 } // namespace
@@ -229,10 +238,13 @@ bool ManutenzioneLavoro::FileDiIntralcio(const QString& percorso, const char* az
         return true;
     };
     // The journal of an interrupted write goes when the job is next opened for writing, which
-    // the compaction and the repair do first.
-    for (const QString& file : daEliminare + GiornaliDatabase(percorso))
-        if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(file))
-            return rifiuta(file, ostacolo->motivo);
+    // the compaction and the repair do first. The job's own file, where a link leads, is
+    // removed or replaced with the link.
+    QStringList file = daEliminare + FileDelCollegamento(percorso) + GiornaliDatabase(percorso);
+    file.removeDuplicates();
+    for (const QString& f : std::as_const(file))
+        if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(f))
+            return rifiuta(f, ostacolo->motivo);
     return false;
 }
 
@@ -372,11 +384,11 @@ void ManutenzioneLavoro::DuplicaLavoro() {
 }
 
 // The database, its companions, the drawing's backups, the journals beside it and the copies of
-// a journal that a killed take-over left: each file the delete will remove, as its question
-// lists them.
+// a journal or a log that a killed take-over left: each file the delete will remove, as its
+// question lists them.
 QStringList ManutenzioneLavoro::FileDaEliminare(const QString& percorso) {
-    return FileDelLavoro(percorso) + RiserveDisegno(percorso) + GiornaliDatabase(percorso) +
-           db::RipreseGiornale(percorso);
+    return FileDelLavoro(percorso) + FileDelCollegamento(percorso) + RiserveDisegno(percorso) +
+           GiornaliDatabase(percorso) + db::CopieDiRipresa(percorso);
 }
 
 bool ManutenzioneLavoro::EliminazioneImpossibile(const QString& percorso, const QStringList& file,
@@ -423,14 +435,18 @@ void ManutenzioneLavoro::EliminaLavoro() {
     });
 }
 
-// The journals go with the database, the database last.
+// The journals go with the database, the database last: the file a link leads to, then the
+// link.
 void ManutenzioneLavoro::RimuoviTutti(const QString& percorso, const QStringList& file) {
     QStringList inOrdine = file;
     const bool conDatabase = inOrdine.removeAll(percorso) > 0;
+    const QStringList proprio = FileDelCollegamento(percorso);
+    for (const QString& f : proprio)
+        inOrdine.removeAll(f);
     inOrdine += GiornaliDatabase(percorso);
     inOrdine.removeDuplicates();
     if (conDatabase)
-        inOrdine.append(percorso);
+        inOrdine += proprio + QStringList{percorso};
     for (const QString& f : std::as_const(inOrdine)) {
         QFile voce(f);
         if (!voce.remove())
@@ -442,9 +458,10 @@ void ManutenzioneLavoro::RimuoviTutti(const QString& percorso, const QStringList
 bool ManutenzioneLavoro::SostituzioneImpossibile(const QString& percorso, const char* azione,
                                                  const char* fare, bool conGuardia) {
     // The job becomes the backup and the new file takes its name.
-    QStringList daSostituire = {percorso};
-    if (QFileInfo::exists(FileCopiaRiserva(percorso)))
-        daSostituire.append(FileCopiaRiserva(percorso));
+    const QString database = FileDaSostituire(percorso);
+    QStringList daSostituire = {database};
+    if (QFileInfo::exists(FileCopiaRiserva(database)))
+        daSostituire.append(FileCopiaRiserva(database));
     return SoloLetturaQui(percorso, azione, fare) ||
            (!conGuardia && InUsoAltrove(percorso, azione)) ||
            FileDiIntralcio(percorso, azione, daSostituire);
@@ -462,15 +479,16 @@ void ManutenzioneLavoro::CompattaArchivio() {
         if (!PrendiDaSolo(guardia, percorso, AzioneCompattato) ||
             SostituzioneImpossibile(percorso, AzioneCompattato, FareCompattato, true))
             return false;
-        const QString riserva = FileCopiaRiserva(percorso);
+        const QString database = FileDaSostituire(percorso);
+        const QString riserva = FileCopiaRiserva(database);
         CursoreAttesa(interazione_);
         MessaggioStato(interazione_,
                        QStringLiteral("Compattamento ") + riserva + QStringLiteral(" su ") +
                            percorso,
                        true);
-        FileNuovo compatto(percorso);
+        FileNuovo compatto(database);
         db::CompactDatabase(percorso, compatto.percorso());
-        SostituisciConRiserva(percorso, compatto, riserva);
+        SostituisciConRiserva(database, compatto, riserva);
         MessaggioStato(interazione_,
                        TestoCompattato(percorso, QFileInfo(riserva).size(),
                                        QFileInfo(percorso).size()),
@@ -494,11 +512,12 @@ void ManutenzioneLavoro::RiparaArchivio() {
             return false;
         CursoreAttesa(interazione_);
         MessaggioStato(interazione_, QStringLiteral("Riparazione database - ") + percorso, true);
-        FileNuovo riparato(percorso);
+        const QString database = FileDaSostituire(percorso);
+        FileNuovo riparato(database);
         const std::vector<db::RighePerse> perse =
             db::RepairDatabase(percorso, riparato.percorso());
-        const QString riserva = FileCopiaRiserva(percorso);
-        SostituisciConRiserva(percorso, riparato, riserva);
+        const QString riserva = FileCopiaRiserva(database);
+        SostituisciConRiserva(database, riparato, riserva);
         MessaggioStato(interazione_, TestoRiparato(percorso, perse), false);
         CursoreNormale(interazione_);
         if (!perse.empty())

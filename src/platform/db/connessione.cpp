@@ -5,6 +5,7 @@
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/nomi_sql.h"
 #include "platform/db/punto_salvataggio.h"
+#include "platform/db/ripresa_file.h"
 #include "platform/file/proprietario_file.h"
 #include "platform/file/temporanei_file.h"
 
@@ -64,10 +65,7 @@ QString Chiave(const QString& percorso) {
     return risolto.isEmpty() ? QFileInfo(percorso).absoluteFilePath() : risolto;
 }
 
-// The log files an earlier version kept beside a database, where the engine looks for them.
-QString FileLog(const QString& percorso) {
-    return PercorsoDelMotore(percorso) + QStringLiteral("-wal");
-}
+// The log's index an earlier version kept beside a database, where the engine looks for it.
 QString IndiceLog(const QString& percorso) {
     return PercorsoDelMotore(percorso) + QStringLiteral("-shm");
 }
@@ -117,49 +115,6 @@ bool LogInUsoAltrove(const QString& percorso) {
            BloccoTenuto(IndiceLog(percorso), BytePresenza, 1);
 }
 
-// Copies the file `file` whole into a new file of this account's beside it, with the
-// database's group (where this account is in it) and rights, and puts the copy in its place.
-// 0, or the system's error number, nothing changed.
-int CopiaPropria(const QString& file, const struct stat& database) {
-    const int originale = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    if (originale == -1)
-        return errno;
-    QByteArray contenuto;
-    char blocco[65536];
-    ssize_t letti = 0;
-    while ((letti = ::read(originale, blocco, sizeof blocco)) > 0)
-        contenuto.append(blocco, letti);
-    const int erroreLettura = letti < 0 ? errno : 0;
-    ::close(originale);
-    if (erroreLettura != 0)
-        return erroreLettura;
-    QByteArray modello = QFile::encodeName(file) + ".XXXXXX";
-    const int fd = ::mkstemp(modello.data());
-    if (fd == -1)
-        return errno;
-    if (::fchown(fd, static_cast<uid_t>(-1), database.st_gid) != 0) {
-        // Not a group of this account's: the copy stays in its own.
-    }
-    ::fchmod(fd, database.st_mode & 0666);
-    int errore = 0;
-    for (qsizetype scritti = 0; errore == 0 && scritti < contenuto.size();) {
-        const ssize_t n = ::write(fd, contenuto.constData() + scritti,
-                                  static_cast<std::size_t>(contenuto.size() - scritti));
-        if (n <= 0)
-            errore = n < 0 ? errno : EIO;
-        scritti += n > 0 ? n : 0;
-    }
-    if (errore == 0 && ::fsync(fd) != 0)
-        errore = errno;
-    if (::close(fd) != 0 && errore == 0)
-        errore = errno;
-    if (errore == 0 && ::rename(modello.constData(), QFile::encodeName(file).constData()) != 0)
-        errore = errno;
-    if (errore != 0)
-        ::unlink(modello.constData());
-    return errore;
-}
-
 QString TestoLogInUso(const QString& percorso, const FileAltrui& log) {
     return QStringLiteral("Il lavoro \"%1\" è stato salvato da una versione precedente del "
                           "programma e va convertito, ma in questo momento un altro programma "
@@ -186,7 +141,9 @@ QString TestoLogNonRipreso(const QString& percorso, const FileAltrui& log, int e
 // them for reading only, and the conversion would be refused. The log is copied whole into one
 // of this account's, which takes its place, and the log's index, which the engine rebuilds from
 // the log, is removed. Only while nobody has the database open in the log: the conversion that
-// follows needs it alone. ErroreGiornale, naming the file and why, where one stays.
+// follows needs it alone. The copy is made as a journal's is (RiprendiFile): held while it is
+// made, so that a take-over killed meanwhile leaves a copy the next opening removes.
+// ErroreGiornale, naming the file and why, where one stays.
 void RiprendiLog(const QString& percorso) {
     const QString log = FileLog(percorso);
     const QString indice = IndiceLog(percorso);
@@ -198,10 +155,7 @@ void RiprendiLog(const QString& percorso) {
     const FileAltrui altrui{file, ProprietarioFile(file)};
     if (LogInUsoAltrove(percorso))
         throw ErroreGiornale(TestoLogInUso(percorso, altrui));
-    struct stat database {};
-    int errore = ::stat(QFile::encodeName(percorso).constData(), &database) == 0 ? 0 : errno;
-    if (errore == 0 && logAltrui)
-        errore = CopiaPropria(log, database);
+    int errore = logAltrui ? RiprendiFile(log, percorso) : 0;
     if (errore == 0 && indiceAltrui && ::unlink(QFile::encodeName(indice).constData()) != 0)
         errore = errno;
     if (errore != 0)

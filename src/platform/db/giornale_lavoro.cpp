@@ -1,8 +1,8 @@
 #include "platform/db/giornale_lavoro.h"
 
 #include "platform/db/connessione.h"
+#include "platform/db/ripresa_file.h"
 #include "platform/file/proprietario_file.h"
-#include "platform/file/temporanei_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +47,10 @@ QString PercorsoDelMotore(const QString& percorso) {
 
 QString FileGiornale(const QString& percorso) {
     return PercorsoDelMotore(percorso) + QStringLiteral("-journal");
+}
+
+QString FileLog(const QString& percorso) {
+    return PercorsoDelMotore(percorso) + QStringLiteral("-wal");
 }
 
 bool InGiornaleWal(const QString& percorso) {
@@ -182,12 +186,6 @@ bool EliminaGiornaleInerte(const QString&) {
     return false;
 }
 
-QStringList RipreseGiornale(const QString&) {
-    return {};
-}
-
-void RimuoviRipreseAbbandonate(const QString&) {}
-
 bool GiornaleDaRiprendere(const QString&) {
     return false;
 }
@@ -221,8 +219,6 @@ std::atomic<Rimozione> RimozioneSotto{nullptr};
 
 constexpr char CodaGiornale[] = "-journal";
 constexpr std::size_t LunghezzaCoda = sizeof(CodaGiornale) - 1;
-// The letters mkstemp puts after "<journal>." in a take-over's copy.
-constexpr int LettereRipresa = 6;
 
 bool NomeDiGiornale(const char* nome, std::size_t lunghezza) {
     return lunghezza > LunghezzaCoda &&
@@ -299,18 +295,6 @@ bool Esiste(const QByteArray& nome, struct stat& info) {
 // Whether this account may make and remove files beside `percorso`, where the engine makes them.
 bool CartellaDiScrivibile(const QString& percorso) {
     return CartellaScrivibile(QFileInfo(PercorsoDelMotore(percorso)).absolutePath());
-}
-
-// Whether `nome` is the name of a take-over's copy of the journal named `base`.
-bool NomeDiRipresa(const QString& nome, const QString& base) {
-    if (nome.size() != base.size() + 1 + LettereRipresa || !nome.startsWith(base + u'.'))
-        return false;
-    for (qsizetype i = base.size() + 1; i < nome.size(); ++i) {
-        const char16_t c = nome[i].unicode();
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
-            return false;
-    }
-    return true;
 }
 
 // Whether another process holds the engine's write lock on the database (its reserved byte, as
@@ -445,27 +429,6 @@ bool EliminaGiornaleInerte(const QString& percorso) {
     return tolto;
 }
 
-QStringList RipreseGiornale(const QString& percorso) {
-    const QFileInfo giornale(FileGiornale(percorso));
-    const QDir cartella = giornale.absoluteDir();
-    QStringList riprese;
-    // No wildcard filter: the job's own name may hold the wildcards' characters.
-    for (const QString& nome :
-         cartella.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (NomeDiRipresa(nome, giornale.fileName()))
-            riprese.append(cartella.filePath(nome));
-    return riprese;
-}
-
-void RimuoviRipreseAbbandonate(const QString& percorso) {
-    for (const QString& copia : RipreseGiornale(percorso)) {
-        // Removed only while held here: a living take-over holds its copy while it makes it.
-        FileTrattenuto trattenuto;
-        if (trattenuto.trattieni(copia) && trattenuto.eAncora(copia))
-            QFile::remove(copia);
-    }
-}
-
 bool GiornaleDaRiprendere(const QString& percorso) {
     const QString giornale = FileGiornale(percorso);
     const QByteArray nome = QFile::encodeName(giornale);
@@ -475,46 +438,8 @@ bool GiornaleDaRiprendere(const QString& percorso) {
            !ProprietarioCheTrattiene(giornale);
 }
 
-// The copy is held (FileTrattenuto) from its making to its rename: a take-over killed meanwhile
-// leaves one that nobody holds, which the next opening that holds the job alone removes.
 bool RiprendiGiornale(const QString& percorso) {
-    const QString giornale = FileGiornale(percorso);
-    QFile originale(giornale);
-    struct stat database {};
-    if (!originale.open(QIODevice::ReadOnly) ||
-        ::stat(QFile::encodeName(percorso).constData(), &database) != 0)
-        return false;
-    const QByteArray contenuto = originale.readAll();
-    if (originale.error() != QFileDevice::NoError)
-        return false;
-    QByteArray modello = QFile::encodeName(giornale) + ".XXXXXX";
-    const int fd = ::mkstemp(modello.data());
-    if (fd == -1)
-        return false;
-    FileTrattenuto trattenuto;
-    if (!trattenuto.trattieni(QFile::decodeName(modello))) {
-        ::close(fd);
-        ::unlink(modello.constData());
-        return false;
-    }
-    if (::fchown(fd, static_cast<uid_t>(-1), database.st_gid) != 0) {
-        // Not a group of this account's: the journal is this account's, in its own group.
-    }
-    ::fchmod(fd, database.st_mode & 0666);
-    bool intero = true;
-    for (qsizetype scritti = 0; intero && scritti < contenuto.size();) {
-        const ssize_t n = ::write(fd, contenuto.constData() + scritti,
-                                  static_cast<std::size_t>(contenuto.size() - scritti));
-        intero = n > 0;
-        scritti += intero ? n : 0;
-    }
-    intero = intero && ::fsync(fd) == 0;
-    intero = ::close(fd) == 0 && intero;
-    if (!intero || ::rename(modello.constData(), QFile::encodeName(giornale).constData()) != 0) {
-        ::unlink(modello.constData());
-        return false;
-    }
-    return true;
+    return RiprendiFile(FileGiornale(percorso), percorso) == 0;
 }
 
 ErroreDb RifiutoSolaLettura(const QString& percorso, const QString& testoSqlite) {

@@ -38,6 +38,8 @@ namespace gravo::db {
 QString PercorsoDelMotore(const QString& percorso);
 // The journal's path: the database's as the engine opens it, followed by "-journal".
 QString FileGiornale(const QString& percorso);
+// The path of the log an earlier version kept in the write-ahead log: the same, "-wal".
+QString FileLog(const QString& percorso);
 
 // Puts the program's rules for journals over the engine's opening and removal of files, as they
 // stand when first called; the first call does it. A new journal takes its database's group;
@@ -91,18 +93,13 @@ bool GiornaleDaAnnullare(const QString& percorso);
 // True when no journal holding anything stays.
 bool EliminaGiornaleInerte(const QString& percorso);
 
-// The copies of a journal that a take-over (RiprendiGiornale) was making when it was killed:
-// "<journal>.XXXXXX", those that exist.
-QStringList RipreseGiornale(const QString& percorso);
-// Removes those that no living process holds; best effort.
-void RimuoviRipreseAbbandonate(const QString& percorso);
-
 // Whether the journal of an interrupted write is one this account may read but not write, and
 // may replace by one of its own, with the database writable here.
 bool GiornaleDaRiprendere(const QString& percorso);
 // Copies that journal whole into one of this account's, in the database's group and with its
-// rights, and puts it in the journal's place, so that the engine plays it back. For a caller
-// that holds the job alone: nobody plays it back meanwhile. False when it could not.
+// rights, and puts it in the journal's place (RiprendiFile), so that the engine plays it back.
+// For a caller that holds the job alone: nobody plays it back meanwhile. False when it could
+// not.
 bool RiprendiGiornale(const QString& percorso);
 
 // The refusal to open a database for a file beside it, in words that name the file, its owner

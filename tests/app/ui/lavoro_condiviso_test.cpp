@@ -14,8 +14,9 @@
 // - a job kept by an earlier version in the write-ahead log is converted at its opening with
 //   every reading, those still in the log too; an account that may only read it is told who
 //   can convert it, and nothing is made beside the job; log files of another account's that
-//   the owner may not remove are named with their owner, those it may remove are taken over;
-//   a share that cannot map shared memory converts it too.
+//   the owner may not remove are named with their owner, those it may remove are taken over,
+//   and the copy of the log that a take-over killed at its copy left goes at the next opening
+//   once no living process holds it; a share that cannot map shared memory converts it too.
 //
 // The accounts are child processes of the test under "daemon" (the job's owner) and "nobody";
 // their scenes are skipped where the tests do not run as root.
@@ -33,9 +34,11 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <grp.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -323,7 +326,7 @@ protected:
     }
     void avvia(QProcess& figlio, const char* scena, const QString& percorso, const QString& utente,
                const QString& avvisi = {}, const QString& righe = {}, const QString& gsi = {},
-               bool fileProtetti = false) {
+               bool fileProtetti = false, const QStringList& davanti = {}) {
         prova::AvviaFiglio(figlio, "CondivisoFiglio.*",
                            {{VariabileScena, QString::fromLatin1(scena)},
                             {VariabileLavoro, percorso},
@@ -332,7 +335,8 @@ protected:
                             {VariabileRighe, righe},
                             {VariabileGsi, gsi},
                             {fileProtetti ? VariabileFileProtetti : "GRAVO_CONDIVISO_NULLA",
-                             QStringLiteral("1")}});
+                             QStringLiteral("1")}},
+                           davanti);
     }
     static std::optional<QString> Conta(const QString& percorso) {
         return prova::Sqlite3(percorso, QStringLiteral("SELECT count(*) FROM Punti_battuti;"));
@@ -699,6 +703,70 @@ TEST_F(LavoroCondivisoTest, IlRegistroDiUnCollegaCheSiPuoTogliereSiConverteConOg
         EXPECT_EQ(NomiIn(cartella.file(nome)), QStringList({"rilievo.MDB"}));
         EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
     }
+}
+
+// The copies of the log that a take-over left beside the job ("<log>.XXXXXX"), by their names
+// in the folder.
+QStringList CopieDelLog(const QString& percorso) {
+    const QFileInfo lavoro(percorso);
+    return lavoro.absoluteDir().entryList({lavoro.fileName() + QStringLiteral("-wal.??????")},
+                                          QDir::Files | QDir::Hidden);
+}
+
+// As above, the log files the colleague's that the owner may remove but not write; the owner's
+// opening is killed as it copies the log into a file of its own (strace, at its first read of
+// the log). The copy stays beside the job, the log as it was. While a living process holds that copy (this
+// test, with the lock that a take-over holds while it makes it), the owner's next opening
+// converts the job and leaves the copy; once nobody holds it, the following opening removes it.
+// The job holds every reading, and nothing else is left beside it.
+TEST_F(LavoroCondivisoTest, LaCopiaDiUnaRipresaDelRegistroUccisaSiTogliQuandoNessunoLaTiene) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    ASSERT_FALSE(strace.isEmpty())
+        << "strace assente: installare il pacchetto strace (scripts/install-deps.sh)";
+    const QString percorso = lavoroIn("ripresa-registro", Proprietario, GruppoUfficio(), 0775,
+                                      Proprietario, GruppoUfficio(), 0664);
+    VersionePrecedente(percorso);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* suffisso : {"-wal", "-shm"})
+        prova::Cedi(percorso + suffisso, Collega, 0664);
+    const QString log = QFileInfo(percorso).canonicalFilePath() + QStringLiteral("-wal");
+    {
+        QProcess ucciso;
+        avvia(ucciso, "scrittore", percorso, UtenteProprietario, {}, {}, {}, false,
+              {strace, "-f", "-qq", "-o", "/dev/null", "-P", log, "-e", "trace=read", "-e",
+               "inject=read:signal=KILL"});
+        ASSERT_TRUE(ucciso.waitForFinished(120000));
+        EXPECT_FALSE(ucciso.readAll().contains("[  PASSED  ]")) << "killed at its copy";
+    }
+    const QStringList copie = CopieDelLog(percorso);
+    ASSERT_EQ(copie.size(), 1) << NomiIn(cartella.file("ripresa-registro")).join(' ').toStdString();
+    const QString copia = cartella.file("ripresa-registro/" + copie.first());
+    EXPECT_EQ(prova::Proprietario(copia), Proprietario);
+    EXPECT_EQ(prova::Proprietario(log), Collega) << "the log as it was";
+    EXPECT_EQ(Versioni(percorso), QByteArray("\2\2"));
+
+    const int fd = ::open(QFile::encodeName(copia).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_NE(fd, -1);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const int righe = RigheLavoro + NelRegistro + RigheFixture;
+    {
+        QProcess proprietario;
+        avvia(proprietario, "scrittore", percorso, UtenteProprietario);
+        prova::AttendiFine(proprietario);
+    }
+    EXPECT_EQ(CopieDelLog(percorso), copie) << "a living process holds it";
+    EXPECT_EQ(Versioni(percorso), QByteArray("\1\1"));
+    ::close(fd);
+    {
+        QProcess proprietario;
+        avvia(proprietario, "lettore", percorso, UtenteProprietario, {}, QString::number(righe));
+        prova::AttendiFine(proprietario);
+    }
+    EXPECT_EQ(NomiIn(cartella.file("ripresa-registro")), QStringList({"rilievo.MDB"}));
+    EXPECT_EQ(Conta(percorso), QString::number(righe) + "\n");
+    EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
 }
 
 // A job of an earlier version's on a share that cannot map shared memory (emulated in the

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -16,10 +17,12 @@
 
 namespace gravo::prova {
 
-// Starts the child on the tests that `filtro` names, with `variabili` in its environment. The
+// Starts the child on the tests that `filtro` names, with `variabili` in its environment, under
+// the program and arguments `davanti` where given (strace, to kill it at a call). The
 // sanitizers' leak check is off there, as for the widget tests.
 inline void AvviaFiglio(QProcess& figlio, const char* filtro,
-                        std::initializer_list<std::pair<const char*, QString>> variabili) {
+                        std::initializer_list<std::pair<const char*, QString>> variabili,
+                        const QStringList& davanti = {}) {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     for (const auto& [nome, valore] : variabili)
         ambiente.insert(QString::fromLatin1(nome), valore);
@@ -27,8 +30,10 @@ inline void AvviaFiglio(QProcess& figlio, const char* filtro,
                     ambiente.value("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
     figlio.setProcessEnvironment(ambiente);
     figlio.setProcessChannelMode(QProcess::MergedChannels);
-    figlio.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=") + QString::fromLatin1(filtro)});
+    const QStringList comando = davanti + QStringList{QCoreApplication::applicationFilePath(),
+                                                      QStringLiteral("--gtest_filter=") +
+                                                          QString::fromLatin1(filtro)};
+    figlio.start(comando.first(), comando.mid(1));
     ASSERT_TRUE(figlio.waitForStarted(30000));
 }
 

@@ -1,0 +1,28 @@
+// The take-over of a file that the engine keeps beside a database and that another account
+// left, readable but not writable here: the journal of a killed writer (RiprendiGiornale), the
+// log of an earlier version's copy (the conversion's). The engine would open such a file for
+// reading only and refuse every write, so a copy of this account's takes its place.
+//
+// The copy is made under a name of its own beside the file, "<file>.XXXXXX", and held with a
+// lock (FileTrattenuto) from its making to its rename into the file's place: a take-over killed
+// in between leaves a copy that nobody holds, which the next opening that holds the job alone
+// removes, and never one that a living take-over is still making.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace gravo::db {
+
+// Copies `file`, beside the database `percorso`, whole into a new file of this account's in
+// the database's group (where this account is in it) and with the database's rights, and puts
+// the copy in the file's place. 0, or the system's error number, with nothing changed.
+int RiprendiFile(const QString& file, const QString& percorso);
+
+// The copies that take-overs of the journal or of the log beside the database are making, or
+// were making when they were killed: "<journal>.XXXXXX", then "<log>.XXXXXX", those that exist.
+QStringList CopieDiRipresa(const QString& percorso);
+// Removes those that no living process holds; best effort.
+void RimuoviRipreseAbbandonate(const QString& percorso);
+
+} // namespace gravo::db

@@ -396,6 +396,9 @@ TEST_F(EsportazioneInterrotta, RipristinoUccisoAOgniChiamata) {
                     ADD_FAILURE() << "indice letto come del nuovo disegno";
                 } catch (const Errore& e) {
                     EXPECT_EQ(e.numero(), ErroreIndiceEstraneo);
+                    EXPECT_EQ(e.descrizione(), QString::fromUtf8(TestoIndiceEstraneo)
+                                                   .arg(QDir::toNativeSeparators(File(".ord")),
+                                                        QDir::toNativeSeparators(File(".dxf"))));
                 }
             }
 

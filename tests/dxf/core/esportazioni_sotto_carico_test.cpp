@@ -276,6 +276,12 @@ protected:
         return QDir(comune).filePath(QString::fromLatin1(nome));
     }
     QByteArray Leggi(const char* nome) const { return cartella.leggi(File(nome)); }
+    // What the index's reader says of an index that is not the drawing's.
+    QString IndiceEstraneo() const {
+        return QString::fromUtf8(TestoIndiceEstraneo)
+            .arg(QDir::toNativeSeparators(File("LAVORO.ord")),
+                 QDir::toNativeSeparators(File("LAVORO.dxf")));
+    }
 
     // Copy `copia`'s process, under daemon for the odd copies and nobody for the even ones, in a
     // listing folder of its own.
@@ -335,6 +341,7 @@ protected:
             LeggiIndice(File("LAVORO.ord"));
         } catch (const Errore& e) {
             EXPECT_EQ(e.numero(), ErroreIndiceEstraneo) << e.descrizione().toStdString();
+            EXPECT_EQ(e.descrizione(), IndiceEstraneo());
             ++indiciRifiutati;
         }
     }
@@ -479,7 +486,7 @@ TEST_F(EsportazioniSottoCarico, IlTurnoRegge) {
                 // The one refusal the load may give: a turn held past the program's wait.
                 const QString atteso = QString::fromUtf8(testi_riserva::DisegnoOccupato)
                                            .arg(QDir::toNativeSeparators(File("LAVORO.dxf")));
-                EXPECT_EQ(QString::fromUtf8(riga.mid(15)), atteso);
+                EXPECT_EQ(QString::fromUtf8(riga.mid(15)), atteso) << riga.toStdString();
                 ++rifiuti;
             }
         }
@@ -540,6 +547,7 @@ TEST_F(EsportazioniSottoCarico, IlTurnoRegge) {
         EXPECT_EQ(indice[0].nome.toLatin1(), marcaDisegno + "A");
     } catch (const Errore& e) {
         EXPECT_EQ(e.numero(), ErroreIndiceEstraneo);
+        EXPECT_EQ(e.descrizione(), IndiceEstraneo());
         EXPECT_LT(ultimaCompleta + 1, static_cast<qsizetype>(prese.size()))
             << "indice rifiutato dopo un'esportazione completa";
     }

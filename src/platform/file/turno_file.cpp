@@ -52,6 +52,16 @@ std::chrono::milliseconds Attesa() {
     return prova >= 0 ? std::chrono::milliseconds(prova) : AttesaNormale;
 }
 
+std::function<void(bool)>& TurnoSeguito() {
+    static std::function<void(bool)> turno;
+    return turno;
+}
+
+void AvvisaTurno(bool preso) {
+    if (const std::function<void(bool)>& turno = TurnoSeguito())
+        turno(preso);
+}
+
 void AvvisaAttesa() {
     if (const std::function<void()>& attesa = AttesaSeguita())
         attesa();
@@ -164,6 +174,7 @@ TurnoFile::TurnoFile(const QString& percorso, const QString& testoOccupato)
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (h != INVALID_HANDLE_VALUE) {
             handle_ = h;
+            AvvisaTurno(true);
             return;
         }
         const DWORD codice = GetLastError();
@@ -177,8 +188,10 @@ TurnoFile::TurnoFile(const QString& percorso, const QString& testoOccupato)
 }
 
 TurnoFile::~TurnoFile() {
-    if (handle_)
-        CloseHandle(handle_);
+    if (!handle_)
+        return;
+    AvvisaTurno(false);
+    CloseHandle(handle_);
 }
 
 #else
@@ -207,6 +220,7 @@ TurnoFile::TurnoFile(const QString& percorso, const QString& testoOccupato)
         }
         if (StessoFile(fd, nome)) {
             fd_ = fd;
+            AvvisaTurno(true);
             return;
         }
         ::close(fd);
@@ -219,6 +233,7 @@ TurnoFile::TurnoFile(const QString& percorso, const QString& testoOccupato)
 TurnoFile::~TurnoFile() {
     if (fd_ < 0)
         return;
+    AvvisaTurno(false);
     const QByteArray nome = QFile::encodeName(blocco_);
     struct stat aperto {};
     if (::fstat(fd_, &aperto) == 0 && aperto.st_size == 0 && StessoFile(fd_, nome))
@@ -236,6 +251,10 @@ void AttesaTurno(std::chrono::milliseconds attesa) {
 
 void SeguiAttesaTurno(std::function<void()> attesa) {
     AttesaSeguita() = std::move(attesa);
+}
+
+void SeguiTurno(std::function<void(bool preso)> turno) {
+    TurnoSeguito() = std::move(turno);
 }
 
 } // namespace prova

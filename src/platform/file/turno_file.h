@@ -62,6 +62,9 @@ void AttesaTurno(std::chrono::milliseconds attesa);
 // Calls `attesa` when a writer finds the turn held and starts waiting for it, for the tests
 // that let a second copy meet the first one's turn; an empty function ends it.
 void SeguiAttesaTurno(std::function<void()> attesa);
+// Calls `turno` with true once a writer holds the turn and with false just before it lets it
+// go, for the tests that count the holders of one turn; an empty function ends it.
+void SeguiTurno(std::function<void(bool preso)> turno);
 
 } // namespace prova
 

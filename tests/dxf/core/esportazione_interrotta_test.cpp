@@ -1,24 +1,33 @@
 // The survey export over a drawing that already has a backup and an index, killed (SIGKILL) at
-// each step of putting its files in place, or failing at the index: the drawing, its backup and
-// its index afterwards, as the index's reader finds them.
+// each step of putting its files in place, or failing at the index, and killed at each system
+// call of the put-back that follows a failed index: the drawing, its backup and its index
+// afterwards, as the index's reader finds them.
 #include "app/core/parametri_programma.h"
 #include "app/core/stato_programma.h"
 #include "app/ui/processo_figlio.h"
 #include "dxf/core/esporta_rilievo.h"
-#include "dxf/core/lavoro_esportazione.h"
 #include "dxf/core/indice_punti.h"
+#include "dxf/core/lavoro_esportazione.h"
 #include "dxf/core/riserva_disegno.h"
 #include "platform/errore.h"
 #include "platform/file/scrittura_file.h"
 #include "platform/interazione/interazione_scritta.h"
+#include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
 #include "support/disco_simulato.h"
+#include "support/lavoro_immutabile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
+#include <vector>
 
 namespace gravo {
 namespace {
@@ -27,6 +36,8 @@ namespace T = testi_esporta_dxf;
 
 const char* const VariabileCartella = "GRAVO_ESPORTAZIONE_CARTELLA";
 const char* const VariabilePasso = "GRAVO_ESPORTAZIONE_PASSO";
+const char* const VariabileRipristino = "GRAVO_RIPRISTINO_CARTELLA";
+const char* const VariabileCopia = "GRAVO_RIPRISTINO_COPIA";
 
 // An earlier backup of the program's that the export must keep until its drawing is in place.
 const QByteArray Riserva = "999\r\nGravo\r\nriserva precedente\r\n";
@@ -60,6 +71,55 @@ TEST(EsportazioneFiglio, Scena) {
                         QDir::toNativeSeparators(QDir(cartella).filePath("LAVORO.dxf")) + u'\n' +
                         QString::fromUtf8(T::DaNonOrientata));
     EsportaRilievoDXF(stato, Parametri(), ui);
+}
+
+// The child's part under strace: the export of the job in GRAVO_RIPRISTINO_CARTELLA, whose
+// index the system refuses to replace, with backups by copy where GRAVO_RIPRISTINO_COPIA is
+// set; "errore <number> <text>" once the old drawing is put back.
+TEST(RipristinoEsportazioneFiglio, Scena) {
+    const QString cartella = qEnvironmentVariable(VariabileRipristino);
+    if (cartella.isEmpty())
+        GTEST_SKIP() << "solo come processo figlio dei test EsportazioneInterrotta";
+    std::optional<prova::DiscoSenzaCollegamenti> senzaCollegamenti;
+    if (qEnvironmentVariableIsSet(VariabileCopia))
+        senzaCollegamenti.emplace();
+    StatoProgramma stato = StatoLavoro(cartella);
+    InterazioneScritta ui;
+    try {
+        EsportaRilievoDXF(stato, Parametri(), ui);
+        std::cout << "creato" << std::endl;
+    } catch (const Errore& e) {
+        std::cout << "errore " << e.numero() << ' ' << e.descrizione().toStdString() << std::endl;
+    }
+}
+
+// The system calls that change a name or force a file to disk: those a kill falls before.
+const char* const ChiamateFile =
+    "link,linkat,rename,renameat,renameat2,unlink,unlinkat,fsync,fdatasync";
+
+// The calls of an strace log, each as its name and its arguments with the random part of a
+// temporary name made equal ("LAVORO.ord.XXXXXX.tmp"), and its result.
+struct Chiamata {
+    QString nome;
+    QString testo;
+};
+
+std::vector<Chiamata> Chiamate(const QByteArray& registro) {
+    static const QRegularExpression riga(QStringLiteral("^(\\w+)\\((.*)$"));
+    static const QRegularExpression casuale(QStringLiteral("\\.[A-Za-z0-9]{6}\\.(tmp|riserva)"));
+    // strace pads a short call with blanks before its result.
+    static const QRegularExpression risultato(QStringLiteral(" +="));
+    std::vector<Chiamata> chiamate;
+    for (const QByteArray& linea : registro.split('\n')) {
+        const QRegularExpressionMatch trovata = riga.match(QString::fromUtf8(linea));
+        if (!trovata.hasMatch())
+            continue;
+        QString testo = trovata.captured(0);
+        testo.replace(casuale, QStringLiteral(".XXXXXX.\\1"));
+        testo.replace(risultato, QStringLiteral(" ="));
+        chiamate.push_back({trovata.captured(1), testo});
+    }
+    return chiamate;
 }
 
 class EsportazioneInterrotta : public ::testing::Test {
@@ -200,6 +260,159 @@ TEST_F(EsportazioneInterrotta, LaRiservaAltroveEDetta) {
     EsportaRilievoDXF(stato, Parametri(), ui);
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
     EXPECT_EQ(Leggi(".dxf.bak2"), disegno);
+}
+
+// The put-back of an export whose index the system refuses (the index made immutable), killed
+// before each system call that changes a name or forces a file to disk, from the index's
+// rename to the end, by hard link and by copy; each kill is checked to fall before the call it
+// was aimed at. After each kill the index is as it was and both the drawing replaced (P) and
+// the earlier backup (Q) are still on disk: the backup is P or Q; the drawing is P, or, before
+// the put-back's rename of P, still the new drawing, P then the backup and the index refused as
+// not the drawing's (the state of an export killed between its two renames, which nothing can
+// tell apart). The next export keeps as its backup the drawing it found, takes the rest of what
+// the kill left away, and leaves the three files; the earlier backup Q goes with that one
+// rotation, as every replacement keeps one backup.
+TEST_F(EsportazioneInterrotta, RipristinoUccisoAOgniChiamata) {
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    ASSERT_FALSE(strace.isEmpty()) << "strace assente: installare il pacchetto strace "
+                                      "(scripts/install-deps.sh)";
+    Prepara();
+    {
+        const prova::LavoroImmutabile prova(File(".ord"));
+        if (prova.Scrivibile())
+            GTEST_SKIP() << "il file system non rende un file immutabile (chattr +i)";
+    }
+    const QByteArray listato = Leggi(".out");
+    const QString registro = cartella.file("strace.log");
+    // Each run starts from the drawing P, the backup Q and P's index, with the new listing.
+    const auto Riprepara = [&] {
+        for (const QString& nome : QDir(cartella.percorso()).entryList(QDir::Files))
+            QFile::remove(cartella.file(nome));
+        cartella.scrivi("LAVORO.dxf", disegno);
+        cartella.scrivi("LAVORO.dxf.bak", Riserva);
+        cartella.scrivi("LAVORO.ord", indice);
+        cartella.scrivi("LAVORO.out", listato);
+    };
+    // The export run under strace, killed before the call `colpo` ("rename:when=3") if given;
+    // its output, and the calls it made.
+    const auto Esegui = [&](bool copia, const QString& colpo, QProcess& figlio) {
+        QFile::remove(registro);
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(VariabileRipristino, cartella.percorso());
+        if (copia)
+            ambiente.insert(VariabileCopia, QStringLiteral("1"));
+        ambiente.insert("ASAN_OPTIONS",
+                        ambiente.value("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
+        figlio.setProcessEnvironment(ambiente);
+        QStringList argomenti{QStringLiteral("-qq"), QStringLiteral("-o"), registro,
+                              QStringLiteral("-e"),
+                              QStringLiteral("trace=") + QString::fromLatin1(ChiamateFile)};
+        if (!colpo.isEmpty())
+            argomenti << QStringLiteral("-e") << QStringLiteral("inject=%1").arg(colpo);
+        argomenti << QCoreApplication::applicationFilePath()
+                  << QStringLiteral("--gtest_filter=RipristinoEsportazioneFiglio.*");
+        figlio.start(strace, argomenti);
+        EXPECT_TRUE(figlio.waitForFinished(120000));
+        return Chiamate(cartella.leggi("strace.log"));
+    };
+    const QByteArray nuovoIndice = QByteArray("1").leftJustified(8, ' ');
+
+    for (const bool copia : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "copia " << copia);
+        // The put-back whole: the calls from the index's refused rename on, each with its
+        // number among the calls of its name.
+        Riprepara();
+        std::vector<Chiamata> ripristino;
+        std::vector<int> numeri;
+        {
+            const prova::LavoroImmutabile immutabile(File(".ord"));
+            QProcess figlio;
+            const std::vector<Chiamata> chiamate = Esegui(copia, {}, figlio);
+            const QString uscita = QString::fromUtf8(figlio.readAll());
+            EXPECT_TRUE(uscita.contains(QStringLiteral("errore 75 ") +
+                                        QString::fromUtf8(TestoAccessoFile) +
+                                        QDir::toNativeSeparators(File(".ord"))))
+                << uscita.toStdString();
+            QHash<QString, int> contati;
+            for (const Chiamata& chiamata : chiamate) {
+                const int numero = ++contati[chiamata.nome];
+                if (ripristino.empty() &&
+                    !(chiamata.testo.contains("LAVORO.ord\")") && chiamata.testo.contains("EPERM")))
+                    continue;
+                ripristino.push_back(chiamata);
+                numeri.push_back(numero);
+            }
+        }
+        EXPECT_EQ(Leggi(".dxf"), disegno);
+        EXPECT_EQ(Leggi(".dxf.bak"), Riserva);
+        EXPECT_EQ(Leggi(".ord"), indice);
+        EXPECT_EQ(FileDelDisegno(), (QStringList{"LAVORO.dxf", "LAVORO.dxf.bak", "LAVORO.ord"}));
+        ASSERT_GE(ripristino.size(), 4u) << "nessun rename dell'indice rifiutato";
+        std::cout << ripristino.size() << " chiamate dal rename dell'indice" << std::endl;
+
+        int nuovoRimasto = 0;
+        for (size_t i = 0; i < ripristino.size(); ++i) {
+            const Chiamata& mirata = ripristino[i];
+            SCOPED_TRACE(mirata.testo.toStdString());
+            Riprepara();
+            QProcess figlio;
+            std::vector<Chiamata> fatte;
+            {
+                const prova::LavoroImmutabile immutabile(File(".ord"));
+                fatte = Esegui(
+                    copia, QStringLiteral("%1:signal=KILL:when=%2").arg(mirata.nome).arg(numeri[i]),
+                    figlio);
+            }
+            // Killed before the very call aimed at.
+            EXPECT_EQ(figlio.exitStatus(), QProcess::CrashExit) << figlio.readAll().toStdString();
+            ASSERT_FALSE(fatte.empty());
+            EXPECT_TRUE(fatte.back().testo.startsWith(
+                mirata.testo.left(mirata.testo.lastIndexOf(QStringLiteral(") = ")))))
+                << fatte.back().testo.toStdString();
+            EXPECT_TRUE(fatte.back().testo.endsWith(QStringLiteral(" = ?")))
+                << fatte.back().testo.toStdString();
+
+            const QByteArray trovato = Leggi(".dxf");
+            const QByteArray riserva = Leggi(".dxf.bak");
+            EXPECT_EQ(Leggi(".ord"), indice);
+            EXPECT_TRUE(riserva == disegno || riserva == Riserva);
+            bool restaP = false;
+            bool restaQ = false;
+            for (const QString& nome : QDir(cartella.percorso()).entryList(QDir::Files)) {
+                restaP = restaP || cartella.leggi(nome) == disegno;
+                restaQ = restaQ || cartella.leggi(nome) == Riserva;
+            }
+            EXPECT_TRUE(restaP && restaQ) << FileDelDisegno().join(' ').toStdString();
+            if (trovato == disegno) {
+                EXPECT_EQ(LeggiIndice(File(".ord")).size(),
+                          static_cast<size_t>(indice.size() / LunghezzaRecordOrd));
+            } else {
+                ++nuovoRimasto;
+                EXPECT_EQ(riserva, disegno);
+                EXPECT_TRUE(DisegnoDelProgramma(File(".dxf")));
+                EXPECT_TRUE(trovato.endsWith("  0\r\nEOF\r\n"));
+                try {
+                    LeggiIndice(File(".ord"));
+                    ADD_FAILURE() << "indice letto come del nuovo disegno";
+                } catch (const Errore& e) {
+                    EXPECT_EQ(e.numero(), ErroreIndiceEstraneo);
+                    EXPECT_EQ(e.descrizione(), QString::fromUtf8(TestoIndiceEstraneo)
+                                                   .arg(QDir::toNativeSeparators(File(".ord")),
+                                                        QDir::toNativeSeparators(File(".dxf"))));
+                }
+            }
+
+            Esporta(T::DaNonOrientata);
+            EXPECT_EQ(Leggi(".dxf.bak"), trovato);
+            EXPECT_TRUE(Leggi(".ord").startsWith(nuovoIndice));
+            EXPECT_EQ(LeggiIndice(File(".ord")).size(), 2u);
+            EXPECT_EQ(FileDelDisegno(),
+                      (QStringList{"LAVORO.dxf", "LAVORO.dxf.bak", "LAVORO.ord"}));
+        }
+        // The kills fell on both sides of the put-back's rename of the old drawing.
+        EXPECT_GE(nuovoRimasto, 1);
+        EXPECT_LT(nuovoRimasto, static_cast<int>(ripristino.size()));
+    }
 }
 
 } // namespace

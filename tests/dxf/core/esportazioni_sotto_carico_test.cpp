@@ -29,6 +29,7 @@
 #include "platform/file/turno_file.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "support/cartella_prova.h"
+#include "support/processi_carico.h"
 #include "support/due_account.h"
 
 #include <QDir>
@@ -83,28 +84,6 @@ struct Conti {
     std::atomic<int> incontri;
 };
 static_assert(std::atomic<int>::is_always_lock_free);
-
-Conti* MappaConti(const QString& percorso) {
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    void* pagina = ::mmap(nullptr, sizeof(Conti), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    ::close(fd);
-    return pagina == MAP_FAILED ? nullptr : static_cast<Conti*>(pagina);
-}
-
-// Whether the process runs and is not ending: a killed holder's lock goes with its files, which
-// the system closes only once the process is on its way out (PF_EXITING) or later.
-bool Vivo(int pid) {
-    constexpr unsigned long InUscita = 0x4; // PF_EXITING
-    QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stato.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray riga = stato.readAll();
-    const QList<QByteArray> campi = riga.mid(riga.lastIndexOf(')') + 2).split(' ');
-    return campi.size() > 6 && campi[0] != "Z" && campi[0] != "X" &&
-           (campi[6].toULong() & InUscita) == 0;
-}
 
 // The mark of one export: the copy's number and the export's own.
 QByteArray Marca(int copia, int giro) {
@@ -188,7 +167,7 @@ TEST(EsportazioneCaricoFiglio, Scena) {
     const int registro = ::open(QFile::encodeName(qEnvironmentVariable(VariabileRegistro)),
                                 O_WRONLY | O_APPEND | O_CLOEXEC);
     ASSERT_GE(registro, 0);
-    Conti* conti = MappaConti(qEnvironmentVariable(VariabileConti));
+    Conti* conti = prova::MappaCondivisa<Conti>(qEnvironmentVariable(VariabileConti));
     ASSERT_NE(conti, nullptr);
     const int pid = static_cast<int>(::getpid());
 
@@ -206,7 +185,7 @@ TEST(EsportazioneCaricoFiglio, Scena) {
         if (preso) {
             Annota(registro, "entra " + marca + ' ' + visti + ' ' + QByteArray::number(pid));
             const int prima = conti->titolare.exchange(pid);
-            if (prima != 0 && Vivo(prima))
+            if (prima != 0 && prova::ProcessoVivo(prima))
                 ++conti->incontri;
         } else {
             int io = pid;
@@ -264,7 +243,7 @@ protected:
         ASSERT_TRUE(pagina.open(QIODevice::WriteOnly) && pagina.resize(sizeof(Conti)));
         pagina.close();
         ASSERT_EQ(::chmod(QFile::encodeName(pagina.fileName()).constData(), 0666), 0);
-        conti = MappaConti(pagina.fileName());
+        conti = prova::MappaCondivisa<Conti>(pagina.fileName());
         ASSERT_NE(conti, nullptr);
     }
     void TearDown() override {

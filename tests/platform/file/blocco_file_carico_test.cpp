@@ -10,6 +10,7 @@
 #include "platform/file/blocco_file.h"
 
 #include "support/cartella_prova.h"
+#include "support/processi_carico.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,29 +70,6 @@ const char* const VariabilePosto = "GRAVO_CARICO_POSTO";
 const char* const VariabileLavoro = "GRAVO_CARICO_LAVORO";
 const char* const VariabileConti = "GRAVO_CARICO_CONTI";
 
-Conti* MappaConti(const QString& percorso) {
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    void* pagina = ::mmap(nullptr, sizeof(Conti), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    ::close(fd);
-    return pagina == MAP_FAILED ? nullptr : static_cast<Conti*>(pagina);
-}
-
-// Whether the process runs and is not ending: a killed copy's lock goes with its files, which the
-// system closes only once the process is on its way out (PF_EXITING in its flags) or later.
-bool Vivo(int pid) {
-    constexpr unsigned long InUscita = 0x4; // PF_EXITING
-    QFile stato(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stato.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray riga = stato.readAll();
-    // After the name in brackets: state, ppid, pgrp, session, tty, tpgid, flags.
-    const QList<QByteArray> campi = riga.mid(riga.lastIndexOf(')') + 2).split(' ');
-    return campi.size() > 6 && campi[0] != "Z" && campi[0] != "X" &&
-           (campi[6].toULong() & InUscita) == 0;
-}
-
 // The holder in `proprio` looks at the others: a holder alone must see nobody, a shared one
 // nobody alone. A slot that a killed copy left set is not a holder: only a copy still running,
 // and not ending, when looked at after its slot counts.
@@ -103,7 +81,7 @@ void Guarda(Conti& conti, int proprio, bool daSolo) {
         const int stato = conti.posti[i].stato.load();
         if (stato == Libero || (!daSolo && stato != DaSolo))
             continue;
-        if (Vivo(pid) && conti.posti[i].pid.load() == pid)
+        if (prova::ProcessoVivo(pid) && conti.posti[i].pid.load() == pid)
             ++conti.incontri;
     }
 }
@@ -167,7 +145,7 @@ TEST(BloccoFileCaricoFiglio, Lavora) {
         EXPECT_EQ(BloccoFile(lavoro, Modo::Esclusivo).esito(), Esito::Preso);
         return;
     }
-    Conti* pagina = MappaConti(conti);
+    Conti* pagina = prova::MappaCondivisa<Conti>(conti);
     ASSERT_NE(pagina, nullptr);
     Lavora(*pagina, qEnvironmentVariableIntValue(VariabilePosto), ruolo, lavoro);
     ::munmap(pagina, sizeof(Conti));
@@ -189,7 +167,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(sizeof(Conti)));
         file.close();
         ASSERT_EQ(::chmod(QFile::encodeName(percorsoConti).constData(), 0666), 0);
-        conti = MappaConti(percorsoConti);
+        conti = prova::MappaCondivisa<Conti>(percorsoConti);
         ASSERT_NE(conti, nullptr);
     }
     void TearDown() override {

@@ -15,8 +15,7 @@ namespace gravo::prova {
 
 // The counts of the file at `percorso`, as large as T already, mapped for every process that
 // maps it; nullptr when it cannot be.
-template <class T>
-T* MappaCondivisa(const QString& percorso) {
+template <class T> T* MappaCondivisa(const QString& percorso) {
     const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return nullptr;

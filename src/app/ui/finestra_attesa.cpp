@@ -101,8 +101,7 @@ QWidget* Proprietario(QWidget* finestra) {
 MostraVistaAttesa MostraAttesaQt(QWidget* finestra, const TestiAttesa& testi) {
     return [finestra = QPointer<QWidget>(finestra), &testi](const QString& file,
                                                             milliseconds limite) {
-        return std::make_unique<FinestraAttesa>(Proprietario(finestra.data()), testi, file,
-                                                limite);
+        return std::make_unique<FinestraAttesa>(Proprietario(finestra.data()), testi, file, limite);
     };
 }
 

@@ -133,7 +133,8 @@ int ApriTurno(const QByteArray& nome, const QByteArray& cartella) {
             fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd >= 0 || errno != ENOENT)
             return fd;
-        fd = PosaFileNuovo(nome, cartella, [&cartella](int f) { DaiPermessiCartella(f, cartella); });
+        fd =
+            PosaFileNuovo(nome, cartella, [&cartella](int f) { DaiPermessiCartella(f, cartella); });
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }

@@ -8,6 +8,7 @@
 #include "app/core/gestione_lavoro.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "support/archivio_prova.h"
+#include "support/finestra_senza_figli.h"
 #include "support/strumento_sqlite3.h"
 
 #include <QFileInfo>
@@ -15,14 +16,6 @@
 
 namespace gravo {
 namespace {
-
-class FinestraVuota : public FinestraLavoro {
-public:
-    void MostraLavoro(const QString&) override {}
-    bool ChiudiFinestreLavoro() override { return true; }
-    void MostraRecenti() override {}
-    void EseguiEventi() override {}
-};
 
 void Lettura(db::Database& database, const char* punto, const char* descrizione) {
     prova::AggiungiRiga(
@@ -59,7 +52,7 @@ TEST(FondiArchivioPunti, AggiungeSoloLeChiaviMancantiELeggeSoltantoLAltroLavoro)
 
         InterazioneScritta ui;
         ElencoRecenti recenti;
-        FinestraVuota finestra;
+        prova::FinestraSenzaFigli finestra;
         GestioneLavoro lavoro(stato, recenti, ui, finestra, {});
         ui.attendiFile(altro);
         ui.attendiDomanda("Confermi l'aggiunta delle letture del database " + altro +

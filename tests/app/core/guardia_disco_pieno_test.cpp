@@ -12,6 +12,7 @@
 #include "platform/file/blocco_file.h"
 #include "platform/file/posa_file.h"
 #include "platform/interazione/interazione_scritta.h"
+#include "support/finestra_senza_figli.h"
 #include "support/lavoro_prova.h"
 
 #include <QDir>
@@ -119,15 +120,6 @@ TEST_F(GuardiaDiscoPieno, UnFileDiGuardiaSenzaSpazioEIlDiscoPieno) {
     }
 }
 
-// The main window, as far as the closing of a job needs it.
-class FinestraSenzaFigli : public FinestraLavoro {
-public:
-    void MostraLavoro(const QString&) override {}
-    bool ChiudiFinestreLavoro() override { return true; }
-    void MostraRecenti() override {}
-    void EseguiEventi() override {}
-};
-
 // Every command that takes the job's guard, on a disk with no room for its lock file: the
 // opening says the disk is full and opens the job; the delete, the compaction, the repair and a
 // duplicate over another job are refused saying the disk is full, naming the lock file, and
@@ -148,7 +140,7 @@ TEST_F(GuardiaDiscoPieno, OgniComandoDiceIlDiscoPieno) {
         StatoProgramma stato;
         ElencoRecenti recenti;
         InterazioneScritta ui;
-        FinestraSenzaFigli finestra;
+        prova::FinestraSenzaFigli finestra;
         GestioneLavoro gestione(stato, recenti, ui, finestra, {});
         ManutenzioneLavoro manutenzione(stato, ui, gestione);
 

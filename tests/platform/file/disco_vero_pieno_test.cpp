@@ -24,6 +24,7 @@
 #include "pregeo/core/memorizza_grafica.h"
 #include "pregeo/core/schema_rilievo.h"
 #include "support/disco_simulato.h"
+#include "support/finestra_senza_figli.h"
 #include "support/lavoro_prova.h"
 #include "support/strumento_sqlite3.h"
 #include "terrain/core/costruisci_maglia.h"
@@ -236,15 +237,6 @@ TEST_F(DiscoVeroPieno, UnArchivioCheNonEntraNonLasciaNulla) {
     EXPECT_EQ(db::OpenDatabase(archivio).TableDefs().Count(), 6);
 }
 
-// The main window, as far as the closing of a job needs it.
-class FinestraSenzaFigli : public FinestraLavoro {
-public:
-    void MostraLavoro(const QString&) override {}
-    bool ChiudiFinestreLavoro() override { return true; }
-    void MostraRecenti() override {}
-    void EseguiEventi() override {}
-};
-
 // A sound job checked and opened on a full disk: reading it makes no file, so it is the job it
 // is, never "NON CORRETTO", and its readings are there.
 TEST_F(DiscoVeroPieno, UnLavoroSanoSiApreSulDiscoPieno) {
@@ -258,7 +250,7 @@ TEST_F(DiscoVeroPieno, UnLavoroSanoSiApreSulDiscoPieno) {
     StatoProgramma stato;
     ElencoRecenti recenti;
     InterazioneScritta ui;
-    FinestraSenzaFigli finestra;
+    prova::FinestraSenzaFigli finestra;
     GestioneLavoro gestione(stato, recenti, ui, finestra, {});
     EXPECT_TRUE(gestione.VerificaLavoro(percorso));
     EXPECT_EQ(ui.errori(), QStringList());
@@ -278,7 +270,7 @@ TEST_F(DiscoVeroPieno, UnImportazioneCheNonStaSulDiscoLasciaIlLavoroComEra) {
     StatoProgramma stato;
     ElencoRecenti recenti;
     InterazioneScritta ui;
-    FinestraSenzaFigli finestra;
+    prova::FinestraSenzaFigli finestra;
     GestioneLavoro gestione(stato, recenti, ui, finestra, {});
     gestione.AttivaLavoro(db::OpenDatabase(percorso), percorso, false,
                           BloccoFile(percorso, BloccoFile::Modo::Condiviso));
@@ -409,7 +401,8 @@ TEST_F(DiscoVeroPieno, UnoSchizzoFallitoNonTrattieneLeLettureSeguenti) {
                 c.esegui(stato, ui);
                 ADD_FAILURE() << "nessun errore";
             } catch (const Errore& e) {
-                EXPECT_TRUE(e.numero() == ErroreDiscoPieno || e.numero() == db::ErroreDb::DiscoPieno)
+                EXPECT_TRUE(e.numero() == ErroreDiscoPieno ||
+                            e.numero() == db::ErroreDb::DiscoPieno)
                     << e.numero();
                 EXPECT_TRUE(e.descrizione().startsWith("Disco pieno: impossibile scrivere"))
                     << e.descrizione().toStdString();

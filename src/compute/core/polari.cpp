@@ -283,11 +283,12 @@ void StampaPaginePolari(const LetturePolari& letture, LavoroStampa& lavoro,
     StampaRigheScartate(letture, lavoro, pagine, pagineStampate);
 }
 
-std::optional<QString> ScriviListatoPolari(const StatoProgramma& stato, Interazione& interazione) {
+std::optional<QString> ScriviListatoPolari(const StatoProgramma& stato, Interazione& interazione,
+                                           const QString& cartella) {
     MessaggioStato(interazione, U("Calcolo punti battuti"), false);
     try {
         Q_ASSERT(stato.DbLavoro.has_value());
-        const QString percorso = QDir(stato.CartellaProgramma).filePath(QStringLiteral("stampa"));
+        const QString percorso = QDir(cartella).filePath(QStringLiteral("stampa"));
         ScriviFileTesto(percorso, RighePolari(RaccogliPolari(*stato.DbLavoro)));
         MessaggioStato(interazione, QString(), false);
         return percorso;

@@ -79,9 +79,12 @@ QStringList RighePolari(const LetturePolari& letture);
 void StampaPaginePolari(const LetturePolari& letture, LavoroStampa& lavoro, PagineRapporto& pagine);
 
 // "Visualizza Rettangolari in Polari": the open job's listing written to the file "stampa" of
-// the program folder (replaced whole, never left half-written). Its path, or none after a
-// failure: the error box has been shown and the status is "Pronto".
-std::optional<QString> ScriviListatoPolari(const StatoProgramma& stato, Interazione& interazione);
+// `cartella`, the command's own folder (CartellaComando: the viewer reads it there, and no
+// other copy of the program writing its listing meanwhile replaces it), never left
+// half-written. Its path, or none after a failure: the error box has been shown and the
+// status is "Pronto".
+std::optional<QString> ScriviListatoPolari(const StatoProgramma& stato, Interazione& interazione,
+                                           const QString& cartella);
 
 // "Stampa Rettangolari in Polari": the open job's pages recorded for the preview, numbered from
 // 1 (stato.NumPagina is left at the last). True when there are pages to show; a job without a

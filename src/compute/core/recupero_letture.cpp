@@ -18,12 +18,12 @@
 #include "platform/db/recordset.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
+#include "platform/file/cartella_comando.h"
 #include "platform/interazione/interazione.h"
 #include "platform/testo/file_testo.h"
 #include "platform/testo/numeri_runtime.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
@@ -229,9 +229,10 @@ struct StellaRiportata {
     bool senzaOrientamento = false; // new readings on correction 0: added only when confirmed
 };
 
-// The star's lines of the report and its reading file; nullopt when no label names its centre.
+// The star's lines of the report and its reading file in `cartella`; nullopt when no label
+// names its centre.
 std::optional<StellaRiportata> ScriviStella(const Lavorazione& l, const Stella& stella,
-                                            int indice) {
+                                            const QString& cartella, int indice) {
     const Etichetta* stazione = EtichettaIn(l.etichette, stella.centro());
     if (!stazione) {
         l.rapporto.scriviRiga(U(T::RigaNonTrovata) +
@@ -246,7 +247,7 @@ std::optional<StellaRiportata> ScriviStella(const Lavorazione& l, const Stella& 
     l.rapporto.scriviRiga(RigaScala(r, l.separatore()));
     // Each star is oriented on its own station's readings.
     const std::optional<std::int64_t> correzione = CorrezioneStella(l, stella, r, nome);
-    const QString percorso = PercorsoLettureStella(l.stato, indice);
+    const QString percorso = PercorsoLettureStella(cartella, indice);
     ScritturaTesto file(percorso);
     const int letture = ScriviLetture(l, stella, r, nome, correzione.value_or(0), file);
     file.conferma();
@@ -254,18 +255,18 @@ std::optional<StellaRiportata> ScriviStella(const Lavorazione& l, const Stella& 
     return StellaRiportata{nome, percorso, !correzione && letture > 0};
 }
 
-std::vector<StellaRiportata> ScriviRapporto(const StatoProgramma& stato,
+std::vector<StellaRiportata> ScriviRapporto(const StatoProgramma& stato, const QString& cartella,
                                             const DisegnoLetture& disegno,
                                             const std::optional<PosizioniStazioni>& coordinate) {
     // The stars' readings are looked up one by one while only files are written.
     db::Lettura lettura(*stato.DbLavoro);
     db::Recordset punti = ApriPuntiBattuti(*stato.DbLavoro);
-    ScritturaTesto rapporto(PercorsoRapportoLetture(stato));
+    ScritturaTesto rapporto(PercorsoRapportoLetture(cartella));
     QSet<QString> chiaviNuove;
     const Lavorazione l{stato, punti, coordinate, disegno.etichette, rapporto, chiaviNuove};
     std::vector<StellaRiportata> riportate;
     for (size_t i = 0; i < disegno.stelle.size(); ++i) {
-        if (auto stella = ScriviStella(l, disegno.stelle[i], static_cast<int>(i))) {
+        if (auto stella = ScriviStella(l, disegno.stelle[i], cartella, static_cast<int>(i))) {
             riportate.push_back(*stella);
         }
     }
@@ -307,8 +308,7 @@ void AggiungiRigaLettura(db::Recordset& rs, const QString& stazione, const QStri
     rs.Update();
 }
 
-// The stars' reading files read back into the job, all or nothing; the files are removed once
-// the rows are kept.
+// The stars' reading files read back into the job, all or nothing.
 void AggiornaLetture(db::Database& lavoro, const std::vector<StellaRiportata>& stelle) {
     try {
         db::Transazione transazione(lavoro);
@@ -324,9 +324,6 @@ void AggiornaLetture(db::Database& lavoro, const std::vector<StellaRiportata>& s
     } catch (const Errore& errore) {
         throw Errore(errore.numero(),
                      errore.descrizione() + QStringLiteral("\r\n") + U(T::NienteAggiunto));
-    }
-    for (const StellaRiportata& stella : stelle) {
-        QFile::remove(stella.fileLetture);
     }
 }
 
@@ -416,8 +413,13 @@ void Esegui(StatoProgramma& stato, Interazione& interazione, const MostraRapport
         return;
     }
     const auto coordinate = CalcolaCoordinateStazioni(lavoro, stato.ModoCalcolo);
-    const std::vector<StellaRiportata> riportate = ScriviRapporto(stato, disegno, coordinate);
-    mostra(PercorsoRapportoLetture(stato));
+    // The report and the reading files are this run's own, never another copy's that runs the
+    // command meanwhile (whose readings would go into this job), and go when the run ends,
+    // whatever the answer.
+    const CartellaComando cartella;
+    const std::vector<StellaRiportata> riportate =
+        ScriviRapporto(stato, cartella.percorso(), disegno, coordinate);
+    mostra(PercorsoRapportoLetture(cartella.percorso()));
     if (interazione.domanda(U(T::DomandaAggiornamento))) {
         AggiornaLetture(lavoro, StelleConfermate(riportate, interazione));
     }
@@ -425,12 +427,12 @@ void Esegui(StatoProgramma& stato, Interazione& interazione, const MostraRapport
 
 } // namespace
 
-QString PercorsoRapportoLetture(const StatoProgramma& stato) {
-    return QDir(stato.CartellaProgramma).filePath(U(T::FileRapporto));
+QString PercorsoRapportoLetture(const QString& cartella) {
+    return QDir(cartella).filePath(U(T::FileRapporto));
 }
 
-QString PercorsoLettureStella(const StatoProgramma& stato, int indice) {
-    return QDir(stato.CartellaProgramma).filePath(QString::number(indice));
+QString PercorsoLettureStella(const QString& cartella, int indice) {
+    return QDir(cartella).filePath(QString::number(indice));
 }
 
 void RecuperaLetturePunti(StatoProgramma& stato, Interazione& interazione,

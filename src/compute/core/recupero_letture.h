@@ -3,10 +3,11 @@
 // the points; each star of lines is carried onto its station as the traverse computes it
 // (stretched about the opening PF), oriented on a reading the station already has, and every
 // labelled line end becomes a polar reading keyed on the label's whole name (a name met twice
-// is read once and reported). The report "stampa.out" and one reading file per star go to the
-// program folder; the readings join the job's "Punti_battuti" only when the user confirms, in
-// one transaction, and those of a star with nothing to orient on (reported, correction 0) only
-// when the user confirms them too.
+// is read once and reported). The report "stampa.out" and one reading file per star go to a
+// folder of the run's own (CartellaComando), removed with them when the command ends: another
+// copy of the program running the command meanwhile has its own. The readings join the job's
+// "Punti_battuti" only when the user confirms, in one transaction, and those of a star with
+// nothing to orient on (reported, correction 0) only when the user confirms them too.
 #pragma once
 
 #include <QString>
@@ -17,11 +18,12 @@ namespace gravo {
 class Interazione;
 struct StatoProgramma;
 
-// The report and the reading file of star `indice` (from 0), in the program folder.
-QString PercorsoRapportoLetture(const StatoProgramma& stato);
-QString PercorsoLettureStella(const StatoProgramma& stato, int indice);
+// The report and the reading file of star `indice` (from 0), in the run's folder `cartella`.
+QString PercorsoRapportoLetture(const QString& cartella);
+QString PercorsoLettureStella(const QString& cartella, int indice);
 
-// Shows the written report to the user (the text viewer in the program).
+// Shows the written report to the user (the text viewer in the program); the reading files are
+// beside it while it is shown.
 using MostraRapporto = std::function<void(const QString& percorso)>;
 
 // The command on the open job, with its status texts. Ends with a message when the job has no

@@ -23,7 +23,7 @@ inline constexpr auto DomandaSenzaOrientamento =
     "Le stazioni %1 non hanno una lettura gi\u00E0 presente su cui orientare le nuove: "
     "aggiungere anche le loro letture, con correzione 0?";
 
-// The report, in the program folder, and its lines.
+// The report, in the run's own folder, and its lines.
 inline constexpr auto FileRapporto = "stampa.out";
 inline constexpr auto RigaStazione = " Stazione ";
 inline constexpr auto RigaOrientamento = " Orientamento ";

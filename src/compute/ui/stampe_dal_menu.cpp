@@ -6,10 +6,13 @@
 #include "compute/core/polari.h"
 #include "compute/core/stampa_libretto.h"
 #include "platform/errore.h"
+#include "platform/file/cartella_comando.h"
 #include "platform/stampante/stampante_qt.h"
 #include "print/core/lavoro_stampa.h"
 #include "print/ui/frm_preview.h"
 #include "print/ui/mostra.h"
+
+#include <optional>
 
 namespace gravo {
 
@@ -20,8 +23,7 @@ void StampaLibrettoDalMenu(StatoProgramma& stato, Interazione& interazione, QPri
     if (RegistraLibrettoCampagna(stato, interazione, lavoro)) {
         // The hourglass was for the work; the preview waits for the user.
         CursoreNormale(interazione);
-        MostraAnteprima(lavoro, stampanteQt, interazione, finestra,
-                        stato.PercorsoLavoro);
+        MostraAnteprima(lavoro, stampanteQt, interazione, finestra, stato.PercorsoLavoro);
     }
     lavoro.FattoreZoom = 0;
 }
@@ -32,15 +34,22 @@ void StampaPolariDalMenu(StatoProgramma& stato, Interazione& interazione, QPrint
     LavoroStampa lavoro(stampanteQt, stato.Separatori);
     if (RegistraPolari(stato, interazione, lavoro)) {
         CursoreNormale(interazione);
-        MostraAnteprima(lavoro, stampanteQt, interazione, finestra,
-                        stato.PercorsoLavoro);
+        MostraAnteprima(lavoro, stampanteQt, interazione, finestra, stato.PercorsoLavoro);
     }
     lavoro.FattoreZoom = 0;
 }
 
 void VisualizzaPolari(const StatoProgramma& stato, Interazione& interazione, QWidget* finestra,
                       std::function<void(QWidget*)> apriTabelle) {
-    const auto percorso = ScriviListatoPolari(stato, interazione);
+    // The listing is this command's own and goes with its folder once shown.
+    std::optional<CartellaComando> cartella;
+    try {
+        cartella.emplace();
+    } catch (const Errore& errore) {
+        MostraErrore(interazione, errore);
+        return;
+    }
+    const auto percorso = ScriviListatoPolari(stato, interazione, cartella->percorso());
     if (!percorso) {
         return;
     }

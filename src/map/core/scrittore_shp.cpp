@@ -2,6 +2,7 @@
 
 #include "platform/errore.h"
 #include "platform/file/scrittura_file.h"
+#include "platform/file/temporanei_file.h"
 #include "platform/modello_mappa/chiusure_shapelib.h"
 #include "platform/testo/codifica_1252.h"
 #include "platform/testo/file_testo.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSet>
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -405,20 +405,50 @@ void RinominaTema(const QString& da, const QString& a) {
         ErroreScrittura(a, QString::fromLocal8Bit(errore.message().c_str()), false);
 }
 
-// A theme's name: its files' name without the extension ("punti" of punti.shp and punti.txt).
-QString NomeTema(const QString& percorso) {
-    return QFileInfo(percorso).completeBaseName().toLower();
+// The earlier file at a target, kept aside under a second name of its own while a write
+// replaces it, so that a write that fails puts it back. The name is a temporary's
+// ("<file>.XXXXXX.tmp"): what a killed write leaves of them goes with the folder's leftovers
+// (RiordinaCartellaShape), once the journal has put the new files in place. It is held as
+// every temporary is, so that the next write of the same file in another copy does not take
+// it for a dead writer's.
+struct FilePrecedente {
+    QString accantonato; // empty when the target had no file
+    FileTrattenuto trattenuto;
+};
+
+// A second name of the file at `percorso`, or its copy where the file system gives none.
+// Throws Errore 75 naming the file when neither can be made.
+void Accantona(const QString& percorso, FilePrecedente& precedente) {
+    const QString nome = NomeTemporaneo(percorso);
+    std::error_code errore;
+    std::filesystem::create_hard_link(std::filesystem::path(percorso.toStdU16String()),
+                                      std::filesystem::path(nome.toStdU16String()), errore);
+    if (errore && !QFile::copy(percorso, nome)) {
+        QFile::remove(nome);
+        ErroreScrittura(percorso, QString::fromLocal8Bit(errore.message().c_str()),
+                        DiscoSenzaSpazio(percorso));
+    }
+    precedente.trattenuto.trattieni(nome);
+    precedente.accantonato = nome;
 }
 
-// After a rename that failed: every theme with a file not renamed loses all its files, so
-// that none is left with some files new and some old.
-void TogliTemiMisti(const std::vector<ScritturaFile*>& file, std::size_t rinominati) {
-    QSet<QString> misti;
-    for (std::size_t i = rinominati; i < file.size(); ++i)
-        misti.insert(NomeTema(file[i]->percorso()));
-    for (const ScritturaFile* f : file)
-        if (misti.contains(NomeTema(f->percorso())))
-            QFile::remove(f->percorso());
+// After a rename that failed: the first `rinominati` files, this write's, leave their places
+// to the earlier files kept aside, or leave them empty as they were. Best effort: a file that
+// cannot be put back stays as this write made it.
+void RimettiPrecedenti(const std::vector<ScritturaFile*>& file,
+                       std::vector<FilePrecedente>& precedenti, std::size_t rinominati) {
+    for (std::size_t i = 0; i < rinominati; ++i) {
+        const QString& percorso = file[i]->percorso();
+        if (precedenti[i].accantonato.isEmpty()) {
+            QFile::remove(percorso);
+            continue;
+        }
+        std::error_code errore;
+        std::filesystem::rename(std::filesystem::path(precedenti[i].accantonato.toStdU16String()),
+                                std::filesystem::path(percorso.toStdU16String()), errore);
+        if (!errore)
+            precedenti[i].accantonato.clear();
+    }
 }
 
 constexpr auto PrefissoGiornale = "temi_in_corso";
@@ -491,20 +521,44 @@ ScritturaTemi::ScritturaTemi(const QString& cartellaShape) : cartella_(cartellaS
     } while (QFileInfo::exists(giornale_));
 }
 
+TurnoTemi::TurnoTemi(const QString& cartellaShape)
+    : turno_(QDir::cleanPath(cartellaShape), QString::fromUtf8(TemiOccupati)) {}
+
 void ConfermaTemi(const ScritturaTemi& scrittura, const std::vector<ScritturaFile*>& file) {
     for (ScritturaFile* f : file)
         f->completa();
+    // Taken once the files are whole, so that another copy waits for renames alone.
+    const TurnoTemi turno(scrittura.cartella());
     Osserva(0);
     const QDir cartella(scrittura.cartella());
     const QString& giornale = scrittura.giornale();
+    std::vector<FilePrecedente> precedenti(file.size());
+    const auto rimuoviAccantonati = [&precedenti] {
+        for (const FilePrecedente& precedente : precedenti)
+            if (!precedente.accantonato.isEmpty())
+                QFile::remove(precedente.accantonato);
+    };
+    try {
+        for (std::size_t i = 0; i < file.size(); ++i)
+            if (QFileInfo::exists(file[i]->percorso()))
+                Accantona(file[i]->percorso(), precedenti[i]);
+    } catch (const Errore&) {
+        rimuoviAccantonati();
+        throw;
+    }
     {
         QString righe;
         for (const ScritturaFile* f : file)
             righe += cartella.relativeFilePath(f->temporaneo()) + u'\t' +
                      cartella.relativeFilePath(f->percorso()) + u'\n';
-        ScritturaFile scritturaGiornale(giornale);
-        scritturaGiornale.scrivi(righe.toUtf8());
-        scritturaGiornale.conferma();
+        try {
+            ScritturaFile scritturaGiornale(giornale);
+            scritturaGiornale.scrivi(righe.toUtf8());
+            scritturaGiornale.conferma();
+        } catch (const Errore&) {
+            rimuoviAccantonati();
+            throw;
+        }
     }
     std::size_t rinominati = 0;
     try {
@@ -513,11 +567,13 @@ void ConfermaTemi(const ScritturaTemi& scrittura, const std::vector<ScritturaFil
             Osserva(static_cast<int>(++rinominati));
         }
     } catch (const Errore&) {
-        TogliTemiMisti(file, rinominati);
+        RimettiPrecedenti(file, precedenti, rinominati);
         QFile::remove(giornale);
+        rimuoviAccantonati();
         throw;
     }
     QFile::remove(giornale);
+    rimuoviAccantonati();
 }
 
 void RiordinaCartellaShape(const QString& cartellaShape) {

@@ -17,6 +17,7 @@
 
 #include "platform/file/blocco_file.h"
 #include "platform/file/scrittura_file.h"
+#include "platform/file/turno_file.h"
 
 #include <QString>
 #include <cstdint>
@@ -90,13 +91,37 @@ private:
     BloccoFile guardia_;
 };
 
+// The refusal of a change of the theme files while another copy of the program (or another
+// account) holds their turn; %1 is the folder.
+inline constexpr auto TemiOccupati =
+    "I temi della mappa nella cartella %1 sono in corso di scrittura da parte di un'altra copia "
+    "del programma (o di un altro utente): i temi non sono stati cambiati. Riprovare tra "
+    "qualche istante.";
+
+// The turn of the theme files of `cartellaShape`, whichever copy of the program and whichever
+// account changes them: held by a write from its first rename to its last (ConfermaTemi) and
+// by the emptying of the folder, so that the renames of two writes never interleave (one's
+// punti.shp with the other's punti.dbf) and no one removes a theme another is putting in
+// place. It is the turn of the files' replacements (TurnoFile) of the folder's path: its lock
+// file is "shape.lock" beside the folder. Throws Errore 75 with TemiOccupati when another
+// holds it still after the turn's wait, the errors of TurnoFile.
+class TurnoTemi {
+public:
+    explicit TurnoTemi(const QString& cartellaShape);
+
+private:
+    TurnoFile turno_;
+};
+
 // Puts the theme files of one write (texts and shapefiles of its folder) in place together,
 // so that no theme is ever made of the files of two writes, even when the program is killed
-// or the machine stops among the renames: each file is completed first, then the renames are
-// noted in the write's journal, made, and the journal removed. The next write or reading of
-// the themes finishes them from the journal (RiordinaCartellaShape). A rename that fails
-// (Errore 75, naming the file) leaves no theme mixed either: the themes it would leave half
-// new are removed whole, every file of their names.
+// or the machine stops among the renames: each file is completed first, then the turn of the
+// themes is taken (TurnoTemi), the renames are noted in the write's journal, made, and the
+// journal removed. The next write or reading of the themes finishes them from the journal
+// (RiordinaCartellaShape). A rename that fails (Errore 75, naming the file) leaves the folder
+// as it was: every earlier file that a rename replaced was kept aside under a second name
+// (or a copy, where the file system gives none) and is put back, and a file of this write
+// that had no earlier one is removed; the files of other writes are never touched.
 void ConfermaTemi(const ScritturaTemi& scrittura, const std::vector<ScritturaFile*>& file);
 
 // What the interrupted writes of the themes left in `cartellaShape`, once no write of them is

@@ -130,6 +130,9 @@ QStringList SvuotaCartellaShape(const QString& cartellaShape) {
     // A write that a kill interrupted is finished first, so that none of its files comes back
     // into the emptied folder when the themes are next read.
     RiordinaCartellaShape(cartellaShape);
+    // In turn with the writes of the themes, those of other copies included: none is ever
+    // left half removed, nor a theme just put in place taken away midway.
+    const TurnoTemi turno(cartellaShape);
     const QDir cartella(cartellaShape);
     if (cartella.entryList({QStringLiteral("*.shp")}, QDir::Files).isEmpty())
         return {};

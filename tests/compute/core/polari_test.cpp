@@ -119,16 +119,16 @@ TEST_F(PolariTest, ListatoDelLavoroDiProva) {
     AggiungiCoordinata(db(), "E", {}, {"", "7"});
     AggiungiCoordinata(db(), "E", "1", {"1", "2"});
 
-    const auto percorso = ScriviListatoPolari(stato, ui);
+    const auto percorso = ScriviListatoPolari(stato, ui, cartella.percorso());
     ASSERT_TRUE(percorso.has_value());
-    EXPECT_EQ(*percorso, cartella.file("programma/stampa"));
+    EXPECT_EQ(*percorso, cartella.file("stampa"));
     EXPECT_TRUE(ui.errori().isEmpty());
     EXPECT_EQ(ui.stati(), (QStringList{"Calcolo punti battuti", "Pronto"}));
     QStringList righe;
     for (const RigaTesto& r : LeggiFileTesto(*percorso)) {
         righe << r.testo;
     }
-    EXPECT_TRUE(cartella.leggi("programma/stampa").endsWith("\r\n"));
+    EXPECT_TRUE(cartella.leggi("stampa").endsWith("\r\n"));
     ConfrontaConAtteso(righe, QStringLiteral("compute/polari.txt"));
 
     // The expected file's point lines against atan2 from the coordinates they show.
@@ -226,9 +226,9 @@ TEST_F(PolariTest, RigheNonCalcolateInUltimaPagina) {
 // No station rows: the listing is two empty lines, and no page is recorded for the preview.
 TEST_F(PolariTest, SenzaStazioni) {
     AggiungiCoordinata(db(), "A", "1", {"1", "2"});
-    const auto percorso = ScriviListatoPolari(stato, ui);
+    const auto percorso = ScriviListatoPolari(stato, ui, cartella.percorso());
     ASSERT_TRUE(percorso.has_value());
-    EXPECT_EQ(cartella.leggi("programma/stampa"), "\r\n\r\n");
+    EXPECT_EQ(cartella.leggi("stampa"), "\r\n\r\n");
     PagineRegistrate r;
     EXPECT_FALSE(RegistraPolari(stato, ui, r.lavoro));
     EXPECT_EQ(stato.NumPagina, 0);

@@ -14,10 +14,15 @@
 #include "support/cartella_prova.h"
 #include "support/strumento_sqlite3.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace gravo {
 namespace {
@@ -119,7 +124,8 @@ protected:
     }
 
     // Runs the command; the question is expected when `risposta` is given, and the one on the
-    // stars without orientation (those of the worked drawing) when `senzaOrientamento` is.
+    // stars without orientation (those of the worked drawing) when `senzaOrientamento` is. The
+    // files beside the report while it is shown are kept in `mostrati` by name.
     void Esegui(std::optional<bool> risposta, const MostraRapporto& mostra = {},
                 std::optional<bool> senzaOrientamento = std::nullopt) {
         if (risposta) {
@@ -129,8 +135,17 @@ protected:
             ui.attendiDomanda(U(T::DomandaSenzaOrientamento).arg(QStringLiteral("Q9, V1")),
                               *senzaOrientamento);
         }
+        mostrati.clear();
+        rapportoMostrato.clear();
         RecuperaLetturePunti(stato, ui, [&](const QString& percorso) {
             mostrato = percorso;
+            const QDir cartellaRapporto = QFileInfo(percorso).dir();
+            for (const QString& nome : cartellaRapporto.entryList(QDir::Files)) {
+                mostrati[nome] = Righe(cartellaRapporto.filePath(nome));
+            }
+            QFile rapporto(percorso);
+            EXPECT_TRUE(rapporto.open(QIODevice::ReadOnly));
+            rapportoMostrato = rapporto.readAll();
             if (mostra) {
                 mostra(percorso);
             }
@@ -147,36 +162,42 @@ protected:
     StatoProgramma stato;
     InterazioneScritta ui;
     QString mostrato;
+    QMap<QString, QStringList> mostrati;
+    QByteArray rapportoMostrato;
 };
 
 // The worked drawing: the report lists every star, the reading files hold the new readings by
-// column, and answering No leaves the job's file byte for byte as it was.
+// column, and answering No leaves the job's file byte for byte as it was. The report and the
+// reading files are the run's own, in a folder of their own, gone with them after the run; the
+// program folder gets none of them.
 TEST_F(RecuperaLettureTest, RapportoEFileLettureConRispostaNo) {
     ASSERT_TRUE(ScriviDisegnoRecupero(disegno()));
     ChiudiLavoro();
     const QByteArray prima = cartella.leggi("rilievo.mdb");
     stato.DbLavoro = db::OpenDatabase(stato.PercorsoLavoro);
     Esegui(false);
-    EXPECT_EQ(mostrato, programma("stampa.out"));
-    EXPECT_EQ(Righe(programma("stampa.out")), RapportoAtteso());
-    EXPECT_TRUE(
-        cartella.leggi("programma/stampa.out").startsWith(" Stazione S               \r\n"));
-    EXPECT_EQ(Righe(programma("0")), QStringList{RigaLetture("P2", "56.923", "100", "206.8900")});
-    EXPECT_FALSE(QFile::exists(programma("1"))) << "a star without station has no file";
-    EXPECT_EQ(Righe(programma("2")),
+    EXPECT_EQ(QFileInfo(mostrato).fileName(), "stampa.out");
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(mostrato).path()));
+    EXPECT_EQ(QDir(cartella.cartellaProgramma()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(mostrati.value("stampa.out"), RapportoAtteso());
+    EXPECT_TRUE(rapportoMostrato.startsWith(" Stazione S               \r\n"));
+    EXPECT_EQ(mostrati.value("0"), QStringList{RigaLetture("P2", "56.923", "100", "206.8900")});
+    EXPECT_FALSE(mostrati.contains("1")) << "a star without station has no file";
+    EXPECT_EQ(mostrati.value("2"),
               (QStringList{RigaLetture("B", "20.000", "100", "300.0000"),
                            RigaLetture("C", "10.000", "100", "200.0000"),
                            RigaLetture("LUNGO1X", "50.000", "100", "40.9666"),
                            RigaLetture("LUNGO1Y", "100.000", "100", "40.9666")}));
-    EXPECT_EQ(Righe(programma("3")), QStringList{RigaLetture("D", "105.263", "100", "0.0000")});
+    EXPECT_EQ(mostrati.value("3"), QStringList{RigaLetture("D", "105.263", "100", "0.0000")});
     ChiudiLavoro();
     EXPECT_EQ(cartella.leggi("rilievo.mdb"), prima);
 }
 
 // Yes adds exactly the missing rows: the station rows of Q9 and V1 (S has its own), and one
 // reading per new point, keyed on the whole label (LUNGO1X and LUNGO1Y both); the stars of Q9
-// and V1, with nothing to orient on, only when that is confirmed too; the reading files of the
-// stars added are removed.
+// and V1, with nothing to orient on, only when that is confirmed too; the report and every
+// reading file go with the run, added or not.
 TEST_F(RecuperaLettureTest, RispostaSiAggiungeLeRigheMancanti) {
     ASSERT_TRUE(ScriviDisegnoRecupero(disegno()));
     ChiudiLavoro();
@@ -204,12 +225,8 @@ TEST_F(RecuperaLettureTest, RispostaSiAggiungeLeRigheMancanti) {
         QStringList dopo = RigheLetture(stato.PercorsoLavoro);
         dopo.sort();
         EXPECT_EQ(dopo, attese);
-        // The reading files of the stars left out stay, like the report.
-        EXPECT_FALSE(QFile::exists(programma("0")));
-        for (const char* file : {"2", "3"}) {
-            EXPECT_EQ(QFile::exists(programma(file)), !conferma) << file;
-        }
-        EXPECT_TRUE(QFile::exists(programma("stampa.out")));
+        EXPECT_EQ(mostrati.keys(), (QStringList{"0", "2", "3", "stampa.out"}));
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(mostrato).path()));
     }
 }
 
@@ -224,12 +241,12 @@ TEST_F(RecuperaLettureTest, OgniFineRigaStessoRisultato) {
         contenuto.replace("\n", fine);
         cartella.scrivi("rilievo.dxf", contenuto);
         Esegui(false);
-        EXPECT_EQ(Righe(programma("stampa.out")), RapportoAtteso()) << fine.toHex().toStdString();
-        EXPECT_EQ(Righe(programma("3")), QStringList{RigaLetture("D", "105.263", "100", "0.0000")});
+        EXPECT_EQ(mostrati.value("stampa.out"), RapportoAtteso()) << fine.toHex().toStdString();
+        EXPECT_EQ(mostrati.value("3"), QStringList{RigaLetture("D", "105.263", "100", "0.0000")});
     }
     stato.ModoCalcolo = QStringLiteral("R");
     Esegui(false);
-    EXPECT_EQ(Righe(programma("0")), QStringList{RigaLetture("P2", "56.923", "0", "206.8900")});
+    EXPECT_EQ(mostrati.value("0"), QStringList{RigaLetture("P2", "56.923", "0", "206.8900")});
 }
 
 // Two fiducial labels of 14 characters with one prefix are two readings keyed on their whole
@@ -247,7 +264,7 @@ TEST_F(RecuperaLettureTest, EtichetteLungheEIntere) {
                                    "0\nTEXT\n8\nLN\n10\n1130\n20\n2080\n1\nPF01/0010/A123\n"
                                    "0\nENDSEC\n0\nEOF\n");
     Esegui(true);
-    const QStringList rapporto = Righe(programma("stampa.out"));
+    const QStringList rapporto = mostrati.value("stampa.out");
     EXPECT_TRUE(rapporto.contains("Punto " + L16("PF01/0010/A123") + U(T::RigaRipetuto)));
     EXPECT_EQ(rapporto.filter(QRegularExpression("^\\* PF01")).size(), 2);
     ChiudiLavoro();
@@ -311,8 +328,7 @@ TEST_F(RecuperaLettureTest, CentriDaiNomiDelLavoro) {
     };
     const auto stazioni = [this] {
         QStringList trovate;
-        for (const QString& riga : QString::fromLatin1(cartella.leggi("programma/stampa.out"))
-                                       .split(QStringLiteral("\r\n")))
+        for (const QString& riga : mostrati.value("stampa.out"))
             if (riga.startsWith(U(T::RigaStazione)))
                 trovate.append(riga.mid(QString::fromUtf8(T::RigaStazione).size()).trimmed());
         return trovate;
@@ -355,18 +371,114 @@ TEST_F(RecuperaLettureTest, CentroSulPFNonRiscalabile) {
 }
 
 // A reading file that cannot be read back during the update (here removed while the report
-// was shown) adds nothing at all, though the stars before it were read: one transaction.
+// was shown) adds nothing at all, though the stars before it were read: one transaction. The
+// run's folder still goes, with the files that were read.
 TEST_F(RecuperaLettureTest, AggiornamentoFallitoNonAggiungeNulla) {
     ASSERT_TRUE(ScriviDisegnoRecupero(disegno()));
-    const QString ultimo = programma("3");
     ui.attendiDomanda(U(T::DomandaAggiornamento), true);
     ui.attendiDomanda(U(T::DomandaSenzaOrientamento).arg(QStringLiteral("Q9, V1")), true);
-    ui.attendiMessaggio(TestoErrore(53, U("File non trovato: ") + QDir::toNativeSeparators(ultimo) +
-                                            "\r\n" + U(T::NienteAggiunto)));
-    Esegui(std::nullopt, [&](const QString&) { QFile::remove(ultimo); });
+    Esegui(std::nullopt, [&](const QString& rapporto) {
+        const QString ultimo = QFileInfo(rapporto).dir().filePath("3");
+        QFile::remove(ultimo);
+        ui.attendiMessaggio(TestoErrore(53, U("File non trovato: ") +
+                                                QDir::toNativeSeparators(ultimo) + "\r\n" +
+                                                U(T::NienteAggiunto)));
+    });
     ChiudiLavoro();
     EXPECT_EQ(RigheLetture(stato.PercorsoLavoro).size(), 2);
-    EXPECT_TRUE(QFile::exists(programma("0")));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(mostrato).path()));
+}
+
+// A star from station S (whose reading of P1 orients it) to two new points of the given names.
+QByteArray DisegnoDuePunti(const char* primo, const char* secondo) {
+    return QByteArray("0\nSECTION\n2\nENTITIES\n"
+                      "0\nLINE\n8\nLN\n10\n1100\n20\n2100\n11\n1150\n21\n2200\n"
+                      "0\nLINE\n8\nLN\n10\n1100\n20\n2100\n11\n1120\n21\n2130\n"
+                      "0\nLINE\n8\nLN\n10\n1100\n20\n2100\n11\n1090\n21\n2140\n"
+                      "0\nTEXT\n8\nLN\n10\n1100\n20\n2100\n1\nS\n"
+                      "0\nTEXT\n8\nLN\n10\n1150\n20\n2200\n1\nP1\n"
+                      "0\nTEXT\n8\nLN\n10\n1120\n20\n2130\n1\n") +
+           primo + "\n0\nTEXT\n8\nLN\n10\n1090\n20\n2140\n1\n" + secondo + "\n0\nENDSEC\n0\nEOF\n";
+}
+
+// The child's part of the next test: a copy of the program with its own job in the folder
+// GRAVO_RECUPERO_LAVORO and the program folder GRAVO_RECUPERO_PROGRAMMA, taking back the
+// readings of points named after GRAVO_RECUPERO_NOME and answering Yes. While its report is
+// shown it says "fermo" and waits for the file GRAVO_RECUPERO_ATTESA.
+TEST(RecuperaLettureFiglio, RecuperaESiFerma) {
+    const QString lavoro = qEnvironmentVariable("GRAVO_RECUPERO_LAVORO");
+    if (lavoro.isEmpty())
+        GTEST_SKIP() << "solo come processo figlio di RecuperaLettureTest.DueCopie...";
+    const QByteArray nome = qgetenv("GRAVO_RECUPERO_NOME");
+    const QString attesa = qEnvironmentVariable("GRAVO_RECUPERO_ATTESA");
+    StatoProgramma stato;
+    stato.CartellaProgramma = qEnvironmentVariable("GRAVO_RECUPERO_PROGRAMMA");
+    stato.CartellaLavoro = lavoro;
+    stato.NomeLavoro = QStringLiteral("rilievo");
+    stato.PercorsoLavoro = QDir(lavoro).filePath("rilievo.mdb");
+    stato.DbLavoro = CreaLavoroProva(stato.PercorsoLavoro);
+    stato.ModoCalcolo = QStringLiteral("I");
+    stato.Separatori = {u',', u'.'};
+    ScriviLavoroRecupero(*stato.DbLavoro);
+    QFile disegno(QDir(lavoro).filePath("rilievo.dxf"));
+    ASSERT_TRUE(disegno.open(QIODevice::WriteOnly));
+    disegno.write(DisegnoDuePunti(nome + "1", nome + "2"));
+    disegno.close();
+    InterazioneScritta ui;
+    ui.attendiDomanda(U(T::DomandaAggiornamento), true);
+    RecuperaLetturePunti(stato, ui, [&](const QString&) {
+        std::cout << "fermo" << std::endl;
+        for (int i = 0; i < 3000 && !QFileInfo::exists(attesa); ++i)
+            QThread::msleep(10);
+    });
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+}
+
+// Two copies of the program sharing the program folder take back readings at once, each from
+// its own job's drawing: the first shows its report, the second writes and shows its own
+// meanwhile, then the first and the second answer Yes in turn. Each job gets the readings of
+// its own drawing (read back by sqlite3), never the other's.
+TEST_F(RecuperaLettureTest, DueCopieAggiungonoCiascunaLeProprieLetture) {
+    const auto Avvia = [&](QProcess& figlio, const char* nome) {
+        const QString lavoro = cartella.file(U("lavoro_") + nome);
+        QDir().mkpath(lavoro);
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("GRAVO_RECUPERO_LAVORO", lavoro);
+        ambiente.insert("GRAVO_RECUPERO_PROGRAMMA", cartella.cartellaProgramma());
+        ambiente.insert("GRAVO_RECUPERO_NOME", nome);
+        ambiente.insert("GRAVO_RECUPERO_ATTESA", cartella.file(U("via_") + nome));
+        figlio.setProcessEnvironment(ambiente);
+        figlio.setProcessChannelMode(QProcess::MergedChannels);
+        figlio.start(QCoreApplication::applicationFilePath(),
+                     {"--gtest_filter=RecuperaLettureFiglio.*"});
+        QByteArray uscita;
+        while (!uscita.contains("fermo") && figlio.waitForReadyRead(60000))
+            uscita += figlio.readAllStandardOutput();
+        EXPECT_TRUE(uscita.contains("\nfermo")) << uscita.toStdString();
+        return uscita;
+    };
+    const auto Prosegui = [&](QProcess& figlio, const char* nome, QByteArray uscita) {
+        cartella.scrivi(U("via_") + nome, {});
+        EXPECT_TRUE(figlio.waitForFinished(60000));
+        uscita += figlio.readAllStandardOutput();
+        EXPECT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
+    };
+    QProcess primo;
+    QProcess secondo;
+    const QByteArray uscitaPrimo = Avvia(primo, "A");
+    const QByteArray uscitaSecondo = Avvia(secondo, "B");
+    Prosegui(primo, "A", uscitaPrimo);
+    Prosegui(secondo, "B", uscitaSecondo);
+    for (const char* nome : {"A", "B"}) {
+        SCOPED_TRACE(nome);
+        const QStringList righe = RigheLetture(cartella.file(U("lavoro_") + nome + "/rilievo.mdb"));
+        const QString proprio = U("'") + nome;
+        const QString altro = U("'") + (*nome == 'A' ? "B" : "A");
+        EXPECT_EQ(righe.filter(proprio + "1'").size(), 1) << righe.join('\n').toStdString();
+        EXPECT_EQ(righe.filter(proprio + "2'").size(), 1) << righe.join('\n').toStdString();
+        EXPECT_EQ(righe.filter(altro + "1'").size(), 0) << righe.join('\n').toStdString();
+    }
+    EXPECT_EQ(QDir(cartella.cartellaProgramma()).entryList(QDir::Files), QStringList());
 }
 
 } // namespace

@@ -1,16 +1,21 @@
 #include "map/core/scrittore_shp.h"
 
 #include "platform/errore.h"
+#include "platform/file/turno_file.h"
 #include "platform/modello_mappa/sorgente_layer.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
 #include "support/strumento_esterno.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
+#include <QThread>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace gravo {
 namespace {
@@ -39,8 +44,8 @@ protected:
     CartellaProva cartella;
 };
 
-// The file sizes and the index of the cases worked by hand: an empty theme, three points, a polyline
-// of two vertices (content 24 + 8 × 2 = 40 words), a line with no vertex.
+// The file sizes and the index of the cases worked by hand: an empty theme, three points, a
+// polyline of two vertices (content 24 + 8 × 2 = 40 words), a line with no vertex.
 TEST_F(ScrittoreShpTest, DimensioniEIndice) {
     Testo("vuoto.txt", {});
     ScriviShpPunti(Shape(), "vuoto.txt", "vuoto");
@@ -178,6 +183,151 @@ TEST_F(ScrittoreShpTest, NumeriPiccoliEGrandiInCifre) {
     EXPECT_EQ(NumeroCampoTema(campi[2]), -0.000012345);
     EXPECT_EQ(NumeroCampoTema(campi[3]), 5e-5);
     EXPECT_EQ(static_cast<float>(NumeroCampoTema(campi[4])), 2e-5f);
+}
+
+// The temporary files of the folder: while a write is being put in place, only its own.
+QStringList Temporanei(const QString& cartella) {
+    QStringList trovati;
+    for (const QString& nome : QDir(cartella).entryList({"*.tmp"}, QDir::Files))
+        trovati << QDir(cartella).filePath(nome);
+    return trovati;
+}
+
+// Makes the rename after the first `rinominati` fail, as a file taken away by someone else
+// would: the write's own temporary files, found before its first rename, are removed then;
+// `prima` runs just before.
+void FallisceDopo(const QString& cartella, int rinominati,
+                  const std::function<void()>& prima = {}) {
+    auto propri = std::make_shared<QStringList>();
+    prova::OsservaConfermaTemi([=](int fatti) {
+        if (fatti == 0)
+            *propri = Temporanei(cartella);
+        if (fatti != rinominati)
+            return;
+        if (prima)
+            prima();
+        if (!propri->isEmpty())
+            for (const QString& file : *propri)
+                QFile::remove(file);
+    });
+}
+
+// A write whose rename fails halfway leaves the folder as it was: the earlier theme whole, byte
+// for byte, the theme it had no earlier file of absent, no temporary file left.
+TEST_F(ScrittoreShpTest, UnaScritturaFallitaLasciaLaCartellaComEra) {
+    Testo("vecchi.txt", {"V1\t1\t2", "V2\t3\t4", "V3\t5\t6"});
+    ScriviShpPunti(Shape(), "vecchi.txt", "punti");
+    QMap<QString, QByteArray> prima;
+    for (const QString& nome : QDir(Shape()).entryList({"punti.*"}, QDir::Files))
+        prima[nome] = Byte(nome);
+    ASSERT_EQ(prima.size(), 4);
+
+    Testo("nuovi.txt", {"N1\t7\t8"});
+    for (const char* base : {"punti", "nuovo"}) {
+        SCOPED_TRACE(base);
+        FallisceDopo(Shape(), 1);
+        EXPECT_THROW(ScriviShpPunti(Shape(), "nuovi.txt", base), Errore);
+        prova::OsservaConfermaTemi({});
+        QMap<QString, QByteArray> dopo;
+        for (const QString& nome : QDir(Shape()).entryList({"punti.*"}, QDir::Files))
+            dopo[nome] = Byte(nome);
+        EXPECT_EQ(dopo, prima);
+        EXPECT_EQ(QDir(Shape()).entryList({"nuovo.*"}, QDir::Files), QStringList());
+        EXPECT_EQ(Temporanei(Shape()), QStringList());
+    }
+}
+
+// The child's part of the next test: a copy of the program writing the theme "punti" of the
+// folder GRAVO_SHP_FIGLIO from its own points, named after GRAVO_SHP_NOME. With
+// GRAVO_SHP_ATTESA it says "fermo" after its second rename and goes on once that file is there
+// (failing its next rename with GRAVO_SHP_FALLISCE); it says "attende" when it finds the
+// themes' turn held.
+TEST(ScrittoreShpFiglio, ScriveIPunti) {
+    const QString cartella = qEnvironmentVariable("GRAVO_SHP_FIGLIO");
+    if (cartella.isEmpty())
+        GTEST_SKIP() << "solo come processo figlio di ScrittoreShpTest.DueCopie...";
+    const QString nome = qEnvironmentVariable("GRAVO_SHP_NOME");
+    const QString attesa = qEnvironmentVariable("GRAVO_SHP_ATTESA");
+    const bool fallisce = qEnvironmentVariableIsSet("GRAVO_SHP_FALLISCE");
+    QStringList righe;
+    for (int i = 1; i <= nome.size(); ++i)
+        righe << QStringLiteral("%1%2\t%3\t%3").arg(nome.left(1)).arg(i).arg(i * 100);
+    ScriviFileTesto(QDir(cartella).filePath(nome + ".txt"), righe);
+    // The files are renamed in the order of their names: once two are, punti.cpg and
+    // punti.dbf are this copy's and punti.shp and punti.shx not yet.
+    const auto fermo = [attesa] {
+        std::cout << "fermo" << std::endl;
+        for (int i = 0; i < 3000 && !QFileInfo::exists(attesa); ++i)
+            QThread::msleep(10);
+    };
+    if (fallisce)
+        FallisceDopo(cartella, 2, fermo);
+    else if (!attesa.isEmpty())
+        prova::OsservaConfermaTemi([fermo](int rinominati) {
+            if (rinominati == 2)
+                fermo();
+        });
+    prova::SeguiAttesaTurno([] { std::cout << "attende" << std::endl; });
+    if (fallisce)
+        EXPECT_THROW(ScriviShpPunti(cartella, nome + ".txt", "punti"), Errore);
+    else
+        ScriviShpPunti(cartella, nome + ".txt", "punti");
+}
+
+// Two copies of the program writing the same theme at once, the first held after its second
+// rename (its .dbf in place, not its .shp) until the second has met its turn (or, without a turn,
+// ended): the theme is then the second's whole, its .shp and .shx of three records (as the file
+// system gives their sizes) and its table of the second's three names (dbfdump), whether the first
+// went on or failed its next rename; a failing writer never takes away the other's theme.
+TEST_F(ScrittoreShpTest, DueCopieScrivonoUnTemaPerVolta) {
+    for (const bool fallisce : {false, true}) {
+        SCOPED_TRACE(fallisce);
+        const QString via = cartella.file(fallisce ? "via_fallita" : "via");
+        const auto Avvia = [&](QProcess& figlio, const char* nome, bool fermo) {
+            QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+            ambiente.insert("GRAVO_SHP_FIGLIO", Shape());
+            ambiente.insert("GRAVO_SHP_NOME", nome);
+            if (fermo) {
+                ambiente.insert("GRAVO_SHP_ATTESA", via);
+                if (fallisce)
+                    ambiente.insert("GRAVO_SHP_FALLISCE", "1");
+            }
+            figlio.setProcessEnvironment(ambiente);
+            figlio.setProcessChannelMode(QProcess::MergedChannels);
+            figlio.start(QCoreApplication::applicationFilePath(),
+                         {"--gtest_filter=ScrittoreShpFiglio.*"});
+        };
+        // Names of two and three letters: the first copy writes two points, the second three.
+        QProcess primo;
+        Avvia(primo, "AA", true);
+        QByteArray uscita;
+        while (!uscita.contains("fermo") && primo.waitForReadyRead(60000))
+            uscita += primo.readAllStandardOutput();
+        ASSERT_TRUE(uscita.contains("\nfermo")) << uscita.toStdString();
+        QProcess secondo;
+        Avvia(secondo, "BBB", false);
+        QByteArray uscitaSecondo;
+        while (!uscitaSecondo.contains("attende") && secondo.state() != QProcess::NotRunning)
+            if (secondo.waitForReadyRead(200))
+                uscitaSecondo += secondo.readAllStandardOutput();
+        ScriviFileTesto(via, {});
+        // Without a turn the second has ended already.
+        for (QProcess* figlio : {&primo, &secondo})
+            ASSERT_TRUE(figlio->state() == QProcess::NotRunning || figlio->waitForFinished(60000));
+        uscita += primo.readAllStandardOutput();
+        uscitaSecondo += secondo.readAllStandardOutput();
+        EXPECT_EQ(primo.exitCode(), 0) << uscita.toStdString();
+        EXPECT_EQ(secondo.exitCode(), 0) << uscitaSecondo.toStdString();
+
+        EXPECT_EQ(QFileInfo(File("punti.shp")).size(), 100 + 28 * 3);
+        EXPECT_EQ(QFileInfo(File("punti.shx")).size(), 100 + 8 * 3);
+        const auto dbf = EseguiStrumento("dbfdump", "shapelib", {File("punti.dbf")});
+        ASSERT_TRUE(dbf);
+        for (const char* punto : {"B1", "B2", "B3"})
+            EXPECT_TRUE(dbf->testo.contains(punto)) << punto << "\n" << dbf->testo.toStdString();
+        EXPECT_FALSE(dbf->testo.contains("A1")) << dbf->testo.toStdString();
+        EXPECT_EQ(Temporanei(Shape()), QStringList());
+    }
 }
 
 TEST(NumeroCampoTema, NumeroIniziale) {

@@ -6,10 +6,12 @@
 
 #include "map/core/scrittore_shp.h"
 #include "platform/errore.h"
+#include "platform/file/turno_file.h"
 #include "platform/modello_griglia/modello_griglia.h"
 #include "platform/testo/file_testo.h"
 #include "pregeo/core/area_lavoro.h"
 #include "pregeo/core/griglia_punti_prova.h"
+#include "pregeo/core/impostazioni_pregeo8.h"
 #include "support/cartella_prova.h"
 #include "support/disco_simulato.h"
 #include "support/lavoro_prova.h"
@@ -373,6 +375,33 @@ TEST_F(MemorizzaGraficaTest, AKillAmongTheRenamesLeavesEveryThemeWhole) {
     RiordinaCartellaShape(primaDeiNomi);
     EXPECT_EQ(Temi(primaDeiNomi), prima);
     EXPECT_EQ(FileTemporanei(primaDeiNomi), QStringList());
+}
+
+// The emptying of the themes' folder waits for the turn of the themes like a write: while
+// another holds it, it is refused naming the folder and removes nothing; then it empties it.
+TEST_F(MemorizzaGraficaTest, SvuotareLaCartellaAttendeIlTurnoDeiTemi) {
+    Scrivi(PuntiLibro, Libretto);
+    const QStringList temi = QDir(Shape()).entryList({U("*.shp")}, QDir::Files);
+    ASSERT_FALSE(temi.isEmpty());
+    {
+        // The turn as another copy holds it: that of the folder's path.
+        const TurnoFile altraCopia(QDir::cleanPath(Shape()), U("%1"));
+        prova::AttesaTurno(std::chrono::milliseconds(100));
+        try {
+            SvuotaCartellaShape(Shape());
+            ADD_FAILURE() << "the folder is emptied while another holds the themes' turn";
+        } catch (const Errore& errore) {
+            EXPECT_EQ(errore.numero(), 75);
+            EXPECT_TRUE(errore.descrizione().startsWith(U("I temi della mappa nella cartella ") +
+                                                        QDir::toNativeSeparators(Shape()) +
+                                                        U(" sono in corso di scrittura")))
+                << errore.descrizione().toStdString();
+        }
+        prova::AttesaTurno(std::chrono::milliseconds(-1));
+        EXPECT_EQ(QDir(Shape()).entryList({U("*.shp")}, QDir::Files), temi);
+    }
+    EXPECT_EQ(SvuotaCartellaShape(Shape()), QStringList());
+    EXPECT_EQ(QDir(Shape()).entryList({U("*.shp"), U("*.dbf")}, QDir::Files), QStringList());
 }
 
 const Righe PuntiNuovi = {{"A", "10", "10", "0"}, {"B", "20", "20", "1.5"}};

@@ -245,6 +245,18 @@ std::vector<PuntoOrd> RecordIndice(const std::vector<PuntoRilievo>& punti) {
     return record;
 }
 
+// Whether the drawing beside the index at `percorso` names another index than the one there:
+// the drawing of an export whose index never followed it (killed between its two renames, or
+// in the put-back after its index failed).
+bool IndiceNonSegue(const QString& percorso) {
+    try {
+        LeggiIndice(percorso);
+        return false;
+    } catch (const Errore& e) {
+        return e.numero() == ErroreIndiceEstraneo;
+    }
+}
+
 } // namespace
 
 void EsportaPuntiDXF(StatoProgramma& stato, const ParametriEsportazione& parametri,
@@ -269,7 +281,13 @@ void EsportaPuntiDXF(StatoProgramma& stato, const ParametriEsportazione& paramet
             ScriviPuntoConEtichetta(c, parametri, punto);
         }
     });
-    Concluso(interazione, disegno, SostituisciDisegno(canale, disegno));
+    Concluso(interazione, disegno,
+             SostituisciDisegno(canale, disegno,
+                                CompagniDisegno{{}, {}, [&] {
+                                                    return IndiceNonSegue(
+                                                        FileCompagno(stato.PercorsoLavoro,
+                                                                     QStringLiteral(".ord")));
+                                                }}));
     if (!righe.escluse.isEmpty())
         interazione.messaggio(U(T::RigheEscluse).arg(righe.escluse.join(u'\n')));
 }
@@ -318,7 +336,11 @@ void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& param
     // copy's export waits for both; an index that cannot be put in place takes the old drawing
     // and its backup back; a kill between the two renames leaves a drawing that names another
     // index, which the index's reader refuses.
-    const QString riserva = SostituisciDisegno(canale, disegno, [&] { indice.conferma(); });
+    const QString riserva =
+        SostituisciDisegno(canale, disegno,
+                           CompagniDisegno{[&] { indice.conferma(); },
+                                           {indice.percorso()},
+                                           [&] { return IndiceNonSegue(percorsoIndice); }});
     Concluso(interazione, disegno, riserva,
              ListatoNonOrientato(righe) ? T::DaNonOrientata : T::DaPoligonale);
     const QStringList confusi = NomiConfusiNellIndice(record);

@@ -65,6 +65,34 @@ void RiprendiRiserve(const QString& disegno, const QString& percorso) {
     }
 }
 
+// A replacement, or its put-back, killed before the drawing it replaced was back: finished
+// first, at the backup that holds that drawing with its own earlier backup set aside.
+void CompletaRipristini(const QString& disegno, const QString& percorso) {
+    for (int numero = 1;; ++numero) {
+        const QString riserva = NomeRiserva(percorso, numero);
+        if (!QFileInfo::exists(riserva) && !QFileInfo(riserva).isSymLink() &&
+            Accantonati(riserva).isEmpty())
+            return;
+        try {
+            if (CompletaRipristino(disegno, riserva))
+                return;
+        } catch (const Errore& e) {
+            throw Errore(e.numero(), U(T::RipristinoImpossibile).arg(Nativo(riserva)) +
+                                         QStringLiteral("\n") + e.descrizione());
+        }
+    }
+}
+
+// Another account's link is not followed by the writer; it is refused here rather than
+// replaced by a plain file.
+void VerificaNonCollegamentoAltrui(const QString& file, const QString& disegno) {
+    if (!QFileInfo(file).isSymLink())
+        return;
+    const QString utente = AltroProprietario(file);
+    if (!utente.isEmpty())
+        throw Errore(75, U(T::CollegamentoAltrui).arg(Nativo(file), utente, Nativo(disegno)));
+}
+
 QString MotivoRiservaSaltata(const QString& riserva) {
     if (QFileInfo(riserva).isDir())
         return U(T::MotivoCartella);
@@ -97,22 +125,36 @@ QString PercorsoRiserva(const QString& percorso) {
 
 QString SostituisciDisegno(ScritturaTesto& canale, const QString& percorso,
                            const std::function<void()>& dopo) {
+    return SostituisciDisegno(canale, percorso, CompagniDisegno{dopo, {}, {}});
+}
+
+QString SostituisciDisegno(ScritturaTesto& canale, const QString& percorso,
+                           const CompagniDisegno& compagni) {
     ScritturaFile& nuovo = canale.file();
     // Made whole before the turn, so that another copy waits for renames alone.
     nuovo.completa();
     const TurnoFile turno(percorso, U(T::DisegnoOccupato));
+    VerificaNonCollegamentoAltrui(nuovo.percorso(), percorso);
+    for (const QString& compagno : compagni.file)
+        VerificaNonCollegamentoAltrui(compagno, percorso);
+    if (compagni.incompiuto && compagni.incompiuto())
+        CompletaRipristini(nuovo.percorso(), percorso);
     RiprendiRiserve(nuovo.percorso(), percorso);
-    VerificaNonSolaLettura(percorso, percorso);
+    // The file that would be replaced is named, and the link that leads to it where it is not
+    // the drawing's own path.
+    VerificaNonSolaLettura(nuovo.percorso(), percorso);
+    for (const QString& compagno : compagni.file)
+        VerificaNonSolaLettura(compagno, percorso);
     // A name that leads nowhere is no drawing: the new one simply takes it.
     if (!QFileInfo::exists(percorso)) {
-        ConfermaConRiserva(canale.file(), {}, {}, dopo);
+        ConfermaConRiserva(canale.file(), {}, {}, compagni.metti);
         return {};
     }
     const QString riserva = PercorsoRiserva(percorso);
     VerificaNonSolaLettura(riserva, percorso);
-    ConfermaConRiserva(canale.file(), riserva,
-                       QString::fromUtf8(T::RiservaImpossibile).arg(Nativo(riserva)), dopo,
-                       QString::fromUtf8(T::RipristinoImpossibile).arg(Nativo(riserva)));
+    ConfermaConRiserva(
+        canale.file(), riserva, QString::fromUtf8(T::RiservaImpossibile).arg(Nativo(riserva)),
+        compagni.metti, QString::fromUtf8(T::RipristinoImpossibile).arg(Nativo(riserva)));
     return riserva;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace gravo {
@@ -30,6 +31,10 @@ inline constexpr auto DisegnoOccupato =
 inline constexpr auto SolaLettura =
     "Il file %1 \u00E8 di sola lettura: il disegno %2 non \u00E8 stato sostituito. Togliere "
     "al file l'attributo di sola lettura per poterlo sostituire.";
+inline constexpr auto CollegamentoAltrui =
+    "Il file %1 \u00E8 un collegamento simbolico dell'utente %2, che il programma non segue: il "
+    "disegno %3 non \u00E8 stato sostituito. Eliminare il collegamento, o chiedere all'utente %2 "
+    "di eliminarlo, per esportare il disegno al suo posto.";
 inline constexpr auto RiservaAltrove = "Il disegno precedente \u00E8 stato conservato in %1, "
                                        "perch\u00E9 %2 %3.";
 inline constexpr auto MotivoCartella = "\u00E8 una cartella";
@@ -56,14 +61,36 @@ QString PercorsoRiserva(const QString& percorso);
 // (RiprendiRiserva). A drawing at `percorso` that is a symbolic link of this account's is
 // written through: the file it leads to is replaced and the link stays; its backup is still
 // <percorso>.bak. A drawing or a chosen backup that nobody may write (made read-only) is
-// refused, naming it (Errore 75, SolaLettura), before anything is replaced. Then runs `dopo` (the companion
-// files that must agree with the drawing): when it throws, the old drawing and the backup are
-// put back as they were (or the new drawing removed when there was none) and the error goes on.
+// refused, naming it (Errore 75, SolaLettura), before anything is replaced. Then runs `dopo` (the
+// companion files that must agree with the drawing): when it throws, the old drawing and the backup
+// are put back as they were (or the new drawing removed when there was none) and the error goes on.
 // When the backup cannot be made nothing is replaced: the Errore keeps its number (61 for a
 // full disk) and its text follows RiservaImpossibile. The new drawing goes through
 // ScritturaFile, completed before the backup is made (ConfermaConRiserva).
 QString SostituisciDisegno(ScritturaTesto& canale, const QString& percorso,
                            const std::function<void()>& dopo = {});
+
+// The files put in place with a drawing, in its turn (the survey's point index).
+struct CompagniDisegno {
+    // Puts them in place once the drawing is: SostituisciDisegno's `dopo`.
+    std::function<void()> metti;
+    // The files `metti` replaces: each refused as the drawing is, before anything is replaced.
+    QStringList file;
+    // Whether the drawing now at the path is one whose companions never followed it (the
+    // drawing names an index that is not there). With a backup's earlier backup set aside
+    // beside it, that is a replacement or its put-back killed before its end: the drawing it
+    // replaced, kept as the backup, goes back first, and the earlier backup back to the backup
+    // (CompletaRipristino), so that the drawing kept now as the backup is that one, not the
+    // failed one.
+    std::function<bool()> incompiuto;
+};
+
+// SostituisciDisegno with its companions. A drawing or a companion that is another account's
+// symbolic link is refused (Errore 75, CollegamentoAltrui): it is not followed, and putting a
+// plain file in its place would undo that account's arrangement unseen. A read-only file that
+// a link of this account's leads to is refused naming the file and the link.
+QString SostituisciDisegno(ScritturaTesto& canale, const QString& percorso,
+                           const CompagniDisegno& compagni);
 
 // What the user is told after a replacement whose backup `riserva` is not <percorso>.bak: where
 // the drawing replaced went, and why not to <percorso>.bak; empty otherwise.

@@ -123,6 +123,10 @@ QString CreaTemporaneo(const QString& percorso, QFile& file, FileTrattenuto& tra
                      QString::fromUtf8(TestoPercorsoNonTrovato) + Nativo(percorso));
     if (numero == 0)
         ErroreScrittura(percorso, QString(), false);
+    if ((numero == EACCES || numero == EPERM) &&
+        !CartellaScrivibile(QFileInfo(percorso).absolutePath()))
+        throw Errore(ErroreAccessoFile,
+                     TestoCartellaSenzaFile(percorso, QFileInfo(percorso).absolutePath()));
     ErroreSistema(percorso, numero);
 }
 
@@ -406,6 +410,15 @@ private:
 
 } // namespace
 
+QString TestoCartellaSenzaFile(const QString& percorso, const QString& cartella) {
+    return QStringLiteral("Impossibile scrivere il file %1: ogni file viene scritto prima in un "
+                          "file nuovo accanto ad esso, e la cartella \"%2\" non consente a "
+                          "questo utente di creare file. Chiedere a chi gestisce la cartella di "
+                          "concedere la scrittura, oppure copiare il lavoro in una cartella "
+                          "propria con File > Salva come ... (Duplica Lavoro).")
+        .arg(Nativo(percorso), Nativo(cartella));
+}
+
 bool ErrnoDiscoPieno(int numero) {
 #ifdef EDQUOT
     if (numero == EDQUOT)
@@ -621,12 +634,10 @@ void RiprendiRiserva(const QString& percorso, const QString& riserva) {
     }
     const bool esiste = VoceEsiste(riserva);
     const bool collegate = esiste && StessoFile(percorso, riserva);
-    if (!esiste || collegate ||
-        (!accantonati.isEmpty() && StessiByte(percorso, riserva))) {
-        const auto precedente = std::find_if(accantonati.begin(), accantonati.end(),
-                                             [&](const QString& nome) {
-                                                 return !StessoFile(nome, percorso);
-                                             });
+    if (!esiste || collegate || (!accantonati.isEmpty() && StessiByte(percorso, riserva))) {
+        const auto precedente =
+            std::find_if(accantonati.begin(), accantonati.end(),
+                         [&](const QString& nome) { return !StessoFile(nome, percorso); });
         if (precedente != accantonati.end()) {
             Rinomina(*precedente, riserva);
             accantonati.erase(precedente);
@@ -636,6 +647,32 @@ void RiprendiRiserva(const QString& percorso, const QString& riserva) {
     }
     for (const QString& nome : accantonati)
         Rimuovi(nome);
+}
+
+// The put-back's own steps, as rimettiVecchio takes them: a second name of the backup (held
+// meanwhile, so that no writer takes it for a dead write's temporary) renamed over the failed
+// file; from there RiprendiRiserva finds the state of a put-back killed after that rename, and
+// puts the earlier backup back.
+bool CompletaRipristino(const QString& percorso, const QString& riserva) {
+    if (!VoceEsiste(riserva) || StessoFile(percorso, riserva) || StessiByte(percorso, riserva))
+        return false;
+    bool accantonato = false;
+    for (const QString& nome : Accantonati(riserva)) {
+        FileTrattenuto tenuto;
+        accantonato = accantonato || (tenuto.trattieni(nome) && tenuto.eAncora(nome) &&
+                                      !StessoFile(nome, percorso) && !StessoFile(nome, riserva));
+    }
+    if (!accantonato)
+        return false;
+    FileTrattenuto tenuto;
+    tenuto.trattieni(riserva);
+    const QString secondo = CollegamentoTemporaneo(riserva, percorso);
+    if (secondo.isEmpty())
+        CopiaFileControllata(riserva, percorso);
+    else
+        Rinomina(secondo, percorso);
+    RiprendiRiserva(percorso, riserva);
+    return true;
 }
 
 void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QString& testoRiserva,

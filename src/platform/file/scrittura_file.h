@@ -28,6 +28,10 @@ inline constexpr auto TestoDiscoPieno = "Disco pieno: impossibile scrivere il fi
 // quota) is full, else 75 with the reason in brackets. `motivo` is the reason, in Italian.
 [[noreturn]] void ErroreScrittura(const QString& percorso, const QString& motivo, bool discoPieno);
 
+// What a writer says where the folder of `percorso` takes no file from this account: every
+// file is written as a new file beside it before it takes its place.
+QString TestoCartellaSenzaFile(const QString& percorso, const QString& cartella);
+
 // Whether a system error number (errno) says that the disk, or the user's quota, is full.
 bool ErrnoDiscoPieno(int numero);
 
@@ -39,13 +43,14 @@ bool DiscoSenzaSpazio(const QString& percorso);
 QString DestinazioneScrittura(const QString& percorso);
 
 // Writes one file. A symbolic link that this account made at `percorso` is written through:
-// the file it leads to is replaced, and percorso() is that file (DestinazioneScrittura). Throws Errore 76 when its folder does not exist and 75, with the reason,
-// when the file cannot be made (a folder in its place, a folder this account may not write) or
-// could not be put in place, being another account's that only its owner may replace
-// (VerificaSostituibile: all at construction, before anything is made); 61 or 75 when a write,
-// the forcing to disk, the close or the rename fails (61 whenever the disk is full). A writer
-// dropped without conferma() leaves nothing behind. The file is never opened at its own name: the
-// bytes go to a file of a fresh name, renamed over the target.
+// the file it leads to is replaced, and percorso() is that file (DestinazioneScrittura). Throws
+// Errore 76 when its folder does not exist and 75, with the reason, when the file cannot be made (a
+// folder in its place, a folder this account may not write: TestoCartellaSenzaFile) or could not be
+// put in place, being another account's that only its owner may replace (VerificaSostituibile: all
+// at construction, before anything is made); 61 or 75 when a write, the forcing to disk, the close
+// or the rename fails (61 whenever the disk is full). A writer dropped without conferma() leaves
+// nothing behind. The file is never opened at its own name: the bytes go to a file of a fresh name,
+// renamed over the target.
 //
 // A writer made without a path keeps its bytes in memory: a part of a file made apart (on a
 // thread of its own) and then handed, whole, to the file's writer by accoda(). It has no file
@@ -141,6 +146,16 @@ void RiprendiRiserva(const QString& percorso, const QString& riserva);
 void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QString& testoRiserva,
                         const std::function<void()>& dopo = {},
                         const QString& testoRipristino = {});
+
+// Finishes the put-back of a replacement of `percorso` that a kill cut short before the old
+// file, kept as `riserva`, was back at its name: where an earlier backup is set aside beside
+// `riserva` (NomeAccantonato's names, its only copy) and `riserva` is neither the file itself nor
+// a copy of it, `riserva` goes back to `percorso` (by a second name, or a copy) and then the
+// earlier backup back to `riserva` (RiprendiRiserva). The file at `percorso` is dropped: only a
+// caller that knows it for a failed replacement's (its companions never followed it) calls
+// this. Returns false, with nothing done, when nothing is set aside. Each step leaves a state
+// that this call or RiprendiRiserva finishes after a kill. Throws the writer's errors.
+bool CompletaRipristino(const QString& percorso, const QString& riserva);
 
 // Gives `file` the access rights of `modello`, and its group where the system lets this user
 // set it, so that a file made anew and renamed over another (or copied from it) is open to the

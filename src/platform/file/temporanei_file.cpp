@@ -23,6 +23,11 @@ namespace gravo {
 namespace {
 
 constexpr int CifreTemporaneo = 6;
+// The names a writer gives first: "<percorso>.000000<fine>" to "<percorso>.00001f<fine>", the
+// first that nothing takes. In a folder this account may write but not list (0733) the next
+// writer finds what a killed one left by trying these names alone; only beyond as many writers
+// of one file at once does a writer take a random name.
+constexpr int Posti = 32;
 const QString FineTemporaneo = QStringLiteral(".tmp");
 const QString FineAccantonato = QStringLiteral(".riserva");
 
@@ -32,6 +37,33 @@ QString NomeCasuale(const QString& percorso, const QString& fine) {
            QStringLiteral(".%1").arg(QRandomGenerator::global()->generate() & 0xFFFFFF,
                                      CifreTemporaneo, 16, QLatin1Char('0')) +
            fine;
+}
+
+QString NomeDelPosto(const QString& percorso, int posto, const QString& fine) {
+    return percorso + QStringLiteral(".%1").arg(posto, CifreTemporaneo, 16, QLatin1Char('0')) +
+           fine;
+}
+
+// Whether a name is taken, also by a link that leads nowhere.
+bool Preso(const QString& nome) {
+#ifdef Q_OS_WIN
+    return QFileInfo::exists(nome) || QFileInfo(nome).isSymLink();
+#else
+    struct stat voce {};
+    return ::lstat(QFile::encodeName(nome).constData(), &voce) == 0;
+#endif
+}
+
+// The first of the derived names that nothing takes now, else a random one. Two writers may
+// both find one free: each makes its file there without replacing another's (a new file, a
+// link) and tries again when the name was taken meanwhile.
+QString NomeLibero(const QString& percorso, const QString& fine) {
+    for (int posto = 0; posto < Posti; ++posto) {
+        const QString nome = NomeDelPosto(percorso, posto, fine);
+        if (!Preso(nome))
+            return nome;
+    }
+    return NomeCasuale(percorso, fine);
 }
 
 // Whether `nome` is one of NomeCasuale's names for the file named `base` ending with `fine`.
@@ -102,10 +134,23 @@ bool FileTrattenuto::eAncora(const QString& percorso) const {
 
 namespace {
 
-// The names of the files beside `percorso` that NomeCasuale gives with `fine`.
+// The names of the files beside `percorso` that NomeLibero gives with `fine`: by the folder's
+// list, which also shows the random names of earlier versions, or, in a folder this account
+// may not list, by trying each derived name.
 QStringList NomiCasuali(const QString& percorso, const QString& fine) {
     const QFileInfo target(percorso);
     const QDir cartella = target.absoluteDir();
+#ifndef Q_OS_WIN
+    if (::access(QFile::encodeName(cartella.absolutePath()).constData(), R_OK) != 0) {
+        QStringList trovati;
+        for (int posto = 0; posto < Posti; ++posto) {
+            const QString nome = NomeDelPosto(target.absoluteFilePath(), posto, fine);
+            if (Preso(nome))
+                trovati.append(nome);
+        }
+        return trovati;
+    }
+#endif
     const QString base = target.fileName();
     // No wildcard filter: the file's own name may hold the wildcards' characters.
     const QStringList nomi =
@@ -120,11 +165,11 @@ QStringList NomiCasuali(const QString& percorso, const QString& fine) {
 } // namespace
 
 QString NomeTemporaneo(const QString& percorso) {
-    return NomeCasuale(percorso, FineTemporaneo);
+    return NomeLibero(percorso, FineTemporaneo);
 }
 
 QString NomeAccantonato(const QString& percorso) {
-    return NomeCasuale(percorso, FineAccantonato);
+    return NomeLibero(percorso, FineAccantonato);
 }
 
 QStringList Accantonati(const QString& percorso) {
@@ -179,6 +224,12 @@ QString MotivoSistema(int numero) {
         return QStringLiteral("disco pieno");
     case ENAMETOOLONG:
         return QStringLiteral("nome troppo lungo");
+    case ELOOP:
+        return QStringLiteral("collegamento simbolico");
+#ifdef ENOLCK
+    case ENOLCK:
+        return QStringLiteral("blocchi dei file non disponibili");
+#endif
     case EBUSY:
     case ETXTBSY:
         return QStringLiteral("file in uso");

@@ -35,13 +35,19 @@ private:
     int fd_ = -1;
 };
 
-// A name beside `percorso` that is likely free: "<percorso>.XXXXXX.tmp".
+// A name beside `percorso` that is free now: "<percorso>.XXXXXX.tmp", one of a few names
+// derived from `percorso` ("<percorso>.000000.tmp"...) unless all of them are taken, so that a
+// later writer finds what a killed one left even where it may not list the folder. A name
+// found free may be taken by another writer before it is used: the file is made there only as
+// a new file (or a new link), and again under the next name when that fails.
 QString NomeTemporaneo(const QString& percorso);
 
 // A name beside `percorso` for a whole file that a replacement sets aside (a backup that is
 // about to take, or has just left, the backup's name): "<percorso>.XXXXXX.riserva". Unlike a
 // temporary, such a file may be the only copy of a backup when its writer is killed, so the
-// next write never removes it unread: see RiprendiRiserva (scrittura_file.h).
+// next write never removes it unread: see RiprendiRiserva (scrittura_file.h). Derived as
+// NomeTemporaneo's are; such a file is made only by the holder of the turn of the file whose
+// backup it is (TurnoFile), so no living writer takes a name found free meanwhile.
 QString NomeAccantonato(const QString& percorso);
 // The files of NomeAccantonato's names for `percorso` that are there now.
 QStringList Accantonati(const QString& percorso);

@@ -3,8 +3,10 @@
 
 #include "platform/errore.h"
 #include "platform/file/posa_file.h"
+#include "platform/file/proprietario_file.h"
 #include "platform/file/scrittura_file.h"
 #include "platform/file/temporanei_file.h"
+#include "platform/testo/file_testo.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +32,7 @@ namespace gravo {
 namespace {
 
 constexpr long ErroreAccessoFile = 75;
+constexpr long ErrorePercorsoNonTrovato = 76;
 // A replacement holds the turn for a few renames and, where the file system gives no second
 // name, for the copy of the old file: a few seconds cover a large drawing on a slow disk.
 constexpr std::chrono::milliseconds AttesaNormale{15000};
@@ -41,6 +44,10 @@ constexpr std::chrono::milliseconds MostraDopo{500};
 constexpr int Tentativi = 200;
 
 std::atomic<long long> AttesaProva{-1};
+
+QString Nativo(const QString& percorso) {
+    return QDir::toNativeSeparators(percorso);
+}
 
 std::function<void()>& AttesaSeguita() {
     static std::function<void()> attesa;
@@ -124,21 +131,65 @@ void DaiPermessiCartella(int fd, const QByteArray& cartella) {
         (void)::fchown(fd, static_cast<uid_t>(-1), diCartella.st_gid);
 }
 
-// The lock file at its path, opened as found (for reading only where this account may not
-// write it: a local lock needs no more) or made there whole; -1 with errno when neither.
-int ApriTurno(const QByteArray& nome, const QByteArray& cartella) {
+// The lock file at its path, opened as found with whatever mode this account may (a lock takes
+// an open file, not a writable one: in a folder that other accounts may write but not list the
+// lock file has the folder's 0622 and another account opens it for writing only) or made there
+// whole (`fatto`); -1 with errno when neither.
+int ApriTurno(const QByteArray& nome, const QByteArray& cartella, bool& fatto) {
+    const auto negato = [] { return errno == EACCES || errno == EPERM || errno == EROFS; };
     for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
         int fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        if (fd < 0 && negato())
             fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0 && negato())
+            fd = ::open(nome.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd >= 0 || errno != ENOENT)
             return fd;
         fd =
             PosaFileNuovo(nome, cartella, [&cartella](int f) { DaiPermessiCartella(f, cartella); });
+        fatto = fd >= 0;
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+// What keeps the lock file at `blocco` from being opened or made, or from being locked
+// (`numero`, the system's error): the replacement of `percorso` is refused, since without its
+// turn it could replace the file under another copy's hands. A full disk is said as one.
+[[noreturn]] void RifiutaTurno(const QString& percorso, const QString& blocco, int numero,
+                               bool bloccoRifiutato) {
+    if (ErrnoDiscoPieno(numero))
+        ErroreScrittura(blocco, MotivoSistema(numero), true);
+    const QByteArray nome = QFile::encodeName(blocco);
+    const QString cartella = QFileInfo(blocco).absolutePath();
+    struct stat voce {};
+    const bool presente = ::lstat(nome.constData(), &voce) == 0;
+    if (!presente && !QFileInfo(cartella).isDir())
+        throw Errore(ErrorePercorsoNonTrovato,
+                     QString::fromUtf8(TestoPercorsoNonTrovato) + Nativo(percorso));
+    if (!presente && (numero == EACCES || numero == EPERM) && !CartellaScrivibile(cartella))
+        throw Errore(ErroreAccessoFile, TestoCartellaSenzaFile(percorso, cartella));
+    QString motivo;
+    QString rimedio = QString::fromUtf8(testi_turno::RimedioElimina).arg(Nativo(blocco));
+    if (bloccoRifiutato) {
+        motivo = QString::fromUtf8(testi_turno::MotivoSenzaBlocchi).arg(MotivoSistema(numero));
+        rimedio = QString::fromUtf8(testi_turno::RimedioDiscoLocale);
+    } else if (presente && S_ISDIR(voce.st_mode)) {
+        motivo = QString::fromUtf8(testi_turno::MotivoCartella);
+    } else if (presente && S_ISLNK(voce.st_mode)) {
+        motivo = QString::fromUtf8(testi_turno::MotivoCollegamento);
+    } else if (presente && voce.st_uid != ::geteuid() && (numero == EACCES || numero == EPERM)) {
+        motivo = QString::fromUtf8(testi_turno::MotivoAltroUtente)
+                     .arg(NomeAccount(static_cast<unsigned>(voce.st_uid)));
+    } else {
+        motivo = QString::fromUtf8(testi_turno::MotivoSistema).arg(MotivoSistema(numero));
+        if (!presente)
+            rimedio.clear();
+    }
+    throw Errore(ErroreAccessoFile, QString::fromUtf8(testi_turno::TurnoImpossibile)
+                                        .arg(Nativo(percorso), Nativo(blocco), motivo, rimedio)
+                                        .trimmed());
 }
 
 // Whether the file held is still the one at the path, and so the turn: the last holder may
@@ -180,9 +231,10 @@ TurnoFile::TurnoFile(const QString& percorso, const QString& testoOccupato)
         }
         const DWORD codice = GetLastError();
         if (codice == ERROR_DISK_FULL || codice == ERROR_HANDLE_DISK_FULL)
-            ErroreScrittura(percorso, QString(), true);
+            ErroreScrittura(blocco_, QString(), true);
+        // Without its turn the replacement could replace the file under another copy's hands.
         if (codice != ERROR_SHARING_VIOLATION && codice != ERROR_ACCESS_DENIED)
-            return; // no turn here: the replacement goes ahead alone
+            ErroreScrittura(blocco_, QStringLiteral("errore di sistema %1").arg(codice), false);
         if (!attesa.Attendi())
             attesa.Rifiuta();
     }
@@ -203,16 +255,19 @@ TurnoFile::TurnoFile(const QString& percorso, const QString& testoOccupato)
     const QByteArray cartella = QFile::encodeName(QFileInfo(blocco_).absolutePath());
     AttesaDelTurno attesa(percorso, testoOccupato);
     for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
-        const int fd = ApriTurno(nome, cartella);
-        if (fd < 0) {
-            if (ErrnoDiscoPieno(errno))
-                ErroreScrittura(percorso, MotivoSistema(errno), true);
-            return; // no lock file here: the replacement's own steps say what stops them
-        }
+        bool fatto = false;
+        const int fd = ApriTurno(nome, cartella, fatto);
+        if (fd < 0)
+            RifiutaTurno(percorso, blocco_, errno, false);
         while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) {
+            const int numero = errno;
+            if (numero != EWOULDBLOCK && numero != EINTR) {
+                // A lock refused for any reason but another holder gives no turn to wait for;
+                // the lock file made for it goes again.
+                if (fatto && StessoFile(fd, nome))
+                    ::unlink(nome.constData());
                 ::close(fd);
-                return; // a file system without locks: no turn
+                RifiutaTurno(percorso, blocco_, numero, true);
             }
             if (!attesa.Attendi()) {
                 ::close(fd);
@@ -221,11 +276,15 @@ TurnoFile::TurnoFile(const QString& percorso, const QString& testoOccupato)
         }
         if (StessoFile(fd, nome)) {
             fd_ = fd;
+            // A maker of this lock file killed between its provisional name and its link (where
+            // the system makes no nameless file) left that name: gone now, unless its maker lives.
+            RimuoviProvvisoriAbbandonati(blocco_);
             AvvisaTurno(true);
             return;
         }
         ::close(fd);
     }
+    RifiutaTurno(percorso, blocco_, EAGAIN, false);
 }
 
 // Removed while held, so that whoever opened it meanwhile finds, once it holds it, that it is

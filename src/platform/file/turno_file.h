@@ -14,9 +14,15 @@
 // before letting go, and one that a killed writer left (its lock gone with the process) is taken
 // over and removed by the next writer. A lock file this account may not remove (another's, in
 // a folder where only a file's owner may remove it) stays for its owner's next replacement.
+// Where the system makes no nameless file, a maker killed before its link leaves the lock file
+// under its provisional name (posa_file.h): the next holder of the turn removes it, as the job's
+// guard does its own.
 //
-// A file system that takes no locks gives no turn: the replacement goes ahead alone, as it did
-// before there was one.
+// A lock file that stands at its path and cannot be opened by this account at all (a folder, a
+// symbolic link, another account's file closed to it), or that the system refuses to lock for
+// any reason but another holder (a file system that takes no locks), refuses the replacement
+// before it starts: going ahead without the turn could replace the file under another copy's
+// hands.
 #pragma once
 
 #include "platform/interazione/vista_attesa.h"
@@ -27,11 +33,31 @@
 
 namespace gravo {
 
+namespace testi_turno {
+// %1 the file replaced, %2 the lock file, %3 what stops it, %4 what to do.
+inline constexpr auto TurnoImpossibile =
+    "Il file %1 non \u00E8 stato sostituito: il file %2, con cui le copie del programma si "
+    "danno il turno per sostituirlo, %3. %4";
+inline constexpr auto MotivoCartella = "\u00E8 una cartella";
+inline constexpr auto MotivoCollegamento = "\u00E8 un collegamento simbolico";
+inline constexpr auto MotivoAltroUtente =
+    "appartiene all'utente %1, che non consente a questo utente di aprirlo";
+inline constexpr auto MotivoSistema = "non pu\u00F2 essere aperto (%1)";
+inline constexpr auto MotivoSenzaBlocchi = "non pu\u00F2 essere bloccato (%1)";
+inline constexpr auto RimedioElimina =
+    "Se nessun'altra copia del programma sta sostituendo il file, eliminare %1 e riprovare.";
+inline constexpr auto RimedioDiscoLocale =
+    "Il disco della cartella non consente i blocchi dei file: copiare il lavoro in una "
+    "cartella di un disco locale.";
+} // namespace testi_turno
+
 class TurnoFile {
 public:
     // Takes the turn of `percorso`, waiting up to a few seconds for the writer that holds it.
     // Throws Errore 75 with `testoOccupato` (its %1: the file) when that writer still holds it
-    // then or the user gives the wait up, and the writer's errors (61 for a full disk) when the lock file cannot be made.
+    // then or the user gives the wait up; Errore 75 with TurnoImpossibile when the lock file
+    // cannot be opened, made or locked (TestoCartellaSenzaFile where its folder takes no file of
+    // this account's), and 61 naming the lock file when the disk is full.
     TurnoFile(const QString& percorso, const QString& testoOccupato);
     // Removes the lock file while still holding it, then lets the turn go.
     ~TurnoFile();

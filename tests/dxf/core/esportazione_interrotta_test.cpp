@@ -15,6 +15,7 @@
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
 #include "support/disco_simulato.h"
+#include "support/due_account.h"
 #include "support/lavoro_immutabile.h"
 
 #include <QDir>
@@ -38,6 +39,7 @@ const char* const VariabileCartella = "GRAVO_ESPORTAZIONE_CARTELLA";
 const char* const VariabilePasso = "GRAVO_ESPORTAZIONE_PASSO";
 const char* const VariabileRipristino = "GRAVO_RIPRISTINO_CARTELLA";
 const char* const VariabileCopia = "GRAVO_RIPRISTINO_COPIA";
+const char* const VariabileUtente = "GRAVO_ESPORTAZIONE_UTENTE";
 
 // An earlier backup of the program's that the export must keep until its drawing is in place.
 const QByteArray Riserva = "999\r\nGravo\r\nriserva precedente\r\n";
@@ -54,11 +56,17 @@ using prova::Parametri;
 using prova::StatoLavoro;
 
 // The child's part: the export of the job in GRAVO_ESPORTAZIONE_CARTELLA, killed before the
-// step GRAVO_ESPORTAZIONE_PASSO of the writers.
+// step GRAVO_ESPORTAZIONE_PASSO of the writers; under the account GRAVO_ESPORTAZIONE_UTENTE and
+// with backups by copy (GRAVO_RIPRISTINO_COPIA) where they are set.
 TEST(EsportazioneFiglio, Scena) {
     const QString cartella = qEnvironmentVariable(VariabileCartella);
     if (cartella.isEmpty())
         GTEST_SKIP() << "solo come processo figlio dei test EsportazioneInterrotta";
+    if (qEnvironmentVariableIsSet(VariabileUtente))
+        prova::DiventaUtente(static_cast<uid_t>(qEnvironmentVariableIntValue(VariabileUtente)));
+    std::optional<prova::DiscoSenzaCollegamenti> senzaCollegamenti;
+    if (qEnvironmentVariableIsSet(VariabileCopia))
+        senzaCollegamenti.emplace();
     const int fermata = qEnvironmentVariableIntValue(VariabilePasso);
     int passi = 0;
     prova::SeguiPassi([&] {
@@ -209,6 +217,68 @@ TEST_F(EsportazioneInterrotta, UccisaAOgniPasso) {
     EXPECT_GE(indiciRifiutati, 1);
 }
 
+// A folder the exporting account may write but not list (0733, root's, as a shared folder of
+// drawings may be): the export of daemon killed before each step, by hard link and by copy,
+// then one clean export of daemon's, which finds what the kill left by its names alone. Only
+// the drawing, its backup and its index are left, whatever the kill left (temporaries, the
+// lock file, a backup set aside), and the backup is a whole drawing of the program's.
+TEST_F(EsportazioneInterrotta, UccisaAOgniPassoInUnaCartellaCheNonSiElenca) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono i diritti di root per agire come altri utenti";
+    Prepara();
+    const QByteArray listato = Leggi(".out");
+    const QString comune =
+        prova::CartellaComune(cartella.percorso(), QStringLiteral("comune"), 0733);
+    const QDir dir(comune);
+    const auto Elenco = [&] {
+        return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::Name);
+    };
+    // The drawing P, the backup Q, P's index and the new listing, all daemon's.
+    const auto Riprepara = [&] {
+        for (const QString& nome : Elenco())
+            ASSERT_TRUE(QFile::remove(dir.filePath(nome))) << nome.toStdString();
+        for (const auto& [nome, byte] : {std::pair<const char*, QByteArray>{"LAVORO.dxf", disegno},
+                                         {"LAVORO.dxf.bak", Riserva},
+                                         {"LAVORO.ord", indice},
+                                         {"LAVORO.out", listato}}) {
+            cartella.scrivi(dir.filePath(nome), byte);
+            prova::Cedi(dir.filePath(nome), prova::UtenteDaemon, 0644);
+        }
+    };
+    const auto Avvia = [&](QProcess& figlio, int passo, bool copia) {
+        figlio.setWorkingDirectory(cartella.percorso());
+        prova::AvviaFiglio(
+            figlio, "EsportazioneFiglio.*",
+            {{VariabileCartella, comune},
+             {VariabilePasso, QString::number(passo)},
+             {VariabileUtente, QString::number(prova::UtenteDaemon)},
+             {copia ? VariabileCopia : "GRAVO_ESPORTAZIONE_NIENTE", QStringLiteral("1")}});
+    };
+    for (const bool copia : {false, true}) {
+        int uccisioni = 0;
+        for (int passo = 1; passo < 80; ++passo) {
+            SCOPED_TRACE(testing::Message() << "copia " << copia << ", passo " << passo);
+            Riprepara();
+            QProcess figlio;
+            Avvia(figlio, passo, copia);
+            ASSERT_TRUE(figlio.waitForFinished(120000));
+            if (figlio.exitStatus() == QProcess::NormalExit)
+                break;
+            ++uccisioni;
+            QProcess pulita;
+            Avvia(pulita, 0, copia);
+            prova::AttendiFine(pulita);
+            EXPECT_EQ(Elenco(),
+                      (QStringList{"LAVORO.dxf", "LAVORO.dxf.bak", "LAVORO.ord", "LAVORO.out"}));
+            EXPECT_EQ(LeggiIndice(dir.filePath("LAVORO.ord")).size(), 2u);
+            const QByteArray riserva = cartella.leggi(dir.filePath("LAVORO.dxf.bak"));
+            EXPECT_TRUE(riserva == disegno || riserva.endsWith("  0\r\nEOF\r\n"));
+        }
+        EXPECT_GE(uccisioni, 5) << "copia " << copia;
+    }
+}
+
 // The index cannot be put in place once the new drawing is (its file replaced by a folder at
 // that instant), with room on the disk and with none: the drawing, the earlier backup and the
 // index are as they were, and nothing of the export is left.
@@ -269,9 +339,10 @@ TEST_F(EsportazioneInterrotta, LaRiservaAltroveEDetta) {
 // the earlier backup (Q) are still on disk: the backup is P or Q; the drawing is P, or, before
 // the put-back's rename of P, still the new drawing, P then the backup and the index refused as
 // not the drawing's (the state of an export killed between its two renames, which nothing can
-// tell apart). The next export keeps as its backup the drawing it found, takes the rest of what
-// the kill left away, and leaves the three files; the earlier backup Q goes with that one
-// rotation, as every replacement keeps one backup.
+// tell apart, and which is undone the same way). The next export first finishes the put-back,
+// P back to the drawing and Q to the backup, so that wherever the kill fell it keeps P as its
+// backup; it takes the rest of what the kill left away and leaves the three files; the earlier
+// backup Q goes with that one rotation, as every replacement keeps one backup.
 TEST_F(EsportazioneInterrotta, RipristinoUccisoAOgniChiamata) {
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     ASSERT_FALSE(strace.isEmpty()) << "strace assente: installare il pacchetto strace "
@@ -403,7 +474,7 @@ TEST_F(EsportazioneInterrotta, RipristinoUccisoAOgniChiamata) {
             }
 
             Esporta(T::DaNonOrientata);
-            EXPECT_EQ(Leggi(".dxf.bak"), trovato);
+            EXPECT_EQ(Leggi(".dxf.bak"), disegno);
             EXPECT_TRUE(Leggi(".ord").startsWith(nuovoIndice));
             EXPECT_EQ(LeggiIndice(File(".ord")).size(), 2u);
             EXPECT_EQ(FileDelDisegno(),

@@ -29,8 +29,8 @@
 #include "platform/file/turno_file.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "support/cartella_prova.h"
-#include "support/processi_carico.h"
 #include "support/due_account.h"
+#include "support/processi_carico.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -479,9 +479,12 @@ TEST_F(EsportazioniSottoCarico, IlTurnoRegge) {
     // found them so. A holding killed inside the turn may have put its drawing in place, so
     // the next found as the drawing one it might have found or the killed one's, and as the
     // backup one it might have found as the backup or as the drawing (what the kill left is
-    // put right before the replacement).
+    // put right before the replacement). A killed holding's drawing whose index never followed
+    // it is not kept: the drawing it replaced, then the backup, goes back first and becomes the
+    // backup.
     QSet<QByteArray> disegniPossibili{Marca(0, 1)};
     QSet<QByteArray> riservePossibili{Marca(0, 0)};
+    QSet<QByteArray> marcheUccise; // the killed holdings since the last completed one
     for (const Presa& presa : prese) {
         SCOPED_TRACE(presa.marca.data());
         EXPECT_TRUE(disegniPossibili.contains(presa.disegnoTrovato)) << presa.disegnoTrovato.data();
@@ -489,12 +492,18 @@ TEST_F(EsportazioniSottoCarico, IlTurnoRegge) {
         if (presa.uscita) {
             EXPECT_EQ(presa.disegnoLasciato, presa.marca);
             EXPECT_EQ(presa.indiceLasciato, presa.marca);
-            EXPECT_EQ(presa.riservaLasciata, presa.disegnoTrovato);
+            const bool rimessa = marcheUccise.contains(presa.disegnoTrovato) &&
+                                 presa.riservaLasciata == presa.riservaTrovata;
+            if (!rimessa) {
+                EXPECT_EQ(presa.riservaLasciata, presa.disegnoTrovato);
+            }
             disegniPossibili = {presa.disegnoLasciato};
             riservePossibili = {presa.riservaLasciata};
+            marcheUccise.clear();
         } else {
             riservePossibili.unite(disegniPossibili);
             disegniPossibili.insert(presa.marca);
+            marcheUccise.insert(presa.marca);
         }
     }
 
@@ -565,6 +574,10 @@ TEST_F(EsportazioniSottoCarico, IlTurnoRegge) {
     }
     EXPECT_TRUE(rimasti.contains("LAVORO.dxf.lock"));
 
+    const bool rimessa =
+        MarcaDellIndice(File("LAVORO.ord")) == "estraneo" &&
+        !rimasti.filter(QRegularExpression(QStringLiteral("^LAVORO\\.dxf\\.bak\\..*\\.riserva$")))
+             .isEmpty();
     // One clean export, of the account that did not leave the lock file, that may not wait for
     // the turn: it takes over what the kills left and leaves its three files.
     std::cout << "lasciati dalle uccisioni: " << rimasti.join(' ').toStdString() << std::endl;
@@ -579,7 +592,9 @@ TEST_F(EsportazioniSottoCarico, IlTurnoRegge) {
     EXPECT_EQ(QDir(comune).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"LAVORO.dxf", "LAVORO.dxf.bak", "LAVORO.ord"}));
     EXPECT_EQ(MarcaDelDisegno(Leggi("LAVORO.dxf")), Marca(finale, 0));
-    EXPECT_EQ(Leggi("LAVORO.dxf.bak"), disegno);
+    // A drawing left by a holding killed before its index followed it, with the backup's
+    // earlier backup set aside beside it, is undone first: the drawing it replaced is kept.
+    EXPECT_EQ(Leggi("LAVORO.dxf.bak"), rimessa ? riserva : disegno);
     const std::vector<PuntoOrd> indice = LeggiIndice(File("LAVORO.ord"));
     ASSERT_EQ(indice.size(), 2u);
     EXPECT_EQ(indice[0].nome.toLatin1(), Marca(finale, 0) + "A");

@@ -243,9 +243,9 @@ TEST_F(SostituzioneInterrotta, UccisaACaso) {
     ControllaScritturaSeguente();
 }
 
-// What the system reports, named in the message: a folder that may not be written, a folder
-// in the file's place (refused before anything is made), an I/O error when the file is forced
-// to disk, no room left in the folder at the rename (a full disk, 61).
+// What the system reports, named in the message: a folder that may not be written (named, with
+// what to do), a folder in the file's place (refused before anything is made), an I/O error
+// when the file is forced to disk, no room left in the folder at the rename (a full disk, 61).
 TEST_F(SostituzioneInterrotta, IlMessaggioDiceLaCausa) {
     const QString disegno = cartella.file("lavoro.dxf");
     const QString nativo = QDir::toNativeSeparators(disegno);
@@ -258,7 +258,7 @@ TEST_F(SostituzioneInterrotta, IlMessaggioDiceLaCausa) {
             ADD_FAILURE() << "scrittura riuscita";
         } catch (const Errore& e) {
             EXPECT_EQ(e.numero(), 75);
-            EXPECT_EQ(e.descrizione(), accesso + QStringLiteral(" (accesso negato)"));
+            EXPECT_EQ(e.descrizione(), TestoCartellaSenzaFile(disegno, cartella.percorso()));
         }
     }
     ASSERT_TRUE(QDir().mkdir(disegno));

@@ -188,23 +188,22 @@ void GestioneLavoro::ApriScelto(const QString& percorso) {
 // A journal beside the job is a write under way, in a copy of this program or in any other
 // program that writes the job (another tool, a copy that could not take the guard), or one that
 // a kill interrupted. The guard speaks only for the copies that hold it, so it never says that a
-// journal is nobody's: the engine does (db::EliminaGiornaleInerte). Held alone, the copies that
+// journal is nobody's: the engine does. A live writer holds the engine's write lock
+// (db::ScrittoreAttivo): its journal is left to it, and the job is read beside it. Otherwise the
+// opening plays a write to undo back, taking over a journal this account may read but not write
+// under the engine's own lock (db::GiornaleDaRiprendere), whoever else has the job open, and a
+// journal left with nothing to undo goes (db::EliminaGiornaleInerte). Held alone, the copies that
 // a killed take-over of the journal or of an earlier version's log left go (those a living
-// take-over holds stay), and a journal this account may read but not write is put in a journal
-// of its own, which the engine then plays back at the opening. What cannot be done here is
-// said at the opening, naming it.
+// take-over holds stay). What cannot be done here is said at the opening, naming it.
 void GestioneLavoro::SistemaGiornale(const QString& percorso, BloccoFile& guardia) {
     const bool giornale = QFileInfo::exists(db::FileGiornale(percorso));
     if (!giornale && db::CopieDiRipresa(percorso).isEmpty())
         return;
-    const bool solo = guardia.Preso() && guardia.Escludi() == BloccoFile::Esito::Preso;
-    if (solo) {
+    if (guardia.Preso() && guardia.Escludi() == BloccoFile::Esito::Preso) {
         db::RimuoviRipreseAbbandonate(percorso);
-        if (db::GiornaleDaRiprendere(percorso) && !db::RiprendiGiornale(percorso)) {
-            // Left as it is: the opening names it and its owner.
-        }
+        guardia.Condividi();
     }
-    if (giornale) {
+    if (giornale && !db::ScrittoreAttivo(percorso)) {
         try {
             db::OpenDatabase(percorso).Close(); // a write to undo is played back here
             db::EliminaGiornaleInerte(percorso);
@@ -212,8 +211,6 @@ void GestioneLavoro::SistemaGiornale(const QString& percorso, BloccoFile& guardi
             // Said by the job check that follows.
         }
     }
-    if (solo)
-        guardia.Condividi();
 }
 
 // A job that an earlier version kept in the write-ahead log is converted here while the guard

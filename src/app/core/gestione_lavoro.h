@@ -124,10 +124,10 @@ private:
     // The open and recent commands once the path is chosen.
     void ApriScelto(const QString& percorso);
     void ChiudiDatabase();
-    // The journal of a killed write played back, or removed while the engine says that nobody
-    // writes the job (db::EliminaGiornaleInerte); held alone for the moment, another account's
-    // journal taken over (db::RiprendiGiornale) and what a killed take-over of the journal or
-    // of the log left removed (db::RimuoviRipreseAbbandonate).
+    // The journal of a killed write played back (another account's taken over by the engine's
+    // playback, see db::GiornaleDaRiprendere), or removed while the engine says that nobody
+    // writes the job (db::EliminaGiornaleInerte); held alone for the moment, what a killed
+    // take-over of the journal or of the log left removed (db::RimuoviRipreseAbbandonate).
     static void SistemaGiornale(const QString& percorso, BloccoFile& guardia);
     // A job of an earlier version's, kept in the write-ahead log, converted holding the job
     // alone for the moment (see db::Connessione::ConvertiDaSola).

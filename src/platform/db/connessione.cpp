@@ -87,33 +87,46 @@ bool DaRiprendere(const QString& file) {
     return QFileInfo::exists(file) && !FileScrivibile(file) && !OstacoloRimozione(file);
 }
 
-// Whether a process holds one of the engine's locks on the bytes [inizio, inizio + lunghezza)
-// of the file, asked without taking any. A file that cannot be opened to ask counts as held.
-bool BloccoTenuto(const QString& file, off_t inizio, off_t lunghezza) {
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd == -1)
-        return errno != ENOENT;
-    struct flock blocco {};
-    blocco.l_type = F_WRLCK;
-    blocco.l_whence = SEEK_SET;
-    blocco.l_start = inizio;
-    blocco.l_len = lunghezza;
-    const bool tenuto = ::fcntl(fd, F_GETLK, &blocco) != 0 || blocco.l_type != F_UNLCK;
-    ::close(fd);
-    return tenuto;
-}
+// The engine's exclusive lock on a database, taken here as the unix VFS takes it: a write lock
+// on the pending byte (0x40000000), then on the whole shared range (0x40000002, 510 bytes). Every
+// connection of an earlier version's that has the database open in the write-ahead log holds a
+// shared lock on that range for as long as it is open, and every new one asks the pending byte
+// first: while this is held, none is open and none opens. Taken without waiting, on a descriptor
+// of its own, whose close drops every lock of the process on the file: for a process with no
+// connection on it.
+class EsclusivaMotore {
+public:
+    explicit EsclusivaMotore(const QString& percorso)
+        : fd_(::open(QFile::encodeName(percorso).constData(), O_RDWR | O_CLOEXEC)) {
+        constexpr off_t BytePendente = 0x40000000;
+        constexpr off_t InizioCondivisi = BytePendente + 2;
+        constexpr off_t Condivisi = 510;
+        preso_ = fd_ != -1 && Blocca(BytePendente, 1) && Blocca(InizioCondivisi, Condivisi);
+    }
+    ~EsclusivaMotore() {
+        if (fd_ != -1)
+            ::close(fd_); // the locks go with it
+    }
+    EsclusivaMotore(const EsclusivaMotore&) = delete;
+    EsclusivaMotore& operator=(const EsclusivaMotore&) = delete;
 
-// Whether any connection elsewhere has the database open in the write-ahead log. Each holds a
-// shared lock on the database's lock bytes (from 0x40000000, 512 of them) for as long as it is
-// open, and one that keeps the log's index in shared memory one on byte 128 of the index file
-// too. Asked only while no connection of this process has it: closing the descriptor that asks
-// drops every lock of the process on the file.
-bool LogInUsoAltrove(const QString& percorso) {
-    constexpr off_t BytesBlocco = 0x40000000;
-    constexpr off_t BytePresenza = 128;
-    return BloccoTenuto(PercorsoDelMotore(percorso), BytesBlocco, 512) ||
-           BloccoTenuto(IndiceLog(percorso), BytePresenza, 1);
-}
+    // False where another process holds a lock in the way, or the file or its locks could not
+    // be had: the engine's own lock would fail there as busy.
+    bool preso() const { return preso_; }
+
+private:
+    bool Blocca(off_t inizio, off_t lunghezza) const {
+        struct flock blocco {};
+        blocco.l_type = F_WRLCK;
+        blocco.l_whence = SEEK_SET;
+        blocco.l_start = inizio;
+        blocco.l_len = lunghezza;
+        return ::fcntl(fd_, F_SETLK, &blocco) == 0;
+    }
+
+    int fd_;
+    bool preso_ = false;
+};
 
 QString TestoLogInUso(const QString& percorso, const FileAltrui& log) {
     return QStringLiteral("Il lavoro \"%1\" è stato salvato da una versione precedente del "
@@ -140,21 +153,26 @@ QString TestoLogNonRipreso(const QString& percorso, const FileAltrui& log, int e
 // not write (that account's own group, say, in a folder of the office's): the engine would open
 // them for reading only, and the conversion would be refused. The log is copied whole into one
 // of this account's, which takes its place, and the log's index, which the engine rebuilds from
-// the log, is removed. Only while nobody has the database open in the log: the conversion that
-// follows needs it alone. The copy is made as a journal's is (RiprendiFile): held while it is
-// made, so that a take-over killed meanwhile leaves a copy the next opening removes.
-// ErroreGiornale, naming the file and why, where one stays.
+// the log, is removed. All of it under the engine's exclusive lock on the database
+// (EsclusivaMotore), the files judged again once it is held: nobody has the database open in the
+// log, so nobody adds to the log or folds it into the database, and no copy that converts meanwhile
+// is handed a stale log. The copy is made as a journal's is (RiprendiFile): held while it is made,
+// so that a take-over killed meanwhile leaves a copy the next opening removes. ErroreGiornale,
+// naming the file and why, where one stays. For a process with no connection on the database.
 void RiprendiLog(const QString& percorso) {
     const QString log = FileLog(percorso);
     const QString indice = IndiceLog(percorso);
+    if (!DaRiprendere(log) && !DaRiprendere(indice))
+        return;
+    const EsclusivaMotore esclusiva(PercorsoDelMotore(percorso));
     const bool logAltrui = DaRiprendere(log);
     const bool indiceAltrui = DaRiprendere(indice);
-    if (!logAltrui && !indiceAltrui)
-        return;
-    const QString file = logAltrui ? log : indice;
+    const QString file = logAltrui || !indiceAltrui ? log : indice;
     const FileAltrui altrui{file, ProprietarioFile(file)};
-    if (LogInUsoAltrove(percorso))
+    if (!esclusiva.preso())
         throw ErroreGiornale(TestoLogInUso(percorso, altrui));
+    if (!logAltrui && !indiceAltrui)
+        return; // gone with another copy's conversion before the lock was had
     int errore = logAltrui ? RiprendiFile(log, percorso) : 0;
     if (errore == 0 && indiceAltrui && ::unlink(QFile::encodeName(indice).constData()) != 0)
         errore = errno;

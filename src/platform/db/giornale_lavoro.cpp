@@ -190,15 +190,15 @@ bool GiornaleDaRiprendere(const QString&) {
     return false;
 }
 
+bool ScrittoreAttivo(const QString&) {
+    return false;
+}
+
 bool ScritturaImpedita(const QString&) {
     return false;
 }
 
 bool CartellaSenzaGiornale(const QString&) {
-    return false;
-}
-
-bool RiprendiGiornale(const QString&) {
     return false;
 }
 
@@ -225,15 +225,63 @@ bool NomeDiGiornale(const char* nome, std::size_t lunghezza) {
            std::memcmp(nome + lunghezza - LunghezzaCoda, CodaGiornale, LunghezzaCoda) == 0;
 }
 
+bool Esiste(const QByteArray& nome, struct stat& info) {
+    return ::lstat(nome.constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Whether this account may make and remove files beside `percorso`, where the engine makes them.
+bool CartellaDiScrivibile(const QString& percorso) {
+    return CartellaScrivibile(QFileInfo(PercorsoDelMotore(percorso)).absolutePath());
+}
+
+// Whether the journal `giornale` beside the database `percorso` is one this account may read
+// but not write, and may replace by one of its own, with the database writable here.
+bool Riprendibile(const QString& giornale, const QString& percorso) {
+    const QByteArray nome = QFile::encodeName(giornale);
+    struct stat info {};
+    return Esiste(nome, info) && info.st_size > 0 && ::access(nome.constData(), R_OK) == 0 &&
+           !FileScrivibile(giornale) && FileScrivibile(percorso) &&
+           CartellaDiScrivibile(giornale) && !ProprietarioCheTrattiene(giornale);
+}
+
+// The engine's opening of a journal to play it back, read-write and without O_CREAT, refused
+// with EACCES: the journal is another account's that this one may read but not write. The
+// engine opens it so only with its exclusive lock on the database held (the pending byte and
+// the whole shared range): no other process, of this program or any other, reads or writes the
+// database or its journal until the playback ends. So the journal is taken over here
+// (RiprendiFile) and opened again: the copy is whole, and nobody plays the journal back or adds
+// to it between the copy and its rename. The database is not opened here: closing any
+// descriptor of it would drop the engine's locks. Where it cannot be taken over, the engine is
+// told EACCES as before, opens the journal for reading only and refuses the opening, and the
+// refusal names the journal (GiornaleDiIntralcio).
+int RiapertoDopoRipresa(const char* nome, std::size_t lunghezza, int flags, int modo) {
+    const QString giornale = QFile::decodeName(nome);
+    const QString database =
+        QFile::decodeName(QByteArray(nome, static_cast<qsizetype>(lunghezza - LunghezzaCoda)));
+    int fd = -1;
+    if (Riprendibile(giornale, database) && RiprendiFile(giornale, database) == 0)
+        fd = AperturaSotto.load()(nome, flags, modo);
+    if (fd == -1)
+        errno = EACCES;
+    return fd;
+}
+
 // A journal just made by this process takes its database's group where this account is in it:
 // every account that may write the database may then play it back after a kill. Another
 // account's journal in a sticky folder that the kernel will not open with O_CREAT (its
 // protected_regular rule) is opened as it is: the engine only means to make it if it is missing.
+// A journal that the engine means to play back and this account may not write is taken over
+// (RiapertoDopoRipresa).
 int AperturaNelGruppo(const char* nome, int flags, int modo) {
     int fd = AperturaSotto.load()(nome, flags, modo);
     const std::size_t lunghezza = std::strlen(nome);
-    if ((flags & O_CREAT) == 0 || !NomeDiGiornale(nome, lunghezza))
+    if (!NomeDiGiornale(nome, lunghezza))
         return fd;
+    if ((flags & O_CREAT) == 0) {
+        if (fd == -1 && errno == EACCES && (flags & O_ACCMODE) == O_RDWR)
+            return RiapertoDopoRipresa(nome, lunghezza, flags, modo);
+        return fd;
+    }
     struct stat giornale {};
     if (fd == -1 && errno == EACCES && (flags & O_EXCL) == 0 && ::lstat(nome, &giornale) == 0 &&
         S_ISREG(giornale.st_mode)) {
@@ -246,9 +294,9 @@ int AperturaNelGruppo(const char* nome, int flags, int modo) {
     const int codice = errno;
     struct stat database {};
     const std::string nomeDatabase(nome, lunghezza - LunghezzaCoda);
-    if (::fstat(fd, &giornale) == 0 && giornale.st_size == 0 &&
-        giornale.st_uid == ::geteuid() && ::stat(nomeDatabase.c_str(), &database) == 0 &&
-        database.st_gid != giornale.st_gid && ::fchown(fd, static_cast<uid_t>(-1), database.st_gid) != 0) {
+    if (::fstat(fd, &giornale) == 0 && giornale.st_size == 0 && giornale.st_uid == ::geteuid() &&
+        ::stat(nomeDatabase.c_str(), &database) == 0 && database.st_gid != giornale.st_gid &&
+        ::fchown(fd, static_cast<uid_t>(-1), database.st_gid) != 0) {
         // Not a group of this account's: the journal stays in its own.
     }
     errno = codice;
@@ -288,35 +336,6 @@ int RimozioneOSvuotamento(const char* nome) {
     return -1;
 }
 
-bool Esiste(const QByteArray& nome, struct stat& info) {
-    return ::lstat(nome.constData(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// Whether this account may make and remove files beside `percorso`, where the engine makes them.
-bool CartellaDiScrivibile(const QString& percorso) {
-    return CartellaScrivibile(QFileInfo(PercorsoDelMotore(percorso)).absolutePath());
-}
-
-// Whether another process holds the engine's write lock on the database (its reserved byte, as
-// the unix VFS places it): a journal beside it is then that writer's, under way. Asked only while
-// no connection here has the file, whose locks the descriptor's close would drop.
-bool ScrittoreAttivo(const QString& percorso) {
-    if (DatabaseApertoNelProcesso(percorso))
-        return false;
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd == -1)
-        return false;
-    constexpr off_t ByteRiservato = 0x40000000 + 1; // the pending byte, then the reserved one
-    struct flock blocco {};
-    blocco.l_type = F_WRLCK;
-    blocco.l_whence = SEEK_SET;
-    blocco.l_start = ByteRiservato;
-    blocco.l_len = 1;
-    const bool tenuto = ::fcntl(fd, F_GETLK, &blocco) == 0 && blocco.l_type != F_UNLCK;
-    ::close(fd);
-    return tenuto;
-}
-
 } // namespace
 
 void InstallaGruppoGiornale() {
@@ -338,6 +357,24 @@ void InstallaGruppoGiornale() {
                                 reinterpret_cast<sqlite3_syscall_ptr>(&RimozioneOSvuotamento));
         }
     });
+}
+
+// Asked through a connection of its own, which may only read and takes no lock: the engine
+// keeps one descriptor of the file for all of this process's connections, so its close drops
+// none of their locks, which closing a descriptor opened here would.
+bool ScrittoreAttivo(const QString& percorso) {
+    sqlite3* db = nullptr;
+    int riservato = 0;
+    if (sqlite3_open_v2(QFile::encodeName(percorso).constData(), &db, SQLITE_OPEN_READONLY,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK &&
+            file != nullptr && file->pMethods != nullptr &&
+            file->pMethods->xCheckReservedLock(file, &riservato) != SQLITE_OK)
+            riservato = 0;
+    }
+    sqlite3_close_v2(db);
+    return riservato != 0;
 }
 
 bool GiornaleDaAnnullare(const QString& percorso) {
@@ -374,8 +411,10 @@ std::optional<FileAltrui> GiornaleDiIntralcio(const QString& percorso) {
             leggibile ? OstacoloGiornale::LavoroNonScrivibile : OstacoloGiornale::NonLeggibile;
         return altrui;
     }
-    // Played back, written and, where its folder keeps it, emptied in place of its removal.
-    if (FileScrivibile(giornale))
+    // Played back, written and, where its folder keeps it, emptied in place of its removal. One
+    // that a writer at work elsewhere holds goes at its commit, or is played back, and taken
+    // over, at the first read after its kill: the job's writes wait their turn meanwhile.
+    if (FileScrivibile(giornale) || ScrittoreAttivo(percorso))
         return std::nullopt;
     if (!leggibile)
         altrui.ostacolo = OstacoloGiornale::NonLeggibile;
@@ -430,16 +469,7 @@ bool EliminaGiornaleInerte(const QString& percorso) {
 }
 
 bool GiornaleDaRiprendere(const QString& percorso) {
-    const QString giornale = FileGiornale(percorso);
-    const QByteArray nome = QFile::encodeName(giornale);
-    struct stat info {};
-    return Esiste(nome, info) && info.st_size > 0 && ::access(nome.constData(), R_OK) == 0 &&
-           !FileScrivibile(giornale) && FileScrivibile(percorso) && CartellaDiScrivibile(giornale) &&
-           !ProprietarioCheTrattiene(giornale);
-}
-
-bool RiprendiGiornale(const QString& percorso) {
-    return RiprendiFile(FileGiornale(percorso), percorso) == 0;
+    return Riprendibile(FileGiornale(percorso), percorso);
 }
 
 ErroreDb RifiutoSolaLettura(const QString& percorso, const QString& testoSqlite) {

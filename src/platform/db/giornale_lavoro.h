@@ -9,13 +9,18 @@
 // may be written but not removed (another account's in a folder where only a file's owner may
 // remove it), it is emptied in its place: an empty journal holds nothing to undo and stops no
 // one, and its owner removes it at its next opening. A journal that this account may read but
-// not write can be taken over by a copy that holds the job alone (RiprendiGiornale). Where a
-// journal cannot be played back here, the refusal names it, its owner and what stops it.
+// not write is taken over (copied into one of its own, which takes its place) where the engine
+// opens it to play it back, under the engine's exclusive lock on the job: no other process, of
+// this program or any other, reads or writes the job or its journal meanwhile, and no copy of
+// this program's guard is asked. Where a journal cannot be played back here, the refusal names
+// it, its owner and what stops it.
 //
 // Nothing but the engine judges whether a journal is still some writer's: a writer outside the
 // program (another tool, a copy that could not take the guard) keeps a live journal beside the
-// job. A journal is removed by the program only while the engine grants this process the job's
-// write lock (EliminaGiornaleInerte).
+// job, and holds the engine's write lock meanwhile (ScrittoreAttivo). Such a journal is no
+// interrupted write: the job is read beside it as beside any writer. A journal is removed by the
+// program only while the engine grants this process the job's write lock (EliminaGiornaleInerte),
+// and taken over only while the engine holds the job alone.
 //
 // Databases kept by earlier versions in the write-ahead log are converted at an opening by a
 // copy that may write them and is their only holder; one that only reads never opens such a
@@ -45,7 +50,9 @@ QString FileLog(const QString& percorso);
 // stand when first called; the first call does it. A new journal takes its database's group;
 // another account's journal that the kernel will not open with O_CREAT in a sticky folder (its
 // protected_regular rule) is opened without it; a journal that may be written but not removed
-// is emptied and synced in place of its removal, where this account may write the database.
+// is emptied and synced in place of its removal, where this account may write the database; a
+// journal that the engine opens to play back, which this account may read but not write, is
+// taken over there (GiornaleDaRiprendere) and opened again.
 void InstallaGruppoGiornale();
 
 // Whether the database is kept in the write-ahead log, as its header says. Read from the file:
@@ -77,8 +84,9 @@ struct FileAltrui {
 };
 
 // The journal beside the database when this account cannot play it back or write over it: one
-// it may not write and cannot take over (RiprendiGiornale), or one that holds a write to undo
-// beside a job this account may only read.
+// it may not write and could not take over (GiornaleDaRiprendere), or one that holds a write to
+// undo beside a job this account may only read. A live writer's journal (ScrittoreAttivo) is
+// neither.
 std::optional<FileAltrui> GiornaleDiIntralcio(const QString& percorso);
 
 // Whether the journal beside the database holds a write to undo, as the engine judges it when
@@ -94,13 +102,18 @@ bool GiornaleDaAnnullare(const QString& percorso);
 bool EliminaGiornaleInerte(const QString& percorso);
 
 // Whether the journal of an interrupted write is one this account may read but not write, and
-// may replace by one of its own, with the database writable here.
+// may replace by one of its own, with the database writable here. Such a journal is copied
+// whole into one of this account's, in the database's group and with its rights, and put in the
+// journal's place (RiprendiFile) by the rules of InstallaGruppoGiornale, where the engine opens
+// it to play it back: only there does the engine hold the job alone, so that nobody plays it
+// back or adds to it between the copy and its rename.
 bool GiornaleDaRiprendere(const QString& percorso);
-// Copies that journal whole into one of this account's, in the database's group and with its
-// rights, and puts it in the journal's place (RiprendiFile), so that the engine plays it back.
-// For a caller that holds the job alone: nobody plays it back meanwhile. False when it could
-// not.
-bool RiprendiGiornale(const QString& percorso);
+
+// Whether another process, or another connection of this one, holds the engine's write lock on
+// the database (its reserved byte): a journal beside it is then that writer's, under way, and no
+// interrupted write. Asked through the engine, so also while connections of this process have
+// the database open.
+bool ScrittoreAttivo(const QString& percorso);
 
 // The refusal to open a database for a file beside it, in words that name the file, its owner
 // and what to do.

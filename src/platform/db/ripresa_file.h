@@ -1,7 +1,9 @@
 // The take-over of a file that the engine keeps beside a database and that another account
-// left, readable but not writable here: the journal of a killed writer (RiprendiGiornale), the
-// log of an earlier version's copy (the conversion's). The engine would open such a file for
-// reading only and refuse every write, so a copy of this account's takes its place.
+// left, readable but not writable here: the journal of a killed writer (GiornaleDaRiprendere),
+// the log of an earlier version's copy (the conversion's). The engine would open such a file for
+// reading only and refuse every write, so a copy of this account's takes its place. Only while
+// this process holds the engine's exclusive lock on the database: no other process reads or
+// writes the file between the copy and its rename, so the copy is never a stale one.
 //
 // The copy is made under a name of its own beside the file, "<file>.XXXXXX", and held with a
 // lock (FileTrattenuto) from its making to its rename into the file's place: a take-over killed
@@ -16,7 +18,9 @@ namespace gravo::db {
 
 // Copies `file`, beside the database `percorso`, whole into a new file of this account's in
 // the database's group (where this account is in it) and with the database's rights, and puts
-// the copy in the file's place. 0, or the system's error number, with nothing changed.
+// the copy in the file's place. 0, or the system's error number, with nothing changed. For a
+// caller that holds the engine's exclusive lock on the database, and no descriptor of it that
+// it would close meanwhile (the database is only looked at, never opened).
 int RiprendiFile(const QString& file, const QString& percorso);
 
 // The copies that take-overs of the journal or of the log beside the database are making, or

@@ -10,7 +10,12 @@
 //   it, and a third duplicates it: each sees all of the import or none of it;
 // - a share that cannot map shared memory takes an import, a reading copy and two writers;
 // - the journal of a killed writer that the next writer may read but not write is taken over
-//   by its opening, by the job's own path and through a symbolic link to it;
+//   by its opening, by the job's own path, through a symbolic link to it, and while another
+//   copy has the job open; the journal of a live outside writer (Python) that the colleague may
+//   read but not write stays its writer's through the colleague's opening, and the job is whole
+//   whether that writer is then killed before or in its commit, or commits;
+// - a take-over of a journal or of an earlier version's log, held before its rename, while the
+//   file's owner commits with Python: the owner's commit waits for it and lands;
 // - a job kept by an earlier version in the write-ahead log is converted at its opening with
 //   every reading, those still in the log too; an account that may only read it is told who
 //   can convert it, and nothing is made beside the job; log files of another account's that
@@ -94,7 +99,8 @@ void* MappaturaSenzaCondivisa(void* indirizzo, size_t lunghezza, int protezione,
 // GRAVO_CONDIVISO_RIGHE readings. "scrittore": opens the job and, where the opening is neither
 // refused nor told that another account's journal refuses every write, imports the GSI
 // fixture; "scrittore senza mappatura" the same with no mapping of shared memory to be had.
-// "lettore": opens the job and reads one of the counts GRAVO_CONDIVISO_RIGHE allows.
+// "lettore": opens the job and reads one of the counts GRAVO_CONDIVISO_RIGHE allows. "tiene":
+// opens the job, says "aperta" and keeps it open until a line comes.
 // "duplica": File > Duplica of the job into this account's own folder, whose copy holds one of
 // those counts. "senza mappatura": the whole sequence of a share that cannot map shared memory,
 // on the job.
@@ -228,6 +234,9 @@ TEST_F(CondivisoFiglio, Scena) {
     } else if (scena == "scrittore" || scena == "scrittore senza mappatura") {
         if (apriCon() && !giornaleAltrui)
             importa(Fixture());
+    } else if (scena == "tiene") {
+        ASSERT_TRUE(apriCon());
+        prova::DiciEAttendi("aperta");
     } else if (scena == "lettore") {
         ASSERT_TRUE(apriCon());
         const int lette = static_cast<int>(prova::LetturePunti(*stato().DbLavoro).size());
@@ -570,29 +579,189 @@ void ScritturaUccisa(const QString& percorso) {
 
 // A killed writer's journal that the job's owner may read but not write (the colleague's own,
 // 0644), beside the owner's job in a folder of the office's group: the owner's opening takes it
-// over and plays it back, by the job's own path and through a symbolic link to the job, where
-// the engine looks for it beside the job itself. The owner's import then lands; the job holds
-// none of the killed write, and no journal is left.
+// over and plays it back, by the job's own path, through a symbolic link to the job, where the
+// engine looks for it beside the job itself, and while a copy of the colleague's has the job
+// open (it holds the program's guard, shared, and no lock of the engine's). The owner's import
+// then lands; the job holds none of the killed write, and no journal is left.
 TEST_F(LavoroCondivisoTest, IlGiornaleDiUnoScrittoreUccisoSiRiprendeAncheDaUnCollegamento) {
     if (!prova::Amministratore())
         GTEST_SKIP() << "servono due utenti diversi da root";
-    for (const bool collegamento : {false, true}) {
-        const QString nome = collegamento ? QStringLiteral("collegato") : QStringLiteral("diretto");
-        SCOPED_TRACE(nome.toStdString());
+    const struct {
+        const char* nome;
+        bool collegamento;
+        bool altraCopia;
+    } casi[] = {
+        {"diretto", false, false}, {"collegato", true, false}, {"altra-copia", false, true}};
+    for (const auto& c : casi) {
+        const QString nome = QString::fromLatin1(c.nome);
+        SCOPED_TRACE(c.nome);
         const QString percorso = lavoroIn(nome, Proprietario, GruppoUfficio(), 0775, Proprietario,
                                           GruppoUfficio(), 0664);
+        QProcess altra;
+        if (c.altraCopia) {
+            avvia(altra, "tiene", percorso, UtenteCollega, {}, {});
+            ASSERT_NO_FATAL_FAILURE(prova::AttendiParola(altra, "aperta"));
+        }
         ScritturaUccisa(percorso);
         ASSERT_FALSE(HasFatalFailure());
         const QString aperto =
-            collegamento ? cartella.file(nome + QStringLiteral(".MDB")) : percorso;
-        if (collegamento) {
+            c.collegamento ? cartella.file(nome + QStringLiteral(".MDB")) : percorso;
+        if (c.collegamento) {
             ASSERT_TRUE(QFile::link(percorso, aperto));
         }
         QProcess proprietario;
-        avvia(proprietario, "scrittore", aperto, UtenteProprietario);
+        avvia(proprietario, "scrittore", aperto, UtenteProprietario,
+              c.altraCopia ? QStringLiteral("altrove") : QString());
         prova::AttendiFine(proprietario);
+        if (c.altraCopia) {
+            altra.write("\n");
+            prova::AttendiFine(altra);
+        }
         EXPECT_FALSE(QFileInfo::exists(db::FileGiornale(percorso)));
         EXPECT_EQ(Conta(percorso), QString::number(RigheLavoro + RigheFixture) + "\n");
+        EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
+    }
+}
+
+// Python's sqlite3 as the account `utente` in its own group, with the office's beside it where
+// `ufficio`, running `script` on the job; under `davanti` (strace) where given.
+void AvviaPython(QProcess& python, uid_t utente, bool ufficio, const char* script,
+                 const QString& percorso, const QStringList& davanti = {}) {
+    const QString numero = QString::number(utente);
+    const QStringList comando =
+        davanti + QStringList{QStringLiteral("setpriv"), "--reuid=" + numero, "--regid=" + numero,
+                              ufficio ? "--groups=" + QString::number(GruppoUfficio())
+                                      : QStringLiteral("--clear-groups"),
+                              // the system's: another account may not reach a user's own
+                              QStandardPaths::findExecutable(QStringLiteral("python3"),
+                                                             {QStringLiteral("/usr/bin")}),
+                              QStringLiteral("-c"), QString::fromLatin1(script), percorso};
+    python.start(comando.first(), comando.mid(1));
+    ASSERT_TRUE(python.waitForStarted(30000));
+}
+
+// Waits for Python's line `parola`.
+void AttendiRiga(QProcess& python, const QByteArray& parola) {
+    QByteArray uscita;
+    while (!uscita.contains(parola + '\n') && python.waitForReadyRead(60000))
+        uscita += python.readAllStandardOutput();
+    ASSERT_TRUE(uscita.contains(parola + '\n'))
+        << uscita.toStdString() << python.readAllStandardError().toStdString();
+}
+
+// strace around a process: `chiamate` on the file `file` get `guasto` ("signal=KILL": killed
+// there; "delay_enter=3000000": held for three seconds before the call).
+QStringList Strace(const QString& file, const QString& chiamate, const QString& guasto) {
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    EXPECT_FALSE(strace.isEmpty())
+        << "strace assente: installare il pacchetto strace (scripts/install-deps.sh)";
+    return {strace,
+            "-f",
+            "-qq",
+            "-o",
+            "/dev/null",
+            "-P",
+            file,
+            "-e",
+            "trace=" + chiamate,
+            "-e",
+            "inject=" + chiamate + ":" + guasto};
+}
+
+// The rows the job holds beside its own before the outside writer's transaction.
+constexpr int Riempitivo = 4000;
+
+// Riempitivo readings added to the job, committed.
+constexpr auto ScriptRiempimento = R"(
+import sqlite3, sys
+c = sqlite3.connect(sys.argv[1])
+c.executemany('INSERT INTO Punti_battuti (Chiave, Descrizione) VALUES (?, ?)',
+              [('F%05d' % i, 'riempimento del lavoro per molte pagine') for i in range(4000)])
+c.commit()
+)";
+
+// The outside writer: a write transaction that changes the first half of the readings ("aperta"),
+// then, on a line, the second half with a cache of two pages, so that its pages go into the job
+// before its commit ("avanti"); on a further line, its commit ("confermata").
+constexpr auto ScriptScrittoreVivo = R"(
+import sqlite3, sys
+c = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=60)
+c.execute('BEGIN IMMEDIATE')
+c.execute("UPDATE Punti_battuti SET Descrizione = 'scritta' WHERE rowid <= 2000")
+print('aperta', flush=True)
+sys.stdin.readline()
+c.execute('PRAGMA cache_size=2')
+c.execute("UPDATE Punti_battuti SET Descrizione = 'scritta' WHERE rowid > 2000")
+print('avanti', flush=True)
+sys.stdin.readline()
+c.execute('COMMIT')
+print('confermata', flush=True)
+)";
+
+// An outside writer (Python's sqlite3, as the job's owner, outside the office's group: its journal
+// takes the job's rights, 0664, in the owner's own group, so the colleague may read it but not
+// write it) holds a write transaction, in a folder of the office's group without the setgid bit.
+// The colleague opens the job and reads it with no word, and leaves the writer's journal as it
+// is. The writer goes on, its pages reaching the job, and is then killed before its commit, or
+// in its commit as it removes its journal, or commits. The colleague's next opening plays a
+// killed write back (taking the journal over under the engine's lock) and its import lands. The
+// sqlite3 tool finds the writer's changes all there where it committed, none where it was killed,
+// and the job whole.
+TEST_F(LavoroCondivisoTest, IlGiornaleDiUnoScrittoreEsternoVivoRestaSuoEUccisoSiAnnullaIntero) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    const struct {
+        const char* nome;
+        bool strace; // killed by strace as it removes its journal, in its commit
+        bool confermato;
+    } casi[] = {{"prima-del-commit", false, false},
+                {"nel-commit", true, false},
+                {"confermato", false, true}};
+    const int righe = RigheLavoro + Riempitivo;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString percorso =
+            lavoroIn(QString::fromLatin1(c.nome), Proprietario, GruppoUfficio(), 0775, Proprietario,
+                     GruppoUfficio(), 0664);
+        {
+            QProcess riempimento;
+            AvviaPython(riempimento, 0, false, ScriptRiempimento, percorso);
+            ASSERT_TRUE(riempimento.waitForFinished(60000));
+            ASSERT_EQ(riempimento.exitCode(), 0)
+                << riempimento.readAllStandardError().toStdString();
+        }
+        const QString giornale = db::FileGiornale(percorso);
+        QProcess scrittore;
+        AvviaPython(scrittore, Proprietario, false, ScriptScrittoreVivo, percorso,
+                    c.strace ? Strace(giornale, QStringLiteral("unlink,unlinkat"),
+                                      QStringLiteral("signal=KILL"))
+                             : QStringList{});
+        ASSERT_NO_FATAL_FAILURE(AttendiRiga(scrittore, "aperta"));
+        ASSERT_GT(QFileInfo(giornale).size(), 0);
+        {
+            QProcess collega;
+            avvia(collega, "lettore", percorso, UtenteCollega, {}, QString::number(righe));
+            prova::AttendiFine(collega);
+        }
+        EXPECT_EQ(prova::Proprietario(giornale), Proprietario) << "the writer's journal as it was";
+        scrittore.write("\n");
+        ASSERT_NO_FATAL_FAILURE(AttendiRiga(scrittore, "avanti"));
+        if (c.strace || c.confermato)
+            scrittore.write("\n");
+        else
+            scrittore.kill();
+        ASSERT_TRUE(scrittore.waitForFinished(60000));
+        EXPECT_EQ(scrittore.readAllStandardOutput().contains("confermata"), c.confermato);
+        {
+            QProcess collega;
+            avvia(collega, "scrittore", percorso, UtenteCollega);
+            prova::AttendiFine(collega);
+        }
+        EXPECT_FALSE(QFileInfo::exists(giornale));
+        EXPECT_EQ(prova::Sqlite3(percorso, QStringLiteral("SELECT count(*) FROM Punti_battuti "
+                                                          "WHERE Descrizione = 'scritta';")),
+                  QString::number(c.confermato ? righe : 0) + "\n");
+        EXPECT_EQ(Conta(percorso), QString::number(righe + RigheFixture) + "\n");
         EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
     }
 }
@@ -621,6 +790,71 @@ void VersionePrecedente(const QString& percorso) {
     ASSERT_TRUE(python.waitForFinished(60000));
     ASSERT_EQ(Versioni(percorso), QByteArray("\2\2"));
     ASSERT_GT(QFileInfo(percorso + "-wal").size(), 0) << "the rows are in the log";
+}
+
+// The rows that the journal's or the log's owner commits with Python while the other account's
+// opening takes its file over.
+constexpr int RigheDelProprietario = 16;
+
+// Python as the colleague, in the office's group: its commit of RigheDelProprietario rows, which
+// waits for the job as long as a minute.
+constexpr auto ScriptCommitDelCollega = R"(
+import sqlite3, sys
+c = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=60)
+c.execute('BEGIN IMMEDIATE')
+c.executemany('INSERT INTO Punti_battuti (Chiave) VALUES (?)', [('R%02d' % i,) for i in range(16)])
+c.execute('COMMIT')
+print('confermata', flush=True)
+)";
+
+// The copies beside `file` that a take-over makes ("<file>.XXXXXX").
+QStringList CopieDi(const QString& file) {
+    const QFileInfo ripreso(file);
+    return ripreso.absoluteDir().entryList({ripreso.fileName() + QStringLiteral(".??????")},
+                                           QDir::Files | QDir::Hidden);
+}
+
+// A take-over racing the owner of the file taken over, in a folder of the office's group without
+// the setgid bit: the job's owner opens the job, and its take-over of the colleague's journal of
+// a killed write (or of the colleague's log of an earlier version) is held for three seconds
+// before its rename (strace). Meanwhile the colleague, who may write its own file, commits
+// RigheDelProprietario rows with Python. The copy is renamed into place with nobody using the
+// job, so the colleague's commit waits for it and lands: the sqlite3 tool finds its rows and the
+// owner's import beside those the job had, and the job whole.
+TEST_F(LavoroCondivisoTest, UnaRipresaInCorsaColProprietarioDelFileNonNePerdeICommit) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    for (const bool log : {false, true}) {
+        const QString nome = log ? QStringLiteral("registro") : QStringLiteral("giornale");
+        SCOPED_TRACE(nome.toStdString());
+        const QString percorso = lavoroIn(nome, Proprietario, GruppoUfficio(), 0775, Proprietario,
+                                          GruppoUfficio(), 0664);
+        if (log) {
+            VersionePrecedente(percorso);
+            ASSERT_FALSE(HasFatalFailure());
+            for (const char* suffisso : {"-wal", "-shm"})
+                prova::Cedi(percorso + suffisso, Collega, 0664);
+        } else {
+            ScritturaUccisa(percorso);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        const QString ripreso = log ? db::FileLog(percorso) : db::FileGiornale(percorso);
+        QProcess proprietario;
+        avvia(proprietario, "scrittore", percorso, UtenteProprietario, {}, {}, {}, false,
+              Strace(ripreso, QStringLiteral("rename,renameat,renameat2"),
+                     QStringLiteral("delay_enter=3000000")));
+        ASSERT_TRUE(Attendi([&] { return !CopieDi(ripreso).isEmpty(); }))
+            << proprietario.readAll().toStdString();
+        QProcess collega;
+        AvviaPython(collega, Collega, true, ScriptCommitDelCollega, percorso);
+        ASSERT_NO_FATAL_FAILURE(AttendiRiga(collega, "confermata"));
+        prova::AttendiFine(proprietario);
+        ASSERT_TRUE(collega.waitForFinished(60000));
+        const int righe =
+            RigheLavoro + (log ? NelRegistro : 0) + RigheDelProprietario + RigheFixture;
+        EXPECT_EQ(Conta(percorso), QString::number(righe) + "\n");
+        EXPECT_EQ(Integrita(percorso), QStringLiteral("ok\n"));
+    }
 }
 
 // A job an earlier version kept in the write-ahead log. An account that may only read it is

@@ -1,10 +1,11 @@
 // Tests: a stand-in for the C library's fcntl, preloaded (LD_PRELOAD) into a child process of
 // the tests, so that the lock calls of the program and of the database engine on some files fail
 // as a network share's lock service fails: ENOLCK, EIO... The test turns it on and off through
-// gravo_guasto_fcntl(codice, coda): every lock call on a file whose path ends with `coda` then
-// fails with `codice`; 0 turns it off. Every other call goes to the C library.
+// gravo_guasto_fcntl(codice, file): every lock call on the file at the path `file` then fails
+// with `codice`; 0 turns it off. Every other call goes to the C library.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -19,27 +20,23 @@ namespace {
 using Fcntl = int (*)(int, int, ...);
 
 std::atomic<int> codiceGuasto{0};
-char codaGuasto[PATH_MAX] = {};
+char fileGuasto[PATH_MAX] = {};
 
 bool ChiamataDiBlocco(int comando) {
     return comando == F_SETLK || comando == F_SETLKW || comando == F_GETLK ||
            comando == F_OFD_SETLK || comando == F_OFD_SETLKW || comando == F_OFD_GETLK;
 }
 
-// Whether the open file `fd` is one whose lock calls fail now.
+// Whether the open file `fd` is one whose lock calls fail now: the file at the path, known by
+// its device and inode, whatever name it was opened by (a lock file is made without a name and
+// linked into place).
 bool Guasto(int fd, int comando) {
     if (codiceGuasto.load() == 0 || !ChiamataDiBlocco(comando))
         return false;
-    char collegamento[64];
-    std::snprintf(collegamento, sizeof collegamento, "/proc/self/fd/%d", fd);
-    char percorso[PATH_MAX];
-    const ssize_t lunghezza = ::readlink(collegamento, percorso, sizeof percorso - 1);
-    if (lunghezza <= 0)
-        return false;
-    percorso[lunghezza] = '\0';
-    const std::size_t coda = std::strlen(codaGuasto);
-    return static_cast<std::size_t>(lunghezza) >= coda &&
-           std::strcmp(percorso + lunghezza - coda, codaGuasto) == 0;
+    struct stat aperto {};
+    struct stat bersaglio {};
+    return ::fstat(fd, &aperto) == 0 && ::stat(fileGuasto, &bersaglio) == 0 &&
+           aperto.st_dev == bersaglio.st_dev && aperto.st_ino == bersaglio.st_ino;
 }
 
 int Inoltra(const char* nome, int fd, int comando, void* argomento) {
@@ -55,8 +52,8 @@ int Inoltra(const char* nome, int fd, int comando, void* argomento) {
 
 extern "C" {
 
-__attribute__((visibility("default"))) void gravo_guasto_fcntl(int codice, const char* coda) {
-    std::snprintf(codaGuasto, sizeof codaGuasto, "%s", coda);
+__attribute__((visibility("default"))) void gravo_guasto_fcntl(int codice, const char* file) {
+    std::snprintf(fileGuasto, sizeof fileGuasto, "%s", file);
     codiceGuasto.store(codice);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/db/esclusiva_lavoro.h"
 
 #include "platform/db/connessione.h"
+#include "platform/db/db_engine.h"
 #include "platform/db/errore_db.h"
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/istruzione.h"
@@ -132,6 +133,8 @@ QString TestoBloccoNonRiuscito(const QString& percorso, const QString& azione, c
 EsclusivaLavoro::EsclusivaLavoro(const QString& percorso) : percorso_(percorso) {
     if (!QFileInfo(percorso).isFile())
         return;
+    // A file that is no database is said as the engine's opening says it, before it is opened.
+    VerifyDatabase(percorso);
     OsservaBlocchi();
     const auto rifiuta = [this](int codice) {
         errore_ = codice;

@@ -172,7 +172,7 @@ TEST_F(ManutenzioneEsclusivaTest, AccantoAUnoScrittoreEsternoLaRicostruzioneERif
 
 // Its script: a connection open on the job that has read it and holds no lock ("aperta"); once
 // a line comes, a write of one row, and what the engine answered.
-constexpr auto ScriptConnessioneAperta = R"(
+constexpr auto ScriptConnessioneAperta = R"py(
 import sqlite3, sys
 c = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=30)
 c.execute('SELECT count(*) FROM Punti_battuti').fetchone()
@@ -185,7 +185,7 @@ try:
     print('confermata', flush=True)
 except sqlite3.Error as e:
     print(e, flush=True)
-)";
+)py";
 
 // A connection of another program open on the job, idle, keeps no command from going on: once
 // the job is replaced or removed, its write is refused by the engine, which finds its file
@@ -199,8 +199,10 @@ TEST_F(ManutenzioneEsclusivaTest, UnaConnessioneApertaSulVecchioFileNonScrivePiu
             QStringLiteral("python3"),
             {QStringLiteral("-c"), QString::fromLatin1(ScriptConnessioneAperta), percorso});
         ASSERT_TRUE(connessione.waitForStarted(30000));
-        ASSERT_TRUE(connessione.waitForReadyRead(60000));
-        ASSERT_EQ(connessione.readAllStandardOutput(), QByteArray("aperta\n"))
+        QByteArray aperta;
+        while (!aperta.contains('\n') && connessione.waitForReadyRead(60000))
+            aperta += connessione.readAllStandardOutput();
+        ASSERT_EQ(aperta, QByteArray("aperta\n"))
             << connessione.readAllStandardError().toStdString();
 
         scegliFile(c, elencoDomanda(c));
@@ -300,9 +302,7 @@ TEST_F(GuastoBlocchiFiglio, Scena) {
                 scegliFile(c, {percorso});
                 ui->attendiMessaggio(db::TestoBloccoNonRiuscito(
                     percorso, QString::fromLatin1(c.azione), file, codice));
-                guasto(
-                    codice,
-                    QFile::encodeName("/" + nome + "/" + QFileInfo(file).fileName()).constData());
+                guasto(codice, QFile::encodeName(file).constData());
                 scegli(Menu::File, c.voce);
                 guasto(0, "");
                 EXPECT_EQ(stato().PercorsoLavoro, QString());
@@ -319,7 +319,7 @@ TEST(ManutenzioneBlocchiNonRiusciti, UnaChiamataDiBloccoFallitaRifiutaIlComando)
     prova::AvviaFiglio(figlio, "GuastoBlocchiFiglio.*",
                        {{VariabileGuasto, QStringLiteral("1")},
                         {"ASAN_OPTIONS", asan + QStringLiteral(":verify_asan_link_order=0")}},
-                       {QStringLiteral("env"),
+                       {QStringLiteral("env"), QStringLiteral("-C"), QDir::tempPath(),
                         QStringLiteral("LD_PRELOAD=") + QStringLiteral(GRAVO_GUASTO_FCNTL)});
     prova::AttendiFine(figlio);
 }

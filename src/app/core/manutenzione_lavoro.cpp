@@ -126,8 +126,8 @@ QString TestoGiornaleDiIntralcio(const QString& percorso, const QString& azione,
 
 QString TestoFileRimasti(const QString& percorso, const QStringList& file) {
     return QStringLiteral("Il lavoro \"") + percorso +
-           QStringLiteral("\" è stato eliminato. Restano accanto ad esso i file vuoti che questo "
-                          "utente non può eliminare, che non contengono dati:\r\n") +
+           QStringLiteral("\" è stato eliminato. Restano accanto ad esso i file che questo utente "
+                          "non può eliminare, che non contengono dati:\r\n") +
            ElencoFile(ConProprietari(file)) +
            QStringLiteral("\r\nIl loro proprietario li eliminerà aprendo un lavoro con lo stesso "
                           "nome, oppure può eliminarli chi gestisce la cartella.");
@@ -286,14 +286,15 @@ bool ManutenzioneLavoro::FileDiIntralcio(const QString& percorso, const char* az
     // The journal of an interrupted write is played back under the engine's lock before
     // anything is removed: only one that this account cannot play back stops the command, and
     // its owner is asked to open the job, never to remove the file, which would leave the job
-    // damaged. An empty journal holds nothing to undo and stops nothing. The job's own file,
+    // damaged. An empty journal, or one whose write never began to commit, holds nothing to undo
+    // and stops nothing. The job's own file,
     // where a link leads, is removed or replaced with the link.
     const QString giornale = db::FileGiornale(percorso);
     QStringList file = daEliminare + FileDelCollegamento(percorso) + GiornaliDatabase(percorso);
     file.removeDuplicates();
     for (const QString& f : std::as_const(file)) {
         if (f == giornale) {
-            if (QFileInfo(f).size() == 0)
+            if (!db::GiornaleDaAnnullare(percorso))
                 continue;
             if (const std::optional<db::FileAltrui> altrui = db::GiornaleDiIntralcio(percorso)) {
                 interazione_.messaggio(TestoGiornaleDiIntralcio(percorso, QString::fromUtf8(azione),
@@ -529,8 +530,8 @@ void ManutenzioneLavoro::EliminaLavoro() {
 }
 
 // The journals go with the database, the database last: the file a link leads to, then the
-// link. Under the engine's lock no journal holds anything to undo; an empty one that its folder
-// keeps from this account stays, and is returned.
+// link. Under the engine's lock no journal holds anything to undo; one that its folder keeps from
+// this account stays, emptied where this account may write it, and is returned.
 QStringList ManutenzioneLavoro::RimuoviTutti(const QString& percorso, const QStringList& file) {
     QStringList inOrdine = file;
     const bool conDatabase = inOrdine.removeAll(percorso) > 0;
@@ -547,7 +548,8 @@ QStringList ManutenzioneLavoro::RimuoviTutti(const QString& percorso, const QStr
         QFile voce(f);
         if (voce.remove())
             continue;
-        if (f == giornale && QFileInfo(f).size() == 0 && OstacoloRimozione(f)) {
+        if (f == giornale && !db::GiornaleDaAnnullare(percorso) && OstacoloRimozione(f)) {
+            QFile(f).resize(0); // where this account may write it: it holds nothing
             rimasti.append(f);
             continue;
         }

@@ -7,6 +7,7 @@
 #include "app/core/schema_lavoro.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/errore_db.h"
+#include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/transazione.h"
 #include "platform/interazione/interazione.h"
 #include "platform/testo/numeri_runtime.h"
@@ -116,10 +117,15 @@ void ControllaVersione(StatoProgramma& stato, Interazione& interazione,
         if (guardia == BloccoFile::Esito::Occupato ||
             guardia == BloccoFile::Esito::NonDisponibile) {
             const QString azione = QStringLiteral("convertito");
-            interazione.messaggio(guardia == BloccoFile::Esito::Occupato
-                                      ? TestoLavoroInUsoAltrove(stato.PercorsoLavoro, azione)
-                                      : TestoGuardiaNonDisponibile(stato.PercorsoLavoro, azione,
-                                                                   stato.PresaLavoro.DiscoPieno()));
+            const int errore = stato.PresaLavoro.erroreBlocco();
+            interazione.messaggio(
+                guardia == BloccoFile::Esito::Occupato
+                    ? TestoLavoroInUsoAltrove(stato.PercorsoLavoro, azione)
+                : errore != 0 ? db::TestoBloccoNonRiuscito(
+                                    stato.PercorsoLavoro, azione,
+                                    BloccoFile::PercorsoBlocco(stato.PercorsoLavoro), errore)
+                              : TestoGuardiaNonDisponibile(stato.PercorsoLavoro, azione,
+                                                           stato.PresaLavoro.DiscoPieno()));
             return;
         }
         conversione = true;

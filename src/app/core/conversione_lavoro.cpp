@@ -5,6 +5,8 @@
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
 #include "platform/db/errore_db.h"
+#include "platform/db/esclusiva_lavoro.h"
+#include "platform/db/giornale_lavoro.h"
 #include "platform/db/istruzione.h"
 #include "platform/db/transazione.h"
 #include "platform/file/scrittura_file.h"
@@ -49,10 +51,12 @@ void EliminaDatabase(const QString& file) {
 }
 
 // A journal beside a closed database is another program's write under way, or one that a kill
-// interrupted: the file without it is not whole, and must not be moved.
+// interrupted: the file without it is not whole, and must not be moved. An empty one holds
+// nothing to undo (one that its folder keeps from this account after a playback).
 void ControllaChiuso(const QString& file) {
-    if (!GiornaliDatabase(file).isEmpty())
-        throw db::ErroreDb(db::ErroreDb::FileInUso, file);
+    for (const QString& giornale : GiornaliDatabase(file))
+        if (giornale != db::FileGiornale(file) || QFileInfo(giornale).size() > 0)
+            throw db::ErroreDb(db::ErroreDb::FileInUso, file);
 }
 
 // Copies the old rows of one table into the new one and gives the number of rows the new table
@@ -157,8 +161,9 @@ void Ripristina(StatoProgramma& stato, const Avanzamento& fatto) {
         Rinomina(PercorsoBackup(lavoro), lavoro);
     if (fatto.provvisorioCreato && !fatto.nuovoAlPosto)
         EliminaDatabase(PercorsoProvvisorio(lavoro));
-    if (!stato.DbLavoro)
-        stato.DbLavoro = db::OpenDatabase(lavoro);
+    // The old job's connection held the engine's lock alone: the job is opened again as usual.
+    stato.DbLavoro.reset();
+    stato.DbLavoro = db::OpenDatabase(lavoro);
 }
 
 // After a failed rebuild: the files put back and the old job open again, or, when that too
@@ -180,10 +185,11 @@ void RipristinaOSegnala(StatoProgramma& stato, const Avanzamento& fatto, const E
     }
 }
 
+// The old job's connection, which holds the engine's lock, stays open until the new file has
+// taken its name: no program writes the old file in between.
 void Sostituisci(StatoProgramma& stato, const PassoConversione& passo, Avanzamento& fatto) {
     const QString lavoro = stato.PercorsoLavoro;
     const QString backup = PercorsoBackup(lavoro);
-    stato.DbLavoro.reset();
     ControllaChiuso(lavoro);
     EliminaDatabase(backup);
     // The rebuilt job is open to the same people as the old one.
@@ -193,7 +199,29 @@ void Sostituisci(StatoProgramma& stato, const PassoConversione& passo, Avanzamen
     passo(FaseConversione::VecchioInBackup);
     Rinomina(PercorsoProvvisorio(lavoro), lavoro);
     fatto.nuovoAlPosto = true;
+    stato.DbLavoro.reset();
     stato.DbLavoro = db::OpenDatabase(lavoro);
+}
+
+// The old job is read table by table through a connection that holds the engine's lock on it,
+// from before the first read to the rename of the new file in its place (Sostituisci): no
+// program writes it in between, and a journal beside it is played back first. Refused, the
+// job stays open as it was.
+void PrendiEsclusiva(StatoProgramma& stato) {
+    const QString& lavoro = stato.PercorsoLavoro;
+    stato.DbLavoro.reset();
+    try {
+        db::EsclusivaLavoro esclusiva(lavoro);
+        if (esclusiva.Presa()) {
+            stato.DbLavoro = esclusiva.CediDatabase();
+            return;
+        }
+        stato.DbLavoro = db::OpenDatabase(lavoro);
+        throw Errore(ErroreAccessoFile, esclusiva.TestoRifiuto(QStringLiteral("convertito")));
+    } catch (const db::ErroreDb&) {
+        stato.DbLavoro = db::OpenDatabase(lavoro);
+        throw;
+    }
 }
 
 } // namespace
@@ -213,6 +241,7 @@ void ConvertiLavoro(StatoProgramma& stato, const PassoConversione& passo) {
     const PassoConversione nessuno = [](FaseConversione) {};
     const PassoConversione& avanza = passo ? passo : nessuno;
     const QString provvisorio = PercorsoProvvisorio(stato.PercorsoLavoro);
+    PrendiEsclusiva(stato);
     Avanzamento fatto;
     try {
         {

@@ -3,10 +3,12 @@
 #include "app/core/file_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
 #include "platform/db/db_engine.h"
+#include "platform/db/giornale_lavoro.h"
 #include "platform/errore.h"
 #include "platform/file/scrittura_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <filesystem>
 #include <memory>
@@ -104,11 +106,13 @@ void CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
     // the journal of an interrupted write of the replaced database, which the engine would play
     // back into the copy.
     for (const QString& vecchio : esistenti + GiornaliDatabase(destinazione)) {
-        const bool sostituito =
-            (vecchio == destinazione && !collegato.isEmpty()) ||
-            std::any_of(copie.begin(), copie.end(),
-                        [&](const Copia& c) { return c.finale == vecchio; });
-        if (!sostituito && !QFile::remove(vecchio))
+        const bool sostituito = (vecchio == destinazione && !collegato.isEmpty()) ||
+                                std::any_of(copie.begin(), copie.end(),
+                                            [&](const Copia& c) { return c.finale == vecchio; });
+        // An empty journal holds nothing to undo: one that its folder keeps from this account
+        // may stay beside the copy.
+        if (!sostituito && !QFile::remove(vecchio) &&
+            !(vecchio == db::FileGiornale(destinazione) && QFileInfo(vecchio).size() == 0))
             throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile eliminare ") + vecchio);
     }
     for (Copia& c : copie)

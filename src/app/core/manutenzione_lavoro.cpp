@@ -9,6 +9,7 @@
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
+#include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/ripresa_file.h"
 #include "platform/errore.h"
@@ -58,6 +59,21 @@ QString DirittiCartella(const QString& cartella) {
 #endif
 }
 
+// Why this account cannot undo the write a journal holds, to follow "perché".
+QString PerChiNonAnnulla(const db::FileAltrui& giornale) {
+    switch (giornale.ostacolo) {
+    case db::OstacoloGiornale::NonLeggibile:
+        return QStringLiteral("non può né leggerlo né scriverlo");
+    case db::OstacoloGiornale::LavoroNonScrivibile:
+        return QStringLiteral("può solo leggere il lavoro");
+    case db::OstacoloGiornale::NonScrivibile:
+    case db::OstacoloGiornale::NonScrivibileTrattenuto:
+    case db::OstacoloGiornale::NonScrivibileCartella:
+        break;
+    }
+    return QStringLiteral("non può scriverlo");
+}
+
 bool SoloLettura(const QString& percorso) {
     return !FileScrivibile(percorso);
 }
@@ -92,6 +108,31 @@ QString TestoFileDiIntralcio(const QString& percorso, const QString& azione, con
                           "gestisce la cartella.");
 }
 
+QString TestoGiornaleDiIntralcio(const QString& percorso, const QString& azione,
+                                 const QString& giornale, const QString& proprietario,
+                                 const QString& motivo) {
+    return QStringLiteral("Il lavoro \"") + percorso + QStringLiteral("\" non può essere ") +
+           azione + QStringLiteral(": accanto ad esso il file \"") +
+           QDir::toNativeSeparators(giornale) + QStringLiteral("\", dell'utente \"") +
+           proprietario +
+           QStringLiteral("\", contiene un salvataggio interrotto che va annullato prima, e "
+                          "questo utente non può farlo perché ") +
+           motivo + QStringLiteral(". Nulla è stato cambiato. Chiedere all'utente \"") +
+           proprietario +
+           QStringLiteral("\" di aprire il lavoro una volta: il salvataggio interrotto sarà "
+                          "annullato e il file eliminato. Il file non va eliminato a mano: il "
+                          "lavoro resterebbe danneggiato.");
+}
+
+QString TestoFileRimasti(const QString& percorso, const QStringList& file) {
+    return QStringLiteral("Il lavoro \"") + percorso +
+           QStringLiteral("\" è stato eliminato. Restano accanto ad esso i file che questo utente "
+                          "non può eliminare, che non contengono dati:\r\n") +
+           ElencoFile(ConProprietari(file)) +
+           QStringLiteral("\r\nIl loro proprietario li eliminerà aprendo un lavoro con lo stesso "
+                          "nome, oppure può eliminarli chi gestisce la cartella.");
+}
+
 QString TestoCartellaNonScrivibile(const QString& percorso, const QString& azione,
                                    const QString& cartella, const QString& diritti) {
     return QStringLiteral("Il lavoro \"") + percorso + QStringLiteral("\" non può essere ") +
@@ -113,8 +154,8 @@ QString TestoCopiaSenzaCartella(const QString& destinazione, const QString& cart
 QString TestoLavoroAltruiSolaLettura(const QString& percorso, const QString& azione,
                                      const QString& proprietario) {
     return QStringLiteral("Il lavoro \"") + percorso + QStringLiteral("\" è dell'utente \"") +
-           proprietario +
-           QStringLiteral("\", e questo utente può solo leggerlo: non può essere ") + azione +
+           proprietario + QStringLiteral("\", e questo utente può solo leggerlo: non può essere ") +
+           azione +
            QStringLiteral(" da questo utente. Nulla è stato cambiato. Chiedere all'utente \"") +
            proprietario + QStringLiteral("\".");
 }
@@ -207,6 +248,11 @@ bool ManutenzioneLavoro::InUsoAltrove(const QString& percorso, const char* azion
         interazione_.messaggio(TestoArchivioAperto(percorso, QString::fromUtf8(azione)));
         return true;
     }
+    if (const int errore = BloccoFile::ErroreInterrogazione(percorso)) {
+        interazione_.messaggio(db::TestoBloccoNonRiuscito(
+            percorso, QString::fromUtf8(azione), BloccoFile::PercorsoBlocco(percorso), errore));
+        return true;
+    }
     if (lavoro_.ApertoAltrove(percorso)) {
         interazione_.messaggio(TestoLavoroInUsoAltrove(percorso, QString::fromUtf8(azione)));
         return true;
@@ -237,14 +283,45 @@ bool ManutenzioneLavoro::FileDiIntralcio(const QString& percorso, const char* az
                                                     ProprietarioFile(file), motivo));
         return true;
     };
-    // The journal of an interrupted write goes when the job is next opened for writing, which
-    // the compaction and the repair do first. The job's own file, where a link leads, is
-    // removed or replaced with the link.
+    // The journal of an interrupted write is played back under the engine's lock before
+    // anything is removed: only one that this account cannot play back stops the command, and
+    // its owner is asked to open the job, never to remove the file, which would leave the job
+    // damaged. An empty journal, or one whose write never began to commit, holds nothing to undo
+    // and stops nothing. The job's own file,
+    // where a link leads, is removed or replaced with the link.
+    const QString giornale = db::FileGiornale(percorso);
     QStringList file = daEliminare + FileDelCollegamento(percorso) + GiornaliDatabase(percorso);
     file.removeDuplicates();
-    for (const QString& f : std::as_const(file))
+    for (const QString& f : std::as_const(file)) {
+        if (f == giornale) {
+            if (!db::GiornaleDaAnnullare(percorso))
+                continue;
+            if (const std::optional<db::FileAltrui> altrui = db::GiornaleDiIntralcio(percorso)) {
+                interazione_.messaggio(TestoGiornaleDiIntralcio(percorso, QString::fromUtf8(azione),
+                                                                f, altrui->proprietario,
+                                                                PerChiNonAnnulla(*altrui)));
+                return true;
+            }
+            continue;
+        }
         if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(f))
             return rifiuta(f, ostacolo->motivo);
+    }
+    return false;
+}
+
+bool ManutenzioneLavoro::PrendiEsclusiva(db::EsclusivaLavoro& esclusiva, const QString& percorso,
+                                         const char* azione) {
+    esclusiva = db::EsclusivaLavoro(FileDaSostituire(percorso));
+    if (esclusiva.Presa() || esclusiva.esito() == db::EsclusivaLavoro::Esito::Assente)
+        return true;
+    // Said of the job by the name the user chose.
+    const QString fare = QString::fromUtf8(azione);
+    interazione_.messaggio(esclusiva.esito() == db::EsclusivaLavoro::Esito::Guasto
+                               ? db::TestoBloccoNonRiuscito(percorso, fare,
+                                                            db::PercorsoDelMotore(percorso),
+                                                            esclusiva.errore())
+                               : db::TestoLavoroInUsoAltroProgramma(percorso, fare));
     return false;
 }
 
@@ -263,8 +340,12 @@ bool ManutenzioneLavoro::PrendiDaSolo(BloccoFile& guardia, const QString& percor
         return false;
     case BloccoFile::Esito::NonDisponibile:
         // Nothing shows that nobody holds the job: it is left as it is.
-        interazione_.messaggio(
-            TestoGuardiaNonDisponibile(percorso, QString::fromUtf8(azione), guardia.DiscoPieno()));
+        if (const int errore = guardia.erroreBlocco())
+            interazione_.messaggio(db::TestoBloccoNonRiuscito(
+                percorso, QString::fromUtf8(azione), BloccoFile::PercorsoBlocco(percorso), errore));
+        else
+            interazione_.messaggio(TestoGuardiaNonDisponibile(percorso, QString::fromUtf8(azione),
+                                                              guardia.DiscoPieno()));
         return false;
     }
     return false;
@@ -323,10 +404,9 @@ bool ManutenzioneLavoro::DestinazioneImpossibile(const QString& destinazione,
         return true;
     }
     // Every file of the job replaced must go, or be replaced.
-    return !esistenti.isEmpty() &&
-           (AltruiSoloLettura(destinazione, AzioneSostituito) ||
-            (!conGuardia && InUsoAltrove(destinazione, AzioneSostituito)) ||
-            FileDiIntralcio(destinazione, AzioneSostituito, esistenti));
+    return !esistenti.isEmpty() && (AltruiSoloLettura(destinazione, AzioneSostituito) ||
+                                    (!conGuardia && InUsoAltrove(destinazione, AzioneSostituito)) ||
+                                    FileDiIntralcio(destinazione, AzioneSostituito, esistenti));
 }
 
 void ManutenzioneLavoro::DuplicaLavoro() {
@@ -362,9 +442,14 @@ void ManutenzioneLavoro::DuplicaLavoro() {
         // Nobody opens the destination while its files are replaced, and what is in the way is
         // asked again once nobody can change it; the guard then stays as the copy's own,
         // shared, with no moment in which another copy could take it alone.
+        // The job replaced is held by the engine too, from before its files are looked at again
+        // to the rename of the copy in its place: no program writes it in between.
         BloccoFile guardia;
-        if (!PrendiDaSolo(guardia, destinazione, AzioneSostituito))
+        db::EsclusivaLavoro esclusiva;
+        if (!PrendiDaSolo(guardia, destinazione, AzioneSostituito) ||
+            !PrendiEsclusiva(esclusiva, destinazione, AzioneSostituito))
             return false;
+        db::RimuoviTemporaneiAbbandonati(destinazione);
         const QStringList ora = FileDelLavoro(destinazione);
         if (DestinazioneImpossibile(destinazione, ora, true))
             return false;
@@ -374,6 +459,7 @@ void ManutenzioneLavoro::DuplicaLavoro() {
                            destinazione,
                        true);
         CopiaFileLavoro(sorgente, destinazione, ora);
+        esclusiva.Rilascia();
         guardia.Condividi();
         lavoro_.AttivaLavoro(db::OpenDatabase(destinazione), destinazione, true,
                              std::move(guardia));
@@ -383,12 +469,13 @@ void ManutenzioneLavoro::DuplicaLavoro() {
     });
 }
 
-// The database, its companions, the drawing's backups, the journals beside it and the copies of
-// a journal or a log that a killed take-over left: each file the delete will remove, as its
-// question lists them.
+// The database, its companions, the drawing's backups, the journals beside it, the copies of a
+// journal or a log that a killed take-over left and the files that a killed compaction left:
+// each file the delete will remove, as its question lists them.
 QStringList ManutenzioneLavoro::FileDaEliminare(const QString& percorso) {
     return FileDelLavoro(percorso) + FileDelCollegamento(percorso) + RiserveDisegno(percorso) +
-           GiornaliDatabase(percorso) + db::CopieDiRipresa(percorso);
+           GiornaliDatabase(percorso) + db::CopieDiRipresa(percorso) +
+           db::TemporaneiAbbandonati(percorso);
 }
 
 bool ManutenzioneLavoro::EliminazioneImpossibile(const QString& percorso, const QStringList& file,
@@ -415,17 +502,24 @@ void ManutenzioneLavoro::EliminaLavoro() {
     if (!aperto.isEmpty() && StessaBaseLavoro(percorso, aperto) && !lavoro_.ChiudiLavoro())
         return;
     DopoChiusura(aperto, [&] {
+        // Held by the engine too: a journal beside the job is played back first, and no program
+        // reads or writes the job until it is gone.
         BloccoFile guardia;
-        if (!PrendiDaSolo(guardia, percorso, AzioneEliminato))
+        db::EsclusivaLavoro esclusiva;
+        if (!PrendiDaSolo(guardia, percorso, AzioneEliminato) ||
+            !PrendiEsclusiva(esclusiva, percorso, AzioneEliminato))
             return false;
         // Asked again once nobody can change it: files may have come since the question.
         const QStringList ora = FileDaEliminare(percorso);
         if (EliminazioneImpossibile(percorso, ora, true))
             return false;
         CursoreAttesa(interazione_);
-        RimuoviTutti(percorso, ora);
+        const QStringList rimasti = RimuoviTutti(percorso, ora);
+        esclusiva.Rilascia();
         guardia.Rilascia();
         CursoreNormale(interazione_);
+        if (!rimasti.isEmpty())
+            interazione_.messaggio(TestoFileRimasti(percorso, rimasti));
         // The guard's lock file holds no data: another account's, in a folder where only its
         // owner may remove it, stays for the next job of that name.
         const QString blocco = BloccoFile::PercorsoBlocco(percorso);
@@ -436,8 +530,9 @@ void ManutenzioneLavoro::EliminaLavoro() {
 }
 
 // The journals go with the database, the database last: the file a link leads to, then the
-// link.
-void ManutenzioneLavoro::RimuoviTutti(const QString& percorso, const QStringList& file) {
+// link. Under the engine's lock no journal holds anything to undo; one that its folder keeps from
+// this account stays, emptied where this account may write it, and is returned.
+QStringList ManutenzioneLavoro::RimuoviTutti(const QString& percorso, const QStringList& file) {
     QStringList inOrdine = file;
     const bool conDatabase = inOrdine.removeAll(percorso) > 0;
     const QStringList proprio = FileDelCollegamento(percorso);
@@ -447,12 +542,21 @@ void ManutenzioneLavoro::RimuoviTutti(const QString& percorso, const QStringList
     inOrdine.removeDuplicates();
     if (conDatabase)
         inOrdine += proprio + QStringList{percorso};
+    const QString giornale = db::FileGiornale(percorso);
+    QStringList rimasti;
     for (const QString& f : std::as_const(inOrdine)) {
         QFile voce(f);
-        if (!voce.remove())
-            throw Errore(ErroreAccessoFile,
-                         QStringLiteral("Impossibile eliminare %1: %2").arg(f, voce.errorString()));
+        if (voce.remove())
+            continue;
+        if (f == giornale && !db::GiornaleDaAnnullare(percorso) && OstacoloRimozione(f)) {
+            QFile(f).resize(0); // where this account may write it: it holds nothing
+            rimasti.append(f);
+            continue;
+        }
+        throw Errore(ErroreAccessoFile,
+                     QStringLiteral("Impossibile eliminare %1: %2").arg(f, voce.errorString()));
     }
+    return rimasti;
 }
 
 bool ManutenzioneLavoro::SostituzioneImpossibile(const QString& percorso, const char* azione,
@@ -469,30 +573,37 @@ bool ManutenzioneLavoro::SostituzioneImpossibile(const QString& percorso, const 
 
 void ManutenzioneLavoro::CompattaArchivio() {
     const QString percorso = ScegliDatabase(TitoloCompatta, FiltroLavori);
-    if (percorso.isEmpty() || SostituzioneImpossibile(percorso, AzioneCompattato, FareCompattato, false))
+    if (percorso.isEmpty() ||
+        SostituzioneImpossibile(percorso, AzioneCompattato, FareCompattato, false))
         return;
     const QString aperto = stato_.PercorsoLavoro;
     if (!ChiudiSeAperto(percorso))
         return;
     DopoChiusura(aperto, [&] {
+        // The job is read through the engine's lock, held until the compact file is in its
+        // place: a writer that waited meanwhile finds its file moved, its commit refused.
         BloccoFile guardia;
+        db::EsclusivaLavoro esclusiva;
         if (!PrendiDaSolo(guardia, percorso, AzioneCompattato) ||
-            SostituzioneImpossibile(percorso, AzioneCompattato, FareCompattato, true))
+            !PrendiEsclusiva(esclusiva, percorso, AzioneCompattato))
+            return false;
+        db::RimuoviTemporaneiAbbandonati(percorso);
+        if (SostituzioneImpossibile(percorso, AzioneCompattato, FareCompattato, true))
             return false;
         const QString database = FileDaSostituire(percorso);
         const QString riserva = FileCopiaRiserva(database);
         CursoreAttesa(interazione_);
-        MessaggioStato(interazione_,
-                       QStringLiteral("Compattamento ") + riserva + QStringLiteral(" su ") +
-                           percorso,
-                       true);
+        MessaggioStato(
+            interazione_,
+            QStringLiteral("Compattamento ") + riserva + QStringLiteral(" su ") + percorso, true);
         FileNuovo compatto(database);
-        db::CompactDatabase(percorso, compatto.percorso());
+        db::CompactDatabase(esclusiva, compatto.percorso());
         SostituisciConRiserva(database, compatto, riserva);
-        MessaggioStato(interazione_,
-                       TestoCompattato(percorso, QFileInfo(riserva).size(),
-                                       QFileInfo(percorso).size()),
-                       false);
+        esclusiva.Rilascia();
+        MessaggioStato(
+            interazione_,
+            TestoCompattato(percorso, QFileInfo(riserva).size(), QFileInfo(percorso).size()),
+            false);
         CursoreNormale(interazione_);
         return true;
     });
@@ -500,24 +611,30 @@ void ManutenzioneLavoro::CompattaArchivio() {
 
 void ManutenzioneLavoro::RiparaArchivio() {
     const QString percorso = ScegliDatabase(TitoloRipara, FiltroDatabase);
-    if (percorso.isEmpty() || SostituzioneImpossibile(percorso, AzioneRiparato, FareRiparato, false))
+    if (percorso.isEmpty() ||
+        SostituzioneImpossibile(percorso, AzioneRiparato, FareRiparato, false))
         return;
     const QString aperto = stato_.PercorsoLavoro;
     if (!ChiudiSeAperto(percorso))
         return;
     DopoChiusura(aperto, [&] {
         BloccoFile guardia;
+        db::EsclusivaLavoro esclusiva;
         if (!PrendiDaSolo(guardia, percorso, AzioneRiparato) ||
-            SostituzioneImpossibile(percorso, AzioneRiparato, FareRiparato, true))
+            !PrendiEsclusiva(esclusiva, percorso, AzioneRiparato))
+            return false;
+        db::RimuoviTemporaneiAbbandonati(percorso);
+        if (SostituzioneImpossibile(percorso, AzioneRiparato, FareRiparato, true))
             return false;
         CursoreAttesa(interazione_);
         MessaggioStato(interazione_, QStringLiteral("Riparazione database - ") + percorso, true);
         const QString database = FileDaSostituire(percorso);
         FileNuovo riparato(database);
         const std::vector<db::RighePerse> perse =
-            db::RepairDatabase(percorso, riparato.percorso());
+            db::RepairDatabase(esclusiva, riparato.percorso());
         const QString riserva = FileCopiaRiserva(database);
         SostituisciConRiserva(database, riparato, riserva);
+        esclusiva.Rilascia();
         MessaggioStato(interazione_, TestoRiparato(percorso, perse), false);
         CursoreNormale(interazione_);
         if (!perse.empty())

@@ -1,7 +1,10 @@
 // The File menu's work on job files as files: duplicate a job with its companion files,
 // delete them, and compact or repair a database of the user's choosing (a job or the
 // archive). Each command that touches the open job closes it first; only the duplicate
-// installs a job again.
+// installs a job again. Each holds the job alone twice over while it works: the program's
+// guard against other copies of the program, and the engine's exclusive lock
+// (db::EsclusivaLavoro) against every program that opens the job, from before its read of the
+// job to the replacement or removal of the file.
 //
 // A file is never left half written: copies, compactions and repairs are made under a
 // temporary name beside their target and renamed into place once whole and checked. Failures
@@ -17,6 +20,9 @@
 
 namespace gravo {
 
+namespace db {
+class EsclusivaLavoro;
+}
 class BloccoFile;
 class GestioneLavoro;
 class Interazione;
@@ -40,6 +46,15 @@ QString TestoManutenzioneSolaLettura(const QString& percorso, const QString& azi
 // file, its owner and why, then what to do.
 QString TestoFileDiIntralcio(const QString& percorso, const QString& azione, const QString& file,
                              const QString& proprietario, const QString& motivo);
+// The refusal of a command (`azione`) that a journal of another account's beside the job keeps
+// from going on: it holds an interrupted write that this account cannot undo (`motivo`). Its
+// owner is asked to open the job once; the file must not be removed by hand.
+QString TestoGiornaleDiIntralcio(const QString& percorso, const QString& azione,
+                                 const QString& giornale, const QString& proprietario,
+                                 const QString& motivo);
+// After a delete: the empty files beside the job that this account may not remove, with
+// their owners.
+QString TestoFileRimasti(const QString& percorso, const QStringList& file);
 // A delete refused by the job's folder, which this account may not write (`diritti`: its owner
 // and rights).
 QString TestoCartellaNonScrivibile(const QString& percorso, const QString& azione,
@@ -77,7 +92,8 @@ public:
     // existing destination is replaced only after a question.
     void DuplicaLavoro();
     // Deletes a chosen job's database and its companion files after a question that lists
-    // them.
+    // them. An empty journal that the folder keeps from this account stays, and is named with
+    // its owner.
     void EliminaLavoro();
     // Compacts a chosen database into a new file, then puts it in place of the old one, which
     // stays as the backup ".BAK".
@@ -114,12 +130,17 @@ private:
     // alone (`conGuardia`: the guard is this command's, and nothing else may hold it).
     bool DestinazioneImpossibile(const QString& destinazione, const QStringList& esistenti,
                                  bool conGuardia);
-    bool EliminazioneImpossibile(const QString& percorso, const QStringList& file,
-                                 bool conGuardia);
+    bool EliminazioneImpossibile(const QString& percorso, const QStringList& file, bool conGuardia);
     bool SostituzioneImpossibile(const QString& percorso, const char* azione, const char* fare,
                                  bool conGuardia);
     static QStringList FileDaEliminare(const QString& percorso);
-    static void RimuoviTutti(const QString& percorso, const QStringList& file);
+    // The files removed; those left (an empty journal its folder keeps) are returned.
+    static QStringList RimuoviTutti(const QString& percorso, const QStringList& file);
+    // Takes the engine's exclusive lock on the job's file (see db::EsclusivaLavoro); false,
+    // after a message that says why, when another program or copy holds a lock on it or a lock
+    // call failed. A job not there yet needs none.
+    [[nodiscard]] bool PrendiEsclusiva(db::EsclusivaLavoro& esclusiva, const QString& percorso,
+                                       const char* azione);
     // Takes the database alone for the command; false, after the same message, when another
     // copy has opened it meanwhile, or after one naming the lock file when it cannot be held
     // alone here.

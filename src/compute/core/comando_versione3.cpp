@@ -12,6 +12,7 @@
 #include "app/core/tabella_comandi.h"
 #include "compute/core/conversione_versione3.h"
 #include "platform/db/db_engine.h"
+#include "platform/db/esclusiva_lavoro.h"
 #include "platform/errore.h"
 #include "platform/file/blocco_file.h"
 
@@ -57,6 +58,10 @@ void ConvertiDatiVersione3(GestioneLavoro& lavoro, StatoProgramma& stato,
         guardia = BloccoFile(percorso, BloccoFile::Modo::Esclusivo);
         if (guardia.esito() == BloccoFile::Esito::Occupato)
             throw Errore(75, TestoLavoroInUsoAltrove(percorso, QStringLiteral("sostituito")));
+        if (guardia.erroreBlocco() != 0)
+            throw Errore(75, db::TestoBloccoNonRiuscito(percorso, QStringLiteral("sostituito"),
+                                                        BloccoFile::PercorsoBlocco(percorso),
+                                                        guardia.erroreBlocco()));
         if (guardia.esito() == BloccoFile::Esito::NonDisponibile)
             throw Errore(75, TestoGuardiaNonDisponibile(percorso, QStringLiteral("sostituito"),
                                                         guardia.DiscoPieno()));

@@ -7,6 +7,7 @@
 #include "app/core/schema_lavoro.h"
 #include "compute/core/dati_versione3.h"
 #include "platform/db/database.h"
+#include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/file/scrittura_file.h"
@@ -189,6 +190,12 @@ QString BaseSetV3(const QString& fileScelto) {
 void ConvertiVersione3(const QString& percorsoBase, const QString& percorsoLavoro, float tolleranza,
                        const QString& modoCalcolo,
                        const std::function<void(const QString&)>& stato) {
+    // The job replaced is held by the engine's lock from here to the rename of the converted one
+    // in its place: no program writes it in between, and a journal beside it is played back
+    // before it goes.
+    const db::EsclusivaLavoro esclusiva(percorsoLavoro);
+    if (!esclusiva.Presa() && esclusiva.esito() != db::EsclusivaLavoro::Esito::Assente)
+        throw Errore(75, esclusiva.TestoRifiuto(QStringLiteral("sostituito")));
     const DatiVersione3 dati = LeggiDatiVersione3(percorsoBase);
     const QString provvisorio = percorsoLavoro + QStringLiteral(".conversione");
     RimuoviDatabase(provvisorio);

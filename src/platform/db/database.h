@@ -100,6 +100,7 @@ private:
     friend Database CreateDatabase(const QString& percorso);
     friend class Transazione;
     friend class Lettura;
+    friend class EsclusivaLavoro;
     Database(std::shared_ptr<Connessione> connessione, QString nome);
     Connessione& Aperta() const;
 

@@ -3,6 +3,7 @@
 
 #include "platform/db/connessione.h"
 #include "platform/db/errore_db.h"
+#include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/ricostruzione.h"
 
@@ -210,6 +211,16 @@ void CompactDatabase(const QString& origine, const QString& destinazione) {
     copia.tieni();
 }
 
+void CompactDatabase(const EsclusivaLavoro& origine, const QString& destinazione) {
+    if (QFileInfo::exists(destinazione))
+        throw ErroreDb(ErroreDb::DatabaseEsistente, destinazione);
+    FileTemporaneo copia(destinazione);
+    NominaDestinazione(destinazione,
+                       [&] { CopiaCompatta(origine.connessione(), copia.percorso()); });
+    VerificaIntegrita(copia.percorso());
+    RinominaAlPosto(copia, destinazione);
+}
+
 void VerifyDatabase(const QString& percorso) {
     VerificaFileDatabase(percorso);
 }
@@ -231,39 +242,44 @@ void CopyDatabase(const QString& origine, const QString& destinazione) {
     RinominaAlPosto(copia, destinazione);
 }
 
-std::vector<RighePerse> RepairDatabase(const QString& origine, const QString& destinazione) {
-    VerificaFileDatabase(origine);
+namespace {
+
+// The new database at `destinazione` rebuilt row by row from `sorgente`, which nobody else may
+// write meanwhile.
+std::vector<RighePerse> Ricostruisci(Connessione& sorgente, const QString& destinazione) {
     if (QFileInfo::exists(destinazione))
         throw ErroreDb(ErroreDb::DatabaseEsistente, destinazione);
     FileTemporaneo copia(destinazione);
     RimuoviDatabase(copia.percorso()); // the new database is created under the free name
-    // A connection of this process would read the file while it is rebuilt and replaced; one of
-    // another copy is kept out by the copies' guard, and meanwhile by the lock held below.
-    if (DatabaseApertoNelProcesso(origine))
-        throw ErroreDb(ErroreDb::FileInUso, origine);
-    std::vector<RighePerse> perse;
-    {
-        Connessione sorgente(origine);
-        // Held until the connection closes: nobody else may write the file while it is read.
-        sqlite3_busy_timeout(sorgente.Handle(), 0);
-        sorgente.PreparaUnica(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")).Passo();
-        try {
-            sorgente.Esegui(QStringLiteral("BEGIN EXCLUSIVE"));
-            sorgente.Esegui(QStringLiteral("COMMIT"));
-        } catch (const ErroreDb& e) {
-            if (e.numero() == ErroreDb::Bloccato)
-                throw ErroreDb(ErroreDb::FileInUso, origine, e.testoSqlite());
-            throw;
-        }
-        perse = NominaDestinazione(destinazione, [&] {
-            CreateDatabase(copia.percorso()).Close();
-            auto nuova = std::make_shared<Connessione>(copia.percorso());
-            return RicostruisciRigaPerRiga(sorgente, nuova);
-        });
-    }
+    const std::vector<RighePerse> perse = NominaDestinazione(destinazione, [&] {
+        CreateDatabase(copia.percorso()).Close();
+        auto nuova = std::make_shared<Connessione>(copia.percorso());
+        return RicostruisciRigaPerRiga(sorgente, nuova);
+    });
     VerificaIntegrita(copia.percorso());
     RinominaAlPosto(copia, destinazione);
     return perse;
+}
+
+} // namespace
+
+std::vector<RighePerse> RepairDatabase(const QString& origine, const QString& destinazione) {
+    VerificaFileDatabase(origine);
+    if (QFileInfo::exists(destinazione))
+        throw ErroreDb(ErroreDb::DatabaseEsistente, destinazione);
+    // A connection of this process would read the file while it is rebuilt; one of another
+    // process is kept out by the engine's lock, held until the new file is whole.
+    if (DatabaseApertoNelProcesso(origine))
+        throw ErroreDb(ErroreDb::FileInUso, origine);
+    EsclusivaLavoro esclusiva(origine);
+    if (!esclusiva.Presa())
+        throw ErroreDb(ErroreDb::FileInUso, origine);
+    return Ricostruisci(esclusiva.connessione(), destinazione);
+}
+
+std::vector<RighePerse> RepairDatabase(const EsclusivaLavoro& origine,
+                                       const QString& destinazione) {
+    return Ricostruisci(origine.connessione(), destinazione);
 }
 
 } // namespace gravo::db

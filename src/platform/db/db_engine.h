@@ -22,6 +22,10 @@
 //   may make no file.
 // - VerifyDatabase fails as OpenDatabase does for a file that is no database of the engine's,
 //   without opening it.
+// - CompactDatabase and RepairDatabase given the job's EsclusivaLavoro, held, read the job
+//   through the connection that holds the engine's lock on it, and leave it held: the caller
+//   puts the new file in the job's place before it lets go, so that no writer can come in
+//   between.
 // All four write to a temporary name beside the target and rename it into place only on
 // success, so a failure leaves no truncated file under the target's name.
 #pragma once
@@ -34,11 +38,15 @@
 
 namespace gravo::db {
 
+class EsclusivaLavoro;
+
 Database OpenDatabase(const QString& percorso);
 Database CreateDatabase(const QString& percorso);
 void CreaDatabaseIntero(const QString& percorso, const std::function<void(Database&)>& riempi);
 void CompactDatabase(const QString& origine, const QString& destinazione);
 std::vector<RighePerse> RepairDatabase(const QString& origine, const QString& destinazione);
+void CompactDatabase(const EsclusivaLavoro& origine, const QString& destinazione);
+std::vector<RighePerse> RepairDatabase(const EsclusivaLavoro& origine, const QString& destinazione);
 void CopyDatabase(const QString& origine, const QString& destinazione);
 void VerifyDatabase(const QString& percorso);
 

@@ -74,9 +74,11 @@ constexpr int PausaAttesaMs = 50;
 constexpr int ByteGuardia = 0;
 constexpr int BytePorta = 1;
 
-// The answer to one lock call: done, refused because someone else holds the byte, or failed
-// for any other reason (the file system takes no locks).
-enum class Risposta { Fatto, Conflitto, Guasto };
+// The answer to one lock call: done, refused because someone else holds the byte, refused
+// because the file system takes no locks at all, or failed for any other reason (a lock service
+// that fails for a moment, a failing disk), which says nothing of the others and leaves
+// nothing guarded. A failed call leaves its error number in errno.
+enum class Risposta { Fatto, Conflitto, NonSupportato, Guasto };
 
 int guastoSimulato = 0;
 
@@ -86,6 +88,9 @@ using Maniglia = HANDLE;
 const Maniglia Nessuna = INVALID_HANDLE_VALUE;
 
 Risposta Classifica(DWORD codice) {
+    SetLastError(codice);
+    if (codice == ERROR_NOT_SUPPORTED || codice == ERROR_INVALID_FUNCTION)
+        return Risposta::NonSupportato;
     return codice == ERROR_LOCK_VIOLATION || codice == ERROR_SHARING_VIOLATION ||
                    codice == ERROR_IO_PENDING
                ? Risposta::Conflitto
@@ -146,11 +151,16 @@ using Maniglia = int;
 constexpr Maniglia Nessuna = -1;
 
 Risposta Classifica(int codice) {
-    // EWOULDBLOCK is EAGAIN on most systems, not on all.
+    errno = codice;
+    // EWOULDBLOCK is EAGAIN on most systems, not on all; so are ENOTSUP and EOPNOTSUPP.
     static constexpr int conflitti[] = {EAGAIN, EWOULDBLOCK, EACCES};
-    return std::find(std::begin(conflitti), std::end(conflitti), codice) != std::end(conflitti)
-               ? Risposta::Conflitto
-               : Risposta::Guasto;
+    static constexpr int nonSupportati[] = {ENOSYS, EOPNOTSUPP, ENOTSUP};
+    if (std::find(std::begin(conflitti), std::end(conflitti), codice) != std::end(conflitti))
+        return Risposta::Conflitto;
+    if (std::find(std::begin(nonSupportati), std::end(nonSupportati), codice) !=
+        std::end(nonSupportati))
+        return Risposta::NonSupportato;
+    return Risposta::Guasto;
 }
 
 // A new lock file takes the rights of its folder, whatever the mask of the process that made
@@ -327,29 +337,40 @@ bool Converti(Maniglia fd, bool esclusivo) {
 
 // The system says whether a lock on a byte would be refused, taking nothing; our own lock does
 // not count. A reading opening may ask.
+// A call that fails says nothing of the others: the guard counts as held, and errno says why.
 bool AltriSulByte(Maniglia fd, int byte) {
     struct flock blocco {};
     blocco.l_type = F_WRLCK;
     blocco.l_whence = SEEK_SET;
     blocco.l_start = byte;
     blocco.l_len = 1;
-    return ::fcntl(fd, F_OFD_GETLK, &blocco) == 0 && blocco.l_type != F_UNLCK;
+    if (::fcntl(fd, F_OFD_GETLK, &blocco) != 0)
+        return true;
+    errno = 0;
+    return blocco.l_type != F_UNLCK;
 }
 
 bool AltriSullaGuardia(Maniglia fd) {
     return AltriSulByte(fd, ByteGuardia);
 }
 
-// Whether anyone holds the guard of the lock file at the path, taking nothing.
-bool GuardiaTenuta(const QString& percorso) {
+// Whether anyone holds the guard of the lock file at the path, taking nothing; `errore` is the
+// error number of a question that failed, which counts as held.
+bool GuardiaTenuta(const QString& percorso, int& errore) {
+    errore = 0;
     const Maniglia fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
     if (fd == Nessuna)
         return false; // no lock file: nobody holds it; one this account cannot read is not known
     bool tenuto = false;
-    if (guastoSimulato != 0)
-        tenuto = Classifica(guastoSimulato) == Risposta::Conflitto;
-    else
+    if (guastoSimulato != 0) {
+        const Risposta risposta = Classifica(guastoSimulato);
+        tenuto = risposta != Risposta::NonSupportato;
+        if (risposta == Risposta::Guasto)
+            errore = guastoSimulato;
+    } else {
         tenuto = AltriSullaGuardia(fd);
+        errore = errno;
+    }
     ChiudiBlocco(fd);
     return tenuto;
 }
@@ -407,10 +428,22 @@ BloccoFile::Esito RifiutaDaSolo(Maniglia h, int& errore) {
 
 bool BloccoFile::Tenuto(const QString& percorsoDatabase) {
 #if !defined(Q_OS_WIN) && defined(F_OFD_SETLK)
-    return GuardiaTenuta(PercorsoBlocco(percorsoDatabase));
+    int errore = 0;
+    return GuardiaTenuta(PercorsoBlocco(percorsoDatabase), errore);
 #else
     // No call only asks: the guard is tried alone, and given back at once.
     return BloccoFile(percorsoDatabase, Modo::Esclusivo).esito() == Esito::Occupato;
+#endif
+}
+
+int BloccoFile::ErroreInterrogazione(const QString& percorsoDatabase) {
+#if !defined(Q_OS_WIN) && defined(F_OFD_SETLK)
+    int errore = 0;
+    GuardiaTenuta(PercorsoBlocco(percorsoDatabase), errore);
+    return errore;
+#else
+    const BloccoFile guardia(percorsoDatabase, Modo::Esclusivo);
+    return guardia.erroreBlocco();
 #endif
 }
 
@@ -474,6 +507,7 @@ BloccoFile::BloccoFile(const QString& percorso, Modo modo, std::chrono::millisec
 }
 
 BloccoFile::Esito BloccoFile::Prova() {
+    guasto_ = false;
     for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
         bool creato = false;
         bool solaLettura = false;
@@ -489,13 +523,20 @@ BloccoFile::Esito BloccoFile::Prova() {
         if (risposta == Risposta::Fatto)
             risposta = Prendi(h, ByteGuardia, esclusivo_);
         if (risposta != Risposta::Fatto) {
+            const int codice = UltimoErrore();
             ChiudiBlocco(h);
             if (risposta == Risposta::Conflitto)
                 return Esito::Occupato;
             // Nobody here can lock the file we made: it guards nothing.
             if (creato)
                 RimuoviFile(blocco_);
-            return Esito::SenzaBlocchi;
+            if (risposta == Risposta::NonSupportato)
+                return Esito::SenzaBlocchi;
+            // A lock call that failed says nothing of the others: nothing is known, nothing
+            // is held.
+            errore_ = codice;
+            guasto_ = true;
+            return Esito::NonDisponibile;
         }
         if (StessoFile(h, blocco_)) {
             Lascia(h, BytePorta);
@@ -518,8 +559,8 @@ BloccoFile::~BloccoFile() {
 
 BloccoFile::BloccoFile(BloccoFile&& altro) noexcept
     : blocco_(std::move(altro.blocco_)), esito_(altro.esito_),
-      errore_(std::exchange(altro.errore_, 0)), esclusivo_(altro.esclusivo_),
-      solaLettura_(altro.solaLettura_) {
+      errore_(std::exchange(altro.errore_, 0)), guasto_(altro.guasto_),
+      esclusivo_(altro.esclusivo_), solaLettura_(altro.solaLettura_) {
 #ifdef Q_OS_WIN
     handle_ = std::exchange(altro.handle_, nullptr);
 #else
@@ -534,6 +575,7 @@ BloccoFile& BloccoFile::operator=(BloccoFile&& altro) noexcept {
         blocco_ = std::move(altro.blocco_);
         esito_ = std::exchange(altro.esito_, Esito::NonDisponibile);
         errore_ = std::exchange(altro.errore_, 0);
+        guasto_ = altro.guasto_;
         esclusivo_ = altro.esclusivo_;
         solaLettura_ = altro.solaLettura_;
 #ifdef Q_OS_WIN
@@ -579,7 +621,16 @@ BloccoFile::Esito BloccoFile::Escludi() {
 #else
     if (solaLettura_)
         return AltriSullaGuardia(fd_) ? Esito::Occupato : Esito::NonDisponibile;
+    errno = 0;
     esclusivo_ = Converti(ManigliaDi(fd_), true);
+    // A lock call that failed says nothing of the others: the guard stays shared, and the
+    // command that wanted it alone is refused with the error.
+    if (const int codice = errno; !esclusivo_ && codice != 0 && codice != EAGAIN &&
+                                  codice != EWOULDBLOCK && codice != EACCES) {
+        errore_ = codice;
+        guasto_ = true;
+        return Esito::NonDisponibile;
+    }
 #endif
     return esclusivo_ ? Esito::Preso : Esito::Occupato;
 }

@@ -17,9 +17,12 @@
 // account may not write) is opened for reading, which is enough to hold the guard shared and to
 // ask about the others, but never to hold it alone (see the .cpp).
 //
-// A file system that takes no locks at all (a network share without its lock service) gives no
-// guard: the outcome says so, and the caller works without one. A lock file that cannot be made
-// keeps the system's reason with the outcome, so that a full disk is said as such.
+// A file system that takes no locks at all (one that says that locks are not supported) gives
+// no guard: the outcome says so, and the caller works without one. A lock call that fails for
+// any other reason (a lock service that fails for a moment: ENOLCK, EIO...) guards nothing and
+// says nothing of the others: the outcome is NonDisponibile, with the error (erroreBlocco). A lock
+// file that cannot be made keeps the system's reason with the outcome, so that a full disk is said
+// as such.
 //
 // Where the system makes no nameless file, a lock file is made under a provisional name of its
 // own (posa_file.h); every guard taken removes the provisional files that makers killed
@@ -39,7 +42,8 @@ public:
         Occupato,       // another holder's guard excludes this one
         NonDisponibile, // no lock file can be made or opened beside the database (a read-only
                         // folder, another account's file), or, for a holder alone, the one
-                        // there is one that this account may only read and nobody holds
+                        // there is one that this account may only read and nobody holds; or a
+                        // lock call failed (erroreBlocco)
         SenzaBlocchi    // the file system refuses every lock: there is no guard here
     };
 
@@ -60,6 +64,10 @@ public:
     // or opening (EACCES where the lock file is one this account may only read; a system error
     // code on Windows); 0 otherwise.
     int errore() const { return errore_; }
+    // The error number of a lock call that failed for another reason than a conflict, and not
+    // because the file system takes no locks (a lock service failing for a moment, a failing
+    // disk): the outcome, or Escludi's, is then NonDisponibile. 0 otherwise.
+    int erroreBlocco() const { return guasto_ ? errore_ : 0; }
     // Whether the outcome is NonDisponibile because no lock file could be made for want of room:
     // the disk, this account's quota or the file system's table of files is full.
     bool DiscoPieno() const;
@@ -78,8 +86,12 @@ public:
 
     // The lock file of a database.
     static QString PercorsoBlocco(const QString& percorsoDatabase);
-    // Whether anyone holds the guard of a database now, shared or alone.
+    // Whether anyone holds the guard of a database now, shared or alone; a question that fails
+    // counts as held.
     static bool Tenuto(const QString& percorsoDatabase);
+    // The error number of that question, when the lock call failed (see erroreBlocco); 0 when
+    // it was answered.
+    static int ErroreInterrogazione(const QString& percorsoDatabase);
     // Whether the database has a lock file beside it that this account cannot even read, so
     // that nobody here can tell whether the database is held.
     static bool GuardiaIlleggibile(const QString& percorsoDatabase);
@@ -105,6 +117,7 @@ private:
     QString blocco_;
     Esito esito_ = Esito::NonDisponibile;
     int errore_ = 0;
+    bool guasto_ = false;
     bool esclusivo_ = false;
     // Held through a lock file this account may only read.
     bool solaLettura_ = false;

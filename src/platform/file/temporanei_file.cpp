@@ -222,6 +222,10 @@ QString MotivoSistema(int numero) {
     case EDQUOT:
 #endif
         return QStringLiteral("disco pieno");
+#ifdef ENOLCK
+    case ENOLCK:
+        return QStringLiteral("il servizio dei blocchi dei file non risponde");
+#endif
     case ENAMETOOLONG:
         return QStringLiteral("nome troppo lungo");
     case ELOOP:

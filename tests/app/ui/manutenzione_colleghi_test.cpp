@@ -12,6 +12,10 @@
 //   may not write, are refused naming the folder and its rights, also while D has the job open.
 // - N, who may only read D's job, may neither replace nor delete it; where N may write it, the
 //   questions name D beside each of D's files.
+// - A colleague's journal beside D's job in a sticky folder: one holding a write that D cannot
+//   undo refuses D's compaction and delete, telling D to have the job opened once, never to
+//   remove the file; an empty one stops neither, and the delete names it, and its owner, as
+//   the one file left.
 // In every refusal the job that was open stays open.
 //
 // D is "daemon" and N "nobody"; the scenes of two accounts are skipped where the tests do not
@@ -23,6 +27,7 @@
 #include "processo_figlio.h"
 #include "programma_prova.h"
 #include "support/due_account.h"
+#include "support/scrittore_esterno.h"
 #include "support/strumento_sqlite3.h"
 
 #include <QDirIterator>
@@ -618,6 +623,69 @@ TEST_F(ManutenzioneColleghiTest,
             EXPECT_EQ(Righe(percorso), QStringLiteral("1\n"));
         }
         EXPECT_EQ(Righe(sorgente), QStringLiteral("1\n"));
+    }
+}
+
+// N's write of D's job, in a sticky folder, was killed: its journal (N's, 0644, which D may read
+// but neither write nor remove) holds a write to undo. D's compaction and delete are refused
+// before any work, naming the journal and N, and telling D to have N open the job once: never
+// to remove the file, which would leave the job damaged. Once played back, the journal that the
+// folder keeps from D is empty: it holds nothing, D's compaction goes, and D's delete removes
+// every other file and names that one and N.
+TEST_F(ManutenzioneColleghiTest, IlGiornaleDiUnCollegaSiFaAnnullareENonEliminare) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    const struct {
+        const char* caso;
+        int voce;
+        bool daAnnullare; // else empty
+    } casi[] = {
+        {"compatta-da-annullare", 6, true},
+        {"elimina-da-annullare", 3, true},
+        {"compatta-vuoto", 6, false},
+        {"elimina-vuoto", 3, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const QString comune = cartellaDi(c.caso, 0, 01777);
+        const QString percorso = lavoroDi(comune, "rilievo.MDB", UtenteDaemon, 0664);
+        const QString giornale = percorso + "-journal";
+        if (c.daAnnullare) {
+            ASSERT_NO_FATAL_FAILURE(prova::GiornaleInterrotto(percorso));
+            prova::Cedi(giornale, UtenteNobody, 0644);
+        } else {
+            fileDi(giornale, UtenteNobody);
+            QFile(giornale).resize(0);
+        }
+        const QStringList prima = FileIn(comune);
+        const QByteArray lavoroPrima = cartella.leggi(percorso);
+        const QByteArray giornalePrima = cartella.leggi(giornale);
+        const char* azione = c.voce == 6 ? "compattato" : "eliminato";
+
+        Scena scena;
+        scena.voce = c.voce;
+        scena.scelte = {percorso};
+        if (c.daAnnullare) {
+            scena.messaggi = {TestoGiornaleDiIntralcio(percorso, azione, giornale, "nobody",
+                                                       "non può scriverlo")};
+        } else if (c.voce == 3) {
+            scena.domanda =
+                DomandaEliminazione(percorso, {percorso, giornale + " (dell'utente \"nobody\")"});
+            scena.messaggi = {TestoFileRimasti(percorso, {giornale})};
+        }
+        recita(scena);
+        if (c.daAnnullare) {
+            EXPECT_EQ(FileIn(comune), prima);
+            EXPECT_EQ(cartella.leggi(percorso), lavoroPrima);
+            EXPECT_EQ(cartella.leggi(giornale), giornalePrima);
+        } else if (c.voce == 6) {
+            EXPECT_EQ(FileIn(comune),
+                      QStringList({"rilievo.BAK", "rilievo.MDB", "rilievo.MDB-journal"}));
+            EXPECT_EQ(Righe(percorso), QStringLiteral("2\n"));
+        } else {
+            EXPECT_EQ(FileIn(comune), QStringList({"rilievo.MDB-journal"}));
+        }
+        EXPECT_EQ(prova::Proprietario(giornale), long{UtenteNobody});
     }
 }
 

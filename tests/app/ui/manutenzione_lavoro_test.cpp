@@ -240,7 +240,7 @@ TEST_F(ManutenzioneLavoroTest, SenzaBlocchiSiLavoraComePrimaDettoUnaVolta) {
                "anche in un'altra copia. Lo si usa come sempre, ma non va eliminato, compattato, "
                "riparato né sostituito mentre un'altra copia lo tiene aperto.";
     };
-    const BloccoFile::GuastoSimulato senzaBlocchi(ENOLCK);
+    const BloccoFile::GuastoSimulato senzaBlocchi(EOPNOTSUPP);
     const auto apriConAvviso = [&](const QString& lavoro) {
         ui->attendiFile(lavoro);
         ui->attendiMessaggio(avviso(lavoro));

@@ -205,21 +205,19 @@ TEST_F(VisitaFiglio, Scena) {
             scegli(Menu::File, voce);
             EXPECT_EQ(stato().PercorsoLavoro, percorso) << "the job stays open";
         }
-    } else if (scena == "elimina rifiutata") {
+    } else if (scena == "elimina con giornale altrui") {
+        // The killed write never began its commit: the journal holds nothing to undo. It stays,
+        // emptied, as the one file this account may not remove, named with its owner.
         const QString giornale = db::FileGiornale(percorso);
         ui->attendiFile(percorso);
-        ui->attendiMessaggio(TestoFileDiIntralcio(
-            percorso, "eliminato", giornale, "nobody",
-            "nella cartella \"" + QFileInfo(percorso).absolutePath() +
-                "\" solo il proprietario di un file può eliminarlo o sostituirlo"));
+        ui->attendiDomanda(
+            DomandaEliminazione(percorso, {percorso, giornale + " (dell'utente \"nobody\")"}),
+            true);
+        ui->attendiMessaggio(TestoFileRimasti(percorso, {giornale}));
+        // So does the guard's lock file of the killed colleague's.
+        ui->attendiMessaggio(
+            TestoGuardiaRimasta(percorso, BloccoFile::PercorsoBlocco(percorso), "nobody"));
         scegli(Menu::File, 3);
-        // The killed write never reached the job, which opens whole, with no word: the journal,
-        // which this account may write but not remove, is emptied in place of its removal.
-        ui->attendiFile(percorso);
-        scegli(Menu::File, 1);
-        ASSERT_EQ(stato().PercorsoLavoro, percorso);
-        EXPECT_EQ(prova::LetturePunti(*stato().DbLavoro).size(),
-                  qEnvironmentVariableIntValue(VariabileRighe));
     } else if (scena == "manutenzione" || scena == "manutenzione, guardia rimasta") {
         compattaERipara();
         ui->attendiFile(percorso);
@@ -391,7 +389,8 @@ TEST_F(VisitaCollegaTest, UnLavoroInUnaCartellaDiSolaLetturaSiApreSiCopiaEDiceIl
 // A job open to all for writing in the owner's own folder: the colleague opens it as a job,
 // never "NON CORRETTO", and its import is refused naming the folder that takes no journal; the
 // folder and the job are as they were.
-TEST_F(VisitaCollegaTest, UnLavoroScrivibileInUnaCartellaAltruiSiApreERifiutaLaScritturaDicendoPerche) {
+TEST_F(VisitaCollegaTest,
+       UnLavoroScrivibileInUnaCartellaAltruiSiApreERifiutaLaScritturaDicendoPerche) {
     if (!Root())
         GTEST_SKIP() << "servono due utenti diversi da root";
     const QString percorso = lavoroIn("proprietario", Proprietario, GruppoProprietario, 0755,
@@ -535,11 +534,9 @@ TEST_F(VisitaCollegaTest, LaManutenzioneDelProprietarioDopoLaVisitaDiUnCollegaIn
 
 // In the same sticky folder, the colleague imports a large download into the owner's job,
 // which all may write, and is killed midway, before its commit: its journal stays, and the
-// owner may not remove it there. The owner's delete is refused naming that journal and its
-// owner, and removes nothing; its opening finds the job whole and empties the journal, which
-// it may write. The colleague's opening removes the journal: the job has the rows it had, and
-// the owner's compaction, repair and delete go through.
-TEST_F(VisitaCollegaTest, IlGiornaleDiUnCollegaInterrottoFermaLEliminazioneFinCheLoRiapre) {
+// owner may not remove it there. It holds nothing to undo, so it stops nothing: the owner's
+// delete lists it with its owner, removes the job, and names it as the one file left, emptied.
+TEST_F(VisitaCollegaTest, IlGiornaleDiUnCollegaInterrottoNonFermaLEliminazione) {
     if (!Root())
         GTEST_SKIP() << "servono due utenti diversi da root";
     const QString gsi = cartella.file("grande.gsi");
@@ -586,27 +583,12 @@ TEST_F(VisitaCollegaTest, IlGiornaleDiUnCollegaInterrottoFermaLEliminazioneFinCh
     }
     {
         QProcess proprietario;
-        avviaScena(proprietario, "elimina rifiutata", UtenteProprietario);
+        avviaScena(proprietario, "elimina con giornale altrui", UtenteProprietario);
         prova::AttendiFine(proprietario);
     }
-    EXPECT_TRUE(FileIn(cartella.file("comune")).contains("rilievo.MDB"));
+    EXPECT_EQ(FileIn(cartella.file("comune")),
+              QStringList({"rilievo.MDB-journal", "rilievo.MDB.lock"}));
     EXPECT_EQ(QFileInfo(giornale).size(), 0) << "emptied, not removed";
-    {
-        QProcess collega;
-        avviaScena(collega, "visita", UtenteCollega);
-        prova::AttendiParola(collega, "aperto");
-        collega.write("\n");
-        prova::AttendiFine(collega);
-    }
-    // Before the sqlite3 tool reads the job: as root it would hand the journal to the job's owner.
-    ASSERT_FALSE(QFileInfo::exists(giornale)) << "the colleague's opening removes its journal";
-    EXPECT_EQ(Conta(percorso), QStringLiteral("%1\n").arg(RigheLavoro));
-    EXPECT_EQ(prova::Sqlite3(percorso, QStringLiteral("PRAGMA integrity_check;")),
-              QStringLiteral("ok\n"));
-    QProcess proprietario;
-    avviaScena(proprietario, "manutenzione", UtenteProprietario);
-    prova::AttendiFine(proprietario);
-    EXPECT_EQ(FileIn(cartella.file("comune")), QStringList());
 }
 
 // A colleague that may only read the owner's job, in a folder both may write: its compaction

@@ -151,19 +151,20 @@ TEST(BloccoFile, UnAperturaAttendeChiLoTieneDaSolo) {
     EXPECT_EQ(BloccoFile(lavoro, Modo::Esclusivo).esito(), Esito::Occupato);
 }
 
-// Only a lock refused because someone holds it means "held elsewhere"; any other failure of the
-// lock call (a network share without its lock service) means that there is no guard here. The
-// lock file made for nothing goes, and one that was there stays; after a conflict the file is
-// the other holder's.
+// Only a lock refused because someone holds it means "held elsewhere", and only a file system
+// that says that it takes no locks means that there is no guard here. Any other failure of the
+// lock call (a lock service failing for a moment, a failing disk) holds nothing and says
+// nothing of the others: the guard is not available, with the error. The lock file made for
+// nothing goes, and one that was there stays; after a conflict the file is the other holder's.
 TEST(BloccoFile, SoloUnConflittoVuolDireOccupato) {
     prova::CartellaProva cartella;
     cartella.scrivi("rilievo.MDB", "lavoro");
     const QString lavoro = cartella.file("rilievo.MDB");
     const std::pair<int, Esito> casi[] = {
-        {ENOLCK, Esito::SenzaBlocchi},     {EINVAL, Esito::SenzaBlocchi},
-        {EOPNOTSUPP, Esito::SenzaBlocchi}, {EIO, Esito::SenzaBlocchi},
-        {EAGAIN, Esito::Occupato},         {EWOULDBLOCK, Esito::Occupato},
-        {EACCES, Esito::Occupato},
+        {ENOLCK, Esito::NonDisponibile}, {EINVAL, Esito::NonDisponibile},
+        {EIO, Esito::NonDisponibile},    {EOPNOTSUPP, Esito::SenzaBlocchi},
+        {ENOSYS, Esito::SenzaBlocchi},   {EAGAIN, Esito::Occupato},
+        {EWOULDBLOCK, Esito::Occupato},  {EACCES, Esito::Occupato},
     };
     for (const auto& [codice, atteso] : casi) {
         for (const Modo modo : {Modo::Condiviso, Modo::Esclusivo}) {
@@ -173,10 +174,11 @@ TEST(BloccoFile, SoloUnConflittoVuolDireOccupato) {
                 const BloccoFile::GuastoSimulato guasto(codice);
                 BloccoFile guardia(lavoro, modo);
                 EXPECT_EQ(guardia.esito(), atteso);
+                EXPECT_EQ(guardia.erroreBlocco(), atteso == Esito::NonDisponibile ? codice : 0);
                 EXPECT_FALSE(guardia.AltriUtenti());
                 EXPECT_EQ(guardia.Escludi(), atteso);
             }
-            if (atteso == Esito::SenzaBlocchi) {
+            if (atteso != Esito::Occupato) {
                 EXPECT_EQ(FileIn(cartella), QStringList({"rilievo.MDB"}));
             } else {
                 EXPECT_EQ(FileIn(cartella), QStringList({"rilievo.MDB", "rilievo.MDB.lock"}));
@@ -186,8 +188,14 @@ TEST(BloccoFile, SoloUnConflittoVuolDireOccupato) {
     }
     cartella.scrivi("rilievo.MDB.lock", "");
     {
-        const BloccoFile::GuastoSimulato guasto(ENOLCK);
+        const BloccoFile::GuastoSimulato guasto(EOPNOTSUPP);
         EXPECT_EQ(BloccoFile(lavoro, Modo::Condiviso).esito(), Esito::SenzaBlocchi);
+    }
+    {
+        // The question whether anyone holds it fails as well: held, for all that is known.
+        const BloccoFile::GuastoSimulato guasto(ENOLCK);
+        EXPECT_TRUE(BloccoFile::Tenuto(lavoro));
+        EXPECT_EQ(BloccoFile::ErroreInterrogazione(lavoro), ENOLCK);
     }
     EXPECT_EQ(FileIn(cartella), QStringList({"rilievo.MDB", "rilievo.MDB.lock"}));
 }

@@ -10,6 +10,7 @@
 #include "platform/db/connessione.h"
 #include "platform/db/db_engine.h"
 #include "platform/db/giornale_lavoro.h"
+#include "platform/db/piu_nomi.h"
 #include "platform/db/ripresa_file.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
@@ -318,11 +319,14 @@ void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso
     // was taken: the guard that this state held on the same job before has gone since.
     if (stato_.PresaLavoro.AltriUtenti())
         interazione_.messaggio(TestoLavoroApertoAltrove(percorso));
-    // Said at each opening, before any command can fail for it. A folder that takes no journal
+    // Said at each opening, before any command can fail for it. A job file with a second name
+    // is opened for reading only (db/piu_nomi.h). A folder that takes no journal
     // from this account, or a journal of another account's that this one may not write, refuses
     // every write, although the job itself is writable; while another copy has the job, the
     // journal may be that copy's write under way.
-    if (stato_.DbLavoro->SolaLettura()) {
+    if (stato_.DbLavoro->SolaLettura() && db::FileConPiuNomi(percorso)) {
+        interazione_.messaggio(db::TestoLavoroConPiuNomi(percorso));
+    } else if (stato_.DbLavoro->SolaLettura()) {
         interazione_.messaggio(TestoLavoroSolaLettura(percorso));
     } else if (db::CartellaSenzaGiornale(percorso)) {
         interazione_.messaggio(db::TestoCartellaSenzaGiornale(percorso));

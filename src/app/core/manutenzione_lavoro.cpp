@@ -5,6 +5,7 @@
 #include "app/core/cursore_attesa.h"
 #include "app/core/file_lavoro.h"
 #include "app/core/gestione_lavoro.h"
+#include "app/core/lavoro_piu_nomi.h"
 #include "app/core/messaggio_stato.h"
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
@@ -278,6 +279,8 @@ bool ManutenzioneLavoro::SoloLetturaQui(const QString& percorso, const char* azi
 
 bool ManutenzioneLavoro::FileDiIntralcio(const QString& percorso, const char* azione,
                                          const QStringList& daEliminare) {
+    if (RifiutoLavoroConPiuNomi(interazione_, percorso, azione))
+        return true;
     const auto rifiuta = [&](const QString& file, const QString& motivo) {
         interazione_.messaggio(TestoFileDiIntralcio(percorso, QString::fromUtf8(azione), file,
                                                     ProprietarioFile(file), motivo));

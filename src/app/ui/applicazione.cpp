@@ -14,6 +14,7 @@
 #include "app/ui/finestra_attesa.h"
 #include "app/ui/finestra_principale.h"
 #include "app/ui/menu_finestra.h"
+#include "platform/db/attesa_lettura.h"
 #include "platform/db/attesa_salvataggio.h"
 #include "platform/db/db_engine.h"
 #include "platform/errore.h"
@@ -47,6 +48,7 @@ Applicazione::Applicazione(const QString& cartellaEseguibile, Composizione compo
 // The waits of a later program in this process (the tests') show no window of this one's.
 Applicazione::~Applicazione() {
     db::ImpostaAttesaSalvataggio({});
+    db::ImpostaAttesaLettura({});
     ImpostaAttesaTurnoVisibile({});
 }
 
@@ -127,6 +129,7 @@ bool Applicazione::Avvia() {
     if (!interazione_)
         interazione_ = std::make_unique<InterazioneQt>(finestra_->pannello(1), finestra_.get());
     db::ImpostaAttesaSalvataggio(MostraAttesaSalvataggioQt(finestra_.get()));
+    db::ImpostaAttesaLettura(MostraAttesaLetturaQt(finestra_.get()));
     ImpostaAttesaTurnoVisibile(MostraAttesaTurnoQt(finestra_.get()));
     if (!ApriArchivio())
         return false;

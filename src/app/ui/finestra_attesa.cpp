@@ -39,6 +39,18 @@ const TestiAttesa& TestiSalvataggio() {
     return testi;
 }
 
+const TestiAttesa& TestiLettura() {
+    static const TestiAttesa testi{
+        QStringLiteral("Database in attesa"), QStringLiteral("&Rinuncia"),
+        QStringLiteral("Il database '%1' è in corso di scrittura da parte di un'altra copia del "
+                       "programma o di un altro programma: questa copia attende che finisca per "
+                       "poterlo usare.\n"
+                       "Attesa: %2 s, al più %3 s.\n"
+                       "Rinunciando, l'operazione che attende viene rifiutata, come alla fine "
+                       "dell'attesa, e nel database non viene scritto nulla.")};
+    return testi;
+}
+
 const TestiAttesa& TestiTurno() {
     static const TestiAttesa testi{
         QStringLiteral("Esportazione in attesa"), QStringLiteral("&Rinuncia all'esportazione"),
@@ -109,6 +121,10 @@ MostraVistaAttesa MostraAttesaQt(QWidget* finestra, const TestiAttesa& testi) {
 
 MostraVistaAttesa MostraAttesaSalvataggioQt(QWidget* finestra) {
     return MostraAttesaQt(finestra, TestiSalvataggio());
+}
+
+MostraVistaAttesa MostraAttesaLetturaQt(QWidget* finestra) {
+    return MostraAttesaQt(finestra, TestiLettura());
 }
 
 MostraVistaAttesa MostraAttesaTurnoQt(QWidget* finestra) {

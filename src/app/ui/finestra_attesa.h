@@ -14,6 +14,10 @@ namespace gravo {
 // over the window active at the time, or else `finestra`, which must outlive the hook.
 MostraVistaAttesa MostraAttesaSalvataggioQt(QWidget* finestra);
 
+// The view of a connection's wait for a lock that another copy's save holds
+// (db::ImpostaAttesaLettura), placed as the commit's.
+MostraVistaAttesa MostraAttesaLetturaQt(QWidget* finestra);
+
 // The view of a drawing's replacement waiting for another writer's turn
 // (ImpostaAttesaTurnoVisibile), placed as the commit's.
 MostraVistaAttesa MostraAttesaTurnoQt(QWidget* finestra);

@@ -1,9 +1,11 @@
 // Opening, statement cache and closing of the SQLite connection.
 #include "platform/db/connessione.h"
 
+#include "platform/db/attesa_lettura.h"
 #include "platform/db/errore_db.h"
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/nomi_sql.h"
+#include "platform/db/piu_nomi.h"
 #include "platform/db/punto_salvataggio.h"
 #include "platform/db/ripresa_file.h"
 #include "platform/file/proprietario_file.h"
@@ -16,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <mutex>
+#include <utility>
 
 #ifndef Q_OS_WIN
 #include <cerrno>
@@ -27,10 +30,6 @@
 namespace gravo::db {
 
 namespace {
-
-// Another copy of the program may hold the write lock for a moment; wait for it rather than
-// fail at once.
-constexpr int AttesaBloccoMs = 5000;
 
 // SQLite takes UTF-8 names on Windows and hands the bytes to the file system elsewhere.
 QByteArray NomeFile(const QString& percorso) {
@@ -218,6 +217,8 @@ Connessione::Connessione(const QString& percorso, Apertura apertura, bool tenuta
         throw ErroreGiornale(TestoConversioneAltrui(percorso, ProprietarioFile(percorso)));
     if (daConvertire)
         RiprendiLog(percorso);
+    if (apertura_ == Apertura::Nostra)
+        RifiutaSalvataggioInterrottoAltroNome(percorso);
     const QByteArray nome = NomeFile(percorso);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(nome.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -234,12 +235,7 @@ Connessione::Connessione(const QString& percorso, Apertura apertura, bool tenuta
         const std::lock_guard<std::mutex> tenuto(registro.mutex);
         ++registro.aperti[registrato_];
     }
-    sqlite3_rollback_hook(
-        db_, [](void* connessione) { static_cast<Connessione*>(connessione)->DopoAnnullamento(); },
-        this);
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, AttesaBloccoMs);
-    LimitaPagineInMemoria(db_);
+    Predisponi();
     if (apertura_ == Apertura::FileEstraneo)
         return;
     try {
@@ -251,6 +247,8 @@ Connessione::Connessione(const QString& percorso, Apertura apertura, bool tenuta
         Prepara(QStringLiteral("PRAGMA schema_version")).Passo();
         if (daConvertire)
             ConvertiDaWal(tenutaDaSola);
+        if (FileConPiuNomi(percorso))
+            RiapriInLettura();
     } catch (const ErroreGiornale&) {
         Chiudi();
         throw;
@@ -262,6 +260,38 @@ Connessione::Connessione(const QString& percorso, Apertura apertura, bool tenuta
     }
 }
 
+void Connessione::Predisponi() {
+    sqlite3_rollback_hook(
+        db_, [](void* connessione) { static_cast<Connessione*>(connessione)->DopoAnnullamento(); },
+        this);
+    sqlite3_extended_result_codes(db_, 1);
+    AttendiBlocchi(db_);
+    LimitaPagineInMemoria(db_);
+}
+
+// A file with more than one name is only read (piu_nomi.h). The first read, through the
+// connection that may write, has played back a journal beside this name already: a save killed
+// through it is undone before anything is read. The file stays registered as open: the new
+// connection is opened before the old one closes, so that the engine keeps every lock of the
+// process on it.
+void Connessione::RiapriInLettura() {
+    sqlite3* lettura = nullptr;
+    const int rc =
+        sqlite3_open_v2(NomeFile(percorso_).constData(), &lettura, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString testo =
+            QString::fromUtf8(lettura != nullptr ? sqlite3_errmsg(lettura) : sqlite3_errstr(rc));
+        sqlite3_close_v2(lettura);
+        throw ErroreDb(ErroreDb::FileNonApribile, percorso_, testo);
+    }
+    DimenticaDefinizioni();
+    for (sqlite3_stmt* stmt : std::as_const(cache_))
+        sqlite3_finalize(stmt);
+    cache_.clear();
+    sqlite3_close_v2(std::exchange(db_, lettura));
+    Predisponi();
+}
+
 // The conversion folds the log into the file and removes the log files: it needs the file
 // alone, and fails at once, whatever the wait, while another connection has it.
 void Connessione::ConvertiDaWal(bool tenutaDaSola) {
@@ -270,14 +300,14 @@ void Connessione::ConvertiDaWal(bool tenutaDaSola) {
         Istruzione converti = PreparaUnica(QStringLiteral("PRAGMA journal_mode=DELETE"));
         converti.Passo();
     } catch (const ErroreDb& e) {
-        sqlite3_busy_timeout(db_, AttesaBloccoMs);
+        AttendiBlocchi(db_);
         if (e.numero() == ErroreDb::Bloccato)
             return; // converted by a later opening
         if (const std::optional<FileAltrui> log = LogDiIntralcio(percorso_))
             throw ErroreGiornale(TestoLogAltrui(percorso_, *log));
         throw;
     }
-    sqlite3_busy_timeout(db_, AttesaBloccoMs);
+    AttendiBlocchi(db_);
     if (!tenutaDaSola)
         return;
     // The index the engine kept in its memory left the file of an earlier opening's as it was;

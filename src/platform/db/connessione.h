@@ -51,8 +51,9 @@ public:
     bool Aperta() const { return db_ != nullptr; }
     // Closes the connection; every commit is already in the file.
     void Chiudi();
-    // Whether this account may only read the database (the file's rights, a read-only disk):
-    // SQLite then opens it for reading, and every write is refused.
+    // Whether this account may only read the database (the file's rights, a read-only disk),
+    // or our own file has more than one name (piu_nomi.h): SQLite then opens it for reading,
+    // and every write is refused.
     bool SolaLettura() const;
     const QString& Percorso() const { return percorso_; }
     // The handle; ErroreDb 3420 once closed.
@@ -120,6 +121,11 @@ private:
     // journal; left for a later opening while another connection has it. One converted with
     // the locks held alone goes back to the usual locking.
     void ConvertiDaWal(bool tenutaDaSola);
+    // The engine's settings of a new handle: the rollback hook, extended codes, the wait for
+    // locks and the pages kept in memory.
+    void Predisponi();
+    // Puts a connection opened for reading only in this one's place.
+    void RiapriInLettura();
 
     sqlite3* db_ = nullptr;
     QString registrato_;

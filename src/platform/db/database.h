@@ -89,8 +89,8 @@ public:
     void AdottaDefinizioni(const DefinizioniFile& definizioni);
     TableDef CreateTableDef(const QString& nome) const { return TableDef(nome); }
 
-    // Whether this account may only read the file (its rights, a read-only disk): every write
-    // is then refused (3027).
+    // Whether this account may only read the file (its rights, a read-only disk), or the file
+    // has more than one name (piu_nomi.h): every write is then refused (3027).
     bool SolaLettura() const;
 
     void Close();

@@ -1,6 +1,7 @@
 #include "platform/db/giornale_lavoro.h"
 
 #include "platform/db/connessione.h"
+#include "platform/db/piu_nomi.h"
 #include "platform/db/ripresa_file.h"
 #include "platform/file/proprietario_file.h"
 
@@ -473,6 +474,9 @@ bool GiornaleDaRiprendere(const QString& percorso) {
 }
 
 ErroreDb RifiutoSolaLettura(const QString& percorso, const QString& testoSqlite) {
+    if (FileConPiuNomi(percorso)) // opened for reading only, whatever its rights
+        return ErroreDb::RifiutoDescritto(ErroreDb::SolaLettura,
+                                          TestoScritturaConPiuNomi(percorso));
     if (!FileScrivibile(percorso))
         return ErroreDb(ErroreDb::SolaLettura, percorso, testoSqlite); // the file itself
     if (const std::optional<FileAltrui> giornale = GiornaleDiIntralcio(percorso))

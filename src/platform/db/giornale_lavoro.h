@@ -153,7 +153,8 @@ public:
 // journal is in the way (GiornaleDiIntralcio), or the folder takes no journal from this account.
 bool ScritturaImpedita(const QString& percorso);
 
-// The refusal of a write to `percorso`: said of the journal that is to blame where one is, of
+// The refusal of a write to `percorso`: said of its second name where it has one (piu_nomi.h),
+// of the journal that is to blame where one is, of
 // the folder where this account may write the file but may make no journal beside it,
 // otherwise of the file (3027, naming it).
 ErroreDb RifiutoSolaLettura(const QString& percorso, const QString& testoSqlite = {});

@@ -1,6 +1,7 @@
 // Binding, stepping and reading SQLite statements; SQLite's result codes become ErroreDb.
 #include "platform/db/istruzione.h"
 
+#include "platform/db/attesa_lettura.h"
 #include "platform/db/errore_db.h"
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/lettura.h"
@@ -8,10 +9,16 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <cerrno>
 #include <sqlite3.h>
 #include <utility>
+
+#ifndef Q_OS_WIN
+#include <sys/statvfs.h>
+#endif
 
 namespace gravo::db {
 
@@ -80,7 +87,31 @@ bool ScrittoSenzaTogliereGiornale(sqlite3* db, sqlite3_stmt* stmt) {
     return !file.isEmpty() && !GiornaleDaAnnullare(QDir::fromNativeSeparators(file));
 }
 
+// Whether the disk of the database `file` can take no new file: the journal's creation then
+// fails for want of room, and the engine says only that it could not open it. A disk whose table
+// of files is full still has bytes to spare.
+bool SenzaPostoPerFileNuovi(const QString& file) {
+#ifndef Q_OS_WIN
+    struct statvfs disco {};
+    const QString cartella =
+        QFileInfo(FileGiornale(QDir::fromNativeSeparators(file))).absolutePath();
+    if (::statvfs(QFile::encodeName(cartella).constData(), &disco) == 0 && disco.f_files > 0 &&
+        disco.f_favail == 0)
+        return true;
+#endif
+    return DiscoSenzaSpazio(file);
+}
+
 } // namespace
+
+QString TestoGiornaleSenzaPosto(const QString& file) {
+    return QStringLiteral("Disco pieno: impossibile scrivere il database '%1': sul disco non c'è "
+                          "posto per il file \"%2\", che ogni salvataggio crea accanto ad esso "
+                          "(lo spazio del disco, o il numero di file che può contenere, è "
+                          "esaurito). Liberare spazio sul disco, eliminando i file che non "
+                          "servono, e riprovare.")
+        .arg(file, QDir::toNativeSeparators(FileGiornale(QDir::fromNativeSeparators(file))));
+}
 
 void LanciaErroreSqlite(sqlite3* db, int codice, const QString& argomento) {
     const QString testo = db != nullptr ? QString::fromUtf8(sqlite3_errmsg(db))
@@ -98,6 +129,11 @@ void LanciaErroreSqlite(sqlite3* db, int codice, const QString& argomento) {
         const QString file = FileDatabase(db);
         if (!file.isEmpty() && ScritturaImpedita(file))
             throw RifiutoSolaLettura(file, testo);
+    }
+    if (primario == SQLITE_CANTOPEN) {
+        const QString file = FileDatabase(db);
+        if (!file.isEmpty() && SenzaPostoPerFileNuovi(file))
+            throw ErroreDb::RifiutoDescritto(ErroreDb::DiscoPieno, TestoGiornaleSenzaPosto(file));
     }
     if (primario == SQLITE_FULL || primario == SQLITE_IOERR)
         LanciaErroreDisco(db, esteso, argomento, testo);
@@ -248,6 +284,7 @@ void Istruzione::LegaUtf8(int indice, const QByteArray& appoggio) {
 
 bool Istruzione::Passo() {
     const int rc = sqlite3_step(stmt_);
+    FineAttesaBlocchi();
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)

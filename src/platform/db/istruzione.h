@@ -70,4 +70,8 @@ void LegaValore(sqlite3* db, sqlite3_stmt* stmt, int indice, const QVariant& val
 // The file of the connection's main database as the messages name it; empty for one in memory.
 QString FileDatabase(sqlite3* db);
 
+// A write refused because the disk has no room for the journal it makes beside the database
+// (`file`, as FileDatabase names it): no byte, or no entry of the disk's table of files, left.
+QString TestoGiornaleSenzaPosto(const QString& file);
+
 } // namespace gravo::db

@@ -1,6 +1,7 @@
 // Savepoints as SQLite statements; the outermost one is a transaction of its own.
 #include "platform/db/punto_salvataggio.h"
 
+#include "platform/db/attesa_lettura.h"
 #include "platform/db/attesa_salvataggio.h"
 #include "platform/db/connessione.h"
 #include "platform/db/errore_db.h"
@@ -28,11 +29,6 @@ constexpr qint64 MemoriaScritturaByte = 256LL * 1024 * 1024;
 
 QString Nome(int numero) {
     return QStringLiteral("gravo_%1").arg(numero);
-}
-
-int AttesaBlocco(Connessione& connessione) {
-    Istruzione attesa = connessione.Prepara(QStringLiteral("PRAGMA busy_timeout"));
-    return attesa.Passo() ? static_cast<int>(attesa.Intero(0)) : 0;
 }
 
 // A commit refused because a reader holds the file leaves its transaction open and whole; any
@@ -100,7 +96,6 @@ PuntoSalvataggio::PuntoSalvataggio(std::shared_ptr<Connessione> connessione)
         // command has read or written anything.
         if (sqlite3_db_readonly(db, "main") == 1)
             throw RifiutoSolaLettura(FileDatabase(db));
-        attesaBloccoMs_ = AttesaBlocco(*connessione_);
         connessione_->Esegui(QStringLiteral("BEGIN IMMEDIATE"));
         // A write larger than the connection's cache spills pages into the file, which needs
         // every other copy's read to have ended. One that finds a reader waits for nobody: its
@@ -124,8 +119,9 @@ PuntoSalvataggio::~PuntoSalvataggio() {
         // nothing. Rolling back to the savepoint and then releasing it would commit, and a
         // commit needs room in the log even for pages put back as they were: on a full disk it
         // fails and leaves the transaction open, so that the commands after it would write into
-        // a transaction that only the job's close ends, by undoing them all.
-        connessione_->AnnullaTransazione();
+        // a transaction that only the job's close ends, by undoing them all. The reads that
+        // follow wait for a lock again as the connection's do.
+        Annulla();
         return;
     }
     connessione_->DopoAnnullamento();
@@ -206,7 +202,7 @@ void PuntoSalvataggio::Annulla() {
 
 void PuntoSalvataggio::RipristinaAttesaBlocco() {
     if (connessione_->Aperta())
-        sqlite3_busy_timeout(connessione_->Handle(), attesaBloccoMs_);
+        AttendiBlocchi(connessione_->Handle());
 }
 
 } // namespace gravo::db

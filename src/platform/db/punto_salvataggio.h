@@ -37,7 +37,8 @@ private:
     void ConfermaTransazione();
     // Ends the transaction by undoing it.
     void Annulla();
-    // The engine's own wait for a lock, as it was before this transaction began.
+    // The connection's own wait for a lock (attesa_lettura.h), as it was before this
+    // transaction began.
     void RipristinaAttesaBlocco();
 
     std::shared_ptr<Connessione> connessione_;
@@ -45,7 +46,6 @@ private:
     // Whether this savepoint began the connection's transaction, rather than nest in one.
     bool apreTransazione_ = false;
     bool concluso_ = false;
-    int attesaBloccoMs_ = 0;
 };
 
 } // namespace gravo::db

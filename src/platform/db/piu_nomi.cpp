@@ -44,22 +44,6 @@ QStringList AltriNomi(const QString& percorso) {
     return nomi;
 }
 
-// Whether another process holds the engine's write lock on the file (its reserved byte): a
-// journal beside any name of it is then that writer's, under way.
-bool ScrittoreAttivo(const QString& percorso) {
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd == -1)
-        return false;
-    struct flock blocco {};
-    blocco.l_type = F_WRLCK;
-    blocco.l_whence = SEEK_SET;
-    blocco.l_start = 0x40000000 + 1; // the pending byte, then the reserved one
-    blocco.l_len = 1;
-    const bool tenuto = ::fcntl(fd, F_GETLK, &blocco) == 0 && blocco.l_type != F_UNLCK;
-    ::close(fd);
-    return tenuto;
-}
-
 #else
 
 QStringList AltriNomi(const QString&) {

@@ -230,10 +230,6 @@ QString MotivoSistema(int numero) {
         return QStringLiteral("nome troppo lungo");
     case ELOOP:
         return QStringLiteral("collegamento simbolico");
-#ifdef ENOLCK
-    case ENOLCK:
-        return QStringLiteral("blocchi dei file non disponibili");
-#endif
     case EBUSY:
     case ETXTBSY:
         return QStringLiteral("file in uso");

@@ -2,10 +2,14 @@
 // that lasts until the test lets it go. A writer's commit waits for it.
 #pragma once
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace gravo::prova {
 
@@ -49,5 +53,22 @@ private:
 
     QProcess processo_;
 };
+
+// Whether another process holds the engine's pending byte of the file, as a writer does while
+// its commit waits for the readers. Asked while this process holds no lock on the file (the
+// descriptor's close would drop them).
+inline bool CommitInCorso(const QString& percorso) {
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd == -1)
+        return false;
+    struct flock blocco {};
+    blocco.l_type = F_RDLCK;
+    blocco.l_whence = SEEK_SET;
+    blocco.l_start = 0x40000000;
+    blocco.l_len = 1;
+    const bool tenuto = ::fcntl(fd, F_GETLK, &blocco) == 0 && blocco.l_type == F_WRLCK;
+    ::close(fd);
+    return tenuto;
+}
 
 } // namespace gravo::prova

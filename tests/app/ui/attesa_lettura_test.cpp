@@ -18,27 +18,9 @@
 #include <QThread>
 #include <QTimer>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace gravo {
 namespace {
-
-// Whether another process holds the engine's pending byte of the file, as a commit that waits
-// for the readers does. Asked while this process holds no lock on the file.
-bool CommitInCorso(const QString& percorso) {
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd == -1)
-        return false;
-    struct flock blocco {};
-    blocco.l_type = F_RDLCK;
-    blocco.l_whence = SEEK_SET;
-    blocco.l_start = 0x40000000;
-    blocco.l_len = 1;
-    const bool tenuto = ::fcntl(fd, F_GETLK, &blocco) == 0 && blocco.l_type == F_WRLCK;
-    ::close(fd);
-    return tenuto;
-}
 
 QProgressDialog* AttesaMostrata() {
     for (QWidget* finestra : QApplication::topLevelWidgets())
@@ -65,9 +47,9 @@ protected:
                                      "c.execute('COMMIT')\n"),
                       percorso});
         ASSERT_TRUE(commit.waitForStarted(30000));
-        for (int i = 0; i < 3000 && !CommitInCorso(percorso); ++i)
+        for (int i = 0; i < 3000 && !prova::CommitInCorso(percorso); ++i)
             QThread::msleep(10);
-        ASSERT_TRUE(CommitInCorso(percorso)) << "its commit waits for the reader";
+        ASSERT_TRUE(prova::CommitInCorso(percorso)) << "its commit waits for the reader";
     }
     void TearDown() override {
         lettore.reset();

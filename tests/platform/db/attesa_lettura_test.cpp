@@ -16,32 +16,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace gravo::db {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Whether another process holds the engine's pending byte of the file as a writer does while
-// its commit waits for the readers. Asked while this process holds no lock on the file (the
-// descriptor's close would drop them).
-bool CommitInCorso(const QString& percorso) {
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd == -1)
-        return false;
-    struct flock blocco {};
-    blocco.l_type = F_RDLCK;
-    blocco.l_whence = SEEK_SET;
-    blocco.l_start = 0x40000000;
-    blocco.l_len = 1;
-    const bool tenuto = ::fcntl(fd, F_GETLK, &blocco) == 0 && blocco.l_type == F_WRLCK;
-    ::close(fd);
-    return tenuto;
-}
 
 // Another program that adds the row 2 and commits while `lettore` reads: returns once its
 // commit waits, the pending byte held.
@@ -54,9 +35,9 @@ public:
         while (!uscita.contains('\n') && processo_.waitForReadyRead(30000))
             uscita += processo_.readAllStandardOutput();
         EXPECT_EQ(uscita, QByteArray("pronto\n"));
-        for (int i = 0; i < 3000 && !CommitInCorso(percorso); ++i)
+        for (int i = 0; i < 3000 && !prova::CommitInCorso(percorso); ++i)
             QThread::msleep(10);
-        EXPECT_TRUE(CommitInCorso(percorso)) << "its commit waits for the reader";
+        EXPECT_TRUE(prova::CommitInCorso(percorso)) << "its commit waits for the reader";
     }
     // Its end, once the reader has gone: what it said.
     QByteArray Fine() {

@@ -24,6 +24,7 @@
 #include "pregeo/core/memorizza_grafica.h"
 #include "pregeo/core/schema_rilievo.h"
 #include "support/disco_simulato.h"
+#include "support/disco_piccolo.h"
 #include "support/finestra_senza_figli.h"
 #include "support/lavoro_prova.h"
 #include "support/strumento_sqlite3.h"
@@ -42,23 +43,8 @@ namespace {
 
 constexpr qint64 Pagina = 4096;
 
-class DiscoVeroPieno : public ::testing::Test {
+class DiscoVeroPieno : public prova::CartellaDiscoPiccolo {
 protected:
-    void SetUp() override {
-        const QString disco = qEnvironmentVariable("GRAVO_DISCO_PICCOLO");
-        if (disco.isEmpty())
-            GTEST_SKIP() << "solo sul file system di prova di support/disco_piccolo.sh";
-        cartella_ = QDir(disco).filePath(QStringLiteral("prova"));
-        QDir(cartella_).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(cartella_));
-    }
-    void TearDown() override {
-        if (!cartella_.isEmpty())
-            QDir(cartella_).removeRecursively();
-    }
-
-    QString File(const char* nome) const { return QDir(cartella_).filePath(nome); }
-
     QByteArray Leggi(const char* nome) const {
         QFile file(File(nome));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << nome;
@@ -91,8 +77,6 @@ protected:
         QDir(cartella_).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(cartella_));
     }
-
-    QString cartella_;
 };
 
 void AttendiErrore(const std::function<void()>& azione, long numero, const QString& testo) {

@@ -8,6 +8,7 @@
 #include "platform/db/errore_db.h"
 #include "platform/db/istruzione.h"
 #include "platform/interazione/interazione_scritta.h"
+#include "support/disco_piccolo.h"
 #include "support/cartella_prova.h"
 #include "support/lavoro_prova.h"
 #include "support/strumento_sqlite3.h"
@@ -24,23 +25,8 @@ namespace {
 
 constexpr int CodiceLeica = 5;
 
-class DiscoSenzaVoci : public ::testing::Test {
+class DiscoSenzaVoci : public prova::CartellaDiscoPiccolo {
 protected:
-    void SetUp() override {
-        const QString disco = qEnvironmentVariable("GRAVO_DISCO_PICCOLO");
-        if (disco.isEmpty())
-            GTEST_SKIP() << "solo sul file system di prova di support/disco_piccolo.sh";
-        cartella_ = QDir(disco).filePath(QStringLiteral("prova"));
-        QDir(cartella_).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(cartella_));
-    }
-    void TearDown() override {
-        if (!cartella_.isEmpty())
-            QDir(cartella_).removeRecursively();
-    }
-
-    QString File(const char* nome) const { return QDir(cartella_).filePath(nome); }
-
     // Fills the table of files with empty files; the disk keeps bytes free.
     void Riempi() {
         for (;; ++riempitivi_) {
@@ -54,7 +40,6 @@ protected:
         ASSERT_GT(disco.f_bavail, 16U) << "with bytes to spare";
     }
 
-    QString cartella_;
     int riempitivi_ = 0;
 };
 

@@ -336,16 +336,16 @@ protected:
     void avvia(QProcess& figlio, const char* scena, const QString& percorso, const QString& utente,
                const QString& avvisi = {}, const QString& righe = {}, const QString& gsi = {},
                bool fileProtetti = false, const QStringList& davanti = {}) {
-        prova::AvviaFiglio(figlio, "CondivisoFiglio.*",
-                           {{VariabileScena, QString::fromLatin1(scena)},
-                            {VariabileLavoro, percorso},
-                            {VariabileUtente, utente},
-                            {VariabileAvvisi, avvisi},
-                            {VariabileRighe, righe},
-                            {VariabileGsi, gsi},
-                            {fileProtetti ? VariabileFileProtetti : "GRAVO_CONDIVISO_NULLA",
-                             QStringLiteral("1")}},
-                           davanti);
+        prova::AvviaFiglio(
+            figlio, "CondivisoFiglio.*",
+            {{VariabileScena, QString::fromLatin1(scena)},
+             {VariabileLavoro, percorso},
+             {VariabileUtente, utente},
+             {VariabileAvvisi, avvisi},
+             {VariabileRighe, righe},
+             {VariabileGsi, gsi},
+             {fileProtetti ? VariabileFileProtetti : "GRAVO_CONDIVISO_NULLA", QStringLiteral("1")}},
+            davanti);
     }
     static std::optional<QString> Conta(const QString& percorso) {
         return prova::Sqlite3(percorso, QStringLiteral("SELECT count(*) FROM Punti_battuti;"));
@@ -429,9 +429,9 @@ void LavoroCondivisoTest::uccisoEPoiGliAltri(const std::vector<ScenaUccisa>& sce
             }
             const std::optional<QString> righe = Conta(percorso);
             ASSERT_TRUE(righe.has_value());
-            const QStringList ammesse = {
-                QString::number(RigheLavoro + RigheFixture) + "\n",
-                QString::number(RigheLavoro + importate + RigheFixture) + "\n"};
+            const QStringList ammesse = {QString::number(RigheLavoro + RigheFixture) + "\n",
+                                         QString::number(RigheLavoro + importate + RigheFixture) +
+                                             "\n"};
             EXPECT_TRUE(ammesse.contains(*righe)) << righe->toStdString();
             if (!alCommit) {
                 EXPECT_EQ(*righe, ammesse.first()) << "the killed write never reached the job";
@@ -489,8 +489,8 @@ TEST_F(LavoroCondivisoTest, UnSalvataggioInterrottoCheIlCollegaNonPuoAnnullareSi
     for (const auto& c : casi) {
         SCOPED_TRACE(c.ostacolo);
         const QString nome = QString::fromLatin1(c.ostacolo);
-        const QString percorso = lavoroIn(nome, 0, 0, c.modoCartella, Proprietario,
-                                          GruppoProprietario, c.modoLavoro);
+        const QString percorso =
+            lavoroIn(nome, 0, 0, c.modoCartella, Proprietario, GruppoProprietario, c.modoLavoro);
         ASSERT_NO_FATAL_FAILURE(prova::GiornaleInterrotto(percorso));
         const QString giornale = db::FileGiornale(percorso);
         prova::Cedi(giornale, Proprietario, c.modoGiornale);
@@ -807,6 +807,16 @@ c.execute('COMMIT')
 print('confermata', flush=True)
 )";
 
+// A child that holds its renames onto `file` for three seconds (support/rinomina_lenta.cpp),
+// under the sanitizers' runtime, which must otherwise come first in it.
+QStringList RinominaLenta(const QString& file) {
+    return {QStringLiteral("env"),
+            QStringLiteral("ASAN_OPTIONS=") + qEnvironmentVariable("ASAN_OPTIONS") +
+                QStringLiteral(":verify_asan_link_order=0"),
+            QStringLiteral("LD_PRELOAD=") + QStringLiteral(GRAVO_RINOMINA_LENTA),
+            QStringLiteral("GRAVO_RINOMINA_LENTA=") + file};
+}
+
 // The copies beside `file` that a take-over makes ("<file>.XXXXXX").
 QStringList CopieDi(const QString& file) {
     const QFileInfo ripreso(file);
@@ -817,10 +827,11 @@ QStringList CopieDi(const QString& file) {
 // A take-over racing the owner of the file taken over, in a folder of the office's group without
 // the setgid bit: the job's owner opens the job, and its take-over of the colleague's journal of
 // a killed write (or of the colleague's log of an earlier version) is held for three seconds
-// before its rename (strace). Meanwhile the colleague, who may write its own file, commits
-// RigheDelProprietario rows with Python. The copy is renamed into place with nobody using the
-// job, so the colleague's commit waits for it and lands: the sqlite3 tool finds its rows and the
-// owner's import beside those the job had, and the job whole.
+// before its rename (support/rinomina_lenta.cpp). Meanwhile the colleague, who may write its own
+// file, commits RigheDelProprietario rows with Python. The copy is renamed into place with nobody
+// using the job, so the colleague's commit waits for it (the copy is gone when it ends) and lands:
+// the sqlite3 tool finds its rows and the owner's import beside those the job had, and the job
+// whole.
 TEST_F(LavoroCondivisoTest, UnaRipresaInCorsaColProprietarioDelFileNonNePerdeICommit) {
     if (!prova::Amministratore())
         GTEST_SKIP() << "servono due utenti diversi da root";
@@ -841,13 +852,13 @@ TEST_F(LavoroCondivisoTest, UnaRipresaInCorsaColProprietarioDelFileNonNePerdeICo
         const QString ripreso = log ? db::FileLog(percorso) : db::FileGiornale(percorso);
         QProcess proprietario;
         avvia(proprietario, "scrittore", percorso, UtenteProprietario, {}, {}, {}, false,
-              Strace(ripreso, QStringLiteral("rename,renameat,renameat2"),
-                     QStringLiteral("delay_enter=3000000")));
+              RinominaLenta(ripreso));
         ASSERT_TRUE(Attendi([&] { return !CopieDi(ripreso).isEmpty(); }))
             << proprietario.readAll().toStdString();
         QProcess collega;
         AvviaPython(collega, Collega, true, ScriptCommitDelCollega, percorso);
         ASSERT_NO_FATAL_FAILURE(AttendiRiga(collega, "confermata"));
+        EXPECT_EQ(CopieDi(ripreso), QStringList());
         prova::AttendiFine(proprietario);
         ASSERT_TRUE(collega.waitForFinished(60000));
         const int righe =
@@ -949,10 +960,10 @@ QStringList CopieDelLog(const QString& percorso) {
 
 // As above, the log files the colleague's that the owner may remove but not write; the owner's
 // opening is killed as it copies the log into a file of its own (strace, at its first read of
-// the log). The copy stays beside the job, the log as it was. While a living process holds that copy (this
-// test, with the lock that a take-over holds while it makes it), the owner's next opening
-// converts the job and leaves the copy; once nobody holds it, the following opening removes it.
-// The job holds every reading, and nothing else is left beside it.
+// the log). The copy stays beside the job, the log as it was. While a living process holds that
+// copy (this test, with the lock that a take-over holds while it makes it), the owner's next
+// opening converts the job and leaves the copy; once nobody holds it, the following opening removes
+// it. The job holds every reading, and nothing else is left beside it.
 TEST_F(LavoroCondivisoTest, LaCopiaDiUnaRipresaDelRegistroUccisaSiTogliQuandoNessunoLaTiene) {
     if (!prova::Amministratore())
         GTEST_SKIP() << "servono due utenti diversi da root";

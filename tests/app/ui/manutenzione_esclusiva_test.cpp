@@ -263,9 +263,9 @@ TEST_F(ManutenzioneEsclusivaTest, QuelloCheUnaCompattazioneUccisaLasciaVaAlComan
     }
 }
 
-// The child's part, under the preloaded stand-in of fcntl: for each command, code and file,
-// the lock calls on that file fail during the command, which is refused naming the job, the
-// file and the error; the job stays as it was.
+// The child's part, under the preloaded stand-in of fcntl: for the command the variable names
+// (its place in Comandi), and each code and file, the lock calls on that file fail during it, which
+// is refused naming the job, the file and the error; the job stays as it was.
 const char* const VariabileGuasto = "GRAVO_GUASTO_BLOCCHI";
 
 using ImpostaGuasto = void (*)(int, const char*);
@@ -287,41 +287,45 @@ TEST_F(GuastoBlocchiFiglio, Scena) {
     const auto guasto =
         reinterpret_cast<ImpostaGuasto>(::dlsym(RTLD_DEFAULT, "gravo_guasto_fcntl"));
     ASSERT_NE(guasto, nullptr) << "the stand-in of fcntl is not preloaded";
-    for (const Comando& c : Comandi) {
-        for (const int codice : {ENOLCK, EIO}) {
-            for (const bool guardia : {false, true}) {
-                const QString nome = QStringLiteral("%1-%2-%3")
-                                         .arg(QString::fromLatin1(c.nome))
-                                         .arg(codice)
-                                         .arg(guardia ? "guardia" : "lavoro");
-                SCOPED_TRACE(nome.toStdString());
-                prepara(nome);
-                const QString proprio = QFileInfo(percorso).canonicalFilePath();
-                const QString file = guardia ? proprio + ".lock" : proprio;
-                const QStringList prima = FileIn(cartella.file(nome));
-                scegliFile(c, {percorso});
-                ui->attendiMessaggio(db::TestoBloccoNonRiuscito(
-                    percorso, QString::fromLatin1(c.azione), file, codice));
-                guasto(codice, QFile::encodeName(file).constData());
-                scegli(Menu::File, c.voce);
-                guasto(0, "");
-                EXPECT_EQ(stato().PercorsoLavoro, QString());
-                EXPECT_EQ(FileIn(cartella.file(nome)), prima);
-                EXPECT_EQ(StatoLavoro(percorso), QStringLiteral("ok 2"));
-            }
+    const Comando& c = Comandi[qEnvironmentVariable(VariabileGuasto).toInt()];
+    for (const int codice : {ENOLCK, EIO}) {
+        for (const bool guardia : {false, true}) {
+            const QString nome = QStringLiteral("%1-%2-%3")
+                                     .arg(QString::fromLatin1(c.nome))
+                                     .arg(codice)
+                                     .arg(guardia ? "guardia" : "lavoro");
+            SCOPED_TRACE(nome.toStdString());
+            prepara(nome);
+            const QString proprio = QFileInfo(percorso).canonicalFilePath();
+            const QString file = guardia ? proprio + ".lock" : proprio;
+            const QStringList prima = FileIn(cartella.file(nome));
+            scegliFile(c, {percorso});
+            ui->attendiMessaggio(
+                db::TestoBloccoNonRiuscito(percorso, QString::fromLatin1(c.azione), file, codice));
+            guasto(codice, QFile::encodeName(file).constData());
+            scegli(Menu::File, c.voce);
+            guasto(0, "");
+            EXPECT_EQ(stato().PercorsoLavoro, QString());
+            EXPECT_EQ(FileIn(cartella.file(nome)), prima);
+            EXPECT_EQ(StatoLavoro(percorso), QStringLiteral("ok 2"));
         }
     }
 }
 
+// One child for each command: each case whose lock calls fail on the job waits out the engine's
+// busy time first.
 TEST(ManutenzioneBlocchiNonRiusciti, UnaChiamataDiBloccoFallitaRifiutaIlComando) {
-    QProcess figlio;
     const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
-    prova::AvviaFiglio(figlio, "GuastoBlocchiFiglio.*",
-                       {{VariabileGuasto, QStringLiteral("1")},
-                        {"ASAN_OPTIONS", asan + QStringLiteral(":verify_asan_link_order=0")}},
-                       {QStringLiteral("env"), QStringLiteral("-C"), QDir::tempPath(),
-                        QStringLiteral("LD_PRELOAD=") + QStringLiteral(GRAVO_GUASTO_FCNTL)});
-    prova::AttendiFine(figlio);
+    for (std::size_t comando = 0; comando < std::size(Comandi); ++comando) {
+        SCOPED_TRACE(Comandi[comando].nome);
+        QProcess figlio;
+        prova::AvviaFiglio(figlio, "GuastoBlocchiFiglio.*",
+                           {{VariabileGuasto, QString::number(comando)},
+                            {"ASAN_OPTIONS", asan + QStringLiteral(":verify_asan_link_order=0")}},
+                           {QStringLiteral("env"), QStringLiteral("-C"), QDir::tempPath(),
+                            QStringLiteral("LD_PRELOAD=") + QStringLiteral(GRAVO_GUASTO_FCNTL)});
+        prova::AttendiFine(figlio);
+    }
 }
 
 } // namespace

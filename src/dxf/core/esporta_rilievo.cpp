@@ -274,6 +274,7 @@ void EsportaPuntiDXF(StatoProgramma& stato, const ParametriEsportazione& paramet
     }
     ImpostaEstensione(DxfDi(stato), punti);
     const QString disegno = PercorsoDisegno(stato);
+    const QString percorsoIndice = FileCompagno(stato.PercorsoLavoro, QStringLiteral(".ord"));
     ScritturaTesto canale(disegno);
     ScriviDisegno(canale, stato, [&](ScritturaTesto& c) {
         for (const PuntoDisegno& punto : punti) {
@@ -283,10 +284,11 @@ void EsportaPuntiDXF(StatoProgramma& stato, const ParametriEsportazione& paramet
     });
     Concluso(interazione, disegno,
              SostituisciDisegno(canale, disegno,
-                                CompagniDisegno{{}, {}, [&] {
-                                                    return IndiceNonSegue(
-                                                        FileCompagno(stato.PercorsoLavoro,
-                                                                     QStringLiteral(".ord")));
+                                CompagniDisegno{{},
+                                                {},
+                                                [&] { return IndiceNonSegue(percorsoIndice); },
+                                                [&](const QString& fatto) {
+                                                    return DisegnoDellIndice(fatto, percorsoIndice);
                                                 }}));
     if (!righe.escluse.isEmpty())
         interazione.messaggio(U(T::RigheEscluse).arg(righe.escluse.join(u'\n')));
@@ -340,7 +342,10 @@ void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& param
         SostituisciDisegno(canale, disegno,
                            CompagniDisegno{[&] { indice.conferma(); },
                                            {indice.percorso()},
-                                           [&] { return IndiceNonSegue(percorsoIndice); }});
+                                           [&] { return IndiceNonSegue(percorsoIndice); },
+                                           [&](const QString& fatto) {
+                                               return DisegnoDellIndice(fatto, percorsoIndice);
+                                           }});
     Concluso(interazione, disegno, riserva,
              ListatoNonOrientato(righe) ? T::DaNonOrientata : T::DaPoligonale);
     const QStringList confusi = NomiConfusiNellIndice(record);

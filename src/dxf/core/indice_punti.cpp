@@ -99,6 +99,17 @@ std::vector<PuntoOrd> LeggiIndice(const QString& percorso) {
     return punti;
 }
 
+bool DisegnoDellIndice(const QString& disegno, const QString& indice) {
+    const std::optional<QString> impronta = ImprontaNelDisegno(disegno);
+    QFile file(indice);
+    if (!file.exists())
+        return !impronta;
+    if (!impronta || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray byte = file.readAll();
+    return file.error() == QFileDevice::NoError && *impronta == ImprontaIndice(byte);
+}
+
 QStringList NomiConfusiNellIndice(const std::vector<PuntoOrd>& punti) {
     std::map<QByteArray, QStringList> perRecord;
     std::vector<QByteArray> ordine;

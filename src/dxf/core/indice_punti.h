@@ -48,9 +48,15 @@ QString ImprontaIndice(QByteArrayView indice);
 // record is left out. A missing index has no record (it is only read, never created). Throws
 // Errore 75 when it exists and cannot be read, and ErroreIndiceEstraneo when the drawing beside
 // it (same name, ".dxf") names another index, or names one where there is none (an export cut
-// short between the two files, or either file put there from elsewhere). A drawing that names none (the user's, a CAD program's) is not
-// checked.
+// short between the two files, or either file put there from elsewhere). A drawing that names none
+// (the user's, a CAD program's) is not checked.
 std::vector<PuntoOrd> LeggiIndice(const QString& percorso);
+
+// Whether the drawing at `disegno` is the one the index at `indice` was put in place with: it
+// names that index, or it names none where there is no index. Stricter than the reader, which
+// lets a drawing that names none go with any index: this tells which of two drawings of the
+// program's an index followed.
+bool DisegnoDellIndice(const QString& disegno, const QString& indice);
 
 // Names that differ but give the same 8 characters in the index, each group joined by " / "
 // (in the order met): the terrain model would take one for the other.

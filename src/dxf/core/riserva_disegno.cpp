@@ -66,20 +66,31 @@ void RiprendiRiserve(const QString& disegno, const QString& percorso) {
 }
 
 // A replacement, or its put-back, killed before the drawing it replaced was back: finished
-// first, at the backup that holds that drawing with its own earlier backup set aside.
-void CompletaRipristini(const QString& disegno, const QString& percorso) {
-    for (int numero = 1;; ++numero) {
-        const QString riserva = NomeRiserva(percorso, numero);
-        if (!QFileInfo::exists(riserva) && !QFileInfo(riserva).isSymLink() &&
-            Accantonati(riserva).isEmpty())
-            return;
-        try {
+// first, at the backup that holds that drawing with its own earlier backup set aside. Where
+// there was no earlier backup nothing is set aside: the drawing replaced is the backup that the
+// replacement chose, as the same choice finds it now (the backups before it are as they were),
+// when it is a plain file of the program's that the companions in place followed; it simply
+// goes back.
+void CompletaRipristini(const QString& disegno, const QString& percorso,
+                        const CompagniDisegno& compagni) {
+    QString riserva;
+    try {
+        for (int numero = 1;; ++numero) {
+            riserva = NomeRiserva(percorso, numero);
+            if (!QFileInfo::exists(riserva) && !QFileInfo(riserva).isSymLink() &&
+                Accantonati(riserva).isEmpty())
+                break;
             if (CompletaRipristino(disegno, riserva))
                 return;
-        } catch (const Errore& e) {
-            throw Errore(e.numero(), U(T::RipristinoImpossibile).arg(Nativo(riserva)) +
-                                         QStringLiteral("\n") + e.descrizione());
         }
+        riserva = PercorsoRiserva(percorso);
+        const QFileInfo voce(riserva);
+        if (compagni.accompagnato && voce.isFile() && !voce.isSymLink() &&
+            DisegnoDelProgramma(riserva) && compagni.accompagnato(riserva))
+            RimettiRiserva(disegno, riserva);
+    } catch (const Errore& e) {
+        throw Errore(e.numero(), U(T::RipristinoImpossibile).arg(Nativo(riserva)) +
+                                     QStringLiteral("\n") + e.descrizione());
     }
 }
 
@@ -125,7 +136,7 @@ QString PercorsoRiserva(const QString& percorso) {
 
 QString SostituisciDisegno(ScritturaTesto& canale, const QString& percorso,
                            const std::function<void()>& dopo) {
-    return SostituisciDisegno(canale, percorso, CompagniDisegno{dopo, {}, {}});
+    return SostituisciDisegno(canale, percorso, CompagniDisegno{dopo, {}, {}, {}});
 }
 
 QString SostituisciDisegno(ScritturaTesto& canale, const QString& percorso,
@@ -138,7 +149,7 @@ QString SostituisciDisegno(ScritturaTesto& canale, const QString& percorso,
     for (const QString& compagno : compagni.file)
         VerificaNonCollegamentoAltrui(compagno, percorso);
     if (compagni.incompiuto && compagni.incompiuto())
-        CompletaRipristini(nuovo.percorso(), percorso);
+        CompletaRipristini(nuovo.percorso(), percorso, compagni);
     RiprendiRiserve(nuovo.percorso(), percorso);
     // The file that would be replaced is named, and the link that leads to it where it is not
     // the drawing's own path.

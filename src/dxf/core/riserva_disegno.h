@@ -83,6 +83,12 @@ struct CompagniDisegno {
     // (CompletaRipristino), so that the drawing kept now as the backup is that one, not the
     // failed one.
     std::function<bool()> incompiuto;
+    // Whether the drawing at the given path is the one the companions now in place were put
+    // with. Where there was no earlier backup to set aside, nothing beside the backup tells a
+    // killed replacement or put-back: a backup of the program's that the companions in place
+    // followed, beside a drawing they did not follow, is the drawing replaced, and goes back to
+    // the drawing's name before anything else (the failed drawing is dropped).
+    std::function<bool(const QString& disegno)> accompagnato;
 };
 
 // SostituisciDisegno with its companions. A drawing or a companion that is another account's

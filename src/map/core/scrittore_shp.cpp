@@ -432,6 +432,31 @@ void Accantona(const QString& percorso, FilePrecedente& precedente) {
     precedente.accantonato = nome;
 }
 
+// The put-back that follows a rename that failed, noted in place of the write's renames before
+// it begins: the journal then names, for each of the first `rinominati` files, the earlier file
+// kept aside that goes back over it, or nothing where the file had no earlier one and goes.
+// A kill among the put-back's renames is so finished by the next write or reading as one among
+// the write's renames is (FinisciGiornale), and no theme is left with some files put back and
+// the others of the failed write. The journal is replaced whole, or stays as it was (then the
+// write's renames are finished instead): best effort, the failure that got here is the one the
+// user hears of.
+void NotaRipristino(const QDir& cartella, const QString& giornale,
+                    const std::vector<ScritturaFile*>& file,
+                    const std::vector<FilePrecedente>& precedenti, std::size_t rinominati) {
+    QString righe;
+    for (std::size_t i = 0; i < rinominati; ++i)
+        righe += (precedenti[i].accantonato.isEmpty()
+                      ? QString()
+                      : cartella.relativeFilePath(precedenti[i].accantonato)) +
+                 u'\t' + cartella.relativeFilePath(file[i]->percorso()) + u'\n';
+    try {
+        ScritturaFile scrittura(giornale);
+        scrittura.scrivi(righe.toUtf8());
+        scrittura.conferma();
+    } catch (const Errore&) {
+    }
+}
+
 // After a rename that failed: the first `rinominati` files, this write's, leave their places
 // to the earlier files kept aside, or leave them empty as they were. Best effort: a file that
 // cannot be put back stays as this write made it.
@@ -471,22 +496,77 @@ QStringList Giornali(const QDir& cartella) {
     return giornali;
 }
 
-// The renames a journal notes that a kill left undone, then the journal removed.
+bool StessoFileTema(const QString& a, const QString& b) {
+    std::error_code errore;
+    return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
+                                       std::filesystem::path(b.toStdU16String()), errore);
+}
+
+// One line of a journal: a rename to make (`da` over `a`), or a file that goes (`a`, with no
+// `da`). A write's lines name the earlier file kept aside too (`accantonato`, empty where the
+// target had none); a put-back's (NotaRipristino), and those of earlier versions, do not.
+struct RigaGiornale {
+    QString da;
+    QString a;
+    QString accantonato;
+    bool scrittura = false;
+};
+
+// Whether a write's rename was made: its target is no longer the earlier file kept aside, or,
+// with none, is there. An earlier file that is gone tells nothing: the rename is taken as made.
+bool RinominaFatta(const RigaGiornale& riga) {
+    if (riga.accantonato.isEmpty())
+        return QFileInfo::exists(riga.a);
+    return !QFileInfo::exists(riga.accantonato) || !StessoFileTema(riga.a, riga.accantonato);
+}
+
+// The renames a journal notes that a kill left undone, then the journal removed. Written whole
+// before the first rename: every temporary file it names was complete, and those still there
+// are the renames a kill left undone. A write whose temporary of a rename not yet made is gone
+// (taken away, as a rename that fails finds it) cannot be finished: it is undone, every
+// earlier file back at its place and every file of the write that had none removed, so that
+// no theme keeps files of two writes. A put-back's line with no file to rename is a file that
+// had no earlier one: it goes.
 void FinisciGiornale(const QDir& cartella, const QString& giornale) {
     QFile lettura(giornale);
     if (!lettura.open(QIODevice::ReadOnly))
         return;
-    // Written whole before the first rename: every temporary file it names was complete, and
-    // those still there are the renames a kill left undone.
-    const QStringList righe = QString::fromUtf8(lettura.readAll()).split(u'\n');
-    lettura.close();
-    for (const QString& riga : righe) {
-        const QStringList nomi = riga.split(u'\t');
-        if (nomi.size() != 2)
+    std::vector<RigaGiornale> righe;
+    for (const QString& testo : QString::fromUtf8(lettura.readAll()).split(u'\n')) {
+        const QStringList nomi = testo.split(u'\t');
+        if ((nomi.size() != 2 && nomi.size() != 3) || nomi[1].isEmpty())
             continue;
-        const QString temporaneo = cartella.filePath(nomi[0]);
-        if (QFileInfo::exists(temporaneo))
-            RinominaTema(temporaneo, cartella.filePath(nomi[1]));
+        RigaGiornale riga;
+        riga.da = nomi[0].isEmpty() ? QString() : cartella.filePath(nomi[0]);
+        riga.a = cartella.filePath(nomi[1]);
+        riga.scrittura = nomi.size() == 3;
+        if (riga.scrittura && !nomi[2].isEmpty())
+            riga.accantonato = cartella.filePath(nomi[2]);
+        righe.push_back(riga);
+    }
+    lettura.close();
+    const bool annulla = std::any_of(righe.begin(), righe.end(), [](const RigaGiornale& riga) {
+        return riga.scrittura && !riga.da.isEmpty() && !QFileInfo::exists(riga.da) &&
+               !RinominaFatta(riga);
+    });
+    for (const RigaGiornale& riga : righe) {
+        if (annulla && riga.scrittura) {
+            if (riga.accantonato.isEmpty()) {
+                if (!QFileInfo::exists(riga.da))
+                    QFile::remove(riga.a);
+            } else if (QFileInfo::exists(riga.accantonato)) {
+                // A second name of the file still in place goes; a rename of it over that
+                // place would leave both names.
+                if (StessoFileTema(riga.accantonato, riga.a))
+                    QFile::remove(riga.accantonato);
+                else
+                    RinominaTema(riga.accantonato, riga.a);
+            }
+        } else if (riga.da.isEmpty()) {
+            QFile::remove(riga.a);
+        } else if (QFileInfo::exists(riga.da)) {
+            RinominaTema(riga.da, riga.a);
+        }
     }
     QFile::remove(giornale);
 }
@@ -547,10 +627,16 @@ void ConfermaTemi(const ScritturaTemi& scrittura, const std::vector<ScritturaFil
         throw;
     }
     {
+        // Each rename with the earlier file kept aside, so that a write that cannot be
+        // finished is undone (FinisciGiornale).
         QString righe;
-        for (const ScritturaFile* f : file)
-            righe += cartella.relativeFilePath(f->temporaneo()) + u'\t' +
-                     cartella.relativeFilePath(f->percorso()) + u'\n';
+        for (std::size_t i = 0; i < file.size(); ++i)
+            righe += cartella.relativeFilePath(file[i]->temporaneo()) + u'\t' +
+                     cartella.relativeFilePath(file[i]->percorso()) + u'\t' +
+                     (precedenti[i].accantonato.isEmpty()
+                          ? QString()
+                          : cartella.relativeFilePath(precedenti[i].accantonato)) +
+                     u'\n';
         try {
             ScritturaFile scritturaGiornale(giornale);
             scritturaGiornale.scrivi(righe.toUtf8());
@@ -567,6 +653,7 @@ void ConfermaTemi(const ScritturaTemi& scrittura, const std::vector<ScritturaFil
             Osserva(static_cast<int>(++rinominati));
         }
     } catch (const Errore&) {
+        NotaRipristino(cartella, giornale, file, precedenti, rinominati);
         RimettiPrecedenti(file, precedenti, rinominati);
         QFile::remove(giornale);
         rimuoviAccantonati();

@@ -61,8 +61,11 @@ struct ShapefileTema {
 };
 
 // The journals of the writes of the themes, in the folder `shape`: each write's renames, one
-// line each ("temporary TAB target", names in the folder, UTF-8), under a name of that write's
-// own (temi_in_corso.<eight hex digits>.lst), there only while they are being made.
+// line each ("temporary TAB target TAB earlier file kept aside", that last empty where the
+// target had none; names in the folder, UTF-8), or, once a rename failed, the renames of its
+// put-back ("earlier file TAB target", or "TAB target" for a file that goes), under a name of
+// that write's own (temi_in_corso.<eight hex digits>.lst), there only while they are being
+// made.
 inline constexpr auto GiornaliTemi = "temi_in_corso*.lst";
 
 // One write of the themes into `cartellaShape`, held from before its first file is begun
@@ -121,7 +124,9 @@ private:
 // (RiordinaCartellaShape). A rename that fails (Errore 75, naming the file) leaves the folder
 // as it was: every earlier file that a rename replaced was kept aside under a second name
 // (or a copy, where the file system gives none) and is put back, and a file of this write
-// that had no earlier one is removed; the files of other writes are never touched.
+// that had no earlier one is removed; the files of other writes are never touched. The
+// put-back is noted in the journal in place of the renames before it begins, so that a kill
+// among its steps is finished the same way, the earlier theme whole.
 void ConfermaTemi(const ScritturaTemi& scrittura, const std::vector<ScritturaFile*>& file);
 
 // What the interrupted writes of the themes left in `cartellaShape`, once no write of them is

@@ -85,14 +85,29 @@ bool NomeDi(int fd, const QByteArray& nome) {
            aperto.st_dev == sulDisco.st_dev && aperto.st_ino == sulDisco.st_ino;
 }
 
+// A new file of a provisional name of the file `nome`: the first of the derived names
+// (NomiDerivati) that nothing takes, so that the next holder finds what a killed maker left
+// even where it may not list the folder; beyond as many makers at once, a random one.
+int CreaProvvisorio(const QByteArray& nome, QByteArray& provvisorio) {
+    for (const QString& derivato : NomiDerivati(QFile::decodeName(nome))) {
+        provvisorio = QFile::encodeName(derivato);
+        const int fd = ::open(provvisorio.constData(),
+                              O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd != Nessuno || errno != EEXIST)
+            return fd;
+    }
+    provvisorio = nome + SuffissoProvvisorio;
+    return ::mkostemp(provvisorio.data(), O_CLOEXEC);
+}
+
 // One try under a fresh provisional name that nobody else opens: the file is made, held from
 // its making to the removal of that name, so that another maker's cleaning never takes it
 // meanwhile, given its rights, then linked to the file's name. Where the system takes no such
 // lock nobody's cleaning can remove the file either, and it goes on unheld.
 Posa ProvaNomeProprio(const QByteArray& nome, const std::function<void(int)>& daiPermessi,
                       int& fd) {
-    QByteArray provvisorio = nome + SuffissoProvvisorio;
-    fd = ::mkostemp(provvisorio.data(), O_CLOEXEC);
+    QByteArray provvisorio;
+    fd = CreaProvvisorio(nome, provvisorio);
     if (fd == Nessuno)
         return Posa::Fallita;
     int codice = 0;
@@ -162,20 +177,26 @@ int PosaFileNuovo(const QByteArray& nome, const QByteArray& cartella,
     return posa == Posa::Fatta || posa == Posa::NonSupportata ? fd : Nessuno;
 }
 
-// The folder is read to its end before anything is removed. A provisional file goes only while
-// held here, and only when its name still leads to the file held: a living maker's is never
-// taken, whatever name it has meanwhile.
+// The folder is read to its end before anything is removed; one that this account may not
+// read is searched by the derived names alone. A provisional file goes only while held here,
+// and only when its name still leads to the file held: a living maker's is never taken,
+// whatever name it has meanwhile.
 void RimuoviProvvisoriAbbandonati(const QString& percorso) {
     const QFileInfo file(percorso);
     const QByteArray base = QFile::encodeName(file.fileName());
-    DIR* cartella = ::opendir(QFile::encodeName(file.absolutePath()).constData());
-    if (cartella == nullptr)
-        return;
     QStringList abbandonati;
-    while (const dirent* voce = ::readdir(cartella))
-        if (NomeProvvisorio(voce->d_name, base))
-            abbandonati.append(file.absoluteDir().filePath(QFile::decodeName(voce->d_name)));
-    ::closedir(cartella);
+    if (DIR* cartella = ::opendir(QFile::encodeName(file.absolutePath()).constData())) {
+        while (const dirent* voce = ::readdir(cartella))
+            if (NomeProvvisorio(voce->d_name, base))
+                abbandonati.append(file.absoluteDir().filePath(QFile::decodeName(voce->d_name)));
+        ::closedir(cartella);
+    } else {
+        for (const QString& derivato : NomiDerivati(file.absoluteFilePath())) {
+            struct stat voce {};
+            if (::lstat(QFile::encodeName(derivato).constData(), &voce) == 0)
+                abbandonati.append(derivato);
+        }
+    }
     for (const QString& provvisorio : std::as_const(abbandonati)) {
         FileTrattenuto trattenuto;
         if (trattenuto.trattieni(provvisorio) && trattenuto.eAncora(provvisorio))

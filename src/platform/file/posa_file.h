@@ -4,10 +4,12 @@
 // POSIX only: on Windows a file takes the rights of its folder as it is made.
 //
 // Where the system makes no nameless file, the file is made under a provisional name of its
-// own ("<file>.XXXXXX") and linked to its name. A maker killed before it removed that name
-// leaves the provisional file behind: a maker holds a lock on it from its making to its
-// removal, as the writers hold their temporary files (temporanei_file.h), so that
-// RimuoviProvvisoriAbbandonati tells a dead maker's file from a living one's.
+// own ("<file>.XXXXXX", the first free of the derived names "<file>.000000"...: NomiDerivati)
+// and linked to its name. A maker killed before it removed that name leaves the provisional
+// file behind: a maker holds a lock on it from its making to its removal, as the writers hold
+// their temporary files (temporanei_file.h), so that RimuoviProvvisoriAbbandonati tells a dead
+// maker's file from a living one's, and finds it by the derived names in a folder that it may
+// write but not list.
 #pragma once
 
 #include <QByteArray>

@@ -675,6 +675,13 @@ bool CompletaRipristino(const QString& percorso, const QString& riserva) {
     return true;
 }
 
+void RimettiRiserva(const QString& percorso, const QString& riserva) {
+    if (QFileInfo(percorso).absolutePath() == QFileInfo(riserva).absolutePath())
+        return Rinomina(riserva, percorso);
+    CopiaFileControllata(riserva, percorso);
+    Rimuovi(riserva);
+}
+
 void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QString& testoRiserva,
                         const std::function<void()>& dopo, const QString& testoRipristino) {
     nuovo.completa();

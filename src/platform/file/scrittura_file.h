@@ -157,6 +157,14 @@ void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QStr
 // that this call or RiprendiRiserva finishes after a kill. Throws the writer's errors.
 bool CompletaRipristino(const QString& percorso, const QString& riserva);
 
+// Puts the backup `riserva` back at `percorso`, the file there dropped: the put-back of a
+// replacement that had no earlier backup to set aside, killed before the old file was back (or
+// whose put-back failed). One rename, so that the old file is at one of the two names at every
+// instant; where `percorso` lies in another folder (reached through a link) a copy, then the
+// backup goes. Only a caller that knows the file at `percorso` for a failed replacement's
+// calls this. Throws the writer's errors, with both files as they were.
+void RimettiRiserva(const QString& percorso, const QString& riserva);
+
 // Gives `file` the access rights of `modello`, and its group where the system lets this user
 // set it, so that a file made anew and renamed over another (or copied from it) is open to the
 // same people. Where the file system keeps no rights, or refuses them, the file keeps its own:

@@ -107,7 +107,12 @@ bool FileTrattenuto::trattieni(const QString& percorso) {
 #else
     *this = FileTrattenuto();
     const QByteArray nome = QFile::encodeName(percorso);
-    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // A lock takes an open file, not a readable one: in a folder that other accounts may write
+    // but not list a file has the folder's 0622, and another account opens it for writing only
+    // (never to write: nothing is written through it).
+    int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(nome.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -163,6 +168,13 @@ QStringList NomiCasuali(const QString& percorso, const QString& fine) {
 }
 
 } // namespace
+
+QStringList NomiDerivati(const QString& percorso, const QString& fine) {
+    QStringList nomi;
+    for (int posto = 0; posto < Posti; ++posto)
+        nomi.append(NomeDelPosto(percorso, posto, fine));
+    return nomi;
+}
 
 QString NomeTemporaneo(const QString& percorso) {
     return NomeLibero(percorso, FineTemporaneo);

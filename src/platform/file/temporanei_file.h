@@ -35,6 +35,12 @@ private:
     int fd_ = -1;
 };
 
+// The names that a file made beside `percorso` takes first, in their order:
+// "<percorso>.000000<fine>" to "<percorso>.00001f<fine>" (NomeTemporaneo's and NomeAccantonato's
+// names, the provisional names of posa_file.h). A later writer finds by these names alone what a
+// killed one left, in a folder that this account may write but not list.
+QStringList NomiDerivati(const QString& percorso, const QString& fine = {});
+
 // A name beside `percorso` that is free now: "<percorso>.XXXXXX.tmp", one of a few names
 // derived from `percorso` ("<percorso>.000000.tmp"...) unless all of them are taken, so that a
 // later writer finds what a killed one left even where it may not list the folder. A name

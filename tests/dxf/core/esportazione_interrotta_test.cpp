@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
@@ -334,9 +335,10 @@ TEST_F(EsportazioneInterrotta, LaRiservaAltroveEDetta) {
 
 // The put-back of an export whose index the system refuses (the index made immutable), killed
 // before each system call that changes a name or forces a file to disk, from the index's
-// rename to the end, by hard link and by copy; each kill is checked to fall before the call it
-// was aimed at. After each kill the index is as it was and both the drawing replaced (P) and
-// the earlier backup (Q) are still on disk: the backup is P or Q; the drawing is P, or, before
+// rename to the end, by hard link and by copy, over a drawing with an earlier backup (Q) and
+// over one with none; each kill is checked to fall before the call it was aimed at. After each
+// kill the index is as it was and both the drawing replaced (P) and the earlier backup Q are
+// still on disk: the backup is P or Q (or, without Q, P or none); the drawing is P, or, before
 // the put-back's rename of P, still the new drawing, P then the backup and the index refused as
 // not the drawing's (the state of an export killed between its two renames, which nothing can
 // tell apart, and which is undone the same way). The next export first finishes the put-back,
@@ -355,12 +357,14 @@ TEST_F(EsportazioneInterrotta, RipristinoUccisoAOgniChiamata) {
     }
     const QByteArray listato = Leggi(".out");
     const QString registro = cartella.file("strace.log");
-    // Each run starts from the drawing P, the backup Q and P's index, with the new listing.
-    const auto Riprepara = [&] {
+    // Each run starts from the drawing P, the backup Q where `precedente`, and P's index, with
+    // the new listing.
+    const auto Riprepara = [&](bool precedente) {
         for (const QString& nome : QDir(cartella.percorso()).entryList(QDir::Files))
             QFile::remove(cartella.file(nome));
         cartella.scrivi("LAVORO.dxf", disegno);
-        cartella.scrivi("LAVORO.dxf.bak", Riserva);
+        if (precedente)
+            cartella.scrivi("LAVORO.dxf.bak", Riserva);
         cartella.scrivi("LAVORO.ord", indice);
         cartella.scrivi("LAVORO.out", listato);
     };
@@ -388,11 +392,16 @@ TEST_F(EsportazioneInterrotta, RipristinoUccisoAOgniChiamata) {
     };
     const QByteArray nuovoIndice = QByteArray("1").leftJustified(8, ' ');
 
-    for (const bool copia : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "copia " << copia);
+    for (const auto& [copia, precedente] :
+         {std::pair{false, true}, {true, true}, {false, false}, {true, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "copia " << copia << ", riserva precedente " << precedente);
+        const QStringList fileIniziali =
+            precedente ? QStringList{"LAVORO.dxf", "LAVORO.dxf.bak", "LAVORO.ord"}
+                       : QStringList{"LAVORO.dxf", "LAVORO.ord"};
         // The put-back whole: the calls from the index's refused rename on, each with its
         // number among the calls of its name.
-        Riprepara();
+        Riprepara(precedente);
         std::vector<Chiamata> ripristino;
         std::vector<int> numeri;
         {
@@ -415,17 +424,19 @@ TEST_F(EsportazioneInterrotta, RipristinoUccisoAOgniChiamata) {
             }
         }
         EXPECT_EQ(Leggi(".dxf"), disegno);
-        EXPECT_EQ(Leggi(".dxf.bak"), Riserva);
+        if (precedente) {
+            EXPECT_EQ(Leggi(".dxf.bak"), Riserva);
+        }
         EXPECT_EQ(Leggi(".ord"), indice);
-        EXPECT_EQ(FileDelDisegno(), (QStringList{"LAVORO.dxf", "LAVORO.dxf.bak", "LAVORO.ord"}));
-        ASSERT_GE(ripristino.size(), 4u) << "nessun rename dell'indice rifiutato";
+        EXPECT_EQ(FileDelDisegno(), fileIniziali);
+        ASSERT_GE(ripristino.size(), 3u) << "nessun rename dell'indice rifiutato";
         std::cout << ripristino.size() << " chiamate dal rename dell'indice" << std::endl;
 
         int nuovoRimasto = 0;
         for (size_t i = 0; i < ripristino.size(); ++i) {
             const Chiamata& mirata = ripristino[i];
             SCOPED_TRACE(mirata.testo.toStdString());
-            Riprepara();
+            Riprepara(precedente);
             QProcess figlio;
             std::vector<Chiamata> fatte;
             {
@@ -444,11 +455,12 @@ TEST_F(EsportazioneInterrotta, RipristinoUccisoAOgniChiamata) {
                 << fatte.back().testo.toStdString();
 
             const QByteArray trovato = Leggi(".dxf");
-            const QByteArray riserva = Leggi(".dxf.bak");
+            const QByteArray riserva =
+                QFileInfo::exists(File(".dxf.bak")) ? Leggi(".dxf.bak") : QByteArray();
             EXPECT_EQ(Leggi(".ord"), indice);
-            EXPECT_TRUE(riserva == disegno || riserva == Riserva);
+            EXPECT_TRUE(riserva == disegno || riserva == (precedente ? Riserva : QByteArray()));
             bool restaP = false;
-            bool restaQ = false;
+            bool restaQ = !precedente;
             for (const QString& nome : QDir(cartella.percorso()).entryList(QDir::Files)) {
                 restaP = restaP || cartella.leggi(nome) == disegno;
                 restaQ = restaQ || cartella.leggi(nome) == Riserva;

@@ -1,5 +1,6 @@
 #include "map/core/scrittore_shp.h"
 
+#include "app/ui/processo_figlio.h"
 #include "platform/errore.h"
 #include "platform/file/turno_file.h"
 #include "platform/modello_mappa/sorgente_layer.h"
@@ -10,8 +11,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QThread>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -328,6 +332,168 @@ TEST_F(ScrittoreShpTest, DueCopieScrivonoUnTemaPerVolta) {
         EXPECT_FALSE(dbf->testo.contains("A1")) << dbf->testo.toStdString();
         EXPECT_EQ(Temporanei(Shape()), QStringList());
     }
+}
+
+// The child's part of the next test: a write of the theme "punti" of the folder
+// GRAVO_SHP_RIPRISTINO from three points of its own, whose third rename fails (its own files
+// taken away after two renames), so that it puts the earlier files back.
+TEST(ScrittoreShpFiglio, RipristinaIPunti) {
+    const QString cartella = qEnvironmentVariable("GRAVO_SHP_RIPRISTINO");
+    if (cartella.isEmpty())
+        GTEST_SKIP() << "solo come processo figlio di ScrittoreShpTest.Ripristino...";
+    FallisceDopo(cartella, 2);
+    EXPECT_THROW(ScriviShpPunti(cartella, "nuovi.txt", "punti"), Errore);
+}
+
+// The calls of an strace log, each as its name and its text with the random part of a
+// temporary or journal name made equal, and its result.
+struct ChiamataShp {
+    QString nome;
+    QString testo;
+};
+
+std::vector<ChiamataShp> ChiamateShp(const QByteArray& registro) {
+    static const QRegularExpression riga(QStringLiteral("^(\\w+)\\((.*)$"));
+    static const QRegularExpression casuale(
+        QStringLiteral("\\.([0-9a-f]{6}\\.tmp|[0-9a-f]{8}\\.lst)"));
+    static const QRegularExpression risultato(QStringLiteral(" +="));
+    std::vector<ChiamataShp> chiamate;
+    for (const QByteArray& linea : registro.split('\n')) {
+        const QRegularExpressionMatch trovata = riga.match(QString::fromUtf8(linea));
+        if (!trovata.hasMatch())
+            continue;
+        QString testo = trovata.captured(0);
+        testo.replace(casuale, QStringLiteral(".X"));
+        testo.replace(risultato, QStringLiteral(" ="));
+        chiamate.push_back({trovata.captured(1), testo});
+    }
+    return chiamate;
+}
+
+// The points of the theme "punti" as an independent reading of its files gives them: the
+// records of the .shp and of the .shx by their sizes (100 bytes of header, 28 and 8 bytes a
+// point), those of the .dbf by the count in its header, and the names of its table (dbfdump).
+struct LetturaPunti {
+    qint64 shp = -1;
+    qint64 shx = -1;
+    qint64 dbf = -1;
+    QString nomi;
+};
+
+LetturaPunti LeggiPunti(const QString& cartella) {
+    LetturaPunti lettura;
+    const QDir dir(cartella);
+    lettura.shp = (QFileInfo(dir.filePath("punti.shp")).size() - 100) / 28;
+    lettura.shx = (QFileInfo(dir.filePath("punti.shx")).size() - 100) / 8;
+    QFile dbf(dir.filePath("punti.dbf"));
+    if (dbf.open(QIODevice::ReadOnly)) {
+        const QByteArray testa = dbf.read(8);
+        if (testa.size() == 8)
+            lettura.dbf = qFromLittleEndian<quint32>(testa.constData() + 4);
+    }
+    if (const auto elenco = EseguiStrumento("dbfdump", "shapelib", {dir.filePath("punti.dbf")}))
+        lettura.nomi = elenco->testo;
+    return lettura;
+}
+
+// A write whose rename fails (its third), and its put-back, killed before each system call
+// that changes a name from that failed rename to the end; each kill is checked to fall before the
+// call it was aimed at. Then one clean write of another theme, which puts the folder in order
+// first: the theme "punti" is then whole, every file of one write, the earlier one's two
+// points (the put-back finished) or the failed write's three; no temporary file or journal is
+// left.
+TEST_F(ScrittoreShpTest, RipristinoUccisoAOgniChiamataLasciaITemiInteri) {
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    ASSERT_FALSE(strace.isEmpty()) << "strace assente: installare il pacchetto strace "
+                                      "(scripts/install-deps.sh)";
+    const QString registro = cartella.file("strace.log");
+    // The earlier theme of two points, the new text of three, and a text of lines.
+    const auto Prepara = [&] {
+        for (const QString& nome : QDir(Shape()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(File(nome));
+        Testo("vecchi.txt", {"A1\t1\t2", "A2\t3\t4"});
+        ScriviShpPunti(Shape(), "vecchi.txt", "punti");
+        Testo("nuovi.txt", {"B1\t5\t6", "B2\t7\t8", "B3\t9\t10"});
+        Testo("linee.txt", {"1\t255\t 100\t 200\t 0\t 300\t 200\t 0"});
+    };
+    const auto Esegui = [&](const QString& colpo, QProcess& figlio) {
+        QFile::remove(registro);
+        QStringList davanti{strace,
+                            QStringLiteral("-qq"),
+                            QStringLiteral("-o"),
+                            registro,
+                            QStringLiteral("-e"),
+                            QStringLiteral("trace=link,linkat,rename,renameat,renameat2,unlink,"
+                                           "unlinkat")};
+        if (!colpo.isEmpty())
+            davanti << QStringLiteral("-e") << QStringLiteral("inject=%1").arg(colpo);
+        prova::AvviaFiglio(figlio, "ScrittoreShpFiglio.RipristinaIPunti",
+                           {{"GRAVO_SHP_RIPRISTINO", Shape()}}, davanti);
+        EXPECT_TRUE(figlio.waitForFinished(120000));
+        QFile log(registro);
+        EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+        return ChiamateShp(log.readAll());
+    };
+
+    // The put-back whole: the calls from the failed rename on, each with its number among the
+    // calls of its name.
+    Prepara();
+    std::vector<ChiamataShp> ripristino;
+    std::vector<int> numeri;
+    {
+        QProcess figlio;
+        const std::vector<ChiamataShp> chiamate = Esegui({}, figlio);
+        EXPECT_EQ(figlio.exitCode(), 0) << figlio.readAll().toStdString();
+        QHash<QString, int> contati;
+        for (const ChiamataShp& chiamata : chiamate) {
+            const int numero = ++contati[chiamata.nome];
+            if (ripristino.empty() && !(chiamata.nome.startsWith(QStringLiteral("rename")) &&
+                                        chiamata.testo.contains(QStringLiteral("ENOENT"))))
+                continue;
+            ripristino.push_back(chiamata);
+            numeri.push_back(numero);
+        }
+    }
+    const LetturaPunti prima = LeggiPunti(Shape());
+    EXPECT_EQ(prima.shp, 2);
+    EXPECT_EQ(prima.dbf, 2);
+    ASSERT_GE(ripristino.size(), 3u) << "nessun rename fallito";
+    std::cout << ripristino.size() << " chiamate dal rename fallito" << std::endl;
+
+    int vecchi = 0;
+    for (std::size_t i = 0; i < ripristino.size(); ++i) {
+        const ChiamataShp& mirata = ripristino[i];
+        SCOPED_TRACE(mirata.testo.toStdString());
+        Prepara();
+        QProcess figlio;
+        const std::vector<ChiamataShp> fatte = Esegui(
+            QStringLiteral("%1:signal=KILL:when=%2").arg(mirata.nome).arg(numeri[i]), figlio);
+        EXPECT_EQ(figlio.exitStatus(), QProcess::CrashExit) << figlio.readAll().toStdString();
+        ASSERT_FALSE(fatte.empty());
+        EXPECT_TRUE(fatte.back().testo.startsWith(
+            mirata.testo.left(mirata.testo.lastIndexOf(QStringLiteral(") = ")))))
+            << fatte.back().testo.toStdString();
+        EXPECT_TRUE(fatte.back().testo.endsWith(QStringLiteral(" = ?")))
+            << fatte.back().testo.toStdString();
+
+        ScriviShpLinee(Shape(), "linee.txt", "linee");
+        const LetturaPunti dopo = LeggiPunti(Shape());
+        EXPECT_TRUE(dopo.shp == 2 || dopo.shp == 3) << dopo.shp;
+        EXPECT_EQ(dopo.shx, dopo.shp);
+        EXPECT_EQ(dopo.dbf, dopo.shp);
+        const char* const propri = dopo.shp == 2 ? "A" : "B";
+        const char* const altrui = dopo.shp == 2 ? "B" : "A";
+        for (int punto = 1; punto <= dopo.shp; ++punto)
+            EXPECT_TRUE(dopo.nomi.contains(QStringLiteral("%1%2").arg(propri).arg(punto)))
+                << dopo.nomi.toStdString();
+        EXPECT_FALSE(dopo.nomi.contains(QStringLiteral("%11").arg(altrui)))
+            << dopo.nomi.toStdString();
+        if (dopo.shp == 2)
+            ++vecchi;
+        EXPECT_EQ(QDir(Shape()).entryList({"*.tmp", GiornaliTemi}, QDir::Files), QStringList());
+    }
+    // The put-back was finished at least once.
+    EXPECT_GE(vecchi, 1);
 }
 
 TEST(NumeroCampoTema, NumeroIniziale) {

@@ -34,6 +34,7 @@
 #include "support/scrittore_esterno.h"
 #include "support/strumento_sqlite3.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <cerrno>
 #include <dlfcn.h>
@@ -572,6 +573,29 @@ QString StatoSqlite3(const QString& percorso, const QString& prefisso) {
         .simplified();
 }
 
+// Waits for the end of every child, each of whose one test passed, reading what each says
+// meanwhile: a child whose output nobody reads stops once its pipe is full.
+void AttendiTutti(const std::vector<std::unique_ptr<QProcess>>& figli) {
+    std::vector<QByteArray> uscite(figli.size());
+    QElapsedTimer tempo;
+    tempo.start();
+    for (bool inCorso = true; inCorso && tempo.elapsed() < 300000;) {
+        inCorso = false;
+        for (std::size_t i = 0; i < figli.size(); ++i) {
+            if (!figli[i]->waitForReadyRead(20))
+                figli[i]->waitForFinished(0);
+            uscite[i] += figli[i]->readAll();
+            inCorso = inCorso || figli[i]->state() != QProcess::NotRunning;
+        }
+    }
+    for (std::size_t i = 0; i < figli.size(); ++i) {
+        ASSERT_EQ(figli[i]->state(), QProcess::NotRunning) << uscite[i].toStdString();
+        uscite[i] += figli[i]->readAll();
+        EXPECT_EQ(figli[i]->exitCode(), 0) << uscite[i].toStdString();
+        EXPECT_TRUE(uscite[i].contains("[  PASSED  ] 1 test")) << uscite[i].toStdString();
+    }
+}
+
 class EsclusivaCondivisaTest : public ManutenzioneEsclusivaTest {
 protected:
     void SetUp() override {
@@ -703,8 +727,7 @@ TEST_F(EsclusivaCondivisaTest, InOgniCartellaDelCollegaOgniComandoAspettaLoScrit
         l.prima = FileDelLavoroCondiviso(l.percorso);
         figli[n]->write("\n");
     }
-    for (const auto& figlio : figli)
-        prova::AttendiFine(*figlio);
+    ASSERT_NO_FATAL_FAILURE(AttendiTutti(figli));
     for (LavoroAccanto& l : lavori) {
         SCOPED_TRACE(l.percorso.toStdString());
         EXPECT_EQ(FileDelLavoroCondiviso(l.percorso), l.prima) << "nothing changed";
@@ -797,8 +820,7 @@ TEST_F(EsclusivaCondivisaTest,
         lavori.push_back(std::move(l));
         figli[n]->write("\n");
     }
-    for (const auto& figlio : figli)
-        prova::AttendiFine(*figlio);
+    ASSERT_NO_FATAL_FAILURE(AttendiTutti(figli));
     for (const LavoroAccanto& l : lavori) {
         SCOPED_TRACE(l.percorso.toStdString());
         EXPECT_EQ(FileDelLavoroCondiviso(l.percorso), l.prima) << "nothing changed";

@@ -18,7 +18,10 @@
 //   nothing; the writer's commit then lands, or, killed in it, leaves the job whole;
 // - the same beside a copy of this program that works without the guard (its account may not
 //   open the lock file), in the middle of its write of readings: refused, and the copy's write
-//   lands whole.
+//   lands whole;
+// - under load, copies of the program of both accounts compacting and repairing one job while
+//   outside writers of both accounts commit into it, each killed at random instants: every
+//   commit that returned is in the job, and the job is sound.
 // The job's rows and soundness are read by Python's sqlite3 or the sqlite3 tool, which play a
 // journal back.
 #include "altra_copia.h"
@@ -36,6 +39,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <dlfcn.h>
 #include <grp.h>
@@ -837,6 +841,172 @@ TEST_F(EsclusivaCondivisaTest,
                       .arg(l.righe + prova::AggiunteEsterne)
                       .arg(prova::AggiunteEsterne));
     }
+}
+
+// The load: copies of the program that compact and repair one job in turn, outside writers
+// that commit into it, each killed at random instants and started again.
+const char* const VariabileCarico = "GRAVO_ESCLUSIVA_CARICO";
+constexpr int RigheLotto = 50;
+
+// Its writer: batches of RigheLotto rows "<prefisso>_<n>_<i>", each in a transaction of its
+// own through a connection of its own (the job may have been replaced meanwhile), never
+// creating the job; a batch whose COMMIT returned is written down in the file `registro`.
+constexpr auto ScriptScrittoreCarico = R"py(
+import sqlite3, sys
+percorso, registro, prefisso = sys.argv[1:4]
+n = 0
+while True:
+    n += 1
+    try:
+        c = sqlite3.connect('file:' + percorso + '?mode=rw', uri=True, isolation_level=None,
+                            timeout=5)
+        c.execute('BEGIN IMMEDIATE')
+        c.executemany('INSERT INTO Punti_battuti (Chiave) VALUES (?)',
+                      [('%s_%d_%d' % (prefisso, n, i),) for i in range(50)])
+        c.execute('COMMIT')
+        c.close()
+    except sqlite3.Error:
+        continue
+    with open(registro, 'a') as r:
+        r.write('%s_%d\n' % (prefisso, n))
+)py";
+
+// The interaction of a copy under load: any message is taken as said, the job is chosen again
+// at every command.
+struct InterazioneCarico : InterazioneScritta {
+    void messaggio(const QString&) override {}
+};
+
+struct CopiaCarico : FinestraLavoro {
+    void MostraLavoro(const QString&) override {}
+    bool ChiudiFinestreLavoro() override { return true; }
+    void MostraRecenti() override {}
+    void EseguiEventi() override {}
+
+    StatoProgramma stato;
+    ElencoRecenti recenti;
+    InterazioneCarico ui;
+    GestioneLavoro lavoro{stato, recenti, ui, *this, {}};
+    ManutenzioneLavoro manutenzione{stato, ui, lavoro};
+};
+
+// The copy of the program under load: compacts and repairs the job GRAVO_ESCLUSIVA_CARICO in
+// turn until it is killed.
+class CaricoFiglio : public FiglioAccount {
+protected:
+    const char* scena() const override { return VariabileCarico; }
+};
+
+TEST_F(CaricoFiglio, Scena) {
+    const QString percorso = qEnvironmentVariable(VariabileCarico);
+    CopiaCarico copia;
+    for (int volta = 0;; ++volta) {
+        copia.ui.attendiFile(percorso);
+        try {
+            if (volta % 2 == 0)
+                copia.manutenzione.CompattaArchivio();
+            else
+                copia.manutenzione.RiparaArchivio();
+        } catch (const std::exception&) {
+            // Refused or failed: the job stays as it was, which the parent checks.
+        }
+    }
+}
+
+// Two copies of the program, one of each account, compact and repair one job in a folder open
+// to all, in turn, while two outside writers (Python's sqlite3), one of each account, commit
+// batches of rows into it; for about 25 seconds one of the four is killed at a random instant
+// and started again. Then every batch whose commit returned is in the job whole, the job's own
+// rows are there, and the sqlite3 tool finds it sound.
+TEST_F(EsclusivaCondivisaTest, SottoCaricoNessunCommitSiPerdeEIlLavoroRestaIntegro) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    const CartellaCondivisa aperta = CartelleCondivise[1];
+    cartellaCondivisa(aperta);
+    percorso = lavoro(QString::fromLatin1(aperta.nome) + "/carico.MDB", LettureLavoro);
+    ASSERT_EQ(
+        ::chown(QFile::encodeName(percorso).constData(), prova::UtenteDaemon, GruppoUfficio()), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(percorso).constData(), 0666), 0);
+    const QString registri = prova::CartellaComune(cartella.percorso(), "registri", 0777);
+
+    std::vector<std::unique_ptr<QProcess>> processi;
+    std::vector<QByteArray> uscite;
+    int incarnazione = 0;
+    const auto avvia = [&](std::size_t i) {
+        const uid_t account = Accounts[i % 2].uid;
+        auto processo = std::make_unique<QProcess>();
+        if (i < 2) {
+            prova::AvviaFiglio(*processo, "CaricoFiglio.*",
+                               {{VariabileUtente, utente(account)}, {VariabileCarico, percorso}});
+        } else {
+            const QString prefisso = QStringLiteral("W%1").arg(++incarnazione);
+            processo->setProcessChannelMode(QProcess::MergedChannels);
+            const QStringList comando =
+                prova::ComeUtente(account, account, {GruppoUfficio()}) +
+                QStringList{QStringLiteral("-c"), QString::fromLatin1(ScriptScrittoreCarico),
+                            percorso, registri + "/" + prefisso, prefisso};
+            processo->start(comando.first(), comando.mid(1));
+            EXPECT_TRUE(processo->waitForStarted(30000));
+        }
+        processi[i] = std::move(processo);
+    };
+    processi.resize(4);
+    uscite.resize(4);
+    for (std::size_t i = 0; i < processi.size(); ++i)
+        avvia(i);
+    QElapsedTimer tempo;
+    tempo.start();
+    auto* caso = QRandomGenerator::global();
+    while (tempo.elapsed() < 25000) {
+        QElapsedTimer pausa;
+        pausa.start();
+        const int attesa = caso->bounded(100, 1200);
+        while (pausa.elapsed() < attesa)
+            for (std::size_t i = 0; i < processi.size(); ++i) {
+                processi[i]->waitForReadyRead(5);
+                uscite[i] += processi[i]->readAll();
+            }
+        const std::size_t i = caso->bounded(static_cast<quint32>(processi.size()));
+        processi[i]->kill();
+        processi[i]->waitForFinished(30000);
+        avvia(i);
+    }
+    for (const auto& processo : processi) {
+        processo->kill();
+        processo->waitForFinished(30000);
+    }
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_FALSE(uscite[i].contains("Failure")) << uscite[i].toStdString();
+
+    QProcess sqlite3;
+    sqlite3.start(prova::ProgrammaSqlite3(),
+                  {percorso, QStringLiteral("PRAGMA integrity_check; SELECT Chiave FROM "
+                                            "Punti_battuti;")});
+    ASSERT_TRUE(sqlite3.waitForFinished(60000));
+    QStringList righe = QString::fromUtf8(sqlite3.readAllStandardOutput()).split(u'\n');
+    ASSERT_FALSE(righe.isEmpty());
+    EXPECT_EQ(righe.takeFirst(), QStringLiteral("ok"));
+    QMap<QString, int> perLotto;
+    for (const QString& chiave : std::as_const(righe))
+        if (chiave.startsWith(u'W'))
+            ++perLotto[chiave.section(u'_', 0, 1)];
+    EXPECT_TRUE(righe.contains(QStringLiteral("S1")));
+    EXPECT_TRUE(righe.contains(QStringLiteral("S1 P1")));
+    int confermati = 0;
+    for (const QString& file : QDir(registri).entryList(QDir::Files)) {
+        QFile registro(QDir(registri).filePath(file));
+        ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+        for (const QByteArray& lotto : registro.readAll().split('\n')) {
+            if (lotto.isEmpty())
+                continue;
+            ++confermati;
+            EXPECT_EQ(perLotto.value(QString::fromLatin1(lotto)), RigheLotto)
+                << lotto.toStdString() << ": its COMMIT returned";
+        }
+    }
+    EXPECT_GT(confermati, 0) << "the writers committed";
+    EXPECT_TRUE(QFileInfo::exists(cartella.file(QStringLiteral("aperta/carico.BAK"))))
+        << "a compaction or a repair replaced the job";
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 //   alone, and the delete lists it; files that only look like it stay;
 // - a lock call that fails with ENOLCK or EIO, on the job or on its guard's lock file, refuses
 //   the command naming the job, the file and the error (a child of the test under a preloaded
-//   stand-in of fcntl, support/guasto_fcntl.cpp).
+//   stand-in of fcntl, support/guasto_fcntl.cpp);
 // - in the folders an office shares (its group's without the setgid bit, open to all, sticky,
 //   its group's with the setgid bit), each of these commands and both conversions, given by
 //   one account beside an outside writer of the other, are refused in those words and change
@@ -674,9 +674,8 @@ TEST_F(EsclusivaCondivisaTest, InOgniCartellaDelCollegaOgniComandoAspettaLoScrit
     const QString uccidi = QStringLiteral("pwrite64:signal=KILL:when=2");
     std::vector<LavoroAccanto> lavori;
     std::vector<std::unique_ptr<QProcess>> figli;
+    // The conversions' new jobs: the account that writes there, and the job's scene.
     struct Nuovo {
-        QString percorso;
-        const CartellaCondivisa* cartella;
         uid_t scrive;
         std::size_t lavoro;
     };
@@ -695,7 +694,7 @@ TEST_F(EsclusivaCondivisaTest, InOgniCartellaDelCollegaOgniComandoAspettaLoScrit
                                 0,  (i + a) % 2 == 1,
                                 {}, std::make_unique<QProcess>()};
                 if (c.voce == Versione3) {
-                    nuovi.push_back({l.percorso, &f, scrive, lavori.size()});
+                    nuovi.push_back({scrive, lavori.size()});
                     lavori.push_back(std::move(l));
                     continue;
                 }

@@ -31,27 +31,44 @@ print('confermata', flush=True)
 
 // Starts it on the job, through `strace` with `guasto` injected into its writes of the job where
 // given ("pwrite64:signal=KILL:when=2": killed at its second write, half-way through its
-// commit), and waits for its transaction to be open, its journal beside the job.
+// commit), by the interpreter `python` (ComeUtente: under another account), and waits for its
+// transaction to be open, its journal beside the job.
 inline void AvviaScrittoreEsterno(QProcess& scrittore, const QString& percorso,
-                                  const QString& guasto = {}) {
-    QStringList argomenti = {QStringLiteral("-c"), QString::fromLatin1(ScriptScrittoreEsterno),
-                             percorso};
-    QString programma = QStringLiteral("python3");
+                                  const QString& guasto = {},
+                                  const QStringList& python = {QStringLiteral("python3")}) {
+    QStringList comando =
+        python +
+        QStringList{QStringLiteral("-c"), QString::fromLatin1(ScriptScrittoreEsterno), percorso};
     if (!guasto.isEmpty()) {
-        programma = QStandardPaths::findExecutable(QStringLiteral("strace"));
-        ASSERT_FALSE(programma.isEmpty())
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        ASSERT_FALSE(strace.isEmpty())
             << "strace assente: installare il pacchetto strace (scripts/install-deps.sh)";
-        argomenti = QStringList{"-f", "-qq", "-o", "/dev/null", "-P", percorso, "-e",
-                                "trace=pwrite64", "-e", "inject=" + guasto, "python3"} +
-                    argomenti;
+        comando = QStringList{"-f", "-qq",
+                              "-o", "/dev/null",
+                              "-P", percorso,
+                              "-e", "trace=pwrite64",
+                              "-e", "inject=" + guasto} +
+                  comando;
+        comando.prepend(strace);
     }
-    scrittore.start(programma, argomenti);
+    scrittore.start(comando.first(), comando.mid(1));
     ASSERT_TRUE(scrittore.waitForStarted(30000));
     QByteArray uscita;
     while (!uscita.contains('\n') && scrittore.waitForReadyRead(60000))
         uscita += scrittore.readAllStandardOutput();
     ASSERT_EQ(uscita, QByteArray("aperta\n")) << scrittore.readAllStandardError().toStdString();
     ASSERT_GT(QFileInfo(percorso + QStringLiteral("-journal")).size(), 0) << "its journal";
+}
+
+// The system's interpreter run as the account `utente` of group `gruppo`, with `altri` groups
+// beside it (the test runs as root; the interpreter of root's own may be out of its reach).
+inline QStringList ComeUtente(uint utente, uint gruppo, const QList<uint>& altri = {}) {
+    QStringList gruppi = {QString::number(gruppo)};
+    for (const uint altro : altri)
+        gruppi.append(QString::number(altro));
+    return {QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(utente),
+            QStringLiteral("--regid=%1").arg(gruppo),
+            QStringLiteral("--groups=") + gruppi.join(u','), QStringLiteral("/usr/bin/python3")};
 }
 
 // Lets it commit and waits for its end.

@@ -350,14 +350,13 @@ QString ChiaveDecimillesimi(std::int64_t x, std::int64_t y, std::int64_t z) {
     return chiave;
 }
 
-PercorsiCurve PercorsiCurveLivello(const QString& cartellaLavoro,
-                                   const QString& cartellaProgramma) {
+PercorsiCurve PercorsiCurveLivello(const QString& cartellaLavoro, const QString& cartellaScambio) {
     const QDir lavoro(cartellaLavoro);
     return {lavoro.filePath(QString::fromLatin1(T::NomeCurve)),
             lavoro.filePath(QString::fromLatin1(T::NomeFit)),
             lavoro.filePath(QString::fromLatin1(T::NomeSpline)),
             lavoro.filePath(QString::fromLatin1(T::NomeDecurve)),
-            FileScambio(cartellaProgramma, QString::fromLatin1(T::NomeCatena))};
+            FileScambio(cartellaScambio, QString::fromLatin1(T::NomeCatena))};
 }
 
 EsitoCurve ElaboraCurveLivello(const std::vector<QString>& triangoli,

@@ -5,9 +5,9 @@
 //   fit.scr, spline.scr, decurve.scr (job folder) CAD scripts that pick each polyline by its
 //                first vertex and fit, spline or decurve it ("_PEDIT", the point, the option,
 //                an empty line);
-//   CATENA       (program folder) one line per contour line, its points as ChiaveVertice texts
-//                (a closed line ends with its first point again), which the graphic window
-//                draws in mode 2.
+//   CATENA       (the run's own folder, whose files the graphic window shows) one line per
+//                contour line, its points as ChiaveVertice texts (a closed line ends with its
+//                first point again), which the window draws in mode 2.
 //
 // The levels are the whole multiples of the interval strictly above the lowest corner and up
 // to the highest: with an interval of 3 they are 3, 6, 9..., and with 0.1 a level is the very
@@ -89,10 +89,9 @@ struct PercorsiCurve {
     QString catena;
 };
 
-// The five files of a job folder and a program folder (CATENA under the name of any existing
-// file that differs only in letter case).
-PercorsiCurve PercorsiCurveLivello(const QString& cartellaLavoro,
-                                   const QString& cartellaProgramma);
+// The four files of a job folder and CATENA in the graphic window's folder of the run
+// (under the name of any existing file that differs only in letter case).
+PercorsiCurve PercorsiCurveLivello(const QString& cartellaLavoro, const QString& cartellaScambio);
 
 // More levels than the status bar can number are no contour drawing a surveyor asks for: such
 // a run is refused before anything is written.

@@ -311,7 +311,7 @@ EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
         return {};
     }
     const ModelloTerreno modello =
-        CostruisciModelloTerreno(lavoro.percorsoDisegno, lavoro.cartellaLavoro,
+        CostruisciModelloTerreno(lavoro.percorsoDisegno, lavoro.cartellaScambio,
                                  lavoro.cartellaElenco, globali, interazione, visore);
     if (!modello.esclusi.empty())
         interazione.messaggio(DescriviEsclusi(modello.esclusi));
@@ -330,9 +330,9 @@ EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
     }
 
     const QString percorsoSezioni =
-        FileScambio(lavoro.cartellaProgramma, QString::fromLatin1(NomeSezioni));
+        FileScambio(lavoro.cartellaScambio, QString::fromLatin1(NomeSezioni));
     const QString percorsoProfili =
-        FileScambio(lavoro.cartellaProgramma, QString::fromLatin1(NomeProfili));
+        FileScambio(lavoro.cartellaScambio, QString::fromLatin1(NomeProfili));
     ScriviFileTesto(percorsoSezioni, {});
     ScriviFileTesto(percorsoProfili, {});
     TaglioEntita sezioni(lavoro, triangoli, origine, progetto, font, globali.DxfScalaTipiLinea,

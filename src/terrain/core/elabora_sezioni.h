@@ -5,11 +5,11 @@
 // LWPOLYLINE a survey profile. Each is cut by the triangles of the terrain model (rebuilt
 // from layer TRI and shown in the graphic window), the pieces chained into section lines;
 // every section line goes to the exchange file SEZIONI (sections) or PROFILI (profiles) in
-// the program folder and to a sheet sez<n>.dxf in the job folder, numbered from 0 across both
-// kinds in drawing order. A cross section carries the design level where it crosses a design
-// line (QProg, rebuilt by every run); a profile's points are named after the surveyed points
-// of the job's point index (<job>.ord) they lie on, to the centimetre. At the end the graphic
-// window shows the model with the section lines.
+// the run's own folder, which the graphic window shows, and to a sheet sez<n>.dxf in the job
+// folder, numbered from 0 across both kinds in drawing order. A cross section carries the design
+// level where it crosses a design line (QProg, rebuilt by every run); a profile's points are named
+// after the surveyed points of the job's point index (<job>.ord) they lie on, to the centimetre. At
+// the end the graphic window shows the model with the section lines.
 //
 // Design profiles: every 3D polyline on SEZ becomes a profile sheet of its own vertices, the
 // terrain model aside.
@@ -51,8 +51,11 @@ struct LavoroSezioni {
     QString percorsoDisegno;   // the job drawing
     QString cartellaLavoro;    // the sheets
     QString percorsoIndice;    // the point index
-    QString cartellaProgramma; // SEZIONI, PROFILI, QProg
-    QString cartellaElenco;    // the DXF reader's entity lists
+    QString cartellaProgramma; // QProg
+    // LINEE, TRIANG, SEZIONI and PROFILI: the folder of the run's own whose files the graphic
+    // window shows (Grafica::CartellaScambio).
+    QString cartellaScambio;
+    QString cartellaElenco; // the DXF reader's entity lists
     float quotaRiferimento = 0.0f;
     // The scale denominators as shown in their fields, written on the sheets as they stand.
     QString scalaLunghezze;

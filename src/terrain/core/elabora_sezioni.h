@@ -44,6 +44,11 @@ inline constexpr auto LineeDivise =
 inline constexpr auto LineeSenzaSezione =
     "Linee del layer \"SEZ\" che non attraversano i triangoli:";
 inline constexpr auto UnFoglio = "Creato 1 file di interscambio: sez0.dxf";
+// %1 the first sheet.
+inline constexpr auto FogliOccupati =
+    "Il file %1 e gli altri file sez.dxf della sua cartella sono in corso di scrittura da parte "
+    "di un'altra elaborazione (di un'altra copia del programma o di un altro utente): nessun "
+    "file sez.dxf \u00E8 stato toccato. Riprovare al termine dell'altra elaborazione.";
 inline constexpr auto PiuFogli = "Creati %1 file di interscambio: da sez0.dxf a sez%2.dxf";
 } // namespace testi_sezioni
 
@@ -75,13 +80,17 @@ QString MessaggioFogli(int fogli, bool progetto);
 // sheets written) go to `interazione`; the model is shown through `visore`, and the extents
 // of `globali` are set from it. Throws Errore when a file cannot be read or written or a
 // coordinate does not fit a section point, before any sheet is touched for the coordinates of
-// the SEZ lines and of the triangles.
+// the SEZ lines and of the triangles. The earlier sheets are removed and the new ones written
+// within the turn of the set (TurnoFile on sez0.dxf), so that another copy's run never mixes
+// its sheets with these nor removes them: a run that finds the turn held past the wait throws
+// Errore 75 (FogliOccupati, or the errors of TurnoFile) before any sheet is touched.
 EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
                             const TabelleFont& font, Interazione& interazione,
                             VisoreGrafica& visore);
 
 // Design profiles; the reference level and scales of `lavoro`, the status text while it
-// runs. Throws Errore as above.
+// runs. Throws Errore as above, and takes the sheets' turn as above when it has sheets to
+// write.
 EsitoSezioni ElaboraProfiliProgetto(const LavoroSezioni& lavoro, const GlobaliDxf& globali,
                                     const TabelleFont& font, Interazione& interazione);
 

@@ -5,6 +5,7 @@
 #include "dxf/core/indice_punti.h"
 #include "dxf/core/tabelle_font.h"
 #include "platform/errore.h"
+#include "platform/file/turno_file.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "support/cartella_prova.h"
 #include "support/strumento_ezdxf.h"
@@ -13,10 +14,13 @@
 #include "terrain/core/taglio_sezioni.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace gravo {
 namespace {
@@ -349,6 +353,72 @@ TEST_F(ElaboraSezioniTest, ProfiliDiProgettoSenzaPolilinee3D) {
     EXPECT_EQ(cartella.leggi(QStringLiteral("sez7.dxf")), "vecchio");
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
     EXPECT_EQ(MessaggioFogli(1, false), QStringLiteral("Creato 1 file di interscambio: sez0.dxf"));
+}
+
+// The sheets are one set, removed and written within one turn, for the sections and for the
+// design profiles alike. While another copy holds the turn, a run whose wait is over is refused
+// and leaves every earlier sheet as it was; a run that waits until the turn is let go finds the
+// earlier sheets still there when it takes the turn, and has written its whole set by the time it
+// lets the turn go.
+TEST_F(ElaboraSezioniTest, FogliScrittiInUnTurno) {
+    struct Caso {
+        const char* variante;
+        QString messaggio;
+        std::function<void()> esegui;
+        QStringList fogli;
+    };
+    const std::vector<Caso> casi = {
+        {"sezioni",
+         MessaggioSezioni(0, 0),
+         [&] { ElaboraSezioni(lavoro, globali, font, ui, visore); },
+         {"LAVORO.dxf", "sez0.dxf", "sez1.dxf", "sez2.dxf", "sez3.dxf", "sez4.dxf",
+          "sezione_x.dxf"}},
+        {"progetto",
+         QStringLiteral("Creati 2 file di interscambio: da sez0.dxf a sez1.dxf"),
+         [&] { ElaboraProfiliProgetto(lavoro, globali, font, ui); },
+         {"LAVORO.dxf", "sez0.dxf", "sez1.dxf", "sezione_x.dxf"}},
+    };
+    const QString primo = cartella.file(QStringLiteral("sez0.dxf"));
+    const QStringList vecchi = {"LAVORO.dxf", "SEZ12.DXF", "sez0.dxf", "sez7.dxf", "sezione_x.dxf"};
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.variante);
+        for (const QString& nome : Fogli())
+            if (nome.startsWith(QStringLiteral("sez")) && nome != QStringLiteral("sezione_x.dxf")) {
+                EXPECT_TRUE(QFile::remove(cartella.file(nome)));
+            }
+        for (const char* nome : {"sez0.dxf", "sez7.dxf", "SEZ12.DXF"})
+            cartella.scrivi(QString::fromLatin1(nome), "vecchio");
+        Disegno(caso.variante);
+        std::optional<TurnoFile> altro;
+        altro.emplace(primo, QStringLiteral("occupato %1"));
+
+        prova::AttesaTurno(std::chrono::milliseconds(0));
+        try {
+            caso.esegui();
+            ADD_FAILURE() << "run without the turn";
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), 75);
+            EXPECT_EQ(e.descrizione(), QString::fromUtf8(testi_sezioni::FogliOccupati)
+                                           .arg(QDir::toNativeSeparators(primo)));
+        }
+        EXPECT_EQ(Fogli(), vecchi);
+        EXPECT_EQ(cartella.leggi(QStringLiteral("sez0.dxf")), "vecchio");
+
+        std::vector<QStringList> nelTurno;
+        prova::AttesaTurno(std::chrono::milliseconds(-1));
+        prova::SeguiAttesaTurno([&] {
+            altro.reset();
+            prova::SeguiTurno([&](bool) { nelTurno.push_back(Fogli()); });
+        });
+        ui.attendiMessaggio(caso.messaggio);
+        caso.esegui();
+        prova::SeguiAttesaTurno({});
+        prova::SeguiTurno({});
+        EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
+        EXPECT_EQ(nelTurno, (std::vector<QStringList>{vecchi, caso.fogli}));
+        EXPECT_EQ(Fogli(), caso.fogli);
+        EXPECT_FALSE(QFileInfo::exists(TurnoFile::PercorsoTurno(primo)));
+    }
 }
 
 } // namespace

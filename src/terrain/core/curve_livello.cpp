@@ -3,6 +3,8 @@
 #include "app/core/formatta_riga.h"
 #include "app/core/messaggio_stato.h"
 #include "platform/errore.h"
+#include "platform/file/scrittura_file.h"
+#include "platform/file/turno_file.h"
 #include "platform/interazione/interazione.h"
 #include "platform/testo/file_testo.h"
 #include "terrain/core/concatena_segmenti.h"
@@ -139,8 +141,8 @@ IntervalloLivelli LivelliTra(double zMin, double zMax, const Equidistanza& e) {
 class FileCurve {
 public:
     explicit FileCurve(const PercorsiCurve& p)
-        : curve_(p.curveDxf), fit_(p.fit), spline_(p.spline), decurve_(p.decurve),
-          catena_(p.catena) {
+        : percorsoCurve_(p.curveDxf), curve_(p.curveDxf), fit_(p.fit), spline_(p.spline),
+          decurve_(p.decurve), catena_(p.catena) {
         // The LAYER table declares CURVE: a reader that keeps only declared layers (ours
         // among them) would otherwise find no contour at all.
         Righe(curve_, {"  0", "SECTION", "  2", "TABLES",     "  0", "TABLE",       "  2", "LAYER",
@@ -196,8 +198,16 @@ public:
 
     void Conferma() {
         Righe(curve_, {"  0", "ENDSEC", "  0", "EOF"});
-        ConfermaInsieme(
-            {&curve_.file(), &fit_.file(), &spline_.file(), &decurve_.file(), &catena_.file()});
+        const std::vector<ScritturaFile*> insieme = {&curve_.file(), &fit_.file(), &spline_.file(),
+                                                     &decurve_.file(), &catena_.file()};
+        // Made whole before the turn, so that another run waits for renames alone.
+        for (ScritturaFile* file : insieme)
+            file->completa();
+        // The drawing and its scripts are one set: another copy of the program putting its own
+        // set in place at once could leave its scripts beside this drawing. So the set goes in
+        // place within the turn of the drawing's replacements (TurnoFile on curve.dxf).
+        const TurnoFile turno(percorsoCurve_, QString::fromUtf8(T::CurveOccupate));
+        ConfermaInsieme(insieme);
     }
 
 private:
@@ -212,6 +222,7 @@ private:
         file.scriviRiga(QString());
     }
 
+    QString percorsoCurve_;
     ScritturaTesto curve_;
     ScritturaTesto fit_;
     ScritturaTesto spline_;
@@ -350,14 +361,13 @@ QString ChiaveDecimillesimi(std::int64_t x, std::int64_t y, std::int64_t z) {
     return chiave;
 }
 
-PercorsiCurve PercorsiCurveLivello(const QString& cartellaLavoro,
-                                   const QString& cartellaProgramma) {
+PercorsiCurve PercorsiCurveLivello(const QString& cartellaLavoro, const QString& cartellaScambio) {
     const QDir lavoro(cartellaLavoro);
     return {lavoro.filePath(QString::fromLatin1(T::NomeCurve)),
             lavoro.filePath(QString::fromLatin1(T::NomeFit)),
             lavoro.filePath(QString::fromLatin1(T::NomeSpline)),
             lavoro.filePath(QString::fromLatin1(T::NomeDecurve)),
-            FileScambio(cartellaProgramma, QString::fromLatin1(T::NomeCatena))};
+            FileScambio(cartellaScambio, QString::fromLatin1(T::NomeCatena))};
 }
 
 EsitoCurve ElaboraCurveLivello(const std::vector<QString>& triangoli,

@@ -5,9 +5,9 @@
 //   fit.scr, spline.scr, decurve.scr (job folder) CAD scripts that pick each polyline by its
 //                first vertex and fit, spline or decurve it ("_PEDIT", the point, the option,
 //                an empty line);
-//   CATENA       (program folder) one line per contour line, its points as ChiaveVertice texts
-//                (a closed line ends with its first point again), which the graphic window
-//                draws in mode 2.
+//   CATENA       (the run's own folder, whose files the graphic window shows) one line per
+//                contour line, its points as ChiaveVertice texts (a closed line ends with its
+//                first point again), which the window draws in mode 2.
 //
 // The levels are the whole multiples of the interval strictly above the lowest corner and up
 // to the highest: with an interval of 3 they are 3, 6, 9..., and with 0.1 a level is the very
@@ -33,6 +33,12 @@ inline constexpr auto NomeSpline = "spline.scr";
 inline constexpr auto NomeDecurve = "decurve.scr";
 inline constexpr auto NomeCatena = "CATENA";
 inline constexpr auto LayerCurve = "CURVE";
+// %1 the contour drawing.
+inline constexpr auto CurveOccupate =
+    "Il file %1 e i suoi script fit.scr, spline.scr e decurve.scr sono in corso di "
+    "sostituzione da parte di un'altra elaborazione delle curve di livello (di un'altra copia "
+    "del programma o di un altro utente): nessuno \u00E8 stato sostituito. Riprovare tra "
+    "qualche istante.";
 inline constexpr auto FiguraStato = "Curv. liv. n. ##### ####0.000";
 } // namespace testi_curve
 
@@ -89,10 +95,9 @@ struct PercorsiCurve {
     QString catena;
 };
 
-// The five files of a job folder and a program folder (CATENA under the name of any existing
-// file that differs only in letter case).
-PercorsiCurve PercorsiCurveLivello(const QString& cartellaLavoro,
-                                   const QString& cartellaProgramma);
+// The four files of a job folder and CATENA in the graphic window's folder of the run
+// (under the name of any existing file that differs only in letter case).
+PercorsiCurve PercorsiCurveLivello(const QString& cartellaLavoro, const QString& cartellaScambio);
 
 // More levels than the status bar can number are no contour drawing a surveyor asks for: such
 // a run is refused before anything is written.
@@ -110,7 +115,10 @@ struct EsitoCurve {
 // lines written, the status bar naming each line ("Curv. liv. n.     3   152.000"), a beep for
 // each anomalous cut. The five files are written aside and put in place at the end, so a
 // failure leaves the earlier ones whole; with more than MassimoLivelliCurve levels nothing is
-// written (`livelli` tells). Throws Errore when a file cannot be written.
+// written (`livelli` tells). The files are put in place within the turn of curve.dxf
+// (TurnoFile), so that another copy's run never leaves its scripts beside this drawing; a run
+// that finds the turn held past the wait throws Errore 75 (CurveOccupate, or the errors of
+// TurnoFile) with the earlier files whole. Throws Errore when a file cannot be written.
 EsitoCurve ElaboraCurveLivello(const std::vector<QString>& triangoli,
                                const Equidistanza& equidistanza, const PercorsiCurve& percorsi,
                                Interazione& interazione);

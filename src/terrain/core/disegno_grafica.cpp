@@ -50,9 +50,8 @@ void DisegnaSezioniDi(DisegnoGrafica& d, const QString& percorso, std::uint32_t 
 
 } // namespace
 
-void DisegnaLinee(DisegnoGrafica& d, const QString& cartellaLavoro) {
-    const QString percorso =
-        FileScambio(cartellaLavoro, QString::fromLatin1(testi_modello::NomeLinee));
+void DisegnaLinee(DisegnoGrafica& d, const QString& cartella) {
+    const QString percorso = FileScambio(cartella, QString::fromLatin1(testi_modello::NomeLinee));
     for (const RigaTesto& riga : LeggiFileTesto(percorso)) {
         const QString& k = riga.testo;
         Segmento(d, CoordinataChiave(k, 0, 0), CoordinataChiave(k, 0, 1), CoordinataChiave(k, 1, 0),
@@ -60,9 +59,9 @@ void DisegnaLinee(DisegnoGrafica& d, const QString& cartellaLavoro) {
     }
 }
 
-void DisegnaTriangoli(DisegnoGrafica& d, const QString& cartellaLavoro) {
+void DisegnaTriangoli(DisegnoGrafica& d, const QString& cartella) {
     const QString percorso =
-        FileScambio(cartellaLavoro, QString::fromLatin1(testi_modello::NomeTriangoli));
+        FileScambio(cartella, QString::fromLatin1(testi_modello::NomeTriangoli));
     for (const RigaTesto& riga : RigheTollerate(percorso)) {
         double x[3], y[3];
         for (int v = 0; v < 3; ++v) {
@@ -77,25 +76,24 @@ void DisegnaTriangoli(DisegnoGrafica& d, const QString& cartellaLavoro) {
     }
 }
 
-void DisegnaCatene(DisegnoGrafica& d, const QString& cartellaProgramma) {
-    const QString percorso = FileScambio(cartellaProgramma, QString::fromLatin1(NomeCatene));
+void DisegnaCatene(DisegnoGrafica& d, const QString& cartella) {
+    const QString percorso = FileScambio(cartella, QString::fromLatin1(NomeCatene));
     for (const RigaTesto& riga : RigheTollerate(percorso))
         if (riga.testo.size() > LunghezzaChiaveVertice)
             Catena(d, riga.testo, LunghezzaChiaveVertice, ColoreCatene, CoordinataChiave);
 }
 
-void DisegnaSezioni(DisegnoGrafica& d, const QString& cartellaLavoro,
-                    const QString& cartellaProgramma) {
+void DisegnaSezioni(DisegnoGrafica& d, const QString& cartella) {
     // The section lines are counted from the triangles' lower-left corner, as they were cut.
     std::vector<QString> triangoli;
-    for (RigaTesto& riga : RigheTollerate(
-             FileScambio(cartellaLavoro, QString::fromLatin1(testi_modello::NomeTriangoli))))
+    for (RigaTesto& riga :
+         RigheTollerate(FileScambio(cartella, QString::fromLatin1(testi_modello::NomeTriangoli))))
         triangoli.push_back(std::move(riga.testo));
     const PuntoPiano origine = OrigineLocale(LeggiVerticiTriangoli(triangoli));
-    DisegnaSezioniDi(d, FileScambio(cartellaProgramma, QString::fromLatin1(NomeSezioni)),
-                     ColoreCatene, origine);
-    DisegnaSezioniDi(d, FileScambio(cartellaProgramma, QString::fromLatin1(NomeProfili)),
-                     ColoreProfili, origine);
+    DisegnaSezioniDi(d, FileScambio(cartella, QString::fromLatin1(NomeSezioni)), ColoreCatene,
+                     origine);
+    DisegnaSezioniDi(d, FileScambio(cartella, QString::fromLatin1(NomeProfili)), ColoreProfili,
+                     origine);
 }
 
 void DisegnaDxf(DisegnoGrafica& d, const QString& percorsoDxf, const QString& cartellaElenco) {
@@ -120,19 +118,18 @@ void DisegnaDxf(DisegnoGrafica& d, const QString& percorsoDxf, const QString& ca
     }
 }
 
-DisegnoGrafica CaricaGrafica(int modo, const QString& cartellaLavoro,
-                             const QString& cartellaProgramma) {
+DisegnoGrafica CaricaGrafica(int modo, const QString& cartella) {
     DisegnoGrafica d;
     try {
         if (modo == 1) {
-            DisegnaTriangoli(d, cartellaLavoro);
+            DisegnaTriangoli(d, cartella);
             return d;
         }
-        DisegnaLinee(d, cartellaLavoro);
+        DisegnaLinee(d, cartella);
         if (modo == 2)
-            DisegnaCatene(d, cartellaProgramma);
+            DisegnaCatene(d, cartella);
         else if (modo != 0)
-            DisegnaSezioni(d, cartellaLavoro, cartellaProgramma);
+            DisegnaSezioni(d, cartella);
     } catch (const Errore& errore) {
         d.errore = errore;
     }

@@ -7,6 +7,7 @@
 #include "dxf/core/globali_dxf.h"
 #include "dxf/core/indice_punti.h"
 #include "platform/errore.h"
+#include "platform/file/turno_file.h"
 #include "platform/interazione/interazione.h"
 #include "platform/testo/file_testo.h"
 #include "platform/testo/numeri_runtime.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 namespace gravo {
 
@@ -105,6 +107,15 @@ std::vector<PuntoFoglio> PuntiFoglio(const QString& catena, const std::vector<QS
 
 QString PercorsoFoglio(const LavoroSezioni& lavoro, int numero) {
     return QDir(lavoro.cartellaLavoro).filePath(QStringLiteral("sez%1.dxf").arg(numero));
+}
+
+// The sheets are one set, removed and written anew by each run: two copies of the program
+// that ran on one job folder at once could leave sheets of both, or remove each other's. So a
+// run holds the turn of the set (the one of its first sheet, TurnoFile) from before it removes
+// the earlier sheets until its last sheet is in place; another run waits for it, and is refused
+// before it touches a sheet when the wait is over.
+void PrendiTurnoFogli(const LavoroSezioni& lavoro, std::optional<TurnoFile>& turno) {
+    turno.emplace(PercorsoFoglio(lavoro, 0), U(T::FogliOccupati));
 }
 
 FoglioSezione FoglioBase(const LavoroSezioni& lavoro) {
@@ -311,7 +322,7 @@ EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
         return {};
     }
     const ModelloTerreno modello =
-        CostruisciModelloTerreno(lavoro.percorsoDisegno, lavoro.cartellaLavoro,
+        CostruisciModelloTerreno(lavoro.percorsoDisegno, lavoro.cartellaScambio,
                                  lavoro.cartellaElenco, globali, interazione, visore);
     if (!modello.esclusi.empty())
         interazione.messaggio(DescriviEsclusi(modello.esclusi));
@@ -321,8 +332,11 @@ EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
     ControllaTriangoli(triangoli);
     const std::vector<SegmentoProgetto> progetto =
         CostruisciQProg(lineeProgetto, origine.x, origine.y, percorsoQProg);
+    std::optional<TurnoFile> turno;
+    PrendiTurnoFogli(lavoro, turno);
     EliminaFogliSezione(lavoro.cartellaLavoro);
     if (triangoli.empty()) {
+        turno.reset();
         interazione.beep();
         interazione.messaggio(U(T::TriangoliInsufficienti));
         Pronto(interazione);
@@ -330,15 +344,18 @@ EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
     }
 
     const QString percorsoSezioni =
-        FileScambio(lavoro.cartellaProgramma, QString::fromLatin1(NomeSezioni));
+        FileScambio(lavoro.cartellaScambio, QString::fromLatin1(NomeSezioni));
     const QString percorsoProfili =
-        FileScambio(lavoro.cartellaProgramma, QString::fromLatin1(NomeProfili));
+        FileScambio(lavoro.cartellaScambio, QString::fromLatin1(NomeProfili));
     ScriviFileTesto(percorsoSezioni, {});
     ScriviFileTesto(percorsoProfili, {});
     TaglioEntita sezioni(lavoro, triangoli, origine, progetto, font, globali.DxfScalaTipiLinea,
                          interazione);
     for (const QString& riga : sez)
         sezioni.Entita(riga);
+    // The set is whole: the graphic window and the messages that follow wait for the user,
+    // and another run need not wait for them.
+    turno.reset();
     ScriviFileTesto(percorsoSezioni, sezioni.RigheSezioni());
     ScriviFileTesto(percorsoProfili, sezioni.RigheProfili());
 
@@ -377,8 +394,11 @@ EsitoSezioni ElaboraProfiliProgetto(const LavoroSezioni& lavoro, const GlobaliDx
     }
     const std::vector<PuntoOrd> indice = LeggiIndice(lavoro.percorsoIndice);
     // Without a profile the sheets of the earlier run stay: nothing would replace them.
-    if (!profili.empty())
+    std::optional<TurnoFile> turno;
+    if (!profili.empty()) {
+        PrendiTurnoFogli(lavoro, turno);
         EliminaFogliSezione(lavoro.cartellaLavoro);
+    }
 
     auto dueDecimali = [](double v) { return Format(v, QStringLiteral("0.00"), u'.'); };
     for (std::size_t k = 0; k < profili.size(); ++k) {
@@ -393,6 +413,7 @@ EsitoSezioni ElaboraProfiliProgetto(const LavoroSezioni& lavoro, const GlobaliDx
         DisegnaSezioneDXF(foglio, PercorsoFoglio(lavoro, static_cast<int>(k)), font,
                           globali.DxfScalaTipiLinea);
     }
+    turno.reset();
     interazione.beep();
     interazione.messaggio(MessaggioFogli(static_cast<int>(profili.size()), true));
     Pronto(interazione);

@@ -5,11 +5,11 @@
 // LWPOLYLINE a survey profile. Each is cut by the triangles of the terrain model (rebuilt
 // from layer TRI and shown in the graphic window), the pieces chained into section lines;
 // every section line goes to the exchange file SEZIONI (sections) or PROFILI (profiles) in
-// the program folder and to a sheet sez<n>.dxf in the job folder, numbered from 0 across both
-// kinds in drawing order. A cross section carries the design level where it crosses a design
-// line (QProg, rebuilt by every run); a profile's points are named after the surveyed points
-// of the job's point index (<job>.ord) they lie on, to the centimetre. At the end the graphic
-// window shows the model with the section lines.
+// the run's own folder, which the graphic window shows, and to a sheet sez<n>.dxf in the job
+// folder, numbered from 0 across both kinds in drawing order. A cross section carries the design
+// level where it crosses a design line (QProg, rebuilt by every run); a profile's points are named
+// after the surveyed points of the job's point index (<job>.ord) they lie on, to the centimetre. At
+// the end the graphic window shows the model with the section lines.
 //
 // Design profiles: every 3D polyline on SEZ becomes a profile sheet of its own vertices, the
 // terrain model aside.
@@ -44,6 +44,11 @@ inline constexpr auto LineeDivise =
 inline constexpr auto LineeSenzaSezione =
     "Linee del layer \"SEZ\" che non attraversano i triangoli:";
 inline constexpr auto UnFoglio = "Creato 1 file di interscambio: sez0.dxf";
+// %1 the first sheet.
+inline constexpr auto FogliOccupati =
+    "Il file %1 e gli altri file sez.dxf della sua cartella sono in corso di scrittura da parte "
+    "di un'altra elaborazione (di un'altra copia del programma o di un altro utente): nessun "
+    "file sez.dxf \u00E8 stato toccato. Riprovare al termine dell'altra elaborazione.";
 inline constexpr auto PiuFogli = "Creati %1 file di interscambio: da sez0.dxf a sez%2.dxf";
 } // namespace testi_sezioni
 
@@ -51,8 +56,11 @@ struct LavoroSezioni {
     QString percorsoDisegno;   // the job drawing
     QString cartellaLavoro;    // the sheets
     QString percorsoIndice;    // the point index
-    QString cartellaProgramma; // SEZIONI, PROFILI, QProg
-    QString cartellaElenco;    // the DXF reader's entity lists
+    QString cartellaProgramma; // QProg
+    // LINEE, TRIANG, SEZIONI and PROFILI: the folder of the run's own whose files the graphic
+    // window shows (Grafica::CartellaScambio).
+    QString cartellaScambio;
+    QString cartellaElenco; // the DXF reader's entity lists
     float quotaRiferimento = 0.0f;
     // The scale denominators as shown in their fields, written on the sheets as they stand.
     QString scalaLunghezze;
@@ -72,13 +80,17 @@ QString MessaggioFogli(int fogli, bool progetto);
 // sheets written) go to `interazione`; the model is shown through `visore`, and the extents
 // of `globali` are set from it. Throws Errore when a file cannot be read or written or a
 // coordinate does not fit a section point, before any sheet is touched for the coordinates of
-// the SEZ lines and of the triangles.
+// the SEZ lines and of the triangles. The earlier sheets are removed and the new ones written
+// within the turn of the set (TurnoFile on sez0.dxf), so that another copy's run never mixes
+// its sheets with these nor removes them: a run that finds the turn held past the wait throws
+// Errore 75 (FogliOccupati, or the errors of TurnoFile) before any sheet is touched.
 EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
                             const TabelleFont& font, Interazione& interazione,
                             VisoreGrafica& visore);
 
 // Design profiles; the reference level and scales of `lavoro`, the status text while it
-// runs. Throws Errore as above.
+// runs. Throws Errore as above, and takes the sheets' turn as above when it has sheets to
+// write.
 EsitoSezioni ElaboraProfiliProgetto(const LavoroSezioni& lavoro, const GlobaliDxf& globali,
                                     const TabelleFont& font, Interazione& interazione);
 

@@ -250,7 +250,7 @@ std::vector<QString> CercaTriangoli(const std::vector<QString>& lati, Interazion
 }
 
 ModelloTerreno CostruisciModelloTerreno(const QString& percorsoDisegno,
-                                        const QString& cartellaLavoro,
+                                        const QString& cartellaScambio,
                                         const QString& cartellaElenco, GlobaliDxf& globali,
                                         Interazione& interazione, VisoreGrafica& visore) {
     ModelloTerreno modello;
@@ -261,13 +261,13 @@ ModelloTerreno CostruisciModelloTerreno(const QString& percorsoDisegno,
     for (RigaTesto& riga : LeggiFileTesto(elenco))
         righe.push_back(std::move(riga.testo));
     modello.lati = LatiDaElenco(righe, interazione);
-    ScriviFileTesto(FileScambio(cartellaLavoro, QString::fromLatin1(T::NomeLinee)),
+    ScriviFileTesto(FileScambio(cartellaScambio, QString::fromLatin1(T::NomeLinee)),
                     QStringList(modello.lati.begin(), modello.lati.end()));
     ImpostaEstensioneLati(modello.lati, globali);
     visore.MostraGrafica(0);
 
     const QString percorsoTriangoli =
-        FileScambio(cartellaLavoro, QString::fromLatin1(T::NomeTriangoli));
+        FileScambio(cartellaScambio, QString::fromLatin1(T::NomeTriangoli));
     ScriviFileTesto(percorsoTriangoli, {});
     std::vector<QString> trovati = CercaTriangoli(modello.lati, interazione);
     modello.sovrapposizioni = TrovaSovrapposizioni(trovati);

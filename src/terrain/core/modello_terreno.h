@@ -1,7 +1,8 @@
 // The terrain model of a job: the triangles that the user keeps as lines on layer TRI of the job
 // drawing. Every terrain command rebuilds it from the drawing: the lines reduced to unique
 // edges, written as the edge list LINEE; every triangle closed by three edges found and written
-// as the triangle list TRIANG (both in the job folder); each stage shown in the graphic window.
+// as the triangle list TRIANG (both in the run's own folder, where the graphic window reads
+// them: see disegno_grafica.h); each stage shown in the graphic window.
 //
 // Points, edges and triangles are text keys of fixed columns, which the exchange files hold
 // and every terrain command reads back:
@@ -79,12 +80,13 @@ struct ModelloTerreno {
 };
 
 // The whole run on a job: the drawing's TRI lines (entity list in `cartellaElenco`), LINEE,
-// the window in mode 0, TRIANG, the window in mode 1. A triangle that holds another's corner
+// the window in mode 0, TRIANG, the window in mode 1; LINEE and TRIANG in `cartellaScambio`,
+// the folder whose files `visore` shows. A triangle that holds another's corner
 // strictly inside is left out of TRIANG and of the model's triangles, which are numbered
 // without it, and kept in `esclusi`. The drawing extents of `globali` are set from the edges.
 // Throws Errore when the drawing cannot be read or a file written.
 ModelloTerreno CostruisciModelloTerreno(const QString& percorsoDisegno,
-                                        const QString& cartellaLavoro,
+                                        const QString& cartellaScambio,
                                         const QString& cartellaElenco, GlobaliDxf& globali,
                                         Interazione& interazione, VisoreGrafica& visore);
 

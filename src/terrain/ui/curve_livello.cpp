@@ -86,7 +86,7 @@ bool CurveLivello::Curve(const Equidistanza& equidistanza) {
 
     const EsitoCurve esito = ElaboraCurveLivello(
         modello->triangoli, equidistanza,
-        PercorsiCurveLivello(stato_.CartellaLavoro, stato_.CartellaProgramma), interazione_);
+        PercorsiCurveLivello(stato_.CartellaLavoro, grafica.CartellaScambio()), interazione_);
     if (esito.livelli > MassimoLivelliCurve) {
         interazione_.beep();
         interazione_.messaggio(TestoTroppiLivelli(esito, equidistanza));

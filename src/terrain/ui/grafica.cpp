@@ -230,7 +230,7 @@ void Grafica::PrimoDisegno() {
     modo_ = stato_.ModoGrafica;
     setWindowTitle(Didascalia(modo_));
     try {
-        disegno_ = CaricaGrafica(modo_, stato_.CartellaLavoro, stato_.CartellaProgramma);
+        disegno_ = CaricaGrafica(modo_, cartella_.percorso());
     } catch (const std::exception& eccezione) {
         disegno_ = DisegnoGrafica{};
         disegno_.errore = ErroreDaEccezione(eccezione);

@@ -4,8 +4,15 @@
 // into a rubber band (Shift: a square), steps back with the right button and returns to the
 // full view from its toolbar. Each showing reads its files once; every view change and
 // repaint draws from what was read. It edits and writes nothing.
+//
+// The files it reads are its own: a terrain command makes one window for its run, and writes
+// them into the window's folder (CartellaScambio), made with the window under a name no other
+// process has and removed with it when the command ends, whichever way it ends. Two copies of
+// the program share the job folder and the program folder: files of fixed names there would be
+// replaced by the other copy's run while this window is up, and drawn over this model.
 #pragma once
 
+#include "platform/file/cartella_comando.h"
 #include "terrain/core/disegno_grafica.h"
 #include "terrain/core/modello_terreno.h"
 #include "terrain/core/vista_grafica.h"
@@ -44,7 +51,11 @@ private:
 class Grafica : public QDialog, public VisoreGrafica {
     Q_OBJECT
 public:
+    // Throws Errore 75 when its folder cannot be made (CartellaComando).
     Grafica(StatoProgramma& stato, Interazione& interazione, QWidget* parent);
+
+    // The folder of the exchange files it shows, for the command to write them into.
+    QString CartellaScambio() const { return cartella_.percorso(); }
 
     // VisoreGrafica: MostraGrafica(*this, modo).
     void MostraGrafica(int modo) override;
@@ -89,6 +100,7 @@ private:
 
     StatoProgramma& stato_;
     Interazione& interazione_;
+    CartellaComando cartella_;
     QToolBar* barra_ = nullptr;
     QAction* chiudi_ = nullptr;
     QAction* apriFile_ = nullptr;

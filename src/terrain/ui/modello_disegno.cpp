@@ -38,8 +38,8 @@ std::optional<ModelloTerreno> ModelloDelDisegno(StatoProgramma& stato, Interazio
         Rifiuta(interazione, testi_volumi::LineeInsufficienti);
         return std::nullopt;
     }
-    ModelloTerreno modello = CostruisciModelloTerreno(disegno, stato.CartellaLavoro, cartellaElenco,
-                                                      DxfDi(stato), interazione, grafica);
+    ModelloTerreno modello = CostruisciModelloTerreno(
+        disegno, grafica.CartellaScambio(), cartellaElenco, DxfDi(stato), interazione, grafica);
     if (!modello.esclusi.empty())
         interazione.messaggio(DescriviEsclusi(modello.esclusi));
     if (modello.triangoli.empty()) {

@@ -129,7 +129,9 @@ Sezioni::Sezioni(StatoProgramma& stato, Interazione& interazione, QWidget* paren
 
 void Sezioni::Esegui(const LavoroSezioni& lavoro) {
     Grafica grafica(stato_, interazione_, this);
-    ElaboraSezioni(lavoro, DxfDi(stato_), FontDi(stato_), interazione_, grafica);
+    LavoroSezioni mostrato = lavoro;
+    mostrato.cartellaScambio = grafica.CartellaScambio();
+    ElaboraSezioni(mostrato, DxfDi(stato_), FontDi(stato_), interazione_, grafica);
 }
 
 ProfiliDiProgetto::ProfiliDiProgetto(StatoProgramma& stato, Interazione& interazione,

@@ -2,6 +2,7 @@
 
 #include "dxf/core/converti_dxf.h"
 #include "platform/errore.h"
+#include "platform/file/turno_file.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
@@ -9,11 +10,13 @@
 #include "terrain/core/modello_terreno.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <optional>
 #include <set>
 
 namespace gravo {
@@ -305,6 +308,57 @@ TEST_F(CurveLivelloTest, NessunaCurvaETroppiLivelli) {
                              "livello sarebbero su 33333 quote, oltre le 32767 ammesse: indicare "
                              "un'equidistanza maggiore."));
     EXPECT_EQ(Elabora(Cono(), "0.0004").livelli, 25000);
+}
+
+// curve.dxf and its scripts go in place within one turn, the one of curve.dxf. While another
+// copy holds it, a run whose wait is over is refused and leaves the earlier set whole; a run
+// that waits until the turn is let go finds the earlier set whole when it takes the turn, and
+// has put its whole set in place by the time it lets the turn go.
+TEST_F(CurveLivelloTest, FileMessiAlPostoInUnTurno) {
+    const PercorsiCurve p = Percorsi();
+    const QStringList insieme = {p.curveDxf, p.fit, p.spline, p.decurve};
+    const auto contenuti = [&] {
+        QStringList testi;
+        for (const QString& percorso : insieme) {
+            QFile file(percorso);
+            testi << (file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll())
+                                                     : QStringLiteral("(assente)"));
+        }
+        return testi;
+    };
+    for (const QString& percorso : insieme)
+        cartella.scrivi(QFileInfo(percorso).fileName(), "vecchio");
+    const QStringList vecchi(4, QStringLiteral("vecchio"));
+    std::optional<TurnoFile> altro;
+    altro.emplace(p.curveDxf, QStringLiteral("occupato %1"));
+
+    prova::AttesaTurno(std::chrono::milliseconds(0));
+    try {
+        Elabora(Cono(), "3");
+        ADD_FAILURE() << "put in place without the turn";
+    } catch (const Errore& e) {
+        EXPECT_EQ(e.numero(), 75);
+        EXPECT_EQ(e.descrizione(), QString::fromUtf8(testi_curve::CurveOccupate)
+                                       .arg(QDir::toNativeSeparators(p.curveDxf)));
+    }
+    EXPECT_EQ(contenuti(), vecchi);
+
+    std::vector<QStringList> nelTurno;
+    prova::AttesaTurno(std::chrono::milliseconds(-1));
+    prova::SeguiAttesaTurno([&] {
+        altro.reset();
+        prova::SeguiTurno([&](bool) { nelTurno.push_back(contenuti()); });
+    });
+    const EsitoCurve esito = Elabora(Cono(), "3");
+    prova::SeguiAttesaTurno({});
+    prova::SeguiTurno({});
+    EXPECT_EQ(esito.curve, 3);
+    const QStringList nuovi = contenuti();
+    for (const QString& testo : nuovi)
+        EXPECT_NE(testo, QStringLiteral("vecchio"));
+    EXPECT_EQ(nelTurno, (std::vector<QStringList>{vecchi, nuovi}));
+    EXPECT_EQ(Polilinee().size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(TurnoFile::PercorsoTurno(p.curveDxf)));
 }
 
 } // namespace

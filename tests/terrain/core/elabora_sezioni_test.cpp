@@ -5,6 +5,7 @@
 #include "dxf/core/indice_punti.h"
 #include "dxf/core/tabelle_font.h"
 #include "platform/errore.h"
+#include "platform/file/turno_file.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "support/cartella_prova.h"
 #include "support/strumento_ezdxf.h"
@@ -13,10 +14,13 @@
 #include "terrain/core/taglio_sezioni.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace gravo {
 namespace {
@@ -111,11 +115,13 @@ class ElaboraSezioniTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(cartella.file(QStringLiteral("programma"))));
+        ASSERT_TRUE(QDir().mkpath(cartella.file(QStringLiteral("scambio"))));
         lavoro.percorsoDisegno = cartella.file(QStringLiteral("LAVORO.dxf"));
         lavoro.cartellaLavoro = cartella.percorso();
         lavoro.percorsoIndice = cartella.file(QStringLiteral("LAVORO.ord"));
         lavoro.cartellaProgramma = cartella.file(QStringLiteral("programma"));
         lavoro.cartellaElenco = cartella.percorso();
+        lavoro.cartellaScambio = cartella.file(QStringLiteral("scambio"));
         lavoro.quotaRiferimento = -2.0f;
         lavoro.scalaLunghezze = QStringLiteral("200");
         lavoro.scalaAltezze = QStringLiteral("100");
@@ -129,9 +135,9 @@ protected:
                                 {lavoro.percorsoDisegno, QString::fromLatin1(variante),
                                  QString::number(est, 'f', 4), QString::number(nord, 'f', 4)}));
     }
+    // The lines of a file of the test folder, `nome` its path in it.
     QStringList Righe(const char* nome) {
-        return QString::fromLatin1(
-                   cartella.leggi(QStringLiteral("programma/") + QString::fromLatin1(nome)))
+        return QString::fromLatin1(cartella.leggi(QString::fromLatin1(nome)))
             .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
     QStringList Fogli() {
@@ -161,12 +167,12 @@ TEST_F(ElaboraSezioniTest, SezioniEProfiliDelDisegno) {
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
     EXPECT_EQ(esito.sezioni, 3);
     EXPECT_EQ(esito.profili, 2);
-    EXPECT_EQ(Righe("SEZIONI"), QStringList({P(0, 5, 0) + P(5, 5, 5) + P(10, 5, 10),
-                                             P(20, 5, 5) + P(25, 5, 5) + P(30, 5, 5),
-                                             P(10, 7, 10) + P(7, 7, 7) + P(0, 7, 0)}));
-    EXPECT_EQ(Righe("PROFILI"),
+    EXPECT_EQ(Righe("scambio/SEZIONI"), QStringList({P(0, 5, 0) + P(5, 5, 5) + P(10, 5, 10),
+                                                     P(20, 5, 5) + P(25, 5, 5) + P(30, 5, 5),
+                                                     P(10, 7, 10) + P(7, 7, 7) + P(0, 7, 0)}));
+    EXPECT_EQ(Righe("scambio/PROFILI"),
               QStringList({P(0, 0, 0) + P(10, 10, 10), P(5, 0, 5) + P(5, 5, 5) + P(5, 10, 5)}));
-    EXPECT_EQ(Righe("QProg"), QStringList({P(5, -5, 100) + P(5, 15, 102)}));
+    EXPECT_EQ(Righe("programma/QProg"), QStringList({P(5, -5, 100) + P(5, 15, 102)}));
     EXPECT_EQ(Fogli(), QStringList({"LAVORO.dxf", "sez0.dxf", "sez1.dxf", "sez2.dxf", "sez3.dxf",
                                     "sez4.dxf", "sezione_x.dxf"}));
     EXPECT_EQ(cartella.leggi(QStringLiteral("sezione_x.dxf")), "vecchio");
@@ -238,12 +244,13 @@ TEST_F(ElaboraSezioniTest, SezioniInCoordinateNazionali) {
         const double fe = caso.est - std::floor(caso.est);
         const double fn = caso.nord - std::floor(caso.nord);
         EXPECT_EQ(
-            Righe("SEZIONI"),
+            Righe("scambio/SEZIONI"),
             QStringList({P(fe, 5 + fn, 0) + P(5 + fe, 5 + fn, 5) + P(10 + fe, 5 + fn, 10),
                          P(20 + fe, 5 + fn, 5) + P(25 + fe, 5 + fn, 5) + P(30 + fe, 5 + fn, 5),
                          P(10 + fe, 7 + fn, 10) + P(7 + fe, 7 + fn, 7) + P(fe, 7 + fn, 0)}));
-        EXPECT_EQ(Righe("PROFILI").size(), 2);
-        EXPECT_EQ(Righe("QProg"), QStringList({P(5 + fe, -5 + fn, 100) + P(5 + fe, 15 + fn, 102)}));
+        EXPECT_EQ(Righe("scambio/PROFILI").size(), 2);
+        EXPECT_EQ(Righe("programma/QProg"),
+                  QStringList({P(5 + fe, -5 + fn, 100) + P(5 + fe, 15 + fn, 102)}));
         const QByteArray sezione = cartella.leggi(QStringLiteral("sez0.dxf"));
         EXPECT_TRUE(sezione.contains(caso.titolo));
         EXPECT_TRUE(sezione.contains("\r\n  101.00\r\n"));
@@ -252,8 +259,7 @@ TEST_F(ElaboraSezioniTest, SezioniInCoordinateNazionali) {
         EXPECT_TRUE(profilo.contains("\r\nP2\r\n"));
 
         // The first red segment of the window: from (0, 5) to (5, 5) of the drawing.
-        const DisegnoGrafica grafica =
-            CaricaGrafica(3, lavoro.cartellaLavoro, lavoro.cartellaProgramma);
+        const DisegnoGrafica grafica = CaricaGrafica(3, lavoro.cartellaScambio);
         const auto rosso =
             std::find_if(grafica.elementi.begin(), grafica.elementi.end(),
                          [](const ElementoGrafica& e) { return e.colore == ColoreCatene; });
@@ -281,7 +287,7 @@ TEST_F(ElaboraSezioniTest, ModelloTroppoEstesoRifiutato) {
 // No SEZ line changes nothing (blocks passed over are said); no TRI line rebuilds QProg only; no
 // triangle also removes the sheets of the earlier run, and leaves its SEZIONI.
 TEST_F(ElaboraSezioniTest, MancanoLineeOTriangoli) {
-    cartella.scrivi(QStringLiteral("programma/SEZIONI"), "prima\r\n");
+    cartella.scrivi(QStringLiteral("scambio/SEZIONI"), "prima\r\n");
     Disegno("vuoto");
     ui.attendiMessaggio(QString::fromUtf8(testi_sezioni::NessunaLinea));
     ElaboraSezioni(lavoro, globali, font, ui, visore);
@@ -302,8 +308,8 @@ TEST_F(ElaboraSezioniTest, MancanoLineeOTriangoli) {
     EXPECT_EQ(ui.contaBeep(), 1);
     EXPECT_EQ(visore.modi, (std::vector<int>{0, 1}));
     EXPECT_EQ(Fogli(), QStringList({"LAVORO.dxf", "sezione_x.dxf"}));
-    EXPECT_EQ(Righe("SEZIONI"), QStringList({"prima"}));
-    EXPECT_EQ(Righe("QProg").size(), 1);
+    EXPECT_EQ(Righe("scambio/SEZIONI"), QStringList({"prima"}));
+    EXPECT_EQ(Righe("programma/QProg").size(), 1);
 }
 
 // Every 3D polyline of SEZ is a sheet of its own vertices, named where a vertex lies on a
@@ -347,6 +353,72 @@ TEST_F(ElaboraSezioniTest, ProfiliDiProgettoSenzaPolilinee3D) {
     EXPECT_EQ(cartella.leggi(QStringLiteral("sez7.dxf")), "vecchio");
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
     EXPECT_EQ(MessaggioFogli(1, false), QStringLiteral("Creato 1 file di interscambio: sez0.dxf"));
+}
+
+// The sheets are one set, removed and written within one turn, for the sections and for the
+// design profiles alike. While another copy holds the turn, a run whose wait is over is refused
+// and leaves every earlier sheet as it was; a run that waits until the turn is let go finds the
+// earlier sheets still there when it takes the turn, and has written its whole set by the time it
+// lets the turn go.
+TEST_F(ElaboraSezioniTest, FogliScrittiInUnTurno) {
+    struct Caso {
+        const char* variante;
+        QString messaggio;
+        std::function<void()> esegui;
+        QStringList fogli;
+    };
+    const std::vector<Caso> casi = {
+        {"sezioni",
+         MessaggioSezioni(0, 0),
+         [&] { ElaboraSezioni(lavoro, globali, font, ui, visore); },
+         {"LAVORO.dxf", "sez0.dxf", "sez1.dxf", "sez2.dxf", "sez3.dxf", "sez4.dxf",
+          "sezione_x.dxf"}},
+        {"progetto",
+         QStringLiteral("Creati 2 file di interscambio: da sez0.dxf a sez1.dxf"),
+         [&] { ElaboraProfiliProgetto(lavoro, globali, font, ui); },
+         {"LAVORO.dxf", "sez0.dxf", "sez1.dxf", "sezione_x.dxf"}},
+    };
+    const QString primo = cartella.file(QStringLiteral("sez0.dxf"));
+    const QStringList vecchi = {"LAVORO.dxf", "SEZ12.DXF", "sez0.dxf", "sez7.dxf", "sezione_x.dxf"};
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.variante);
+        for (const QString& nome : Fogli())
+            if (nome.startsWith(QStringLiteral("sez")) && nome != QStringLiteral("sezione_x.dxf")) {
+                EXPECT_TRUE(QFile::remove(cartella.file(nome)));
+            }
+        for (const char* nome : {"sez0.dxf", "sez7.dxf", "SEZ12.DXF"})
+            cartella.scrivi(QString::fromLatin1(nome), "vecchio");
+        Disegno(caso.variante);
+        std::optional<TurnoFile> altro;
+        altro.emplace(primo, QStringLiteral("occupato %1"));
+
+        prova::AttesaTurno(std::chrono::milliseconds(0));
+        try {
+            caso.esegui();
+            ADD_FAILURE() << "run without the turn";
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), 75);
+            EXPECT_EQ(e.descrizione(), QString::fromUtf8(testi_sezioni::FogliOccupati)
+                                           .arg(QDir::toNativeSeparators(primo)));
+        }
+        EXPECT_EQ(Fogli(), vecchi);
+        EXPECT_EQ(cartella.leggi(QStringLiteral("sez0.dxf")), "vecchio");
+
+        std::vector<QStringList> nelTurno;
+        prova::AttesaTurno(std::chrono::milliseconds(-1));
+        prova::SeguiAttesaTurno([&] {
+            altro.reset();
+            prova::SeguiTurno([&](bool) { nelTurno.push_back(Fogli()); });
+        });
+        ui.attendiMessaggio(caso.messaggio);
+        caso.esegui();
+        prova::SeguiAttesaTurno({});
+        prova::SeguiTurno({});
+        EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
+        EXPECT_EQ(nelTurno, (std::vector<QStringList>{vecchi, caso.fogli}));
+        EXPECT_EQ(Fogli(), caso.fogli);
+        EXPECT_FALSE(QFileInfo::exists(TurnoFile::PercorsoTurno(primo)));
+    }
 }
 
 } // namespace

@@ -104,6 +104,7 @@ TEST(TerrenoNazionale, MagliaVolumiCurveESezioni) {
     lavoro.percorsoIndice = cartella.file(QStringLiteral("LAVORO.ord"));
     lavoro.cartellaProgramma = cartella.cartellaProgramma();
     lavoro.cartellaElenco = cartella.percorso();
+    lavoro.cartellaScambio = cartella.percorso();
     lavoro.scalaLunghezze = QStringLiteral("200");
     lavoro.scalaAltezze = QStringLiteral("100");
     ASSERT_TRUE(EseguiEzdxf(ScriptModello, {lavoro.percorsoDisegno, Numero(E0), Numero(N0)}));
@@ -139,7 +140,7 @@ TEST(TerrenoNazionale, MagliaVolumiCurveESezioni) {
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
     EXPECT_EQ(sezioni.sezioni, 1);
     EXPECT_EQ(sezioni.profili, 1);
-    const auto righe = LeggiFileTesto(FileScambio(lavoro.cartellaProgramma, "SEZIONI"));
+    const auto righe = LeggiFileTesto(FileScambio(lavoro.cartellaScambio, "SEZIONI"));
     ASSERT_EQ(righe.size(), 1u);
     const QString& catena = righe.front().testo;
     const int n = PuntiCatena(catena);

@@ -12,7 +12,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -37,9 +39,13 @@ protected:
         stato.Separatori = {u',', u'.'};
         stato.ModoGrafica = -1;
     }
-    // Two edges: (0, 0)-(100, 0) and (100, 0)-(100, 50).
-    void ScriviLinee() {
-        ScriviFileTesto(cartella.file(QStringLiteral("LINEE")),
+    // A file of the window's own folder, where a terrain command writes what it shows.
+    QString Scambio(const QString& nome) const {
+        return QDir(grafica.CartellaScambio()).filePath(nome);
+    }
+    // Two edges: (0, 0)-(100, 0) and (100, 0)-(100, 50), for `finestra`.
+    void ScriviLinee(const Grafica& finestra) {
+        ScriviFileTesto(QDir(finestra.CartellaScambio()).filePath(QStringLiteral("LINEE")),
                         {Chiave(0, 0) + Chiave(100, 0), Chiave(100, 0) + Chiave(100, 50)});
     }
     // Shows the window in `modo`; `azione` runs while it is up, and closes it.
@@ -87,7 +93,7 @@ protected:
 };
 
 TEST_F(GraficaTest, LineeVistaCompletaEPixel) {
-    ScriviLinee();
+    ScriviLinee(grafica);
     Mostra(0.4, [&](Grafica& g) {
         EXPECT_EQ(g.windowTitle(), QStringLiteral(" - RICERCA LINEE - "));
         EXPECT_EQ(g.Coord()->text(), QStringLiteral(" 0 ; 0"));
@@ -115,7 +121,7 @@ TEST_F(GraficaTest, LineeVistaCompletaEPixel) {
 // Made larger, the window's drawing area grows with it and the view is drawn anew at its
 // size: the edges are still where the view puts them.
 TEST_F(GraficaTest, IlDisegnoSegueLaFinestra) {
-    ScriviLinee();
+    ScriviLinee(grafica);
     Mostra(0.4, [&](Grafica& g) {
         const QSize prima = g.Area()->size();
         g.resize(g.size() + QSize(300, 200));
@@ -129,7 +135,7 @@ TEST_F(GraficaTest, IlDisegnoSegueLaFinestra) {
 }
 
 TEST_F(GraficaTest, ZoomStoriaEdEstensione) {
-    ScriviLinee();
+    ScriviLinee(grafica);
     Mostra(0, [&](Grafica& g) {
         const VistaGrafica completa = g.Vista();
         // A click, and a flat drag narrower than the aspect, change nothing.
@@ -139,7 +145,7 @@ TEST_F(GraficaTest, ZoomStoriaEdEstensione) {
         EXPECT_EQ(g.Vista(), completa);
 
         // The files were read once: the zooms below draw without them.
-        QFile::remove(cartella.file(QStringLiteral("LINEE")));
+        QFile::remove(Scambio(QStringLiteral("LINEE")));
         const QPointF a = g.InDisegno(QPointF(300, 40)), b = g.InDisegno(QPointF(400, 100));
         Trascina(g, {300, 40}, {400, 100});
         EXPECT_EQ(g.Livello(), 1);
@@ -168,7 +174,7 @@ TEST_F(GraficaTest, ZoomStoriaEdEstensione) {
 
 // With Shift the band is a square of its larger side, the way the pointer went.
 TEST_F(GraficaTest, RiquadroQuadratoConShift) {
-    ScriviLinee();
+    ScriviLinee(grafica);
     Mostra(0, [&](Grafica& g) {
         const QPointF a = g.InDisegno(QPointF(200, 200));
         const QPointF b = g.InDisegno(QPointF(230, 100)); // 30 right, 100 up
@@ -239,7 +245,7 @@ TEST(VistaRiquadro, BandeLargheAlteEPiatte) {
 
 // Mode 1 frames the view on the extents the edges left, and draws the triangle with its dot.
 TEST_F(GraficaTest, TriangoliConPuntoAlBaricentro) {
-    ScriviFileTesto(cartella.file(QStringLiteral("TRIANG")),
+    ScriviFileTesto(Scambio(QStringLiteral("TRIANG")),
                     {Chiave(0, 0) + Chiave(30, 0) + Chiave(0, 30)});
     DxfDi(stato) = {0, 40, 0, 40};
     Mostra(1, [&](Grafica& g) {
@@ -258,15 +264,15 @@ TEST_F(GraficaTest, TriangoliConPuntoAlBaricentro) {
 }
 
 TEST_F(GraficaTest, CateneESezioniSopraLeLinee) {
-    ScriviLinee();
+    ScriviLinee(grafica);
     // One chain of two points, one of a single point; a section and a profile.
-    ScriviFileTesto(cartella.file(QStringLiteral("CATENA")),
+    ScriviFileTesto(Scambio(QStringLiteral("CATENA")),
                     {Chiave(0, 10) + Chiave(100, 10), Chiave(5, 5) + QStringLiteral("xx")});
     ScriviFileTesto(
-        cartella.file(QStringLiteral("SEZIONI")),
+        Scambio(QStringLiteral("SEZIONI")),
         {QStringLiteral("    200000    300000         0    800000    300000         0")});
     ScriviFileTesto(
-        cartella.file(QStringLiteral("PROFILI")),
+        Scambio(QStringLiteral("PROFILI")),
         {QStringLiteral("    200000    400000         0    800000    400000         0")});
     DxfDi(stato) = {0, 100, 0, 50};
     Mostra(2, [&](Grafica& g) {
@@ -285,7 +291,7 @@ TEST_F(GraficaTest, CateneESezioniSopraLeLinee) {
 // "Apri file DXF" draws the chosen drawing's lines under the model, in the same view; a
 // cancelled choice changes nothing.
 TEST_F(GraficaTest, ApriFileDxfSottoIlModello) {
-    ScriviLinee();
+    ScriviLinee(grafica);
     const QString dxf = cartella.file(QStringLiteral("altro.dxf"));
     ASSERT_TRUE(EseguiEzdxf(R"(
 import sys, ezdxf
@@ -317,7 +323,7 @@ d.saveas(sys.argv[1])
 // The memory running out while "Apri file DXF" works (a huge drawing) ends the action in the
 // error box: the window stays open on what it showed and the program goes on.
 TEST_F(GraficaTest, ApriFileDxfSenzaMemoriaMostraLErrore) {
-    ScriviLinee();
+    ScriviLinee(grafica);
     class SenzaMemoria : public InterazioneScritta {
     public:
         QString scegliFile(const RichiestaFile&) override { throw std::bad_alloc(); }
@@ -325,6 +331,7 @@ TEST_F(GraficaTest, ApriFileDxfSenzaMemoriaMostraLErrore) {
         QStringList messaggi;
     } interazione;
     Grafica finestra{stato, interazione, nullptr};
+    ScriviLinee(finestra);
     bool aperta = false;
     auto timer = QuandoModale<Grafica>([&](Grafica* g) {
         g->ApriFile()->trigger();
@@ -344,7 +351,7 @@ TEST_F(GraficaTest, ApriFileDxfSenzaMemoriaMostraLErrore) {
 TEST_F(GraficaTest, LineeMancantiErrore) {
     QString atteso;
     try {
-        LeggiFileTesto(cartella.file(QStringLiteral("LINEE")));
+        LeggiFileTesto(Scambio(QStringLiteral("LINEE")));
     } catch (const Errore& e) {
         atteso = TestoErrore(e.numero(), e.descrizione());
     }

@@ -13,6 +13,7 @@
 #include "terrain/ui/grafica.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,7 @@ protected:
         QObject::connect(&osservatore, &QTimer::timeout, [this] {
             if (auto* g = qobject_cast<Grafica*>(QApplication::activeModalWidget())) {
                 titoli << g->windowTitle();
+                cartelle << g->CartellaScambio();
                 if (alTriangoli)
                     alTriangoli();
                 g->Chiudi()->trigger();
@@ -85,6 +87,7 @@ d.saveas(sys.argv[1])
 
     QTimer osservatore;
     QStringList titoli;
+    QStringList cartelle;              // the folder of the files each showing read
     std::function<void()> alTriangoli; // runs at every showing, TRIANG written at the second
 };
 
@@ -98,7 +101,12 @@ TEST_F(VolumiTest, TotaliSenzaStampa) {
     const QByteArray volume = cartella.leggi(QStringLiteral("VOLUME.DXF"));
     EXPECT_EQ(volume.count("\r\nLINE\r\n"), 12);
     EXPECT_EQ(volume.count("\r\nTEXT\r\n"), 4);
-    EXPECT_TRUE(QFileInfo::exists(cartella.file(QStringLiteral("LINEE"))));
+    // The model went to the window through the window's own folder, gone with the command,
+    // and never through the job folder.
+    ASSERT_EQ(cartelle.size(), 2);
+    EXPECT_EQ(cartelle[0], cartelle[1]);
+    EXPECT_FALSE(QFileInfo::exists(cartelle[0]));
+    EXPECT_FALSE(QFileInfo::exists(cartella.file(QStringLiteral("LINEE"))));
     EXPECT_EQ(ui->ultimoStato(), QStringLiteral("Pronto"));
 }
 
@@ -124,7 +132,7 @@ TEST_F(VolumiTest, TriangoloAttornoAUnVentaglioEscluso) {
     alTriangoli = [this] {
         if (titoli.size() != 2)
             return;
-        const auto righe = LeggiFileTesto(cartella.file(QStringLiteral("TRIANG")));
+        const auto righe = LeggiFileTesto(QDir(cartelle.last()).filePath(QStringLiteral("TRIANG")));
         EXPECT_EQ(righe.size(), 3u);
         ui->attendiMessaggio(
             QStringLiteral("1 triangolo del layer TRI contiene un vertice di un altro triangolo: "

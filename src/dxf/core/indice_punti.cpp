@@ -102,8 +102,6 @@ std::vector<PuntoOrd> LeggiIndice(const QString& percorso) {
 bool DisegnoDellIndice(const QString& disegno, const QString& indice) {
     const std::optional<QString> impronta = ImprontaNelDisegno(disegno);
     QFile file(indice);
-    if (!file.exists())
-        return !impronta;
     if (!impronta || !file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray byte = file.readAll();

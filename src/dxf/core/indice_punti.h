@@ -53,9 +53,10 @@ QString ImprontaIndice(QByteArrayView indice);
 std::vector<PuntoOrd> LeggiIndice(const QString& percorso);
 
 // Whether the drawing at `disegno` is the one the index at `indice` was put in place with: it
-// names that index, or it names none where there is no index. Stricter than the reader, which
-// lets a drawing that names none go with any index: this tells which of two drawings of the
-// program's an index followed.
+// names that index, which is there. Stricter than the reader, which lets a drawing that names
+// none go with any index: this tells which of two drawings of the program's an index followed.
+// Without an index nothing tells it: a drawing whose index the user removed looks like the
+// failed drawing of a first export, and the drawing the user made last must not be dropped.
 bool DisegnoDellIndice(const QString& disegno, const QString& indice);
 
 // Names that differ but give the same 8 characters in the index, each group joined by " / "

@@ -284,6 +284,27 @@ TEST_F(EsportaRilievoTest, IndiceFallitoRimetteIlDisegno) {
     EXPECT_TRUE(QFileInfo(File(".ord")).isDir());
 }
 
+// The user removes the index of the drawing last made, whose backup is a points drawing (it
+// names no index). Nothing tells this from the failed drawing of a first export, so the next
+// export keeps the drawing it found as its backup, as after any export: the drawing made last
+// is never dropped for an older one.
+TEST_F(EsportaRilievoTest, UnIndiceToltoDallUtenteNonFaPerdereIlDisegno) {
+    AggiungiCoordinate(*lavoro.stato.DbLavoro, "S1", "12", "1010", "1250");
+    ui.attendiMessaggio(Creato());
+    EsportaPuntiDXF(lavoro.stato, {}, ui);
+    Listato(QStringLiteral("compute/poligonale.out"));
+    ui.attendiMessaggio(CreatoDa(T::DaPoligonale));
+    EsportaRilievoDXF(lavoro.stato, {}, ui);
+    const QByteArray ultimo = lavoro.cartella.leggi("LAVORO.dxf");
+    ASSERT_TRUE(QFile::remove(File(".ord")));
+
+    ui.attendiMessaggio(CreatoDa(T::DaPoligonale));
+    EsportaRilievoDXF(lavoro.stato, {}, ui);
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf.bak"), ultimo);
+    EXPECT_TRUE(QFileInfo::exists(File(".ord")));
+}
+
 // Centimetres of the index: halves to the even neighbour, the 32-bit range and no further.
 TEST(IndicePuntiTest, Centimetri) {
     const std::pair<double, std::optional<std::int32_t>> casi[] = {

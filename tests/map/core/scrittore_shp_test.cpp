@@ -2,6 +2,7 @@
 
 #include "app/ui/processo_figlio.h"
 #include "platform/errore.h"
+#include "platform/file/blocco_file.h"
 #include "platform/file/turno_file.h"
 #include "platform/modello_mappa/sorgente_layer.h"
 #include "platform/testo/file_testo.h"
@@ -332,6 +333,49 @@ TEST_F(ScrittoreShpTest, DueCopieScrivonoUnTemaPerVolta) {
         EXPECT_FALSE(dbf->testo.contains("A1")) << dbf->testo.toStdString();
         EXPECT_EQ(Temporanei(Shape()), QStringList());
     }
+}
+
+// A copy killed among the renames of its theme (its .cpg and .dbf in place, not its .shp and
+// .shx), then, while a third write holds the folder's guard so that nobody puts the folder in
+// order, another copy writes the same theme whole; the guard let go, the folder is put in order
+// (as before any reading). The theme is the second copy's, every file of it: the second write
+// takes the killed one's temporary files of the theme away, and the killed write's journal,
+// finished later, finds nothing of it to put over the second's files.
+TEST_F(ScrittoreShpTest, UnaScritturaUccisaSiFinisceMaiSopraLaSeguente) {
+    QProcess ucciso;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("GRAVO_SHP_FIGLIO", Shape());
+    ambiente.insert("GRAVO_SHP_NOME", "AA");
+    ambiente.insert("GRAVO_SHP_ATTESA", cartella.file("mai"));
+    ucciso.setProcessEnvironment(ambiente);
+    ucciso.setProcessChannelMode(QProcess::MergedChannels);
+    ucciso.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ScrittoreShpFiglio.*"});
+    QByteArray uscita;
+    while (!uscita.contains("fermo") && ucciso.waitForReadyRead(60000))
+        uscita += ucciso.readAllStandardOutput();
+    ASSERT_TRUE(uscita.contains("\nfermo")) << uscita.toStdString();
+    ucciso.kill();
+    ASSERT_TRUE(ucciso.waitForFinished(60000));
+    ASSERT_EQ(QDir(Shape()).entryList({"temi_in_corso.*.lst"}, QDir::Files).size(), 1);
+
+    Testo("bbb.txt", {"B1\t100\t100", "B2\t200\t200", "B3\t300\t300"});
+    {
+        const BloccoFile terza(QDir(Shape()).filePath("temi_in_corso"),
+                               BloccoFile::Modo::Condiviso);
+        ASSERT_TRUE(terza.Preso());
+        ScriviShpPunti(Shape(), "bbb.txt", "punti");
+    }
+    RiordinaCartellaShape(Shape());
+
+    EXPECT_EQ(QFileInfo(File("punti.shp")).size(), 100 + 28 * 3);
+    EXPECT_EQ(QFileInfo(File("punti.shx")).size(), 100 + 8 * 3);
+    const auto dbf = EseguiStrumento("dbfdump", "shapelib", {File("punti.dbf")});
+    ASSERT_TRUE(dbf);
+    for (const char* punto : {"B1", "B2", "B3"})
+        EXPECT_TRUE(dbf->testo.contains(punto)) << punto << "\n" << dbf->testo.toStdString();
+    EXPECT_FALSE(dbf->testo.contains("A1")) << dbf->testo.toStdString();
+    EXPECT_EQ(QDir(Shape()).entryList({"temi_in_corso*.lst"}, QDir::Files), QStringList());
+    EXPECT_EQ(Temporanei(Shape()), QStringList());
 }
 
 // The child's part of the next test: a write of the theme "punti" of the folder

@@ -70,8 +70,8 @@ void RiprendiRiserve(const QString& disegno, const QString& percorso) {
 // there was no earlier backup nothing is set aside: the drawing replaced is the backup that the
 // replacement chose, as the same choice finds it now (the backups before it are as they were),
 // when it is a plain file of the program's that the companions in place followed; it simply
-// goes back.
-void CompletaRipristini(const QString& disegno, const QString& percorso,
+// goes back. Whether a drawing went back.
+bool CompletaRipristini(const QString& disegno, const QString& percorso,
                         const CompagniDisegno& compagni) {
     QString riserva;
     try {
@@ -81,16 +81,32 @@ void CompletaRipristini(const QString& disegno, const QString& percorso,
                 Accantonati(riserva).isEmpty())
                 break;
             if (CompletaRipristino(disegno, riserva))
-                return;
+                return true;
         }
         riserva = PercorsoRiserva(percorso);
         const QFileInfo voce(riserva);
         if (compagni.accompagnato && voce.isFile() && !voce.isSymLink() &&
-            DisegnoDelProgramma(riserva) && compagni.accompagnato(riserva))
+            DisegnoDelProgramma(riserva) && compagni.accompagnato(riserva)) {
             RimettiRiserva(disegno, riserva);
+            return true;
+        }
     } catch (const Errore& e) {
         throw Errore(e.numero(), U(T::RipristinoImpossibile).arg(Nativo(riserva)) +
                                      QStringLiteral("\n") + e.descrizione());
+    }
+    return false;
+}
+
+// The backup after `tenuta`, chosen as PercorsoRiserva chooses, `tenuta` kept.
+QString RiservaDopo(const QString& percorso, const QString& tenuta) {
+    int numero = 1;
+    while (NomeRiserva(percorso, numero) != tenuta)
+        ++numero;
+    for (++numero;; ++numero) {
+        const QString riserva = NomeRiserva(percorso, numero);
+        if (!QFileInfo::exists(riserva) ||
+            (DisegnoDelProgramma(riserva) && !ProprietarioCheTrattiene(riserva)))
+            return riserva;
     }
 }
 
@@ -109,6 +125,9 @@ QString MotivoRiservaSaltata(const QString& riserva) {
         return U(T::MotivoCartella);
     if (const std::optional<QString> utente = ProprietarioCheTrattiene(riserva))
         return U(T::MotivoAltroUtente).arg(*utente);
+    // Skipped only where it may hold the drawing an interrupted export did not put back.
+    if (DisegnoDelProgramma(riserva))
+        return U(T::MotivoRiservaConservata);
     return U(T::MotivoDisegnoUtente);
 }
 
@@ -148,8 +167,11 @@ QString SostituisciDisegno(ScritturaTesto& canale, const QString& percorso,
     VerificaNonCollegamentoAltrui(nuovo.percorso(), percorso);
     for (const QString& compagno : compagni.file)
         VerificaNonCollegamentoAltrui(compagno, percorso);
-    if (compagni.incompiuto && compagni.incompiuto())
-        CompletaRipristini(nuovo.percorso(), percorso, compagni);
+    // A drawing its companions do not follow, and nothing to put back: the drawing in place may
+    // be an interrupted export's, with the drawing it replaced in the backup, or the user's last
+    // export, whose index the user removed. Nothing on the disk tells which, so both are kept.
+    const bool conservaRiserva = compagni.incompiuto && compagni.incompiuto() &&
+                                 !CompletaRipristini(nuovo.percorso(), percorso, compagni);
     RiprendiRiserve(nuovo.percorso(), percorso);
     // The file that would be replaced is named, and the link that leads to it where it is not
     // the drawing's own path.
@@ -161,7 +183,9 @@ QString SostituisciDisegno(ScritturaTesto& canale, const QString& percorso,
         ConfermaConRiserva(canale.file(), {}, {}, compagni.metti);
         return {};
     }
-    const QString riserva = PercorsoRiserva(percorso);
+    QString riserva = PercorsoRiserva(percorso);
+    if (conservaRiserva && QFileInfo(riserva).isFile() && DisegnoDelProgramma(riserva))
+        riserva = RiservaDopo(percorso, riserva);
     VerificaNonSolaLettura(riserva, percorso);
     ConfermaConRiserva(
         canale.file(), riserva, QString::fromUtf8(T::RiservaImpossibile).arg(Nativo(riserva)),

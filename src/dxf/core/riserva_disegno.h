@@ -42,6 +42,8 @@ inline constexpr auto MotivoAltroUtente =
     "appartiene all'utente %1 e in questa cartella solo lui pu\u00F2 sostituirlo";
 inline constexpr auto MotivoDisegnoUtente =
     "contiene un disegno che non \u00E8 stato creato dal programma";
+inline constexpr auto MotivoRiservaConservata =
+    "potrebbe contenere il disegno che un'esportazione interrotta non ha rimesso al suo posto";
 } // namespace testi_riserva
 
 // The comment pair that marks a drawing as the program's own; the first pair of the file.
@@ -87,7 +89,10 @@ struct CompagniDisegno {
     // with. Where there was no earlier backup to set aside, nothing beside the backup tells a
     // killed replacement or put-back: a backup of the program's that the companions in place
     // followed, beside a drawing they did not follow, is the drawing replaced, and goes back to
-    // the drawing's name before anything else (the failed drawing is dropped).
+    // the drawing's name before anything else (the failed drawing is dropped). Where no backup
+    // is that drawing, the drawing in place may be the user's last export whose index went
+    // (nothing tells the two apart): the backup is kept, and the drawing in place goes to the
+    // next backup's name, which the user is told (AvvisoRiserva).
     std::function<bool(const QString& disegno)> accompagnato;
 };
 

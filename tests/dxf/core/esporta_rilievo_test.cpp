@@ -284,14 +284,15 @@ TEST_F(EsportaRilievoTest, IndiceFallitoRimetteIlDisegno) {
     EXPECT_TRUE(QFileInfo(File(".ord")).isDir());
 }
 
-// The user removes the index of the drawing last made, whose backup is a points drawing (it
-// names no index). Nothing tells this from the failed drawing of a first export, so the next
-// export keeps the drawing it found as its backup, as after any export: the drawing made last
-// is never dropped for an older one.
-TEST_F(EsportaRilievoTest, UnIndiceToltoDallUtenteNonFaPerdereIlDisegno) {
+// The user removes the index of the drawing last made, whose backup is a points drawing.
+// Nothing tells this from an export killed in its put-back, the drawing it replaced still the
+// backup, so the next export keeps both: the backup where it is, the drawing found in the next
+// backup, and says so; the export after that takes the first backup again.
+TEST_F(EsportaRilievoTest, UnIndiceToltoDallUtenteNonFaPerdereNessunDisegno) {
     AggiungiCoordinate(*lavoro.stato.DbLavoro, "S1", "12", "1010", "1250");
     ui.attendiMessaggio(Creato());
     EsportaPuntiDXF(lavoro.stato, {}, ui);
+    const QByteArray punti = lavoro.cartella.leggi("LAVORO.dxf");
     Listato(QStringLiteral("compute/poligonale.out"));
     ui.attendiMessaggio(CreatoDa(T::DaPoligonale));
     EsportaRilievoDXF(lavoro.stato, {}, ui);
@@ -299,10 +300,22 @@ TEST_F(EsportaRilievoTest, UnIndiceToltoDallUtenteNonFaPerdereIlDisegno) {
     ASSERT_TRUE(QFile::remove(File(".ord")));
 
     ui.attendiMessaggio(CreatoDa(T::DaPoligonale));
+    ui.attendiMessaggio(U("Il disegno precedente \u00E8 stato conservato in %1, perch\u00E9 %2 "
+                          "potrebbe contenere il disegno che un'esportazione interrotta non ha "
+                          "rimesso al suo posto.")
+                            .arg(QDir::toNativeSeparators(File(".dxf.bak2")),
+                                 QDir::toNativeSeparators(File(".dxf.bak"))));
     EsportaRilievoDXF(lavoro.stato, {}, ui);
     EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
-    EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf.bak"), ultimo);
+    EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf.bak"), punti);
+    EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf.bak2"), ultimo);
     EXPECT_TRUE(QFileInfo::exists(File(".ord")));
+
+    const QByteArray terzo = lavoro.cartella.leggi("LAVORO.dxf");
+    ui.attendiMessaggio(CreatoDa(T::DaPoligonale));
+    EsportaRilievoDXF(lavoro.stato, {}, ui);
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+    EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf.bak"), terzo);
 }
 
 // Centimetres of the index: halves to the even neighbour, the 32-bit range and no further.

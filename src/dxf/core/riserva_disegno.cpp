@@ -97,17 +97,23 @@ bool CompletaRipristini(const QString& disegno, const QString& percorso,
     return false;
 }
 
-// The backup after `tenuta`, chosen as PercorsoRiserva chooses, `tenuta` kept.
-QString RiservaDopo(const QString& percorso, const QString& tenuta) {
-    int numero = 1;
-    while (NomeRiserva(percorso, numero) != tenuta)
-        ++numero;
-    for (++numero;; ++numero) {
+// The first backup of `percorso` from the number `da` on that a replacement may take: a free
+// name, or a drawing of the program's that no other account keeps.
+QString RiservaDa(const QString& percorso, int da) {
+    for (int numero = da;; ++numero) {
         const QString riserva = NomeRiserva(percorso, numero);
         if (!QFileInfo::exists(riserva) ||
             (DisegnoDelProgramma(riserva) && !ProprietarioCheTrattiene(riserva)))
             return riserva;
     }
+}
+
+// The backup after `tenuta`, chosen as PercorsoRiserva chooses, `tenuta` kept.
+QString RiservaDopo(const QString& percorso, const QString& tenuta) {
+    int numero = 1;
+    while (NomeRiserva(percorso, numero) != tenuta)
+        ++numero;
+    return RiservaDa(percorso, numero + 1);
 }
 
 // Another account's link is not followed by the writer; it is refused here rather than
@@ -145,12 +151,7 @@ bool DisegnoDelProgramma(const QString& percorso) {
 }
 
 QString PercorsoRiserva(const QString& percorso) {
-    for (int numero = 1;; ++numero) {
-        const QString riserva = NomeRiserva(percorso, numero);
-        if (!QFileInfo::exists(riserva) ||
-            (DisegnoDelProgramma(riserva) && !ProprietarioCheTrattiene(riserva)))
-            return riserva;
-    }
+    return RiservaDa(percorso, 1);
 }
 
 QString SostituisciDisegno(ScritturaTesto& canale, const QString& percorso,

@@ -17,6 +17,7 @@
 #include "support/disco_simulato.h"
 #include "support/due_account.h"
 #include "support/lavoro_immutabile.h"
+#include "support/registro_strace.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,29 +107,13 @@ TEST(RipristinoEsportazioneFiglio, Scena) {
 const char* const ChiamateFile =
     "link,linkat,rename,renameat,renameat2,unlink,unlinkat,fsync,fdatasync";
 
-// The calls of an strace log, each as its name and its arguments with the random part of a
-// temporary name made equal ("LAVORO.ord.XXXXXX.tmp"), and its result.
-struct Chiamata {
-    QString nome;
-    QString testo;
-};
+// The calls of an strace log, the random part of a temporary name made equal
+// ("LAVORO.ord.XXXXXX.tmp").
+using Chiamata = prova::ChiamataStrace;
 
 std::vector<Chiamata> Chiamate(const QByteArray& registro) {
-    static const QRegularExpression riga(QStringLiteral("^(\\w+)\\((.*)$"));
     static const QRegularExpression casuale(QStringLiteral("\\.[A-Za-z0-9]{6}\\.(tmp|riserva)"));
-    // strace pads a short call with blanks before its result.
-    static const QRegularExpression risultato(QStringLiteral(" +="));
-    std::vector<Chiamata> chiamate;
-    for (const QByteArray& linea : registro.split('\n')) {
-        const QRegularExpressionMatch trovata = riga.match(QString::fromUtf8(linea));
-        if (!trovata.hasMatch())
-            continue;
-        QString testo = trovata.captured(0);
-        testo.replace(casuale, QStringLiteral(".XXXXXX.\\1"));
-        testo.replace(risultato, QStringLiteral(" ="));
-        chiamate.push_back({trovata.captured(1), testo});
-    }
-    return chiamate;
+    return prova::ChiamateStrace(registro, casuale, QStringLiteral(".XXXXXX.\\1"));
 }
 
 class EsportazioneInterrotta : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "platform/modello_mappa/sorgente_layer.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
+#include "support/registro_strace.h"
 #include "support/strumento_esterno.h"
 
 #include <QCoreApplication>
@@ -389,29 +390,13 @@ TEST(ScrittoreShpFiglio, RipristinaIPunti) {
     EXPECT_THROW(ScriviShpPunti(cartella, "nuovi.txt", "punti"), Errore);
 }
 
-// The calls of an strace log, each as its name and its text with the random part of a
-// temporary or journal name made equal, and its result.
-struct ChiamataShp {
-    QString nome;
-    QString testo;
-};
+// The calls of an strace log, the random part of a temporary or journal name made equal.
+using ChiamataShp = prova::ChiamataStrace;
 
 std::vector<ChiamataShp> ChiamateShp(const QByteArray& registro) {
-    static const QRegularExpression riga(QStringLiteral("^(\\w+)\\((.*)$"));
     static const QRegularExpression casuale(
         QStringLiteral("\\.([0-9a-f]{6}\\.tmp|[0-9a-f]{8}\\.lst)"));
-    static const QRegularExpression risultato(QStringLiteral(" +="));
-    std::vector<ChiamataShp> chiamate;
-    for (const QByteArray& linea : registro.split('\n')) {
-        const QRegularExpressionMatch trovata = riga.match(QString::fromUtf8(linea));
-        if (!trovata.hasMatch())
-            continue;
-        QString testo = trovata.captured(0);
-        testo.replace(casuale, QStringLiteral(".X"));
-        testo.replace(risultato, QStringLiteral(" ="));
-        chiamate.push_back({trovata.captured(1), testo});
-    }
-    return chiamate;
+    return prova::ChiamateStrace(registro, casuale, QStringLiteral(".X"));
 }
 
 // The points of the theme "punti" as an independent reading of its files gives them: the

@@ -1,0 +1,40 @@
+// The calls of an strace log (-o FILE), for the tests that kill a writer at one of its system
+// calls and check that the kill fell on the call it was aimed at.
+#pragma once
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <QString>
+
+#include <vector>
+
+namespace gravo::prova {
+
+// One call of the log: its name and its text, up to its result.
+struct ChiamataStrace {
+    QString nome;
+    QString testo;
+};
+
+// The calls of `registro`, each with the random parts of its file names (what `casuale`
+// matches) replaced by `uguale`, so that two runs' calls compare equal, and the blanks strace
+// pads a short call with before its result taken away.
+inline std::vector<ChiamataStrace> ChiamateStrace(const QByteArray& registro,
+                                                  const QRegularExpression& casuale,
+                                                  const QString& uguale) {
+    static const QRegularExpression riga(QStringLiteral("^(\\w+)\\((.*)$"));
+    static const QRegularExpression risultato(QStringLiteral(" +="));
+    std::vector<ChiamataStrace> chiamate;
+    for (const QByteArray& linea : registro.split('\n')) {
+        const QRegularExpressionMatch trovata = riga.match(QString::fromUtf8(linea));
+        if (!trovata.hasMatch())
+            continue;
+        QString testo = trovata.captured(0);
+        testo.replace(casuale, uguale);
+        testo.replace(risultato, QStringLiteral(" ="));
+        chiamate.push_back({trovata.captured(1), testo});
+    }
+    return chiamate;
+}
+
+} // namespace gravo::prova

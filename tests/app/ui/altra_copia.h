@@ -39,9 +39,9 @@ struct InterazioneConPausa : InterazioneScritta {
     std::function<void()> allaDomanda;
 };
 
-// A program state of its own, with its own scripted interaction and a frame without job
+// A program state of its own, with its own interaction `Interazione` and a frame without job
 // windows, opening and maintaining jobs as the program does.
-struct AltraCopia : FinestraLavoro {
+template <typename Interazione> struct CopiaCon : FinestraLavoro {
     void MostraLavoro(const QString&) override {}
     bool ChiudiFinestreLavoro() override { return true; }
     void MostraRecenti() override {}
@@ -49,9 +49,12 @@ struct AltraCopia : FinestraLavoro {
 
     StatoProgramma stato;
     ElencoRecenti recenti;
-    InterazioneConPausa ui;
+    Interazione ui;
     GestioneLavoro lavoro{stato, recenti, ui, *this, {}};
     ManutenzioneLavoro manutenzione{stato, ui, lavoro};
 };
+
+// Another copy with a scripted interaction.
+using AltraCopia = CopiaCon<InterazioneConPausa>;
 
 } // namespace gravo::prova

@@ -880,18 +880,7 @@ struct InterazioneCarico : InterazioneScritta {
     void messaggio(const QString&) override {}
 };
 
-struct CopiaCarico : FinestraLavoro {
-    void MostraLavoro(const QString&) override {}
-    bool ChiudiFinestreLavoro() override { return true; }
-    void MostraRecenti() override {}
-    void EseguiEventi() override {}
-
-    StatoProgramma stato;
-    ElencoRecenti recenti;
-    InterazioneCarico ui;
-    GestioneLavoro lavoro{stato, recenti, ui, *this, {}};
-    ManutenzioneLavoro manutenzione{stato, ui, lavoro};
-};
+using CopiaCarico = prova::CopiaCon<InterazioneCarico>;
 
 // The copy of the program under load: compacts and repairs the job GRAVO_ESCLUSIVA_CARICO in
 // turn until it is killed.

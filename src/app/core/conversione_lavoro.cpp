@@ -8,8 +8,10 @@
 #include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/istruzione.h"
+#include "platform/db/riscrittura_lavoro.h"
 #include "platform/db/transazione.h"
 #include "platform/file/scrittura_file.h"
+#include "platform/file/temporanei_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,13 +30,6 @@ const QString IndicePrimario = QStringLiteral("PrimaryKey");
 
 QString Nativo(const QString& percorso) {
     return QDir::toNativeSeparators(percorso);
-}
-
-void Rinomina(const QString& da, const QString& a) {
-    if (!QFile::rename(da, a))
-        throw Errore(
-            ErroreAccessoFile,
-            QStringLiteral("Impossibile rinominare \"%1\" in \"%2\".").arg(Nativo(da), Nativo(a)));
 }
 
 void Elimina(const QString& file) {
@@ -144,63 +139,70 @@ void VerificaRighe(const StatoProgramma& stato, const QString& file, const Righe
     }
 }
 
-// Where the files of a rebuild stand, so that a failure knows what to put back.
-struct Avanzamento {
-    bool provvisorioCreato = false; // the scratch file is ours
-    bool vecchioInBackup = false;   // the old file has become the backup
-    bool nuovoAlPosto = false;      // the new file is at the job's path
-};
-
-void Ripristina(StatoProgramma& stato, const Avanzamento& fatto) {
-    const QString& lavoro = stato.PercorsoLavoro;
-    if (fatto.nuovoAlPosto) {
-        stato.DbLavoro.reset();
-        EliminaDatabase(lavoro);
-    }
-    if (fatto.vecchioInBackup)
-        Rinomina(PercorsoBackup(lavoro), lavoro);
-    if (fatto.provvisorioCreato && !fatto.nuovoAlPosto)
-        EliminaDatabase(PercorsoProvvisorio(lavoro));
+// After a failed rebuild the job's file is as it was (its write is the engine's, whole or
+// rolled back): the scratch file goes and the old job is open again, or, when that too fails,
+// no job is open and the error says where the job's data are.
+void RipristinaOSegnala(StatoProgramma& stato, const QString& provvisorio, bool nostro,
+                        const Errore& errore) {
+    const QString lavoro = stato.PercorsoLavoro;
     // The old job's connection held the engine's lock alone: the job is opened again as usual.
     stato.DbLavoro.reset();
-    stato.DbLavoro = db::OpenDatabase(lavoro);
-}
-
-// After a failed rebuild: the files put back and the old job open again, or, when that too
-// fails, no job open and an error that says where the job's data are.
-void RipristinaOSegnala(StatoProgramma& stato, const Avanzamento& fatto, const Errore& errore) {
     try {
-        Ripristina(stato, fatto);
+        if (nostro)
+            EliminaDatabase(provvisorio);
+        stato.DbLavoro = db::OpenDatabase(lavoro);
     } catch (const Errore&) {
-        const QString lavoro = stato.PercorsoLavoro;
-        const QString dati =
-            fatto.vecchioInBackup && !QFileInfo::exists(lavoro) ? PercorsoBackup(lavoro) : lavoro;
         stato.DbLavoro.reset();
         stato.PresaLavoro.Rilascia();
         stato.PercorsoLavoro.clear();
         throw Errore(
             errore.numero(),
             errore.descrizione() +
-                QStringLiteral("\r\nI dati del lavoro sono nel file \"%1\".").arg(Nativo(dati)));
+                QStringLiteral("\r\nI dati del lavoro sono nel file \"%1\".").arg(Nativo(lavoro)));
     }
 }
 
-// The old job's connection, which holds the engine's lock, stays open until the new file has
-// taken its name: no program writes the old file in between.
-void Sostituisci(StatoProgramma& stato, const PassoConversione& passo, Avanzamento& fatto) {
+// The old job is kept as it is as the backup, then the rebuilt one is written into the job's own
+// file by the engine, in one journaled write through the old job's connection, which holds the
+// engine's lock: no program writes the job in between, and one that keeps it open meanwhile
+// reads the new content next.
+void Sostituisci(StatoProgramma& stato, const PassoConversione& passo, const QString& provvisorio) {
     const QString lavoro = stato.PercorsoLavoro;
-    const QString backup = PercorsoBackup(lavoro);
-    ControllaChiuso(lavoro);
-    EliminaDatabase(backup);
-    // The rebuilt job is open to the same people as the old one.
-    CopiaPermessi(lavoro, PercorsoProvvisorio(lavoro));
-    Rinomina(lavoro, backup);
-    fatto.vecchioInBackup = true;
+    db::CopiaRiservaLavoro(*stato.DbLavoro, PercorsoBackup(lavoro));
     passo(FaseConversione::VecchioInBackup);
-    Rinomina(PercorsoProvvisorio(lavoro), lavoro);
-    fatto.nuovoAlPosto = true;
+    db::RiscriviLavoro(*stato.DbLavoro, provvisorio);
     stato.DbLavoro.reset();
+    EliminaDatabase(provvisorio);
     stato.DbLavoro = db::OpenDatabase(lavoro);
+}
+
+const QByteArray IntestazioneSqlite("SQLite format 3\0", 16);
+
+// Whether the scratch file can be the program's own: empty, or a database, and not the job
+// under another name (which is not even opened: closing it would drop the engine's lock).
+bool FileDelProgramma(const QString& provvisorio, const QString& lavoro) {
+    const QFileInfo info(provvisorio);
+    if (!info.isFile() || info.isSymLink() || StessoFileSulDisco(provvisorio, lavoro))
+        return false;
+    if (info.size() == 0)
+        return true;
+    QFile file(provvisorio);
+    return file.open(QIODevice::ReadOnly) &&
+           file.read(IntestazioneSqlite.size()) == IntestazioneSqlite;
+}
+
+// The scratch file that a rebuild killed before its end left in the job's folder goes: only one
+// that no living rebuild holds (each holds its own from its making to its removal), that is
+// empty or a database, and that is not the job under another name. A living rebuild's is
+// refused as the engine refuses an existing file.
+void LiberaProvvisorio(const QString& provvisorio, const QString& lavoro) {
+    if (!QFileInfo::exists(provvisorio) && !QFileInfo(provvisorio).isSymLink())
+        return;
+    FileTrattenuto abbandonato;
+    if (!FileDelProgramma(provvisorio, lavoro) || !abbandonato.trattieni(provvisorio) ||
+        !abbandonato.eAncora(provvisorio))
+        throw db::ErroreDb(db::ErroreDb::DatabaseEsistente, provvisorio);
+    EliminaDatabase(provvisorio);
 }
 
 // The old job is read table by table through a connection that holds the engine's lock on it,
@@ -242,20 +244,24 @@ void ConvertiLavoro(StatoProgramma& stato, const PassoConversione& passo) {
     const PassoConversione& avanza = passo ? passo : nessuno;
     const QString provvisorio = PercorsoProvvisorio(stato.PercorsoLavoro);
     PrendiEsclusiva(stato);
-    Avanzamento fatto;
+    bool nostro = false; // the scratch file is this rebuild's
     try {
+        LiberaProvvisorio(provvisorio, stato.PercorsoLavoro);
+        FileTrattenuto trattenuto;
         {
             db::Database nuovo = db::CreateDatabase(provvisorio);
-            fatto.provvisorioCreato = true;
+            nostro = true;
+            // Held from here to its removal: a later rebuild tells it from a dead one's.
+            trattenuto.trattieni(provvisorio);
             const RigheAttese attese = RiempiNuovo(stato, nuovo, avanza);
             nuovo.Close();
             ControllaChiuso(provvisorio);
             VerificaRighe(stato, provvisorio, attese);
         }
         avanza(FaseConversione::RigheVerificate);
-        Sostituisci(stato, avanza, fatto);
+        Sostituisci(stato, avanza, provvisorio);
     } catch (const Errore& errore) {
-        RipristinaOSegnala(stato, fatto, errore);
+        RipristinaOSegnala(stato, provvisorio, nostro, errore);
         throw;
     }
 }

@@ -26,7 +26,7 @@ enum class FaseConversione {
     TabelleCreate,   // the new database holds the current tables
     TabellaCopiata,  // after each of the tables 0 to 7
     RigheVerificate, // the new database holds the rows it must
-    VecchioInBackup, // the old file is the backup, the new one not yet in place
+    VecchioInBackup, // the job as it was is the backup, the new one not yet written in it
 };
 using PassoConversione = std::function<void(FaseConversione)>;
 

@@ -3,13 +3,16 @@
 #include "app/core/file_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
 #include "platform/db/db_engine.h"
+#include "platform/db/connessione.h"
+#include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/giornale_lavoro.h"
+#include "platform/db/riscrittura_lavoro.h"
 #include "platform/errore.h"
 #include "platform/file/scrittura_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -35,19 +38,19 @@ void Rinomina(const QString& da, const QString& a) {
 } // namespace
 
 FileNuovo::FileNuovo(const QString& accanto) {
-    QTemporaryFile riserva(accanto + QStringLiteral(".XXXXXX"));
-    if (!riserva.open())
-        throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile scrivere accanto a %1: %2")
-                                            .arg(accanto, riserva.errorString()));
-    percorso_ = riserva.fileName();
-    // The name is now free and ours: the temporary file goes with `riserva`.
+    RimuoviAbbandonati(accanto, accanto);
+    QString motivo;
+    percorso_ = CreaTemporaneoTrattenuto(accanto, trattenuto_, &motivo);
+    if (percorso_.isEmpty())
+        throw Errore(ErroreAccessoFile,
+                     QStringLiteral("Impossibile scrivere accanto a %1: %2").arg(accanto, motivo));
 }
 
 FileNuovo::~FileNuovo() {
     if (consegnato_)
         return;
-    QFile::remove(percorso_);
     QFile::remove(percorso_ + QStringLiteral("-journal"));
+    QFile::remove(percorso_);
 }
 
 void CopiaContenuto(const QString& origine, FileNuovo& copia) {
@@ -55,6 +58,8 @@ void CopiaContenuto(const QString& origine, FileNuovo& copia) {
 }
 
 void CopiaDatabase(const QString& origine, FileNuovo& copia) {
+    // The engine makes the copy at a name that must be free: the empty file held gives its name.
+    QFile::remove(copia.percorso());
     db::CopyDatabase(origine, copia.percorso());
 }
 
@@ -65,48 +70,69 @@ void RinominaSostituendo(FileNuovo& file, const QString& finale) {
     file.consegnato();
 }
 
-void SostituisciConRiserva(const QString& percorso, FileNuovo& nuovo, const QString& riserva) {
-    // The new file was made private to this user; the database keeps who may read it.
-    CopiaPermessi(percorso, nuovo.percorso());
-    Rinomina(percorso, riserva);
-    try {
-        RinominaSostituendo(nuovo, percorso);
-    } catch (const Errore&) {
-        Rinomina(riserva, percorso);
-        throw;
-    }
+namespace {
+
+struct Copia {
+    std::unique_ptr<FileNuovo> file;
+    QString finale;
+};
+
+// A new job's database takes its name only where nothing has taken it meanwhile: never over a
+// job that another program made there since the question.
+void NominaNuovoDatabase(FileNuovo& file, const QString& finale) {
+    if (!QFile::rename(file.percorso(), finale))
+        throw Errore(ErroreAccessoFile,
+                     QFileInfo::exists(finale)
+                         ? QStringLiteral("Il lavoro %1 è stato creato da un altro programma "
+                                          "durante la copia: non è stato sostituito.")
+                               .arg(finale)
+                         : QStringLiteral("Impossibile rinominare %1 in %2")
+                               .arg(file.percorso(), finale));
+    file.consegnato();
 }
 
-void CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
-                     const QStringList& esistenti) {
-    struct Copia {
-        std::unique_ptr<FileNuovo> file;
-        QString finale;
-    };
+// The companions copied under temporary names, in the order they take their names.
+std::vector<Copia> CopiaCompagni(const QString& sorgente, const QString& destinazione) {
     std::vector<Copia> copie;
-    // A destination reached through a symbolic link: the database replaces the file the link
-    // leads to, whose journals go, and the link stays.
-    const QStringList collegato = FileDelCollegamento(destinazione);
     for (const QString& f : FileDelLavoro(sorgente)) {
-        const QString finale = f == sorgente && !collegato.isEmpty()
-                                   ? collegato.first()
-                                   : FileCorrispondente(f, sorgente, destinazione);
-        auto nuovo = std::make_unique<FileNuovo>(finale);
-        // The database through the engine, in one read; its companions byte for byte.
         if (f == sorgente)
-            CopiaDatabase(f, *nuovo);
-        else
-            CopiaContenuto(f, *nuovo);
-        // A new job is open to whom the source is; a replaced file keeps its own rights.
+            continue;
+        const QString finale = FileCorrispondente(f, sorgente, destinazione);
+        auto nuovo = std::make_unique<FileNuovo>(finale);
+        CopiaContenuto(f, *nuovo);
+        // A new file is open to whom the source is; a replaced one keeps its own rights.
         CopiaPermessi(f, nuovo->percorso());
-        // The database first in the list: it is renamed last.
-        copie.insert(f == sorgente ? copie.end() : copie.begin(), {std::move(nuovo), finale});
+        copie.push_back({std::move(nuovo), finale});
     }
-    // A drawing or listing of the replaced job must not stay beside the copied database, nor
-    // the journal of an interrupted write of the replaced database, which the engine would play
-    // back into the copy.
-    for (const QString& vecchio : esistenti + GiornaliDatabase(destinazione)) {
-        const bool sostituito = (vecchio == destinazione && !collegato.isEmpty()) ||
+    return copie;
+}
+
+} // namespace
+
+void CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
+                     const QStringList& esistenti, const db::EsclusivaLavoro& esclusiva) {
+    // A destination reached through a symbolic link: the database is the file the link leads
+    // to, and the link stays.
+    const QStringList collegato = FileDelCollegamento(destinazione);
+    const QString database = collegato.isEmpty() ? destinazione : collegato.first();
+    const bool alPosto = esclusiva.Presa();
+    std::vector<Copia> copie = CopiaCompagni(sorgente, destinazione);
+    // A new job's database is copied whole under a temporary name, through the engine in one
+    // read; a replaced job's is written in its own file last.
+    std::unique_ptr<FileNuovo> nuovoDatabase;
+    if (!alPosto) {
+        nuovoDatabase = std::make_unique<FileNuovo>(database);
+        CopiaDatabase(sorgente, *nuovoDatabase);
+        CopiaPermessi(sorgente, nuovoDatabase->percorso());
+    }
+    // A drawing or listing of the replaced job must not stay beside the copied database; nor,
+    // beside a new database, a journal that an earlier job of that name left, which the engine
+    // would play back into it. A replaced database keeps its own: the engine's, under its lock.
+    QStringList daTogliere = esistenti;
+    if (!alPosto)
+        daTogliere += GiornaliDatabase(destinazione);
+    for (const QString& vecchio : std::as_const(daTogliere)) {
+        const bool sostituito = vecchio == destinazione || vecchio == database ||
                                 std::any_of(copie.begin(), copie.end(),
                                             [&](const Copia& c) { return c.finale == vecchio; });
         // An empty journal holds nothing to undo: one that its folder keeps from this account
@@ -117,6 +143,13 @@ void CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
     }
     for (Copia& c : copie)
         RinominaSostituendo(*c.file, c.finale);
+    if (alPosto) {
+        db::Connessione origine(sorgente);
+        db::RiscriviLavoroDa(esclusiva, origine.Handle());
+        origine.Chiudi();
+    } else {
+        NominaNuovoDatabase(*nuovoDatabase, database);
+    }
 }
 
 } // namespace gravo

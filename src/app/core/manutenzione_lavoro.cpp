@@ -13,9 +13,12 @@
 #include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/ripresa_file.h"
+#include "platform/db/riscrittura_lavoro.h"
 #include "platform/errore.h"
 #include "platform/file/blocco_file.h"
+#include "platform/file/cartella_comando.h"
 #include "platform/file/proprietario_file.h"
+#include "platform/file/temporanei_file.h"
 #include "platform/interazione/interazione.h"
 
 #include <QDir>
@@ -79,9 +82,8 @@ bool SoloLettura(const QString& percorso) {
     return !FileScrivibile(percorso);
 }
 
-// The job's database file that a compaction, a repair or a duplicate over it replaces: the job's
-// own, where a link leads, so that the link leads to the new file, and the journals beside the
-// old one go with it.
+// The job's database file that a compaction, a repair or a duplicate over it writes: the job's
+// own, where a link leads.
 QString FileDaSostituire(const QString& percorso) {
     const QStringList proprio = FileDelCollegamento(percorso);
     return proprio.isEmpty() ? percorso : proprio.first();
@@ -93,9 +95,9 @@ QString TestoManutenzioneSolaLettura(const QString& percorso, const QString& azi
                                      const QString& fare) {
     return QStringLiteral("Il lavoro \"") + percorso + QStringLiteral("\" non può essere ") +
            azione +
-           QStringLiteral(" da questo utente, che può solo leggerlo: il nuovo file del lavoro "
-                          "sarebbe di questo utente, e il proprietario del lavoro potrebbe poi "
-                          "solo leggerlo. Chiedere al proprietario del lavoro di ") +
+           QStringLiteral(" da questo utente, che può solo leggerlo: il lavoro va riscritto, e i "
+                          "permessi del file non gli consentono di scrivervi. Nulla è stato "
+                          "cambiato. Chiedere al proprietario del lavoro di ") +
            fare + QStringLiteral(".");
 }
 
@@ -425,8 +427,9 @@ void ManutenzioneLavoro::DuplicaLavoro() {
     if (scelta.isEmpty())
         return;
     const QString destinazione = ConEstensioneLavoro(scelta);
-    // The same base name in the same folder would make each companion its own copy.
-    if (StessaBaseLavoro(sorgente, destinazione))
+    // The same base name in the same folder would make each companion its own copy; a name
+    // that leads to the source's own file (a link to it) would copy the job onto itself.
+    if (StessaBaseLavoro(sorgente, destinazione) || StessoFileSulDisco(destinazione, sorgente))
         throw Errore(ErroreAccessoFile,
                      QStringLiteral("Il lavoro non può essere copiato su se stesso: ") +
                          destinazione);
@@ -446,7 +449,7 @@ void ManutenzioneLavoro::DuplicaLavoro() {
         // asked again once nobody can change it; the guard then stays as the copy's own,
         // shared, with no moment in which another copy could take it alone.
         // The job replaced is held by the engine too, from before its files are looked at again
-        // to the rename of the copy in its place: no program writes it in between.
+        // to the end of the copy's write into its file: no program writes it in between.
         BloccoFile guardia;
         db::EsclusivaLavoro esclusiva;
         if (!PrendiDaSolo(guardia, destinazione, AzioneSostituito) ||
@@ -461,7 +464,7 @@ void ManutenzioneLavoro::DuplicaLavoro() {
                        QStringLiteral("Duplicazione ") + sorgente + QStringLiteral(" su ") +
                            destinazione,
                        true);
-        CopiaFileLavoro(sorgente, destinazione, ora);
+        CopiaFileLavoro(sorgente, destinazione, ora, esclusiva);
         esclusiva.Rilascia();
         guardia.Condividi();
         lavoro_.AttivaLavoro(db::OpenDatabase(destinazione), destinazione, true,
@@ -583,8 +586,8 @@ void ManutenzioneLavoro::CompattaArchivio() {
     if (!ChiudiSeAperto(percorso))
         return;
     DopoChiusura(aperto, [&] {
-        // The job is read through the engine's lock, held until the compact file is in its
-        // place: a writer that waited meanwhile finds its file moved, its commit refused.
+        // The job is read through the engine's lock, held until its own file holds the compact
+        // content: no writer comes in between.
         BloccoFile guardia;
         db::EsclusivaLavoro esclusiva;
         if (!PrendiDaSolo(guardia, percorso, AzioneCompattato) ||
@@ -599,9 +602,13 @@ void ManutenzioneLavoro::CompattaArchivio() {
         MessaggioStato(
             interazione_,
             QStringLiteral("Compattamento ") + riserva + QStringLiteral(" su ") + percorso, true);
-        FileNuovo compatto(database);
-        db::CompactDatabase(esclusiva, compatto.percorso());
-        SostituisciConRiserva(database, compatto, riserva);
+        // The compact copy is made and checked apart, the job kept as it is as the backup, and
+        // only then the job's own file is written, in one journaled write.
+        const CartellaComando cartella;
+        const QString compatto = cartella.file(QStringLiteral("compatto.mdb"));
+        db::CompactDatabase(esclusiva, compatto);
+        db::CopiaRiservaLavoro(esclusiva, riserva);
+        db::RiscriviLavoro(esclusiva, compatto);
         esclusiva.Rilascia();
         MessaggioStato(
             interazione_,
@@ -632,11 +639,15 @@ void ManutenzioneLavoro::RiparaArchivio() {
         CursoreAttesa(interazione_);
         MessaggioStato(interazione_, QStringLiteral("Riparazione database - ") + percorso, true);
         const QString database = FileDaSostituire(percorso);
-        FileNuovo riparato(database);
-        const std::vector<db::RighePerse> perse =
-            db::RepairDatabase(esclusiva, riparato.percorso());
+        // Rebuilt apart, then as the compaction: the damaged file kept as it is as the backup,
+        // and the job's own file written. The engine must open the job for that, which the
+        // repair needs anyway: a file it cannot open at all is refused as no database.
+        const CartellaComando cartella;
+        const QString riparato = cartella.file(QStringLiteral("riparato.mdb"));
+        const std::vector<db::RighePerse> perse = db::RepairDatabase(esclusiva, riparato);
         const QString riserva = FileCopiaRiserva(database);
-        SostituisciConRiserva(database, riparato, riserva);
+        db::CopiaRiservaLavoro(esclusiva, riserva);
+        db::RiscriviLavoro(esclusiva, riparato);
         esclusiva.Rilascia();
         MessaggioStato(interazione_, TestoRiparato(percorso, perse), false);
         CursoreNormale(interazione_);

@@ -6,9 +6,13 @@
 // (db::EsclusivaLavoro) against every program that opens the job, from before its read of the
 // job to the replacement or removal of the file.
 //
-// A file is never left half written: copies, compactions and repairs are made under a
-// temporary name beside their target and renamed into place once whole and checked. Failures
-// are thrown as Errore; the command's boundary shows them.
+// A file is never left half written. A compaction, a repair or a duplicate over a job makes
+// the job's new content apart, checks it, keeps the job as it is as the backup ".BAK" where the
+// command keeps one, and then writes it into the job's own file through the engine, in one
+// journaled write: the job keeps its name, file, rights and owner, and another program that
+// keeps it open between its transactions reads the new content next. A new job, and every
+// companion file, is made under a temporary name beside its target and renamed into place once
+// whole. Failures are thrown as Errore; the command's boundary shows them.
 #pragma once
 
 #include "platform/db/ricostruzione.h"
@@ -38,8 +42,8 @@ inline constexpr auto FiltroDatabase = "File Databases (*.MDB)|*.mdb";
 inline constexpr long ErroreFileNonTrovato = 53;
 inline constexpr long ErroreAccessoFile = 75;
 
-// The refusal of a compaction or repair (`azione`) to an account that may only read the job:
-// the file made would be its own. `fare`: what the job's owner is asked to do.
+// The refusal of a compaction or repair (`azione`) to an account that may only read the job,
+// which these commands write. `fare`: what the job's owner is asked to do.
 QString TestoManutenzioneSolaLettura(const QString& percorso, const QString& azione,
                                      const QString& fare);
 // The refusal of a command (`azione`) that a file beside the job keeps from going on: the
@@ -95,11 +99,12 @@ public:
     // them. An empty journal that the folder keeps from this account stays, and is named with
     // its owner.
     void EliminaLavoro();
-    // Compacts a chosen database into a new file, then puts it in place of the old one, which
-    // stays as the backup ".BAK".
+    // Compacts a chosen database: it is kept as it is as the backup ".BAK", then its own file is
+    // written with the compact content.
     void CompattaArchivio();
     // Rebuilds a chosen database row by row from what can still be read, keeping the file as
-    // it was as the backup ".BAK"; a message says which rows of which table were lost.
+    // it was as the backup ".BAK" and writing the rebuilt content into its own file; a message
+    // says which rows of which table were lost.
     void RiparaArchivio();
 
 private:

@@ -7,9 +7,12 @@
 #include "app/core/schema_lavoro.h"
 #include "compute/core/dati_versione3.h"
 #include "platform/db/database.h"
+#include "platform/db/db_engine.h"
 #include "platform/db/esclusiva_lavoro.h"
+#include "platform/db/riscrittura_lavoro.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
+#include "platform/file/cartella_comando.h"
 #include "platform/file/scrittura_file.h"
 #include "platform/testo/numeri_runtime.h"
 
@@ -173,12 +176,6 @@ void ScriviDati(db::Database& db, const DatiVersione3& dati, const QString& base
                [&] { ScriviVerifica(db, *dati.verifica); });
 }
 
-void RimuoviDatabase(const QString& percorso) {
-    for (const QString& giornale : GiornaliDatabase(percorso))
-        QFile::remove(giornale);
-    QFile::remove(percorso);
-}
-
 } // namespace
 
 QString BaseSetV3(const QString& fileScelto) {
@@ -190,29 +187,25 @@ QString BaseSetV3(const QString& fileScelto) {
 void ConvertiVersione3(const QString& percorsoBase, const QString& percorsoLavoro, float tolleranza,
                        const QString& modoCalcolo,
                        const std::function<void(const QString&)>& stato) {
-    // The job replaced is held by the engine's lock from here to the rename of the converted one
-    // in its place: no program writes it in between, and a journal beside it is played back
-    // before it goes.
+    // The job replaced is held by the engine's lock from here to the end of its write: no
+    // program writes it in between, and a journal beside it is played back first.
     const db::EsclusivaLavoro esclusiva(percorsoLavoro);
     if (!esclusiva.Presa() && esclusiva.esito() != db::EsclusivaLavoro::Esito::Assente)
         throw Errore(75, esclusiva.TestoRifiuto(QStringLiteral("sostituito")));
     const DatiVersione3 dati = LeggiDatiVersione3(percorsoBase);
-    const QString provvisorio = percorsoLavoro + QStringLiteral(".conversione");
-    RimuoviDatabase(provvisorio);
-    try {
+    // The new job is made apart; an existing job is then written in its own file (it keeps its
+    // name, file, rights and owner, whoever keeps it open), a new one takes its name whole.
+    const CartellaComando cartella;
+    const QString provvisorio = cartella.file(QStringLiteral("conversione.mdb"));
+    {
         db::Database db = CreaLavoroVuoto(provvisorio, tolleranza, modoCalcolo);
         ScriviDati(db, dati, percorsoBase, stato);
         db.Close();
-        if (QFile::exists(percorsoLavoro)) {
-            CopiaPermessi(percorsoLavoro, provvisorio);
-            RimuoviDatabase(percorsoLavoro);
-        }
-        if (!QFile::rename(provvisorio, percorsoLavoro))
-            throw Errore(58, QStringLiteral("File gi\u00E0 esistente: %1").arg(percorsoLavoro));
-    } catch (const Errore&) {
-        RimuoviDatabase(provvisorio);
-        throw;
     }
+    if (esclusiva.Presa())
+        db::RiscriviLavoro(esclusiva, provvisorio);
+    else
+        db::CopyDatabase(provvisorio, percorsoLavoro);
 }
 
 } // namespace gravo

@@ -6,14 +6,12 @@
 #include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/ricostruzione.h"
+#include "platform/file/temporanei_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <filesystem>
 #include <sqlite3.h>
-#include <system_error>
 
 namespace gravo::db {
 
@@ -43,15 +41,17 @@ void RimuoviDatabase(const QString& percorso) {
     QFile::remove(FileGiornale(percorso));
 }
 
-// A new empty file beside `accanto`, removed with its journals unless kept.
+// A new empty file beside `accanto`, under a temporary name of the program's own
+// (NomeTemporaneo) held while it lives, removed with its journal unless kept: what a killed
+// maker left goes at the next write beside `accanto`, and nothing else there ever does.
 class FileTemporaneo {
 public:
     explicit FileTemporaneo(const QString& accanto) {
-        QTemporaryFile file(accanto + QStringLiteral(".XXXXXX"));
-        file.setAutoRemove(false);
-        if (!file.open())
-            throw ErroreDb(ErroreDb::FileNonApribile, file.fileName(), file.errorString());
-        percorso_ = file.fileName();
+        RimuoviAbbandonati(accanto, accanto);
+        QString motivo;
+        percorso_ = CreaTemporaneoTrattenuto(accanto, trattenuto_, &motivo);
+        if (percorso_.isEmpty())
+            throw ErroreDb(ErroreDb::FileNonApribile, accanto, motivo);
     }
     ~FileTemporaneo() {
         if (!tenuto_)
@@ -64,6 +64,7 @@ public:
     void tieni() { tenuto_ = true; }
 
 private:
+    FileTrattenuto trattenuto_;
     QString percorso_;
     bool tenuto_ = false;
 };
@@ -98,17 +99,15 @@ void VerificaIntegrita(const QString& percorso) {
         throw ErroreDb(ErroreDb::DatabaseDanneggiato, percorso, esito);
 }
 
-std::filesystem::path Percorso(const QString& percorso) {
-    return std::filesystem::path(percorso.toStdU16String());
-}
-
-// The new database, whole, takes its name.
+// The new database, whole, takes its name, only where nothing has taken it meanwhile (QFile's
+// rename never replaces a file).
 void RinominaAlPosto(FileTemporaneo& copia, const QString& destinazione) {
-    std::error_code errore;
-    std::filesystem::rename(Percorso(copia.percorso()), Percorso(destinazione), errore);
-    if (errore)
-        throw ErroreDb(ErroreDb::FileNonApribile, destinazione,
-                       QString::fromLocal8Bit(errore.message().c_str()));
+    QFile file(copia.percorso());
+    if (!file.rename(destinazione)) {
+        if (QFileInfo::exists(destinazione) || QFileInfo(destinazione).isSymLink())
+            throw ErroreDb(ErroreDb::DatabaseEsistente, destinazione);
+        throw ErroreDb(ErroreDb::FileNonApribile, destinazione, file.errorString());
+    }
     copia.tieni();
 }
 

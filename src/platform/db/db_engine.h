@@ -24,10 +24,11 @@
 //   without opening it.
 // - CompactDatabase and RepairDatabase given the job's EsclusivaLavoro, held, read the job
 //   through the connection that holds the engine's lock on it, and leave it held: the caller
-//   puts the new file in the job's place before it lets go, so that no writer can come in
-//   between.
-// All four write to a temporary name beside the target and rename it into place only on
-// success, so a failure leaves no truncated file under the target's name.
+//   writes the new content into the job (riscrittura_lavoro.h) before it lets go, so that no
+//   writer can come in between.
+// All four write to a temporary name of the program's own beside the target (NomeTemporaneo)
+// and give it the target's name only on success and only where nothing has taken that name, so
+// a failure leaves no truncated file under the target's name and never replaces a file.
 #pragma once
 
 #include "platform/db/database.h"

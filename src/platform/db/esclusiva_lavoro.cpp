@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -227,6 +226,10 @@ Database EsclusivaLavoro::CediDatabase() {
     return Database(std::move(connessione_), percorso_);
 }
 
+Connessione& EsclusivaLavoro::ConnessioneCeduta(const Database& lavoro) {
+    return lavoro.Aperta();
+}
+
 void EsclusivaLavoro::Rilascia() {
     if (connessione_)
         connessione_->Chiudi();
@@ -235,60 +238,18 @@ void EsclusivaLavoro::Rilascia() {
         esito_ = Esito::Assente;
 }
 
-#ifndef Q_OS_WIN
-
-namespace {
-
-const QByteArray IntestazioneSqlite("SQLite format 3\0", 16);
-
-// A file of a killed maker's: regular, a database (or empty, not written yet) or a journal of
-// one, and private to its maker as the free names are made, unless its name has the two parts
-// that no user gives a file (the engine makes the inner one with the usual rights).
-bool Abbandonato(const QString& file, bool giornale, bool doppio) {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(file).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        (!doppio && (info.st_mode & 077) != 0))
-        return false;
-    if (giornale || info.st_size == 0)
-        return true;
-    QFile dati(file);
-    return dati.open(QIODevice::ReadOnly) &&
-           dati.read(IntestazioneSqlite.size()) == IntestazioneSqlite;
-}
-
-} // namespace
-
 QStringList TemporaneiAbbandonati(const QString& percorso) {
-    const QFileInfo proprio(PercorsoDelMotore(percorso));
-    // The free names QTemporaryFile makes: six letters or digits after a dot.
-    const QRegularExpression nome(
-        QStringLiteral("^") + QRegularExpression::escape(proprio.fileName()) +
-        QStringLiteral("\\.[A-Za-z0-9]{6}(\\.[A-Za-z0-9]{6})?(-journal)?$"));
     QStringList trovati;
-    const QDir cartella(proprio.absolutePath());
-    for (const QString& voce :
-         cartella.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        const QRegularExpressionMatch esito = nome.match(voce);
-        if (esito.hasMatch() && Abbandonato(cartella.filePath(voce), !esito.captured(2).isEmpty(),
-                                            !esito.captured(1).isEmpty()))
-            trovati.append(cartella.filePath(voce));
+    for (const QString& file : Abbandonati(PercorsoDelMotore(percorso), percorso)) {
+        trovati.append(file);
+        if (QFileInfo::exists(FileGiornale(file)))
+            trovati.append(FileGiornale(file));
     }
     return trovati;
 }
 
 void RimuoviTemporaneiAbbandonati(const QString& percorso) {
-    for (const QString& file : TemporaneiAbbandonati(percorso))
-        ::unlink(QFile::encodeName(file).constData());
+    RimuoviAbbandonati(PercorsoDelMotore(percorso), percorso);
 }
-
-#else
-
-QStringList TemporaneiAbbandonati(const QString&) {
-    return {};
-}
-
-void RimuoviTemporaneiAbbandonati(const QString&) {}
-
-#endif
 
 } // namespace gravo::db

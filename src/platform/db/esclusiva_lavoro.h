@@ -1,13 +1,12 @@
 // The engine's own exclusive lock on a job, held by a command that reads the job whole and then
-// replaces or removes its file: a compaction, a repair, a delete, a duplicate over the job, the
-// conversions.
+// writes it anew or removes its file: a compaction, a repair, a delete, a duplicate over the
+// job, the conversions.
 //
 // The program's guard (BloccoFile) speaks only for the copies of this program that take it; the
 // engine's lock speaks for every program that opens the job through the engine (another tool,
 // a copy that could not take the guard). While it is held nobody else reads or writes the job,
-// so no writer can start between the command's read and the file's replacement: a writer that
-// waited meanwhile finds, once it is let go, that its file was moved ("attempt to write a
-// readonly database"), and its commit never lands in a file that is no longer the job.
+// so no writer can start between the command's read and its write of the job (riscrittura_lavoro.h),
+// which goes through this lock's own connection.
 //
 // The lock is taken by a connection of this process's that plays back the journal of a killed
 // writer first (the engine does it under the same lock), then holds the job alone until it
@@ -74,6 +73,8 @@ public:
     // The job as a Database that holds the lock until it is closed; this object holds nothing
     // afterwards.
     Database CediDatabase();
+    // The connection of the Database that CediDatabase gave, which holds the lock.
+    static Connessione& ConnessioneCeduta(const Database& lavoro);
     // Lets the lock go; done by the destructor too.
     void Rilascia();
 
@@ -84,16 +85,12 @@ private:
     int errore_ = 0;
 };
 
-// The files that a compaction, a repair or a duplicate killed while making the job's new file
-// left beside it: "<job>.XXXXXX", "<job>.XXXXXX.XXXXXX" (the engine's copy inside it) and their
-// journals, each a database, empty or a journal, and private to its maker where its name has
-// one part only. Every command that makes them beside a job holds the job's engine lock from
-// their making to their rename or removal (a duplicate to a new name has no job to hold, and
-// renames the job into place last), so a caller that holds that lock sees none of a living
-// command's.
+// The temporary files that a command killed while it made a file beside the job left there:
+// the program's own temporary names ("<job>.000000.tmp", NomeTemporaneo), with the journal a
+// database left beside one, that no living process holds. A user's file beside the job is never
+// one of them, whatever its name, and the job itself under such a name is not even opened.
 QStringList TemporaneiAbbandonati(const QString& percorso);
-// Removes those of them this account may remove; for a caller that holds the job alone
-// (EsclusivaLavoro and the guard).
+// Removes those of them this account may remove.
 void RimuoviTemporaneiAbbandonati(const QString& percorso);
 
 } // namespace gravo::db

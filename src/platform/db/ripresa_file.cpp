@@ -34,21 +34,6 @@ void RimuoviRipreseAbbandonate(const QString&) {}
 
 namespace {
 
-// The letters mkstemp puts after "<file>." in a take-over's copy.
-constexpr int LettereRipresa = 6;
-
-// Whether `nome` is the name of a take-over's copy of the file named `base`.
-bool NomeDiRipresa(const QString& nome, const QString& base) {
-    if (nome.size() != base.size() + 1 + LettereRipresa || !nome.startsWith(base + u'.'))
-        return false;
-    for (qsizetype i = base.size() + 1; i < nome.size(); ++i) {
-        const char16_t c = nome[i].unicode();
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
-            return false;
-    }
-    return true;
-}
-
 // Copies the whole content of `file` into `fd` and puts it on the disk; 0 or the system's
 // error number.
 int CopiaIn(const QString& file, int fd) {
@@ -84,15 +69,16 @@ int RiprendiFile(const QString& file, const QString& percorso) {
     struct stat database {};
     if (::stat(QFile::encodeName(percorso).constData(), &database) != 0)
         return errno;
-    QByteArray modello = QFile::encodeName(file) + ".XXXXXX";
-    const int fd = ::mkstemp(modello.data());
-    if (fd == -1)
-        return errno;
     FileTrattenuto trattenuto;
-    if (!trattenuto.trattieni(QFile::decodeName(modello))) {
-        // Taken meanwhile for a dead take-over's: it is not this one's to finish.
-        ::close(fd);
-        return EBUSY;
+    const QString copia = CreaTemporaneoTrattenuto(file, trattenuto);
+    if (copia.isEmpty())
+        return errno != 0 ? errno : EACCES;
+    const QByteArray nome = QFile::encodeName(copia);
+    const int fd = ::open(nome.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd == -1) {
+        const int errore = errno;
+        ::unlink(nome.constData());
+        return errore;
     }
     if (::fchown(fd, static_cast<uid_t>(-1), database.st_gid) != 0) {
         // Not a group of this account's: the copy stays in its own.
@@ -101,34 +87,23 @@ int RiprendiFile(const QString& file, const QString& percorso) {
     int errore = CopiaIn(file, fd);
     if (::close(fd) != 0 && errore == 0)
         errore = errno;
-    if (errore == 0 && ::rename(modello.constData(), QFile::encodeName(file).constData()) != 0)
+    if (errore == 0 && ::rename(nome.constData(), QFile::encodeName(file).constData()) != 0)
         errore = errno;
     if (errore != 0)
-        ::unlink(modello.constData());
+        ::unlink(nome.constData());
     return errore;
 }
 
 QStringList CopieDiRipresa(const QString& percorso) {
     QStringList copie;
-    for (const QString& file : {FileGiornale(percorso), FileLog(percorso)}) {
-        const QFileInfo ripreso(file);
-        const QDir cartella = ripreso.absoluteDir();
-        // No wildcard filter: the job's own name may hold the wildcards' characters.
-        for (const QString& nome : cartella.entryList(
-                 QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
-            if (NomeDiRipresa(nome, ripreso.fileName()))
-                copie.append(cartella.filePath(nome));
-    }
+    for (const QString& file : {FileGiornale(percorso), FileLog(percorso)})
+        copie += Abbandonati(file, percorso);
     return copie;
 }
 
 void RimuoviRipreseAbbandonate(const QString& percorso) {
-    for (const QString& copia : CopieDiRipresa(percorso)) {
-        // Removed only while held here: a living take-over holds its copy while it makes it.
-        FileTrattenuto trattenuto;
-        if (trattenuto.trattieni(copia) && trattenuto.eAncora(copia))
-            QFile::remove(copia);
-    }
+    for (const QString& file : {FileGiornale(percorso), FileLog(percorso)})
+        RimuoviAbbandonati(file, percorso);
 }
 
 #endif

@@ -5,8 +5,8 @@
 // this process holds the engine's exclusive lock on the database: no other process reads or
 // writes the file between the copy and its rename, so the copy is never a stale one.
 //
-// The copy is made under a name of its own beside the file, "<file>.XXXXXX", and held with a
-// lock (FileTrattenuto) from its making to its rename into the file's place: a take-over killed
+// The copy is made under a temporary name of the program's own beside the file
+// ("<file>.000000.tmp", NomeTemporaneo), and held with a lock (FileTrattenuto) from its making to its rename into the file's place: a take-over killed
 // in between leaves a copy that nobody holds, which the next opening that holds the job alone
 // removes, and never one that a living take-over is still making.
 #pragma once
@@ -23,8 +23,8 @@ namespace gravo::db {
 // it would close meanwhile (the database is only looked at, never opened).
 int RiprendiFile(const QString& file, const QString& percorso);
 
-// The copies that take-overs of the journal or of the log beside the database are making, or
-// were making when they were killed: "<journal>.XXXXXX", then "<log>.XXXXXX", those that exist.
+// The copies that take-overs of the journal or of the log beside the database were making when
+// they were killed, and that nobody holds: those of the journal, then those of the log.
 QStringList CopieDiRipresa(const QString& percorso);
 // Removes those that no living process holds; best effort.
 void RimuoviRipreseAbbandonate(const QString& percorso);

@@ -180,6 +180,31 @@ QString NomeTemporaneo(const QString& percorso) {
     return NomeLibero(percorso, FineTemporaneo);
 }
 
+QString CreaTemporaneoTrattenuto(const QString& percorso, FileTrattenuto& trattenuto,
+                                 QString* motivo) {
+    // A name found free may be taken before the file is made, and a file just made may be
+    // taken for a dead writer's before it is held: the next name is tried.
+    constexpr int Tentativi = 64;
+    int errore = EEXIST;
+    for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
+        const QString nome = NomeTemporaneo(percorso);
+        QFile file(nome);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (!Preso(nome)) {
+                errore = errno != 0 ? errno : EACCES;
+                break;
+            }
+            continue;
+        }
+        file.close();
+        if (trattenuto.trattieni(nome) && trattenuto.eAncora(nome))
+            return nome;
+    }
+    if (motivo != nullptr)
+        *motivo = MotivoSistema(errore);
+    return {};
+}
+
 QString NomeAccantonato(const QString& percorso) {
     return NomeLibero(percorso, FineAccantonato);
 }
@@ -188,14 +213,52 @@ QStringList Accantonati(const QString& percorso) {
     return NomiCasuali(percorso, FineAccantonato);
 }
 
-void RimuoviAbbandonati(const QString& percorso) {
+bool StessoFileSulDisco(const QString& nome, const QString& intoccabile) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(nome);
+    Q_UNUSED(intoccabile);
+    return false;
+#else
+    struct stat voce {};
+    struct stat proprio {};
+    return !intoccabile.isEmpty() &&
+           ::lstat(QFile::encodeName(nome).constData(), &voce) == 0 &&
+           ::stat(QFile::encodeName(intoccabile).constData(), &proprio) == 0 &&
+           voce.st_dev == proprio.st_dev && voce.st_ino == proprio.st_ino;
+#endif
+}
+
+namespace {
+
+// Each temporary of `percorso` that nobody holds, handed to `trovato` while it is held here, so
+// that no living writer takes it meanwhile.
+template <class Azione>
+void PerOgniAbbandonato(const QString& percorso, const QString& intoccabile, Azione trovato) {
     for (const QString& file : NomiCasuali(percorso, FineTemporaneo)) {
-        // Removed only while held here, and only if the name still leads to the file held: a
-        // living writer's file is never taken.
+        if (StessoFileSulDisco(file, intoccabile))
+            continue;
+        // Taken only if the name still leads to the file held: a living writer's file never.
         FileTrattenuto trattenuto;
         if (trattenuto.trattieni(file) && trattenuto.eAncora(file))
-            QFile::remove(file);
+            trovato(file);
     }
+}
+
+} // namespace
+
+QStringList Abbandonati(const QString& percorso, const QString& intoccabile) {
+    QStringList trovati;
+    PerOgniAbbandonato(percorso, intoccabile,
+                       [&trovati](const QString& file) { trovati.append(file); });
+    return trovati;
+}
+
+void RimuoviAbbandonati(const QString& percorso, const QString& intoccabile) {
+    PerOgniAbbandonato(percorso, intoccabile, [](const QString& file) {
+        // The journal first: a kill in between leaves the temporary, found again next time.
+        QFile::remove(file + QStringLiteral("-journal"));
+        QFile::remove(file);
+    });
 }
 
 int ScambiaNomi(const QString& a, const QString& b) {

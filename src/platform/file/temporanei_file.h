@@ -48,6 +48,16 @@ QStringList NomiDerivati(const QString& percorso, const QString& fine = {});
 // a new file (or a new link), and again under the next name when that fails.
 QString NomeTemporaneo(const QString& percorso);
 
+// Whether the name `nome` leads to the file `file` (its second name, or itself), looked at
+// without opening either.
+bool StessoFileSulDisco(const QString& nome, const QString& file);
+
+// Makes a new empty file under a free NomeTemporaneo name beside `percorso` and holds it with
+// `trattenuto` (so that no other writer's RimuoviAbbandonati takes it): its name, or an empty
+// name, with the reason in `motivo` (MotivoSistema), where no file can be made there.
+QString CreaTemporaneoTrattenuto(const QString& percorso, FileTrattenuto& trattenuto,
+                                 QString* motivo = nullptr);
+
 // A name beside `percorso` for a whole file that a replacement sets aside (a backup that is
 // about to take, or has just left, the backup's name): "<percorso>.XXXXXX.riserva". Unlike a
 // temporary, such a file may be the only copy of a backup when its writer is killed, so the
@@ -58,10 +68,15 @@ QString NomeAccantonato(const QString& percorso);
 // The files of NomeAccantonato's names for `percorso` that are there now.
 QStringList Accantonati(const QString& percorso);
 
-// Removes the temporary files of `percorso` (NomeTemporaneo's names) that no living writer
-// holds: what a write killed before its end left behind. Best effort: a file that cannot be
-// removed stays for the next write.
-void RimuoviAbbandonati(const QString& percorso);
+// The temporary files of `percorso` (NomeTemporaneo's names) that no living writer holds: what
+// a write killed before its end left behind. Only a name with that mark is taken, never another
+// file beside `percorso`. A candidate that is `intoccabile` under another name (the same file:
+// a job held by the engine's lock, which the closing of any other descriptor of it would drop)
+// is neither opened nor taken.
+QStringList Abbandonati(const QString& percorso, const QString& intoccabile = {});
+// Removes them, each with the journal a database left beside it ("-journal"). Best effort: a
+// file that cannot be removed stays for the next write.
+void RimuoviAbbandonati(const QString& percorso, const QString& intoccabile = {});
 
 // Exchanges the files at two names in one step, so that neither name is ever missing. Returns
 // 0, or the system's error number; ENOTSUP where the system or the file system cannot.

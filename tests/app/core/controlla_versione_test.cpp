@@ -7,6 +7,7 @@
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
 #include "platform/db/errore_db.h"
+#include "platform/file/temporanei_file.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "support/cartella_prova.h"
 #include "support/strumento_sqlite3.h"
@@ -355,8 +356,14 @@ TEST_P(GuastoConversioneTest, LasciaIlLavoroComEraEApertoELoDice) {
     stato.PresaLavoro.Rilascia();
     EXPECT_EQ(Contenuto(), prima);
     EXPECT_FALSE(Esiste("mirtillo"));
-    EXPECT_FALSE(Esiste("Lotto7.BAK"));
-    EXPECT_EQ(QDir(cartellaLavori).entryList(QDir::Files), QStringList{"Lotto7.mdb"});
+    // Once the job has been kept as the backup, the backup is the job as it still is.
+    if (GetParam() == FaseConversione::VecchioInBackup) {
+        EXPECT_EQ(cartella.leggi(QStringLiteral("lavori/Lotto7.BAK")), prima);
+        EXPECT_EQ(QDir(cartellaLavori).entryList(QDir::Files),
+                  (QStringList{"Lotto7.BAK", "Lotto7.mdb"}));
+    } else {
+        EXPECT_EQ(QDir(cartellaLavori).entryList(QDir::Files), QStringList{"Lotto7.mdb"});
+    }
 }
 
 std::string NomeFase(const ::testing::TestParamInfo<FaseConversione>& fase) {
@@ -392,6 +399,48 @@ TEST_F(ControllaVersioneTest, FileProvvisorioGiaPresenteFermaLaConversione) {
     stato.DbLavoro.reset();
     EXPECT_EQ(Contenuto(), prima);
     EXPECT_EQ(cartella.leggi(QStringLiteral("lavori/mirtillo")), "dati dell'utente");
+}
+
+// A rebuild killed while it filled its scratch file left it: the next rebuild, of this job or
+// of another in the folder, removes it and goes on. One that a living rebuild holds stops the
+// rebuild as any file of that name does, and stays as it is.
+TEST_F(ControllaVersioneTest, FileProvvisorioDiUnaConversioneUccisaVaEPoiSiConverte) {
+    for (const bool tenuto : {false, true}) {
+        SCOPED_TRACE(tenuto ? "tenuto da una conversione in corso" : "abbandonato");
+        stato.DbLavoro.reset();
+        stato.PresaLavoro.Rilascia();
+        QFile::remove(lavoro);
+        QFile::remove(QDir(cartellaLavori).filePath(QStringLiteral("Lotto7.BAK")));
+        Crea({QStringLiteral("4.00"), true});
+        const QByteArray prima = Contenuto();
+        const QString provvisorio = PercorsoProvvisorio(lavoro);
+        QFile::remove(provvisorio);
+        CreateDatabase(provvisorio).Execute(QStringLiteral("CREATE TABLE Mezza (Riga INTEGER)"));
+        const QByteArray scarto = cartella.leggi(provvisorio);
+        FileTrattenuto inCorso;
+        if (tenuto) {
+            ASSERT_TRUE(inCorso.trattieni(provvisorio));
+        }
+        Apri();
+        ui.attendiDomanda(QString::fromUtf8(DomandaConversione), true);
+        if (tenuto) {
+            const ErroreDb esistente(ErroreDb::DatabaseEsistente, provvisorio);
+            ui.attendiMessaggio(TestoErrore(esistente.numero(), esistente.descrizione()));
+            ui.attendiMessaggio(QString::fromUtf8(AvvisoConversioneAnnullata));
+        }
+        Controlla();
+        if (tenuto) {
+            stato.DbLavoro.reset();
+            EXPECT_EQ(Contenuto(), prima);
+            EXPECT_EQ(cartella.leggi(provvisorio), scarto);
+            continue;
+        }
+        ASSERT_TRUE(stato.DbLavoro.has_value());
+        EXPECT_EQ(stato.DbLavoro->OpenRecordset(QStringLiteral("Gravo")).Fields(0).Value(),
+                  "5.01");
+        EXPECT_FALSE(Esiste("mirtillo"));
+        EXPECT_EQ(cartella.leggi(QStringLiteral("lavori/Lotto7.BAK")), prima);
+    }
 }
 
 TEST(PercorsoBackup, NomeDelLavoroSenzaEstensioneConBAK) {

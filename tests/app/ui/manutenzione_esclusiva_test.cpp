@@ -195,7 +195,8 @@ TEST_F(ManutenzioneEsclusivaTest, AccantoAUnoScrittoreEsternoLaRicostruzioneERif
 }
 
 // Its script: a connection open on the job that has read it and holds no lock ("aperta"); once
-// a line comes, a write of one row, and what the engine answered.
+// a line comes, it reads the job again ("<integrity> <rows>"), then writes one row and says
+// what the engine answered.
 constexpr auto ScriptConnessioneAperta = R"py(
 import sqlite3, sys
 c = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=30)
@@ -203,6 +204,8 @@ c.execute('SELECT count(*) FROM Punti_battuti').fetchone()
 print('aperta', flush=True)
 sys.stdin.readline()
 try:
+    print(c.execute('PRAGMA integrity_check').fetchone()[0],
+          c.execute('SELECT count(*) FROM Punti_battuti').fetchone()[0], flush=True)
     c.execute('BEGIN IMMEDIATE')
     c.execute("INSERT INTO Punti_battuti (Chiave) VALUES ('E1')")
     c.execute('COMMIT')
@@ -211,13 +214,30 @@ except sqlite3.Error as e:
     print(e, flush=True)
 )py";
 
-// A connection of another program open on the job, idle, keeps no command from going on: once
-// the job is replaced or removed, its write is refused by the engine, which finds its file
-// moved, and lands nowhere.
-TEST_F(ManutenzioneEsclusivaTest, UnaConnessioneApertaSulVecchioFileNonScrivePiu) {
-    for (const Comando& c : Comandi) {
+// The job's file as the system knows it: which file, whose, with which rights.
+struct FileDelLavoro {
+    ino_t inode;
+    uid_t proprietario;
+    mode_t modo;
+    bool operator==(const FileDelLavoro&) const = default;
+};
+
+FileDelLavoro Identita(const QString& percorso) {
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(percorso).constData(), &info), 0);
+    return {info.st_ino, info.st_uid, info.st_mode};
+}
+
+// A connection of another program open on the job, idle, keeps no command from going on, and
+// the command keeps the job's own file: the connection then reads and writes the job itself.
+// Another program's write killed half-way through its commit afterwards leaves its journal
+// beside the job; the idle connection, reading next, plays it back into the job, whole.
+TEST_F(ManutenzioneEsclusivaTest, UnaConnessioneApertaRestaSulLavoroCheRestaIntegro) {
+    for (const Comando& c : {Comandi[0], Comandi[1], Comandi[3]}) {
         SCOPED_TRACE(c.nome);
         prepara(QString::fromLatin1(c.nome));
+        ASSERT_EQ(::chmod(QFile::encodeName(percorso).constData(), 0640), 0);
+        const FileDelLavoro prima = Identita(percorso);
         QProcess connessione;
         connessione.start(
             QStringLiteral("python3"),
@@ -233,29 +253,41 @@ TEST_F(ManutenzioneEsclusivaTest, UnaConnessioneApertaSulVecchioFileNonScrivePiu
         scegli(Menu::File, c.voce);
         // The duplicate installs the copy as the open job.
         EXPECT_EQ(stato().PercorsoLavoro, c.voce == 2 ? percorso : QString());
+        EXPECT_EQ(Identita(percorso), prima);
+
+        QProcess scrittore;
+        prova::AvviaScrittoreEsterno(scrittore, percorso, QStringLiteral("pwrite64:signal=KILL:when=2"));
+        prova::ConfermaScrittoreEsterno(scrittore);
+        ASSERT_EQ(scrittore.exitStatus(), QProcess::CrashExit) << "killed in its commit";
+
+        const int righe = c.voce == 2 ? 1 : 2;
         connessione.write("\n");
         ASSERT_TRUE(connessione.waitForFinished(60000));
-        EXPECT_EQ(connessione.readAllStandardOutput(),
-                  QByteArray("attempt to write a readonly database\n"));
-        const char* atteso = c.voce == 3 ? "assente" : c.voce == 2 ? "ok 1" : "ok 2";
-        EXPECT_EQ(StatoLavoro(percorso), QString::fromLatin1(atteso));
+        EXPECT_EQ(QString::fromUtf8(connessione.readAllStandardOutput()),
+                  QStringLiteral("ok %1\nconfermata\n").arg(righe));
+        EXPECT_EQ(StatoLavoro(percorso), QStringLiteral("ok %1").arg(righe + 1));
+        EXPECT_EQ(Identita(percorso), prima);
+        if (c.voce != 2) {
+            EXPECT_EQ(StatoLavoro(FileCopiaRiserva(percorso)), QStringLiteral("ok 2"));
+        }
     }
 }
 
-// A compaction killed while it made the job's new file leaves "<job>.XXXXXX" and the engine's
-// "<job>.XXXXXX.XXXXXX" with its journal, private to their maker. The next compaction removes
-// them, and the delete lists them in its question and removes them with the job. Files that
-// only look like them (open to others, or no database) stay.
-TEST_F(ManutenzioneEsclusivaTest, QuelloCheUnaCompattazioneUccisaLasciaVaAlComandoSeguente) {
-    const QStringList abbandonati = {"rilievo.MDB.pxfNwW", "rilievo.MDB.pxfNwW.igiaHg",
-                                     "rilievo.MDB.pxfNwW.igiaHg-journal"};
-    const QStringList estranei = {"rilievo.MDB.backup", "rilievo.MDB.Qw12Er",
-                                  "rilievo.MDB.pxfNwW.txt", "rilievo.MDB.Zx98Yu"};
-    for (const Comando& c : {Comandi[0], Comandi[2]}) {
+// What a command killed while it made a file beside the job left there, under the program's
+// own temporary name (a database and its journal), goes at the next command that holds the
+// job, and the delete lists it in its question. A user's files beside the job stay, whatever
+// their names, rights or content: copies of the job under names of the user's own, private or
+// not, and a journal-like file.
+TEST_F(ManutenzioneEsclusivaTest, IFileDellUtenteAccantoAlLavoroRestanoITemporaneiVanno) {
+    const QStringList abbandonati = {"rilievo.MDB.000000.tmp", "rilievo.MDB.000000.tmp-journal"};
+    const QStringList estranei = {"rilievo.MDB.backup",        "rilievo.MDB.copia1.copia2",
+                                  "rilievo.MDB.giugno",        "rilievo.MDB.luglio.agosto",
+                                  "rilievo.MDB.marzo1",        "rilievo.MDB.prova1-journal",
+                                  "rilievo.MDB.pxfNwW"};
+    for (const Comando& c : Comandi) {
         SCOPED_TRACE(c.nome);
         const QString nome = QString::fromLatin1(c.nome);
         prepara(nome);
-        QFile::remove(sorgente);
         const QByteArray database = cartella.leggi(nome + "/rilievo.MDB");
         const auto scrivi = [&](const QString& file, const QByteArray& dati, mode_t modo) {
             cartella.scrivi(nome + "/" + file, dati);
@@ -263,27 +295,31 @@ TEST_F(ManutenzioneEsclusivaTest, QuelloCheUnaCompattazioneUccisaLasciaVaAlComan
                 ::chmod(QFile::encodeName(cartella.file(nome + "/" + file)).constData(), modo), 0);
         };
         scrivi(abbandonati[0], database, 0600);
-        scrivi(abbandonati[1], QByteArray(), 0600);
-        scrivi(abbandonati[2], QByteArray(512, 'j'), 0600);
-        scrivi(estranei[0], database, 0644); // a copy of the user's
-        scrivi(estranei[1], database, 0664); // open to the group
-        scrivi(estranei[2], database, 0600); // another name
-        scrivi(estranei[3], "testo", 0600);  // no database
+        scrivi(abbandonati[1], QByteArray(512, 'j'), 0600);
+        for (int i = 0; i < estranei.size(); ++i)
+            scrivi(estranei[i], estranei[i].contains("journal") ? QByteArray(512, 'j') : database,
+                   i % 2 == 0 ? 0600 : 0644);
 
-        ui->attendiFile(percorso);
-        if (c.voce == 3) {
-            QStringList elenco = {percorso};
+        QStringList elenco = {percorso};
+        if (c.voce == 3)
             for (const QString& f : abbandonati)
                 elenco.append(cartella.file(nome + "/" + f));
-            ui->attendiDomanda(DomandaEliminazione(percorso, elenco), true);
-        }
+        scegliFile(c, elenco);
         scegli(Menu::File, c.voce);
         QStringList restano = estranei;
-        if (c.voce == 6)
-            restano += {"rilievo.BAK", "rilievo.MDB"};
+        if (c.voce == 6 || c.voce == 5)
+            restano += QStringList{"altro.MDB", "rilievo.BAK", "rilievo.MDB"};
+        if (c.voce == 2)
+            restano += QStringList{"altro.MDB", "rilievo.MDB"};
+        if (c.voce == 3)
+            restano += QStringList{"altro.MDB"};
         restano.sort();
         EXPECT_EQ(FileIn(cartella.file(nome)), restano);
-        EXPECT_EQ(StatoLavoro(percorso), QString::fromLatin1(c.voce == 6 ? "ok 2" : "assente"));
+        for (const QString& f : estranei) {
+            if (!f.contains("journal")) {
+                EXPECT_EQ(cartella.leggi(nome + "/" + f), database) << f.toStdString();
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/file/scrittura_file.h"
 
 #include "app/core/copia_file.h"
+#include "platform/db/esclusiva_lavoro.h"
 #include "compute/core/esporta_listato.h"
 #include "compute/core/listato_risultati.h"
 #include "dxf/core/converti_dxf.h"
@@ -55,6 +56,9 @@ QStringList NomiFile(const Contenuto& contenuto) {
 // Gives each file a text of its own, so that any byte a failed run changes shows.
 void Marca(const QString& cartella, const Contenuto& contenuto) {
     for (const auto& [nome, byte] : contenuto) {
+        // A job's database stays one: the engine writes it in its own file, never the writer.
+        if (nome.endsWith(QLatin1String(".mdb")))
+            continue;
         QFile file(QDir(cartella).filePath(nome));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("precedente " + nome.toUtf8());
@@ -143,7 +147,9 @@ const Scrittore Scrittori[] = {
          c.scrivi("in/lavoro.out", QByteArray(70000, 'o'));
      },
      [](const CartellaProva& c) {
-         CopiaFileLavoro(c.file("in/lavoro.mdb"), c.file("copia.mdb"), {});
+         // A copy there is written in its own file, held as the duplicate holds it.
+         const db::EsclusivaLavoro esclusiva(c.file("copia.mdb"));
+         CopiaFileLavoro(c.file("in/lavoro.mdb"), c.file("copia.mdb"), {}, esclusiva);
      }},
 };
 

@@ -1,0 +1,114 @@
+#include "platform/db/riscrittura_lavoro.h"
+
+#include "platform/db/connessione.h"
+#include "platform/db/database.h"
+#include "platform/db/errore_db.h"
+#include "platform/db/esclusiva_lavoro.h"
+#include "platform/db/istruzione.h"
+#include "platform/file/scrittura_file.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace gravo::db {
+
+namespace {
+
+// The engine's own file of the job: reads through it use the descriptor that holds the lock.
+sqlite3_file* FileDelMotore(sqlite3* db, const QString& percorso) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        file == nullptr || file->pMethods == nullptr)
+        throw ErroreDb(ErroreDb::FileNonApribile, percorso);
+    return file;
+}
+
+// A read failure of the job, said as the engine says it.
+[[noreturn]] void LetturaFallita(int codice, const QString& percorso) {
+    LanciaErroreSqlite(nullptr, codice, percorso);
+}
+
+// Copies `sorgente` into `lavoro` in one step of the backup interface: the destination's pager
+// writes every page under its rollback journal and commits once, so the job is the old one or
+// the new one whatever the moment of a kill.
+int CopiaPagineNelLavoro(sqlite3* lavoro, sqlite3* sorgente) {
+    sqlite3_backup* copiatura = sqlite3_backup_init(lavoro, "main", sorgente, "main");
+    if (copiatura == nullptr)
+        return sqlite3_errcode(lavoro);
+    const int passo = sqlite3_backup_step(copiatura, -1);
+    const int fine = sqlite3_backup_finish(copiatura);
+    return passo != SQLITE_DONE ? passo : fine;
+}
+
+void CopiaRiserva(Connessione& connessione, const QString& riserva) {
+    const QString& percorso = connessione.Percorso();
+    sqlite3_file* file = FileDelMotore(connessione.Handle(), percorso);
+    sqlite3_int64 dimensione = 0;
+    if (const int rc = file->pMethods->xFileSize(file, &dimensione); rc != SQLITE_OK)
+        LetturaFallita(rc, percorso);
+    ScritturaFile copia(riserva);
+    constexpr int Blocco = 1 << 20;
+    QByteArray blocco(Blocco, Qt::Uninitialized);
+    for (sqlite3_int64 letti = 0; letti < dimensione;) {
+        const int quanti = static_cast<int>(std::min<sqlite3_int64>(Blocco, dimensione - letti));
+        if (const int rc = file->pMethods->xRead(file, blocco.data(), quanti, letti);
+            rc != SQLITE_OK)
+            LetturaFallita(rc, percorso);
+        copia.scrivi(QByteArrayView(blocco.constData(), quanti));
+        letti += quanti;
+    }
+    copia.completa();
+    // The backup is open to the same people as the job (a first backup has no rights to keep).
+    CopiaPermessi(percorso, copia.temporaneo());
+    copia.conferma();
+}
+
+void Riscrivi(Connessione& connessione, sqlite3* sorgente) {
+    sqlite3* lavoro = connessione.Handle();
+    const int rc = CopiaPagineNelLavoro(lavoro, sorgente);
+    if (rc != SQLITE_OK) {
+        // A full or failing disk, or a job that may only be read, is the job's; any other
+        // failure the source's (held by a writer past the wait, unreadable).
+        const int primario = rc & 0xff;
+        const bool lavoroInCausa =
+            primario == SQLITE_FULL || primario == SQLITE_IOERR || primario == SQLITE_READONLY;
+        LanciaErroreSqlite(nullptr, rc,
+                           lavoroInCausa ? connessione.Percorso()
+                                         : QString::fromUtf8(sqlite3_db_filename(sorgente, "main")));
+    }
+    // A source that an earlier version kept in the write-ahead log hands its header to the job:
+    // the job is brought back to the rollback journal while the lock is still held.
+    if (sqlite3_exec(lavoro, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        LanciaErroreSqlite(lavoro, sqlite3_errcode(lavoro), connessione.Percorso());
+}
+
+void RiscriviDaFile(Connessione& connessione, const QString& nuovo) {
+    Connessione sorgente(nuovo);
+    Riscrivi(connessione, sorgente.Handle());
+    sorgente.Chiudi();
+}
+
+} // namespace
+
+void CopiaRiservaLavoro(const EsclusivaLavoro& esclusiva, const QString& riserva) {
+    CopiaRiserva(esclusiva.connessione(), riserva);
+}
+
+void CopiaRiservaLavoro(const Database& lavoro, const QString& riserva) {
+    CopiaRiserva(EsclusivaLavoro::ConnessioneCeduta(lavoro), riserva);
+}
+
+void RiscriviLavoroDa(const EsclusivaLavoro& esclusiva, sqlite3* sorgente) {
+    Riscrivi(esclusiva.connessione(), sorgente);
+}
+
+void RiscriviLavoro(const EsclusivaLavoro& esclusiva, const QString& nuovo) {
+    RiscriviDaFile(esclusiva.connessione(), nuovo);
+}
+
+void RiscriviLavoro(const Database& lavoro, const QString& nuovo) {
+    RiscriviDaFile(EsclusivaLavoro::ConnessioneCeduta(lavoro), nuovo);
+}
+
+} // namespace gravo::db

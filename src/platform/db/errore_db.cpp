@@ -9,12 +9,13 @@ bool RifiutoNominato(ErroreDb::Numero numero, const QString& file) {
     return (numero == ErroreDb::SolaLettura || numero == ErroreDb::Bloccato) && !file.isEmpty();
 }
 
-// The refusal of a named file: a job or the archive that another copy of the program writes,
-// or that this user may only read.
+// The refusal of a named file: a job or the archive that another program or copy of this one
+// reads or writes (the engine's lock says no more), or that this user may only read.
 QString ModelloFile(ErroreDb::Numero numero) {
     return numero == ErroreDb::Bloccato
-               ? QStringLiteral("Il database '%1' è in uso da un'altra copia del programma, che "
-                                "lo sta leggendo o scrivendo. Riprovare tra qualche istante.")
+               ? QStringLiteral("Il database '%1' è in uso da un altro programma, o da "
+                                "un'altra copia di questo, che lo sta leggendo o scrivendo. "
+                                "Riprovare tra qualche istante.")
                : QStringLiteral("Impossibile aggiornare il database '%1': il file è di sola "
                                 "lettura.");
 }

@@ -91,8 +91,9 @@ QString TestoGiornaleBloccante(const QString& percorso, const FileAltrui& giorna
                               "ogni salvataggio, e questo utente non può né leggerlo né "
                               "scriverlo. Finché resta, non si può sapere se contiene un "
                               "salvataggio interrotto da annullare prima di leggere il lavoro. "
-                              "Chiedere all'utente \"%3\" di aprire il lavoro una volta, oppure "
-                              "a chi gestisce la cartella.")
+                              "Chiedere all'utente \"%3\" di aprire il lavoro una volta: il "
+                              "file sarà messo in ordine. Il file non va eliminato a mano: il "
+                              "lavoro potrebbe restare danneggiato.")
             .arg(Nativo(percorso), Nativo(giornale.file), giornale.proprietario);
     if (giornale.ostacolo == OstacoloGiornale::LavoroNonScrivibile)
         return QStringLiteral("Il lavoro \"%1\" non può essere aperto: accanto ad esso il file "
@@ -107,8 +108,9 @@ QString TestoGiornaleBloccante(const QString& percorso, const FileAltrui& giorna
                           "\"%2\", dell'utente \"%3\", contiene un salvataggio interrotto (il "
                           "programma si è chiuso a metà della scrittura) che va annullato prima "
                           "di leggere il lavoro, e questo utente non può farlo perché %4. "
-                          "Chiedere all'utente \"%3\" di aprire il lavoro una volta, oppure a "
-                          "chi gestisce la cartella.")
+                          "Chiedere all'utente \"%3\" di aprire il lavoro una volta: il "
+                          "salvataggio interrotto sarà annullato e il file eliminato. Il file "
+                          "non va eliminato a mano: il lavoro resterebbe danneggiato.")
         .arg(Nativo(percorso), Nativo(giornale.file), giornale.proprietario,
              PerChiNonScrive(giornale));
 }
@@ -135,8 +137,8 @@ QString TestoGiornaleAltrui(const QString& percorso, const FileAltrui& giornale)
     return QStringLiteral("Accanto al lavoro \"%1\" il file \"%2\" è dell'utente \"%3\", e "
                           "questo utente %4: finché resta, ogni importazione, modifica o "
                           "salvataggio del lavoro sarà rifiutato. Chiedere all'utente \"%3\" di "
-                          "aprire il lavoro una volta, oppure a chi gestisce la cartella di "
-                          "eliminare il file.")
+                          "aprire il lavoro una volta: il file sarà messo in ordine. Il file non "
+                          "va eliminato a mano: il lavoro potrebbe restare danneggiato.")
         .arg(Nativo(percorso), Nativo(giornale.file), giornale.proprietario,
              PerChiNonScrive(giornale));
 }

@@ -67,9 +67,11 @@ QString Perche(const QString& percorso) {
 }
 
 QString Rimedio() {
-    return QStringLiteral("Perché il lavoro torni ad avere un solo nome, eliminare l'altro nome "
-                          "del file, oppure copiare il lavoro con File > Salva come ... "
-                          "(Duplica Lavoro) e usare la copia.");
+    return QStringLiteral("Perché il lavoro torni ad avere un solo nome, eliminare uno dei due "
+                          "nomi con il gestore dei file del sistema (il programma non elimina né "
+                          "sostituisce un lavoro con due nomi); oppure copiare il lavoro con "
+                          "File > Salva come ... (Duplica Lavoro), usare la copia ed eliminare "
+                          "i due nomi del file con il gestore dei file.");
 }
 
 } // namespace

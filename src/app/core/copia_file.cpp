@@ -57,12 +57,6 @@ void CopiaContenuto(const QString& origine, FileNuovo& copia) {
     CopiaFileControllata(origine, copia.percorso());
 }
 
-void CopiaDatabase(const QString& origine, FileNuovo& copia) {
-    // The engine makes the copy at a name that must be free: the empty file held gives its name.
-    QFile::remove(copia.percorso());
-    db::CopyDatabase(origine, copia.percorso());
-}
-
 void RinominaSostituendo(FileNuovo& file, const QString& finale) {
     if (QFile::exists(finale))
         CopiaPermessi(finale, file.percorso());
@@ -76,20 +70,6 @@ struct Copia {
     std::unique_ptr<FileNuovo> file;
     QString finale;
 };
-
-// A new job's database takes its name only where nothing has taken it meanwhile: never over a
-// job that another program made there since the question.
-void NominaNuovoDatabase(FileNuovo& file, const QString& finale) {
-    if (!QFile::rename(file.percorso(), finale))
-        throw Errore(ErroreAccessoFile,
-                     QFileInfo::exists(finale)
-                         ? QStringLiteral("Il lavoro %1 è stato creato da un altro programma "
-                                          "durante la copia: non è stato sostituito.")
-                               .arg(finale)
-                         : QStringLiteral("Impossibile rinominare %1 in %2")
-                               .arg(file.percorso(), finale));
-    file.consegnato();
-}
 
 // The companions copied under temporary names, in the order they take their names.
 std::vector<Copia> CopiaCompagni(const QString& sorgente, const QString& destinazione) {
@@ -117,14 +97,6 @@ void CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
     const QString database = collegato.isEmpty() ? destinazione : collegato.first();
     const bool alPosto = esclusiva.Presa();
     std::vector<Copia> copie = CopiaCompagni(sorgente, destinazione);
-    // A new job's database is copied whole under a temporary name, through the engine in one
-    // read; a replaced job's is written in its own file last.
-    std::unique_ptr<FileNuovo> nuovoDatabase;
-    if (!alPosto) {
-        nuovoDatabase = std::make_unique<FileNuovo>(database);
-        CopiaDatabase(sorgente, *nuovoDatabase);
-        CopiaPermessi(sorgente, nuovoDatabase->percorso());
-    }
     // A drawing or listing of the replaced job must not stay beside the copied database; nor,
     // beside a new database, a journal that an earlier job of that name left, which the engine
     // would play back into it. A replaced database keeps its own: the engine's, under its lock.
@@ -143,12 +115,16 @@ void CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
     }
     for (Copia& c : copie)
         RinominaSostituendo(*c.file, c.finale);
+    // The database last: a replaced job's written in its own file; a new job's copied whole
+    // under a temporary name, through the engine in one read, and given its name only where
+    // nothing has taken it meanwhile (never over a job another program made there since).
     if (alPosto) {
         db::Connessione origine(sorgente);
         db::RiscriviLavoroDa(esclusiva, origine.Handle());
         origine.Chiudi();
     } else {
-        NominaNuovoDatabase(*nuovoDatabase, database);
+        db::CopyDatabase(sorgente, database);
+        CopiaPermessi(sorgente, database);
     }
 }
 

@@ -39,9 +39,6 @@ private:
 
 // Copies a file's content into the new file. Throws Errore on failure.
 void CopiaContenuto(const QString& origine, FileNuovo& copia);
-// Copies a database into the new file through the engine, in one read: every write committed
-// before it, whoever writes it meanwhile. Throws ErroreDb on failure.
-void CopiaDatabase(const QString& origine, FileNuovo& copia);
 // Renames the new file to `finale`, replacing a file of that name in one step; the new file
 // takes the access rights of the one it replaces.
 void RinominaSostituendo(FileNuovo& file, const QString& finale);

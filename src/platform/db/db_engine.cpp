@@ -69,6 +69,15 @@ private:
     bool tenuto_ = false;
 };
 
+// Makes the empty file of a FileTemporaneo an empty database of the program's: the file is never
+// removed and made again, which would let its name go to another writer, and the file go from
+// under its hold.
+void CreaNelFileVuoto(const QString& percorso) {
+    Connessione nuova(percorso);
+    nuova.AssicuraMetadati();
+    nuova.Chiudi();
+}
+
 // Runs the writing of a new database under a temporary name: a full or failing disk names the
 // file the user asked for, not the temporary one.
 template <class Scrittura>
@@ -178,18 +187,13 @@ void CreaDatabaseIntero(const QString& percorso, const std::function<void(Databa
     if (QFileInfo::exists(percorso) || QFileInfo(percorso).isSymLink())
         throw ErroreDb(ErroreDb::DatabaseEsistente, percorso);
     FileTemporaneo nuovo(percorso);
-    RimuoviDatabase(nuovo.percorso()); // the database is created under the free name
     NominaDestinazione(percorso, [&] {
-        Database database = CreateDatabase(nuovo.percorso());
+        CreaNelFileVuoto(nuovo.percorso());
+        Database database = OpenDatabase(nuovo.percorso());
         riempi(database);
         database.Close();
     });
-    if (!QFile::rename(nuovo.percorso(), percorso)) {
-        if (QFileInfo::exists(percorso))
-            throw ErroreDb(ErroreDb::DatabaseEsistente, percorso);
-        throw ErroreDb(ErroreDb::FileNonApribile, percorso);
-    }
-    nuovo.tieni();
+    RinominaAlPosto(nuovo, percorso);
 }
 
 void CompactDatabase(const QString& origine, const QString& destinazione) {
@@ -229,7 +233,6 @@ void CopyDatabase(const QString& origine, const QString& destinazione) {
     if (QFileInfo::exists(destinazione))
         throw ErroreDb(ErroreDb::DatabaseEsistente, destinazione);
     FileTemporaneo copia(destinazione);
-    RimuoviDatabase(copia.percorso()); // the copy is created under the free name
     NominaDestinazione(destinazione, [&] {
         Connessione sorgente(origine);
         CopiaPagine(sorgente.Handle(), copia.percorso());
@@ -249,9 +252,8 @@ std::vector<RighePerse> Ricostruisci(Connessione& sorgente, const QString& desti
     if (QFileInfo::exists(destinazione))
         throw ErroreDb(ErroreDb::DatabaseEsistente, destinazione);
     FileTemporaneo copia(destinazione);
-    RimuoviDatabase(copia.percorso()); // the new database is created under the free name
     const std::vector<RighePerse> perse = NominaDestinazione(destinazione, [&] {
-        CreateDatabase(copia.percorso()).Close();
+        CreaNelFileVuoto(copia.percorso());
         auto nuova = std::make_shared<Connessione>(copia.percorso());
         return RicostruisciRigaPerRiga(sorgente, nuova);
     });

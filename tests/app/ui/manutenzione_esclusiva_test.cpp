@@ -231,44 +231,85 @@ FileDelLavoro Identita(const QString& percorso) {
 // A connection of another program open on the job, idle, keeps no command from going on, and
 // the command keeps the job's own file: the connection then reads and writes the job itself.
 // Another program's write killed half-way through its commit afterwards leaves its journal
-// beside the job; the idle connection, reading next, plays it back into the job, whole.
+// beside the job; the idle connection, reading next, plays it back into the job, whole. In the
+// test's own folder, and (where the test may take other accounts) in a folder open to all and
+// in one of the office's group with the setgid bit, where the job, the idle connection and the
+// killed writer are the colleague's ("daemon") and the command another account's.
 TEST_F(ManutenzioneEsclusivaTest, UnaConnessioneApertaRestaSulLavoroCheRestaIntegro) {
-    for (const Comando& c : {Comandi[0], Comandi[1], Comandi[3]}) {
-        SCOPED_TRACE(c.nome);
-        prepara(QString::fromLatin1(c.nome));
-        ASSERT_EQ(::chmod(QFile::encodeName(percorso).constData(), 0640), 0);
-        const FileDelLavoro prima = Identita(percorso);
-        QProcess connessione;
-        connessione.start(
-            QStringLiteral("python3"),
-            {QStringLiteral("-c"), QString::fromLatin1(ScriptConnessioneAperta), percorso});
-        ASSERT_TRUE(connessione.waitForStarted(30000));
-        QByteArray aperta;
-        while (!aperta.contains('\n') && connessione.waitForReadyRead(60000))
-            aperta += connessione.readAllStandardOutput();
-        ASSERT_EQ(aperta, QByteArray("aperta\n"))
-            << connessione.readAllStandardError().toStdString();
+    struct Cartella {
+        const char* nome;
+        mode_t modo; // 0: the test's own folder, all the test's
+    };
+    const Cartella cartelle[] = {{"propria", 0}, {"aperta", 0777}, {"setgid", 02775}};
+    for (const Cartella& dove : cartelle) {
+        if (dove.modo != 0 && !prova::Amministratore())
+            continue;
+        const uint gruppo = dove.modo == 02775 ? 100 : prova::UtenteDaemon;
+        const QStringList python =
+            dove.modo == 0 ? QStringList{QStringLiteral("python3")}
+                           : prova::ComeUtente(prova::UtenteDaemon, gruppo, {100});
+        for (const Comando& c : {Comandi[0], Comandi[1], Comandi[3]}) {
+            SCOPED_TRACE(std::string(dove.nome) + ", " + c.nome);
+            const QString nome = QString::fromLatin1(dove.nome) + u'-' + c.nome;
+            if (dove.modo != 0) {
+                prova::CartellaComune(cartella.percorso(), nome, dove.modo);
+                ASSERT_EQ(::chown(QFile::encodeName(cartella.file(nome)).constData(),
+                                  prova::UtenteDaemon, gruppo), 0);
+                ASSERT_EQ(::chmod(QFile::encodeName(cartella.file(nome)).constData(), dove.modo),
+                          0);
+            }
+            prepara(nome);
+            if (dove.modo != 0) {
+                ASSERT_EQ(::chown(QFile::encodeName(percorso).constData(), prova::UtenteDaemon,
+                                  gruppo), 0);
+            }
+            ASSERT_EQ(::chmod(QFile::encodeName(percorso).constData(), 0664), 0);
+            const FileDelLavoro prima = Identita(percorso);
+            QProcess connessione;
+            connessione.start(python.first(),
+                              python.mid(1) + QStringList{QStringLiteral("-c"),
+                                                          QString::fromLatin1(
+                                                              ScriptConnessioneAperta),
+                                                          percorso});
+            ASSERT_TRUE(connessione.waitForStarted(30000));
+            QByteArray aperta;
+            while (!aperta.contains('\n') && connessione.waitForReadyRead(60000))
+                aperta += connessione.readAllStandardOutput();
+            ASSERT_EQ(aperta, QByteArray("aperta\n"))
+                << connessione.readAllStandardError().toStdString();
 
-        scegliFile(c, elencoDomanda(c));
-        scegli(Menu::File, c.voce);
-        // The duplicate installs the copy as the open job.
-        EXPECT_EQ(stato().PercorsoLavoro, c.voce == 2 ? percorso : QString());
-        EXPECT_EQ(Identita(percorso), prima);
+            if (c.voce == 2) {
+                // The open job is the one duplicated: the source, opened first.
+                apri(sorgente);
+                ui->attendiFile(percorso);
+                ui->attendiDomanda(DomandaSostituzione(percorso, ConProprietari({percorso})),
+                                   true);
+            } else {
+                scegliFile(c, ConProprietari(elencoDomanda(c)));
+            }
+            scegli(Menu::File, c.voce);
+            if (c.voce == 2) {
+                // The duplicate installs the copy as the open job.
+                EXPECT_EQ(stato().PercorsoLavoro, percorso);
+            }
+            EXPECT_EQ(Identita(percorso), prima);
 
-        QProcess scrittore;
-        prova::AvviaScrittoreEsterno(scrittore, percorso, QStringLiteral("pwrite64:signal=KILL:when=2"));
-        prova::ConfermaScrittoreEsterno(scrittore);
-        ASSERT_EQ(scrittore.exitStatus(), QProcess::CrashExit) << "killed in its commit";
+            QProcess scrittore;
+            prova::AvviaScrittoreEsterno(scrittore, percorso,
+                                         QStringLiteral("pwrite64:signal=KILL:when=2"), python);
+            prova::ConfermaScrittoreEsterno(scrittore);
+            ASSERT_EQ(scrittore.exitStatus(), QProcess::CrashExit) << "killed in its commit";
 
-        const int righe = c.voce == 2 ? 1 : 2;
-        connessione.write("\n");
-        ASSERT_TRUE(connessione.waitForFinished(60000));
-        EXPECT_EQ(QString::fromUtf8(connessione.readAllStandardOutput()),
-                  QStringLiteral("ok %1\nconfermata\n").arg(righe));
-        EXPECT_EQ(StatoLavoro(percorso), QStringLiteral("ok %1").arg(righe + 1));
-        EXPECT_EQ(Identita(percorso), prima);
-        if (c.voce != 2) {
-            EXPECT_EQ(StatoLavoro(FileCopiaRiserva(percorso)), QStringLiteral("ok 2"));
+            const int righe = c.voce == 2 ? 1 : 2;
+            connessione.write("\n");
+            ASSERT_TRUE(connessione.waitForFinished(60000));
+            EXPECT_EQ(QString::fromUtf8(connessione.readAllStandardOutput()),
+                      QStringLiteral("ok %1\nconfermata\n").arg(righe));
+            EXPECT_EQ(StatoLavoro(percorso), QStringLiteral("ok %1").arg(righe + 1));
+            EXPECT_EQ(Identita(percorso), prima);
+            if (c.voce != 2) {
+                EXPECT_EQ(StatoLavoro(FileCopiaRiserva(percorso)), QStringLiteral("ok 2"));
+            }
         }
     }
 }

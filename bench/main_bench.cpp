@@ -4,6 +4,7 @@
 #include "letture_bench.h"
 #include "libretto_bench.h"
 #include "maglia_bench.h"
+#include "manutenzione_bench.h"
 #include "ricerche_pf_bench.h"
 #include "schema_dxf_bench.h"
 #include "schizzo_bench.h"
@@ -38,6 +39,9 @@ const std::map<QString, Comando>& Comandi() {
         {QStringLiteral("contour-model"), gravo::bench::ModelloCurve},
         {QStringLiteral("contour"), gravo::bench::CurveLivelloBench},
         {QStringLiteral("overlap"), gravo::bench::SovrapposizioniBench},
+        {QStringLiteral("compatta"), gravo::bench::CompattaBench},
+        {QStringLiteral("ripara"), gravo::bench::RiparaBench},
+        {QStringLiteral("duplica"), gravo::bench::DuplicaBench},
     };
     return comandi;
 }

@@ -13,9 +13,10 @@
 # - the survey sketch of 20 000 points written as map themes against the sqlite3 shell
 #   importing the same rows, and as the job drawing against a bare scan of the drawing it wrote.
 #
-#   scripts/bench.sh [ROUNDS] [curve|letture|schizzo]   (5 rounds unless told; "curve": the
-#   contours alone; "letture": the readings from coordinates alone; "schizzo": the survey
-#   sketch's themes and drawing alone)
+#   scripts/bench.sh [ROUNDS] [curve|letture|schizzo|manutenzione]   (5 rounds unless told;
+#   "curve": the contours alone; "letture": the readings from coordinates alone; "schizzo": the
+#   survey sketch's themes and drawing alone; "manutenzione": the compaction, repair and
+#   duplicate of a 100 MB job alone)
 #
 # Builds the benchmarks (make bench), writes a GSI-8 download of 100 000 readings in 1000
 # set-ups and the CSV of the rows a correct import stores, then runs, interleaved, our import
@@ -179,7 +180,69 @@ PY
     echo "entità dello schema uguali alle attese: $(awk '{s += $2} END {print s}' "$attesi")"
 }
 
+# The commands that give a job new content, on a job of about 100 MB (500 000 readings, a
+# quarter of them deleted): the compaction, the repair and a duplicate over the job, each
+# writing the new content into the job's own file and, for the first two, the job as it was to
+# JOB.BAK. The reference is the same work as a replacement by renames does it, in the sqlite3
+# shell: the compact copy (VACUUM INTO, the repair's copy too) checked, the job renamed to
+# JOB.BAK and the copy renamed into place; for the duplicate, the engine's copy of the source
+# (.backup) renamed over the job. Each round starts from a fresh copy of the job, not timed.
+confronta_manutenzione() {
+    local gsi_grande="$cartella/letture-grandi.gsi" base="$cartella/MANUTENZIONE-base.mdb"
+    local job="$cartella/MANUTENZIONE.mdb" rif="$cartella/riferimento-manutenzione.mdb"
+    local sorgente="$cartella/SORGENTE.mdb"
+    if [[ ! -f "$base" ]]; then
+        python3 "$radice/bench/genera_letture_gsi.py" "$gsi_grande" /dev/null 5000 100
+        pulisci "$base"
+        "$programma" import-gsi "$gsi_grande" "$base" >/dev/null
+        sqlite3 "$base" "DELETE FROM Punti_battuti WHERE rowid % 4 = 0;"
+        pulisci "$sorgente"
+        cp "$base" "$sorgente"
+    fi
+    prepara_manutenzione() {
+        rm -f "$job" "$rif" "${job%.mdb}.BAK" "${rif%.mdb}.BAK" "$rif.nuovo"
+        cp "$base" "$job"
+        cp "$base" "$rif"
+    }
+    rinomina_riferimento() {
+        echo "sqlite3 '$rif.nuovo' 'PRAGMA integrity_check' >/dev/null &&" \
+            "mv '$rif' '${rif%.mdb}.BAK' && mv '$rif.nuovo' '$rif'"
+    }
+    compatta_nostra() { prepara_manutenzione; python3 "$cronometra" "$programma" compatta "$job"; }
+    compatta_riferimento() {
+        python3 "$cronometra" bash -c "sqlite3 '$rif' \"VACUUM INTO '$rif.nuovo'\" &&
+            $(rinomina_riferimento)"
+    }
+    ripara_nostra() { prepara_manutenzione; python3 "$cronometra" "$programma" ripara "$job"; }
+    duplica_nostra() {
+        prepara_manutenzione
+        python3 "$cronometra" "$programma" duplica "$sorgente" "$job"
+    }
+    duplica_riferimento() {
+        python3 "$cronometra" bash -c "sqlite3 '$sorgente' \".backup '$rif.nuovo'\" &&
+            mv '$rif.nuovo' '$rif'"
+    }
+    echo
+    echo "lavoro di $(stat -c %s "$base") byte, $(sqlite3 "$base" 'SELECT count(*) FROM Punti_battuti') letture"
+    confronta compatta compatta_nostra "VACUUM INTO e rinomine" compatta_riferimento
+    confronta ripara ripara_nostra "VACUUM INTO e rinomine" compatta_riferimento
+    confronta "duplica su un lavoro" duplica_nostra ".backup e rinomina" duplica_riferimento
+    prepara_manutenzione
+    "$programma" compatta "$job" >/dev/null
+    if [[ "$(sqlite3 "$job" 'PRAGMA integrity_check; SELECT count(*) FROM Punti_battuti')" != \
+        "$(sqlite3 "$base" 'PRAGMA integrity_check; SELECT count(*) FROM Punti_battuti')" ]] ||
+        ! cmp -s "$base" "${job%.mdb}.BAK"; then
+        echo "Il lavoro compattato o la sua riserva differiscono dal lavoro di partenza" >&2
+        exit 1
+    fi
+}
+
 mkdir -p "$cartella"
+# "manutenzione" as the second argument runs the job commands' comparison alone.
+if [[ "$solo" == manutenzione ]]; then
+    confronta_manutenzione
+    exit 0
+fi
 # "letture" or "schizzo" as the second argument runs that comparison alone.
 if [[ "$solo" == letture ]]; then
     confronta_letture
@@ -445,6 +508,7 @@ SQL
     echo "libretti elencati uguali: $("$programma" elenco-libretti "$archivio" | wc -l)"
 }
 confronta_elenco_libretti
+confronta_manutenzione
 confronta_letture
 confronta_schizzo
 confronta_schema_dxf

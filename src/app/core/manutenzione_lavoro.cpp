@@ -16,7 +16,6 @@
 #include "platform/db/riscrittura_lavoro.h"
 #include "platform/errore.h"
 #include "platform/file/blocco_file.h"
-#include "platform/file/cartella_comando.h"
 #include "platform/file/proprietario_file.h"
 #include "platform/file/temporanei_file.h"
 #include "platform/interazione/interazione.h"
@@ -604,11 +603,7 @@ void ManutenzioneLavoro::CompattaArchivio() {
             QStringLiteral("Compattamento ") + riserva + QStringLiteral(" su ") + percorso, true);
         // The compact copy is made and checked apart, the job kept as it is as the backup, and
         // only then the job's own file is written, in one journaled write.
-        const CartellaComando cartella;
-        const QString compatto = cartella.file(QStringLiteral("compatto.mdb"));
-        db::CompactDatabase(esclusiva, compatto);
-        db::CopiaRiservaLavoro(esclusiva, riserva);
-        db::RiscriviLavoro(esclusiva, compatto);
+        db::CompattaLavoro(esclusiva, riserva);
         esclusiva.Rilascia();
         MessaggioStato(
             interazione_,
@@ -640,14 +635,9 @@ void ManutenzioneLavoro::RiparaArchivio() {
         MessaggioStato(interazione_, QStringLiteral("Riparazione database - ") + percorso, true);
         const QString database = FileDaSostituire(percorso);
         // Rebuilt apart, then as the compaction: the damaged file kept as it is as the backup,
-        // and the job's own file written. The engine must open the job for that, which the
-        // repair needs anyway: a file it cannot open at all is refused as no database.
-        const CartellaComando cartella;
-        const QString riparato = cartella.file(QStringLiteral("riparato.mdb"));
-        const std::vector<db::RighePerse> perse = db::RepairDatabase(esclusiva, riparato);
+        // and the job's own file written.
         const QString riserva = FileCopiaRiserva(database);
-        db::CopiaRiservaLavoro(esclusiva, riserva);
-        db::RiscriviLavoro(esclusiva, riparato);
+        const std::vector<db::RighePerse> perse = db::RiparaLavoro(esclusiva, riserva);
         esclusiva.Rilascia();
         MessaggioStato(interazione_, TestoRiparato(percorso, perse), false);
         CursoreNormale(interazione_);

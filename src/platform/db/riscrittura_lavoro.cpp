@@ -1,10 +1,12 @@
 #include "platform/db/riscrittura_lavoro.h"
 
 #include "platform/db/connessione.h"
+#include "platform/db/db_engine.h"
 #include "platform/db/database.h"
 #include "platform/db/errore_db.h"
 #include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/istruzione.h"
+#include "platform/file/cartella_comando.h"
 #include "platform/file/scrittura_file.h"
 
 #include <QByteArray>
@@ -109,6 +111,25 @@ void RiscriviLavoro(const EsclusivaLavoro& esclusiva, const QString& nuovo) {
 
 void RiscriviLavoro(const Database& lavoro, const QString& nuovo) {
     RiscriviDaFile(EsclusivaLavoro::ConnessioneCeduta(lavoro), nuovo);
+}
+
+void CompattaLavoro(const EsclusivaLavoro& esclusiva, const QString& riserva) {
+    const CartellaComando cartella;
+    const QString compatto = cartella.file(QStringLiteral("compatto.mdb"));
+    CompactDatabase(esclusiva, compatto);
+    CopiaRiservaLavoro(esclusiva, riserva);
+    RiscriviLavoro(esclusiva, compatto);
+}
+
+// The engine must open the job for its write, which the repair needs anyway: a file it cannot
+// open at all is refused as no database, never put in place by a rename.
+std::vector<RighePerse> RiparaLavoro(const EsclusivaLavoro& esclusiva, const QString& riserva) {
+    const CartellaComando cartella;
+    const QString riparato = cartella.file(QStringLiteral("riparato.mdb"));
+    std::vector<RighePerse> perse = RepairDatabase(esclusiva, riparato);
+    CopiaRiservaLavoro(esclusiva, riserva);
+    RiscriviLavoro(esclusiva, riparato);
+    return perse;
 }
 
 } // namespace gravo::db

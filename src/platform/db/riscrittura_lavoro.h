@@ -15,7 +15,10 @@
 // another descriptor, whose closing would drop that lock.
 #pragma once
 
+#include "platform/db/ricostruzione.h"
+
 #include <QString>
+#include <vector>
 
 struct sqlite3;
 
@@ -41,5 +44,11 @@ void RiscriviLavoroDa(const EsclusivaLavoro& esclusiva, sqlite3* sorgente);
 // The same from the database file `nuovo`, opened for the copy and closed after it.
 void RiscriviLavoro(const EsclusivaLavoro& esclusiva, const QString& nuovo);
 void RiscriviLavoro(const Database& lavoro, const QString& nuovo);
+
+// The compaction and the repair of the job held by `esclusiva`: the new content is made in a
+// scratch folder of the command's own and checked, the job copied as it is to `riserva`, and
+// then the new content written into the job. The repair gives the rows it could not read.
+void CompattaLavoro(const EsclusivaLavoro& esclusiva, const QString& riserva);
+std::vector<RighePerse> RiparaLavoro(const EsclusivaLavoro& esclusiva, const QString& riserva);
 
 } // namespace gravo::db

@@ -1,0 +1,74 @@
+#include "manutenzione_bench.h"
+
+#include "app/core/copia_file.h"
+#include "app/core/file_lavoro.h"
+#include "platform/db/esclusiva_lavoro.h"
+#include "platform/db/riscrittura_lavoro.h"
+#include "platform/errore.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextStream>
+#include <functional>
+
+namespace gravo::bench {
+
+namespace {
+
+// Holds the job as the command does, then runs `lavoro` on it; the time and the sizes printed.
+int SulLavoro(const QString& percorso, const std::function<void(db::EsclusivaLavoro&)>& lavoro) {
+    try {
+        const qint64 prima = QFileInfo(percorso).size();
+        QElapsedTimer tempo;
+        tempo.start();
+        db::EsclusivaLavoro esclusiva(percorso);
+        if (!esclusiva.Presa()) {
+            QTextStream(stderr) << esclusiva.TestoRifiuto(QStringLiteral("scritto")) << '\n';
+            return 1;
+        }
+        lavoro(esclusiva);
+        esclusiva.Rilascia();
+        QTextStream(stdout) << "lavoro da " << prima << " a " << QFileInfo(percorso).size()
+                            << " byte in " << tempo.elapsed() << " ms\n";
+    } catch (const Errore& errore) {
+        QTextStream(stderr) << "Errore " << errore.numero() << ": " << errore.descrizione()
+                            << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int CompattaBench(const QStringList& argomenti) {
+    if (argomenti.size() != 1) {
+        QTextStream(stderr) << "uso: gravo-bench compatta LAVORO\n";
+        return 2;
+    }
+    return SulLavoro(argomenti.at(0), [&](db::EsclusivaLavoro& esclusiva) {
+        db::CompattaLavoro(esclusiva, FileCopiaRiserva(argomenti.at(0)));
+    });
+}
+
+int RiparaBench(const QStringList& argomenti) {
+    if (argomenti.size() != 1) {
+        QTextStream(stderr) << "uso: gravo-bench ripara LAVORO\n";
+        return 2;
+    }
+    return SulLavoro(argomenti.at(0), [&](db::EsclusivaLavoro& esclusiva) {
+        db::RiparaLavoro(esclusiva, FileCopiaRiserva(argomenti.at(0)));
+    });
+}
+
+int DuplicaBench(const QStringList& argomenti) {
+    if (argomenti.size() != 2) {
+        QTextStream(stderr) << "uso: gravo-bench duplica SORGENTE LAVORO\n";
+        return 2;
+    }
+    const QString destinazione = argomenti.at(1);
+    return SulLavoro(destinazione, [&](db::EsclusivaLavoro& esclusiva) {
+        CopiaFileLavoro(argomenti.at(0), destinazione, FileDelLavoro(destinazione), esclusiva);
+    });
+}
+
+} // namespace gravo::bench

@@ -1,0 +1,18 @@
+// The File menu's commands that give a job new content, as gravo-bench workloads.
+#pragma once
+
+#include <QStringList>
+
+namespace gravo::bench {
+
+// compatta JOB: the compaction of JOB, its earlier content kept as JOB's backup (.BAK), as
+// the command runs it once the job is held.
+int CompattaBench(const QStringList& argomenti);
+
+// ripara JOB: the repair of JOB in the same way.
+int RiparaBench(const QStringList& argomenti);
+
+// duplica SOURCE JOB: the duplicate of the job SOURCE over the existing job JOB.
+int DuplicaBench(const QStringList& argomenti);
+
+} // namespace gravo::bench

@@ -31,8 +31,7 @@ int SulLavoro(const QString& percorso, const std::function<void(db::EsclusivaLav
         QTextStream(stdout) << "lavoro da " << prima << " a " << QFileInfo(percorso).size()
                             << " byte in " << tempo.elapsed() << " ms\n";
     } catch (const Errore& errore) {
-        QTextStream(stderr) << "Errore " << errore.numero() << ": " << errore.descrizione()
-                            << '\n';
+        QTextStream(stderr) << "Errore " << errore.numero() << ": " << errore.descrizione() << '\n';
         return 1;
     }
     return 0;

@@ -2,8 +2,8 @@
 
 #include "app/core/file_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
-#include "platform/db/db_engine.h"
 #include "platform/db/connessione.h"
+#include "platform/db/db_engine.h"
 #include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/riscrittura_lavoro.h"

@@ -164,6 +164,16 @@ QString TestoLavoroAltruiSolaLettura(const QString& percorso, const QString& azi
 
 QString TestoGuardiaRimasta(const QString& percorso, const QString& blocco,
                             const QString& proprietario) {
+    // This account's own: it could remove the file, but another copy of the program took the
+    // guard meanwhile, or the removal failed.
+    if (proprietario.isEmpty())
+        return QStringLiteral("Il lavoro \"") + percorso +
+               QStringLiteral("\" è stato eliminato. Resta accanto ad esso il file \"") +
+               QDir::toNativeSeparators(blocco) +
+               QStringLiteral(
+                   "\" di questo utente, che non è stato possibile eliminare ora (un'altra "
+                   "copia del programma potrebbe usarlo): non contiene dati, e un "
+                   "nuovo lavoro con lo stesso nome lo userà.");
     return QStringLiteral("Il lavoro \"") + percorso +
            QStringLiteral("\" è stato eliminato. Resta accanto ad esso il file \"") +
            QDir::toNativeSeparators(blocco) + QStringLiteral("\" dell'utente \"") + proprietario +
@@ -529,7 +539,8 @@ void ManutenzioneLavoro::EliminaLavoro() {
         // owner may remove it, stays for the next job of that name.
         const QString blocco = BloccoFile::PercorsoBlocco(percorso);
         if (QFileInfo::exists(blocco))
-            interazione_.messaggio(TestoGuardiaRimasta(percorso, blocco, ProprietarioFile(blocco)));
+            interazione_.messaggio(
+                TestoGuardiaRimasta(percorso, blocco, AltroProprietario(blocco)));
         return true;
     });
 }

@@ -69,7 +69,8 @@ QString TestoCopiaSenzaCartella(const QString& destinazione, const QString& cart
 // A delete or a replacement refused to an account that may only read the job of `proprietario`.
 QString TestoLavoroAltruiSolaLettura(const QString& percorso, const QString& azione,
                                      const QString& proprietario);
-// After a delete: the guard's lock file of another account's, which holds no data, stays.
+// After a delete: the guard's lock file, which holds no data, stays: another account's
+// (`proprietario`), or this account's own where it is empty.
 QString TestoGuardiaRimasta(const QString& percorso, const QString& blocco,
                             const QString& proprietario);
 // The files as a question lists them: each that is not this account's followed by its owner.

@@ -5,8 +5,8 @@
 // The program's guard (BloccoFile) speaks only for the copies of this program that take it; the
 // engine's lock speaks for every program that opens the job through the engine (another tool,
 // a copy that could not take the guard). While it is held nobody else reads or writes the job,
-// so no writer can start between the command's read and its write of the job (riscrittura_lavoro.h),
-// which goes through this lock's own connection.
+// so no writer can start between the command's read and its write of the job
+// (riscrittura_lavoro.h), which goes through this lock's own connection.
 //
 // The lock is taken by a connection of this process's that plays back the journal of a killed
 // writer first (the engine does it under the same lock), then holds the job alone until it

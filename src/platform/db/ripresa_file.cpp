@@ -11,9 +11,9 @@
 #include <cerrno>
 
 #ifndef Q_OS_WIN
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <fcntl.h>
 #endif
 
 namespace gravo::db {

@@ -6,9 +6,10 @@
 // writes the file between the copy and its rename, so the copy is never a stale one.
 //
 // The copy is made under a temporary name of the program's own beside the file
-// ("<file>.000000.tmp", NomeTemporaneo), and held with a lock (FileTrattenuto) from its making to its rename into the file's place: a take-over killed
-// in between leaves a copy that nobody holds, which the next opening that holds the job alone
-// removes, and never one that a living take-over is still making.
+// ("<file>.000000.tmp", NomeTemporaneo), and held with a lock (FileTrattenuto) from its making to
+// its rename into the file's place: a take-over killed in between leaves a copy that nobody holds,
+// which the next opening that holds the job alone removes, and never one that a living take-over is
+// still making.
 #pragma once
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "platform/db/riscrittura_lavoro.h"
 
 #include "platform/db/connessione.h"
-#include "platform/db/db_engine.h"
 #include "platform/db/database.h"
+#include "platform/db/db_engine.h"
 #include "platform/db/errore_db.h"
 #include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/istruzione.h"
@@ -76,8 +76,9 @@ void Riscrivi(Connessione& connessione, sqlite3* sorgente) {
         const bool lavoroInCausa =
             primario == SQLITE_FULL || primario == SQLITE_IOERR || primario == SQLITE_READONLY;
         LanciaErroreSqlite(nullptr, rc,
-                           lavoroInCausa ? connessione.Percorso()
-                                         : QString::fromUtf8(sqlite3_db_filename(sorgente, "main")));
+                           lavoroInCausa
+                               ? connessione.Percorso()
+                               : QString::fromUtf8(sqlite3_db_filename(sorgente, "main")));
     }
     // A source that an earlier version kept in the write-ahead log hands its header to the job:
     // the job is brought back to the rollback journal while the lock is still held.

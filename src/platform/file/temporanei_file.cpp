@@ -221,8 +221,7 @@ bool StessoFileSulDisco(const QString& nome, const QString& intoccabile) {
 #else
     struct stat voce {};
     struct stat proprio {};
-    return !intoccabile.isEmpty() &&
-           ::lstat(QFile::encodeName(nome).constData(), &voce) == 0 &&
+    return !intoccabile.isEmpty() && ::lstat(QFile::encodeName(nome).constData(), &voce) == 0 &&
            ::stat(QFile::encodeName(intoccabile).constData(), &proprio) == 0 &&
            voce.st_dev == proprio.st_dev && voce.st_ino == proprio.st_ino;
 #endif

@@ -436,8 +436,7 @@ TEST_F(ControllaVersioneTest, FileProvvisorioDiUnaConversioneUccisaVaEPoiSiConve
             continue;
         }
         ASSERT_TRUE(stato.DbLavoro.has_value());
-        EXPECT_EQ(stato.DbLavoro->OpenRecordset(QStringLiteral("Gravo")).Fields(0).Value(),
-                  "5.01");
+        EXPECT_EQ(stato.DbLavoro->OpenRecordset(QStringLiteral("Gravo")).Fields(0).Value(), "5.01");
         EXPECT_FALSE(Esiste("mirtillo"));
         EXPECT_EQ(cartella.leggi(QStringLiteral("lavori/Lotto7.BAK")), prima);
     }

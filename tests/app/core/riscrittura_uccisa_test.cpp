@@ -74,8 +74,7 @@ TEST(RiscritturaFiglio, Scena) {
     } else if (comando == "duplica") {
         ui.attendiFile(QDir(cartella).filePath(QStringLiteral("altro.MDB")));
         ui.attendiFile(lavoro);
-        ui.attendiDomanda(DomandaSostituzione(lavoro, ConProprietari(FileDelLavoro(lavoro))),
-                          true);
+        ui.attendiDomanda(DomandaSostituzione(lavoro, ConProprietari(FileDelLavoro(lavoro))), true);
         manutenzione.DuplicaLavoro();
     } else if (comando == "ricostruisci") {
         stato.PercorsoLavoro = lavoro;
@@ -166,9 +165,10 @@ protected:
                         ambiente.value("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
         figlio.setProcessEnvironment(ambiente);
         figlio.setProcessChannelMode(QProcess::MergedChannels);
-        QStringList argomenti{QStringLiteral("-qq"), QStringLiteral("-y"), QStringLiteral("-o"),
-                              registro, QStringLiteral("-e"),
-                              QStringLiteral("trace=") + QString::fromLatin1(ChiamateFile)};
+        QStringList argomenti{
+            QStringLiteral("-qq"), QStringLiteral("-y"),
+            QStringLiteral("-o"),  registro,
+            QStringLiteral("-e"),  QStringLiteral("trace=") + QString::fromLatin1(ChiamateFile)};
         if (!colpo.isEmpty())
             argomenti << QStringLiteral("-e") << QStringLiteral("inject=%1").arg(colpo);
         argomenti << QCoreApplication::applicationFilePath()
@@ -199,8 +199,8 @@ protected:
             const bool scrittura = c.nome == "write" || c.nome == "pwrite64";
             const QString file = scrittura ? descrittore.match(c.testo).captured(1) : QString();
             // A write in the middle of a run of writes to one file is dropped.
-            if (scrittura && !file.isEmpty() && scelte.size() >= 2 && scelte.back().second == file &&
-                scelte[scelte.size() - 2].second == file)
+            if (scrittura && !file.isEmpty() && scelte.size() >= 2 &&
+                scelte.back().second == file && scelte[scelte.size() - 2].second == file)
                 scelte.back().first = colpo;
             else
                 scelte.emplace_back(colpo, file);

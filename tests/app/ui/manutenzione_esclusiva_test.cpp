@@ -245,32 +245,34 @@ TEST_F(ManutenzioneEsclusivaTest, UnaConnessioneApertaRestaSulLavoroCheRestaInte
         if (dove.modo != 0 && !prova::Amministratore())
             continue;
         const uint gruppo = dove.modo == 02775 ? 100 : prova::UtenteDaemon;
-        const QStringList python =
-            dove.modo == 0 ? QStringList{QStringLiteral("python3")}
-                           : prova::ComeUtente(prova::UtenteDaemon, gruppo, {100});
+        const QStringList python = dove.modo == 0
+                                       ? QStringList{QStringLiteral("python3")}
+                                       : prova::ComeUtente(prova::UtenteDaemon, gruppo, {100});
         for (const Comando& c : {Comandi[0], Comandi[1], Comandi[3]}) {
             SCOPED_TRACE(std::string(dove.nome) + ", " + c.nome);
             const QString nome = QString::fromLatin1(dove.nome) + u'-' + c.nome;
             if (dove.modo != 0) {
                 prova::CartellaComune(cartella.percorso(), nome, dove.modo);
                 ASSERT_EQ(::chown(QFile::encodeName(cartella.file(nome)).constData(),
-                                  prova::UtenteDaemon, gruppo), 0);
+                                  prova::UtenteDaemon, gruppo),
+                          0);
                 ASSERT_EQ(::chmod(QFile::encodeName(cartella.file(nome)).constData(), dove.modo),
                           0);
             }
             prepara(nome);
             if (dove.modo != 0) {
-                ASSERT_EQ(::chown(QFile::encodeName(percorso).constData(), prova::UtenteDaemon,
-                                  gruppo), 0);
+                ASSERT_EQ(
+                    ::chown(QFile::encodeName(percorso).constData(), prova::UtenteDaemon, gruppo),
+                    0);
             }
             ASSERT_EQ(::chmod(QFile::encodeName(percorso).constData(), 0664), 0);
             const FileDelLavoro prima = Identita(percorso);
             QProcess connessione;
             connessione.start(python.first(),
-                              python.mid(1) + QStringList{QStringLiteral("-c"),
-                                                          QString::fromLatin1(
-                                                              ScriptConnessioneAperta),
-                                                          percorso});
+                              python.mid(1) +
+                                  QStringList{QStringLiteral("-c"),
+                                              QString::fromLatin1(ScriptConnessioneAperta),
+                                              percorso});
             ASSERT_TRUE(connessione.waitForStarted(30000));
             QByteArray aperta;
             while (!aperta.contains('\n') && connessione.waitForReadyRead(60000))
@@ -282,8 +284,7 @@ TEST_F(ManutenzioneEsclusivaTest, UnaConnessioneApertaRestaSulLavoroCheRestaInte
                 // The open job is the one duplicated: the source, opened first.
                 apri(sorgente);
                 ui->attendiFile(percorso);
-                ui->attendiDomanda(DomandaSostituzione(percorso, ConProprietari({percorso})),
-                                   true);
+                ui->attendiDomanda(DomandaSostituzione(percorso, ConProprietari({percorso})), true);
             } else {
                 scegliFile(c, ConProprietari(elencoDomanda(c)));
             }
@@ -321,9 +322,9 @@ TEST_F(ManutenzioneEsclusivaTest, UnaConnessioneApertaRestaSulLavoroCheRestaInte
 // not, and a journal-like file.
 TEST_F(ManutenzioneEsclusivaTest, IFileDellUtenteAccantoAlLavoroRestanoITemporaneiVanno) {
     const QStringList abbandonati = {"rilievo.MDB.000000.tmp", "rilievo.MDB.000000.tmp-journal"};
-    const QStringList estranei = {"rilievo.MDB.backup",        "rilievo.MDB.copia1.copia2",
-                                  "rilievo.MDB.giugno",        "rilievo.MDB.luglio.agosto",
-                                  "rilievo.MDB.marzo1",        "rilievo.MDB.prova1-journal",
+    const QStringList estranei = {"rilievo.MDB.backup", "rilievo.MDB.copia1.copia2",
+                                  "rilievo.MDB.giugno", "rilievo.MDB.luglio.agosto",
+                                  "rilievo.MDB.marzo1", "rilievo.MDB.prova1-journal",
                                   "rilievo.MDB.pxfNwW"};
     for (const Comando& c : Comandi) {
         SCOPED_TRACE(c.nome);

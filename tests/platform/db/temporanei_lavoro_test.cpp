@@ -47,8 +47,8 @@ TEST(TemporaneiLavoro, IlLavoroSottoUnAltroNomeNonVieneApertoNeTolto) {
     const QStringList collegamenti = {lavoro + QStringLiteral(".a1B2c3"),
                                       lavoro + QStringLiteral(".000000.tmp")};
     for (const QString& nome : collegamenti)
-        ASSERT_EQ(::link(QFile::encodeName(lavoro).constData(), QFile::encodeName(nome).constData()),
-                  0);
+        ASSERT_EQ(
+            ::link(QFile::encodeName(lavoro).constData(), QFile::encodeName(nome).constData()), 0);
     const db::EsclusivaLavoro esclusiva(lavoro);
     ASSERT_TRUE(esclusiva.Presa());
     ASSERT_EQ(ScritturaEsterna(lavoro), QStringLiteral("database is locked"));
@@ -70,9 +70,9 @@ TEST(TemporaneiLavoro, SoloITemporaneiDelProgrammaCheNessunoTieneVanno) {
     const QByteArray database = cartella.leggi(lavoro);
     const QString abbandonato = lavoro + QStringLiteral(".000000.tmp");
     const QString vivo = lavoro + QStringLiteral(".000001.tmp");
-    const QStringList utente = {lavoro + ".backup", lavoro + ".marzo1", lavoro + ".pxfNwW",
-                                lavoro + ".copia1.copia2", lavoro + ".prova1-journal",
-                                lavoro + ".000002.tmp.txt"};
+    const QStringList utente = {lavoro + ".backup",         lavoro + ".marzo1",
+                                lavoro + ".pxfNwW",         lavoro + ".copia1.copia2",
+                                lavoro + ".prova1-journal", lavoro + ".000002.tmp.txt"};
     for (const QString& f : utente + QStringList{abbandonato, vivo})
         cartella.scrivi(f, database);
     cartella.scrivi(abbandonato + "-journal", QByteArray(512, 'j'));

@@ -126,6 +126,21 @@ QString TestoGiornaleDiIntralcio(const QString& percorso, const QString& azione,
                           "lavoro resterebbe danneggiato.");
 }
 
+QString TestoGiornaleNonScrivibile(const QString& percorso, const QString& azione,
+                                   const QString& giornale, const QString& proprietario,
+                                   const QString& motivo) {
+    return QStringLiteral("Il lavoro \"") + percorso + QStringLiteral("\" non può essere ") +
+           azione + QStringLiteral(": accanto ad esso il file \"") +
+           QDir::toNativeSeparators(giornale) + QStringLiteral("\", dell'utente \"") +
+           proprietario +
+           QStringLiteral("\", serve al programma per ogni scrittura del lavoro, e questo utente "
+                          "non può farlo perché ") +
+           motivo + QStringLiteral(". Nulla è stato cambiato. Chiedere all'utente \"") +
+           proprietario +
+           QStringLiteral("\" di aprire il lavoro una volta: il file, che non contiene dati, "
+                          "sarà eliminato. Il file non va eliminato a mano.");
+}
+
 QString TestoFileRimasti(const QString& percorso, const QStringList& file) {
     return QStringLiteral("Il lavoro \"") + percorso +
            QStringLiteral("\" è stato eliminato. Restano accanto ad esso i file che questo utente "
@@ -289,7 +304,7 @@ bool ManutenzioneLavoro::SoloLetturaQui(const QString& percorso, const char* azi
 }
 
 bool ManutenzioneLavoro::FileDiIntralcio(const QString& percorso, const char* azione,
-                                         const QStringList& daEliminare) {
+                                         const QStringList& daEliminare, bool scriveIlLavoro) {
     if (RifiutoLavoroConPiuNomi(interazione_, percorso, azione))
         return true;
     const auto rifiuta = [&](const QString& file, const QString& motivo) {
@@ -308,8 +323,18 @@ bool ManutenzioneLavoro::FileDiIntralcio(const QString& percorso, const char* az
     file.removeDuplicates();
     for (const QString& f : std::as_const(file)) {
         if (f == giornale) {
-            if (!db::GiornaleDaAnnullare(percorso))
-                continue;
+            if (!db::GiornaleDaAnnullare(percorso)) {
+                // Nothing to undo; but a command that writes the job in its own file needs the
+                // journal's name for its own journal.
+                const std::optional<db::FileAltrui> altrui =
+                    scriveIlLavoro ? db::GiornaleDiIntralcio(percorso) : std::nullopt;
+                if (!altrui)
+                    continue;
+                interazione_.messaggio(TestoGiornaleNonScrivibile(
+                    percorso, QString::fromUtf8(azione), f, altrui->proprietario,
+                    PerChiNonAnnulla(*altrui)));
+                return true;
+            }
             if (const std::optional<db::FileAltrui> altrui = db::GiornaleDiIntralcio(percorso)) {
                 interazione_.messaggio(TestoGiornaleDiIntralcio(percorso, QString::fromUtf8(azione),
                                                                 f, altrui->proprietario,
@@ -420,7 +445,8 @@ bool ManutenzioneLavoro::DestinazioneImpossibile(const QString& destinazione,
     // Every file of the job replaced must go, or be replaced.
     return !esistenti.isEmpty() && (AltruiSoloLettura(destinazione, AzioneSostituito) ||
                                     (!conGuardia && InUsoAltrove(destinazione, AzioneSostituito)) ||
-                                    FileDiIntralcio(destinazione, AzioneSostituito, esistenti));
+                                    FileDiIntralcio(destinazione, AzioneSostituito, esistenti,
+                                                    true));
 }
 
 void ManutenzioneLavoro::DuplicaLavoro() {
@@ -584,7 +610,7 @@ bool ManutenzioneLavoro::SostituzioneImpossibile(const QString& percorso, const 
         daSostituire.append(FileCopiaRiserva(database));
     return SoloLetturaQui(percorso, azione, fare) ||
            (!conGuardia && InUsoAltrove(percorso, azione)) ||
-           FileDiIntralcio(percorso, azione, daSostituire);
+           FileDiIntralcio(percorso, azione, daSostituire, true);
 }
 
 void ManutenzioneLavoro::CompattaArchivio() {

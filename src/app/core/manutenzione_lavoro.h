@@ -56,6 +56,12 @@ QString TestoFileDiIntralcio(const QString& percorso, const QString& azione, con
 QString TestoGiornaleDiIntralcio(const QString& percorso, const QString& azione,
                                  const QString& giornale, const QString& proprietario,
                                  const QString& motivo);
+// The refusal of a command (`azione`) that writes the job in its own file, for a journal of
+// another account's beside it that holds nothing to undo but that the engine needs to write
+// for every write of the job, and that this account may neither write nor replace (`motivo`).
+QString TestoGiornaleNonScrivibile(const QString& percorso, const QString& azione,
+                                   const QString& giornale, const QString& proprietario,
+                                   const QString& motivo);
 // After a delete: the empty files beside the job that this account may not remove, with
 // their owners.
 QString TestoFileRimasti(const QString& percorso, const QStringList& file);
@@ -121,8 +127,9 @@ private:
     // True, after a message naming the file, its owner and why, when a file of the job that the
     // command must remove (`daEliminare`), or the journal of an interrupted write beside it,
     // cannot be removed here.
+    // `scriveIlLavoro`: the command writes the job in its own file, and needs the journal too.
     bool FileDiIntralcio(const QString& percorso, const char* azione,
-                         const QStringList& daEliminare = {});
+                         const QStringList& daEliminare = {}, bool scriveIlLavoro = false);
     // After a command that closed the open job (`aperto`) and was then refused or failed, the
     // job is opened again; `lavoro` says whether it was done.
     void DopoChiusura(const QString& aperto, const std::function<bool()>& lavoro);

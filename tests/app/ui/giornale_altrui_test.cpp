@@ -142,8 +142,8 @@ TEST_F(GiornaleAltruiTest, LaCopiaDiUnaRipresaInterrottaSiTogliEdEliminaElencaOg
     QStringList abbandonate;
     QStringList tenute;
     for (const QString& ripreso : {giornale, percorso + QStringLiteral("-wal")}) {
-        abbandonate.append(ripreso + QStringLiteral(".Ab12Cd"));
-        tenute.append(ripreso + QStringLiteral(".zX98yW"));
+        abbandonate.append(ripreso + QStringLiteral(".00000a.tmp"));
+        tenute.append(ripreso + QStringLiteral(".00000b.tmp"));
     }
     std::vector<int> tenuti;
     for (const QString& copia : abbandonate + tenute) {

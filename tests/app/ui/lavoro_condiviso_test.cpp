@@ -817,10 +817,10 @@ QStringList RinominaLenta(const QString& file) {
             QStringLiteral("GRAVO_RINOMINA_LENTA=") + file};
 }
 
-// The copies beside `file` that a take-over makes ("<file>.XXXXXX").
+// The copies beside `file` that a take-over makes ("<file>.XXXXXX.tmp").
 QStringList CopieDi(const QString& file) {
     const QFileInfo ripreso(file);
-    return ripreso.absoluteDir().entryList({ripreso.fileName() + QStringLiteral(".??????")},
+    return ripreso.absoluteDir().entryList({ripreso.fileName() + QStringLiteral(".??????.tmp")},
                                            QDir::Files | QDir::Hidden);
 }
 
@@ -950,11 +950,11 @@ TEST_F(LavoroCondivisoTest, IlRegistroDiUnCollegaCheSiPuoTogliereSiConverteConOg
     }
 }
 
-// The copies of the log that a take-over left beside the job ("<log>.XXXXXX"), by their names
+// The copies of the log that a take-over left beside the job ("<log>.XXXXXX.tmp"), by their names
 // in the folder.
 QStringList CopieDelLog(const QString& percorso) {
     const QFileInfo lavoro(percorso);
-    return lavoro.absoluteDir().entryList({lavoro.fileName() + QStringLiteral("-wal.??????")},
+    return lavoro.absoluteDir().entryList({lavoro.fileName() + QStringLiteral("-wal.??????.tmp")},
                                           QDir::Files | QDir::Hidden);
 }
 

@@ -630,8 +630,9 @@ TEST_F(ManutenzioneColleghiTest,
 // but neither write nor remove) holds a write to undo. D's compaction and delete are refused
 // before any work, naming the journal and N, and telling D to have N open the job once: never
 // to remove the file, which would leave the job damaged. Once played back, the journal that the
-// folder keeps from D is empty: it holds nothing, D's compaction goes, and D's delete removes
-// every other file and names that one and N.
+// folder keeps from D is empty: it holds nothing, and D's delete removes every other file and
+// names that one and N; D's compaction, which writes the job in its own file and needs the
+// journal's name for that, is refused before any work in the same way.
 TEST_F(ManutenzioneColleghiTest, IlGiornaleDiUnCollegaSiFaAnnullareENonEliminare) {
     if (!prova::Amministratore())
         GTEST_SKIP() << "servono due utenti diversi da root";
@@ -672,16 +673,15 @@ TEST_F(ManutenzioneColleghiTest, IlGiornaleDiUnCollegaSiFaAnnullareENonEliminare
             scena.domanda =
                 DomandaEliminazione(percorso, {percorso, giornale + " (dell'utente \"nobody\")"});
             scena.messaggi = {TestoFileRimasti(percorso, {giornale})};
+        } else {
+            scena.messaggi = {TestoGiornaleNonScrivibile(percorso, azione, giornale, "nobody",
+                                                         "non può scriverlo")};
         }
         recita(scena);
-        if (c.daAnnullare) {
+        if (c.daAnnullare || c.voce == 6) {
             EXPECT_EQ(FileIn(comune), prima);
             EXPECT_EQ(cartella.leggi(percorso), lavoroPrima);
             EXPECT_EQ(cartella.leggi(giornale), giornalePrima);
-        } else if (c.voce == 6) {
-            EXPECT_EQ(FileIn(comune),
-                      QStringList({"rilievo.BAK", "rilievo.MDB", "rilievo.MDB-journal"}));
-            EXPECT_EQ(Righe(percorso), QStringLiteral("2\n"));
         } else {
             EXPECT_EQ(FileIn(comune), QStringList({"rilievo.MDB-journal"}));
         }

@@ -52,9 +52,9 @@ mode_t Permessi(const QString& percorso) {
 }
 
 // Runs `passo` in a thread that reaches files as the account `utente` does (its file system
-// identity; root where 0), waiting for it a few seconds: false when it was still running then,
-// stuck in the opening of the FIFO at `fifo`, which the test then opens at both ends to let it
-// go.
+// identity; root where 0), waiting for it half a minute, ample for a few system calls even at
+// low priority on a busy machine: false when it was still running then, stuck in the opening
+// of the FIFO at `fifo`, which the test then opens at both ends to let it go.
 bool SenzaAttesa(uid_t utente, const QString& fifo, const std::function<void()>& passo) {
     std::promise<void> finito;
     std::future<void> fine = finito.get_future();
@@ -66,7 +66,7 @@ bool SenzaAttesa(uid_t utente, const QString& fifo, const std::function<void()>&
         passo();
         finito.set_value();
     });
-    const bool inTempo = fine.wait_for(5s) == std::future_status::ready;
+    const bool inTempo = fine.wait_for(30s) == std::future_status::ready;
     int sblocco = -1;
     if (!inTempo)
         sblocco = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);

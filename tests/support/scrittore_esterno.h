@@ -54,7 +54,8 @@ inline void AvviaScrittoreEsterno(QProcess& scrittore, const QString& percorso,
     scrittore.start(comando.first(), comando.mid(1));
     ASSERT_TRUE(scrittore.waitForStarted(30000));
     QByteArray uscita;
-    while (!uscita.contains('\n') && scrittore.waitForReadyRead(60000))
+    // Python under strace, at low priority on a busy machine, may take minutes to start.
+    while (!uscita.contains('\n') && scrittore.waitForReadyRead(600000))
         uscita += scrittore.readAllStandardOutput();
     ASSERT_EQ(uscita, QByteArray("aperta\n")) << scrittore.readAllStandardError().toStdString();
     ASSERT_GT(QFileInfo(percorso + QStringLiteral("-journal")).size(), 0) << "its journal";
@@ -74,7 +75,7 @@ inline QStringList ComeUtente(uint utente, uint gruppo, const QList<uint>& altri
 // Lets it commit and waits for its end.
 inline QByteArray ConfermaScrittoreEsterno(QProcess& scrittore) {
     scrittore.write("\n");
-    EXPECT_TRUE(scrittore.waitForFinished(60000));
+    EXPECT_TRUE(scrittore.waitForFinished(600000));
     return scrittore.readAllStandardOutput() + scrittore.readAllStandardError();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/db/ripresa_file.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
+#include "platform/file/file_blocco.h"
 #include "platform/interazione/interazione.h"
 #include "platform/percorso.h"
 
@@ -105,8 +106,28 @@ QString TestoLavoroSenzaGuardia(const QString& percorso) {
                           "mentre un'altra copia lo tiene aperto.");
 }
 
+namespace {
+
+// The guard's lock file, as the messages name it.
+QString FileGuardiaDescritto(const QString& blocco) {
+    return QStringLiteral("file \"") + blocco +
+           QStringLiteral("\" (con cui le copie del programma si dicono chi tiene aperto il "
+                          "lavoro)");
+}
+
+} // namespace
+
 QString TestoLavoroSenzaFileGuardia(const QString& percorso, bool discoPieno) {
     const QString blocco = BloccoFile::PercorsoBlocco(percorso);
+    const QString conseguenza =
+        QStringLiteral(": il programma non può sapere se il lavoro è aperto anche in un'altra "
+                       "copia. Lo si usa come sempre, ma non va eliminato, compattato, riparato "
+                       "né sostituito mentre un'altra copia lo tiene aperto.");
+    if (!discoPieno)
+        if (const std::optional<OstacoloBlocco> ostacolo =
+                OstacoloFileBlocco(blocco, FileGuardiaDescritto(blocco), true))
+            return QStringLiteral("Accanto al lavoro \"") + percorso + QStringLiteral("\", ") +
+                   ostacolo->situazione + conseguenza + u' ' + ostacolo->rimedio;
     const QString situazione =
         discoPieno
             ? QStringLiteral("Disco pieno: accanto al lavoro \"") + percorso +
@@ -118,10 +139,7 @@ QString TestoLavoroSenzaFileGuardia(const QString& percorso, bool discoPieno) {
                   QStringLiteral("\" questo utente non può creare né aprire il file \"") + blocco +
                   QStringLiteral("\", con cui le copie del programma si dicono chi lo tiene "
                                  "aperto (permessi della cartella o del file)");
-    return situazione +
-           QStringLiteral(": il programma non può sapere se il lavoro è aperto anche in un'altra "
-                          "copia. Lo si usa come sempre, ma non va eliminato, compattato, riparato "
-                          "né sostituito mentre un'altra copia lo tiene aperto.");
+    return situazione + conseguenza;
 }
 
 QString TestoGuardiaNonDisponibile(const QString& percorso, const QString& azione,
@@ -138,6 +156,12 @@ QString TestoGuardiaNonDisponibile(const QString& percorso, const QString& azion
                               "lavoro, e senza di esso non si può sapere se un'altra copia lo "
                               "tiene aperto. Nulla è stato cambiato: liberare spazio sul disco "
                               "e riprovare.");
+    if (const std::optional<OstacoloBlocco> ostacolo =
+            OstacoloFileBlocco(blocco, FileGuardiaDescritto(blocco), false))
+        return rifiuto + QStringLiteral(": ") + ostacolo->situazione +
+               QStringLiteral(", e senza di esso non si può sapere se un'altra copia lo tiene "
+                              "aperto. Nulla è stato cambiato. ") +
+               ostacolo->rimedio;
     return rifiuto +
            QStringLiteral(": questo utente non può creare né aprire per scrivervi il file \"") +
            blocco +
@@ -161,8 +185,7 @@ bool GestioneLavoro::VerificaLavoro(const QString& percorso) {
         return true;
     } catch (const Errore& e) {
         interazione_.beep();
-        interazione_.messaggio(NonUnLavoro(e) ? TestoLavoroNonCorretto(percorso)
-                                              : e.descrizione());
+        interazione_.messaggio(NonUnLavoro(e) ? TestoLavoroNonCorretto(percorso) : e.descrizione());
         return false;
     }
 }

@@ -4,6 +4,7 @@
 #include "app/core/gestione_lavoro.h"
 #include "app/core/stato_programma.h"
 #include "platform/file/blocco_file.h"
+#include "platform/file/file_blocco.h"
 #include "platform/interazione/interazione.h"
 
 namespace gravo {
@@ -16,8 +17,19 @@ QString TestoArchivioInManutenzione(const QString& percorso) {
 }
 
 QString TestoArchivioSenzaGuardia(const QString& percorso, bool senzaBlocchi, bool discoPieno) {
+    const QString blocco = BloccoFile::PercorsoBlocco(percorso);
+    const std::optional<OstacoloBlocco> ostacolo =
+        senzaBlocchi || discoPieno
+            ? std::nullopt
+            : OstacoloFileBlocco(blocco,
+                                 QStringLiteral("file \"") + blocco +
+                                     QStringLiteral("\" (con cui le copie del programma si "
+                                                    "dicono chi lo tiene aperto)"),
+                                 true);
     const QString situazione =
-        senzaBlocchi
+        ostacolo ? QStringLiteral("Accanto all'archivio del programma \"") + percorso +
+                       QStringLiteral("\", ") + ostacolo->situazione
+        : senzaBlocchi
             ? QStringLiteral("L'archivio del programma \"") + percorso +
                   QStringLiteral("\" si trova su un disco che non gestisce i blocchi dei file (ad "
                                  "esempio una cartella di rete senza il servizio dei blocchi)")
@@ -36,7 +48,8 @@ QString TestoArchivioSenzaGuardia(const QString& percorso, bool senzaBlocchi, bo
     return situazione +
            QStringLiteral(": il programma non può sapere se è aperto anche in un'altra copia. Lo "
                           "si usa come sempre, ma non va compattato, riparato né sostituito "
-                          "mentre un'altra copia del programma è in funzione.");
+                          "mentre un'altra copia del programma è in funzione.") +
+           (ostacolo ? u' ' + ostacolo->rimedio : QString());
 }
 
 bool GuardiaArchivio::Prendi(StatoProgramma& stato, Interazione& interazione) {

@@ -1,6 +1,7 @@
 #include "map/core/scrittore_shp.h"
 
 #include "platform/errore.h"
+#include "platform/file/file_blocco.h"
 #include "platform/file/scrittura_file.h"
 #include "platform/file/temporanei_file.h"
 #include "platform/modello_mappa/chiusure_shapelib.h"
@@ -587,7 +588,8 @@ ScritturaTemi::ScritturaTemi(const QString& cartellaShape) : cartella_(cartellaS
         const QString blocco = BloccoFile::PercorsoBlocco(guardia);
         // A guard whose file cannot be made on a full disk is the full disk's failure.
         if (guardia_.esito() == BloccoFile::Esito::NonDisponibile)
-            ErroreScrittura(blocco, QString(), guardia_.DiscoPieno() || DiscoSenzaSpazio(blocco));
+            ErroreScrittura(blocco, MotivoFileBlocco(blocco, true),
+                            guardia_.DiscoPieno() || DiscoSenzaSpazio(blocco));
         NonScrivibile(blocco);
     }
     // A name no living write has: a write that ended removed its journal, and a killed one's

@@ -1,5 +1,6 @@
 #include "platform/file/blocco_file.h"
 
+#include "platform/file/file_blocco.h"
 #include "platform/file/posa_file.h"
 
 #include <QDeadlineTimer>
@@ -100,8 +101,9 @@ Risposta Classifica(DWORD codice) {
 // Others may open the file while it is held, but nobody may remove it: the last holder's
 // removal fails while anyone else has it open, which keeps the file that every later holder
 // opens.
-Maniglia ApriBlocco(const QString& percorso, bool& creato, bool& solaLettura) {
+Maniglia ApriBlocco(const QString& percorso, bool& creato, bool& solaLettura, bool& soloScrittura) {
     solaLettura = false;
+    soloScrittura = false;
     const Maniglia h = CreateFileW(reinterpret_cast<const wchar_t*>(percorso.utf16()),
                                    GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -163,39 +165,35 @@ Risposta Classifica(int codice) {
     return Risposta::Guasto;
 }
 
-// A new lock file takes the rights of its folder, whatever the mask of the process that made
-// it, and the folder's group where the system lets its maker give it: the accounts that may
-// write the folder may delete or replace the job, so they must be able to hold its guard alone.
-// Its maker may always write it.
-void DaiPermessi(Maniglia fd, const QByteArray& cartella) {
-    struct stat diCartella {};
-    struct stat proprio {};
-    if (::stat(cartella.constData(), &diCartella) != 0 || ::fstat(fd, &proprio) != 0)
-        return;
-    ::fchmod(fd, (diCartella.st_mode & 0666) | S_IRUSR | S_IWUSR);
-    if (proprio.st_gid != diCartella.st_gid &&
-        ::fchown(fd, static_cast<uid_t>(-1), diCartella.st_gid) != 0)
-        return; // the file keeps its group: the rights still let the others in as far as they may
-}
-
 // A new lock file at the path, whole and with its final rights; Nessuna with errno EEXIST when
 // another maker's file took the path first.
 Maniglia CreaBlocco(const QByteArray& nome, const QByteArray& cartella) {
-    return PosaFileNuovo(nome, cartella, [&cartella](Maniglia fd) { DaiPermessi(fd, cartella); });
+    return PosaFileNuovo(nome, cartella,
+                         [&cartella](Maniglia fd) { DaiPermessiFileBlocco(fd, cartella); });
 }
 
-// Opened as another holder made it, for reading only where this account may not write it, or
-// made here. The last holder may remove the file between the two: it is then looked for again.
-Maniglia ApriBlocco(const QString& percorso, bool& creato, bool& solaLettura) {
+// Opened as another holder made it, or made here. Where this account may not open it for
+// reading and writing it is opened for reading (`solaLettura`: held shared, never alone) or,
+// failing that, for writing (`soloScrittura`: held alone, never shared; the lock file an earlier
+// version made 0622 in a folder 0733). Anything but a regular file at the path is refused at
+// once (ErroreNonFileNormale), never waited on. The last holder may remove the file between the
+// opening and the making: it is then looked for again.
+Maniglia ApriBlocco(const QString& percorso, bool& creato, bool& solaLettura, bool& soloScrittura) {
     const QByteArray nome = QFile::encodeName(percorso);
     const QByteArray cartella = QFile::encodeName(QFileInfo(percorso).absolutePath());
+    const auto negato = [] { return errno == EACCES || errno == EPERM || errno == EROFS; };
     for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
         creato = false;
         solaLettura = false;
-        Maniglia fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC);
-        if (fd == Nessuna && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-            fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+        soloScrittura = false;
+        Maniglia fd = ApriFileBlocco(nome, O_RDWR);
+        if (fd == Nessuna && negato()) {
+            fd = ApriFileBlocco(nome, O_RDONLY);
             solaLettura = fd != Nessuna;
+        }
+        if (fd == Nessuna && negato()) {
+            fd = ApriFileBlocco(nome, O_WRONLY);
+            soloScrittura = fd != Nessuna;
         }
         if (fd != Nessuna || errno != ENOENT)
             return fd;
@@ -358,9 +356,14 @@ bool AltriSullaGuardia(Maniglia fd) {
 // error number of a question that failed, which counts as held.
 bool GuardiaTenuta(const QString& percorso, int& errore) {
     errore = 0;
-    const Maniglia fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    const QByteArray nome = QFile::encodeName(percorso);
+    Maniglia fd = ApriFileBlocco(nome, O_RDONLY);
+    if (fd == Nessuna && errno == EACCES)
+        fd = ApriFileBlocco(nome, O_WRONLY); // the question takes no lock: any opening may ask
+    // No lock file: nobody holds it. One this account cannot open, or anything but a file
+    // there, is not known: the command that needs the guard alone is refused by it.
     if (fd == Nessuna)
-        return false; // no lock file: nobody holds it; one this account cannot read is not known
+        return false;
     bool tenuto = false;
     if (guastoSimulato != 0) {
         const Risposta risposta = Classifica(guastoSimulato);
@@ -452,8 +455,10 @@ bool BloccoFile::GuardiaIlleggibile(const QString& percorsoDatabase) {
     Q_UNUSED(percorsoDatabase);
     return false;
 #else
-    const Maniglia fd = ::open(QFile::encodeName(PercorsoBlocco(percorsoDatabase)).constData(),
-                               O_RDONLY | O_CLOEXEC);
+    const QByteArray nome = QFile::encodeName(PercorsoBlocco(percorsoDatabase));
+    Maniglia fd = ApriFileBlocco(nome, O_RDONLY);
+    if (fd == Nessuna && errno == EACCES)
+        fd = ApriFileBlocco(nome, O_WRONLY); // enough to ask who holds it
     if (fd != Nessuna)
         ChiudiBlocco(fd);
     return fd == Nessuna && errno != ENOENT;
@@ -465,7 +470,10 @@ bool BloccoFile::NonEscludibile(const QString& percorsoDatabase) {
     Q_UNUSED(percorsoDatabase);
     return false;
 #else
-    const QByteArray blocco = QFile::encodeName(PercorsoBlocco(percorsoDatabase));
+    const QString percorsoBlocco = PercorsoBlocco(percorsoDatabase);
+    if (!TipoNonFileNormale(percorsoBlocco, true).isEmpty())
+        return true;
+    const QByteArray blocco = QFile::encodeName(percorsoBlocco);
     if (::access(blocco.constData(), F_OK) == 0)
         return ::access(blocco.constData(), W_OK) != 0;
     const QByteArray cartella = QFile::encodeName(QFileInfo(percorsoDatabase).absolutePath());
@@ -511,7 +519,8 @@ BloccoFile::Esito BloccoFile::Prova() {
     for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
         bool creato = false;
         bool solaLettura = false;
-        const Maniglia h = ApriBlocco(blocco_, creato, solaLettura);
+        bool soloScrittura = false;
+        const Maniglia h = ApriBlocco(blocco_, creato, solaLettura, soloScrittura);
         if (h == Nessuna) {
             errore_ = UltimoErrore();
             return Esito::NonDisponibile;
@@ -519,7 +528,16 @@ BloccoFile::Esito BloccoFile::Prova() {
         errore_ = 0;
         if (solaLettura && esclusivo_)
             return RifiutaDaSolo(h, errore_);
-        Risposta risposta = Entra(h, false);
+        // A shared lock takes a descriptor open for reading: this account cannot hold the
+        // guard beside the others through a file it may only write.
+        if (soloScrittura && !esclusivo_) {
+            ChiudiBlocco(h);
+            errore_ = EACCES;
+            return Esito::NonDisponibile;
+        }
+        // A holder alone through a file it may only write takes the door alone too, for the
+        // same moment: a shared lock on it cannot be had.
+        Risposta risposta = Entra(h, soloScrittura);
         if (risposta == Risposta::Fatto)
             risposta = Prendi(h, ByteGuardia, esclusivo_);
         if (risposta != Risposta::Fatto) {
@@ -541,6 +559,7 @@ BloccoFile::Esito BloccoFile::Prova() {
         if (StessoFile(h, blocco_)) {
             Lascia(h, BytePorta);
             solaLettura_ = solaLettura;
+            soloScrittura_ = soloScrittura;
 #ifdef Q_OS_WIN
             handle_ = h;
 #else
@@ -560,7 +579,8 @@ BloccoFile::~BloccoFile() {
 BloccoFile::BloccoFile(BloccoFile&& altro) noexcept
     : blocco_(std::move(altro.blocco_)), esito_(altro.esito_),
       errore_(std::exchange(altro.errore_, 0)), guasto_(altro.guasto_),
-      esclusivo_(altro.esclusivo_), solaLettura_(altro.solaLettura_) {
+      esclusivo_(altro.esclusivo_), solaLettura_(altro.solaLettura_),
+      soloScrittura_(altro.soloScrittura_) {
 #ifdef Q_OS_WIN
     handle_ = std::exchange(altro.handle_, nullptr);
 #else
@@ -578,6 +598,7 @@ BloccoFile& BloccoFile::operator=(BloccoFile&& altro) noexcept {
         guasto_ = altro.guasto_;
         esclusivo_ = altro.esclusivo_;
         solaLettura_ = altro.solaLettura_;
+        soloScrittura_ = altro.soloScrittura_;
 #ifdef Q_OS_WIN
         handle_ = std::exchange(altro.handle_, nullptr);
 #else
@@ -638,12 +659,25 @@ BloccoFile::Esito BloccoFile::Escludi() {
 void BloccoFile::Condividi() {
     if (!Preso() || !esclusivo_)
         return;
+    if (soloScrittura_) {
+        RiprendiCondiviso();
+        return;
+    }
 #ifdef Q_OS_WIN
     Converti(ManigliaDi(handle_), false);
 #else
     Converti(ManigliaDi(fd_), false);
 #endif
     esclusivo_ = false;
+}
+
+// A lock file this account may only write cannot hold the guard shared: held alone nobody else
+// has it, so it goes with the release, and the guard is taken again shared on the lock file
+// made anew with the folder's rights, which every account may hold.
+void BloccoFile::RiprendiCondiviso() {
+    const QString database = blocco_.chopped(QStringLiteral(".lock").size());
+    Rilascia();
+    *this = BloccoFile(database, Modo::Condiviso);
 }
 
 void BloccoFile::Rilascia() {
@@ -656,6 +690,7 @@ void BloccoFile::Rilascia() {
 #endif
     esito_ = Esito::NonDisponibile;
 #ifndef Q_OS_WIN
+    soloScrittura_ = false;
     // A reading holder cannot tell that it is the last one: the file stays, as a crashed
     // holder's would, and holds nothing.
     if (std::exchange(solaLettura_, false)) {

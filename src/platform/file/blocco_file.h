@@ -15,7 +15,11 @@
 // its path only whole and with its folder's rights, so that every such account may write it.
 // One that this account may only read (an earlier version's, or beside a job in a folder this
 // account may not write) is opened for reading, which is enough to hold the guard shared and to
-// ask about the others, but never to hold it alone (see the .cpp).
+// ask about the others, but never to hold it alone (see the .cpp). One that it may only write
+// (an earlier version's 0622 in a folder 0733) is held alone through a writing opening, and is
+// refused for a shared hold, which takes a reading one. Anything at the lock file's name that is
+// not a regular file is refused at once (NonDisponibile, errore() ErroreNonFileNormale), never
+// waited on nor removed (file_blocco.h).
 //
 // A file system that takes no locks at all (one that says that locks are not supported) gives
 // no guard: the outcome says so, and the caller works without one. A lock call that fails for
@@ -113,6 +117,7 @@ public:
 
 private:
     Esito Prova();
+    void RiprendiCondiviso();
 
     QString blocco_;
     Esito esito_ = Esito::NonDisponibile;
@@ -121,6 +126,8 @@ private:
     bool esclusivo_ = false;
     // Held through a lock file this account may only read.
     bool solaLettura_ = false;
+    // Held alone through a lock file this account may only write.
+    bool soloScrittura_ = false;
 #ifdef Q_OS_WIN
     void* handle_ = nullptr;
 #else

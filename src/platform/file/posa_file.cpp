@@ -87,12 +87,14 @@ bool NomeDi(int fd, const QByteArray& nome) {
 
 // A new file of a provisional name of the file `nome`: the first of the derived names
 // (NomiDerivati) that nothing takes, so that the next holder finds what a killed maker left
-// even where it may not list the folder; beyond as many makers at once, a random one.
+// even where it may not list the folder; beyond as many makers at once, a random one. Made as
+// open as the maker's mask allows, not closed to all others, so that an account that finds it
+// left by a maker killed before it had its rights may still open it to hold it and remove it.
 int CreaProvvisorio(const QByteArray& nome, QByteArray& provvisorio) {
     for (const QString& derivato : NomiDerivati(QFile::decodeName(nome))) {
         provvisorio = QFile::encodeName(derivato);
         const int fd = ::open(provvisorio.constData(),
-                              O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+                              O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd != Nessuno || errno != EEXIST)
             return fd;
     }

@@ -2,6 +2,8 @@
 // killed writer left, and the exchange of two names.
 #include "platform/file/temporanei_file.h"
 
+#include "platform/file/file_blocco.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,10 +111,11 @@ bool FileTrattenuto::trattieni(const QString& percorso) {
     const QByteArray nome = QFile::encodeName(percorso);
     // A lock takes an open file, not a readable one: in a folder that other accounts may write
     // but not list a file has the folder's 0622, and another account opens it for writing only
-    // (never to write: nothing is written through it).
-    int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // (never to write: nothing is written through it). A FIFO or a device at the name is no
+    // file of ours: refused at once, never waited on.
+    int fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
     if (fd < 0 && errno == EACCES)
-        fd = ::open(nome.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+        fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW);
     if (fd < 0)
         return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

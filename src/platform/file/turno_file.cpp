@@ -2,6 +2,7 @@
 #include "platform/file/turno_file.h"
 
 #include "platform/errore.h"
+#include "platform/file/file_blocco.h"
 #include "platform/file/posa_file.h"
 #include "platform/file/proprietario_file.h"
 #include "platform/file/scrittura_file.h"
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #ifdef Q_OS_WIN
@@ -119,39 +121,37 @@ private:
 
 #ifndef Q_OS_WIN
 
-// The folder's rights, whatever the mask of this process, and its group where the system lets
-// this account give it: every account that may write the folder may open the file to lock it.
-void DaiPermessiCartella(int fd, const QByteArray& cartella) {
-    struct stat diCartella {};
-    struct stat proprio {};
-    if (::stat(cartella.constData(), &diCartella) != 0 || ::fstat(fd, &proprio) != 0)
-        return;
-    ::fchmod(fd, (diCartella.st_mode & 0666) | S_IRUSR | S_IWUSR);
-    if (proprio.st_gid != diCartella.st_gid)
-        (void)::fchown(fd, static_cast<uid_t>(-1), diCartella.st_gid);
-}
-
-// The lock file at its path, opened as found with whatever mode this account may (a lock takes
-// an open file, not a writable one: in a folder that other accounts may write but not list the
-// lock file has the folder's 0622 and another account opens it for writing only) or made there
-// whole (`fatto`); -1 with errno when neither.
+// The lock file at its path, opened as found with whatever mode this account may (flock takes
+// any open file: the lock file an earlier version made 0622 in a folder 0733 is opened for
+// writing only) or made there whole (`fatto`); -1 with errno when neither. Anything but a
+// regular file there is refused at once (ErroreNonFileNormale): a FIFO is never waited on.
 int ApriTurno(const QByteArray& nome, const QByteArray& cartella, bool& fatto) {
     const auto negato = [] { return errno == EACCES || errno == EPERM || errno == EROFS; };
     for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
-        int fd = ::open(nome.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        int fd = ApriFileBlocco(nome, O_RDWR | O_NOFOLLOW);
         if (fd < 0 && negato())
-            fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
         if (fd < 0 && negato())
-            fd = ::open(nome.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+            fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW);
         if (fd >= 0 || errno != ENOENT)
             return fd;
-        fd =
-            PosaFileNuovo(nome, cartella, [&cartella](int f) { DaiPermessiCartella(f, cartella); });
+        fd = PosaFileNuovo(nome, cartella,
+                           [&cartella](int f) { DaiPermessiFileBlocco(f, cartella); });
         fatto = fd >= 0;
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
+}
+
+// Who may remove the lock file that stops the replacement: this account, or only its owner or
+// the folder's manager (another account's file in a sticky folder, a folder this account may
+// not write).
+QString RimedioTurno(const QString& blocco) {
+    if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(blocco))
+        return QString::fromUtf8(testi_turno::RimedioAltri)
+            .arg(Nativo(blocco), ostacolo->proprietario, ostacolo->motivo);
+    return QString::fromUtf8(testi_turno::RimedioElimina).arg(Nativo(blocco));
 }
 
 // What keeps the lock file at `blocco` from being opened or made, or from being locked
@@ -171,12 +171,15 @@ int ApriTurno(const QByteArray& nome, const QByteArray& cartella, bool& fatto) {
     if (!presente && (numero == EACCES || numero == EPERM) && !CartellaScrivibile(cartella))
         throw Errore(ErroreAccessoFile, TestoCartellaSenzaFile(percorso, cartella));
     QString motivo;
-    QString rimedio = QString::fromUtf8(testi_turno::RimedioElimina).arg(Nativo(blocco));
+    QString rimedio = RimedioTurno(blocco);
+    const QString tipo = TipoNonFileNormale(blocco, false);
     if (bloccoRifiutato) {
         motivo = QString::fromUtf8(testi_turno::MotivoSenzaBlocchi).arg(MotivoSistema(numero));
         rimedio = QString::fromUtf8(testi_turno::RimedioDiscoLocale);
     } else if (presente && S_ISDIR(voce.st_mode)) {
         motivo = QString::fromUtf8(testi_turno::MotivoCartella);
+    } else if (!tipo.isEmpty()) {
+        motivo = QString::fromUtf8(testi_turno::MotivoNonFile).arg(tipo);
     } else if (presente && S_ISLNK(voce.st_mode)) {
         motivo = QString::fromUtf8(testi_turno::MotivoCollegamento);
     } else if (presente && voce.st_uid != ::geteuid() && (numero == EACCES || numero == EPERM)) {

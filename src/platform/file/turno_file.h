@@ -19,7 +19,8 @@
 // guard does its own.
 //
 // A lock file that stands at its path and cannot be opened by this account at all (a folder, a
-// symbolic link, another account's file closed to it), or that the system refuses to lock for
+// symbolic link, a FIFO, a device or a socket, refused at once, or another account's file closed
+// to it), or that the system refuses to lock for
 // any reason but another holder (a file system that takes no locks), refuses the replacement
 // before it starts: going ahead without the turn could replace the file under another copy's
 // hands.
@@ -40,12 +41,19 @@ inline constexpr auto TurnoImpossibile =
     "danno il turno per sostituirlo, %3. %4";
 inline constexpr auto MotivoCartella = "\u00E8 una cartella";
 inline constexpr auto MotivoCollegamento = "\u00E8 un collegamento simbolico";
+// %1 what stands there (file_blocco.h).
+inline constexpr auto MotivoNonFile =
+    "non \u00E8 un file ma %1, che il programma non apre e non elimina";
 inline constexpr auto MotivoAltroUtente =
     "appartiene all'utente %1, che non consente a questo utente di aprirlo";
 inline constexpr auto MotivoSistema = "non pu\u00F2 essere aperto (%1)";
 inline constexpr auto MotivoSenzaBlocchi = "non pu\u00F2 essere bloccato (%1)";
 inline constexpr auto RimedioElimina =
     "Se nessun'altra copia del programma sta sostituendo il file, eliminare %1 e riprovare.";
+// %1 the lock file, %2 its owner, %3 why this account may not remove it.
+inline constexpr auto RimedioAltri =
+    "Questo utente non pu\u00F2 eliminare %1 (%3): se nessun'altra copia del programma sta "
+    "sostituendo il file, pu\u00F2 farlo l'utente %2, o chi gestisce la cartella.";
 inline constexpr auto RimedioDiscoLocale =
     "Il disco della cartella non consente i blocchi dei file: copiare il lavoro in una "
     "cartella di un disco locale.";

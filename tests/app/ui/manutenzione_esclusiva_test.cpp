@@ -961,7 +961,8 @@ struct InterazioneCarico : InterazioneScritta {
 using CopiaCarico = prova::CopiaCon<InterazioneCarico>;
 
 // The copy of the program under load: compacts and repairs the job GRAVO_ESCLUSIVA_CARICO in
-// turn until it is killed.
+// turn until it is killed, saying "fatto" after each command that completed (its status says
+// so, however it replaced the job).
 class CaricoFiglio : public FiglioAccount {
 protected:
     const char* scena() const override { return VariabileCarico; }
@@ -972,6 +973,7 @@ TEST_F(CaricoFiglio, Scena) {
     CopiaCarico copia;
     for (int volta = 0;; ++volta) {
         copia.ui.attendiFile(percorso);
+        const qsizetype prima = copia.ui.stati().size();
         try {
             if (volta % 2 == 0)
                 copia.manutenzione.CompattaArchivio();
@@ -980,14 +982,25 @@ TEST_F(CaricoFiglio, Scena) {
         } catch (const std::exception&) {
             // Refused or failed: the job stays as it was, which the parent checks.
         }
+        const QString compattato = TestoCompattato(percorso, 0, 0).section(u':', 0, 0);
+        const QString riparato = TestoRiparato(percorso, {}).section(u':', 0, 0);
+        for (qsizetype i = prima; i < copia.ui.stati().size(); ++i)
+            if (copia.ui.stati()[i].startsWith(compattato + u':') ||
+                copia.ui.stati()[i].startsWith(riparato + u':'))
+                std::cout << "fatto" << std::endl;
     }
 }
+
+// How long the load may go on past its 25 seconds until one compaction or repair has completed:
+// on a machine busy with other work one may need many tries between the kills.
+constexpr qint64 LimiteCaricoMs = 240000;
 
 // Two copies of the program, one of each account, compact and repair one job in a folder open
 // to all, in turn, while two outside writers (Python's sqlite3), one of each account, commit
 // batches of rows into it; for about 25 seconds one of the four is killed at a random instant
-// and started again. Then every batch whose commit returned is in the job whole, the job's own
-// rows are there, and the sqlite3 tool finds it sound.
+// and started again, and after that only the writers are, until a copy has completed a
+// compaction or a repair (however slow the machine). Then every batch whose commit returned is
+// in the job whole, the job's own rows are there, and the sqlite3 tool finds it sound.
 TEST_F(EsclusivaCondivisaTest, SottoCaricoNessunCommitSiPerdeEIlLavoroRestaIntegro) {
     if (!prova::Amministratore())
         GTEST_SKIP() << "servono due utenti diversi da root";
@@ -1024,10 +1037,13 @@ TEST_F(EsclusivaCondivisaTest, SottoCaricoNessunCommitSiPerdeEIlLavoroRestaInteg
     uscite.resize(4);
     for (std::size_t i = 0; i < processi.size(); ++i)
         avvia(i);
+    const auto fatti = [&uscite] {
+        return uscite[0].count("fatto\n") + uscite[1].count("fatto\n");
+    };
     QElapsedTimer tempo;
     tempo.start();
     auto* caso = QRandomGenerator::global();
-    while (tempo.elapsed() < 25000) {
+    while (tempo.elapsed() < 25000 || (fatti() == 0 && tempo.elapsed() < LimiteCaricoMs)) {
         QElapsedTimer pausa;
         pausa.start();
         const int attesa = caso->bounded(100, 1200);
@@ -1036,15 +1052,20 @@ TEST_F(EsclusivaCondivisaTest, SottoCaricoNessunCommitSiPerdeEIlLavoroRestaInteg
                 processi[i]->waitForReadyRead(5);
                 uscite[i] += processi[i]->readAll();
             }
-        const std::size_t i = caso->bounded(static_cast<quint32>(processi.size()));
+        // Past the 25 seconds the copies are left to end their command.
+        const quint32 primo = tempo.elapsed() < 25000 ? 0 : 2;
+        const std::size_t i = caso->bounded(primo, static_cast<quint32>(processi.size()));
         processi[i]->kill();
         processi[i]->waitForFinished(30000);
+        uscite[i] += processi[i]->readAll();
         avvia(i);
     }
-    for (const auto& processo : processi) {
-        processo->kill();
-        processo->waitForFinished(30000);
+    for (std::size_t i = 0; i < processi.size(); ++i) {
+        processi[i]->kill();
+        processi[i]->waitForFinished(30000);
+        uscite[i] += processi[i]->readAll();
     }
+    EXPECT_GT(fatti(), 0) << "a compaction or a repair completed";
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_FALSE(uscite[i].contains("Failure")) << uscite[i].toStdString();
 
@@ -1076,7 +1097,7 @@ TEST_F(EsclusivaCondivisaTest, SottoCaricoNessunCommitSiPerdeEIlLavoroRestaInteg
     }
     EXPECT_GT(confermati, 0) << "the writers committed";
     EXPECT_TRUE(QFileInfo::exists(cartella.file(QStringLiteral("aperta/carico.BAK"))))
-        << "a compaction or a repair replaced the job";
+        << "a compaction or a repair kept the job's backup";
 }
 
 } // namespace

@@ -37,17 +37,21 @@ inline void AvviaFiglio(QProcess& figlio, const char* filtro,
     ASSERT_TRUE(figlio.waitForStarted(30000));
 }
 
+// How long a child may stay silent, or take to end: a sanitized copy of the program run at low
+// priority on a machine busy with other work may take minutes over what takes it seconds alone.
+inline constexpr int AttesaFiglioMs = 600000;
+
 // Waits for the child to write `parola` on a line of its own.
 inline void AttendiParola(QProcess& figlio, const QByteArray& parola) {
     QByteArray uscita;
-    while (!uscita.contains(parola + '\n') && figlio.waitForReadyRead(60000))
+    while (!uscita.contains(parola + '\n') && figlio.waitForReadyRead(AttesaFiglioMs))
         uscita += figlio.readAll();
     ASSERT_TRUE(uscita.contains(parola + '\n')) << uscita.toStdString();
 }
 
 // Waits for the child's end: its one test passed.
 inline void AttendiFine(QProcess& figlio) {
-    ASSERT_TRUE(figlio.waitForFinished(120000));
+    ASSERT_TRUE(figlio.waitForFinished(AttesaFiglioMs));
     const QByteArray uscita = figlio.readAll();
     EXPECT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
     EXPECT_TRUE(uscita.contains("[  PASSED  ] 1 test")) << uscita.toStdString();

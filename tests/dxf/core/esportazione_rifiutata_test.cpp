@@ -115,8 +115,8 @@ protected:
     QString comune;
 };
 
-// A folder both accounts may write and neither may list (0733): the lock file daemon makes has
-// the folder's rights (0622), which nobody may open for writing only. While daemon holds the
+// A folder both accounts may write and neither may list (0733): the lock file daemon makes is
+// one every account that may write the folder may read and write (0666). While daemon holds the
 // turn, nobody's export is refused and the drawing stays daemon's; once daemon lets it go,
 // nobody's export replaces it, keeping daemon's as the backup, and nothing else is left.
 TEST_F(EsportazioneRifiutata, DueAccountFannoATurnoInUnaCartellaCheNonSiElenca) {
@@ -129,7 +129,7 @@ TEST_F(EsportazioneRifiutata, DueAccountFannoATurnoInUnaCartellaCheNonSiElenca) 
     prova::AttendiParola(tiene, "preso");
     struct stat blocco {};
     ASSERT_EQ(::stat(QFile::encodeName(File(".dxf.lock")).constData(), &blocco), 0);
-    EXPECT_EQ(blocco.st_mode & 07777, 0622u);
+    EXPECT_EQ(blocco.st_mode & 07777, 0666u);
     EXPECT_EQ(Esporta(prova::UtenteNobody),
               QStringLiteral("errore 75 ") +
                   QString::fromUtf8(testi_riserva::DisegnoOccupato).arg(Nativo(File(".dxf"))));
@@ -147,13 +147,21 @@ TEST_F(EsportazioneRifiutata, DueAccountFannoATurnoInUnaCartellaCheNonSiElenca) 
 
 // A lock file of the turn that stands there and that nobody cannot open at all: a folder, a
 // symbolic link, daemon's file closed to others. nobody's export is refused before anything is
-// replaced, naming the lock file and what stops it; the lock file stays as it was.
+// replaced, naming the lock file, what stops it and who may remove it: nobody, except in a
+// shared folder where only a file's owner may; the lock file stays as it was.
 TEST_F(EsportazioneRifiutata, UnFileDiTurnoCheNonSiApreFermaLEsportazione) {
     namespace R = testi_turno;
     struct Caso {
         const char* nome;
         std::function<void(const QString&)> prepara;
         QString motivo;
+        mode_t cartella = 0777;
+    };
+    const auto chiuso = [](const QString& blocco) {
+        QFile file(blocco);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        prova::Cedi(blocco, prova::UtenteDaemon, 0600);
     };
     const std::vector<Caso> casi = {
         {"cartella", [](const QString& blocco) { ASSERT_TRUE(QDir().mkdir(blocco)); },
@@ -163,27 +171,30 @@ TEST_F(EsportazioneRifiutata, UnFileDiTurnoCheNonSiApreFermaLEsportazione) {
              std::filesystem::create_symlink("LAVORO.out", blocco.toStdString());
          },
          QString::fromUtf8(R::MotivoCollegamento)},
-        {"file di daemon",
-         [](const QString& blocco) {
-             QFile file(blocco);
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-             file.close();
-             prova::Cedi(blocco, prova::UtenteDaemon, 0600);
-         },
+        {"file di daemon", chiuso,
          QString::fromUtf8(R::MotivoAltroUtente).arg(QStringLiteral("daemon"))},
+        {"file di daemon in una cartella comune", chiuso,
+         QString::fromUtf8(R::MotivoAltroUtente).arg(QStringLiteral("daemon")), 01777},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        Cartella(caso.nome, 0777);
+        Cartella(caso.nome, caso.cartella);
         const QString blocco = File(".dxf.lock");
         caso.prepara(blocco);
         struct stat prima {};
         ASSERT_EQ(::lstat(QFile::encodeName(blocco).constData(), &prima), 0);
+        const QString rimedio =
+            caso.cartella == 0777
+                ? QString::fromUtf8(R::RimedioElimina).arg(Nativo(blocco))
+                : QStringLiteral("Questo utente non può eliminare %1 (nella cartella \"%2\" solo "
+                                 "il proprietario di un file può eliminarlo o sostituirlo): se "
+                                 "nessun'altra copia del programma sta sostituendo il file, può "
+                                 "farlo l'utente daemon, o chi gestisce la cartella.")
+                      .arg(Nativo(blocco), Nativo(QFileInfo(blocco).absolutePath()));
         EXPECT_EQ(Esporta(prova::UtenteNobody),
                   QStringLiteral("errore 75 ") +
                       QString::fromUtf8(R::TurnoImpossibile)
-                          .arg(Nativo(File(".dxf")), Nativo(blocco), caso.motivo,
-                               QString::fromUtf8(R::RimedioElimina).arg(Nativo(blocco))));
+                          .arg(Nativo(File(".dxf")), Nativo(blocco), caso.motivo, rimedio));
         EXPECT_EQ(FileIn(), (QStringList{"LAVORO.dxf.lock", "LAVORO.out"}));
         struct stat dopo {};
         ASSERT_EQ(::lstat(QFile::encodeName(blocco).constData(), &dopo), 0);

@@ -1,0 +1,131 @@
+#include "platform/file/file_blocco.h"
+
+#include "platform/file/proprietario_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtGlobal>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace gravo {
+
+unsigned PermessiFileBlocco(unsigned cartella) {
+    unsigned permessi = (cartella & 0666u) | 0600u;
+    for (const unsigned classe : {0700u, 0070u, 0007u})
+        if ((cartella & classe & 0222u) != 0)
+            permessi |= classe & 0666u;
+    return permessi;
+}
+
+#ifndef Q_OS_WIN
+
+void DaiPermessiFileBlocco(int fd, const QByteArray& cartella) {
+    struct stat diCartella {};
+    struct stat proprio {};
+    if (::stat(cartella.constData(), &diCartella) != 0 || ::fstat(fd, &proprio) != 0)
+        return;
+    ::fchmod(fd, static_cast<mode_t>(PermessiFileBlocco(diCartella.st_mode)));
+    // Where this account may not give the folder's group the file keeps its own: the rights
+    // still let the others in as far as they may.
+    if (proprio.st_gid != diCartella.st_gid)
+        (void)::fchown(fd, static_cast<uid_t>(-1), diCartella.st_gid);
+}
+
+// A look before the opening keeps a device from being opened at all; the look at the open file
+// after it covers an entry put in the name's place in between, and a FIFO opened without
+// waiting for its other end (O_NONBLOCK).
+int ApriFileBlocco(const QByteArray& nome, int modo) {
+    struct stat voce {};
+    const bool segui = (modo & O_NOFOLLOW) == 0;
+    const int visto = segui ? ::stat(nome.constData(), &voce) : ::lstat(nome.constData(), &voce);
+    if (visto == 0 && !S_ISREG(voce.st_mode) && !S_ISLNK(voce.st_mode)) {
+        errno = ErroreNonFileNormale;
+        return -1;
+    }
+    const int fd = ::open(nome.constData(), modo | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat aperto {};
+    if (::fstat(fd, &aperto) != 0 || !S_ISREG(aperto.st_mode)) {
+        ::close(fd);
+        errno = ErroreNonFileNormale;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+#endif
+
+QString TipoNonFileNormale(const QString& percorso, bool segui) {
+#ifdef Q_OS_WIN
+    const QFileInfo voce(percorso);
+    return voce.exists() && voce.isDir() ? QString::fromUtf8(testi_blocco::Cartella) : QString();
+#else
+    const QByteArray nome = QFile::encodeName(percorso);
+    struct stat voce {};
+    if ((segui ? ::stat(nome.constData(), &voce) : ::lstat(nome.constData(), &voce)) != 0 ||
+        S_ISREG(voce.st_mode) || S_ISLNK(voce.st_mode))
+        return {};
+    const char* tipo = S_ISDIR(voce.st_mode)                            ? testi_blocco::Cartella
+                       : S_ISFIFO(voce.st_mode)                         ? testi_blocco::Fifo
+                       : S_ISCHR(voce.st_mode) || S_ISBLK(voce.st_mode) ? testi_blocco::Dispositivo
+                       : S_ISSOCK(voce.st_mode)                         ? testi_blocco::Socket
+                                                                        : testi_blocco::AltraVoce;
+    return QString::fromUtf8(tipo);
+#endif
+}
+
+namespace {
+
+// Who may remove the file, in a sentence: this account, or only its owner or the folder's
+// manager, and why.
+QString ChiPuoEliminare(const QString& blocco) {
+    if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(blocco))
+        return QString::fromUtf8(testi_blocco::NonEliminabile)
+            .arg(ostacolo->proprietario, ostacolo->motivo);
+    return QString::fromUtf8(testi_blocco::Eliminabile);
+}
+
+} // namespace
+
+std::optional<OstacoloBlocco> OstacoloFileBlocco(const QString& blocco, const QString& descritto,
+                                                 bool condiviso) {
+    if (const QString tipo = TipoNonFileNormale(blocco, true); !tipo.isEmpty())
+        return OstacoloBlocco{QString::fromUtf8(testi_blocco::NonFileNormale).arg(descritto, tipo),
+                              ChiPuoEliminare(blocco)};
+#ifdef Q_OS_WIN
+    Q_UNUSED(condiviso);
+    return std::nullopt;
+#else
+    const QByteArray nome = QFile::encodeName(blocco);
+    if (::faccessat(AT_FDCWD, nome.constData(), F_OK, AT_EACCESS) != 0)
+        return std::nullopt;
+    const bool lettura = ::faccessat(AT_FDCWD, nome.constData(), R_OK, AT_EACCESS) == 0;
+    const bool scrittura = ::faccessat(AT_FDCWD, nome.constData(), W_OK, AT_EACCESS) == 0;
+    QString situazione;
+    if (!lettura && !scrittura)
+        situazione =
+            QString::fromUtf8(testi_blocco::Negato).arg(descritto, ProprietarioFile(blocco));
+    else if (!lettura && condiviso)
+        situazione = QString::fromUtf8(testi_blocco::SoloScrittura).arg(descritto);
+    else if (!scrittura && !condiviso)
+        situazione = QString::fromUtf8(testi_blocco::SoloLettura).arg(descritto);
+    else
+        return std::nullopt;
+    return OstacoloBlocco{situazione, ChiPuoEliminare(blocco)};
+#endif
+}
+
+QString MotivoFileBlocco(const QString& blocco, bool condiviso) {
+    const std::optional<OstacoloBlocco> ostacolo =
+        OstacoloFileBlocco(blocco, QStringLiteral("file"), condiviso);
+    return ostacolo ? ostacolo->situazione + QStringLiteral(". ") + ostacolo->rimedio : QString();
+}
+
+} // namespace gravo

@@ -10,6 +10,7 @@ set(_gravo_prove_pesanti
   "^SostituzioneInterrotta\\.(UccisaAOgniPasso|RipristinoUccisoAOgniPasso|UccisaACaso)"
   "^ScrittoreShpTest\\.(RipristinoUccisoAOgniChiamata|UnaScritturaUccisa|DueCopie)"
   "^EsclusivaCondivisaTest\\.SottoCarico"
+  "^Comandi/RiscritturaUccisa\\."
   "(^|/)BloccoFileCarico\\."
   "^LavoroCondivisoTest\\."
 )

@@ -12,7 +12,6 @@
 #include "editors/ui/comandi_editor_punti.h"
 #include "editors/ui/comandi_fuori_centro.h"
 #include "fiducial/ui/comandi_fiduciali.h"
-#include "platform/file/cartella_comando.h"
 #include "pregeo/ui/comandi_pregeo.h"
 #include "terrain/ui/comandi_terreno.h"
 #include "transfer/core/comandi_trasferimento.h"
@@ -41,8 +40,6 @@ void ComponiGravo(Applicazione& app) {
     RegistraComandiEditorPunti(app);
     RegistraComandiPregeo(app);
     app.AggiungiPassoAvvio([&stato, &interazione] { CaricaFontProgramma(stato, interazione); });
-    // What the commands of a killed copy left under the temporary folder.
-    app.AggiungiPassoAvvio([] { RimuoviCartelleComandoAbbandonate(); });
 }
 
 } // namespace gravo

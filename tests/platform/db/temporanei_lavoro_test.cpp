@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gravo {
@@ -44,6 +45,8 @@ TEST(TemporaneiLavoro, IlLavoroSottoUnAltroNomeNonVieneApertoNeTolto) {
     prova::CartellaProva cartella;
     const QString lavoro = cartella.file(QStringLiteral("rilievo.MDB"));
     prova::CreaLavoroProva(lavoro, {{"S1", "stazione"}}).Close();
+    // Private to its owner, as a 077 mask makes a job.
+    ASSERT_EQ(::chmod(QFile::encodeName(lavoro).constData(), 0600), 0);
     const QStringList collegamenti = {lavoro + QStringLiteral(".a1B2c3"),
                                       lavoro + QStringLiteral(".000000.tmp")};
     for (const QString& nome : collegamenti)

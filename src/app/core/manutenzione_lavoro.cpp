@@ -110,35 +110,42 @@ QString TestoFileDiIntralcio(const QString& percorso, const QString& azione, con
                           "gestisce la cartella.");
 }
 
-QString TestoGiornaleDiIntralcio(const QString& percorso, const QString& azione,
-                                 const QString& giornale, const QString& proprietario,
-                                 const QString& motivo) {
+namespace {
+
+// The refusal for another account's journal beside the job: what the file is (`cosa`), why this
+// account cannot act on it, and what the owner's opening of the job does with it (`esito`).
+QString TestoGiornaleDiAltri(const QString& percorso, const QString& azione,
+                             const QString& giornale, const QString& proprietario,
+                             const QString& cosa, const QString& motivo, const QString& esito) {
     return QStringLiteral("Il lavoro \"") + percorso + QStringLiteral("\" non può essere ") +
            azione + QStringLiteral(": accanto ad esso il file \"") +
            QDir::toNativeSeparators(giornale) + QStringLiteral("\", dell'utente \"") +
-           proprietario +
-           QStringLiteral("\", contiene un salvataggio interrotto che va annullato prima, e "
-                          "questo utente non può farlo perché ") +
-           motivo + QStringLiteral(". Nulla è stato cambiato. Chiedere all'utente \"") +
-           proprietario +
-           QStringLiteral("\" di aprire il lavoro una volta: il salvataggio interrotto sarà "
-                          "annullato e il file eliminato. Il file non va eliminato a mano: il "
-                          "lavoro resterebbe danneggiato.");
+           proprietario + QStringLiteral("\", ") + cosa +
+           QStringLiteral(", e questo utente non può farlo perché ") + motivo +
+           QStringLiteral(". Nulla è stato cambiato. Chiedere all'utente \"") + proprietario +
+           QStringLiteral("\" di aprire il lavoro una volta: ") + esito;
+}
+
+} // namespace
+
+QString TestoGiornaleDiIntralcio(const QString& percorso, const QString& azione,
+                                 const QString& giornale, const QString& proprietario,
+                                 const QString& motivo) {
+    return TestoGiornaleDiAltri(
+        percorso, azione, giornale, proprietario,
+        QStringLiteral("contiene un salvataggio interrotto che va annullato prima"), motivo,
+        QStringLiteral("il salvataggio interrotto sarà annullato e il file eliminato. Il file "
+                       "non va eliminato a mano: il lavoro resterebbe danneggiato."));
 }
 
 QString TestoGiornaleNonScrivibile(const QString& percorso, const QString& azione,
                                    const QString& giornale, const QString& proprietario,
                                    const QString& motivo) {
-    return QStringLiteral("Il lavoro \"") + percorso + QStringLiteral("\" non può essere ") +
-           azione + QStringLiteral(": accanto ad esso il file \"") +
-           QDir::toNativeSeparators(giornale) + QStringLiteral("\", dell'utente \"") +
-           proprietario +
-           QStringLiteral("\", serve al programma per ogni scrittura del lavoro, e questo utente "
-                          "non può farlo perché ") +
-           motivo + QStringLiteral(". Nulla è stato cambiato. Chiedere all'utente \"") +
-           proprietario +
-           QStringLiteral("\" di aprire il lavoro una volta: il file, che non contiene dati, "
-                          "sarà eliminato. Il file non va eliminato a mano.");
+    return TestoGiornaleDiAltri(
+        percorso, azione, giornale, proprietario,
+        QStringLiteral("serve al programma per ogni scrittura del lavoro"), motivo,
+        QStringLiteral("il file, che non contiene dati, sarà eliminato. Il file non va "
+                       "eliminato a mano."));
 }
 
 QString TestoFileRimasti(const QString& percorso, const QStringList& file) {
@@ -330,9 +337,9 @@ bool ManutenzioneLavoro::FileDiIntralcio(const QString& percorso, const char* az
                     scriveIlLavoro ? db::GiornaleDiIntralcio(percorso) : std::nullopt;
                 if (!altrui)
                     continue;
-                interazione_.messaggio(TestoGiornaleNonScrivibile(
-                    percorso, QString::fromUtf8(azione), f, altrui->proprietario,
-                    PerChiNonAnnulla(*altrui)));
+                interazione_.messaggio(
+                    TestoGiornaleNonScrivibile(percorso, QString::fromUtf8(azione), f,
+                                               altrui->proprietario, PerChiNonAnnulla(*altrui)));
                 return true;
             }
             if (const std::optional<db::FileAltrui> altrui = db::GiornaleDiIntralcio(percorso)) {
@@ -443,10 +450,10 @@ bool ManutenzioneLavoro::DestinazioneImpossibile(const QString& destinazione,
         return true;
     }
     // Every file of the job replaced must go, or be replaced.
-    return !esistenti.isEmpty() && (AltruiSoloLettura(destinazione, AzioneSostituito) ||
-                                    (!conGuardia && InUsoAltrove(destinazione, AzioneSostituito)) ||
-                                    FileDiIntralcio(destinazione, AzioneSostituito, esistenti,
-                                                    true));
+    return !esistenti.isEmpty() &&
+           (AltruiSoloLettura(destinazione, AzioneSostituito) ||
+            (!conGuardia && InUsoAltrove(destinazione, AzioneSostituito)) ||
+            FileDiIntralcio(destinazione, AzioneSostituito, esistenti, true));
 }
 
 void ManutenzioneLavoro::DuplicaLavoro() {

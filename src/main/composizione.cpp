@@ -12,6 +12,7 @@
 #include "editors/ui/comandi_editor_punti.h"
 #include "editors/ui/comandi_fuori_centro.h"
 #include "fiducial/ui/comandi_fiduciali.h"
+#include "platform/file/cartella_comando.h"
 #include "pregeo/ui/comandi_pregeo.h"
 #include "terrain/ui/comandi_terreno.h"
 #include "transfer/core/comandi_trasferimento.h"
@@ -40,6 +41,8 @@ void ComponiGravo(Applicazione& app) {
     RegistraComandiEditorPunti(app);
     RegistraComandiPregeo(app);
     app.AggiungiPassoAvvio([&stato, &interazione] { CaricaFontProgramma(stato, interazione); });
+    // What the commands of a killed copy left under the temporary folder.
+    app.AggiungiPassoAvvio([] { RimuoviCartelleComandoAbbandonate(); });
 }
 
 } // namespace gravo

@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -406,12 +407,19 @@ void RinominaTema(const QString& da, const QString& a) {
         ErroreScrittura(a, QString::fromLocal8Bit(errore.message().c_str()), false);
 }
 
+bool StessoFileTema(const QString& a, const QString& b) {
+    std::error_code errore;
+    return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
+                                       std::filesystem::path(b.toStdU16String()), errore);
+}
+
 // The earlier file at a target, kept aside under a second name of its own while a write
-// replaces it, so that a write that fails puts it back. The name is a temporary's
-// ("<file>.XXXXXX.tmp"): what a killed write leaves of them goes with the folder's leftovers
-// (RiordinaCartellaShape), once the journal has put the new files in place. It is held as
-// every temporary is, so that the next write of the same file in another copy does not take
-// it for a dead writer's.
+// replaces it, so that a write that fails, or that a kill left with a new file gone, is put
+// back. The name is a file set aside's ("<file>.XXXXXX.riserva"), never a temporary's: the
+// next write of the same file removes the temporaries a dead writer left, and a journal that
+// cannot be finished without them is undone from these. What a killed write leaves of them
+// goes with its journal, or with the folder's leftovers (RiordinaCartellaShape). It is held
+// while its write lives.
 struct FilePrecedente {
     QString accantonato; // empty when the target had no file
     FileTrattenuto trattenuto;
@@ -420,16 +428,28 @@ struct FilePrecedente {
 // A second name of the file at `percorso`, or its copy where the file system gives none.
 // Throws Errore 75 naming the file when neither can be made.
 void Accantona(const QString& percorso, FilePrecedente& precedente) {
-    const QString nome = NomeTemporaneo(percorso);
+    QString nome;
     std::error_code errore;
-    std::filesystem::create_hard_link(std::filesystem::path(percorso.toStdU16String()),
-                                      std::filesystem::path(nome.toStdU16String()), errore);
-    if (errore && !QFile::copy(percorso, nome)) {
-        QFile::remove(nome);
-        ErroreScrittura(percorso, QString::fromLocal8Bit(errore.message().c_str()),
-                        DiscoSenzaSpazio(percorso));
+    // A name found free may be taken before the link is made: the next one is tried, and a
+    // name that another writer took is never removed.
+    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+        nome = NomeAccantonato(percorso);
+        std::filesystem::create_hard_link(std::filesystem::path(percorso.toStdU16String()),
+                                          std::filesystem::path(nome.toStdU16String()), errore);
+        if (errore != std::errc::file_exists)
+            break;
     }
-    precedente.trattenuto.trattieni(nome);
+    // QFile::copy makes no file where the name is taken, and removes its own on a failure.
+    if (errore && !QFile::copy(percorso, nome))
+        ErroreScrittura(percorso, MotivoSistema(errore.value()), DiscoSenzaSpazio(percorso));
+    const bool tenuto = precedente.trattenuto.trattieni(nome);
+    const int numero = tenuto ? ENOENT : errno;
+    if (!tenuto || !precedente.trattenuto.eAncora(nome)) {
+        // Only this write's own second name goes: one that still leads to the earlier file.
+        if (StessoFileTema(nome, percorso))
+            QFile::remove(nome);
+        ErroreScrittura(nome, MotivoSistema(numero), false);
+    }
     precedente.accantonato = nome;
 }
 
@@ -484,34 +504,63 @@ QString PercorsoGuardia(const QString& cartellaShape) {
     return QDir(cartellaShape).filePath(QString::fromLatin1(PrefissoGiornale));
 }
 
-// The journals of the folder, in the order of their names; one without a write's number is
-// the single journal that earlier versions kept for the whole folder.
+// The journals of the folder: those at the names derived from the guard's (NomiDerivati,
+// "temi_in_corso.000000.lst"...), found by their names alone in a folder this account may
+// write but not list, then those the folder's list shows beyond them (a random name, taken
+// once every derived one was, or the names of earlier versions).
 QStringList Giornali(const QDir& cartella) {
-    static const QRegularExpression giornale(
-        QStringLiteral("^temi_in_corso(\\.[0-9a-f]{8})?\\.lst$"),
-        QRegularExpression::CaseInsensitiveOption);
     QStringList giornali;
+    for (const QString& nome :
+         NomiDerivati(PercorsoGuardia(cartella.path()), QStringLiteral(".lst")))
+        if (QFileInfo::exists(nome))
+            giornali.append(nome);
+    static const QRegularExpression giornale(
+        QStringLiteral("^temi_in_corso(\\.[0-9a-f]{6}|\\.[0-9a-f]{8})?\\.lst$"),
+        QRegularExpression::CaseInsensitiveOption);
     for (const QString& nome : cartella.entryList(QDir::Files | QDir::Hidden, QDir::Name))
-        if (giornale.match(nome).hasMatch())
+        if (giornale.match(nome).hasMatch() && !giornali.contains(cartella.filePath(nome)))
             giornali.append(cartella.filePath(nome));
     return giornali;
 }
 
-bool StessoFileTema(const QString& a, const QString& b) {
-    std::error_code errore;
-    return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
-                                       std::filesystem::path(b.toStdU16String()), errore);
+// A free name for a write's journal, chosen within the turn once the dead writes' journals
+// are put in order: the first derived name, unless a journal that could not be finished
+// keeps it.
+QString NomeGiornale(const QDir& cartella) {
+    for (const QString& nome :
+         NomiDerivati(PercorsoGuardia(cartella.path()), QStringLiteral(".lst")))
+        if (!QFileInfo::exists(nome))
+            return nome;
+    QString nome;
+    do {
+        nome = cartella.filePath(
+            QStringLiteral("%1.%2.lst")
+                .arg(QString::fromLatin1(PrefissoGiornale))
+                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    } while (QFileInfo::exists(nome));
+    return nome;
 }
 
 // One line of a journal: a rename to make (`da` over `a`), or a file that goes (`a`, with no
 // `da`). A write's lines name the earlier file kept aside too (`accantonato`, empty where the
 // target had none); a put-back's (NotaRipristino), and those of earlier versions, do not.
+// `da` is held (`tenuto`) once it is known for the dead write's own file: a living writer may
+// have taken the name since the next write of the file removed it.
 struct RigaGiornale {
     QString da;
     QString a;
     QString accantonato;
     bool scrittura = false;
+    std::shared_ptr<FileTrattenuto> tenuto = std::make_shared<FileTrattenuto>();
 };
+
+// Whether the file a rename would put in place is still there, the dead write's: no living
+// writer holds it.
+bool DaPresente(const RigaGiornale& riga) {
+    return !riga.da.isEmpty() && QFileInfo::exists(riga.da) &&
+           (riga.tenuto->eAncora(riga.da) ||
+            (riga.tenuto->trattieni(riga.da) && riga.tenuto->eAncora(riga.da)));
+}
 
 // Whether a write's rename was made: its target is no longer the earlier file kept aside, or,
 // with none, is there. An earlier file that is gone tells nothing: the rename is taken as made.
@@ -521,18 +570,43 @@ bool RinominaFatta(const RigaGiornale& riga) {
     return !QFileInfo::exists(riga.accantonato) || !StessoFileTema(riga.a, riga.accantonato);
 }
 
-// The renames a journal notes that a kill left undone, then the journal removed. Written whole
-// before the first rename: every temporary file it names was complete, and those still there
-// are the renames a kill left undone. A write whose temporary of a rename not yet made is gone
-// (taken away, as a rename that fails finds it) cannot be finished: it is undone, every
-// earlier file back at its place and every file of the write that had none removed, so that
-// no theme keeps files of two writes. A put-back's line with no file to rename is a file that
-// had no earlier one: it goes.
-void FinisciGiornale(const QDir& cartella, const QString& giornale) {
-    QFile lettura(giornale);
-    if (!lettura.open(QIODevice::ReadOnly))
-        return;
+bool StessiByteTema(const QString& a, const QString& b) {
+    QFile primo(a);
+    QFile secondo(b);
+    return primo.open(QIODevice::ReadOnly) && secondo.open(QIODevice::ReadOnly) &&
+           primo.size() == secondo.size() && primo.readAll() == secondo.readAll();
+}
+
+// Whether a write's rename not yet made would go over a file that a later write put in place
+// since: the target is no longer the earlier file kept aside (nor, where the file system gave
+// no second name, its copy), or is there where there was none.
+bool PostoCambiato(const RigaGiornale& riga) {
+    if (!riga.scrittura || !DaPresente(riga))
+        return false;
+    if (riga.accantonato.isEmpty())
+        return QFileInfo::exists(riga.a);
+    return QFileInfo::exists(riga.accantonato) && QFileInfo::exists(riga.a) &&
+           !StessoFileTema(riga.a, riga.accantonato) && !StessiByteTema(riga.a, riga.accantonato);
+}
+
+// The themes (a file's name without its extension) that a later write has put in place since
+// the journal was written: none of their renames is made, so that each keeps the later write's
+// files, every one of them.
+QStringList TemiCambiati(const std::vector<RigaGiornale>& righe) {
+    QStringList temi;
+    for (const RigaGiornale& riga : righe)
+        if (PostoCambiato(riga))
+            temi.append(QFileInfo(riga.a).completeBaseName());
+    return temi;
+}
+
+std::vector<RigaGiornale> LeggiGiornale(const QDir& cartella, const QString& giornale,
+                                        bool& letto) {
     std::vector<RigaGiornale> righe;
+    QFile lettura(giornale);
+    letto = lettura.open(QIODevice::ReadOnly);
+    if (!letto)
+        return righe;
     for (const QString& testo : QString::fromUtf8(lettura.readAll()).split(u'\n')) {
         const QStringList nomi = testo.split(u'\t');
         if ((nomi.size() != 2 && nomi.size() != 3) || nomi[1].isEmpty())
@@ -545,31 +619,70 @@ void FinisciGiornale(const QDir& cartella, const QString& giornale) {
             riga.accantonato = cartella.filePath(nomi[2]);
         righe.push_back(riga);
     }
-    lettura.close();
-    const bool annulla = std::any_of(righe.begin(), righe.end(), [](const RigaGiornale& riga) {
-        return riga.scrittura && !riga.da.isEmpty() && !QFileInfo::exists(riga.da) &&
-               !RinominaFatta(riga);
-    });
+    return righe;
+}
+
+// A write whose temporary file of a rename not yet made is gone cannot be finished: every
+// earlier file back at its place and every file of the write that had none removed.
+void AnnullaGiornale(const std::vector<RigaGiornale>& righe) {
     for (const RigaGiornale& riga : righe) {
-        if (annulla && riga.scrittura) {
-            if (riga.accantonato.isEmpty()) {
-                if (!QFileInfo::exists(riga.da))
-                    QFile::remove(riga.a);
-            } else if (QFileInfo::exists(riga.accantonato)) {
-                // A second name of the file still in place goes; a rename of it over that
-                // place would leave both names.
-                if (StessoFileTema(riga.accantonato, riga.a))
-                    QFile::remove(riga.accantonato);
-                else
-                    RinominaTema(riga.accantonato, riga.a);
-            }
-        } else if (riga.da.isEmpty()) {
-            QFile::remove(riga.a);
-        } else if (QFileInfo::exists(riga.da)) {
-            RinominaTema(riga.da, riga.a);
+        if (!riga.scrittura)
+            continue;
+        if (riga.accantonato.isEmpty()) {
+            if (!DaPresente(riga))
+                QFile::remove(riga.a);
+        } else if (QFileInfo::exists(riga.accantonato)) {
+            // A second name of the file still in place goes; a rename of it over that
+            // place would leave both names.
+            if (StessoFileTema(riga.accantonato, riga.a))
+                QFile::remove(riga.accantonato);
+            else
+                RinominaTema(riga.accantonato, riga.a);
         }
     }
+}
+
+// The renames a journal notes that a kill left undone, then the journal removed. Written whole
+// before the first rename: every temporary file it names was complete, and those still there
+// are the renames a kill left undone; a rename is made only over the file the dead write left
+// there: a theme that a later write has put in place since keeps that write's files
+// (TemiCambiati). A write whose temporary of a rename not yet made is gone (taken away,
+// as a rename that fails finds it, or removed as a dead writer's by the next write of the
+// file) is undone. A put-back's line with no file to rename is a file that had no earlier
+// one: it goes. What the journal names of the dead write and is left over goes with it.
+void FinisciGiornale(const QDir& cartella, const QString& giornale) {
+    bool letto = false;
+    const std::vector<RigaGiornale> righe = LeggiGiornale(cartella, giornale, letto);
+    if (!letto)
+        return;
+    const bool annulla = std::any_of(righe.begin(), righe.end(), [](const RigaGiornale& riga) {
+        return riga.scrittura && !riga.da.isEmpty() && !DaPresente(riga) && !RinominaFatta(riga);
+    });
+    if (annulla)
+        AnnullaGiornale(righe);
+    const QStringList cambiati = TemiCambiati(righe);
+    for (const RigaGiornale& riga : righe) {
+        if (annulla && riga.scrittura)
+            continue;
+        if (riga.da.isEmpty())
+            QFile::remove(riga.a);
+        else if (DaPresente(riga) && !cambiati.contains(QFileInfo(riga.a).completeBaseName()))
+            RinominaTema(riga.da, riga.a);
+    }
     QFile::remove(giornale);
+    for (const RigaGiornale& riga : righe) {
+        if (DaPresente(riga))
+            QFile::remove(riga.da);
+        if (!riga.accantonato.isEmpty())
+            QFile::remove(riga.accantonato);
+    }
+}
+
+// Every journal that the folder holds, finished or undone: called where no write of the
+// themes can be among its renames (within their turn, or alone among the writers).
+void FinisciGiornali(const QDir& cartella) {
+    for (const QString& giornale : Giornali(cartella))
+        FinisciGiornale(cartella, giornale);
 }
 
 // How long a write waits for the guard among the writers: one putting the folder in order
@@ -592,15 +705,6 @@ ScritturaTemi::ScritturaTemi(const QString& cartellaShape) : cartella_(cartellaS
                             guardia_.DiscoPieno() || DiscoSenzaSpazio(blocco));
         NonScrivibile(blocco);
     }
-    // A name no living write has: a write that ended removed its journal, and a killed one's
-    // journal was put in order above or is there still under a name this one skips.
-    const QDir cartella(cartella_);
-    do {
-        giornale_ = cartella.filePath(
-            QStringLiteral("%1.%2.lst")
-                .arg(QString::fromLatin1(PrefissoGiornale))
-                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-    } while (QFileInfo::exists(giornale_));
 }
 
 TurnoTemi::TurnoTemi(const QString& cartellaShape)
@@ -611,9 +715,13 @@ void ConfermaTemi(const ScritturaTemi& scrittura, const std::vector<ScritturaFil
         f->completa();
     // Taken once the files are whole, so that another copy waits for renames alone.
     const TurnoTemi turno(scrittura.cartella());
-    Osserva(0);
     const QDir cartella(scrittura.cartella());
-    const QString& giornale = scrittura.giornale();
+    // Within the turn every journal found is a dead write's: it is finished, or undone, before
+    // this write looks at the files, so that it is never finished over them later. Readers
+    // and other writers may hold the guard meanwhile: only the turn keeps renames apart.
+    FinisciGiornali(cartella);
+    Osserva(0);
+    const QString giornale = NomeGiornale(cartella);
     std::vector<FilePrecedente> precedenti(file.size());
     const auto rimuoviAccantonati = [&precedenti] {
         for (const FilePrecedente& precedente : precedenti)
@@ -684,7 +792,8 @@ void RiordinaCartellaShape(const QString& cartellaShape) {
     }
     for (const QString& giornale : giornali)
         FinisciGiornale(cartella, giornale);
-    static const QRegularExpression temporaneo(QStringLiteral("^.+\\.[0-9a-f]{6}\\.tmp$"),
+    // The earlier files a write killed before its journal set aside go too.
+    static const QRegularExpression temporaneo(QStringLiteral("^.+\\.[0-9a-f]{6}\\.(tmp|riserva)$"),
                                                QRegularExpression::CaseInsensitiveOption);
     for (const QString& nome : cartella.entryList(QDir::Files | QDir::Hidden))
         if (temporaneo.match(nome).hasMatch())

@@ -63,9 +63,10 @@ struct ShapefileTema {
 // The journals of the writes of the themes, in the folder `shape`: each write's renames, one
 // line each ("temporary TAB target TAB earlier file kept aside", that last empty where the
 // target had none; names in the folder, UTF-8), or, once a rename failed, the renames of its
-// put-back ("earlier file TAB target", or "TAB target" for a file that goes), under a name of
-// that write's own (temi_in_corso.<eight hex digits>.lst), there only while they are being
-// made.
+// put-back ("earlier file TAB target", or "TAB target" for a file that goes), under a name
+// chosen within the themes' turn (temi_in_corso.000000.lst, the first of the names derived
+// from the guard's that is free, so that the next write finds it where it may not list the
+// folder), there only while they are being made.
 inline constexpr auto GiornaliTemi = "temi_in_corso*.lst";
 
 // One write of the themes into `cartellaShape`, held from before its first file is begun
@@ -85,12 +86,9 @@ public:
     ScritturaTemi& operator=(const ScritturaTemi&) = delete;
 
     const QString& cartella() const { return cartella_; }
-    // This write's journal, in the folder.
-    const QString& giornale() const { return giornale_; }
 
 private:
     QString cartella_;
-    QString giornale_;
     BloccoFile guardia_;
 };
 
@@ -119,11 +117,14 @@ private:
 // Puts the theme files of one write (texts and shapefiles of its folder) in place together,
 // so that no theme is ever made of the files of two writes, even when the program is killed
 // or the machine stops among the renames: each file is completed first, then the turn of the
-// themes is taken (TurnoTemi), the renames are noted in the write's journal, made, and the
-// journal removed. The next write or reading of the themes finishes them from the journal
-// (RiordinaCartellaShape). A rename that fails (Errore 75, naming the file) leaves the folder
-// as it was: every earlier file that a rename replaced was kept aside under a second name
-// (or a copy, where the file system gives none) and is put back, and a file of this write
+// themes is taken (TurnoTemi), what a killed write's journal left is finished or undone (no
+// journal is then a living write's), the renames are noted in this write's journal, made, and
+// the journal removed. The next write, or reading (RiordinaCartellaShape), finishes them from
+// the journal, each rename only over the file this write left at its target: where a later
+// write has put its own file there since, this write's rename is dropped. A rename that fails
+// (Errore 75, naming the file) leaves the folder as it was: every earlier file that a rename
+// replaced was kept aside under a second name (or a copy, where the file system gives none)
+// and is put back, and a file of this write
 // that had no earlier one is removed; the files of other writes are never touched. The
 // put-back is noted in the journal in place of the renames before it begins, so that a kill
 // among its steps is finished the same way, the earlier theme whole.
@@ -131,8 +132,10 @@ void ConfermaTemi(const ScritturaTemi& scrittura, const std::vector<ScritturaFil
 
 // What the interrupted writes of the themes left in `cartellaShape`, once no write of them is
 // running in any copy of the program (none holds the guard of ScritturaTemi): the renames that
-// their journals note are finished, so that their themes are whole, and the temporary files
-// (<file>.<six hex digits>.tmp) are removed. While a write runs nothing is touched: its files
+// their journals note are finished or undone, as ConfermaTemi does, so that their themes are
+// whole, and the temporary files and earlier files set aside (<file>.<six hex digits>.tmp,
+// .riserva) are removed; the journals are found by their derived names where the folder
+// cannot be listed. While a write runs nothing is touched: its files
 // and those of a killed one cannot be told apart, and the killed one's are put in order by a
 // later call. Run before the themes are written and before they are read. Throws Errore 75
 // when a rename fails, the journal kept, or when a journal is found in a folder where the

@@ -5,8 +5,13 @@
 // be the last writer's, so one copy would show, or read into its job, what the other wrote. In
 // a folder of this run's own, made under the system's temporary folder with a name no other
 // process has, the names are free again, and the files go with the folder when the command
-// ends, whichever way it ends.
+// ends. A copy of the program killed meanwhile leaves its folders behind: each folder holds a
+// mark file that its copy keeps locked while the folder lives (the lock goes with the process
+// however it ends), and the next start of the program removes the folders whose mark nobody
+// holds (RimuoviCartelleComandoAbbandonate).
 #pragma once
+
+#include "platform/file/temporanei_file.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -26,6 +31,13 @@ public:
 
 private:
     QTemporaryDir cartella_;
+    FileTrattenuto segno_; // the mark file, locked while the folder lives
 };
+
+// Removes the commands' folders (gravo-XXXXXX under the system's temporary folder) that copies
+// of the program killed before their commands ended left behind: only those holding the mark
+// of a CartellaComando that no living copy holds, never one being made or in use, nor any
+// other folder. Best effort: a folder that cannot be removed stays. Run at the program's start.
+void RimuoviCartelleComandoAbbandonate();
 
 } // namespace gravo

@@ -115,8 +115,11 @@ Posa ProvaNomeProprio(const QByteArray& nome, const std::function<void(int)>& da
     int codice = 0;
     {
         FileTrattenuto trattenuto;
-        trattenuto.trattieni(QFile::decodeName(provvisorio));
-        if (!NomeDi(fd, provvisorio)) {
+        // A lock refused because someone holds the file is another maker's cleaning, which
+        // removes it; any other refusal is a system that takes no such lock.
+        const bool tenuto = trattenuto.trattieni(QFile::decodeName(provvisorio));
+        const bool preso = !tenuto && (errno == EWOULDBLOCK || errno == EAGAIN);
+        if (preso || !NomeDi(fd, provvisorio)) {
             codice = ENOENT; // taken before it was held
         } else {
             daiPermessi(fd);

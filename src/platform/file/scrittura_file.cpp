@@ -97,6 +97,20 @@ void Passo() {
     ErroreScrittura(percorso, MotivoSistema(numero), ErrnoDiscoPieno(numero));
 }
 
+// Whether `nome` leads to the file open at `fd`.
+bool NomeDelDescrittore(int fd, const QString& nome) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(fd);
+    Q_UNUSED(nome);
+    return true;
+#else
+    struct stat aperto {};
+    struct stat voce {};
+    return ::fstat(fd, &aperto) == 0 && ::lstat(QFile::encodeName(nome).constData(), &voce) == 0 &&
+           aperto.st_dev == voce.st_dev && aperto.st_ino == voce.st_ino;
+#endif
+}
+
 // A new file of a free name beside the target, made by us (never one found there) and held
 // until the writer is done with it.
 QString CreaTemporaneo(const QString& percorso, QFile& file, FileTrattenuto& trattenuto) {
@@ -106,13 +120,25 @@ QString CreaTemporaneo(const QString& percorso, QFile& file, FileTrattenuto& tra
         file.setFileName(nome);
         errno = 0;
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            // Another write of this file, cleaning up, may have taken it before it was held.
-            if (trattenuto.trattieni(nome) && trattenuto.eAncora(nome)) {
+            // Held through the descriptor that writes it: another write of this file, cleaning
+            // up, may have taken it before it was held, and a third made a new file at its name.
+            if (trattenuto.trattieniAperto(file.handle(), nome)) {
                 Passo();
                 return nome;
             }
+            numero = errno;
+            // Taken by a cleaning writer, which removes it: another name is tried. A lock the
+            // system refuses is refused for every name: the file made goes, and the reason
+            // with it.
+            if (numero == EWOULDBLOCK || numero == ENOENT) {
+                file.close();
+                continue;
+            }
+            const bool proprio = NomeDelDescrittore(file.handle(), nome);
             file.close();
-            continue;
+            if (proprio)
+                QFile::remove(nome);
+            break;
         }
         numero = errno;
         if (!QFileInfo::exists(nome))
@@ -208,7 +234,9 @@ QString RiservaCollegata(const QString& origine, const QString& riserva,
         if (!vecchio.open(QIODevice::ReadOnly) || !ForzaSuDisco(vecchio))
             return {};
     }
-    trattenuto.trattieni(origine);
+    // Unheld, its second name could be taken for a dead write's: the caller copies instead.
+    if (!trattenuto.trattieni(origine) || !trattenuto.eAncora(origine))
+        return {};
     return CollegamentoTemporaneo(origine, riserva, Nome::Accantonato);
 }
 
@@ -484,7 +512,10 @@ ScritturaFile::~ScritturaFile() {
     if (confermato_ || inMemoria_)
         return;
     file_.close();
-    QFile::remove(temporaneo_);
+    // Only while the name still leads to this write's file: one taken away meanwhile may have
+    // left its name to another writer's temporary.
+    if (trattenuto_.eAncora(temporaneo_))
+        QFile::remove(temporaneo_);
 }
 
 void ScritturaFile::scriviOltre(QByteArrayView dati) {
@@ -564,6 +595,8 @@ void ScritturaFile::completa() {
     if (file_.error() != QFileDevice::NoError)
         fallita();
     completato_ = true;
+    // A command may keep many completed files at once before it puts them in place together.
+    buffer_ = QByteArray();
 }
 
 QString ScritturaFile::consegna(const QString& nome) {

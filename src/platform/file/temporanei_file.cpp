@@ -119,11 +119,38 @@ bool FileTrattenuto::trattieni(const QString& percorso) {
     if (fd < 0)
         return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int numero = errno;
         ::close(fd);
+        errno = numero;
         return false;
     }
     fd_ = fd;
     return true;
+#endif
+}
+
+bool FileTrattenuto::trattieniAperto(int descrittore, const QString& percorso) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(descrittore);
+    Q_UNUSED(percorso);
+    return true;
+#else
+    *this = FileTrattenuto();
+    const int fd = ::fcntl(descrittore, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int numero = errno;
+        ::close(fd);
+        errno = numero;
+        return false;
+    }
+    fd_ = fd;
+    if (eAncora(percorso))
+        return true;
+    *this = FileTrattenuto();
+    errno = ENOENT;
+    return false;
 #endif
 }
 

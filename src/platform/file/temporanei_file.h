@@ -26,8 +26,14 @@ public:
     FileTrattenuto& operator=(const FileTrattenuto&) = delete;
 
     // Takes the lock of the file at `percorso`; false when it cannot be opened or another
-    // process holds it.
+    // process holds it (errno says which).
     bool trattieni(const QString& percorso);
+    // Takes the lock of the file open at `descrittore` (a descriptor of its own, the caller's
+    // kept open), then checks that the name `percorso` still leads to it: a writer holds the
+    // very file it writes, never another made meanwhile at its name. False, with errno,
+    // when the lock is refused (EWOULDBLOCK: another process holds it) or the name leads
+    // elsewhere (ENOENT).
+    bool trattieniAperto(int descrittore, const QString& percorso);
     // Whether the name `percorso` still leads to the file held.
     bool eAncora(const QString& percorso) const;
 

@@ -3,6 +3,7 @@
 #include "app/core/formatta_riga.h"
 #include "app/core/messaggio_stato.h"
 #include "platform/errore.h"
+#include "platform/file/insieme_file.h"
 #include "platform/file/scrittura_file.h"
 #include "platform/file/turno_file.h"
 #include "platform/interazione/interazione.h"
@@ -199,15 +200,19 @@ public:
     void Conferma() {
         Righe(curve_, {"  0", "ENDSEC", "  0", "EOF"});
         const std::vector<ScritturaFile*> insieme = {&curve_.file(), &fit_.file(), &spline_.file(),
-                                                     &decurve_.file(), &catena_.file()};
+                                                     &decurve_.file()};
         // Made whole before the turn, so that another run waits for renames alone.
         for (ScritturaFile* file : insieme)
             file->completa();
+        catena_.conferma();
         // The drawing and its scripts are one set: another copy of the program putting its own
-        // set in place at once could leave its scripts beside this drawing. So the set goes in
-        // place within the turn of the drawing's replacements (TurnoFile on curve.dxf).
+        // set in place at once could leave its scripts beside this drawing, and a run killed
+        // among its renames would leave the new drawing beside the earlier scripts. So the set
+        // goes in place within the turn of the drawing's replacements (TurnoFile on curve.dxf),
+        // through a journal that the next run finishes or undoes (SostituisciInsieme). CATENA
+        // is the graphic window's, in the run's own folder: no part of the set.
         const TurnoFile turno(percorsoCurve_, QString::fromUtf8(T::CurveOccupate));
-        ConfermaInsieme(insieme);
+        SostituisciInsieme(percorsoCurve_, insieme);
     }
 
 private:

@@ -115,8 +115,10 @@ struct EsitoCurve {
 // lines written, the status bar naming each line ("Curv. liv. n.     3   152.000"), a beep for
 // each anomalous cut. The five files are written aside and put in place at the end, so a
 // failure leaves the earlier ones whole; with more than MassimoLivelliCurve levels nothing is
-// written (`livelli` tells). The files are put in place within the turn of curve.dxf
-// (TurnoFile), so that another copy's run never leaves its scripts beside this drawing; a run
+// written (`livelli` tells). The four files of the job folder are put in place as one set
+// (SostituisciInsieme) within the turn of curve.dxf (TurnoFile), so that another copy's run
+// never leaves its scripts beside this drawing, and a run killed among the renames leaves,
+// once the next run has put its journal in order, the earlier set or the new one; a run
 // that finds the turn held past the wait throws Errore 75 (CurveOccupate, or the errors of
 // TurnoFile) with the earlier files whole. Throws Errore when a file cannot be written.
 EsitoCurve ElaboraCurveLivello(const std::vector<QString>& triangoli,

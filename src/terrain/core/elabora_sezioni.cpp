@@ -7,6 +7,8 @@
 #include "dxf/core/globali_dxf.h"
 #include "dxf/core/indice_punti.h"
 #include "platform/errore.h"
+#include "platform/file/insieme_file.h"
+#include "platform/file/scrittura_file.h"
 #include "platform/file/turno_file.h"
 #include "platform/interazione/interazione.h"
 #include "platform/testo/file_testo.h"
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace gravo {
@@ -109,14 +112,56 @@ QString PercorsoFoglio(const LavoroSezioni& lavoro, int numero) {
     return QDir(lavoro.cartellaLavoro).filePath(QStringLiteral("sez%1.dxf").arg(numero));
 }
 
-// The sheets are one set, removed and written anew by each run: two copies of the program
-// that ran on one job folder at once could leave sheets of both, or remove each other's. So a
-// run holds the turn of the set (the one of its first sheet, TurnoFile) from before it removes
-// the earlier sheets until its last sheet is in place; another run waits for it, and is refused
-// before it touches a sheet when the wait is over.
-void PrendiTurnoFogli(const LavoroSezioni& lavoro, std::optional<TurnoFile>& turno) {
-    turno.emplace(PercorsoFoglio(lavoro, 0), U(T::FogliOccupati));
+// The sheets of the job folder (sez, digits, .dxf, letter case aside).
+QStringList FogliPresenti(const QString& cartella) {
+    static const QRegularExpression foglio(QStringLiteral("^sez[0-9]+\\.dxf$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(cartella);
+    QStringList fogli;
+    for (const QString& nome : dir.entryList(QDir::Files))
+        if (foglio.match(nome).hasMatch())
+            fogli.append(dir.filePath(nome));
+    return fogli;
 }
+
+// The sheets of one run, written aside and put in place together. The sheets are one set,
+// removed and written anew by each run: two copies of the program that ran on one job folder
+// at once could leave sheets of both, or remove each other's, and a run killed after it
+// removed the earlier sheets would leave none. So the new sheets are made whole first; then,
+// within the turn of the set (the one of its first sheet, TurnoFile), the earlier sheets that
+// the new set lacks go and the new ones take their places through the set's journal
+// (SostituisciInsieme), which the next run finishes or undoes after a kill. Another run waits
+// for the turn, and is refused before it touches a sheet when the wait is over.
+class FogliNuovi {
+public:
+    explicit FogliNuovi(const LavoroSezioni& lavoro) : lavoro_(lavoro) {}
+
+    void Aggiungi(const FoglioSezione& foglio, const TabelleFont& font, float scalaTipiLinea) {
+        fogli_.push_back(std::make_unique<ScritturaTesto>(
+            PercorsoFoglio(lavoro_, static_cast<int>(fogli_.size()))));
+        DisegnaSezioneDXF(foglio, *fogli_.back(), font, scalaTipiLinea);
+    }
+
+    void Conferma() {
+        std::vector<ScritturaFile*> file;
+        QStringList nuovi;
+        for (const auto& foglio : fogli_) {
+            file.push_back(&foglio->file());
+            nuovi.append(foglio->file().percorso());
+        }
+        const QString primo = PercorsoFoglio(lavoro_, 0);
+        const TurnoFile turno(primo, U(T::FogliOccupati));
+        QStringList rimossi;
+        for (const QString& presente : FogliPresenti(lavoro_.cartellaLavoro))
+            if (!nuovi.contains(presente))
+                rimossi.append(presente);
+        SostituisciInsieme(primo, file, rimossi);
+    }
+
+private:
+    const LavoroSezioni& lavoro_;
+    std::vector<std::unique_ptr<ScritturaTesto>> fogli_;
+};
 
 FoglioSezione FoglioBase(const LavoroSezioni& lavoro) {
     FoglioSezione foglio;
@@ -156,10 +201,10 @@ class TaglioEntita {
 public:
     TaglioEntita(const LavoroSezioni& lavoro, const VerticiTriangoli& triangoli, PuntoPiano origine,
                  const std::vector<SegmentoProgetto>& progetto, const TabelleFont& font,
-                 float scalaTipiLinea, Interazione& interazione)
+                 float scalaTipiLinea, Interazione& interazione, FogliNuovi& fogli)
         : lavoro_(lavoro), triangoli_(triangoli), origine_(origine), progetto_(progetto),
           font_(font), scalaTipiLinea_(scalaTipiLinea), interazione_(interazione),
-          indice_(LeggiIndice(lavoro.percorsoIndice)) {}
+          indice_(LeggiIndice(lavoro.percorsoIndice)), fogli_(fogli) {}
 
     void Entita(const QString& riga) {
         const QStringList campi = Campi(riga);
@@ -240,10 +285,7 @@ private:
         }
     }
 
-    void Disegna(const FoglioSezione& foglio) {
-        DisegnaSezioneDXF(foglio, PercorsoFoglio(lavoro_, numero_), font_, scalaTipiLinea_);
-        ++numero_;
-    }
+    void Disegna(const FoglioSezione& foglio) { fogli_.Aggiungi(foglio, font_, scalaTipiLinea_); }
 
     // An entity cut into several section lines (it leaves the triangles on the way, or meets
     // one in a single point) or into none is named at the end: a beep alone says not which.
@@ -266,7 +308,7 @@ private:
     QStringList profili_;
     QStringList divise_;
     QStringList senzaLinea_;
-    int numero_ = 0;
+    FogliNuovi& fogli_;
 };
 
 void Pronto(Interazione& interazione) {
@@ -284,12 +326,9 @@ QString MessaggioFogli(int fogli, bool progetto) {
 }
 
 void EliminaFogliSezione(const QString& cartella) {
-    static const QRegularExpression foglio(QStringLiteral("^sez[0-9]+\\.dxf$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const QDir dir(cartella);
-    for (const QString& nome : dir.entryList(QDir::Files))
-        if (foglio.match(nome).hasMatch() && !QFile::remove(dir.filePath(nome)))
-            throw Errore(75, U(TestoAccessoFile) + dir.filePath(nome));
+    for (const QString& foglio : FogliPresenti(cartella))
+        if (!QFile::remove(foglio))
+            throw Errore(75, U(TestoAccessoFile) + foglio);
 }
 
 EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
@@ -305,7 +344,7 @@ EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
     }
     const auto lineeProgetto = LineeDiProgetto(sez);
     const QString percorsoQProg =
-        FileScambio(lavoro.cartellaProgramma, QString::fromLatin1(NomeQProg));
+        FileScambio(lavoro.cartellaScambio, QString::fromLatin1(NomeQProg));
     // Without triangles the design lines are counted from their own lower-left corner.
     const PuntoPiano origineProgetto = OrigineLocale(VerticiDelleLinee(lineeProgetto));
 
@@ -332,11 +371,10 @@ EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
     ControllaTriangoli(triangoli);
     const std::vector<SegmentoProgetto> progetto =
         CostruisciQProg(lineeProgetto, origine.x, origine.y, percorsoQProg);
-    std::optional<TurnoFile> turno;
-    PrendiTurnoFogli(lavoro, turno);
-    EliminaFogliSezione(lavoro.cartellaLavoro);
+    FogliNuovi fogli(lavoro);
     if (triangoli.empty()) {
-        turno.reset();
+        // The earlier sheets go all the same: they were cut from another model.
+        fogli.Conferma();
         interazione.beep();
         interazione.messaggio(U(T::TriangoliInsufficienti));
         Pronto(interazione);
@@ -350,12 +388,10 @@ EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
     ScriviFileTesto(percorsoSezioni, {});
     ScriviFileTesto(percorsoProfili, {});
     TaglioEntita sezioni(lavoro, triangoli, origine, progetto, font, globali.DxfScalaTipiLinea,
-                         interazione);
+                         interazione, fogli);
     for (const QString& riga : sez)
         sezioni.Entita(riga);
-    // The set is whole: the graphic window and the messages that follow wait for the user,
-    // and another run need not wait for them.
-    turno.reset();
+    fogli.Conferma();
     ScriviFileTesto(percorsoSezioni, sezioni.RigheSezioni());
     ScriviFileTesto(percorsoProfili, sezioni.RigheProfili());
 
@@ -393,12 +429,7 @@ EsitoSezioni ElaboraProfiliProgetto(const LavoroSezioni& lavoro, const GlobaliDx
         origini.push_back(origine);
     }
     const std::vector<PuntoOrd> indice = LeggiIndice(lavoro.percorsoIndice);
-    // Without a profile the sheets of the earlier run stay: nothing would replace them.
-    std::optional<TurnoFile> turno;
-    if (!profili.empty()) {
-        PrendiTurnoFogli(lavoro, turno);
-        EliminaFogliSezione(lavoro.cartellaLavoro);
-    }
+    FogliNuovi fogli(lavoro);
 
     auto dueDecimali = [](double v) { return Format(v, QStringLiteral("0.00"), u'.'); };
     for (std::size_t k = 0; k < profili.size(); ++k) {
@@ -410,10 +441,11 @@ EsitoSezioni ElaboraProfiliProgetto(const LavoroSezioni& lavoro, const GlobaliDx
                                 .arg(dueDecimali(primo[0]), dueDecimali(primo[1]),
                                      dueDecimali(ultimo[0]), dueDecimali(ultimo[1]));
         foglio.tipo = QString::fromLatin1(TipoProfilo);
-        DisegnaSezioneDXF(foglio, PercorsoFoglio(lavoro, static_cast<int>(k)), font,
-                          globali.DxfScalaTipiLinea);
+        fogli.Aggiungi(foglio, font, globali.DxfScalaTipiLinea);
     }
-    turno.reset();
+    // Without a profile the sheets of the earlier run stay: nothing would replace them.
+    if (!profili.empty())
+        fogli.Conferma();
     interazione.beep();
     interazione.messaggio(MessaggioFogli(static_cast<int>(profili.size()), true));
     Pronto(interazione);

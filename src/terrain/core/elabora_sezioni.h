@@ -56,9 +56,10 @@ struct LavoroSezioni {
     QString percorsoDisegno;   // the job drawing
     QString cartellaLavoro;    // the sheets
     QString percorsoIndice;    // the point index
-    QString cartellaProgramma; // QProg
-    // LINEE, TRIANG, SEZIONI and PROFILI: the folder of the run's own whose files the graphic
-    // window shows (Grafica::CartellaScambio).
+    // LINEE, TRIANG, SEZIONI, PROFILI and QProg: the folder of the run's own whose files the
+    // graphic window shows (Grafica::CartellaScambio). QProg is rebuilt by every run and read
+    // by none: in a program folder that several accounts share, a QProg of another account's
+    // there would refuse every run of this one.
     QString cartellaScambio;
     QString cartellaElenco; // the DXF reader's entity lists
     float quotaRiferimento = 0.0f;
@@ -80,10 +81,13 @@ QString MessaggioFogli(int fogli, bool progetto);
 // sheets written) go to `interazione`; the model is shown through `visore`, and the extents
 // of `globali` are set from it. Throws Errore when a file cannot be read or written or a
 // coordinate does not fit a section point, before any sheet is touched for the coordinates of
-// the SEZ lines and of the triangles. The earlier sheets are removed and the new ones written
-// within the turn of the set (TurnoFile on sez0.dxf), so that another copy's run never mixes
-// its sheets with these nor removes them: a run that finds the turn held past the wait throws
-// Errore 75 (FogliOccupati, or the errors of TurnoFile) before any sheet is touched.
+// the SEZ lines and of the triangles. The new sheets are written aside; then, within the turn
+// of the set (TurnoFile on sez0.dxf), the earlier sheets go and the new ones take their places
+// as one set (SostituisciInsieme), so that another copy's run never mixes its sheets with
+// these nor removes them, and a run killed midway leaves, once the next run has put its
+// journal in order, the earlier sheets or the new ones: a run that finds the turn held past
+// the wait throws Errore 75 (FogliOccupati, or the errors of TurnoFile) before any sheet is
+// touched.
 EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
                             const TabelleFont& font, Interazione& interazione,
                             VisoreGrafica& visore);

@@ -249,9 +249,15 @@ QString EtichettaRiferimento(double valore) {
 
 void DisegnaSezioneDXF(const FoglioSezione& foglio, const QString& percorso,
                        const TabelleFont& font, float scalaTipiLinea) {
+    ScritturaTesto canale(percorso);
+    DisegnaSezioneDXF(foglio, canale, font, scalaTipiLinea);
+    canale.conferma();
+}
+
+void DisegnaSezioneDXF(const FoglioSezione& foglio, ScritturaTesto& canale, const TabelleFont& font,
+                       float scalaTipiLinea) {
     const Misure m = Misura(foglio);
     const bool profilo = foglio.tipo == QLatin1String(TipoProfilo);
-    ScritturaTesto canale(percorso);
     Foglio f(canale, font);
     ScriviIntestazioneDXF(Estensione(foglio, m, scalaTipiLinea), canale);
     ScriviTabellaTipiLinea(canale);
@@ -276,7 +282,7 @@ void DisegnaSezioneDXF(const FoglioSezione& foglio, const QString& percorso,
     f.Linea("LINEE", -0.7, 0.4, -0.4, 0.4);
     DisegnaPunti(f, foglio, m, profilo);
     f.Coppie({{"  0", "ENDSEC"}, {"  0", "EOF"}});
-    canale.conferma();
+    canale.file().completa();
 }
 
 } // namespace gravo

@@ -16,6 +16,8 @@
 
 namespace gravo {
 
+class ScritturaTesto;
+
 struct GlobaliDxf;
 struct TabelleFont;
 
@@ -50,5 +52,9 @@ QString EtichettaRiferimento(double valore);
 // program's drawings. Throws Errore when the file cannot be written.
 void DisegnaSezioneDXF(const FoglioSezione& foglio, const QString& percorso,
                        const TabelleFont& font, float scalaTipiLinea);
+// The same sheet written into `canale` and completed, not put in place: a run's sheets go in
+// place together.
+void DisegnaSezioneDXF(const FoglioSezione& foglio, ScritturaTesto& canale, const TabelleFont& font,
+                       float scalaTipiLinea);
 
 } // namespace gravo

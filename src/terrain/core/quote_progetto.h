@@ -1,6 +1,6 @@
 // Design levels. A design line is a 3D polyline on layer SEZ of the job drawing whose heights
-// are not all equal; its segments are written to QProg (program folder, CR LF), one line per
-// segment: the PuntoSezione of its first vertex, then that of its second (60 characters),
+// are not all equal; its segments are written to QProg (in the run's own folder, CR LF), one
+// line per segment: the PuntoSezione of its first vertex, then that of its second (60 characters),
 // the design lines in drawing order and each one's vertices in order. A cross section's design
 // level is the height, interpolated along the segment, where the section crosses the first
 // segment of QProg that it crosses.

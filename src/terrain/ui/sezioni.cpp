@@ -106,7 +106,6 @@ void FinestraSezioni::Elabora() {
     lavoro.percorsoDisegno = FileCompagno(stato_.PercorsoLavoro, QStringLiteral(".dxf"));
     lavoro.percorsoIndice = FileCompagno(stato_.PercorsoLavoro, QStringLiteral(".ord"));
     lavoro.cartellaLavoro = stato_.CartellaLavoro;
-    lavoro.cartellaProgramma = stato_.CartellaProgramma;
     lavoro.quotaRiferimento = static_cast<float>(Valore(Testo(0)));
     lavoro.scalaLunghezze = Testo(1);
     lavoro.scalaAltezze = Testo(2);

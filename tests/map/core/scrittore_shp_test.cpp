@@ -22,6 +22,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <sys/stat.h>
 
 namespace gravo {
 namespace {
@@ -204,17 +205,25 @@ QStringList Temporanei(const QString& cartella) {
 // `prima` runs just before.
 void FallisceDopo(const QString& cartella, int rinominati,
                   const std::function<void()>& prima = {}) {
-    auto propri = std::make_shared<QStringList>();
+    // Known by name and inode: another copy may have made a file of its own at a name that
+    // this write's rename has freed.
+    auto propri = std::make_shared<QMap<QString, quint64>>();
+    const auto Inode = [](const QString& file) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(file).constData(), &info) == 0 ? quint64{info.st_ino}
+                                                                       : quint64{0};
+    };
     prova::OsservaConfermaTemi([=](int fatti) {
         if (fatti == 0)
-            *propri = Temporanei(cartella);
+            for (const QString& file : Temporanei(cartella))
+                propri->insert(file, Inode(file));
         if (fatti != rinominati)
             return;
         if (prima)
             prima();
-        if (!propri->isEmpty())
-            for (const QString& file : *propri)
-                QFile::remove(file);
+        for (auto f = propri->cbegin(); f != propri->cend(); ++f)
+            if (Inode(f.key()) == f.value())
+                QFile::remove(f.key());
     });
 }
 
@@ -243,11 +252,11 @@ TEST_F(ScrittoreShpTest, UnaScritturaFallitaLasciaLaCartellaComEra) {
     }
 }
 
-// The child's part of the next test: a copy of the program writing the theme "punti" of the
+// The child's part of the next tests: a copy of the program writing the theme "punti" of the
 // folder GRAVO_SHP_FIGLIO from its own points, named after GRAVO_SHP_NOME. With
-// GRAVO_SHP_ATTESA it says "fermo" after its second rename and goes on once that file is there
-// (failing its next rename with GRAVO_SHP_FALLISCE); it says "attende" when it finds the
-// themes' turn held.
+// GRAVO_SHP_ATTESA it says "fermo" after its second rename (with GRAVO_SHP_AL_TURNO once it
+// holds the themes' turn, before its first) and goes on once that file is there (failing its
+// next rename with GRAVO_SHP_FALLISCE); it says "attende" when it finds the themes' turn held.
 TEST(ScrittoreShpFiglio, ScriveIPunti) {
     const QString cartella = qEnvironmentVariable("GRAVO_SHP_FIGLIO");
     if (cartella.isEmpty())
@@ -255,6 +264,7 @@ TEST(ScrittoreShpFiglio, ScriveIPunti) {
     const QString nome = qEnvironmentVariable("GRAVO_SHP_NOME");
     const QString attesa = qEnvironmentVariable("GRAVO_SHP_ATTESA");
     const bool fallisce = qEnvironmentVariableIsSet("GRAVO_SHP_FALLISCE");
+    const int fermoDopo = qEnvironmentVariableIsSet("GRAVO_SHP_AL_TURNO") ? 0 : 2;
     QStringList righe;
     for (int i = 1; i <= nome.size(); ++i)
         righe << QStringLiteral("%1%2\t%3\t%3").arg(nome.left(1)).arg(i).arg(i * 100);
@@ -269,8 +279,8 @@ TEST(ScrittoreShpFiglio, ScriveIPunti) {
     if (fallisce)
         FallisceDopo(cartella, 2, fermo);
     else if (!attesa.isEmpty())
-        prova::OsservaConfermaTemi([fermo](int rinominati) {
-            if (rinominati == 2)
+        prova::OsservaConfermaTemi([fermo, fermoDopo](int rinominati) {
+            if (rinominati == fermoDopo)
                 fermo();
         });
     prova::SeguiAttesaTurno([] { std::cout << "attende" << std::endl; });
@@ -395,7 +405,7 @@ using ChiamataShp = prova::ChiamataStrace;
 
 std::vector<ChiamataShp> ChiamateShp(const QByteArray& registro) {
     static const QRegularExpression casuale(
-        QStringLiteral("\\.([0-9a-f]{6}\\.tmp|[0-9a-f]{8}\\.lst)"));
+        QStringLiteral("\\.([0-9a-f]{6}\\.(tmp|riserva|lst)|[0-9a-f]{8}\\.lst)"));
     return prova::ChiamateStrace(registro, casuale, QStringLiteral(".X"));
 }
 
@@ -523,6 +533,123 @@ TEST_F(ScrittoreShpTest, RipristinoUccisoAOgniChiamataLasciaITemiInteri) {
     }
     // The put-back was finished at least once.
     EXPECT_GE(vecchi, 1);
+}
+
+// A copy's write of the theme "punti" (three points, over an earlier theme of two) killed at
+// each call that changes a name from its first setting aside to its journal's removal, while
+// another copy's write of the theme (five points) waits for the themes' turn; that one then
+// finishes, and a reading puts the folder in order. Each kill is checked to fall on the call it
+// was aimed at. The theme is then the later write's, every file of it, as independent
+// readings give it: five shapes (shpdump), five records in the .shp and the .shx (by their
+// sizes), five in the .dbf (its header's count) with the later write's names (dbfdump); no
+// temporary file, file set aside or journal is left.
+TEST_F(ScrittoreShpTest, UccisaMentreUnAltraAttendeMaiFinitaSopraLaSeguente) {
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    ASSERT_FALSE(strace.isEmpty()) << "strace assente: installare il pacchetto strace "
+                                      "(scripts/install-deps.sh)";
+    const QString registro = cartella.file(QStringLiteral("strace.log"));
+    const QString via = cartella.file(QStringLiteral("via"));
+    // One round: the earlier theme, the first copy held in its turn, the second met the turn
+    // held, the first let go (and killed where `colpo` says). Returns the first copy's calls.
+    const auto Giro = [&](const QString& colpo, bool& ucciso, bool& secondaFinita) {
+        for (const QString& nome : QDir(Shape()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(File(nome));
+        QFile::remove(via);
+        QFile::remove(registro);
+        Testo("vecchi.txt", {"V1\t1\t2", "V2\t3\t4"});
+        ScriviShpPunti(Shape(), "vecchi.txt", "punti");
+        QStringList davanti{strace,
+                            QStringLiteral("-qq"),
+                            QStringLiteral("-o"),
+                            registro,
+                            QStringLiteral("-e"),
+                            QStringLiteral("trace=link,linkat,rename,renameat,renameat2,unlink,"
+                                           "unlinkat")};
+        if (!colpo.isEmpty())
+            davanti << QStringLiteral("-e") << QStringLiteral("inject=%1").arg(colpo);
+        QProcess primo;
+        prova::AvviaFiglio(primo, "ScrittoreShpFiglio.ScriveIPunti",
+                           {{"GRAVO_SHP_FIGLIO", Shape()},
+                            {"GRAVO_SHP_NOME", QStringLiteral("AAA")},
+                            {"GRAVO_SHP_ATTESA", via},
+                            {"GRAVO_SHP_AL_TURNO", QStringLiteral("1")}},
+                           davanti);
+        prova::AttendiParola(primo, "fermo");
+        QProcess secondo;
+        prova::AvviaFiglio(
+            secondo, "ScrittoreShpFiglio.ScriveIPunti",
+            {{"GRAVO_SHP_FIGLIO", Shape()}, {"GRAVO_SHP_NOME", QStringLiteral("BBBBB")}});
+        prova::AttendiParola(secondo, "attende");
+        ScriviFileTesto(via, {});
+        EXPECT_TRUE(primo.waitForFinished(120000));
+        EXPECT_TRUE(secondo.waitForFinished(120000));
+        ucciso = primo.exitStatus() == QProcess::CrashExit;
+        secondaFinita = secondo.exitStatus() == QProcess::NormalExit && secondo.exitCode() == 0;
+        EXPECT_TRUE(secondaFinita) << secondo.readAll().toStdString();
+        QFile log(registro);
+        EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+        return ChiamateShp(log.readAll());
+    };
+
+    // The first copy's calls from its first setting aside of a file of the theme on, each with
+    // its number among the calls of its name, up to the removal of its journal.
+    std::vector<ChiamataShp> mirate;
+    std::vector<int> numeri;
+    {
+        bool ucciso = true;
+        bool finita = false;
+        const std::vector<ChiamataShp> chiamate = Giro({}, ucciso, finita);
+        EXPECT_FALSE(ucciso);
+        static const QRegularExpression tema(QStringLiteral("punti\\.(cpg|dbf|shp|shx)"));
+        QHash<QString, int> contati;
+        for (const ChiamataShp& chiamata : chiamate) {
+            const int numero = ++contati[chiamata.nome];
+            if (mirate.empty() && !(chiamata.nome.startsWith(QStringLiteral("link")) &&
+                                    chiamata.testo.contains(tema)))
+                continue;
+            if (!mirate.empty() && mirate.back().nome.startsWith(QStringLiteral("unlink")) &&
+                mirate.back().testo.contains(QStringLiteral(".lst")))
+                break;
+            mirate.push_back(chiamata);
+            numeri.push_back(numero);
+        }
+    }
+    ASSERT_GE(mirate.size(), 5u) << "nessuna rinomina del tema";
+    std::cout << mirate.size() << " chiamate mirate" << std::endl;
+
+    for (std::size_t i = 0; i < mirate.size(); ++i) {
+        const ChiamataShp& mirata = mirate[i];
+        SCOPED_TRACE(mirata.testo.toStdString());
+        bool ucciso = false;
+        bool finita = false;
+        const std::vector<ChiamataShp> fatte =
+            Giro(QStringLiteral("%1:signal=KILL:when=%2").arg(mirata.nome).arg(numeri[i]), ucciso,
+                 finita);
+        EXPECT_TRUE(ucciso);
+        ASSERT_FALSE(fatte.empty());
+        EXPECT_TRUE(fatte.back().testo.startsWith(
+            mirata.testo.left(mirata.testo.lastIndexOf(QStringLiteral(") = ")))))
+            << fatte.back().testo.toStdString();
+        EXPECT_TRUE(fatte.back().testo.endsWith(QStringLiteral(" = ?")))
+            << fatte.back().testo.toStdString();
+
+        RiordinaCartellaShape(Shape());
+        const LetturaPunti dopo = LeggiPunti(Shape());
+        const auto forme = EseguiStrumento("shpdump", "shapelib", {File("punti.shp")});
+        ASSERT_TRUE(forme);
+        EXPECT_TRUE(forme->testo.contains(QRegularExpression(QStringLiteral("# of Shapes: 5\\b"))))
+            << forme->testo.left(200).toStdString();
+        EXPECT_EQ(dopo.shp, 5);
+        EXPECT_EQ(dopo.shx, 5);
+        EXPECT_EQ(dopo.dbf, 5);
+        for (int punto = 1; punto <= 5; ++punto)
+            EXPECT_TRUE(dopo.nomi.contains(QStringLiteral("B%1").arg(punto)))
+                << dopo.nomi.toStdString();
+        for (const char* altrui : {"A1", "V1"})
+            EXPECT_FALSE(dopo.nomi.contains(QLatin1String(altrui))) << dopo.nomi.toStdString();
+        EXPECT_EQ(QDir(Shape()).entryList({"*.tmp", "*.riserva", GiornaliTemi}, QDir::Files),
+                  QStringList());
+    }
 }
 
 TEST(NumeroCampoTema, NumeroIniziale) {

@@ -1,11 +1,17 @@
 #include "platform/file/scrittura_file.h"
 
+#include "app/ui/processo_figlio.h"
 #include "platform/errore.h"
 #include "support/cartella_prova.h"
 #include "support/disco_simulato.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <cerrno>
+#include <dlfcn.h>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -155,6 +161,24 @@ TEST(ScritturaFile, FileConfermatiInsieme) {
     EXPECT_EQ(FileDellaCartella(cartella), (QStringList{"a.txt", "b.txt"}));
 }
 
+// A write whose temporary file someone took away, ended without being put in place after a
+// second write of the same file has made its own temporary (at the name the first left free):
+// the second's temporary stays, and the second write puts its content in place.
+TEST(ScritturaFile, UnaScritturaAbbandonataNonTogliIlTemporaneoDiUnAltra) {
+    CartellaProva cartella;
+    cartella.scrivi("a.txt", "a0");
+    auto prima = std::make_unique<ScritturaFile>(cartella.file("a.txt"));
+    prima->scrivi("a1");
+    ASSERT_TRUE(QFile::remove(prima->temporaneo()));
+    ScritturaFile seconda(cartella.file("a.txt"));
+    seconda.scrivi("a2");
+    prima.reset();
+    ASSERT_TRUE(QFileInfo::exists(seconda.temporaneo()));
+    seconda.conferma();
+    EXPECT_EQ(cartella.leggi("a.txt"), QByteArray("a2"));
+    EXPECT_EQ(FileDellaCartella(cartella), QStringList{"a.txt"});
+}
+
 // Parts made apart in memory, one of 200 000 bytes (written 7 at a time, so that it fills
 // several blocks) and one of a few bytes, go into the file after what was written before them,
 // in the order they are handed over. They take nothing from the disk until then: a disk that
@@ -192,6 +216,49 @@ TEST(ScritturaFile, PartiInMemoriaAccodateInOrdine) {
         scrivi();
     }
     EXPECT_EQ(cartella.leggi("disegno.dxf"), "testa\r\n" + grande + "seconda\r\ncoda\r\n");
+}
+
+// The child's part of the next test, under the preloaded stand-in of the lock calls: a file
+// written in the folder GRAVO_BLOCCHI_RIFIUTATI, where every lock is refused as a lock service
+// that does not answer refuses it (ENOLCK). The write is refused, the reason said, and no file
+// of it is left.
+TEST(ScritturaFileFiglio, BloccoRifiutato) {
+    const QString cartella = qEnvironmentVariable("GRAVO_BLOCCHI_RIFIUTATI");
+    if (cartella.isEmpty())
+        GTEST_SKIP() << "solo come processo figlio di ScritturaFile.UnBloccoRifiutato...";
+    using ImpostaGuasto = void (*)(int, const char*);
+    const auto guasto =
+        reinterpret_cast<ImpostaGuasto>(::dlsym(RTLD_DEFAULT, "gravo_guasto_fcntl"));
+    ASSERT_NE(guasto, nullptr) << "the stand-in of the lock calls is not preloaded";
+    const QString percorso = QDir(cartella).filePath(QStringLiteral("elenco.txt"));
+    guasto(ENOLCK, QFile::encodeName(cartella).constData());
+    try {
+        ScritturaFile file(percorso);
+        file.scrivi("nuovo");
+        file.conferma();
+        ADD_FAILURE() << "scritto senza blocco";
+    } catch (const Errore& e) {
+        EXPECT_EQ(e.numero(), 75);
+        EXPECT_EQ(e.descrizione(), QStringLiteral("Errore di accesso al file: %1 (il servizio dei "
+                                                  "blocchi dei file non risponde)")
+                                       .arg(QDir::toNativeSeparators(percorso)));
+    }
+    guasto(0, "");
+    EXPECT_EQ(QDir(cartella).entryList(QDir::Files | QDir::Hidden), QStringList({"elenco.txt"}));
+}
+
+TEST(ScritturaFile, UnBloccoRifiutatoNonLasciaFile) {
+    CartellaProva cartella;
+    cartella.scrivi(QStringLiteral("elenco.txt"), "vecchio");
+    QProcess figlio;
+    prova::AvviaFiglio(figlio, "ScritturaFileFiglio.BloccoRifiutato",
+                       {{"GRAVO_BLOCCHI_RIFIUTATI", cartella.percorso()},
+                        {"ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                             QStringLiteral(":verify_asan_link_order=0")}},
+                       {QStringLiteral("env"),
+                        QStringLiteral("LD_PRELOAD=") + QStringLiteral(GRAVO_GUASTO_FCNTL)});
+    prova::AttendiFine(figlio);
+    EXPECT_EQ(cartella.leggi(QStringLiteral("elenco.txt")), "vecchio");
 }
 
 } // namespace

@@ -1,20 +1,30 @@
 #include "terrain/core/curve_livello.h"
 
+#include "app/ui/processo_figlio.h"
 #include "dxf/core/converti_dxf.h"
 #include "platform/errore.h"
+#include "platform/file/insieme_file.h"
+#include "platform/file/scrittura_file.h"
 #include "platform/file/turno_file.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
+#include "support/registro_strace.h"
 #include "support/strumento_ezdxf.h"
 #include "terrain/core/modello_terreno.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <set>
@@ -359,6 +369,114 @@ TEST_F(CurveLivelloTest, FileMessiAlPostoInUnTurno) {
     EXPECT_EQ(nelTurno, (std::vector<QStringList>{vecchi, nuovi}));
     EXPECT_EQ(Polilinee().size(), 3);
     EXPECT_FALSE(QFileInfo::exists(TurnoFile::PercorsoTurno(p.curveDxf)));
+}
+
+// The child's part of the next test: the contour lines of the plane every
+// GRAVO_CURVE_EQUIDISTANZA into the job folder GRAVO_CURVE_FIGLIO.
+TEST(CurveLivelloFiglio, Elabora) {
+    const QString cartella = qEnvironmentVariable("GRAVO_CURVE_FIGLIO");
+    if (cartella.isEmpty())
+        GTEST_SKIP() << "solo come processo figlio di CurveLivelloTest.UccisaTraLeRinomine...";
+    InterazioneScritta ui;
+    const QString programma = QDir(cartella).filePath(QStringLiteral("programma"));
+    ElaboraCurveLivello(Piano(), E(qgetenv("GRAVO_CURVE_EQUIDISTANZA").constData()),
+                        PercorsiCurveLivello(cartella, programma), ui);
+}
+
+// A run (two lines, every 5) over the files of an earlier one (four lines, every 2.5), killed at
+// each call that changes a name of the job folder's set, each kill checked to fall on the call
+// it was aimed at; then what the next run does first within the set's turn. curve.dxf (its
+// polylines read by ezdxf) and fit.scr, spline.scr and decurve.scr (a _PEDIT each line) are
+// then all of the earlier run or all of the new one, and nothing of the replacement is left.
+TEST_F(CurveLivelloTest, UccisaTraLeRinomineLasciaUnInsiemeIntero) {
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    ASSERT_FALSE(strace.isEmpty()) << "strace assente: installare il pacchetto strace "
+                                      "(scripts/install-deps.sh)";
+    const QString registro = cartella.file(QStringLiteral("strace.log"));
+    const PercorsiCurve p = Percorsi();
+    const QStringList insieme{p.curveDxf, p.fit, p.spline, p.decurve};
+    const auto Esegui = [&](const QString& colpo, QProcess& figlio) {
+        QFile::remove(registro);
+        QStringList davanti{strace,
+                            QStringLiteral("-qq"),
+                            QStringLiteral("-o"),
+                            registro,
+                            QStringLiteral("-e"),
+                            QStringLiteral("trace=link,linkat,rename,renameat,renameat2,unlink,"
+                                           "unlinkat")};
+        if (!colpo.isEmpty())
+            davanti << QStringLiteral("-e") << QStringLiteral("inject=%1").arg(colpo);
+        prova::AvviaFiglio(figlio, "CurveLivelloFiglio.Elabora",
+                           {{"GRAVO_CURVE_FIGLIO", cartella.percorso()},
+                            {"GRAVO_CURVE_EQUIDISTANZA", QStringLiteral("5")}},
+                           davanti);
+        EXPECT_TRUE(figlio.waitForFinished(120000));
+        QFile log(registro);
+        EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+        static const QRegularExpression casuale(QStringLiteral("\\.[0-9a-f]{6}\\.(tmp|riserva)"));
+        return prova::ChiamateStrace(log.readAll(), casuale, QStringLiteral(".X"));
+    };
+    // The calls of a clean run that name a file of the set, each with its number among the
+    // calls of its name.
+    EXPECT_EQ(Elabora(Piano(), "2.5").curve, 4);
+    std::vector<prova::ChiamataStrace> mirate;
+    std::vector<int> numeri;
+    {
+        QProcess figlio;
+        const auto chiamate = Esegui({}, figlio);
+        EXPECT_EQ(figlio.exitCode(), 0) << figlio.readAll().toStdString();
+        static const QRegularExpression delInsieme(
+            QStringLiteral("/(curve\\.dxf|fit\\.scr|spline\\.scr|decurve\\.scr)"));
+        QHash<QString, int> contati;
+        for (const prova::ChiamataStrace& chiamata : chiamate) {
+            const int numero = ++contati[chiamata.nome];
+            if (chiamata.testo.contains(delInsieme)) {
+                mirate.push_back(chiamata);
+                numeri.push_back(numero);
+            }
+        }
+    }
+    EXPECT_EQ(Polilinee().size(), 2);
+    ASSERT_GE(mirate.size(), 4u);
+    std::cout << mirate.size() << " chiamate sui file dell'insieme" << std::endl;
+
+    int nuovi = 0;
+    for (std::size_t i = 0; i < mirate.size(); ++i) {
+        SCOPED_TRACE(mirate[i].testo.toStdString());
+        Elabora(Piano(), "2.5");
+        QProcess figlio;
+        const auto fatte = Esegui(
+            QStringLiteral("%1:signal=KILL:when=%2").arg(mirate[i].nome).arg(numeri[i]), figlio);
+        EXPECT_EQ(figlio.exitStatus(), QProcess::CrashExit) << figlio.readAll().toStdString();
+        ASSERT_FALSE(fatte.empty());
+        EXPECT_TRUE(fatte.back().testo.startsWith(
+            mirate[i].testo.left(mirate[i].testo.lastIndexOf(QStringLiteral(") = ")))))
+            << fatte.back().testo.toStdString();
+        EXPECT_TRUE(fatte.back().testo.endsWith(QStringLiteral(" = ?")))
+            << fatte.back().testo.toStdString();
+        // The next run's files are begun before it takes the turn, its writers removing what
+        // the killed one left of them (every other round: the killed run's files then are
+        // gone, and its replacement can only be undone).
+        {
+            std::vector<std::unique_ptr<ScritturaFile>> prossima;
+            if (i % 2 == 1)
+                for (const QString& file : insieme)
+                    prossima.push_back(std::make_unique<ScritturaFile>(file));
+            const TurnoFile turno(p.curveDxf, QStringLiteral("occupato"));
+            RiprendiInsieme(p.curveDxf, insieme);
+        }
+        const auto linee = Polilinee().size();
+        EXPECT_TRUE(linee == 4 || linee == 2) << linee;
+        for (const QString& script : {p.fit, p.spline, p.decurve})
+            EXPECT_EQ(Righe(script).count(QStringLiteral("_PEDIT")), linee) << script.toStdString();
+        EXPECT_EQ(QDir(cartella.percorso())
+                      .entryList({"*.tmp", "*.riserva", "*.insieme"}, QDir::Files | QDir::Hidden),
+                  QStringList());
+        nuovi += linee == 2 ? 1 : 0;
+    }
+    // Both ways were taken: the earlier set put back, and the new one finished.
+    EXPECT_GE(nuovi, 1);
+    EXPECT_LT(nuovi, static_cast<int>(mirate.size()));
 }
 
 } // namespace

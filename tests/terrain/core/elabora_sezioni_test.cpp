@@ -1,13 +1,17 @@
 #include "terrain/core/elabora_sezioni.h"
 
+#include "app/ui/processo_figlio.h"
 #include "compute/core/coppie_dxf.h"
 #include "dxf/core/globali_dxf.h"
 #include "dxf/core/indice_punti.h"
 #include "dxf/core/tabelle_font.h"
 #include "platform/errore.h"
+#include "platform/file/insieme_file.h"
+#include "platform/file/scrittura_file.h"
 #include "platform/file/turno_file.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "support/cartella_prova.h"
+#include "support/registro_strace.h"
 #include "support/strumento_ezdxf.h"
 #include "terrain/core/disegno_grafica.h"
 #include "terrain/core/modello_terreno.h"
@@ -16,10 +20,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
 #include <optional>
 
 namespace gravo {
@@ -119,7 +129,6 @@ protected:
         lavoro.percorsoDisegno = cartella.file(QStringLiteral("LAVORO.dxf"));
         lavoro.cartellaLavoro = cartella.percorso();
         lavoro.percorsoIndice = cartella.file(QStringLiteral("LAVORO.ord"));
-        lavoro.cartellaProgramma = cartella.file(QStringLiteral("programma"));
         lavoro.cartellaElenco = cartella.percorso();
         lavoro.cartellaScambio = cartella.file(QStringLiteral("scambio"));
         lavoro.quotaRiferimento = -2.0f;
@@ -172,7 +181,7 @@ TEST_F(ElaboraSezioniTest, SezioniEProfiliDelDisegno) {
                                                      P(10, 7, 10) + P(7, 7, 7) + P(0, 7, 0)}));
     EXPECT_EQ(Righe("scambio/PROFILI"),
               QStringList({P(0, 0, 0) + P(10, 10, 10), P(5, 0, 5) + P(5, 5, 5) + P(5, 10, 5)}));
-    EXPECT_EQ(Righe("programma/QProg"), QStringList({P(5, -5, 100) + P(5, 15, 102)}));
+    EXPECT_EQ(Righe("scambio/QProg"), QStringList({P(5, -5, 100) + P(5, 15, 102)}));
     EXPECT_EQ(Fogli(), QStringList({"LAVORO.dxf", "sez0.dxf", "sez1.dxf", "sez2.dxf", "sez3.dxf",
                                     "sez4.dxf", "sezione_x.dxf"}));
     EXPECT_EQ(cartella.leggi(QStringLiteral("sezione_x.dxf")), "vecchio");
@@ -249,7 +258,7 @@ TEST_F(ElaboraSezioniTest, SezioniInCoordinateNazionali) {
                          P(20 + fe, 5 + fn, 5) + P(25 + fe, 5 + fn, 5) + P(30 + fe, 5 + fn, 5),
                          P(10 + fe, 7 + fn, 10) + P(7 + fe, 7 + fn, 7) + P(fe, 7 + fn, 0)}));
         EXPECT_EQ(Righe("scambio/PROFILI").size(), 2);
-        EXPECT_EQ(Righe("programma/QProg"),
+        EXPECT_EQ(Righe("scambio/QProg"),
                   QStringList({P(5 + fe, -5 + fn, 100) + P(5 + fe, 15 + fn, 102)}));
         const QByteArray sezione = cartella.leggi(QStringLiteral("sez0.dxf"));
         EXPECT_TRUE(sezione.contains(caso.titolo));
@@ -281,7 +290,7 @@ TEST_F(ElaboraSezioniTest, ModelloTroppoEstesoRifiutato) {
         EXPECT_TRUE(errore.descrizione().contains(QStringLiteral("300000.0000")));
     }
     EXPECT_EQ(cartella.leggi(QStringLiteral("sez7.dxf")), "vecchio");
-    EXPECT_FALSE(QFileInfo::exists(cartella.file(QStringLiteral("programma/QProg"))));
+    EXPECT_FALSE(QFileInfo::exists(cartella.file(QStringLiteral("scambio/QProg"))));
 }
 
 // No SEZ line changes nothing (blocks passed over are said); no TRI line rebuilds QProg only; no
@@ -291,7 +300,7 @@ TEST_F(ElaboraSezioniTest, MancanoLineeOTriangoli) {
     Disegno("vuoto");
     ui.attendiMessaggio(QString::fromUtf8(testi_sezioni::NessunaLinea));
     ElaboraSezioni(lavoro, globali, font, ui, visore);
-    EXPECT_FALSE(QFileInfo::exists(cartella.file(QStringLiteral("programma/QProg"))));
+    EXPECT_FALSE(QFileInfo::exists(cartella.file(QStringLiteral("scambio/QProg"))));
     EXPECT_EQ(ui.contaBeep(), 0);
 
     // Section lines drawn inside blocks are not read, and the user is told.
@@ -309,7 +318,7 @@ TEST_F(ElaboraSezioniTest, MancanoLineeOTriangoli) {
     EXPECT_EQ(visore.modi, (std::vector<int>{0, 1}));
     EXPECT_EQ(Fogli(), QStringList({"LAVORO.dxf", "sezione_x.dxf"}));
     EXPECT_EQ(Righe("scambio/SEZIONI"), QStringList({"prima"}));
-    EXPECT_EQ(Righe("programma/QProg").size(), 1);
+    EXPECT_EQ(Righe("scambio/QProg").size(), 1);
 }
 
 // Every 3D polyline of SEZ is a sheet of its own vertices, named where a vertex lies on a
@@ -419,6 +428,139 @@ TEST_F(ElaboraSezioniTest, FogliScrittiInUnTurno) {
         EXPECT_EQ(Fogli(), caso.fogli);
         EXPECT_FALSE(QFileInfo::exists(TurnoFile::PercorsoTurno(primo)));
     }
+}
+
+// The child's part of the next test: the sections of the job drawing of the folder
+// GRAVO_SEZ_FIGLIO, its sheets written there.
+class ElaboraSezioniFiglio : public ElaboraSezioniTest {};
+
+TEST_F(ElaboraSezioniFiglio, Elabora) {
+    const QString cartellaLavoro = qEnvironmentVariable("GRAVO_SEZ_FIGLIO");
+    if (cartellaLavoro.isEmpty())
+        GTEST_SKIP() << "solo come processo figlio di ElaboraSezioniTest.UccisaTraLeRinomine...";
+    lavoro.cartellaLavoro = cartellaLavoro;
+    lavoro.percorsoDisegno = QDir(cartellaLavoro).filePath(QStringLiteral("LAVORO.dxf"));
+    lavoro.percorsoIndice = QDir(cartellaLavoro).filePath(QStringLiteral("LAVORO.ord"));
+    ui.attendiMessaggio(MessaggioSezioni(0, 0));
+    ElaboraSezioni(lavoro, globali, font, ui, visore);
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join(u'\n').toStdString();
+}
+
+// A run of five sheets over three of an earlier run, killed at each call that changes the name
+// of a sheet, each kill checked to fall on the call it was aimed at; then what the next run
+// does first within the set's turn, every other time after the next run's own sheets were
+// begun (its writers remove what the killed run left of them). The sheets are then the earlier
+// three, as they were, or the new five, each as a run not killed writes it; the user's
+// sez-named drawing stays, and nothing of the replacement is left.
+TEST_F(ElaboraSezioniTest, UccisaTraLeRinomineLasciaIFogliDiUnaElaborazione) {
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    ASSERT_FALSE(strace.isEmpty()) << "strace assente: installare il pacchetto strace "
+                                      "(scripts/install-deps.sh)";
+    Disegno("sezioni");
+    const QString registro = cartella.file(QStringLiteral("strace.log"));
+    const auto Esegui = [&](const QString& colpo, QProcess& figlio) {
+        QFile::remove(registro);
+        QStringList davanti{strace,
+                            QStringLiteral("-qq"),
+                            QStringLiteral("-o"),
+                            registro,
+                            QStringLiteral("-e"),
+                            QStringLiteral("trace=link,linkat,rename,renameat,renameat2,unlink,"
+                                           "unlinkat")};
+        if (!colpo.isEmpty())
+            davanti << QStringLiteral("-e") << QStringLiteral("inject=%1").arg(colpo);
+        prova::AvviaFiglio(figlio, "ElaboraSezioniFiglio.Elabora",
+                           {{"GRAVO_SEZ_FIGLIO", cartella.percorso()}}, davanti);
+        EXPECT_TRUE(figlio.waitForFinished(120000));
+        QFile log(registro);
+        EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+        static const QRegularExpression casuale(QStringLiteral("\\.[0-9a-f]{6}\\.(tmp|riserva)"));
+        return prova::ChiamateStrace(log.readAll(), casuale, QStringLiteral(".X"));
+    };
+    const auto Vecchi = [&] {
+        for (const QString& nome : QDir(cartella.percorso()).entryList(QDir::Files | QDir::Hidden))
+            if (nome.startsWith(QStringLiteral("sez"), Qt::CaseInsensitive) &&
+                nome != QStringLiteral("sezione_x.dxf"))
+                QFile::remove(cartella.file(nome));
+        for (const char* nome : {"sez0.dxf", "sez7.dxf", "SEZ12.DXF"})
+            cartella.scrivi(QString::fromLatin1(nome), "vecchio");
+    };
+    const QStringList vecchi = {"LAVORO.dxf", "SEZ12.DXF", "sez0.dxf", "sez7.dxf", "sezione_x.dxf"};
+    const QStringList nuovi = {"LAVORO.dxf", "sez0.dxf", "sez1.dxf",     "sez2.dxf",
+                               "sez3.dxf",   "sez4.dxf", "sezione_x.dxf"};
+
+    // A clean run: its sheets, and its calls that name a sheet, each with its number among the
+    // calls of its name.
+    std::vector<prova::ChiamataStrace> mirate;
+    std::vector<int> numeri;
+    QHash<QString, QByteArray> fogliNuovi;
+    {
+        QProcess figlio;
+        const auto chiamate = Esegui({}, figlio);
+        EXPECT_EQ(figlio.exitCode(), 0) << figlio.readAll().toStdString();
+        ASSERT_EQ(Fogli(), nuovi);
+        for (const QString& nome : nuovi)
+            fogliNuovi[nome] = cartella.leggi(nome);
+        static const QRegularExpression foglio(QStringLiteral("/sez[0-9]+\\.dxf"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        QHash<QString, int> contati;
+        for (const prova::ChiamataStrace& chiamata : chiamate) {
+            const int numero = ++contati[chiamata.nome];
+            // The child's own test folder goes at its end: only the job folder's sheets count.
+            if (chiamata.testo.contains(cartella.percorso()) && chiamata.testo.contains(foglio)) {
+                mirate.push_back(chiamata);
+                numeri.push_back(numero);
+            }
+        }
+    }
+    ASSERT_GE(mirate.size(), 8u);
+    std::cout << mirate.size() << " chiamate sui fogli" << std::endl;
+
+    const QString primo = cartella.file(QStringLiteral("sez0.dxf"));
+    QStringList nomi;
+    for (const char* nome :
+         {"sez0.dxf", "sez1.dxf", "sez2.dxf", "sez3.dxf", "sez4.dxf", "sez7.dxf", "SEZ12.DXF"})
+        nomi.append(cartella.file(QString::fromLatin1(nome)));
+    int fogliDiNuovi = 0;
+    for (std::size_t i = 0; i < mirate.size(); ++i) {
+        SCOPED_TRACE(mirate[i].testo.toStdString());
+        Vecchi();
+        QProcess figlio;
+        const auto fatte = Esegui(
+            QStringLiteral("%1:signal=KILL:when=%2").arg(mirate[i].nome).arg(numeri[i]), figlio);
+        EXPECT_EQ(figlio.exitStatus(), QProcess::CrashExit) << figlio.readAll().toStdString();
+        ASSERT_FALSE(fatte.empty());
+        EXPECT_TRUE(fatte.back().testo.startsWith(
+            mirate[i].testo.left(mirate[i].testo.lastIndexOf(QStringLiteral(") = ")))))
+            << fatte.back().testo.toStdString();
+        EXPECT_TRUE(fatte.back().testo.endsWith(QStringLiteral(" = ?")))
+            << fatte.back().testo.toStdString();
+        {
+            std::vector<std::unique_ptr<ScritturaFile>> prossima;
+            if (i % 2 == 1)
+                for (int n = 0; n < 5; ++n)
+                    prossima.push_back(std::make_unique<ScritturaFile>(nomi[n]));
+            const TurnoFile turno(primo, QStringLiteral("occupato"));
+            RiprendiInsieme(primo, nomi);
+        }
+        const QStringList fogli = Fogli();
+        EXPECT_TRUE(fogli == vecchi || fogli == nuovi) << fogli.join(u' ').toStdString();
+        if (fogli == vecchi) {
+            for (const char* nome : {"sez0.dxf", "sez7.dxf", "SEZ12.DXF"})
+                EXPECT_EQ(cartella.leggi(QString::fromLatin1(nome)), "vecchio") << nome;
+        }
+        if (fogli == nuovi) {
+            ++fogliDiNuovi;
+            for (const QString& nome : nuovi)
+                EXPECT_EQ(cartella.leggi(nome), fogliNuovi[nome]) << nome.toStdString();
+        }
+        EXPECT_EQ(cartella.leggi(QStringLiteral("sezione_x.dxf")), "vecchio");
+        EXPECT_EQ(QDir(cartella.percorso())
+                      .entryList({"*.tmp", "*.riserva", "*.insieme"}, QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
+    EXPECT_GE(fogliDiNuovi, 1);
+    EXPECT_LT(fogliDiNuovi, static_cast<int>(mirate.size()));
 }
 
 } // namespace

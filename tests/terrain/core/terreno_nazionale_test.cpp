@@ -102,7 +102,6 @@ TEST(TerrenoNazionale, MagliaVolumiCurveESezioni) {
     lavoro.percorsoDisegno = cartella.file(QStringLiteral("LAVORO.dxf"));
     lavoro.cartellaLavoro = cartella.percorso();
     lavoro.percorsoIndice = cartella.file(QStringLiteral("LAVORO.ord"));
-    lavoro.cartellaProgramma = cartella.cartellaProgramma();
     lavoro.cartellaElenco = cartella.percorso();
     lavoro.cartellaScambio = cartella.percorso();
     lavoro.scalaLunghezze = QStringLiteral("200");

@@ -98,6 +98,12 @@ protected:
 
 TEST_F(SezioniTest, SezioniDalMenu) {
     cartella.scrivi(QStringLiteral("sezione_x.dxf"), "mio");
+    // QProg is the run's own, beside the files the window shows.
+    qint64 qprog = -1;
+    allaGrafica = [&](Grafica& g) {
+        if (g.Modo() == 3)
+            qprog = QFileInfo(QDir(g.CartellaScambio()).filePath(QStringLiteral("QProg"))).size();
+    };
     ui->attendiMessaggio(QStringLiteral("Creati 2 file di interscambio: da sez0.dxf a sez1.dxf"));
     Elabora<Sezioni>(3, {QStringLiteral("0"), QStringLiteral("200"), QStringLiteral("100")});
     EXPECT_EQ(titolo, QStringLiteral("Elaborazione profili e sezioni"));
@@ -110,8 +116,8 @@ TEST_F(SezioniTest, SezioniDalMenu) {
     for (const char* nome : {"sez0.dxf", "sez1.dxf"})
         EXPECT_TRUE(QFileInfo::exists(cartella.file(QString::fromLatin1(nome)))) << nome;
     EXPECT_EQ(cartella.leggi(QStringLiteral("sezione_x.dxf")), "mio");
-    const QDir programma(stato().CartellaProgramma);
-    EXPECT_EQ(QFileInfo(programma.filePath(QStringLiteral("QProg"))).size(), 60 + 2);
+    EXPECT_EQ(qprog, 60 + 2);
+    EXPECT_FALSE(QFileInfo::exists(QDir(stato().CartellaProgramma).filePath("QProg")));
     EXPECT_EQ(ui->ultimoStato(), QStringLiteral("Pronto"));
 }
 

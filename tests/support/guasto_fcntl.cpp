@@ -21,6 +21,8 @@ namespace {
 using Fcntl = int (*)(int, int, ...);
 
 std::atomic<int> codiceGuasto{0};
+// Only the questions fail (F_GETLK, F_OFD_GETLK), the locks themselves are taken.
+std::atomic<bool> soloDomande{false};
 char fileGuasto[PATH_MAX] = {};
 
 bool ChiamataDiBlocco(int comando) {
@@ -33,6 +35,8 @@ bool ChiamataDiBlocco(int comando) {
 // linked into place).
 bool Guasto(int fd, int comando) {
     if (codiceGuasto.load() == 0 || !ChiamataDiBlocco(comando))
+        return false;
+    if (soloDomande.load() && comando != F_GETLK && comando != F_OFD_GETLK)
         return false;
     struct stat aperto {};
     struct stat bersaglio {};
@@ -76,6 +80,15 @@ extern "C" {
 
 __attribute__((visibility("default"))) void gravo_guasto_fcntl(int codice, const char* file) {
     std::snprintf(fileGuasto, sizeof fileGuasto, "%s", file);
+    soloDomande.store(false);
+    codiceGuasto.store(codice);
+}
+
+// As gravo_guasto_fcntl, for the questions alone.
+__attribute__((visibility("default"))) void gravo_guasto_fcntl_domande(int codice,
+                                                                      const char* file) {
+    std::snprintf(fileGuasto, sizeof fileGuasto, "%s", file);
+    soloDomande.store(true);
     codiceGuasto.store(codice);
 }
 
@@ -89,7 +102,8 @@ __attribute__((visibility("default"))) int fcntl(int fd, int comando, ...) {
 
 __attribute__((visibility("default"))) int flock(int fd, int operazione) {
     const auto sotto = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
-    if (codiceGuasto.load() != 0 && (Guasto(fd, F_SETLK) || NellaCartella(fd))) {
+    if (codiceGuasto.load() != 0 && !soloDomande.load() &&
+        (Guasto(fd, F_SETLK) || NellaCartella(fd))) {
         errno = codiceGuasto.load();
         return -1;
     }

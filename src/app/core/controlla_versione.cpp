@@ -109,6 +109,12 @@ void ControllaVersione(StatoProgramma& stato, Interazione& interazione,
                 TestoLavoroInUsoAltrove(stato.PercorsoLavoro, QStringLiteral("convertito")));
             return;
         }
+        if (const int errore = stato.PresaLavoro.erroreDomanda()) {
+            interazione.messaggio(db::TestoBloccoNonRiuscito(
+                stato.PercorsoLavoro, QStringLiteral("convertito"),
+                BloccoFile::PercorsoBlocco(stato.PercorsoLavoro), errore));
+            return;
+        }
         if (!interazione.domanda(QString::fromUtf8(DomandaConversione)))
             return;
         // Held alone while the files change, so that no copy opens the job meanwhile; a copy

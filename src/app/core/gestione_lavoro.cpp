@@ -15,6 +15,7 @@
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/file/file_blocco.h"
+#include "platform/file/temporanei_file.h"
 #include "platform/interazione/interazione.h"
 #include "platform/percorso.h"
 
@@ -65,6 +66,16 @@ QString TestoLavoroApertoAltrove(const QString& percorso) {
            QStringLiteral("\" è aperto anche in un'altra copia del programma. Viene aperto anche "
                           "qui, ma finché resta aperto nell'altra copia non può essere eliminato, "
                           "compattato, riparato né sostituito.");
+}
+
+QString TestoDomandaGuardiaNonRiuscita(const QString& percorso, const QString& blocco, int errore) {
+    return QStringLiteral("Il lavoro \"") + percorso +
+           QStringLiteral("\" è stato aperto, ma il sistema ha rifiutato l'interrogazione del "
+                          "blocco del file \"") +
+           QDir::toNativeSeparators(blocco) + QStringLiteral("\" (") + MotivoSistema(errore) +
+           QStringLiteral("): non si può sapere se è aperto anche in un'altra copia del "
+                          "programma. Se si ripete, chiedere a chi gestisce il disco o la "
+                          "cartella di rete.");
 }
 
 QString TestoLavoroSolaLettura(const QString& percorso) {
@@ -342,6 +353,9 @@ void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso
     // was taken: the guard that this state held on the same job before has gone since.
     if (stato_.PresaLavoro.AltriUtenti())
         interazione_.messaggio(TestoLavoroApertoAltrove(percorso));
+    else if (const int errore = stato_.PresaLavoro.erroreDomanda())
+        interazione_.messaggio(TestoDomandaGuardiaNonRiuscita(
+            percorso, BloccoFile::PercorsoBlocco(percorso), errore));
     // Said at each opening, before any command can fail for it. A job file with a second name
     // is opened for reading only (db/piu_nomi.h). A folder that takes no journal
     // from this account, or a journal of another account's that this one may not write, refuses

@@ -37,6 +37,9 @@ QString TestoNuovoLavoroEsistente(const QString& percorso);
 
 // A job that another copy of the program has open, opened here too.
 QString TestoLavoroApertoAltrove(const QString& percorso);
+// The job opened, but the system failed the question whether another copy has it open: the
+// lock call on `blocco` failed with the error number `errore`.
+QString TestoDomandaGuardiaNonRiuscita(const QString& percorso, const QString& blocco, int errore);
 // A job opened that this account may only read: the reason, and that every write will be
 // refused.
 QString TestoLavoroSolaLettura(const QString& percorso);

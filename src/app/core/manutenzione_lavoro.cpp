@@ -323,13 +323,16 @@ bool ManutenzioneLavoro::FileDiIntralcio(const QString& percorso, const char* az
     // anything is removed: only one that this account cannot play back stops the command, and
     // its owner is asked to open the job, never to remove the file, which would leave the job
     // damaged. An empty journal, or one whose write never began to commit, holds nothing to undo
-    // and stops nothing. The job's own file,
-    // where a link leads, is removed or replaced with the link.
+    // and stops nothing; nor does one that the opening puts in order (taken over, or removed),
+    // which the command's hold on the job puts in order the same way. The job's own file, where
+    // a link leads, is removed or replaced with the link.
     const QString giornale = db::FileGiornale(percorso);
     QStringList file = daEliminare + FileDelCollegamento(percorso) + GiornaliDatabase(percorso);
     file.removeDuplicates();
     for (const QString& f : std::as_const(file)) {
         if (f == giornale) {
+            if (db::GiornaleRiordinabile(percorso))
+                continue;
             if (!db::GiornaleDaAnnullare(percorso)) {
                 // Nothing to undo; but a command that writes the job in its own file needs the
                 // journal's name for its own journal.

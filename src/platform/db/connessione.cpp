@@ -3,6 +3,7 @@
 
 #include "platform/db/attesa_lettura.h"
 #include "platform/db/errore_db.h"
+#include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/nomi_sql.h"
 #include "platform/db/piu_nomi.h"
@@ -244,6 +245,7 @@ Connessione::Connessione(const QString& percorso, Apertura apertura, bool tenuta
         if (daConvertire && tenutaDaSola)
             PreparaUnica(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")).Passo();
         // The first read: a journal left by a killed write is played back here.
+        AzzeraBloccoFallito();
         Prepara(QStringLiteral("PRAGMA schema_version")).Passo();
         if (daConvertire)
             ConvertiDaWal(tenutaDaSola);
@@ -256,6 +258,11 @@ Connessione::Connessione(const QString& percorso, Apertura apertura, bool tenuta
         Chiudi();
         if (const std::optional<FileAltrui> giornale = GiornaleDiIntralcio(percorso))
             throw ErroreGiornale(TestoGiornaleBloccante(percorso, *giornale));
+        // Not held by anyone: the system failed the lock call.
+        if (const int errore = BloccoFallito(); e.numero() == ErroreDb::Bloccato && errore != 0)
+            throw ErroreDb::RifiutoDescritto(
+                ErroreDb::Bloccato, TestoBloccoNonRiuscito(percorso, QStringLiteral("aperto"),
+                                                           PercorsoDelMotore(percorso), errore));
         throw ErroreDb(static_cast<ErroreDb::Numero>(e.numero()), percorso, e.testoSqlite());
     }
 }

@@ -112,6 +112,15 @@ int Esegui(sqlite3* db, const char* sql) {
 
 } // namespace
 
+void AzzeraBloccoFallito() {
+    OsservaBlocchi();
+    erroreBlocco = 0;
+}
+
+int BloccoFallito() {
+    return Conflitto(erroreBlocco) ? 0 : erroreBlocco;
+}
+
 QString TestoLavoroInUsoAltroProgramma(const QString& percorso, const QString& azione) {
     return QStringLiteral("Il lavoro \"%1\" non può essere %2 ora: un altro programma, o un'altra "
                           "copia di questo, lo sta leggendo o scrivendo. Nulla è stato cambiato. "
@@ -184,6 +193,9 @@ EsclusivaLavoro::EsclusivaLavoro(const QString& percorso) : percorso_(percorso) 
             rifiuta(erroreBlocco);
             return;
         }
+        // As the opening does: another account's journal that this one may not write holds
+        // nothing now, and would refuse the command's own write.
+        TogliGiornaleNonScrivibile(percorso);
     }
     esito_ = Esito::Presa;
 }

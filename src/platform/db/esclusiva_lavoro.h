@@ -39,6 +39,13 @@ QString TestoLavoroInUsoAltroProgramma(const QString& percorso, const QString& a
 QString TestoBloccoNonRiuscito(const QString& percorso, const QString& azione, const QString& file,
                                int errore);
 
+// The engine takes a lock call that the system failed (ENOLCK: a network share's lock service)
+// for a lock that someone holds, and says "busy". From AzzeraBloccoFallito on, the engine's lock
+// calls on this thread are watched: BloccoFallito gives the error number of the last one that
+// failed for another reason than a conflict, or 0.
+void AzzeraBloccoFallito();
+int BloccoFallito();
+
 class EsclusivaLavoro {
 public:
     enum class Esito {

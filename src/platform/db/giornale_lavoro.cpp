@@ -193,6 +193,12 @@ bool GiornaleDaRiprendere(const QString&) {
     return false;
 }
 
+bool GiornaleRiordinabile(const QString&) {
+    return false;
+}
+
+void TogliGiornaleNonScrivibile(const QString&) {}
+
 bool ScrittoreAttivo(const QString&) {
     return false;
 }
@@ -473,6 +479,24 @@ bool EliminaGiornaleInerte(const QString& percorso) {
 
 bool GiornaleDaRiprendere(const QString& percorso) {
     return Riprendibile(FileGiornale(percorso), percorso);
+}
+
+bool GiornaleRiordinabile(const QString& percorso) {
+    const QString giornale = FileGiornale(percorso);
+    struct stat info {};
+    if (!Esiste(QFile::encodeName(giornale), info) || FileScrivibile(giornale))
+        return false;
+    if (GiornaleDaAnnullare(percorso))
+        return Riprendibile(giornale, percorso);
+    return FileScrivibile(percorso) && CartellaDiScrivibile(giornale) &&
+           !ProprietarioCheTrattiene(giornale);
+}
+
+void TogliGiornaleNonScrivibile(const QString& percorso) {
+    const QByteArray nome = QFile::encodeName(FileGiornale(percorso));
+    struct stat info {};
+    if (Esiste(nome, info) && ::access(nome.constData(), W_OK) != 0)
+        ::unlink(nome.constData());
 }
 
 ErroreDb RifiutoSolaLettura(const QString& percorso, const QString& testoSqlite) {

@@ -109,6 +109,19 @@ bool EliminaGiornaleInerte(const QString& percorso);
 // back or adds to it between the copy and its rename.
 bool GiornaleDaRiprendere(const QString& percorso);
 
+// Whether the journal beside the database is another account's that this one may not write but
+// that the opening puts in order all the same: a write to undo that it takes over
+// (GiornaleDaRiprendere), or a journal holding nothing that it may remove, the database being
+// writable here. A command that holds the job through the engine (EsclusivaLavoro) does the same,
+// so such a journal stops none.
+bool GiornaleRiordinabile(const QString& percorso);
+
+// Removes the journal beside the database that this account may not write, while this process
+// holds the engine's exclusive lock on the job (EsclusivaLavoro): the journal then holds nothing
+// (a write to undo was played back at the lock's taking) and is no writer's, and the command's
+// own write needs its name. One that this account may not remove stays.
+void TogliGiornaleNonScrivibile(const QString& percorso);
+
 // Whether another process, or another connection of this one, holds the engine's write lock on
 // the database (its reserved byte): a journal beside it is then that writer's, under way, and no
 // interrupted write. Asked through the engine, so also while connections of this process have

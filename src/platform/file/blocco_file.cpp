@@ -415,15 +415,30 @@ void Abbandona(Maniglia fd, const QString& percorso) {
 
 #endif
 
+// Whether others hold the guard, as AltriSullaGuardia asks. A question that the system failed
+// (an error number other than a conflict's) tells nothing of the others: it is said in
+// `errore`, and the guard is not taken for held.
+bool AltriOGuasto(Maniglia h, int& errore) {
+    errno = 0;
+    const bool altri = AltriSullaGuardia(h);
+    const int codice = errno;
+    errore = altri && codice != 0 && codice != EAGAIN && codice != EWOULDBLOCK && codice != EACCES
+                 ? codice
+                 : 0;
+    return altri && errore == 0;
+}
+
 // A lock file this account may only read is never held alone (see the head of this file): held
 // by others, the job is theirs; otherwise the command is refused for want of a lock file that
-// this account may write.
-BloccoFile::Esito RifiutaDaSolo(Maniglia h, int& errore) {
-    const bool altri = AltriSullaGuardia(h);
+// this account may write, or for the lock call that failed (`guasto`).
+BloccoFile::Esito RifiutaDaSolo(Maniglia h, int& errore, bool& guasto) {
+    int fallita = 0;
+    const bool altri = AltriOGuasto(h, fallita);
     ChiudiBlocco(h);
     if (altri)
         return BloccoFile::Esito::Occupato;
-    errore = EACCES;
+    guasto = fallita != 0;
+    errore = guasto ? fallita : EACCES;
     return BloccoFile::Esito::NonDisponibile;
 }
 
@@ -527,7 +542,7 @@ BloccoFile::Esito BloccoFile::Prova() {
         }
         errore_ = 0;
         if (solaLettura && esclusivo_)
-            return RifiutaDaSolo(h, errore_);
+            return RifiutaDaSolo(h, errore_, guasto_);
         // A shared lock takes a descriptor open for reading: this account cannot hold the
         // guard beside the others through a file it may only write.
         if (soloScrittura && !esclusivo_) {
@@ -580,7 +595,7 @@ BloccoFile::BloccoFile(BloccoFile&& altro) noexcept
     : blocco_(std::move(altro.blocco_)), esito_(altro.esito_),
       errore_(std::exchange(altro.errore_, 0)), guasto_(altro.guasto_),
       esclusivo_(altro.esclusivo_), solaLettura_(altro.solaLettura_),
-      soloScrittura_(altro.soloScrittura_) {
+      soloScrittura_(altro.soloScrittura_), erroreDomanda_(altro.erroreDomanda_) {
 #ifdef Q_OS_WIN
     handle_ = std::exchange(altro.handle_, nullptr);
 #else
@@ -599,6 +614,7 @@ BloccoFile& BloccoFile::operator=(BloccoFile&& altro) noexcept {
         esclusivo_ = altro.esclusivo_;
         solaLettura_ = altro.solaLettura_;
         soloScrittura_ = altro.soloScrittura_;
+        erroreDomanda_ = altro.erroreDomanda_;
 #ifdef Q_OS_WIN
         handle_ = std::exchange(altro.handle_, nullptr);
 #else
@@ -625,12 +641,13 @@ bool BloccoFile::DiscoPieno() const {
 }
 
 bool BloccoFile::AltriUtenti() {
+    erroreDomanda_ = 0;
     if (!Preso() || esclusivo_)
         return false;
 #ifdef Q_OS_WIN
-    return AltriSullaGuardia(ManigliaDi(handle_));
+    return AltriOGuasto(ManigliaDi(handle_), erroreDomanda_);
 #else
-    return AltriSullaGuardia(ManigliaDi(fd_));
+    return AltriOGuasto(ManigliaDi(fd_), erroreDomanda_);
 #endif
 }
 
@@ -640,8 +657,16 @@ BloccoFile::Esito BloccoFile::Escludi() {
 #ifdef Q_OS_WIN
     esclusivo_ = Converti(ManigliaDi(handle_), true);
 #else
-    if (solaLettura_)
-        return AltriSullaGuardia(fd_) ? Esito::Occupato : Esito::NonDisponibile;
+    if (solaLettura_) {
+        int fallita = 0;
+        if (AltriOGuasto(fd_, fallita))
+            return Esito::Occupato;
+        if (fallita != 0) {
+            errore_ = fallita;
+            guasto_ = true;
+        }
+        return Esito::NonDisponibile;
+    }
     errno = 0;
     esclusivo_ = Converti(ManigliaDi(fd_), true);
     // A lock call that failed says nothing of the others: the guard stays shared, and the

@@ -75,8 +75,11 @@ public:
     // Whether the outcome is NonDisponibile because no lock file could be made for want of room:
     // the disk, this account's quota or the file system's table of files is full.
     bool DiscoPieno() const;
-    // Whether another holder holds the file now; false for a guard not held or held alone.
+    // Whether another holder holds the file now; false for a guard not held or held alone, and
+    // for a question that the system failed, whose error number erroreDomanda() then gives.
     bool AltriUtenti();
+    // The error number of AltriUtenti's last question where the lock call failed; 0 otherwise.
+    int erroreDomanda() const { return erroreDomanda_; }
     // A shared guard held alone from here on, for a command that replaces the file: Preso. With
     // the guard as it was: Occupato when another holder has it, NonDisponibile when it cannot be
     // held alone here (a lock file this account may only read, or none at all: DiscoPieno()
@@ -128,6 +131,7 @@ private:
     bool solaLettura_ = false;
     // Held alone through a lock file this account may only write.
     bool soloScrittura_ = false;
+    int erroreDomanda_ = 0;
 #ifdef Q_OS_WIN
     void* handle_ = nullptr;
 #else

@@ -15,7 +15,8 @@
 // - A colleague's journal beside D's job in a sticky folder: one holding a write that D cannot
 //   undo refuses D's compaction and delete, telling D to have the job opened once, never to
 //   remove the file; an empty one stops neither, and the delete names it, and its owner, as
-//   the one file left.
+//   the one file left. Where D may replace it (no sticky bit), D's commands put it in order as
+//   the opening does, and go through.
 // In every refusal the job that was open stays open.
 //
 // D is "daemon" and N "nobody"; the scenes of two accounts are skipped where the tests do not
@@ -686,6 +687,56 @@ TEST_F(ManutenzioneColleghiTest, IlGiornaleDiUnCollegaSiFaAnnullareENonEliminare
             EXPECT_EQ(FileIn(comune), QStringList({"rilievo.MDB-journal"}));
         }
         EXPECT_EQ(prova::Proprietario(giornale), long{UtenteNobody});
+    }
+}
+
+// N's journal beside D's job in a folder where D may remove and replace any file (no sticky
+// bit), the one N's killed write left (0644: D may read it, not write it) or an empty one: the
+// opening would take the first over and play it back, and remove the second. D's compaction,
+// repair and delete do the same and go through: no refusal, the job whole with its rows as they
+// were before N's write, D's file still, and no journal left.
+TEST_F(ManutenzioneColleghiTest, IlGiornaleDiUnCollegaCheLAperturaSistemaNonFermaIComandi) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    const struct {
+        const char* caso;
+        int voce;
+        bool daAnnullare; // else empty
+    } casi[] = {
+        {"compatta-da-annullare", 6, true},
+        {"compatta-vuoto", 6, false},
+        {"ripara-da-annullare", 5, true},
+        {"elimina-da-annullare", 3, true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const QString aperta = cartellaDi(c.caso, 0, 0777);
+        const QString percorso = lavoroDi(aperta, "rilievo.MDB", UtenteDaemon, 0664);
+        const QString giornale = percorso + "-journal";
+        if (c.daAnnullare) {
+            ASSERT_NO_FATAL_FAILURE(prova::GiornaleInterrotto(percorso));
+            prova::Cedi(giornale, UtenteNobody, 0644);
+        } else {
+            fileDi(giornale, UtenteNobody);
+            QFile(giornale).resize(0);
+        }
+
+        Scena scena;
+        scena.voce = c.voce;
+        scena.scelte = {percorso};
+        if (c.voce == 3)
+            scena.domanda =
+                DomandaEliminazione(percorso, {percorso, giornale + " (dell'utente \"nobody\")"});
+        recita(scena);
+        if (c.voce == 3) {
+            EXPECT_EQ(FileIn(aperta), QStringList());
+            continue;
+        }
+        EXPECT_FALSE(QFileInfo::exists(giornale));
+        EXPECT_EQ(Righe(percorso), QStringLiteral("2\n"));
+        EXPECT_EQ(prova::Sqlite3(percorso, QStringLiteral("PRAGMA integrity_check;")),
+                  QStringLiteral("ok\n"));
+        EXPECT_EQ(prova::Proprietario(percorso), long{UtenteDaemon});
     }
 }
 

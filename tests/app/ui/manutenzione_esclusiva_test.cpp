@@ -430,6 +430,66 @@ TEST(ManutenzioneBlocchiNonRiusciti, UnaChiamataDiBloccoFallitaRifiutaIlComando)
     }
 }
 
+// The child's part for the opening, under the preloaded stand-in of fcntl. The engine's lock
+// calls on the job fail with ENOLCK, which the engine takes for a lock held elsewhere: the
+// opening is refused saying that the system refused the lock of the job's file. Then only the
+// questions on the guard's lock file fail: the job opens, and the user is told that nobody
+// can tell whether another copy has it open. Neither says that the job is in use.
+const char* const VariabileGuastoApertura = "GRAVO_GUASTO_APERTURA";
+
+class GuastoAperturaFiglio : public ManutenzioneEsclusivaTest {
+protected:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet(VariabileGuastoApertura))
+            GTEST_SKIP() << "solo come processo figlio di ManutenzioneEsclusivaTest";
+        ManutenzioneEsclusivaTest::SetUp();
+    }
+    void TearDown() override {
+        if (ui != nullptr)
+            ManutenzioneEsclusivaTest::TearDown();
+    }
+};
+
+TEST_F(GuastoAperturaFiglio, Scena) {
+    const auto guasto =
+        reinterpret_cast<ImpostaGuasto>(::dlsym(RTLD_DEFAULT, "gravo_guasto_fcntl"));
+    const auto guastoDomande =
+        reinterpret_cast<ImpostaGuasto>(::dlsym(RTLD_DEFAULT, "gravo_guasto_fcntl_domande"));
+    ASSERT_NE(guasto, nullptr) << "the stand-in of fcntl is not preloaded";
+    ASSERT_NE(guastoDomande, nullptr);
+
+    prepara("apertura-lavoro");
+    const QString lavoro = QFileInfo(percorso).canonicalFilePath();
+    ui->attendiFile(percorso);
+    ui->attendiMessaggio(db::TestoBloccoNonRiuscito(percorso, "aperto", lavoro, ENOLCK));
+    guasto(ENOLCK, QFile::encodeName(lavoro).constData());
+    scegli(Menu::File, 1);
+    guasto(0, "");
+    EXPECT_EQ(stato().PercorsoLavoro, QString());
+
+    prepara("apertura-guardia");
+    const QString blocco = QFileInfo(percorso).canonicalFilePath() + ".lock";
+    ui->attendiFile(percorso);
+    ui->attendiMessaggio(TestoDomandaGuardiaNonRiuscita(percorso, blocco, ENOLCK));
+    guastoDomande(ENOLCK, QFile::encodeName(blocco).constData());
+    scegli(Menu::File, 1);
+    guasto(0, "");
+    EXPECT_EQ(stato().PercorsoLavoro, percorso);
+    EXPECT_EQ(StatoLavoro(percorso), QStringLiteral("ok 2"));
+}
+
+TEST(ManutenzioneBlocchiNonRiusciti, UnaChiamataDiBloccoFallitaAllAperturaNonSiDiceLavoroInUso) {
+    QProcess figlio;
+    prova::AvviaFiglio(
+        figlio, "GuastoAperturaFiglio.*",
+        {{VariabileGuastoApertura, QStringLiteral("1")},
+         {"ASAN_OPTIONS",
+          qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0")}},
+        {QStringLiteral("env"), QStringLiteral("-C"), QDir::tempPath(),
+         QStringLiteral("LD_PRELOAD=") + QStringLiteral(GRAVO_GUASTO_FCNTL)});
+    prova::AttendiFine(figlio);
+}
+
 // The commands given in the shared folders: those of the File menu, the rebuild of an older
 // version's job at its opening, and the conversion of a version-3 set, which replaces the new
 // job it has just made.

@@ -41,6 +41,7 @@ const std::map<QString, Comando>& Comandi() {
         {QStringLiteral("overlap"), gravo::bench::SovrapposizioniBench},
         {QStringLiteral("compatta"), gravo::bench::CompattaBench},
         {QStringLiteral("ripara"), gravo::bench::RiparaBench},
+        {QStringLiteral("ricostruisci"), gravo::bench::RicostruisciBench},
         {QStringLiteral("duplica"), gravo::bench::DuplicaBench},
     };
     return comandi;

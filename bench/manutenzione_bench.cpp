@@ -2,6 +2,7 @@
 
 #include "app/core/copia_file.h"
 #include "app/core/file_lavoro.h"
+#include "platform/db/db_engine.h"
 #include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/riscrittura_lavoro.h"
 #include "platform/errore.h"
@@ -56,6 +57,16 @@ int RiparaBench(const QStringList& argomenti) {
     }
     return SulLavoro(argomenti.at(0), [&](db::EsclusivaLavoro& esclusiva) {
         db::RiparaLavoro(esclusiva, FileCopiaRiserva(argomenti.at(0)));
+    });
+}
+
+int RicostruisciBench(const QStringList& argomenti) {
+    if (argomenti.size() != 2) {
+        QTextStream(stderr) << "uso: gravo-bench ricostruisci LAVORO NUOVO\n";
+        return 2;
+    }
+    return SulLavoro(argomenti.at(0), [&](db::EsclusivaLavoro& esclusiva) {
+        db::RepairDatabase(esclusiva, argomenti.at(1));
     });
 }
 

@@ -12,6 +12,10 @@ int CompattaBench(const QStringList& argomenti);
 // ripara JOB: the repair of JOB in the same way.
 int RiparaBench(const QStringList& argomenti);
 
+// ricostruisci JOB NEW: the repair's rebuild of JOB into the new file NEW alone, as the repair
+// made it before it replaced the job by renames (the reference of the repair).
+int RicostruisciBench(const QStringList& argomenti);
+
 // duplica SOURCE JOB: the duplicate of the job SOURCE over the existing job JOB.
 int DuplicaBench(const QStringList& argomenti);
 

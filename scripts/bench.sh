@@ -180,19 +180,20 @@ PY
     echo "entità dello schema uguali alle attese: $(awk '{s += $2} END {print s}' "$attesi")"
 }
 
-# The commands that give a job new content, on a job of about 100 MB (500 000 readings, a
+# The commands that give a job new content, on a job of about 100 MB (700 000 readings, a
 # quarter of them deleted): the compaction, the repair and a duplicate over the job, each
 # writing the new content into the job's own file and, for the first two, the job as it was to
-# JOB.BAK. The reference is the same work as a replacement by renames does it, in the sqlite3
-# shell: the compact copy (VACUUM INTO, the repair's copy too) checked, the job renamed to
-# JOB.BAK and the copy renamed into place; for the duplicate, the engine's copy of the source
-# (.backup) renamed over the job. Each round starts from a fresh copy of the job, not timed.
+# JOB.BAK. The reference is the same work as a replacement by renames does it: for the
+# compaction, in the sqlite3 shell, the compact copy (VACUUM INTO) checked, the job renamed to
+# JOB.BAK and the copy renamed into place; for the repair, the same rebuild into a new file
+# (gravo-bench ricostruisci) and the same two renames; for the duplicate, the engine's copy of
+# the source (.backup) renamed over the job. Each round starts from a fresh copy of the job, not timed.
 confronta_manutenzione() {
     local gsi_grande="$cartella/letture-grandi.gsi" base="$cartella/MANUTENZIONE-base.mdb"
     local job="$cartella/MANUTENZIONE.mdb" rif="$cartella/riferimento-manutenzione.mdb"
     local sorgente="$cartella/SORGENTE.mdb"
     if [[ ! -f "$base" ]]; then
-        python3 "$radice/bench/genera_letture_gsi.py" "$gsi_grande" /dev/null 5000 100
+        python3 "$radice/bench/genera_letture_gsi.py" "$gsi_grande" /dev/null 7000 100
         pulisci "$base"
         "$programma" import-gsi "$gsi_grande" "$base" >/dev/null
         sqlite3 "$base" "DELETE FROM Punti_battuti WHERE rowid % 4 = 0;"
@@ -214,6 +215,11 @@ confronta_manutenzione() {
             $(rinomina_riferimento)"
     }
     ripara_nostra() { prepara_manutenzione; python3 "$cronometra" "$programma" ripara "$job"; }
+    # The repair as it replaced the job before: the same rebuild into a new file, two renames.
+    ripara_riferimento() {
+        python3 "$cronometra" bash -c "'$programma' ricostruisci '$rif' '$rif.nuovo' >/dev/null &&
+            mv '$rif' '${rif%.mdb}.BAK' && mv '$rif.nuovo' '$rif'"
+    }
     duplica_nostra() {
         prepara_manutenzione
         python3 "$cronometra" "$programma" duplica "$sorgente" "$job"
@@ -225,7 +231,7 @@ confronta_manutenzione() {
     echo
     echo "lavoro di $(stat -c %s "$base") byte, $(sqlite3 "$base" 'SELECT count(*) FROM Punti_battuti') letture"
     confronta compatta compatta_nostra "VACUUM INTO e rinomine" compatta_riferimento
-    confronta ripara ripara_nostra "VACUUM INTO e rinomine" compatta_riferimento
+    confronta ripara ripara_nostra "ricostruzione e rinomine" ripara_riferimento
     confronta "duplica su un lavoro" duplica_nostra ".backup e rinomina" duplica_riferimento
     prepara_manutenzione
     "$programma" compatta "$job" >/dev/null

@@ -118,7 +118,7 @@ Posa ProvaNomeProprio(const QByteArray& nome, const std::function<void(int)>& da
         // A lock refused because someone holds the file is another maker's cleaning, which
         // removes it; any other refusal is a system that takes no such lock.
         const bool tenuto = trattenuto.trattieni(QFile::decodeName(provvisorio));
-        const bool preso = !tenuto && (errno == EWOULDBLOCK || errno == EAGAIN);
+        const bool preso = !tenuto && errno == EWOULDBLOCK;
         if (preso || !NomeDi(fd, provvisorio)) {
             codice = ENOENT; // taken before it was held
         } else {

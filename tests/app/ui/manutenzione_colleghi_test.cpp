@@ -22,9 +22,11 @@
 // D is "daemon" and N "nobody"; the scenes of two accounts are skipped where the tests do not
 // run as root.
 #include "altra_copia.h"
+#include "app/core/controlla_versione.h"
 #include "app/core/file_lavoro.h"
 #include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
+#include "platform/db/db_engine.h"
 #include "processo_figlio.h"
 #include "programma_prova.h"
 #include "support/due_account.h"
@@ -160,6 +162,8 @@ TEST_F(ColleghiFiglio, Scena) {
             ui->attendiFile(apri);
             for (const QString& avviso : Elenco(VariabileAvvisi))
                 ui->attendiMessaggio(avviso);
+            if (voce == 0)
+                Prepara(*ui); // the opening's own question and messages
             scegli(Menu::File, 1);
             ASSERT_EQ(stato().PercorsoLavoro, apri);
         }
@@ -738,6 +742,32 @@ TEST_F(ManutenzioneColleghiTest, IlGiornaleDiUnCollegaCheLAperturaSistemaNonFerm
                   QStringLiteral("ok\n"));
         EXPECT_EQ(prova::Proprietario(percorso), long{UtenteDaemon});
     }
+}
+
+// N's rebuild of an older job of D's, in a folder open to all, was killed while it filled its
+// scratch file "mirtillo" (N's, 0644): D's opening of the job, answered "Sì" to the rebuild,
+// removes that file, which no living rebuild holds, and rebuilds the job. The job is then of
+// this version with its rows, D's file still, and JOB.BAK the job as it was.
+TEST_F(ManutenzioneColleghiTest, LaConversioneUccisaDiUnCollegaNonFermaLaSeguente) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    const QString comune = cartellaDi("conversione", 0, 0777);
+    const QString percorso = lavoroDi(comune, "rilievo.MDB", UtenteDaemon, 0664);
+    db::OpenDatabase(percorso).Execute(QStringLiteral("UPDATE Gravo SET Versione = '4.00'"));
+    const QByteArray prima = cartella.leggi(percorso);
+    const QString scarto = QDir(comune).filePath("mirtillo");
+    db::CreateDatabase(scarto).Execute(QStringLiteral("CREATE TABLE Mezza (Riga INTEGER)"));
+    prova::Cedi(scarto, UtenteNobody, 0644);
+
+    Scena scena;
+    scena.apri = percorso;
+    scena.domanda = QString::fromUtf8(DomandaConversione);
+    recita(scena);
+    EXPECT_FALSE(QFileInfo::exists(scarto));
+    EXPECT_EQ(prova::Sqlite3(percorso, "SELECT Versione FROM Gravo;"), QStringLiteral("5.01\n"));
+    EXPECT_EQ(Righe(percorso), QStringLiteral("2\n"));
+    EXPECT_EQ(cartella.leggi(QDir(comune).filePath("rilievo.BAK")), prima);
+    EXPECT_EQ(prova::Proprietario(percorso), long{UtenteDaemon});
 }
 
 } // namespace

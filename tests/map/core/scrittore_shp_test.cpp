@@ -7,6 +7,7 @@
 #include "platform/modello_mappa/sorgente_layer.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
+#include "support/due_account.h"
 #include "support/registro_strace.h"
 #include "support/strumento_esterno.h"
 
@@ -261,6 +262,10 @@ TEST(ScrittoreShpFiglio, ScriveIPunti) {
     const QString cartella = qEnvironmentVariable("GRAVO_SHP_FIGLIO");
     if (cartella.isEmpty())
         GTEST_SKIP() << "solo come processo figlio di ScrittoreShpTest.DueCopie...";
+    if (qEnvironmentVariableIsSet("GRAVO_SHP_UTENTE")) {
+        prova::DiventaUtente(qEnvironmentVariable("GRAVO_SHP_UTENTE").toUInt());
+        ASSERT_FALSE(HasFatalFailure());
+    }
     const QString nome = qEnvironmentVariable("GRAVO_SHP_NOME");
     const QString attesa = qEnvironmentVariable("GRAVO_SHP_ATTESA");
     const bool fallisce = qEnvironmentVariableIsSet("GRAVO_SHP_FALLISCE");
@@ -387,6 +392,59 @@ TEST_F(ScrittoreShpTest, UnaScritturaUccisaSiFinisceMaiSopraLaSeguente) {
     EXPECT_FALSE(dbf->testo.contains("A1")) << dbf->testo.toStdString();
     EXPECT_EQ(QDir(Shape()).entryList({"temi_in_corso*.lst"}, QDir::Files), QStringList());
     EXPECT_EQ(Temporanei(Shape()), QStringList());
+}
+
+// Two accounts writing the theme in a folder that each may write but not list (0733, and so is
+// the program's folder, where the themes' turn is kept): the
+// first's write is killed among its renames, its journal left; the second's write, which finds
+// that journal by its name alone, puts it in order within its turn and writes the theme whole.
+// The theme is then the second's, every file of it, and nothing of the killed write is left.
+TEST_F(ScrittoreShpTest, InUnaCartellaCheNonSiElencaLaScritturaUccisaDiUnAltroUtenteSiSistema) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    ASSERT_TRUE(QDir().mkpath(Shape()));
+    for (QString passo = Shape(); passo.startsWith(cartella.percorso());
+         passo = QFileInfo(passo).absolutePath())
+        ASSERT_EQ(::chmod(QFile::encodeName(passo).constData(),
+                          passo.startsWith(cartella.cartellaProgramma()) ? 0733 : 0711),
+                  0);
+    const auto Avvia = [&](QProcess& figlio, uid_t utente, const char* nome, bool fermo) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("GRAVO_SHP_FIGLIO", Shape());
+        ambiente.insert("GRAVO_SHP_NOME", nome);
+        ambiente.insert("GRAVO_SHP_UTENTE", QString::number(utente));
+        ambiente.insert("ASAN_OPTIONS", ambiente.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        if (fermo)
+            ambiente.insert("GRAVO_SHP_ATTESA", cartella.file("mai"));
+        figlio.setProcessEnvironment(ambiente);
+        figlio.setProcessChannelMode(QProcess::MergedChannels);
+        figlio.start(QCoreApplication::applicationFilePath(),
+                     {"--gtest_filter=ScrittoreShpFiglio.ScriveIPunti"});
+    };
+    QProcess ucciso;
+    Avvia(ucciso, prova::UtenteDaemon, "AA", true);
+    QByteArray uscita;
+    while (!uscita.contains("fermo") && ucciso.waitForReadyRead(600000))
+        uscita += ucciso.readAllStandardOutput();
+    ASSERT_TRUE(uscita.contains("\nfermo")) << uscita.toStdString();
+    ucciso.kill();
+    ASSERT_TRUE(ucciso.waitForFinished(60000));
+    ASSERT_EQ(QDir(Shape()).entryList({"temi_in_corso.*.lst"}, QDir::Files).size(), 1);
+
+    QProcess secondo;
+    Avvia(secondo, prova::UtenteNobody, "BBB", false);
+    ASSERT_TRUE(secondo.waitForFinished(600000));
+    EXPECT_EQ(secondo.exitCode(), 0) << secondo.readAll().toStdString();
+
+    EXPECT_EQ(QFileInfo(File("punti.shp")).size(), 100 + 28 * 3);
+    EXPECT_EQ(QFileInfo(File("punti.shx")).size(), 100 + 8 * 3);
+    const auto dbf = EseguiStrumento("dbfdump", "shapelib", {File("punti.dbf")});
+    ASSERT_TRUE(dbf);
+    for (const char* punto : {"B1", "B2", "B3"})
+        EXPECT_TRUE(dbf->testo.contains(punto)) << punto << "\n" << dbf->testo.toStdString();
+    EXPECT_FALSE(dbf->testo.contains("A1")) << dbf->testo.toStdString();
+    EXPECT_EQ(QDir(Shape()).entryList({"temi_in_corso*.lst", "*.tmp", "*.riserva"}, QDir::Files),
+              QStringList());
 }
 
 // The child's part of the next test: a write of the theme "punti" of the folder

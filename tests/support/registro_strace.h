@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -35,6 +36,23 @@ inline std::vector<ChiamataStrace> ChiamateStrace(const QByteArray& registro,
         chiamate.push_back({trovata.captured(1), testo});
     }
     return chiamate;
+}
+
+// The command that runs a child under `strace` (its path), logging into `registro` the calls
+// that change a name (link, rename, unlink and their variants) and, where `colpo` is given,
+// injecting it ("unlinkat:signal=KILL:when=3"...).
+inline QStringList StraceNomi(const QString& strace, const QString& registro,
+                              const QString& colpo) {
+    QStringList davanti{strace,
+                        QStringLiteral("-qq"),
+                        QStringLiteral("-o"),
+                        registro,
+                        QStringLiteral("-e"),
+                        QStringLiteral("trace=link,linkat,rename,renameat,renameat2,unlink,"
+                                       "unlinkat")};
+    if (!colpo.isEmpty())
+        davanti << QStringLiteral("-e") << QStringLiteral("inject=%1").arg(colpo);
+    return davanti;
 }
 
 } // namespace gravo::prova

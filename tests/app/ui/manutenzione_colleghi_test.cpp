@@ -234,6 +234,18 @@ protected:
         prova::Cedi(percorso, utente, modo);
         return percorso;
     }
+    // N's journal beside the job: the one N's killed write left (0644: others may read it, not
+    // write it), or an empty one.
+    static void giornaleDiNobody(const QString& percorso, bool daAnnullare) {
+        const QString giornale = percorso + "-journal";
+        if (daAnnullare) {
+            ASSERT_NO_FATAL_FAILURE(prova::GiornaleInterrotto(percorso));
+            prova::Cedi(giornale, UtenteNobody, 0644);
+        } else {
+            fileDi(giornale, UtenteNobody);
+            QFile(giornale).resize(0);
+        }
+    }
     static void avvia(QProcess& figlio, const Scena& scena) {
         prova::AvviaFiglio(
             figlio, "ColleghiFiglio.*",
@@ -656,13 +668,7 @@ TEST_F(ManutenzioneColleghiTest, IlGiornaleDiUnCollegaSiFaAnnullareENonEliminare
         const QString comune = cartellaDi(c.caso, 0, 01777);
         const QString percorso = lavoroDi(comune, "rilievo.MDB", UtenteDaemon, 0664);
         const QString giornale = percorso + "-journal";
-        if (c.daAnnullare) {
-            ASSERT_NO_FATAL_FAILURE(prova::GiornaleInterrotto(percorso));
-            prova::Cedi(giornale, UtenteNobody, 0644);
-        } else {
-            fileDi(giornale, UtenteNobody);
-            QFile(giornale).resize(0);
-        }
+        ASSERT_NO_FATAL_FAILURE(giornaleDiNobody(percorso, c.daAnnullare));
         const QStringList prima = FileIn(comune);
         const QByteArray lavoroPrima = cartella.leggi(percorso);
         const QByteArray giornalePrima = cartella.leggi(giornale);
@@ -717,13 +723,7 @@ TEST_F(ManutenzioneColleghiTest, IlGiornaleDiUnCollegaCheLAperturaSistemaNonFerm
         const QString aperta = cartellaDi(c.caso, 0, 0777);
         const QString percorso = lavoroDi(aperta, "rilievo.MDB", UtenteDaemon, 0664);
         const QString giornale = percorso + "-journal";
-        if (c.daAnnullare) {
-            ASSERT_NO_FATAL_FAILURE(prova::GiornaleInterrotto(percorso));
-            prova::Cedi(giornale, UtenteNobody, 0644);
-        } else {
-            fileDi(giornale, UtenteNobody);
-            QFile(giornale).resize(0);
-        }
+        ASSERT_NO_FATAL_FAILURE(giornaleDiNobody(percorso, c.daAnnullare));
 
         Scena scena;
         scena.voce = c.voce;

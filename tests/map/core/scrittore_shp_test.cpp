@@ -515,15 +515,7 @@ TEST_F(ScrittoreShpTest, RipristinoUccisoAOgniChiamataLasciaITemiInteri) {
     };
     const auto Esegui = [&](const QString& colpo, QProcess& figlio) {
         QFile::remove(registro);
-        QStringList davanti{strace,
-                            QStringLiteral("-qq"),
-                            QStringLiteral("-o"),
-                            registro,
-                            QStringLiteral("-e"),
-                            QStringLiteral("trace=link,linkat,rename,renameat,renameat2,unlink,"
-                                           "unlinkat")};
-        if (!colpo.isEmpty())
-            davanti << QStringLiteral("-e") << QStringLiteral("inject=%1").arg(colpo);
+        const QStringList davanti = prova::StraceNomi(strace, registro, colpo);
         prova::AvviaFiglio(figlio, "ScrittoreShpFiglio.RipristinaIPunti",
                            {{"GRAVO_SHP_RIPRISTINO", Shape()}}, davanti);
         EXPECT_TRUE(figlio.waitForFinished(120000));
@@ -616,15 +608,7 @@ TEST_F(ScrittoreShpTest, UccisaMentreUnAltraAttendeMaiFinitaSopraLaSeguente) {
         QFile::remove(registro);
         Testo("vecchi.txt", {"V1\t1\t2", "V2\t3\t4"});
         ScriviShpPunti(Shape(), "vecchi.txt", "punti");
-        QStringList davanti{strace,
-                            QStringLiteral("-qq"),
-                            QStringLiteral("-o"),
-                            registro,
-                            QStringLiteral("-e"),
-                            QStringLiteral("trace=link,linkat,rename,renameat,renameat2,unlink,"
-                                           "unlinkat")};
-        if (!colpo.isEmpty())
-            davanti << QStringLiteral("-e") << QStringLiteral("inject=%1").arg(colpo);
+        const QStringList davanti = prova::StraceNomi(strace, registro, colpo);
         QProcess primo;
         prova::AvviaFiglio(primo, "ScrittoreShpFiglio.ScriveIPunti",
                            {{"GRAVO_SHP_FIGLIO", Shape()},

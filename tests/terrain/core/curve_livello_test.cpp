@@ -397,15 +397,7 @@ TEST_F(CurveLivelloTest, UccisaTraLeRinomineLasciaUnInsiemeIntero) {
     const QStringList insieme{p.curveDxf, p.fit, p.spline, p.decurve};
     const auto Esegui = [&](const QString& colpo, QProcess& figlio) {
         QFile::remove(registro);
-        QStringList davanti{strace,
-                            QStringLiteral("-qq"),
-                            QStringLiteral("-o"),
-                            registro,
-                            QStringLiteral("-e"),
-                            QStringLiteral("trace=link,linkat,rename,renameat,renameat2,unlink,"
-                                           "unlinkat")};
-        if (!colpo.isEmpty())
-            davanti << QStringLiteral("-e") << QStringLiteral("inject=%1").arg(colpo);
+        const QStringList davanti = prova::StraceNomi(strace, registro, colpo);
         prova::AvviaFiglio(figlio, "CurveLivelloFiglio.Elabora",
                            {{"GRAVO_CURVE_FIGLIO", cartella.percorso()},
                             {"GRAVO_CURVE_EQUIDISTANZA", QStringLiteral("5")}},

@@ -460,15 +460,7 @@ TEST_F(ElaboraSezioniTest, UccisaTraLeRinomineLasciaIFogliDiUnaElaborazione) {
     const QString registro = cartella.file(QStringLiteral("strace.log"));
     const auto Esegui = [&](const QString& colpo, QProcess& figlio) {
         QFile::remove(registro);
-        QStringList davanti{strace,
-                            QStringLiteral("-qq"),
-                            QStringLiteral("-o"),
-                            registro,
-                            QStringLiteral("-e"),
-                            QStringLiteral("trace=link,linkat,rename,renameat,renameat2,unlink,"
-                                           "unlinkat")};
-        if (!colpo.isEmpty())
-            davanti << QStringLiteral("-e") << QStringLiteral("inject=%1").arg(colpo);
+        const QStringList davanti = prova::StraceNomi(strace, registro, colpo);
         prova::AvviaFiglio(figlio, "ElaboraSezioniFiglio.Elabora",
                            {{"GRAVO_SEZ_FIGLIO", cartella.percorso()}}, davanti);
         EXPECT_TRUE(figlio.waitForFinished(120000));

@@ -38,12 +38,6 @@ std::filesystem::path Percorso(const QString& percorso) {
     return std::filesystem::path(percorso.toStdU16String());
 }
 
-// Whether a name is taken, also by a link that leads nowhere.
-bool Esiste(const QString& percorso) {
-    std::error_code errore;
-    return std::filesystem::exists(std::filesystem::symlink_status(Percorso(percorso), errore));
-}
-
 bool StessoFile(const QString& a, const QString& b) {
     std::error_code errore;
     return std::filesystem::equivalent(Percorso(a), Percorso(b), errore);
@@ -139,7 +133,7 @@ std::vector<PassoInsieme> LeggiGiornale(const QString& giornale) {
 // Whether the new file of a step is still there, the dead replacement's: no living writer
 // holds it.
 bool NuovoPresente(const PassoInsieme& passo) {
-    if (passo.nuovo.isEmpty() || !Esiste(passo.nuovo))
+    if (passo.nuovo.isEmpty() || !VoceEsiste(passo.nuovo))
         return false;
     return passo.tenuto->eAncora(passo.nuovo) ||
            (passo.tenuto->trattieni(passo.nuovo) && passo.tenuto->eAncora(passo.nuovo));
@@ -152,10 +146,10 @@ bool NuovoPerso(const PassoInsieme& passo) {
     if (passo.nuovo.isEmpty() || NuovoPresente(passo))
         return false;
     if (passo.accantonato.isEmpty())
-        return !Esiste(passo.posto);
-    if (!Esiste(passo.accantonato))
+        return !VoceEsiste(passo.posto);
+    if (!VoceEsiste(passo.accantonato))
         return false;
-    return !Esiste(passo.posto) || StessoFile(passo.posto, passo.accantonato) ||
+    return !VoceEsiste(passo.posto) || StessoFile(passo.posto, passo.accantonato) ||
            StessiByte(passo.posto, passo.accantonato);
 }
 
@@ -164,7 +158,7 @@ void Finisci(const std::vector<PassoInsieme>& passi) {
         if (NuovoPresente(passo))
             Rinomina(passo.nuovo, passo.posto);
     for (const PassoInsieme& passo : passi)
-        if (passo.nuovo.isEmpty() && Esiste(passo.posto))
+        if (passo.nuovo.isEmpty() && VoceEsiste(passo.posto))
             Rimuovi(passo.posto);
 }
 
@@ -174,9 +168,9 @@ void Finisci(const std::vector<PassoInsieme>& passi) {
 void Annulla(const std::vector<PassoInsieme>& passi) {
     for (const PassoInsieme& passo : passi) {
         if (!passo.accantonato.isEmpty()) {
-            if (Esiste(passo.accantonato) && !StessoFile(passo.accantonato, passo.posto))
+            if (VoceEsiste(passo.accantonato) && !StessoFile(passo.accantonato, passo.posto))
                 Rinomina(passo.accantonato, passo.posto);
-        } else if (!passo.nuovo.isEmpty() && !NuovoPresente(passo) && Esiste(passo.posto)) {
+        } else if (!passo.nuovo.isEmpty() && !NuovoPresente(passo) && VoceEsiste(passo.posto)) {
             Rimuovi(passo.posto);
         }
     }
@@ -208,7 +202,7 @@ QString GiornaleInsieme(const QString& primo) {
 
 void RiprendiInsieme(const QString& primo, const QStringList& nomi) {
     const QString giornale = GiornaleInsieme(primo);
-    if (Esiste(giornale)) {
+    if (VoceEsiste(giornale)) {
         const std::vector<PassoInsieme> passi = LeggiGiornale(giornale);
         if (std::any_of(passi.begin(), passi.end(), NuovoPerso))
             Annulla(passi);
@@ -238,9 +232,9 @@ void SostituisciInsieme(const QString& primo, const std::vector<ScritturaFile*>&
     try {
         for (const ScritturaFile* f : file)
             passi.push_back({f->temporaneo(), f->percorso(),
-                             Esiste(f->percorso()) ? SecondoNome(f->percorso()) : QString()});
+                             VoceEsiste(f->percorso()) ? SecondoNome(f->percorso()) : QString()});
         for (const QString& rimosso : rimossi)
-            if (Esiste(rimosso))
+            if (VoceEsiste(rimosso))
                 passi.push_back({QString(), rimosso, SecondoNome(rimosso)});
         ScriviGiornale(GiornaleInsieme(primo), passi);
     } catch (const Errore&) {

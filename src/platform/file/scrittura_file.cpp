@@ -160,12 +160,6 @@ std::filesystem::path Percorso(const QString& percorso) {
     return std::filesystem::path(percorso.toStdU16String());
 }
 
-// Whether a name is taken, also by a link that leads nowhere.
-bool VoceEsiste(const QString& percorso) {
-    std::error_code errore;
-    return std::filesystem::exists(std::filesystem::symlink_status(Percorso(percorso), errore));
-}
-
 // A refused rename says why when the file in the way is another account's that only its owner
 // may replace (a file that changed hands since its writer was made). A folder with no room
 // left for the new entry is a full disk.

@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #ifndef Q_OS_WIN
@@ -81,6 +82,18 @@ bool NomeDi(const QString& nome, const QString& base, const QString& fine) {
     return true;
 }
 
+#ifndef Q_OS_WIN
+// The open file `fd` locked alone without waiting; refused, it is closed, errno saying why.
+bool TieniDaSolo(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    const int numero = errno;
+    ::close(fd);
+    errno = numero;
+    return false;
+}
+#endif
+
 } // namespace
 
 FileTrattenuto::~FileTrattenuto() {
@@ -116,14 +129,8 @@ bool FileTrattenuto::trattieni(const QString& percorso) {
     int fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
     if (fd < 0 && errno == EACCES)
         fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW);
-    if (fd < 0)
+    if (fd < 0 || !TieniDaSolo(fd))
         return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int numero = errno;
-        ::close(fd);
-        errno = numero;
-        return false;
-    }
     fd_ = fd;
     return true;
 #endif
@@ -137,14 +144,8 @@ bool FileTrattenuto::trattieniAperto(int descrittore, const QString& percorso) {
 #else
     *this = FileTrattenuto();
     const int fd = ::fcntl(descrittore, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0)
+    if (fd < 0 || !TieniDaSolo(fd))
         return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int numero = errno;
-        ::close(fd);
-        errno = numero;
-        return false;
-    }
     fd_ = fd;
     if (eAncora(percorso))
         return true;
@@ -241,6 +242,12 @@ QString NomeAccantonato(const QString& percorso) {
 
 QStringList Accantonati(const QString& percorso) {
     return NomiCasuali(percorso, FineAccantonato);
+}
+
+bool VoceEsiste(const QString& percorso) {
+    std::error_code errore;
+    return std::filesystem::exists(
+        std::filesystem::symlink_status(std::filesystem::path(percorso.toStdU16String()), errore));
 }
 
 bool StessoFileSulDisco(const QString& nome, const QString& intoccabile) {

@@ -54,6 +54,9 @@ QStringList NomiDerivati(const QString& percorso, const QString& fine = {});
 // a new file (or a new link), and again under the next name when that fails.
 QString NomeTemporaneo(const QString& percorso);
 
+// Whether a name is taken, also by a link that leads nowhere.
+bool VoceEsiste(const QString& percorso);
+
 // Whether the name `nome` leads to the file `file` (its second name, or itself), looked at
 // without opening either.
 bool StessoFileSulDisco(const QString& nome, const QString& file);

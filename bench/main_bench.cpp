@@ -42,6 +42,7 @@ const std::map<QString, Comando>& Comandi() {
         {QStringLiteral("compatta"), gravo::bench::CompattaBench},
         {QStringLiteral("ripara"), gravo::bench::RiparaBench},
         {QStringLiteral("ricostruisci"), gravo::bench::RicostruisciBench},
+        {QStringLiteral("converti"), gravo::bench::ConvertiBench},
         {QStringLiteral("duplica"), gravo::bench::DuplicaBench},
     };
     return comandi;

@@ -1,7 +1,10 @@
 #include "manutenzione_bench.h"
 
+#include "app/core/conversione_lavoro.h"
 #include "app/core/copia_file.h"
 #include "app/core/file_lavoro.h"
+#include "app/core/parametri_programma.h"
+#include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
 #include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/riscrittura_lavoro.h"
@@ -68,6 +71,33 @@ int RicostruisciBench(const QStringList& argomenti) {
     return SulLavoro(argomenti.at(0), [&](db::EsclusivaLavoro& esclusiva) {
         db::RepairDatabase(esclusiva, argomenti.at(1));
     });
+}
+
+int ConvertiBench(const QStringList& argomenti) {
+    if (argomenti.size() != 1) {
+        QTextStream(stderr) << "uso: gravo-bench converti LAVORO\n";
+        return 2;
+    }
+    const QString& percorso = argomenti.at(0);
+    try {
+        const qint64 prima = QFileInfo(percorso).size();
+        QElapsedTimer tempo;
+        tempo.start();
+        StatoProgramma stato;
+        InizializzaStato(stato);
+        stato.PercorsoLavoro = percorso;
+        stato.CartellaLavoro = QFileInfo(percorso).absolutePath();
+        stato.PresaLavoro = BloccoFile(percorso, BloccoFile::Modo::Condiviso);
+        stato.DbLavoro = db::OpenDatabase(percorso);
+        ConvertiLavoro(stato);
+        stato.DbLavoro.reset();
+        QTextStream(stdout) << "lavoro da " << prima << " a " << QFileInfo(percorso).size()
+                            << " byte in " << tempo.elapsed() << " ms\n";
+    } catch (const Errore& errore) {
+        QTextStream(stderr) << "Errore " << errore.numero() << ": " << errore.descrizione() << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 int DuplicaBench(const QStringList& argomenti) {

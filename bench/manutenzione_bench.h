@@ -16,6 +16,10 @@ int RiparaBench(const QStringList& argomenti);
 // made it before it replaced the job by renames (the reference of the repair).
 int RicostruisciBench(const QStringList& argomenti);
 
+// converti JOB: the rebuild of JOB, made an older version's job beforehand, into the current
+// format, as the opening runs it once the user has said yes.
+int ConvertiBench(const QStringList& argomenti);
+
 // duplica SOURCE JOB: the duplicate of the job SOURCE over the existing job JOB.
 int DuplicaBench(const QStringList& argomenti);
 

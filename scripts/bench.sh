@@ -15,8 +15,8 @@
 #
 #   scripts/bench.sh [ROUNDS] [curve|letture|schizzo|manutenzione]   (5 rounds unless told;
 #   "curve": the contours alone; "letture": the readings from coordinates alone; "schizzo": the
-#   survey sketch's themes and drawing alone; "manutenzione": the compaction, repair and
-#   duplicate of a 100 MB job alone)
+#   survey sketch's themes and drawing alone; "manutenzione": the compaction, repair, format
+#   rebuild and duplicate of a 100 MB job alone)
 #
 # Builds the benchmarks (make bench), writes a GSI-8 download of 100 000 readings in 1000
 # set-ups and the CSV of the rows a correct import stores, then runs, interleaved, our import
@@ -181,12 +181,13 @@ PY
 }
 
 # The commands that give a job new content, on a job of about 100 MB (700 000 readings, a
-# quarter of them deleted): the compaction, the repair and a duplicate over the job, each
-# writing the new content into the job's own file and, for the first two, the job as it was to
-# JOB.BAK. The reference is the same work as a replacement by renames does it: for the
+# quarter of them deleted): the compaction, the repair, the format rebuild of the job made an
+# older version's and a duplicate over the job, each writing the new content into the job's own
+# file and, for the first three, the job as it was to JOB.BAK. The reference is the same work as a replacement by renames does it: for the
 # compaction, in the sqlite3 shell, the compact copy (VACUUM INTO) checked, the job renamed to
 # JOB.BAK and the copy renamed into place; for the repair, the same rebuild into a new file
-# (gravo-bench ricostruisci) and the same two renames; for the duplicate, the engine's copy of
+# (gravo-bench ricostruisci) and the same two renames; for the format rebuild, the compaction's
+# reference, a lower bound of a rebuild by rows; for the duplicate, the engine's copy of
 # the source (.backup) renamed over the job. Each round starts from a fresh copy of the job, not timed.
 confronta_manutenzione() {
     local gsi_grande="$cartella/letture-grandi.gsi" base="$cartella/MANUTENZIONE-base.mdb"
@@ -220,6 +221,13 @@ confronta_manutenzione() {
         python3 "$cronometra" bash -c "'$programma' ricostruisci '$rif' '$rif.nuovo' >/dev/null &&
             mv '$rif' '${rif%.mdb}.BAK' && mv '$rif.nuovo' '$rif'"
     }
+    # The format rebuild of the same job made an older version's: its reference is the
+    # compaction's, a copy by the engine, which a rebuild by rows can only take longer than.
+    converti_nostra() {
+        prepara_manutenzione
+        sqlite3 "$job" "UPDATE Gravo SET Versione = '4.00'"
+        python3 "$cronometra" "$programma" converti "$job"
+    }
     duplica_nostra() {
         prepara_manutenzione
         python3 "$cronometra" "$programma" duplica "$sorgente" "$job"
@@ -232,6 +240,7 @@ confronta_manutenzione() {
     echo "lavoro di $(stat -c %s "$base") byte, $(sqlite3 "$base" 'SELECT count(*) FROM Punti_battuti') letture"
     confronta compatta compatta_nostra "VACUUM INTO e rinomine" compatta_riferimento
     confronta ripara ripara_nostra "ricostruzione e rinomine" ripara_riferimento
+    confronta "conversione di formato" converti_nostra "VACUUM INTO e rinomine" compatta_riferimento
     confronta "duplica su un lavoro" duplica_nostra ".backup e rinomina" duplica_riferimento
     prepara_manutenzione
     "$programma" compatta "$job" >/dev/null

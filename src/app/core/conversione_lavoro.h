@@ -1,8 +1,8 @@
 // The rebuild of an old job into the current format. The new database is built beside the job
 // under the scratch name "mirtillo", filled with the old tables 0 to 7 and checked; only then
-// does the old file become the backup (the job's name with ".BAK") and the new one take its
-// place. A failure at any step puts every file back, so the job's file stays exactly as it was
-// and the old job is open again.
+// is the job as it was copied to the backup (the job's name with ".BAK") and the new content
+// written into the job's own file. A failure at any step puts every file back, so the job's
+// file stays exactly as it was and the old job is open again.
 //
 // The rows of the counter-keyed tables are renumbered: an old row whose key the new table does
 // not hold is added under the next counter, which keeps the old order (traverse rows 1, 3, 4

@@ -407,12 +407,6 @@ void RinominaTema(const QString& da, const QString& a) {
         ErroreScrittura(a, QString::fromLocal8Bit(errore.message().c_str()), false);
 }
 
-bool StessoFileTema(const QString& a, const QString& b) {
-    std::error_code errore;
-    return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
-                                       std::filesystem::path(b.toStdU16String()), errore);
-}
-
 // The earlier file at a target, kept aside under a second name of its own while a write
 // replaces it, so that a write that fails, or that a kill left with a new file gone, is put
 // back. The name is a file set aside's ("<file>.XXXXXX.riserva"), never a temporary's: the
@@ -446,7 +440,7 @@ void Accantona(const QString& percorso, FilePrecedente& precedente) {
     const int numero = tenuto ? ENOENT : errno;
     if (!tenuto || !precedente.trattenuto.eAncora(nome)) {
         // Only this write's own second name goes: one that still leads to the earlier file.
-        if (StessoFileTema(nome, percorso))
+        if (StessoFile(nome, percorso))
             QFile::remove(nome);
         ErroreScrittura(nome, MotivoSistema(numero), false);
     }
@@ -567,14 +561,7 @@ bool DaPresente(const RigaGiornale& riga) {
 bool RinominaFatta(const RigaGiornale& riga) {
     if (riga.accantonato.isEmpty())
         return QFileInfo::exists(riga.a);
-    return !QFileInfo::exists(riga.accantonato) || !StessoFileTema(riga.a, riga.accantonato);
-}
-
-bool StessiByteTema(const QString& a, const QString& b) {
-    QFile primo(a);
-    QFile secondo(b);
-    return primo.open(QIODevice::ReadOnly) && secondo.open(QIODevice::ReadOnly) &&
-           primo.size() == secondo.size() && primo.readAll() == secondo.readAll();
+    return !QFileInfo::exists(riga.accantonato) || !StessoFile(riga.a, riga.accantonato);
 }
 
 // Whether a write's rename not yet made would go over a file that a later write put in place
@@ -586,7 +573,7 @@ bool PostoCambiato(const RigaGiornale& riga) {
     if (riga.accantonato.isEmpty())
         return QFileInfo::exists(riga.a);
     return QFileInfo::exists(riga.accantonato) && QFileInfo::exists(riga.a) &&
-           !StessoFileTema(riga.a, riga.accantonato) && !StessiByteTema(riga.a, riga.accantonato);
+           !StessoFile(riga.a, riga.accantonato) && !StessiByte(riga.a, riga.accantonato);
 }
 
 // The themes (a file's name without its extension) that a later write has put in place since
@@ -634,7 +621,7 @@ void AnnullaGiornale(const std::vector<RigaGiornale>& righe) {
         } else if (QFileInfo::exists(riga.accantonato)) {
             // A second name of the file still in place goes; a rename of it over that
             // place would leave both names.
-            if (StessoFileTema(riga.accantonato, riga.a))
+            if (StessoFile(riga.accantonato, riga.a))
                 QFile::remove(riga.accantonato);
             else
                 RinominaTema(riga.accantonato, riga.a);

@@ -38,20 +38,6 @@ std::filesystem::path Percorso(const QString& percorso) {
     return std::filesystem::path(percorso.toStdU16String());
 }
 
-bool StessoFile(const QString& a, const QString& b) {
-    std::error_code errore;
-    return std::filesystem::equivalent(Percorso(a), Percorso(b), errore);
-}
-
-// Where the file system gives no second names the earlier file was copied: a copy with its
-// bytes still stands for it.
-bool StessiByte(const QString& a, const QString& b) {
-    QFile primo(a);
-    QFile secondo(b);
-    return primo.open(QIODevice::ReadOnly) && secondo.open(QIODevice::ReadOnly) &&
-           primo.size() == secondo.size() && primo.readAll() == secondo.readAll();
-}
-
 // The rename's entry must reach the disk before the next step is noted or made.
 void ForzaCartella(const QString& percorso) {
 #ifndef Q_OS_WIN

@@ -273,32 +273,6 @@ void ConfermaSenzaRiserva(ScritturaFile& nuovo, const std::function<void()>& dop
     }
 }
 
-// Whether two names lead to one file: a second name (a hard link) of it.
-bool StessoFile(const QString& a, const QString& b) {
-    std::error_code errore;
-    return std::filesystem::equivalent(Percorso(a), Percorso(b), errore);
-}
-
-// Whether two files hold the same bytes: where the file system gives no second names, the
-// backup made of a file is a copy of it.
-bool StessiByte(const QString& a, const QString& b) {
-    QFile primo(a);
-    QFile secondo(b);
-    if (!primo.open(QIODevice::ReadOnly) || !secondo.open(QIODevice::ReadOnly) ||
-        primo.size() != secondo.size())
-        return false;
-    constexpr qint64 Blocco = qint64{1} << 16;
-    for (;;) {
-        const QByteArray uno = primo.read(Blocco);
-        const QByteArray due = secondo.read(Blocco);
-        if (uno != due || primo.error() != QFileDevice::NoError ||
-            secondo.error() != QFileDevice::NoError)
-            return false;
-        if (uno.isEmpty())
-            return true;
-    }
-}
-
 // The replacement of a file whose earlier version becomes its backup, in steps that each keep
 // every name in place: the backup's name is taken over in one step (the two files exchanged
 // where the system can), never left empty, and the earlier backup is kept under a name of its

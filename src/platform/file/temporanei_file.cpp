@@ -250,6 +250,30 @@ bool VoceEsiste(const QString& percorso) {
         std::filesystem::symlink_status(std::filesystem::path(percorso.toStdU16String()), errore));
 }
 
+bool StessoFile(const QString& a, const QString& b) {
+    std::error_code errore;
+    return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
+                                       std::filesystem::path(b.toStdU16String()), errore);
+}
+
+bool StessiByte(const QString& a, const QString& b) {
+    QFile primo(a);
+    QFile secondo(b);
+    if (!primo.open(QIODevice::ReadOnly) || !secondo.open(QIODevice::ReadOnly) ||
+        primo.size() != secondo.size())
+        return false;
+    constexpr qint64 Blocco = qint64{1} << 16;
+    for (;;) {
+        const QByteArray uno = primo.read(Blocco);
+        const QByteArray due = secondo.read(Blocco);
+        if (uno != due || primo.error() != QFileDevice::NoError ||
+            secondo.error() != QFileDevice::NoError)
+            return false;
+        if (uno.isEmpty())
+            return true;
+    }
+}
+
 bool StessoFileSulDisco(const QString& nome, const QString& intoccabile) {
 #ifdef Q_OS_WIN
     Q_UNUSED(nome);

@@ -57,6 +57,13 @@ QString NomeTemporaneo(const QString& percorso);
 // Whether a name is taken, also by a link that leads nowhere.
 bool VoceEsiste(const QString& percorso);
 
+// Whether two names lead to one file: a second name (a hard link) of it.
+bool StessoFile(const QString& a, const QString& b);
+
+// Whether two files hold the same bytes: where the file system gives no second names, the
+// earlier file kept aside is a copy of it.
+bool StessiByte(const QString& a, const QString& b);
+
 // Whether the name `nome` leads to the file `file` (its second name, or itself), looked at
 // without opening either.
 bool StessoFileSulDisco(const QString& nome, const QString& file);

@@ -394,6 +394,31 @@ TEST_F(ScrittoreShpTest, UnaScritturaUccisaSiFinisceMaiSopraLaSeguente) {
     EXPECT_EQ(Temporanei(Shape()), QStringList());
 }
 
+// Another writer takes the name that a write chose for the earlier file it sets aside, just
+// before the write links it there (a preloaded stand-in of link): the write takes another name
+// and puts its theme in place, and the other writer's file stays as it was.
+TEST_F(ScrittoreShpTest, UnNomePresoDaUnAltroPerIlFileAccantonatoNonVieneTolto) {
+    Testo("vecchi.txt", {"V1\t1\t2", "V2\t3\t4"});
+    ScriviShpPunti(Shape(), "vecchi.txt", "punti");
+    QProcess figlio;
+    prova::AvviaFiglio(figlio, "ScrittoreShpFiglio.ScriveIPunti",
+                       {{"GRAVO_SHP_FIGLIO", Shape()},
+                        {"GRAVO_SHP_NOME", "BBB"},
+                        {"GRAVO_NOME_PRESO", "/punti.shp"},
+                        {"ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                             QStringLiteral(":verify_asan_link_order=0")}},
+                       {QStringLiteral("env"),
+                        QStringLiteral("LD_PRELOAD=") + QStringLiteral(GRAVO_NOME_PRESO)});
+    prova::AttendiFine(figlio);
+
+    EXPECT_EQ(QFileInfo(File("punti.shp")).size(), 100 + 28 * 3);
+    QStringList altrui;
+    for (const QString& nome : QDir(Shape()).entryList(QDir::Files))
+        if (Byte(nome) == "altrui\n")
+            altrui << nome;
+    EXPECT_EQ(altrui.size(), 1) << QDir(Shape()).entryList(QDir::Files).join(' ').toStdString();
+}
+
 // Two accounts writing the theme in a folder that each may write but not list (0733, and so is
 // the program's folder, where the themes' turn is kept): the
 // first's write is killed among its renames, its journal left; the second's write, which finds

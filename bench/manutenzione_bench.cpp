@@ -11,9 +11,12 @@
 #include "platform/errore.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <cstdlib>
 #include <functional>
+#include <iostream>
 
 namespace gravo::bench {
 
@@ -74,8 +77,9 @@ int RicostruisciBench(const QStringList& argomenti) {
 }
 
 int ConvertiBench(const QStringList& argomenti) {
-    if (argomenti.size() != 1) {
-        QTextStream(stderr) << "uso: gravo-bench converti LAVORO\n";
+    const bool aParte = argomenti.size() == 2 && argomenti.at(1) == QLatin1String("--a-parte");
+    if (argomenti.size() != 1 && !aParte) {
+        QTextStream(stderr) << "uso: gravo-bench converti LAVORO [--a-parte]\n";
         return 2;
     }
     const QString& percorso = argomenti.at(0);
@@ -89,10 +93,26 @@ int ConvertiBench(const QStringList& argomenti) {
         stato.CartellaLavoro = QFileInfo(percorso).absolutePath();
         stato.PresaLavoro = BloccoFile(percorso, BloccoFile::Modo::Condiviso);
         stato.DbLavoro = db::OpenDatabase(percorso);
-        ConvertiLavoro(stato);
+        const auto fine = [&] {
+            QTextStream(stdout) << "lavoro da " << prima << " a " << QFileInfo(percorso).size()
+                                << " byte in " << tempo.elapsed() << " ms\n";
+        };
+        // The rebuild as it replaced the job by renames: once the new file is filled and
+        // checked, the job becomes the backup and the new file takes its name; the process
+        // ends there, as the command's work is done.
+        const PassoConversione rinomine = [&](FaseConversione fase) {
+            if (fase != FaseConversione::RigheVerificate)
+                return;
+            if (!QFile::rename(percorso, PercorsoBackup(percorso)) ||
+                !QFile::rename(PercorsoProvvisorio(percorso), percorso))
+                std::_Exit(1);
+            fine();
+            std::cout.flush();
+            std::_Exit(0);
+        };
+        ConvertiLavoro(stato, aParte ? rinomine : PassoConversione{});
         stato.DbLavoro.reset();
-        QTextStream(stdout) << "lavoro da " << prima << " a " << QFileInfo(percorso).size()
-                            << " byte in " << tempo.elapsed() << " ms\n";
+        fine();
     } catch (const Errore& errore) {
         QTextStream(stderr) << "Errore " << errore.numero() << ": " << errore.descrizione() << '\n';
         return 1;

@@ -16,8 +16,10 @@ int RiparaBench(const QStringList& argomenti);
 // made it before it replaced the job by renames (the reference of the repair).
 int RicostruisciBench(const QStringList& argomenti);
 
-// converti JOB: the rebuild of JOB, made an older version's job beforehand, into the current
-// format, as the opening runs it once the user has said yes.
+// converti JOB [--a-parte]: the rebuild of JOB, made an older version's job beforehand, into
+// the current format, as the opening runs it once the user has said yes; with --a-parte, as it
+// replaced the job before: the same rebuild, then the job renamed to its backup and the new file
+// to the job's name (the reference of the rebuild).
 int ConvertiBench(const QStringList& argomenti);
 
 // duplica SOURCE JOB: the duplicate of the job SOURCE over the existing job JOB.

@@ -186,8 +186,8 @@ PY
 # file and, for the first three, the job as it was to JOB.BAK. The reference is the same work as a replacement by renames does it: for the
 # compaction, in the sqlite3 shell, the compact copy (VACUUM INTO) checked, the job renamed to
 # JOB.BAK and the copy renamed into place; for the repair, the same rebuild into a new file
-# (gravo-bench ricostruisci) and the same two renames; for the format rebuild, the compaction's
-# reference, a lower bound of a rebuild by rows; for the duplicate, the engine's copy of
+# (gravo-bench ricostruisci) and the same two renames; for the format rebuild, the same rebuild
+# ending in the same two renames (gravo-bench converti --a-parte); for the duplicate, the engine's copy of
 # the source (.backup) renamed over the job. Each round starts from a fresh copy of the job, not timed.
 confronta_manutenzione() {
     local gsi_grande="$cartella/letture-grandi.gsi" base="$cartella/MANUTENZIONE-base.mdb"
@@ -221,12 +221,17 @@ confronta_manutenzione() {
         python3 "$cronometra" bash -c "'$programma' ricostruisci '$rif' '$rif.nuovo' >/dev/null &&
             mv '$rif' '${rif%.mdb}.BAK' && mv '$rif.nuovo' '$rif'"
     }
-    # The format rebuild of the same job made an older version's: its reference is the
-    # compaction's, a copy by the engine, which a rebuild by rows can only take longer than.
+    # The format rebuild of the same job made an older version's, against the same rebuild
+    # ending in the two renames that replaced the job before.
     converti_nostra() {
         prepara_manutenzione
         sqlite3 "$job" "UPDATE Gravo SET Versione = '4.00'"
+        sqlite3 "$rif" "UPDATE Gravo SET Versione = '4.00'"
         python3 "$cronometra" "$programma" converti "$job"
+    }
+    converti_riferimento() {
+        rm -f "${rif%.mdb}.BAK"
+        python3 "$cronometra" "$programma" converti "$rif" --a-parte
     }
     duplica_nostra() {
         prepara_manutenzione
@@ -240,7 +245,7 @@ confronta_manutenzione() {
     echo "lavoro di $(stat -c %s "$base") byte, $(sqlite3 "$base" 'SELECT count(*) FROM Punti_battuti') letture"
     confronta compatta compatta_nostra "VACUUM INTO e rinomine" compatta_riferimento
     confronta ripara ripara_nostra "ricostruzione e rinomine" ripara_riferimento
-    confronta "conversione di formato" converti_nostra "VACUUM INTO e rinomine" compatta_riferimento
+    confronta "conversione di formato" converti_nostra "ricostruzione e rinomine" converti_riferimento
     confronta "duplica su un lavoro" duplica_nostra ".backup e rinomina" duplica_riferimento
     prepara_manutenzione
     "$programma" compatta "$job" >/dev/null

@@ -261,5 +261,42 @@ TEST(ScritturaFile, UnBloccoRifiutatoNonLasciaFile) {
     EXPECT_EQ(cartella.leggi(QStringLiteral("elenco.txt")), "vecchio");
 }
 
+// The child's part of the next test, under the preloaded stand-in of some calls
+// (support/nome_preso.cpp): the file "elenco.txt" of the folder GRAVO_TEMPORANEO_CARTELLA
+// written anew, while its temporary file, once made, is removed by another writer and a third
+// makes its own at that name before this one holds it.
+TEST(ScritturaFileFiglio, TemporaneoSostituito) {
+    const QString cartella = qEnvironmentVariable("GRAVO_TEMPORANEO_CARTELLA");
+    if (cartella.isEmpty())
+        GTEST_SKIP() << "solo come processo figlio di ScritturaFile.UnTemporaneo...";
+    ScritturaFile file(QDir(cartella).filePath(QStringLiteral("elenco.txt")));
+    file.scrivi("nuovo");
+    file.conferma();
+}
+
+// A write whose temporary file another writer removed and a third replaced by its own before
+// the write held it: the write holds the file it writes, sees that the name no longer leads to
+// it and makes another; its content is put in place, and the third writer's file stays as it
+// was.
+TEST(ScritturaFile, UnTemporaneoSostituitoPrimaDellaPresaNonSiScriveNelFileDiUnAltro) {
+    CartellaProva cartella;
+    cartella.scrivi(QStringLiteral("elenco.txt"), "vecchio");
+    QProcess figlio;
+    prova::AvviaFiglio(figlio, "ScritturaFileFiglio.TemporaneoSostituito",
+                       {{"GRAVO_TEMPORANEO_CARTELLA", cartella.percorso()},
+                        {"GRAVO_TEMPORANEO_SOSTITUITO", ".tmp"},
+                        {"ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                             QStringLiteral(":verify_asan_link_order=0")}},
+                       {QStringLiteral("env"),
+                        QStringLiteral("LD_PRELOAD=") + QStringLiteral(GRAVO_NOME_PRESO)});
+    prova::AttendiFine(figlio);
+    EXPECT_EQ(cartella.leggi(QStringLiteral("elenco.txt")), "nuovo");
+    QStringList altrui;
+    for (const QString& nome : QDir(cartella.percorso()).entryList(QDir::Files))
+        if (cartella.leggi(nome) == "altrui\n")
+            altrui << nome;
+    EXPECT_EQ(altrui.size(), 1);
+}
+
 } // namespace
 } // namespace gravo

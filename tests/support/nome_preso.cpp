@@ -107,44 +107,30 @@ __attribute__((visibility("default"))) int flock(int fd, int operazione) {
     return Sotto<Blocca>("flock")(fd, operazione);
 }
 
+// open's and openat's own variants: the rights come only with O_CREAT, which makes a file.
+#define GRAVO_APRI(simbolo, Funzione, ...)                                                   \
+    va_list argomenti;                                                                        \
+    va_start(argomenti, modi);                                                                \
+    const int permessi = (modi & O_CREAT) != 0 ? va_arg(argomenti, int) : 0;                  \
+    va_end(argomenti);                                                                        \
+    if ((modi & O_CREAT) == 0)                                                                \
+        SostituisciTemporaneo(nome);                                                          \
+    return Sotto<Funzione>(simbolo)(__VA_ARGS__ nome, modi, permessi)
+
 __attribute__((visibility("default"))) int open(const char* nome, int modi, ...) {
-    va_list argomenti;
-    va_start(argomenti, modi);
-    const int permessi = (modi & O_CREAT) != 0 ? va_arg(argomenti, int) : 0;
-    va_end(argomenti);
-    if ((modi & O_CREAT) == 0)
-        SostituisciTemporaneo(nome);
-    return Sotto<Apri>("open")(nome, modi, permessi);
+    GRAVO_APRI("open", Apri, );
 }
 
 __attribute__((visibility("default"))) int open64(const char* nome, int modi, ...) {
-    va_list argomenti;
-    va_start(argomenti, modi);
-    const int permessi = (modi & O_CREAT) != 0 ? va_arg(argomenti, int) : 0;
-    va_end(argomenti);
-    if ((modi & O_CREAT) == 0)
-        SostituisciTemporaneo(nome);
-    return Sotto<Apri>("open64")(nome, modi, permessi);
+    GRAVO_APRI("open64", Apri, );
 }
 
 __attribute__((visibility("default"))) int openat(int da, const char* nome, int modi, ...) {
-    va_list argomenti;
-    va_start(argomenti, modi);
-    const int permessi = (modi & O_CREAT) != 0 ? va_arg(argomenti, int) : 0;
-    va_end(argomenti);
-    if ((modi & O_CREAT) == 0)
-        SostituisciTemporaneo(nome);
-    return Sotto<ApriDa>("openat")(da, nome, modi, permessi);
+    GRAVO_APRI("openat", ApriDa, da, );
 }
 
 __attribute__((visibility("default"))) int openat64(int da, const char* nome, int modi, ...) {
-    va_list argomenti;
-    va_start(argomenti, modi);
-    const int permessi = (modi & O_CREAT) != 0 ? va_arg(argomenti, int) : 0;
-    va_end(argomenti);
-    if ((modi & O_CREAT) == 0)
-        SostituisciTemporaneo(nome);
-    return Sotto<ApriDa>("openat64")(da, nome, modi, permessi);
+    GRAVO_APRI("openat64", ApriDa, da, );
 }
 
 } // extern "C"

@@ -38,20 +38,7 @@ std::filesystem::path Percorso(const QString& percorso) {
     return std::filesystem::path(percorso.toStdU16String());
 }
 
-// The rename's entry must reach the disk before the next step is noted or made.
-void ForzaCartella(const QString& percorso) {
-#ifndef Q_OS_WIN
-    const int fd = ::open(QFile::encodeName(QFileInfo(percorso).absolutePath()).constData(),
-                          O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(percorso);
-#endif
-}
-
+// The rename's entry reaches the disk before the next step is noted or made.
 void Rinomina(const QString& da, const QString& a) {
     std::error_code errore;
     std::filesystem::rename(Percorso(da), Percorso(a), errore);

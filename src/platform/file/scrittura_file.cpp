@@ -67,20 +67,6 @@ void AvviaScrittura(QFile& file, qint64 inizio, qint64 byte) {
 #endif
 }
 
-// After a rename the folder's entry must reach the disk too, where the system allows it.
-void ForzaCartella(const QString& percorso) {
-#ifndef Q_OS_WIN
-    const QByteArray cartella = QFile::encodeName(QFileInfo(percorso).absolutePath());
-    const int fd = ::open(cartella.constData(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(percorso);
-#endif
-}
-
 // Everything that changes a name in the folder passes here first: the tests stop the program
 // between two such steps.
 std::function<void()>& PassoSeguito() {
@@ -588,6 +574,19 @@ void ConfermaInsieme(const std::vector<ScritturaFile*>& file) {
         f->completa();
     for (ScritturaFile* f : file)
         f->conferma();
+}
+
+void ForzaCartella(const QString& percorso) {
+#ifndef Q_OS_WIN
+    const QByteArray cartella = QFile::encodeName(QFileInfo(percorso).absolutePath());
+    const int fd = ::open(cartella.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(percorso);
+#endif
 }
 
 void CopiaPermessi(const QString& modello, const QString& file) {

@@ -165,6 +165,10 @@ bool CompletaRipristino(const QString& percorso, const QString& riserva);
 // calls this. Throws the writer's errors, with both files as they were.
 void RimettiRiserva(const QString& percorso, const QString& riserva);
 
+// After a rename or a new name, the folder's entry of `percorso` is synced to the disk too,
+// where the system allows it.
+void ForzaCartella(const QString& percorso);
+
 // Gives `file` the access rights of `modello`, and its group where the system lets this user
 // set it, so that a file made anew and renamed over another (or copied from it) is open to the
 // same people. Where the file system keeps no rights, or refuses them, the file keeps its own:

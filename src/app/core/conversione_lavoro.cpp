@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <array>
 #include <cassert>
+#include <cerrno>
 
 namespace gravo {
 
@@ -251,8 +252,15 @@ void ConvertiLavoro(StatoProgramma& stato, const PassoConversione& passo) {
         {
             db::Database nuovo = db::CreateDatabase(provvisorio);
             nostro = true;
-            // Held from here to its removal: a later rebuild tells it from a dead one's.
-            trattenuto.trattieni(provvisorio);
+            // Held from here to its removal: a later rebuild tells it from a dead one's. One
+            // that another rebuild took for a dead one's before it was held (and holds, or has
+            // removed) is that rebuild's to remove, never this one's; where the system takes no
+            // such lock nobody removes it, and it goes on unheld.
+            const bool tenuto = trattenuto.trattieni(provvisorio);
+            if (tenuto ? !trattenuto.eAncora(provvisorio) : errno == EWOULDBLOCK) {
+                nostro = false;
+                throw db::ErroreDb(db::ErroreDb::DatabaseEsistente, provvisorio);
+            }
             const RigheAttese attese = RiempiNuovo(stato, nuovo, avanza);
             nuovo.Close();
             ControllaChiuso(provvisorio);

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace gravo::db {
 
 namespace {
@@ -172,13 +174,22 @@ Database CreateDatabase(const QString& percorso) {
             throw ErroreDb(ErroreDb::DatabaseEsistente, percorso);
         throw ErroreDb(ErroreDb::FileNonApribile, percorso, file.errorString());
     }
+    // Held while the engine opens it by its name: another program that took the new file for
+    // a dead one's and put its own at the name meanwhile keeps its file, which this one is not.
+    // Where the system takes no such lock the file goes on unheld, as before.
+    FileTrattenuto proprio;
+    const bool tenuto = proprio.trattieniAperto(file.handle(), percorso);
+    const bool preso = !tenuto && (errno == ENOENT || errno == EWOULDBLOCK);
     file.close();
+    if (preso)
+        throw ErroreDb(ErroreDb::DatabaseEsistente, percorso);
     try {
         auto connessione = std::make_shared<Connessione>(percorso);
         connessione->AssicuraMetadati();
         return Database(std::move(connessione), percorso);
     } catch (const ErroreDb&) {
-        RimuoviDatabase(percorso); // the file is the one just created
+        if (!tenuto || proprio.eAncora(percorso))
+            RimuoviDatabase(percorso); // the file is the one just created
         throw;
     }
 }

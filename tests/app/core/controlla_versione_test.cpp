@@ -1,6 +1,7 @@
 // The job's settings brought into the program, the version check and the rebuild of an old job,
 // with its recovery when a step fails.
 #include "app/core/controlla_versione.h"
+#include "app/ui/processo_figlio.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/parametri_programma.h"
 #include "app/core/schema_lavoro.h"
@@ -13,6 +14,7 @@
 #include "support/strumento_sqlite3.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <optional>
@@ -440,6 +442,38 @@ TEST_F(ControllaVersioneTest, FileProvvisorioDiUnaConversioneUccisaVaEPoiSiConve
         EXPECT_FALSE(Esiste("mirtillo"));
         EXPECT_EQ(cartella.leggi(QStringLiteral("lavori/Lotto7.BAK")), prima);
     }
+}
+
+// The child's part of the next test, under the preloaded stand-in of some calls
+// (support/nome_preso.cpp): the rebuild's scratch file, just made, is removed by another
+// rebuild in the folder, which took it for a dead one's, and that rebuild makes its own at the
+// name, before this one holds it. The rebuild is refused as for a living rebuild's file, the
+// job stays as it was, and the other rebuild's file is left to it.
+TEST_F(ControllaVersioneTest, FiglioScartoPresoDaUnAltraConversione) {
+    if (!qEnvironmentVariableIsSet("GRAVO_TEMPORANEO_SOSTITUITO"))
+        GTEST_SKIP() << "solo come processo figlio di ControllaVersioneTest.UnoScarto...";
+    Crea({QStringLiteral("4.00"), true});
+    const QByteArray prima = Contenuto();
+    Apri();
+    ui.attendiDomanda(QString::fromUtf8(DomandaConversione), true);
+    const ErroreDb esistente(ErroreDb::DatabaseEsistente, PercorsoProvvisorio(lavoro));
+    ui.attendiMessaggio(TestoErrore(esistente.numero(), esistente.descrizione()));
+    ui.attendiMessaggio(QString::fromUtf8(AvvisoConversioneAnnullata));
+    Controlla();
+    stato.DbLavoro.reset();
+    EXPECT_EQ(Contenuto(), prima);
+    EXPECT_EQ(cartella.leggi(PercorsoProvvisorio(lavoro)), "altrui\n");
+}
+
+TEST(ControllaVersioneScarto, UnoScartoPresoDaUnAltraConversionePrimaDellaPresaNonSiTocca) {
+    QProcess figlio;
+    prova::AvviaFiglio(figlio, "ControllaVersioneTest.FiglioScartoPresoDaUnAltraConversione",
+                       {{"GRAVO_TEMPORANEO_SOSTITUITO", "/mirtillo"},
+                        {"ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
+                                             QStringLiteral(":verify_asan_link_order=0")}},
+                       {QStringLiteral("env"),
+                        QStringLiteral("LD_PRELOAD=") + QStringLiteral(GRAVO_NOME_PRESO)});
+    prova::AttendiFine(figlio);
 }
 
 TEST(PercorsoBackup, NomeDelLavoroSenzaEstensioneConBAK) {

@@ -12,6 +12,8 @@
 #include <dlfcn.h>
 #include <functional>
 #include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -139,6 +141,32 @@ TEST(ScritturaFile, LaRiservaCollegataNonCopiaIlDisegno) {
     EXPECT_EQ(FileDellaCartella(cartella), (QStringList{"linee.dxf", "linee.dxf.bak"}));
 }
 
+
+// The old drawing's second name lives only while this write holds the drawing: another
+// process holding it (here a second open of it, locked) leaves this write no hold, so that a
+// second name of it would be one that the next write takes for a dead write's. The backup is
+// then a copy of the old drawing, not a second name of it, and the drawing the new one.
+TEST(ScritturaFile, UnDisegnoTenutoDaAltriSiCopiaNellaRiservaSenzaSecondoNome) {
+    CartellaProva cartella;
+    const QString percorso = cartella.file("linee.dxf");
+    cartella.scrivi("linee.dxf", "vecchio\r\n");
+    QFile altro(percorso);
+    ASSERT_TRUE(altro.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(altro.handle(), LOCK_EX | LOCK_NB), 0);
+    struct stat vecchio {};
+    ASSERT_EQ(::fstat(altro.handle(), &vecchio), 0);
+
+    ScritturaFile file(percorso);
+    file.scrivi("nuovo\r\n");
+    ConfermaConRiserva(file, cartella.file("linee.dxf.bak"), QStringLiteral("Riserva impossibile"));
+
+    EXPECT_EQ(cartella.leggi("linee.dxf"), QByteArray("nuovo\r\n"));
+    EXPECT_EQ(cartella.leggi("linee.dxf.bak"), QByteArray("vecchio\r\n"));
+    struct stat riserva {};
+    ASSERT_EQ(::stat(QFile::encodeName(cartella.file("linee.dxf.bak")).constData(), &riserva), 0);
+    EXPECT_NE(riserva.st_ino, vecchio.st_ino) << "the backup is a second name of the old drawing";
+    EXPECT_EQ(FileDellaCartella(cartella), (QStringList{"linee.dxf", "linee.dxf.bak"}));
+}
 // Several files put in place together: a full disk on the last leaves every earlier one.
 TEST(ScritturaFile, FileConfermatiInsieme) {
     CartellaProva cartella;

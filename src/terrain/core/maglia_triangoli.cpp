@@ -77,12 +77,55 @@ double Orientamento(const PosizioneMaglia& a, const PosizioneMaglia& b, const Po
 // no two points a micrometre apart.
 constexpr double TolleranzaRetta = 1e-6;
 
+// The length of a segment from its offsets, worked out only when a test cannot do without it.
+// It lies between the larger offset and the sum of the two (widened past the rounding of the
+// length), and nearly every comparison with it is settled by those bounds alone: most segments
+// the crossing searches meet lie plainly off the other's line. A comparison the bounds settle
+// gives what the length itself would.
+class LunghezzaPigra {
+public:
+    LunghezzaPigra(double dx, double dy)
+        : dx_(dx), dy_(dy), sotto_(std::max(std::abs(dx), std::abs(dy))),
+          sopra_((std::abs(dx) + std::abs(dy)) * (1.0 + 1e-12)) {}
+
+    double Esatta() const {
+        if (!nota_) {
+            esatta_ = std::hypot(dx_, dy_);
+            nota_ = true;
+        }
+        return esatta_;
+    }
+    // Whether the length exceeds `soglia`. An offset that is NaN makes the upper bound NaN
+    // (the lower one may not be) and leaves the answer to the length itself.
+    bool Oltre(double soglia) const {
+        if (!(sopra_ > soglia) && !std::isnan(sopra_))
+            return false;
+        if (sotto_ > soglia && !std::isnan(sopra_))
+            return true;
+        return Esatta() > soglia;
+    }
+    // Whether t > fattore * length, for fattore > 0: the products with the bounds are rounded
+    // on the same side as the one with the length. A NaN leaves the answer to the length.
+    bool Supera(double t, double fattore) const {
+        if (t > fattore * sopra_)
+            return true;
+        if (t <= fattore * sotto_ && !std::isnan(sopra_))
+            return false;
+        return t > fattore * Esatta();
+    }
+
+private:
+    double dx_, dy_, sotto_, sopra_;
+    mutable double esatta_ = 0.0;
+    mutable bool nota_ = false;
+};
+
 // The side of the line through a-b (of length `lunghezza`) on which c lies: 1 left, -1 right,
 // 0 on the line (a line of no length has every point on it).
-int Lato(const PosizioneMaglia& a, const PosizioneMaglia& b, double lunghezza,
+int Lato(const PosizioneMaglia& a, const PosizioneMaglia& b, const LunghezzaPigra& lunghezza,
          const PosizioneMaglia& c) {
     const double giro = Orientamento(a, b, c);
-    if (!(std::abs(giro) > TolleranzaRetta * lunghezza))
+    if (!lunghezza.Supera(std::abs(giro), TolleranzaRetta))
         return 0;
     return giro > 0 ? 1 : -1;
 }
@@ -103,9 +146,9 @@ bool DentroSegmento(const PosizioneMaglia& c, const PosizioneMaglia& a, const Po
 // another end to end, do not cross.
 bool SiIncrociano(const PosizioneMaglia& p1, const PosizioneMaglia& p2, const PosizioneMaglia& q1,
                   const PosizioneMaglia& q2) {
-    const double lp = std::hypot(p2.X - p1.X, p2.Y - p1.Y);
-    const double lq = std::hypot(q2.X - q1.X, q2.Y - q1.Y);
-    if (!(lp > TolleranzaRetta && lq > TolleranzaRetta))
+    const LunghezzaPigra lp(p2.X - p1.X, p2.Y - p1.Y);
+    const LunghezzaPigra lq(q2.X - q1.X, q2.Y - q1.Y);
+    if (!(lp.Oltre(TolleranzaRetta) && lq.Oltre(TolleranzaRetta)))
         return false;
     const int q1p = Lato(p1, p2, lp, q1), q2p = Lato(p1, p2, lp, q2);
     const int p1q = Lato(q1, q2, lq, p1), p2q = Lato(q1, q2, lq, p2);
@@ -117,12 +160,14 @@ bool SiIncrociano(const PosizioneMaglia& p1, const PosizioneMaglia& p2, const Po
 
 // Whether a segment plainly shares no point with a-b: it lies wholly on one side of the line
 // a-b, clear of it, or it starts at an end of a-b and leaves the line (most edges met near a
-// side share its end). The turns from a-b are worked out with its offsets taken once.
+// side share its end). The turns from a-b are worked out with its offsets taken once, and
+// measured against the upper bound of the tolerance band (LunghezzaPigra), which only lets a
+// few more segments through to the full test.
 class FuoriDallaRetta {
 public:
     FuoriDallaRetta(const PosizioneMaglia& a, const PosizioneMaglia& b)
         : a_(a), b_(b), dx_(b.X - a.X), dy_(b.Y - a.Y),
-          soglia_(TolleranzaRetta * std::hypot(dx_, dy_)) {}
+          soglia_(TolleranzaRetta * (std::abs(dx_) + std::abs(dy_)) * (1.0 + 1e-12)) {}
     bool operator()(const PosizioneMaglia& q1, const PosizioneMaglia& q2) const {
         const double g1 = dx_ * (q1.Y - a_.Y) - dy_ * (q1.X - a_.X);
         const double g2 = dx_ * (q2.Y - a_.Y) - dy_ * (q2.X - a_.X);

@@ -461,6 +461,16 @@ void MagliaTriangoli::ImpostaStato(std::size_t k, StatoLato stato) {
 }
 
 void MagliaTriangoli::Rimuovi(std::size_t k) {
+    // In a pass of the completion phases the edge only leaves the indexes: each removal closing
+    // up the list moved every later edge.
+    if (indici_ && inPassata_) {
+        TogliDagliIndici(k);
+        if (toltiInPassata_.size() < lati_.size())
+            toltiInPassata_.resize(lati_.size(), false);
+        toltiInPassata_[k] = true;
+        ++quantiTolti_;
+        return;
+    }
     if (indici_) {
         TogliDagliIndici(k);
         indici_->idLati.erase(indici_->idLati.begin() + static_cast<std::ptrdiff_t>(k));
@@ -712,9 +722,33 @@ void MagliaTriangoli::ComponiTriangoli() {
             const std::size_t n0 = lati_.size();
             if (passo == passaggi)
                 inizioUltimo = n0;
-            for (std::size_t p = 0; p < n0 && p < lati_.size(); ++p)
-                if (static_cast<int>(lati_[p].stato) == fase)
-                    VisitaLato(p);
+            // p numbers the edges as a list closed up at every removal would; with the indexes
+            // the removed edges only leave the indexes during the pass, and the list is closed
+            // up once at its end. `posto` is then the place of the edge numbered p: past a visit
+            // that took out `prima` edges before it, the next number lies prima + 1 edges on.
+            if (indici_)
+                toltiInPassata_.assign(n0, false);
+            quantiTolti_ = 0;
+            inPassata_ = true;
+            std::size_t posto = 0;
+            for (std::size_t p = 0; p < n0 && p < lati_.size() - quantiTolti_; ++p) {
+                std::size_t prima = 0;
+                if (static_cast<int>(lati_[posto].stato) == fase)
+                    prima = VisitaLato(posto);
+                if (!indici_) {
+                    posto = p + 1;
+                    continue;
+                }
+                for (std::size_t passi = prima + 1; passi > 0; --passi)
+                    for (++posto; posto < toltiInPassata_.size() && toltiInPassata_[posto];)
+                        ++posto;
+            }
+            inPassata_ = false;
+            if (indici_) {
+                ChiudiLista(toltiInPassata_);
+                toltiInPassata_.clear();
+                quantiTolti_ = 0;
+            }
         }
         VerificaLineeComplete();
         // Edges the last pass appended are visited by no pass: still waiting, they may leave
@@ -727,7 +761,7 @@ void MagliaTriangoli::ComponiTriangoli() {
 // Looks for the third point of a triangle on the edge at p: the point nearest the edge's
 // midpoint beyond the last rejected distance, until one is accepted, none is left or the edge
 // has used up its attempts.
-void MagliaTriangoli::VisitaLato(std::size_t p) {
+std::size_t MagliaTriangoli::VisitaLato(std::size_t p) {
     // A rejection leaves the edges as they were, so the candidates of every attempt are known
     // from the start: one more than the rejections the edge tolerates.
     // They come in two batches: most edges accept one of the first few, and a search for
@@ -745,15 +779,14 @@ void MagliaTriangoli::VisitaLato(std::size_t p) {
         AnticipaLati(p, candidati);
         for (int candidato : candidati) {
             coda.clear();
-            if (ProvaCandidato(p, candidato, coda)) {
-                AccettaCandidato(p, candidato, coda);
-                return;
-            }
+            if (ProvaCandidato(p, candidato, coda))
+                return AccettaCandidato(p, candidato, coda);
         }
         if (candidati.size() < quanti)
-            return;
+            return 0;
         provati += quanti;
     }
+    return 0;
 }
 
 double MagliaTriangoli::CandidatiPiuVicini(const LatoMaglia& lato, double sopra, std::size_t quanti,
@@ -835,8 +868,8 @@ bool MagliaTriangoli::ProvaCandidato(std::size_t p, int candidato,
     return true;
 }
 
-void MagliaTriangoli::AccettaCandidato(std::size_t p, int candidato,
-                                       std::vector<std::size_t>& coda) {
+std::size_t MagliaTriangoli::AccettaCandidato(std::size_t p, int candidato,
+                                              std::vector<std::size_t>& coda) {
     // The crossed edges queued are others than the one at p, and an edge is only appended: the
     // edge at p stays where it is while its two sides are written.
     if (indici_)
@@ -868,6 +901,8 @@ void MagliaTriangoli::AccettaCandidato(std::size_t p, int candidato,
     std::sort(coda.rbegin(), coda.rend());
     for (std::size_t k : coda)
         Rimuovi(k);
+    return static_cast<std::size_t>(
+        std::count_if(coda.begin(), coda.end(), [&](std::size_t k) { return k < p; }));
 }
 
 void MagliaTriangoli::VerificaLineeComplete() {

@@ -199,10 +199,11 @@ private:
     void ChiudiLista(const std::vector<bool>& tolti);
     void PreparaIndici();
 
-    void VisitaLato(std::size_t p);
+    // Give back how many edges before p they took out.
+    std::size_t VisitaLato(std::size_t p);
     void AnticipaLati(std::size_t p, const std::vector<int>& candidati) const;
     bool ProvaCandidato(std::size_t p, int candidato, std::vector<std::size_t>& coda) const;
-    void AccettaCandidato(std::size_t p, int candidato, std::vector<std::size_t>& coda);
+    std::size_t AccettaCandidato(std::size_t p, int candidato, std::vector<std::size_t>& coda);
     void Segnala(int tappa, double frazione, const QString& testo) const;
     bool Segue() const { return avanzamento_ != nullptr; }
 
@@ -213,6 +214,11 @@ private:
     std::size_t latiNonVisitati_ = 0;
     std::vector<LatoMaglia> lati_;
     std::unique_ptr<IndiciMaglia> indici_; // none for the plain scans
+    // In a pass of the completion phases with the indexes, the places of the edges taken out
+    // (still in the list until the pass ends) and how many they are; empty otherwise.
+    std::vector<bool> toltiInPassata_;
+    std::size_t quantiTolti_ = 0;
+    bool inPassata_ = false;
     // Scratch lists, kept to spare an allocation at every visit and every count.
     std::vector<int> candidati_;
     std::vector<std::size_t> coda_;

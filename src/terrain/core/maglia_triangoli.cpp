@@ -171,7 +171,9 @@ public:
     bool operator()(const PosizioneMaglia& q1, const PosizioneMaglia& q2) const {
         const double g1 = dx_ * (q1.Y - a_.Y) - dy_ * (q1.X - a_.X);
         const double g2 = dx_ * (q2.Y - a_.Y) - dy_ * (q2.X - a_.X);
-        if ((g1 > soglia_ && g2 > soglia_) || (g1 < -soglia_ && g2 < -soglia_))
+        // Without branches: most segments met are clear of the line, but on either side of it
+        // as it comes.
+        if (((g1 > soglia_) & (g2 > soglia_)) | ((g1 < -soglia_) & (g2 < -soglia_)))
             return true;
         return (std::abs(g2) > soglia_ && (Stessa(q1, a_) || Stessa(q1, b_))) ||
                (std::abs(g1) > soglia_ && (Stessa(q2, a_) || Stessa(q2, b_)));

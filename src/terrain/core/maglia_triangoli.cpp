@@ -113,6 +113,18 @@ public:
             return false;
         return t > fattore * Esatta();
     }
+    // Whether t < (length - accorcia) * length, for accorcia >= 0: past accorcia / 2 the
+    // product grows with the length, and so do its rounded values.
+    bool SottoAccorciata(double t, double accorcia) const {
+        if (!std::isnan(sopra_) && sotto_ >= accorcia) {
+            if (t < (sotto_ - accorcia) * sotto_)
+                return true;
+            if (!(t < (sopra_ - accorcia) * sopra_) && !std::isnan(t))
+                return false;
+        }
+        const double l = Esatta();
+        return t < (l - accorcia) * l;
+    }
 
 private:
     double dx_, dy_, sotto_, sopra_;
@@ -130,14 +142,15 @@ int Lato(const PosizioneMaglia& a, const PosizioneMaglia& b, const LunghezzaPigr
     return giro > 0 ? 1 : -1;
 }
 
-// Whether c, lying on the line of a-b, stands inside the segment farther than the tolerance
-// from both ends.
-bool DentroSegmento(const PosizioneMaglia& c, const PosizioneMaglia& a, const PosizioneMaglia& b) {
+// Whether c, lying on the line of a-b (of length `lunghezza`), stands inside the segment
+// farther than the tolerance from both ends.
+bool DentroSegmento(const PosizioneMaglia& c, const PosizioneMaglia& a, const PosizioneMaglia& b,
+                    const LunghezzaPigra& lunghezza) {
     const double dx = b.X - a.X, dy = b.Y - a.Y;
-    const double lunghezza = std::hypot(dx, dy);
     const double lungo =
         (c.X - a.X) * dx + (c.Y - a.Y) * dy; // distance from a along a-b, times the length
-    return lungo > TolleranzaRetta * lunghezza && lungo < (lunghezza - TolleranzaRetta) * lunghezza;
+    return lunghezza.Supera(lungo, TolleranzaRetta) &&
+           lunghezza.SottoAccorciata(lungo, TolleranzaRetta);
 }
 
 // Whether the two segments share a point inside at least one of them: they cross, an end of
@@ -154,8 +167,9 @@ bool SiIncrociano(const PosizioneMaglia& p1, const PosizioneMaglia& p2, const Po
     const int p1q = Lato(q1, q2, lq, p1), p2q = Lato(q1, q2, lq, p2);
     if (q1p * q2p < 0 && p1q * p2q < 0)
         return true;
-    return (q1p == 0 && DentroSegmento(q1, p1, p2)) || (q2p == 0 && DentroSegmento(q2, p1, p2)) ||
-           (p1q == 0 && DentroSegmento(p1, q1, q2)) || (p2q == 0 && DentroSegmento(p2, q1, q2));
+    return (q1p == 0 && DentroSegmento(q1, p1, p2, lp)) ||
+           (q2p == 0 && DentroSegmento(q2, p1, p2, lp)) ||
+           (p1q == 0 && DentroSegmento(p1, q1, q2, lq)) || (p2q == 0 && DentroSegmento(p2, q1, q2, lq));
 }
 
 // Whether a segment plainly shares no point with a-b: it lies wholly on one side of the line

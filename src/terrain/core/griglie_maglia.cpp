@@ -179,7 +179,7 @@ void IndicePunti::Prepara(const std::vector<PuntoMaglia>& punti) {
 void IndiceSegmenti::Prepara(double xMin, double yMin, double xMax, double yMax,
                              std::size_t punti) {
     // About two points a cell, each with three edges, and as many passing through.
-    griglia_.Prepara(xMin, yMin, xMax, yMax, punti, 2.0);
+    griglia_.Prepara(xMin, yMin, xMax, yMax, punti, 1.0);
     pronto_ = true;
 }
 

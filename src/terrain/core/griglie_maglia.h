@@ -225,7 +225,7 @@ private:
     template <class Funzione>
     void PerOgniCella(const PosizioneMaglia& a, const PosizioneMaglia& b, Funzione&& f) const;
 
-    GrigliaAPosti<SegmentoIndicizzato, 16> griglia_;
+    GrigliaAPosti<SegmentoIndicizzato, 12> griglia_;
     bool pronto_ = false;
 };
 

@@ -201,6 +201,30 @@ private:
     double dx_, dy_, soglia_;
 };
 
+// Whether a segment plainly lies beside the box of a-b: a point the two share, or an end of one
+// within the tolerance of the other, lies within a micrometre of both, so a segment whose box
+// stands off that of a-b by more (and more than the rounding of the side tests at coordinates
+// of this size) shares nothing with it. Among the segments that straddle the line of a new
+// side, most lie beyond one of its ends. A NaN leaves the segment to the full test.
+class FuoriDalRiquadro {
+public:
+    FuoriDalRiquadro(const PosizioneMaglia& a, const PosizioneMaglia& b) {
+        const double m =
+            1e-5 + 1e-9 * std::max({std::abs(a.X), std::abs(a.Y), std::abs(b.X), std::abs(b.Y)});
+        xDa_ = std::min(a.X, b.X) - m;
+        xA_ = std::max(a.X, b.X) + m;
+        yDa_ = std::min(a.Y, b.Y) - m;
+        yA_ = std::max(a.Y, b.Y) + m;
+    }
+    bool operator()(const PosizioneMaglia& q1, const PosizioneMaglia& q2) const {
+        return ((q1.X < xDa_) & (q2.X < xDa_)) | ((q1.X > xA_) & (q2.X > xA_)) |
+               ((q1.Y < yDa_) & (q2.Y < yDa_)) | ((q1.Y > yA_) & (q2.Y > yA_));
+    }
+
+private:
+    double xDa_, xA_, yDa_, yA_;
+};
+
 // A side from an end of the visited edge to a candidate point, in the end order; the edge's
 // end stays first when the keys are equal.
 LatoMaglia LatoOrdinato(const PosizioneMaglia& a, const QString& chiaveA, const PosizioneMaglia& b,
@@ -651,13 +675,16 @@ MagliaTriangoli::Incrociato MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia
     const SegmentoIndicizzato* primo = nullptr;
     std::uint32_t idPrimo = std::numeric_limits<std::uint32_t>::max();
     const FuoriDallaRetta fuori(a, b);
+    const FuoriDalRiquadro accanto(a, b);
+    const std::uint32_t giro = x.NuovoGiro();
     // A cell's edges come by growing id: the first that crosses, or one past the best so far,
-    // ends the cell.
+    // ends the cell. An edge met in an earlier cell of the segment was found not to cross.
     x.segmenti.PerOgniCandidato(a, b, [&](const SegmentoIndicizzato& s) {
         if (s.id >= idPrimo)
             return false;
         const PosizioneMaglia q1{s.ax, s.ay, 0.0}, q2{s.bx, s.by, 0.0};
-        if (fuori(q1, q2) || s.id == idSaltato || !SiIncrociano(a, b, q1, q2))
+        if (fuori(q1, q2) || accanto(q1, q2) || s.id == idSaltato || x.GiaVisto(s.id, giro) ||
+            !SiIncrociano(a, b, q1, q2))
             return true;
         primo = &s;
         idPrimo = s.id;
@@ -692,12 +719,17 @@ bool MagliaTriangoli::IncrociCheCedono(const PosizioneMaglia& a, const Posizione
     }
     const IndiciMaglia& x = *indici_;
     const FuoriDallaRetta fuori(a, b);
+    const FuoriDalRiquadro accanto(a, b);
+    const std::uint32_t giro = x.NuovoGiro();
     bool bloccato = false;
+    // An edge over several of the side's cells is tested in the first of them: it was found
+    // clear there, or crossing and yielding, and is listed already.
     x.segmenti.PerOgniCandidato(a, b, [&](const SegmentoIndicizzato& s) {
         if (bloccato)
             return false;
         const PosizioneMaglia q1{s.ax, s.ay, 0.0}, q2{s.bx, s.by, 0.0};
-        if (fuori(q1, q2) || !SiIncrociano(a, b, q1, q2))
+        if (fuori(q1, q2) || accanto(q1, q2) || x.GiaVisto(s.id, giro) ||
+            !SiIncrociano(a, b, q1, q2))
             return true;
         bloccato = !cede(x.statoPerId[s.id], q1, q2);
         trovati.push_back({true, s.id, x.statoPerId[s.id], {q1, q2}});
@@ -705,17 +737,40 @@ bool MagliaTriangoli::IncrociCheCedono(const PosizioneMaglia& a, const Posizione
     });
     if (bloccato)
         return false;
-    // An edge passes through several cells: once each, in number order (ids grow with it).
-    if (trovati.size() > 1) {
+    // Each edge once, in number order (ids grow with it).
+    if (trovati.size() > 1)
         std::sort(trovati.begin(), trovati.end(),
                   [](const Incrociato& u, const Incrociato& v) { return u.chiave < v.chiave; });
-        trovati.erase(std::unique(trovati.begin(), trovati.end(),
-                                  [](const Incrociato& u, const Incrociato& v) {
-                                      return u.chiave == v.chiave;
-                                  }),
-                      trovati.end());
-    }
     return true;
+}
+
+void MagliaTriangoli::RaccogliUscenti(std::size_t p) const {
+    const IndiciMaglia& x = *indici_;
+    const auto& sitiLato = x.sitiPerId[x.idLati[p]];
+    for (std::size_t e = 0; e < 2; ++e) {
+        uscenti_[e].clear();
+        x.siti.PerOgniEstremo(sitiLato[e], [&](std::uint32_t v) {
+            const auto& estremi = x.sitiPerId[v / 2];
+            uscenti_[e].push_back(
+                {v / 2, {x.siti.Posizione(estremi[0]), x.siti.Posizione(estremi[1])}});
+        });
+    }
+}
+
+bool MagliaTriangoli::SbarratoSubito(const PosizioneMaglia& a, const PosizioneMaglia& b,
+                                     std::size_t e) const {
+    const IndiciMaglia& x = *indici_;
+    // A side from one end of the visited edge to a candidate on the wrong side of it, or past
+    // the triangles it has, runs across the edges out of its other end, the nearest to it.
+    const FuoriDallaRetta fuori(a, b);
+    for (const Uscente& u : uscenti_[1 - e]) {
+        const PosizioneMaglia& q1 = u.estremi[0];
+        const PosizioneMaglia& q2 = u.estremi[1];
+        if (!fuori(q1, q2) && SiIncrociano(a, b, q1, q2) &&
+            !(static_cast<int>(x.statoPerId[u.id]) >= 2 && NonPiuCorto(q1, q2, a, b)))
+            return true;
+    }
+    return false;
 }
 
 std::size_t MagliaTriangoli::PostoIncrociato(const Incrociato& incrociato) const {
@@ -793,6 +848,8 @@ std::size_t MagliaTriangoli::VisitaLato(std::size_t p) {
             provati == 0 ? std::min(tentativi, PrimaInfornata) : tentativi - provati;
         sopra = CandidatiPiuVicini(lati_[p], sopra, quanti, candidati);
         AnticipaLati(p, candidati);
+        if (indici_ && provati == 0)
+            RaccogliUscenti(p);
         for (int candidato : candidati) {
             coda.clear();
             if (ProvaCandidato(p, candidato, coda))
@@ -873,6 +930,12 @@ bool MagliaTriangoli::ProvaCandidato(std::size_t p, int candidato,
         return false;
     // Every edge a new side crosses must yield, not only the first: a side let through past a
     // later edge would leave two faces over the same ground.
+    // A single edge that stops either side settles it: the quick looks at both sides come
+    // before the full search of either.
+    if (indici_)
+        for (std::size_t e = 0; e < 2; ++e)
+            if (SbarratoSubito(lato.estremo[e], c.posizione, e))
+                return false;
     std::vector<Incrociato>& incroci = incroci_;
     for (int e = 0; e < 2; ++e) {
         if (!IncrociCheCedono(lato.estremo[e], c.posizione, incroci))

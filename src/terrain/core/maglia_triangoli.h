@@ -186,6 +186,17 @@ private:
     // order, when they all do.
     bool IncrociCheCedono(const PosizioneMaglia& a, const PosizioneMaglia& b,
                           std::vector<Incrociato>& trovati) const;
+    // The edges out of each end of the visited edge at p, gathered once for all its candidates
+    // (a rejection changes no edge). With the indexes only.
+    struct Uscente {
+        std::uint32_t id;
+        std::array<PosizioneMaglia, 2> estremi;
+    };
+    void RaccogliUscenti(std::size_t p) const;
+    // Whether an edge out of the visited edge's other end plainly stops the new side a-b from
+    // its end e (RaccogliUscenti has gathered them). False leaves the answer to
+    // IncrociCheCedono.
+    bool SbarratoSubito(const PosizioneMaglia& a, const PosizioneMaglia& b, std::size_t e) const;
 
     // Every change of the edge list goes through these, which keep the indexes in step.
     // `siti` are the sites of the edge's ends (none without the indexes); SitiDi finds them.
@@ -226,6 +237,7 @@ private:
     mutable std::vector<std::uint32_t> lontaniSiti_;
     mutable std::vector<std::uint32_t> altri_;
     mutable std::vector<Incrociato> incroci_;
+    mutable std::array<std::vector<Uscente>, 2> uscenti_;
 };
 
 } // namespace gravo

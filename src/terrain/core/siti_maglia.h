@@ -57,6 +57,9 @@ public:
     // The site at exactly this plane position, Nessuno when there is none.
     std::uint32_t Cerca(const PosizioneMaglia& p) const;
 
+    // The plane position of site s: that of every edge end on it (up to the sign of a zero).
+    const PosizioneMaglia& Posizione(std::uint32_t s) const { return siti_[s].posizione; }
+
     // The first point of the drawing taken at the site, Nessuno for none. Two points share a
     // site only under a snap that holds no distance at all, where which one is asked never
     // matters.

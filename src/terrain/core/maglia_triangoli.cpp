@@ -847,7 +847,6 @@ std::size_t MagliaTriangoli::VisitaLato(std::size_t p) {
         const std::size_t quanti =
             provati == 0 ? std::min(tentativi, PrimaInfornata) : tentativi - provati;
         sopra = CandidatiPiuVicini(lati_[p], sopra, quanti, candidati);
-        AnticipaLati(p, candidati);
         if (indici_ && provati == 0)
             RaccogliUscenti(p);
         for (int candidato : candidati) {
@@ -901,22 +900,6 @@ double MagliaTriangoli::CandidatiPiuVicini(const LatoMaglia& lato, double sopra,
     return respinto;
 }
 
-// The candidates' sides will be looked for among the edges: their places in the table of edges
-// by sites are fetched meanwhile, both ways round.
-void MagliaTriangoli::AnticipaLati(std::size_t p, const std::vector<int>& candidati) const {
-    if (!indici_)
-        return;
-    const IndiciMaglia& x = *indici_;
-    const auto& siti = x.sitiPerId[x.idLati[p]];
-    for (int candidato : candidati) {
-        const std::uint32_t c = x.sitoDelPunto[static_cast<std::size_t>(candidato)];
-        for (std::uint32_t s : siti) {
-            x.coppie.Anticipa(s, c);
-            x.coppie.Anticipa(c, s);
-        }
-    }
-}
-
 // The shape test, the existing sides and the crossing test of a candidate; fills the queue of
 // the crossed edges that yield.
 bool MagliaTriangoli::ProvaCandidato(std::size_t p, int candidato,
@@ -926,16 +909,16 @@ bool MagliaTriangoli::ProvaCandidato(std::size_t p, int candidato,
     // The tests have no side effects: the cheaper one first.
     if (!(RapportoLati(lato.estremo[0], lato.estremo[1], c.posizione) > parametri_.RapportoLimite))
         return false;
-    if (EsisteLatoVerso(p, 0, candidato) && EsisteLatoVerso(p, 1, candidato))
-        return false;
     // Every edge a new side crosses must yield, not only the first: a side let through past a
-    // later edge would leave two faces over the same ground.
-    // A single edge that stops either side settles it: the quick looks at both sides come
-    // before the full search of either.
+    // later edge would leave two faces over the same ground. A single edge that stops either
+    // side settles it: the quick looks at both sides, on edges at hand, come before the look-up
+    // of the existing sides and the full search of either.
     if (indici_)
         for (std::size_t e = 0; e < 2; ++e)
             if (SbarratoSubito(lato.estremo[e], c.posizione, e))
                 return false;
+    if (EsisteLatoVerso(p, 0, candidato) && EsisteLatoVerso(p, 1, candidato))
+        return false;
     std::vector<Incrociato>& incroci = incroci_;
     for (int e = 0; e < 2; ++e) {
         if (!IncrociCheCedono(lato.estremo[e], c.posizione, incroci))

@@ -212,7 +212,6 @@ private:
 
     // Give back how many edges before p they took out.
     std::size_t VisitaLato(std::size_t p);
-    void AnticipaLati(std::size_t p, const std::vector<int>& candidati) const;
     bool ProvaCandidato(std::size_t p, int candidato, std::vector<std::size_t>& coda) const;
     std::size_t AccettaCandidato(std::size_t p, int candidato, std::vector<std::size_t>& coda);
     void Segnala(int tappa, double frazione, const QString& testo) const;

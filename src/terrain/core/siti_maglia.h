@@ -173,11 +173,6 @@ public:
         }
     }
     void Riserva(std::size_t quante);
-    // Starts bringing into the cache the place where the pair would be, for a Contiene soon
-    // after: the table is large and read at random.
-    void Anticipa(std::uint32_t da, std::uint32_t a) const {
-        __builtin_prefetch(&chiavi_[Posto(Chiave(da, a))]);
-    }
 
 private:
     static constexpr std::uint64_t Vuota = ~0ull;

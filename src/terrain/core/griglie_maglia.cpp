@@ -178,8 +178,9 @@ void IndicePunti::Prepara(const std::vector<PuntoMaglia>& punti) {
 
 void IndiceSegmenti::Prepara(double xMin, double yMin, double xMax, double yMax,
                              std::size_t punti) {
-    // About two points a cell, each with three edges, and as many passing through.
-    griglia_.Prepara(xMin, yMin, xMax, yMax, punti, 2.0);
+    // About a point a cell, each with three edges, and as many passing through: a new side
+    // meets few edges that lie nowhere near it, and a cell's list keeps to its own room.
+    griglia_.Prepara(xMin, yMin, xMax, yMax, punti, 1.0);
     pronto_ = true;
 }
 

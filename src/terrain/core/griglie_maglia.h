@@ -225,7 +225,7 @@ private:
     template <class Funzione>
     void PerOgniCella(const PosizioneMaglia& a, const PosizioneMaglia& b, Funzione&& f) const;
 
-    GrigliaAPosti<SegmentoIndicizzato, 16> griglia_;
+    GrigliaAPosti<SegmentoIndicizzato, 6> griglia_;
     bool pronto_ = false;
 };
 
@@ -281,6 +281,18 @@ double IndicePunti::PiuVicini(const PosizioneMaglia& centro, double sopra, doubl
     const int cj = g.Riga(centro.Y);
     const int ultimoAnello = std::max({ci, g.Colonne() - 1 - ci, cj, g.Righe() - 1 - cj});
     const double lato = g.Lato();
+    // How far the centre lies from column i (row j) along X (Y); 0 inside it. A cell whose
+    // gaps put it farther than the best so far, by more than the margin, holds no point that
+    // could still come in: the corners of a ring are mostly such.
+    auto scartoX = [&](int i) {
+        return std::max({0.0, g.XMin() + i * lato - centro.X, centro.X - (g.XMin() + (i + 1) * lato)});
+    };
+    auto scartoY = [&](int j) {
+        return std::max({0.0, g.YMin() + j * lato - centro.Y, centro.Y - (g.YMin() + (j + 1) * lato)});
+    };
+    auto lontana = [&](double sx, double sy) {
+        return std::sqrt(sx * sx + sy * sy) - g.Margine() > soglia();
+    };
     for (int anello = 0; anello <= ultimoAnello; ++anello) {
         if (anello > 0) {
             // Every point of this ring and beyond lies outside the block of the rings before,
@@ -295,13 +307,21 @@ double IndicePunti::PiuVicini(const PosizioneMaglia& centro, double sopra, doubl
         }
         const int iDa = std::max(ci - anello, 0), iA = std::min(ci + anello, g.Colonne() - 1);
         for (int j = std::max(cj - anello, 0); j <= std::min(cj + anello, g.Righe() - 1); ++j) {
+            const double sy = scartoY(j);
             if (j == cj - anello || j == cj + anello) {
-                provaCelle(iDa, iA, j); // a whole row of the ring
+                // A whole row of the ring, less the cells at its ends that lie too far.
+                int da = iDa, a = iA;
+                while (da <= a && lontana(scartoX(da), sy))
+                    ++da;
+                while (a > da && lontana(scartoX(a), sy))
+                    --a;
+                if (da <= a)
+                    provaCelle(da, a, j);
                 continue;
             }
-            if (ci - anello >= 0)
+            if (ci - anello >= 0 && !lontana(scartoX(ci - anello), sy))
                 provaCelle(ci - anello, ci - anello, j);
-            if (ci + anello < g.Colonne())
+            if (ci + anello < g.Colonne() && !lontana(scartoX(ci + anello), sy))
                 provaCelle(ci + anello, ci + anello, j);
         }
     }

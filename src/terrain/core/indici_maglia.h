@@ -36,6 +36,25 @@ struct IndiciMaglia {
     IndicePunti punti;
     IndiceSegmenti segmenti;
 
+    // A search over the segment index meets an edge once for each of its cells: the searches
+    // mark the edges they have tested with a number of their own, and skip those met again.
+    std::uint32_t NuovoGiro() const {
+        if (++giro_ == 0) { // wrapped round: the old marks could match again
+            std::fill(visti_.begin(), visti_.end(), 0u);
+            giro_ = 1;
+        }
+        if (visti_.size() < prossimoId)
+            visti_.resize(std::max<std::size_t>(prossimoId, 2 * visti_.size()), 0u);
+        return giro_;
+    }
+    // Whether the edge was met already in this search; marks it met.
+    bool GiaVisto(std::uint32_t id, std::uint32_t giro) const {
+        if (visti_[id] == giro)
+            return true;
+        visti_[id] = giro;
+        return false;
+    }
+
     // The edges with an end within the snap of site s (and their own end there): f(id).
     template <class Funzione> void PerOgniLatoPresso(std::uint32_t s, Funzione&& f) const {
         siti.PerOgniVicino(s, [&](std::uint32_t t, bool) {
@@ -71,6 +90,10 @@ struct IndiciMaglia {
         });
         return trovato;
     }
+
+private:
+    mutable std::vector<std::uint32_t> visti_; // by edge id, the last search that met it
+    mutable std::uint32_t giro_ = 0;
 };
 
 } // namespace gravo

@@ -77,24 +77,80 @@ double Orientamento(const PosizioneMaglia& a, const PosizioneMaglia& b, const Po
 // no two points a micrometre apart.
 constexpr double TolleranzaRetta = 1e-6;
 
+// The length of a segment from its offsets, worked out only when a test cannot do without it.
+// It lies between the larger offset and the sum of the two (widened past the rounding of the
+// length), and nearly every comparison with it is settled by those bounds alone: most segments
+// the crossing searches meet lie plainly off the other's line. A comparison the bounds settle
+// gives what the length itself would.
+class LunghezzaPigra {
+public:
+    LunghezzaPigra(double dx, double dy)
+        : dx_(dx), dy_(dy), sotto_(std::max(std::abs(dx), std::abs(dy))),
+          sopra_((std::abs(dx) + std::abs(dy)) * (1.0 + 1e-12)) {}
+
+    double Esatta() const {
+        if (!nota_) {
+            esatta_ = std::hypot(dx_, dy_);
+            nota_ = true;
+        }
+        return esatta_;
+    }
+    // Whether the length exceeds `soglia`. An offset that is NaN makes the upper bound NaN
+    // (the lower one may not be) and leaves the answer to the length itself.
+    bool Oltre(double soglia) const {
+        if (!(sopra_ > soglia) && !std::isnan(sopra_))
+            return false;
+        if (sotto_ > soglia && !std::isnan(sopra_))
+            return true;
+        return Esatta() > soglia;
+    }
+    // Whether t > fattore * length, for fattore > 0: the products with the bounds are rounded
+    // on the same side as the one with the length. A NaN leaves the answer to the length.
+    bool Supera(double t, double fattore) const {
+        if (t > fattore * sopra_)
+            return true;
+        if (t <= fattore * sotto_ && !std::isnan(sopra_))
+            return false;
+        return t > fattore * Esatta();
+    }
+    // Whether t < (length - accorcia) * length, for accorcia >= 0: past accorcia / 2 the
+    // product grows with the length, and so do its rounded values.
+    bool SottoAccorciata(double t, double accorcia) const {
+        if (!std::isnan(sopra_) && sotto_ >= accorcia) {
+            if (t < (sotto_ - accorcia) * sotto_)
+                return true;
+            if (!(t < (sopra_ - accorcia) * sopra_) && !std::isnan(t))
+                return false;
+        }
+        const double l = Esatta();
+        return t < (l - accorcia) * l;
+    }
+
+private:
+    double dx_, dy_, sotto_, sopra_;
+    mutable double esatta_ = 0.0;
+    mutable bool nota_ = false;
+};
+
 // The side of the line through a-b (of length `lunghezza`) on which c lies: 1 left, -1 right,
 // 0 on the line (a line of no length has every point on it).
-int Lato(const PosizioneMaglia& a, const PosizioneMaglia& b, double lunghezza,
+int Lato(const PosizioneMaglia& a, const PosizioneMaglia& b, const LunghezzaPigra& lunghezza,
          const PosizioneMaglia& c) {
     const double giro = Orientamento(a, b, c);
-    if (!(std::abs(giro) > TolleranzaRetta * lunghezza))
+    if (!lunghezza.Supera(std::abs(giro), TolleranzaRetta))
         return 0;
     return giro > 0 ? 1 : -1;
 }
 
-// Whether c, lying on the line of a-b, stands inside the segment farther than the tolerance
-// from both ends.
-bool DentroSegmento(const PosizioneMaglia& c, const PosizioneMaglia& a, const PosizioneMaglia& b) {
+// Whether c, lying on the line of a-b (of length `lunghezza`), stands inside the segment
+// farther than the tolerance from both ends.
+bool DentroSegmento(const PosizioneMaglia& c, const PosizioneMaglia& a, const PosizioneMaglia& b,
+                    const LunghezzaPigra& lunghezza) {
     const double dx = b.X - a.X, dy = b.Y - a.Y;
-    const double lunghezza = std::hypot(dx, dy);
     const double lungo =
         (c.X - a.X) * dx + (c.Y - a.Y) * dy; // distance from a along a-b, times the length
-    return lungo > TolleranzaRetta * lunghezza && lungo < (lunghezza - TolleranzaRetta) * lunghezza;
+    return lunghezza.Supera(lungo, TolleranzaRetta) &&
+           lunghezza.SottoAccorciata(lungo, TolleranzaRetta);
 }
 
 // Whether the two segments share a point inside at least one of them: they cross, an end of
@@ -103,30 +159,35 @@ bool DentroSegmento(const PosizioneMaglia& c, const PosizioneMaglia& a, const Po
 // another end to end, do not cross.
 bool SiIncrociano(const PosizioneMaglia& p1, const PosizioneMaglia& p2, const PosizioneMaglia& q1,
                   const PosizioneMaglia& q2) {
-    const double lp = std::hypot(p2.X - p1.X, p2.Y - p1.Y);
-    const double lq = std::hypot(q2.X - q1.X, q2.Y - q1.Y);
-    if (!(lp > TolleranzaRetta && lq > TolleranzaRetta))
+    const LunghezzaPigra lp(p2.X - p1.X, p2.Y - p1.Y);
+    const LunghezzaPigra lq(q2.X - q1.X, q2.Y - q1.Y);
+    if (!(lp.Oltre(TolleranzaRetta) && lq.Oltre(TolleranzaRetta)))
         return false;
     const int q1p = Lato(p1, p2, lp, q1), q2p = Lato(p1, p2, lp, q2);
     const int p1q = Lato(q1, q2, lq, p1), p2q = Lato(q1, q2, lq, p2);
     if (q1p * q2p < 0 && p1q * p2q < 0)
         return true;
-    return (q1p == 0 && DentroSegmento(q1, p1, p2)) || (q2p == 0 && DentroSegmento(q2, p1, p2)) ||
-           (p1q == 0 && DentroSegmento(p1, q1, q2)) || (p2q == 0 && DentroSegmento(p2, q1, q2));
+    return (q1p == 0 && DentroSegmento(q1, p1, p2, lp)) ||
+           (q2p == 0 && DentroSegmento(q2, p1, p2, lp)) ||
+           (p1q == 0 && DentroSegmento(p1, q1, q2, lq)) || (p2q == 0 && DentroSegmento(p2, q1, q2, lq));
 }
 
 // Whether a segment plainly shares no point with a-b: it lies wholly on one side of the line
 // a-b, clear of it, or it starts at an end of a-b and leaves the line (most edges met near a
-// side share its end). The turns from a-b are worked out with its offsets taken once.
+// side share its end). The turns from a-b are worked out with its offsets taken once, and
+// measured against the upper bound of the tolerance band (LunghezzaPigra), which only lets a
+// few more segments through to the full test.
 class FuoriDallaRetta {
 public:
     FuoriDallaRetta(const PosizioneMaglia& a, const PosizioneMaglia& b)
         : a_(a), b_(b), dx_(b.X - a.X), dy_(b.Y - a.Y),
-          soglia_(TolleranzaRetta * std::hypot(dx_, dy_)) {}
+          soglia_(TolleranzaRetta * (std::abs(dx_) + std::abs(dy_)) * (1.0 + 1e-12)) {}
     bool operator()(const PosizioneMaglia& q1, const PosizioneMaglia& q2) const {
         const double g1 = dx_ * (q1.Y - a_.Y) - dy_ * (q1.X - a_.X);
         const double g2 = dx_ * (q2.Y - a_.Y) - dy_ * (q2.X - a_.X);
-        if ((g1 > soglia_ && g2 > soglia_) || (g1 < -soglia_ && g2 < -soglia_))
+        // Without branches: most segments met are clear of the line, but on either side of it
+        // as it comes.
+        if (((g1 > soglia_) & (g2 > soglia_)) | ((g1 < -soglia_) & (g2 < -soglia_)))
             return true;
         return (std::abs(g2) > soglia_ && (Stessa(q1, a_) || Stessa(q1, b_))) ||
                (std::abs(g1) > soglia_ && (Stessa(q2, a_) || Stessa(q2, b_)));
@@ -138,6 +199,30 @@ private:
     }
     PosizioneMaglia a_, b_;
     double dx_, dy_, soglia_;
+};
+
+// Whether a segment plainly lies beside the box of a-b: a point the two share, or an end of one
+// within the tolerance of the other, lies within a micrometre of both, so a segment whose box
+// stands off that of a-b by more (and more than the rounding of the side tests at coordinates
+// of this size) shares nothing with it. Among the segments that straddle the line of a new
+// side, most lie beyond one of its ends. A NaN leaves the segment to the full test.
+class FuoriDalRiquadro {
+public:
+    FuoriDalRiquadro(const PosizioneMaglia& a, const PosizioneMaglia& b) {
+        const double m =
+            1e-5 + 1e-9 * std::max({std::abs(a.X), std::abs(a.Y), std::abs(b.X), std::abs(b.Y)});
+        xDa_ = std::min(a.X, b.X) - m;
+        xA_ = std::max(a.X, b.X) + m;
+        yDa_ = std::min(a.Y, b.Y) - m;
+        yA_ = std::max(a.Y, b.Y) + m;
+    }
+    bool operator()(const PosizioneMaglia& q1, const PosizioneMaglia& q2) const {
+        return ((q1.X < xDa_) & (q2.X < xDa_)) | ((q1.X > xA_) & (q2.X > xA_)) |
+               ((q1.Y < yDa_) & (q2.Y < yDa_)) | ((q1.Y > yA_) & (q2.Y > yA_));
+    }
+
+private:
+    double xDa_, xA_, yDa_, yA_;
 };
 
 // A side from an end of the visited edge to a candidate point, in the end order; the edge's
@@ -416,6 +501,16 @@ void MagliaTriangoli::ImpostaStato(std::size_t k, StatoLato stato) {
 }
 
 void MagliaTriangoli::Rimuovi(std::size_t k) {
+    // In a pass of the completion phases the edge only leaves the indexes: each removal closing
+    // up the list moved every later edge.
+    if (indici_ && inPassata_) {
+        TogliDagliIndici(k);
+        if (toltiInPassata_.size() < lati_.size())
+            toltiInPassata_.resize(lati_.size(), false);
+        toltiInPassata_[k] = true;
+        ++quantiTolti_;
+        return;
+    }
     if (indici_) {
         TogliDagliIndici(k);
         indici_->idLati.erase(indici_->idLati.begin() + static_cast<std::ptrdiff_t>(k));
@@ -580,13 +675,16 @@ MagliaTriangoli::Incrociato MagliaTriangoli::PrimoIncrocio(const PosizioneMaglia
     const SegmentoIndicizzato* primo = nullptr;
     std::uint32_t idPrimo = std::numeric_limits<std::uint32_t>::max();
     const FuoriDallaRetta fuori(a, b);
+    const FuoriDalRiquadro accanto(a, b);
+    const std::uint32_t giro = x.NuovoGiro();
     // A cell's edges come by growing id: the first that crosses, or one past the best so far,
-    // ends the cell.
+    // ends the cell. An edge met in an earlier cell of the segment was found not to cross.
     x.segmenti.PerOgniCandidato(a, b, [&](const SegmentoIndicizzato& s) {
         if (s.id >= idPrimo)
             return false;
         const PosizioneMaglia q1{s.ax, s.ay, 0.0}, q2{s.bx, s.by, 0.0};
-        if (fuori(q1, q2) || s.id == idSaltato || !SiIncrociano(a, b, q1, q2))
+        if (fuori(q1, q2) || accanto(q1, q2) || s.id == idSaltato || x.GiaVisto(s.id, giro) ||
+            !SiIncrociano(a, b, q1, q2))
             return true;
         primo = &s;
         idPrimo = s.id;
@@ -621,12 +719,17 @@ bool MagliaTriangoli::IncrociCheCedono(const PosizioneMaglia& a, const Posizione
     }
     const IndiciMaglia& x = *indici_;
     const FuoriDallaRetta fuori(a, b);
+    const FuoriDalRiquadro accanto(a, b);
+    const std::uint32_t giro = x.NuovoGiro();
     bool bloccato = false;
+    // An edge over several of the side's cells is tested in the first of them: it was found
+    // clear there, or crossing and yielding, and is listed already.
     x.segmenti.PerOgniCandidato(a, b, [&](const SegmentoIndicizzato& s) {
         if (bloccato)
             return false;
         const PosizioneMaglia q1{s.ax, s.ay, 0.0}, q2{s.bx, s.by, 0.0};
-        if (fuori(q1, q2) || !SiIncrociano(a, b, q1, q2))
+        if (fuori(q1, q2) || accanto(q1, q2) || x.GiaVisto(s.id, giro) ||
+            !SiIncrociano(a, b, q1, q2))
             return true;
         bloccato = !cede(x.statoPerId[s.id], q1, q2);
         trovati.push_back({true, s.id, x.statoPerId[s.id], {q1, q2}});
@@ -634,17 +737,40 @@ bool MagliaTriangoli::IncrociCheCedono(const PosizioneMaglia& a, const Posizione
     });
     if (bloccato)
         return false;
-    // An edge passes through several cells: once each, in number order (ids grow with it).
-    if (trovati.size() > 1) {
+    // Each edge once, in number order (ids grow with it).
+    if (trovati.size() > 1)
         std::sort(trovati.begin(), trovati.end(),
                   [](const Incrociato& u, const Incrociato& v) { return u.chiave < v.chiave; });
-        trovati.erase(std::unique(trovati.begin(), trovati.end(),
-                                  [](const Incrociato& u, const Incrociato& v) {
-                                      return u.chiave == v.chiave;
-                                  }),
-                      trovati.end());
-    }
     return true;
+}
+
+void MagliaTriangoli::RaccogliUscenti(std::size_t p) const {
+    const IndiciMaglia& x = *indici_;
+    const auto& sitiLato = x.sitiPerId[x.idLati[p]];
+    for (std::size_t e = 0; e < 2; ++e) {
+        uscenti_[e].clear();
+        x.siti.PerOgniEstremo(sitiLato[e], [&](std::uint32_t v) {
+            const auto& estremi = x.sitiPerId[v / 2];
+            uscenti_[e].push_back(
+                {v / 2, {x.siti.Posizione(estremi[0]), x.siti.Posizione(estremi[1])}});
+        });
+    }
+}
+
+bool MagliaTriangoli::SbarratoSubito(const PosizioneMaglia& a, const PosizioneMaglia& b,
+                                     std::size_t e) const {
+    const IndiciMaglia& x = *indici_;
+    // A side from one end of the visited edge to a candidate on the wrong side of it, or past
+    // the triangles it has, runs across the edges out of its other end, the nearest to it.
+    const FuoriDallaRetta fuori(a, b);
+    for (const Uscente& u : uscenti_[1 - e]) {
+        const PosizioneMaglia& q1 = u.estremi[0];
+        const PosizioneMaglia& q2 = u.estremi[1];
+        if (!fuori(q1, q2) && SiIncrociano(a, b, q1, q2) &&
+            !(static_cast<int>(x.statoPerId[u.id]) >= 2 && NonPiuCorto(q1, q2, a, b)))
+            return true;
+    }
+    return false;
 }
 
 std::size_t MagliaTriangoli::PostoIncrociato(const Incrociato& incrociato) const {
@@ -667,9 +793,33 @@ void MagliaTriangoli::ComponiTriangoli() {
             const std::size_t n0 = lati_.size();
             if (passo == passaggi)
                 inizioUltimo = n0;
-            for (std::size_t p = 0; p < n0 && p < lati_.size(); ++p)
-                if (static_cast<int>(lati_[p].stato) == fase)
-                    VisitaLato(p);
+            // p numbers the edges as a list closed up at every removal would; with the indexes
+            // the removed edges only leave the indexes during the pass, and the list is closed
+            // up once at its end. `posto` is then the place of the edge numbered p: past a visit
+            // that took out `prima` edges before it, the next number lies prima + 1 edges on.
+            if (indici_)
+                toltiInPassata_.assign(n0, false);
+            quantiTolti_ = 0;
+            inPassata_ = true;
+            std::size_t posto = 0;
+            for (std::size_t p = 0; p < n0 && p < lati_.size() - quantiTolti_; ++p) {
+                std::size_t prima = 0;
+                if (static_cast<int>(lati_[posto].stato) == fase)
+                    prima = VisitaLato(posto);
+                if (!indici_) {
+                    posto = p + 1;
+                    continue;
+                }
+                for (std::size_t passi = prima + 1; passi > 0; --passi)
+                    for (++posto; posto < toltiInPassata_.size() && toltiInPassata_[posto];)
+                        ++posto;
+            }
+            inPassata_ = false;
+            if (indici_) {
+                ChiudiLista(toltiInPassata_);
+                toltiInPassata_.clear();
+                quantiTolti_ = 0;
+            }
         }
         VerificaLineeComplete();
         // Edges the last pass appended are visited by no pass: still waiting, they may leave
@@ -682,7 +832,7 @@ void MagliaTriangoli::ComponiTriangoli() {
 // Looks for the third point of a triangle on the edge at p: the point nearest the edge's
 // midpoint beyond the last rejected distance, until one is accepted, none is left or the edge
 // has used up its attempts.
-void MagliaTriangoli::VisitaLato(std::size_t p) {
+std::size_t MagliaTriangoli::VisitaLato(std::size_t p) {
     // A rejection leaves the edges as they were, so the candidates of every attempt are known
     // from the start: one more than the rejections the edge tolerates.
     // They come in two batches: most edges accept one of the first few, and a search for
@@ -697,18 +847,18 @@ void MagliaTriangoli::VisitaLato(std::size_t p) {
         const std::size_t quanti =
             provati == 0 ? std::min(tentativi, PrimaInfornata) : tentativi - provati;
         sopra = CandidatiPiuVicini(lati_[p], sopra, quanti, candidati);
-        AnticipaLati(p, candidati);
+        if (indici_ && provati == 0)
+            RaccogliUscenti(p);
         for (int candidato : candidati) {
             coda.clear();
-            if (ProvaCandidato(p, candidato, coda)) {
-                AccettaCandidato(p, candidato, coda);
-                return;
-            }
+            if (ProvaCandidato(p, candidato, coda))
+                return AccettaCandidato(p, candidato, coda);
         }
         if (candidati.size() < quanti)
-            return;
+            return 0;
         provati += quanti;
     }
+    return 0;
 }
 
 double MagliaTriangoli::CandidatiPiuVicini(const LatoMaglia& lato, double sopra, std::size_t quanti,
@@ -750,22 +900,6 @@ double MagliaTriangoli::CandidatiPiuVicini(const LatoMaglia& lato, double sopra,
     return respinto;
 }
 
-// The candidates' sides will be looked for among the edges: their places in the table of edges
-// by sites are fetched meanwhile, both ways round.
-void MagliaTriangoli::AnticipaLati(std::size_t p, const std::vector<int>& candidati) const {
-    if (!indici_)
-        return;
-    const IndiciMaglia& x = *indici_;
-    const auto& siti = x.sitiPerId[x.idLati[p]];
-    for (int candidato : candidati) {
-        const std::uint32_t c = x.sitoDelPunto[static_cast<std::size_t>(candidato)];
-        for (std::uint32_t s : siti) {
-            x.coppie.Anticipa(s, c);
-            x.coppie.Anticipa(c, s);
-        }
-    }
-}
-
 // The shape test, the existing sides and the crossing test of a candidate; fills the queue of
 // the crossed edges that yield.
 bool MagliaTriangoli::ProvaCandidato(std::size_t p, int candidato,
@@ -775,10 +909,16 @@ bool MagliaTriangoli::ProvaCandidato(std::size_t p, int candidato,
     // The tests have no side effects: the cheaper one first.
     if (!(RapportoLati(lato.estremo[0], lato.estremo[1], c.posizione) > parametri_.RapportoLimite))
         return false;
+    // Every edge a new side crosses must yield, not only the first: a side let through past a
+    // later edge would leave two faces over the same ground. A single edge that stops either
+    // side settles it: the quick looks at both sides, on edges at hand, come before the look-up
+    // of the existing sides and the full search of either.
+    if (indici_)
+        for (std::size_t e = 0; e < 2; ++e)
+            if (SbarratoSubito(lato.estremo[e], c.posizione, e))
+                return false;
     if (EsisteLatoVerso(p, 0, candidato) && EsisteLatoVerso(p, 1, candidato))
         return false;
-    // Every edge a new side crosses must yield, not only the first: a side let through past a
-    // later edge would leave two faces over the same ground.
     std::vector<Incrociato>& incroci = incroci_;
     for (int e = 0; e < 2; ++e) {
         if (!IncrociCheCedono(lato.estremo[e], c.posizione, incroci))
@@ -790,8 +930,8 @@ bool MagliaTriangoli::ProvaCandidato(std::size_t p, int candidato,
     return true;
 }
 
-void MagliaTriangoli::AccettaCandidato(std::size_t p, int candidato,
-                                       std::vector<std::size_t>& coda) {
+std::size_t MagliaTriangoli::AccettaCandidato(std::size_t p, int candidato,
+                                              std::vector<std::size_t>& coda) {
     // The crossed edges queued are others than the one at p, and an edge is only appended: the
     // edge at p stays where it is while its two sides are written.
     if (indici_)
@@ -823,6 +963,8 @@ void MagliaTriangoli::AccettaCandidato(std::size_t p, int candidato,
     std::sort(coda.rbegin(), coda.rend());
     for (std::size_t k : coda)
         Rimuovi(k);
+    return static_cast<std::size_t>(
+        std::count_if(coda.begin(), coda.end(), [&](std::size_t k) { return k < p; }));
 }
 
 void MagliaTriangoli::VerificaLineeComplete() {

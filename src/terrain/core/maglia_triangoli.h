@@ -186,6 +186,17 @@ private:
     // order, when they all do.
     bool IncrociCheCedono(const PosizioneMaglia& a, const PosizioneMaglia& b,
                           std::vector<Incrociato>& trovati) const;
+    // The edges out of each end of the visited edge at p, gathered once for all its candidates
+    // (a rejection changes no edge). With the indexes only.
+    struct Uscente {
+        std::uint32_t id;
+        std::array<PosizioneMaglia, 2> estremi;
+    };
+    void RaccogliUscenti(std::size_t p) const;
+    // Whether an edge out of the visited edge's other end plainly stops the new side a-b from
+    // its end e (RaccogliUscenti has gathered them). False leaves the answer to
+    // IncrociCheCedono.
+    bool SbarratoSubito(const PosizioneMaglia& a, const PosizioneMaglia& b, std::size_t e) const;
 
     // Every change of the edge list goes through these, which keep the indexes in step.
     // `siti` are the sites of the edge's ends (none without the indexes); SitiDi finds them.
@@ -199,10 +210,10 @@ private:
     void ChiudiLista(const std::vector<bool>& tolti);
     void PreparaIndici();
 
-    void VisitaLato(std::size_t p);
-    void AnticipaLati(std::size_t p, const std::vector<int>& candidati) const;
+    // Give back how many edges before p they took out.
+    std::size_t VisitaLato(std::size_t p);
     bool ProvaCandidato(std::size_t p, int candidato, std::vector<std::size_t>& coda) const;
-    void AccettaCandidato(std::size_t p, int candidato, std::vector<std::size_t>& coda);
+    std::size_t AccettaCandidato(std::size_t p, int candidato, std::vector<std::size_t>& coda);
     void Segnala(int tappa, double frazione, const QString& testo) const;
     bool Segue() const { return avanzamento_ != nullptr; }
 
@@ -213,6 +224,11 @@ private:
     std::size_t latiNonVisitati_ = 0;
     std::vector<LatoMaglia> lati_;
     std::unique_ptr<IndiciMaglia> indici_; // none for the plain scans
+    // In a pass of the completion phases with the indexes, the places of the edges taken out
+    // (still in the list until the pass ends) and how many they are; empty otherwise.
+    std::vector<bool> toltiInPassata_;
+    std::size_t quantiTolti_ = 0;
+    bool inPassata_ = false;
     // Scratch lists, kept to spare an allocation at every visit and every count.
     std::vector<int> candidati_;
     std::vector<std::size_t> coda_;
@@ -220,6 +236,7 @@ private:
     mutable std::vector<std::uint32_t> lontaniSiti_;
     mutable std::vector<std::uint32_t> altri_;
     mutable std::vector<Incrociato> incroci_;
+    mutable std::array<std::vector<Uscente>, 2> uscenti_;
 };
 
 } // namespace gravo

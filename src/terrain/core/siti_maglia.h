@@ -57,6 +57,9 @@ public:
     // The site at exactly this plane position, Nessuno when there is none.
     std::uint32_t Cerca(const PosizioneMaglia& p) const;
 
+    // The plane position of site s: that of every edge end on it (up to the sign of a zero).
+    const PosizioneMaglia& Posizione(std::uint32_t s) const { return siti_[s].posizione; }
+
     // The first point of the drawing taken at the site, Nessuno for none. Two points share a
     // site only under a snap that holds no distance at all, where which one is asked never
     // matters.
@@ -170,11 +173,6 @@ public:
         }
     }
     void Riserva(std::size_t quante);
-    // Starts bringing into the cache the place where the pair would be, for a Contiene soon
-    // after: the table is large and read at random.
-    void Anticipa(std::uint32_t da, std::uint32_t a) const {
-        __builtin_prefetch(&chiavi_[Posto(Chiave(da, a))]);
-    }
 
 private:
     static constexpr std::uint64_t Vuota = ~0ull;

@@ -71,6 +71,15 @@ TEST(Incrocia, UnPuntoInternoAUnoDeiSegmenti) {
          P(1500010.35, 5000000.74), P(1500010.35, 5000010.74), true},
         {"in fila in coordinate nazionali", P(1500000.35, 5000000.74), P(1500010.35, 5000010.74),
          P(1500010.35, 5000010.74), P(1500020.35, 5000020.74), false},
+        // Just either side of the micrometre, off a slanting line: only the length itself, not
+        // its bounds from the offsets, tells these apart.
+        {"a T appena sulla retta obliqua", P(0, 0), P(4, 4), P(2 - 6e-7, 2 + 6e-7), P(0, 4), true},
+        {"appena fuori dalla retta obliqua", P(0, 0), P(4, 4), P(2 - 8e-7, 2 + 8e-7), P(0, 4),
+         false},
+        {"in fila, ripresi per meno di un micrometro", P(0, 0), P(4, 4), P(4 - 6e-7, 4 - 6e-7),
+         P(6, 6), false},
+        {"in fila, ripresi per poco piu' di un micrometro", P(0, 0), P(4, 4),
+         P(4 - 8e-7, 4 - 8e-7), P(6, 6), true},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);

@@ -2,6 +2,7 @@
 // chain points, cross each other or end nowhere, under several parameter sets.
 #include "terrain/core/maglia_triangoli.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 namespace gravo {
 namespace {
 
-enum class Forma { Sparsi, Griglia, Gruppi };
+enum class Forma { Sparsi, Griglia, Gruppi, Allineati };
 
 struct CasoCasuale {
     const char* nome;
@@ -44,7 +45,10 @@ private:
 Disegno GeneraDisegno(const CasoCasuale& c) {
     Caso caso(c.seme);
     Disegno d;
-    const double x0 = 1'500'000.0, y0 = 5'000'000.0;
+    // Local coordinates for the points along lines: the indexes' margins shrink with the
+    // coordinates, far below the micrometre of the crossing test.
+    const bool locali = c.forma == Forma::Allineati;
+    const double x0 = locali ? 0.0 : 1'500'000.0, y0 = locali ? 0.0 : 5'000'000.0;
     const double ampiezza = 10.0 * std::sqrt(static_cast<double>(c.punti));
     auto quota = [&](double x, double y) { return 100.0 + 0.01 * (x - x0) + 0.02 * (y - y0); };
     switch (c.forma) {
@@ -83,6 +87,27 @@ Disegno GeneraDisegno(const CasoCasuale& c) {
             d.punti.push_back({x, y, quota(x, y)});
         }
         break;
+    case Forma::Allineati: {
+        // Kerbs and fences surveyed to the millimetre: points along straight lines, rounded, lie
+        // within a micrometre or so of the lines through others; a few points scattered between.
+        auto millimetro = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+        while (static_cast<int>(d.punti.size()) < c.punti) {
+            const double ax = caso.Uniforme(0, ampiezza), ay = caso.Uniforme(0, ampiezza);
+            if (caso.Intero(4) == 0) {
+                const double x = millimetro(ax), y = millimetro(ay);
+                d.punti.push_back({x, y, quota(x, y)});
+                continue;
+            }
+            const double angolo = caso.Uniforme(0, 6.283185307179586);
+            const double passo = caso.Uniforme(2, 8);
+            for (int k = 0; k < 12; ++k) {
+                const double x = millimetro(ax + k * passo * std::cos(angolo));
+                const double y = millimetro(ay + k * passo * std::sin(angolo));
+                d.punti.push_back({x, y, quota(x, y)});
+            }
+        }
+        break;
+    }
     }
     const int n = static_cast<int>(d.punti.size());
     for (int l = 0; l < c.linee && n > 1; ++l) {
@@ -151,6 +176,7 @@ const CasoCasuale Casi[] = {
     {"griglia, diagonali al limite", 7, Forma::Griglia, 225, 20, Parametri(14.2, 0.01f, 10)},
     {"gruppi", 8, Forma::Gruppi, 300, 40, Parametri(5000, 0.01f, 10)},
     {"gruppi, distanza corta", 9, Forma::Gruppi, 400, 60, Parametri(25, 0.01f, 5)},
+    {"allineati, al millimetro", 10, Forma::Allineati, 300, 40, Parametri(5000, 0.01f, 10)},
 };
 
 // The edges of every case as the plain scans in number order made them before the indexes
@@ -172,6 +198,7 @@ const Atteso Attesi[] = {
     {"griglia, diagonali al limite", 350, 0x12e73df57875def1ull},
     {"gruppi", 532, 0x955d7db942c64a17ull},
     {"gruppi, distanza corta", 447, 0x9a944b6a85ee1190ull},
+    {"allineati, al millimetro", 416, 0x772e976865ffc4b5ull},
 };
 
 void VerificaUguali(const MagliaTriangoli& attesa, const MagliaTriangoli& maglia) {

@@ -1,5 +1,6 @@
 // The mesh on random drawings: scattered, grid-aligned and clustered points, fixed lines that
 // chain points, cross each other or end nowhere, under several parameter sets.
+#include "terrain/core/griglie_maglia.h"
 #include "terrain/core/maglia_triangoli.h"
 
 #include <cmath>
@@ -272,6 +273,81 @@ TEST(MagliaCasuale, IndiciDannoGliStessiLatiDelleScansioni) {
     }
     EXPECT_GT(rimossi, 0u);
     EXPECT_GT(incrociFissi, 0u);
+}
+
+double AlMillimetro(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
+
+// An edge whose end lies on another within the line tolerance crosses it, however the cells of
+// the segment index fall. Survey coordinates to the millimetre make such ends common: a point of
+// that grid lies a multiple of half a micrometre from the line through two others. Here a side
+// of 100 m rising 1 mm, and an edge leaving it 50 mm before its upper end, 0.5 um above its
+// line. The drawing is stretched a millimetre at a time until a row border of the index falls
+// between that end and the side (0.25 to 0.33 um below the end); a column border 45 to 46 mm
+// before the side's upper end keeps the side below the row border over the end's column, so
+// the two share no cell. The same turned a quarter, and with either edge first in the list.
+TEST(MagliaIndici, EstremoSullAltroLatoOltreIlBordoDiUnaCella) {
+    constexpr int PerLato = 20;
+    const double larghezza = 200.0;
+    double altezza = 0.0;
+    double yFine = 0.0, xFine = 0.0;
+    bool trovato = false;
+    for (int tentativo = 0; tentativo < 20000 && !trovato; ++tentativo) {
+        altezza = AlMillimetro(200.0 + 0.001 * tentativo);
+        // The cells the builder lays over these points: their box, about a point a cell.
+        GeometriaGriglia g;
+        g.Prepara(0.0, 0.0, larghezza, altezza, PerLato * PerLato, 1.0);
+        for (int k = 1; k < g.Righe() && !trovato; ++k) {
+            const double bordo = g.YMin() + k * g.Lato();
+            const double sopra = std::ceil(bordo * 1000.0) / 1000.0;
+            if (bordo < 20.0 || bordo > altezza - 20.0 || sopra - bordo < 0.25e-6 ||
+                sopra - bordo > 0.33e-6)
+                continue;
+            const int colonna = static_cast<int>(std::ceil(110.0 / g.Lato()));
+            yFine = sopra;
+            xFine = std::ceil((g.XMin() + colonna * g.Lato()) * 1000.0) / 1000.0 + 0.045;
+            trovato = xFine < larghezza - 10.0;
+        }
+    }
+    ASSERT_TRUE(trovato);
+    const std::array<PosizioneMaglia, 2> lato = {
+        PosizioneMaglia{AlMillimetro(xFine - 100.0), AlMillimetro(yFine - 0.001), 100},
+        PosizioneMaglia{AlMillimetro(xFine), AlMillimetro(yFine), 100}};
+    const std::array<PosizioneMaglia, 2> altro = {
+        PosizioneMaglia{AlMillimetro(xFine - 0.050), AlMillimetro(yFine), 100},
+        PosizioneMaglia{AlMillimetro(xFine - 5.050), AlMillimetro(yFine + 5.0), 100}};
+    auto gira = [](PosizioneMaglia p, bool trasposto) {
+        if (trasposto)
+            std::swap(p.X, p.Y);
+        return p;
+    };
+    for (bool trasposto : {false, true})
+        for (bool latoPrima : {true, false}) {
+            SCOPED_TRACE(std::string(trasposto ? "bordo di colonna" : "bordo di riga") +
+                         (latoPrima ? ", lato lungo prima" : ", lato corto prima"));
+            auto costruisci = [&](RicercheMaglia ricerche) {
+                MagliaTriangoli maglia(Parametri(5000, 0.01f, 10), nullptr, ricerche);
+                for (int i = 0; i < PerLato; ++i)
+                    for (int j = 0; j < PerLato; ++j)
+                        maglia.AggiungiPunto(gira({AlMillimetro(larghezza * i / (PerLato - 1)),
+                                                   AlMillimetro(altezza * j / (PerLato - 1)), 100},
+                                                  trasposto));
+                const auto& primo = latoPrima ? lato : altro;
+                const auto& secondo = latoPrima ? altro : lato;
+                maglia.AggiungiLato(gira(primo[0], trasposto), gira(primo[1], trasposto),
+                                    StatoLato::Incompleto);
+                maglia.AggiungiLato(gira(secondo[0], trasposto), gira(secondo[1], trasposto),
+                                    StatoLato::Incompleto);
+                maglia.ControllaIntersezioni();
+                return maglia;
+            };
+            const MagliaTriangoli scansioni = costruisci(RicercheMaglia::Lineari);
+            const MagliaTriangoli indici = costruisci(RicercheMaglia::Indicizzate);
+            // The longer edge gives way to the one that ends on it.
+            ASSERT_EQ(scansioni.Lati().size(), 1u);
+            VerificaUguali(scansioni, indici);
+        }
 }
 
 } // namespace

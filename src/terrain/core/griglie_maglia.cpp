@@ -176,17 +176,18 @@ void IndicePunti::Prepara(const std::vector<PuntoMaglia>& punti) {
     quanti_ = punti.size();
 }
 
-void IndiceSegmenti::Prepara(double xMin, double yMin, double xMax, double yMax,
-                             std::size_t punti) {
+void IndiceSegmenti::Prepara(double xMin, double yMin, double xMax, double yMax, std::size_t punti,
+                             double portata) {
     // About a point a cell, each with three edges, and as many passing through: a new side
     // meets few edges that lie nowhere near it, and a cell's list keeps to its own room.
     griglia_.Prepara(xMin, yMin, xMax, yMax, punti, 1.0);
+    portata_ = portata;
     pronto_ = true;
 }
 
 void IndiceSegmenti::Aggiungi(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi) {
     const SegmentoIndicizzato segmento{estremi[0].X, estremi[0].Y, estremi[1].X, estremi[1].Y, id};
-    PerOgniCella(estremi[0], estremi[1], [&](int i, int j) {
+    PerOgniCella(estremi[0], estremi[1], 0.0, [&](int i, int j) {
         griglia_.AggiungiInOrdine(
             i, j, segmento,
             [](const SegmentoIndicizzato& a, const SegmentoIndicizzato& b) { return a.id < b.id; });
@@ -194,7 +195,7 @@ void IndiceSegmenti::Aggiungi(std::uint32_t id, const std::array<PosizioneMaglia
 }
 
 void IndiceSegmenti::Togli(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi) {
-    PerOgniCella(estremi[0], estremi[1], [&](int i, int j) {
+    PerOgniCella(estremi[0], estremi[1], 0.0, [&](int i, int j) {
         griglia_.TogliInOrdine(i, j, [&](const SegmentoIndicizzato& s) { return s.id == id; });
     });
 }

@@ -2,7 +2,8 @@
 // looks at: the builder still runs its own tests on every element handed back, and picks among
 // them by number, so an index changes how fast an answer comes, never which answer it is.
 // Every index therefore errs on the side of handing back too much: cell bounds are widened by
-// a margin far above the rounding of the coordinates.
+// a margin far above the rounding of the coordinates, and by the reach of the builder's own
+// test where that test lets things apart count as touching.
 #pragma once
 
 #include "terrain/core/elenchi_a_posti.h"
@@ -206,26 +207,33 @@ struct SegmentoIndicizzato {
 // known here by a number that grows with their place in the edge list and never changes.
 class IndiceSegmenti {
 public:
-    void Prepara(double xMin, double yMin, double xMax, double yMax, std::size_t punti);
+    // `portata`: how far from a segment an end of another may lie and still count as on it
+    // (the crossing test's line tolerance).
+    void Prepara(double xMin, double yMin, double xMax, double yMax, std::size_t punti,
+                 double portata);
     bool Pronto() const { return pronto_; }
     void Aggiungi(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi);
     void Togli(std::uint32_t id, const std::array<PosizioneMaglia, 2>& estremi);
 
     // Every edge that may cross the segment a-b (and more), cell by cell and in each cell by
     // growing id, for as long as `f` asks for more of the cell; an edge over several of the
-    // segment's cells comes once for each.
+    // segment's cells comes once for each. The edges are held in the cells they pass through,
+    // but an edge may end within the reach of a-b across a cell border from it: the search
+    // looks that much farther.
     template <class Funzione>
     void PerOgniCandidato(const PosizioneMaglia& a, const PosizioneMaglia& b, Funzione&& f) const {
-        PerOgniCella(a, b, [&](int i, int j) { griglia_.PerOgniFinche(i, j, f); });
+        PerOgniCella(a, b, portata_, [&](int i, int j) { griglia_.PerOgniFinche(i, j, f); });
     }
 
 private:
-    // The cells a segment passes through, widened by the grid's margin; none for a segment
-    // without finite ends, which crosses nothing.
+    // The cells a segment passes through, widened by `allarga` and the grid's margin; none for
+    // a segment without finite ends, which crosses nothing.
     template <class Funzione>
-    void PerOgniCella(const PosizioneMaglia& a, const PosizioneMaglia& b, Funzione&& f) const;
+    void PerOgniCella(const PosizioneMaglia& a, const PosizioneMaglia& b, double allarga,
+                      Funzione&& f) const;
 
     GrigliaAPosti<SegmentoIndicizzato, 6> griglia_;
+    double portata_ = 0.0;
     bool pronto_ = false;
 };
 
@@ -332,11 +340,11 @@ double IndicePunti::PiuVicini(const PosizioneMaglia& centro, double sopra, doubl
 
 template <class Funzione>
 void IndiceSegmenti::PerOgniCella(const PosizioneMaglia& a, const PosizioneMaglia& b,
-                                  Funzione&& f) const {
+                                  double allarga, Funzione&& f) const {
     if (!std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(b.X) || !std::isfinite(b.Y))
         return;
     const GeometriaGriglia& g = griglia_;
-    const double m = g.Margine();
+    const double m = g.Margine() + allarga;
     const double xDa = std::min(a.X, b.X), xA = std::max(a.X, b.X);
     const int iDa = g.Colonna(xDa - m), iA = g.Colonna(xA + m);
     for (int i = iDa; i <= iA; ++i) {

@@ -544,7 +544,8 @@ void MagliaTriangoli::PreparaIndici() {
         includi(l.estremo[0]);
         includi(l.estremo[1]);
     }
-    x.segmenti.Prepara(xMin, yMin, xMax, yMax, std::max(punti_.size(), lati_.size() / 3));
+    x.segmenti.Prepara(xMin, yMin, xMax, yMax, std::max(punti_.size(), lati_.size() / 3),
+                       TolleranzaRetta);
     // A mesh has about three edges a point.
     const std::size_t lati = std::max(lati_.size(), 3 * punti_.size());
     FaiPosto(lati_, lati - lati_.size());

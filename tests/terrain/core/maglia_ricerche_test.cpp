@@ -1,7 +1,9 @@
 // The mesh on random drawings: scattered, grid-aligned and clustered points, fixed lines that
 // chain points, cross each other or end nowhere, under several parameter sets.
+#include "terrain/core/griglie_maglia.h"
 #include "terrain/core/maglia_triangoli.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -11,7 +13,7 @@
 namespace gravo {
 namespace {
 
-enum class Forma { Sparsi, Griglia, Gruppi };
+enum class Forma { Sparsi, Griglia, Gruppi, Allineati };
 
 struct CasoCasuale {
     const char* nome;
@@ -44,7 +46,10 @@ private:
 Disegno GeneraDisegno(const CasoCasuale& c) {
     Caso caso(c.seme);
     Disegno d;
-    const double x0 = 1'500'000.0, y0 = 5'000'000.0;
+    // Local coordinates for the points along lines: the indexes' margins shrink with the
+    // coordinates, far below the micrometre of the crossing test.
+    const bool locali = c.forma == Forma::Allineati;
+    const double x0 = locali ? 0.0 : 1'500'000.0, y0 = locali ? 0.0 : 5'000'000.0;
     const double ampiezza = 10.0 * std::sqrt(static_cast<double>(c.punti));
     auto quota = [&](double x, double y) { return 100.0 + 0.01 * (x - x0) + 0.02 * (y - y0); };
     switch (c.forma) {
@@ -83,6 +88,27 @@ Disegno GeneraDisegno(const CasoCasuale& c) {
             d.punti.push_back({x, y, quota(x, y)});
         }
         break;
+    case Forma::Allineati: {
+        // Kerbs and fences surveyed to the millimetre: points along straight lines, rounded, lie
+        // within a micrometre or so of the lines through others; a few points scattered between.
+        auto millimetro = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+        while (static_cast<int>(d.punti.size()) < c.punti) {
+            const double ax = caso.Uniforme(0, ampiezza), ay = caso.Uniforme(0, ampiezza);
+            if (caso.Intero(4) == 0) {
+                const double x = millimetro(ax), y = millimetro(ay);
+                d.punti.push_back({x, y, quota(x, y)});
+                continue;
+            }
+            const double angolo = caso.Uniforme(0, 6.283185307179586);
+            const double passo = caso.Uniforme(2, 8);
+            for (int k = 0; k < 12; ++k) {
+                const double x = millimetro(ax + k * passo * std::cos(angolo));
+                const double y = millimetro(ay + k * passo * std::sin(angolo));
+                d.punti.push_back({x, y, quota(x, y)});
+            }
+        }
+        break;
+    }
     }
     const int n = static_cast<int>(d.punti.size());
     for (int l = 0; l < c.linee && n > 1; ++l) {
@@ -151,6 +177,7 @@ const CasoCasuale Casi[] = {
     {"griglia, diagonali al limite", 7, Forma::Griglia, 225, 20, Parametri(14.2, 0.01f, 10)},
     {"gruppi", 8, Forma::Gruppi, 300, 40, Parametri(5000, 0.01f, 10)},
     {"gruppi, distanza corta", 9, Forma::Gruppi, 400, 60, Parametri(25, 0.01f, 5)},
+    {"allineati, al millimetro", 10, Forma::Allineati, 300, 40, Parametri(5000, 0.01f, 10)},
 };
 
 // The edges of every case as the plain scans in number order made them before the indexes
@@ -172,6 +199,7 @@ const Atteso Attesi[] = {
     {"griglia, diagonali al limite", 350, 0x12e73df57875def1ull},
     {"gruppi", 532, 0x955d7db942c64a17ull},
     {"gruppi, distanza corta", 447, 0x9a944b6a85ee1190ull},
+    {"allineati, al millimetro", 416, 0x772e976865ffc4b5ull},
 };
 
 void VerificaUguali(const MagliaTriangoli& attesa, const MagliaTriangoli& maglia) {
@@ -245,6 +273,81 @@ TEST(MagliaCasuale, IndiciDannoGliStessiLatiDelleScansioni) {
     }
     EXPECT_GT(rimossi, 0u);
     EXPECT_GT(incrociFissi, 0u);
+}
+
+double AlMillimetro(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
+
+// An edge whose end lies on another within the line tolerance crosses it, however the cells of
+// the segment index fall. Survey coordinates to the millimetre make such ends common: a point of
+// that grid lies a multiple of half a micrometre from the line through two others. Here a side
+// of 100 m rising 1 mm, and an edge leaving it 50 mm before its upper end, 0.5 um above its
+// line. The drawing is stretched a millimetre at a time until a row border of the index falls
+// between that end and the side (0.25 to 0.33 um below the end); a column border 45 to 46 mm
+// before the side's upper end keeps the side below the row border over the end's column, so
+// the two share no cell. The same turned a quarter, and with either edge first in the list.
+TEST(MagliaIndici, EstremoSullAltroLatoOltreIlBordoDiUnaCella) {
+    constexpr int PerLato = 20;
+    const double larghezza = 200.0;
+    double altezza = 0.0;
+    double yFine = 0.0, xFine = 0.0;
+    bool trovato = false;
+    for (int tentativo = 0; tentativo < 20000 && !trovato; ++tentativo) {
+        altezza = AlMillimetro(200.0 + 0.001 * tentativo);
+        // The cells the builder lays over these points: their box, about a point a cell.
+        GeometriaGriglia g;
+        g.Prepara(0.0, 0.0, larghezza, altezza, PerLato * PerLato, 1.0);
+        for (int k = 1; k < g.Righe() && !trovato; ++k) {
+            const double bordo = g.YMin() + k * g.Lato();
+            const double sopra = std::ceil(bordo * 1000.0) / 1000.0;
+            if (bordo < 20.0 || bordo > altezza - 20.0 || sopra - bordo < 0.25e-6 ||
+                sopra - bordo > 0.33e-6)
+                continue;
+            const int colonna = static_cast<int>(std::ceil(110.0 / g.Lato()));
+            yFine = sopra;
+            xFine = std::ceil((g.XMin() + colonna * g.Lato()) * 1000.0) / 1000.0 + 0.045;
+            trovato = xFine < larghezza - 10.0;
+        }
+    }
+    ASSERT_TRUE(trovato);
+    const std::array<PosizioneMaglia, 2> lato = {
+        PosizioneMaglia{AlMillimetro(xFine - 100.0), AlMillimetro(yFine - 0.001), 100},
+        PosizioneMaglia{AlMillimetro(xFine), AlMillimetro(yFine), 100}};
+    const std::array<PosizioneMaglia, 2> altro = {
+        PosizioneMaglia{AlMillimetro(xFine - 0.050), AlMillimetro(yFine), 100},
+        PosizioneMaglia{AlMillimetro(xFine - 5.050), AlMillimetro(yFine + 5.0), 100}};
+    auto gira = [](PosizioneMaglia p, bool trasposto) {
+        if (trasposto)
+            std::swap(p.X, p.Y);
+        return p;
+    };
+    for (bool trasposto : {false, true})
+        for (bool latoPrima : {true, false}) {
+            SCOPED_TRACE(std::string(trasposto ? "bordo di colonna" : "bordo di riga") +
+                         (latoPrima ? ", lato lungo prima" : ", lato corto prima"));
+            auto costruisci = [&](RicercheMaglia ricerche) {
+                MagliaTriangoli maglia(Parametri(5000, 0.01f, 10), nullptr, ricerche);
+                for (int i = 0; i < PerLato; ++i)
+                    for (int j = 0; j < PerLato; ++j)
+                        maglia.AggiungiPunto(gira({AlMillimetro(larghezza * i / (PerLato - 1)),
+                                                   AlMillimetro(altezza * j / (PerLato - 1)), 100},
+                                                  trasposto));
+                const auto& primo = latoPrima ? lato : altro;
+                const auto& secondo = latoPrima ? altro : lato;
+                maglia.AggiungiLato(gira(primo[0], trasposto), gira(primo[1], trasposto),
+                                    StatoLato::Incompleto);
+                maglia.AggiungiLato(gira(secondo[0], trasposto), gira(secondo[1], trasposto),
+                                    StatoLato::Incompleto);
+                maglia.ControllaIntersezioni();
+                return maglia;
+            };
+            const MagliaTriangoli scansioni = costruisci(RicercheMaglia::Lineari);
+            const MagliaTriangoli indici = costruisci(RicercheMaglia::Indicizzate);
+            // The longer edge gives way to the one that ends on it.
+            ASSERT_EQ(scansioni.Lati().size(), 1u);
+            VerificaUguali(scansioni, indici);
+        }
 }
 
 } // namespace

@@ -468,11 +468,8 @@ TEST_F(ControllaVersioneTest, FiglioScartoPresoDaUnAltraConversione) {
 TEST(ControllaVersioneScarto, UnoScartoPresoDaUnAltraConversionePrimaDellaPresaNonSiTocca) {
     QProcess figlio;
     prova::AvviaFiglio(figlio, "ControllaVersioneTest.FiglioScartoPresoDaUnAltraConversione",
-                       {{"GRAVO_TEMPORANEO_SOSTITUITO", "/mirtillo"},
-                        {"ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
-                                             QStringLiteral(":verify_asan_link_order=0")}},
-                       {QStringLiteral("env"),
-                        QStringLiteral("LD_PRELOAD=") + QStringLiteral(GRAVO_NOME_PRESO)});
+                       {{"GRAVO_TEMPORANEO_SOSTITUITO", "/mirtillo"}},
+                       prova::ConSostituto(GRAVO_NOME_PRESO));
     prova::AttendiFine(figlio);
 }
 

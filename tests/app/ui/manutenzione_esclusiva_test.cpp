@@ -417,15 +417,12 @@ TEST_F(GuastoBlocchiFiglio, Scena) {
 // One child for each command: each case whose lock calls fail on the job waits out the engine's
 // busy time first.
 TEST(ManutenzioneBlocchiNonRiusciti, UnaChiamataDiBloccoFallitaRifiutaIlComando) {
-    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
     for (std::size_t comando = 0; comando < std::size(Comandi); ++comando) {
         SCOPED_TRACE(Comandi[comando].nome);
         QProcess figlio;
         prova::AvviaFiglio(figlio, "GuastoBlocchiFiglio.*",
-                           {{VariabileGuasto, QString::number(comando)},
-                            {"ASAN_OPTIONS", asan + QStringLiteral(":verify_asan_link_order=0")}},
-                           {QStringLiteral("env"), QStringLiteral("-C"), QDir::tempPath(),
-                            QStringLiteral("LD_PRELOAD=") + QStringLiteral(GRAVO_GUASTO_FCNTL)});
+                           {{VariabileGuasto, QString::number(comando)}},
+                           prova::ConSostituto(GRAVO_GUASTO_FCNTL, QDir::tempPath()));
         prova::AttendiFine(figlio);
     }
 }
@@ -482,11 +479,8 @@ TEST(ManutenzioneBlocchiNonRiusciti, UnaChiamataDiBloccoFallitaAllAperturaNonSiD
     QProcess figlio;
     prova::AvviaFiglio(
         figlio, "GuastoAperturaFiglio.*",
-        {{VariabileGuastoApertura, QStringLiteral("1")},
-         {"ASAN_OPTIONS",
-          qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0")}},
-        {QStringLiteral("env"), QStringLiteral("-C"), QDir::tempPath(),
-         QStringLiteral("LD_PRELOAD=") + QStringLiteral(GRAVO_GUASTO_FCNTL)});
+        {{VariabileGuastoApertura, QStringLiteral("1")}},
+        prova::ConSostituto(GRAVO_GUASTO_FCNTL, QDir::tempPath()));
     prova::AttendiFine(figlio);
 }
 

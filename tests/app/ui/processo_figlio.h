@@ -37,6 +37,18 @@ inline void AvviaFiglio(QProcess& figlio, const char* filtro,
     ASSERT_TRUE(figlio.waitForStarted(30000));
 }
 
+// The words before a child's command (AvviaFiglio's `davanti`) that preload the stand-in
+// `modulo`, a shared library of tests/support replacing some system calls, run in `cartella`
+// where one is given. The sanitizers' runtime must otherwise come first in the child.
+inline QStringList ConSostituto(const char* modulo, const QString& cartella = {}) {
+    QStringList davanti{QStringLiteral("env")};
+    if (!cartella.isEmpty())
+        davanti << QStringLiteral("-C") << cartella;
+    return davanti << QStringLiteral("ASAN_OPTIONS=") + qEnvironmentVariable("ASAN_OPTIONS") +
+                          QStringLiteral(":detect_leaks=0:verify_asan_link_order=0")
+                   << QStringLiteral("LD_PRELOAD=") + QString::fromUtf8(modulo);
+}
+
 // How long a child may stay silent, or take to end: a sanitized copy of the program run at low
 // priority on a machine busy with other work may take minutes over what takes it seconds alone.
 inline constexpr int AttesaFiglioMs = 600000;

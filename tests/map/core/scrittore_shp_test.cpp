@@ -366,10 +366,7 @@ TEST_F(ScrittoreShpTest, UnaScritturaUccisaSiFinisceMaiSopraLaSeguente) {
     ucciso.setProcessEnvironment(ambiente);
     ucciso.setProcessChannelMode(QProcess::MergedChannels);
     ucciso.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ScrittoreShpFiglio.*"});
-    QByteArray uscita;
-    while (!uscita.contains("fermo") && ucciso.waitForReadyRead(60000))
-        uscita += ucciso.readAllStandardOutput();
-    ASSERT_TRUE(uscita.contains("\nfermo")) << uscita.toStdString();
+    prova::AttendiParola(ucciso, "fermo");
     ucciso.kill();
     ASSERT_TRUE(ucciso.waitForFinished(60000));
     ASSERT_EQ(QDir(Shape()).entryList({"temi_in_corso.*.lst"}, QDir::Files).size(), 1);
@@ -404,11 +401,8 @@ TEST_F(ScrittoreShpTest, UnNomePresoDaUnAltroPerIlFileAccantonatoNonVieneTolto) 
     prova::AvviaFiglio(figlio, "ScrittoreShpFiglio.ScriveIPunti",
                        {{"GRAVO_SHP_FIGLIO", Shape()},
                         {"GRAVO_SHP_NOME", "BBB"},
-                        {"GRAVO_NOME_PRESO", "/punti.shp"},
-                        {"ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
-                                             QStringLiteral(":verify_asan_link_order=0")}},
-                       {QStringLiteral("env"),
-                        QStringLiteral("LD_PRELOAD=") + QStringLiteral(GRAVO_NOME_PRESO)});
+                        {"GRAVO_NOME_PRESO", "/punti.shp"}},
+                       prova::ConSostituto(GRAVO_NOME_PRESO));
     prova::AttendiFine(figlio);
 
     EXPECT_EQ(QFileInfo(File("punti.shp")).size(), 100 + 28 * 3);
@@ -448,10 +442,7 @@ TEST_F(ScrittoreShpTest, InUnaCartellaCheNonSiElencaLaScritturaUccisaDiUnAltroUt
     };
     QProcess ucciso;
     Avvia(ucciso, prova::UtenteDaemon, "AA", true);
-    QByteArray uscita;
-    while (!uscita.contains("fermo") && ucciso.waitForReadyRead(600000))
-        uscita += ucciso.readAllStandardOutput();
-    ASSERT_TRUE(uscita.contains("\nfermo")) << uscita.toStdString();
+    prova::AttendiParola(ucciso, "fermo");
     ucciso.kill();
     ASSERT_TRUE(ucciso.waitForFinished(60000));
     ASSERT_EQ(QDir(Shape()).entryList({"temi_in_corso.*.lst"}, QDir::Files).size(), 1);

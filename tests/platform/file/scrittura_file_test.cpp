@@ -141,7 +141,6 @@ TEST(ScritturaFile, LaRiservaCollegataNonCopiaIlDisegno) {
     EXPECT_EQ(FileDellaCartella(cartella), (QStringList{"linee.dxf", "linee.dxf.bak"}));
 }
 
-
 // The old drawing's second name lives only while this write holds the drawing: another
 // process holding it (here a second open of it, locked) leaves this write no hold, so that a
 // second name of it would be one that the next write takes for a dead write's. The backup is
@@ -280,11 +279,8 @@ TEST(ScritturaFile, UnBloccoRifiutatoNonLasciaFile) {
     cartella.scrivi(QStringLiteral("elenco.txt"), "vecchio");
     QProcess figlio;
     prova::AvviaFiglio(figlio, "ScritturaFileFiglio.BloccoRifiutato",
-                       {{"GRAVO_BLOCCHI_RIFIUTATI", cartella.percorso()},
-                        {"ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
-                                             QStringLiteral(":verify_asan_link_order=0")}},
-                       {QStringLiteral("env"),
-                        QStringLiteral("LD_PRELOAD=") + QStringLiteral(GRAVO_GUASTO_FCNTL)});
+                       {{"GRAVO_BLOCCHI_RIFIUTATI", cartella.percorso()}},
+                       prova::ConSostituto(GRAVO_GUASTO_FCNTL));
     prova::AttendiFine(figlio);
     EXPECT_EQ(cartella.leggi(QStringLiteral("elenco.txt")), "vecchio");
 }
@@ -312,11 +308,8 @@ TEST(ScritturaFile, UnTemporaneoSostituitoPrimaDellaPresaNonSiScriveNelFileDiUnA
     QProcess figlio;
     prova::AvviaFiglio(figlio, "ScritturaFileFiglio.TemporaneoSostituito",
                        {{"GRAVO_TEMPORANEO_CARTELLA", cartella.percorso()},
-                        {"GRAVO_TEMPORANEO_SOSTITUITO", ".tmp"},
-                        {"ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") +
-                                             QStringLiteral(":verify_asan_link_order=0")}},
-                       {QStringLiteral("env"),
-                        QStringLiteral("LD_PRELOAD=") + QStringLiteral(GRAVO_NOME_PRESO)});
+                        {"GRAVO_TEMPORANEO_SOSTITUITO", ".tmp"}},
+                       prova::ConSostituto(GRAVO_NOME_PRESO));
     prova::AttendiFine(figlio);
     EXPECT_EQ(cartella.leggi(QStringLiteral("elenco.txt")), "nuovo");
     QStringList altrui;

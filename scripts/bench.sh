@@ -16,7 +16,9 @@
 #   scripts/bench.sh [ROUNDS] [curve|letture|schizzo|manutenzione]   (5 rounds unless told;
 #   "curve": the contours alone; "letture": the readings from coordinates alone; "schizzo": the
 #   survey sketch's themes and drawing alone; "manutenzione": the compaction, repair, format
-#   rebuild and duplicate of a 100 MB job alone)
+#   rebuild and duplicate of a 100 MB job alone, the compaction also against a plain copy for
+#   the backup plus the sqlite3 shell's VACUUM of the job, the duplicate also against the
+#   shell's .restore of the source into the job)
 #
 # Builds the benchmarks (make bench), writes a GSI-8 download of 100 000 readings in 1000
 # set-ups and the CSV of the rows a correct import stores, then runs, interleaved, our import
@@ -215,6 +217,11 @@ confronta_manutenzione() {
         python3 "$cronometra" bash -c "sqlite3 '$rif' \"VACUUM INTO '$rif.nuovo'\" &&
             $(rinomina_riferimento)"
     }
+    # The engine's own compaction in place: a plain copy for the backup, then VACUUM, which
+    # writes the compact content back into the job's file under its journal.
+    compatta_vacuum() {
+        python3 "$cronometra" bash -c "cp '$rif' '${rif%.mdb}.BAK' && sqlite3 '$rif' VACUUM"
+    }
     ripara_nostra() { prepara_manutenzione; python3 "$cronometra" "$programma" ripara "$job"; }
     # The repair as it replaced the job before: the same rebuild into a new file, two renames.
     ripara_riferimento() {
@@ -241,18 +248,30 @@ confronta_manutenzione() {
         python3 "$cronometra" bash -c "sqlite3 '$sorgente' \".backup '$rif.nuovo'\" &&
             mv '$rif.nuovo' '$rif'"
     }
+    # The engine's own copy into the job's file, under its journal, as Duplica's is.
+    duplica_restore() { python3 "$cronometra" sqlite3 "$rif" ".restore '$sorgente'"; }
     echo
     echo "lavoro di $(stat -c %s "$base") byte, $(sqlite3 "$base" 'SELECT count(*) FROM Punti_battuti') letture"
     confronta compatta compatta_nostra "VACUUM INTO e rinomine" compatta_riferimento
+    confronta compatta compatta_nostra "copia e VACUUM" compatta_vacuum
     confronta ripara ripara_nostra "ricostruzione e rinomine" ripara_riferimento
     confronta "conversione di formato" converti_nostra "ricostruzione e rinomine" converti_riferimento
     confronta "duplica su un lavoro" duplica_nostra ".backup e rinomina" duplica_riferimento
+    confronta "duplica su un lavoro" duplica_nostra ".restore" duplica_restore
     prepara_manutenzione
     "$programma" compatta "$job" >/dev/null
     if [[ "$(sqlite3 "$job" 'PRAGMA integrity_check; SELECT count(*) FROM Punti_battuti')" != \
         "$(sqlite3 "$base" 'PRAGMA integrity_check; SELECT count(*) FROM Punti_battuti')" ]] ||
         ! cmp -s "$base" "${job%.mdb}.BAK"; then
         echo "Il lavoro compattato o la sua riserva differiscono dal lavoro di partenza" >&2
+        exit 1
+    fi
+    prepara_manutenzione
+    "$programma" duplica "$sorgente" "$job" >/dev/null
+    sqlite3 "$rif" ".restore '$sorgente'"
+    if [[ "$(sqlite3 "$job" 'PRAGMA integrity_check; SELECT count(*) FROM Punti_battuti')" != \
+        "$(sqlite3 "$rif" 'PRAGMA integrity_check; SELECT count(*) FROM Punti_battuti')" ]]; then
+        echo "Il lavoro duplicato differisce da quello del riferimento" >&2
         exit 1
     fi
 }

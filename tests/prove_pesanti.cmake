@@ -13,6 +13,7 @@ set(_gravo_prove_pesanti
   "^Comandi/RiscritturaUccisa\\."
   "(^|/)BloccoFileCarico\\."
   "^LavoroCondivisoTest\\."
+  "^TemiCondivisi\\.(UnaScritturaUccisaDiUnAltroFermaSoloIlSuoTema|FifoOCollegamento)"
 )
 foreach(_gravo_prova IN LISTS gravo_core_tests_TESTS gravo_ui_tests_TESTS)
   foreach(_gravo_schema IN LISTS _gravo_prove_pesanti)

@@ -1,6 +1,9 @@
 #include "app/core/cartella_programma.h"
 
+#include "app/core/archivio.h"
 #include "platform/errore.h"
+#include "platform/file/apertura_file.h"
+#include "platform/file/proprietario_file.h"
 #include "platform/file/scrittura_file.h"
 
 #include <QDir>
@@ -9,7 +12,31 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace gravo {
+
+namespace {
+
+constexpr long ErroreAccessoFile = 75;
+
+// The account that owns the folder at `cartella` when it is not this one; empty otherwise.
+QString AltroProprietarioCartella(const QString& cartella) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(cartella);
+    return {};
+#else
+    struct stat voce {};
+    if (::stat(QFile::encodeName(cartella).constData(), &voce) != 0 || voce.st_uid == ::geteuid())
+        return {};
+    return NomeAccount(voce.st_uid);
+#endif
+}
+
+} // namespace
 
 QString RisolviCartellaProgramma() {
     const QString daAmbiente = qEnvironmentVariable("GRAVO_HOME");
@@ -63,15 +90,25 @@ QString SegnoInstallazione(const QString& cartella) {
     return QDir(cartella).filePath(QString::fromLatin1(FileInstallazioneInCorso));
 }
 
-bool PreparaCartellaProgramma(const QString& cartella, const QString& cartellaDati,
-                              const std::function<void(const QString&)>& installa) {
+namespace {
+
+bool Prepara(const QString& cartella, const QString& cartellaDati,
+             const std::function<void(const QString&)>& installa) {
     const QString segno = SegnoInstallazione(cartella);
     if (QFileInfo(cartella).isDir() && !CartellaVuota(cartella) && !QFileInfo::exists(segno))
         return true;
     // Filled in place, inside the mark: the folder may be the user's own, in a parent that only
     // whoever set up the machine can write. A start cut short anywhere leaves the folder empty
     // or marked, and the next one finishes it.
-    if (!QDir().mkpath(cartella) || !CreaSegno(segno))
+    if (!QDir().mkpath(cartella))
+        return false;
+    // What another account's folder holds may be that account's: settings, an archive, a
+    // link to a file of this user's. A first start cannot tell them from an installation's, and
+    // would make them this user's own without a word.
+    if (const QString altro = AltroProprietarioCartella(cartella); !altro.isEmpty())
+        throw Errore(ErroreAccessoFile, QString::fromUtf8(testi_cartella::CartellaAltrui)
+                                            .arg(QDir::toNativeSeparators(cartella), altro));
+    if (!CreaSegno(segno))
         return false;
     if (!cartellaDati.isEmpty() && QFileInfo(cartellaDati).isDir() &&
         !CopiaMancanti(cartellaDati, cartella))
@@ -80,6 +117,23 @@ bool PreparaCartellaProgramma(const QString& cartella, const QString& cartellaDa
         installa(cartella);
     // A copy started at the same instant may have finished the folder and removed the mark.
     return QFile::remove(segno) || !QFileInfo::exists(segno);
+}
+
+} // namespace
+
+bool PreparaCartellaProgramma(const QString& cartella, const QString& cartellaDati,
+                              const std::function<void(const QString&)>& installa) {
+    if (!Prepara(cartella, cartellaDati, installa))
+        return false;
+    VerificaArchivioProgramma(cartella);
+    return true;
+}
+
+void VerificaArchivioProgramma(const QString& cartella) {
+    const QString voce = VoceNonApribile(PercorsoArchivio(cartella), Collegamento::SoloProprio);
+    if (!voce.isEmpty())
+        throw Errore(ErroreAccessoFile,
+                     QString::fromUtf8(testi_cartella::ArchivioNonFile).arg(voce));
 }
 
 QString CartellaDatiInstallati(const QString& cartellaEseguibile) {

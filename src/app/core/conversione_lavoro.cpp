@@ -1,6 +1,7 @@
 #include "app/core/conversione_lavoro.h"
 
 #include "app/core/file_lavoro.h"
+#include "app/core/scarto_conversione.h"
 #include "app/core/schema_lavoro.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <cassert>
 #include <cerrno>
+#include <optional>
 
 namespace gravo {
 
@@ -31,19 +33,6 @@ const QString IndicePrimario = QStringLiteral("PrimaryKey");
 
 QString Nativo(const QString& percorso) {
     return QDir::toNativeSeparators(percorso);
-}
-
-void Elimina(const QString& file) {
-    if (QFileInfo::exists(file) && !QFile::remove(file))
-        throw Errore(ErroreAccessoFile,
-                     QStringLiteral("Impossibile eliminare \"%1\".").arg(Nativo(file)));
-}
-
-// A database file with the files the engine may leave beside it.
-void EliminaDatabase(const QString& file) {
-    for (const QString& giornale : GiornaliDatabase(file))
-        Elimina(giornale);
-    Elimina(file);
 }
 
 // A journal beside a closed database is another program's write under way, or one that a kill
@@ -143,14 +132,13 @@ void VerificaRighe(const StatoProgramma& stato, const QString& file, const Righe
 // After a failed rebuild the job's file is as it was (its write is the engine's, whole or
 // rolled back): the scratch file goes and the old job is open again, or, when that too fails,
 // no job is open and the error says where the job's data are.
-void RipristinaOSegnala(StatoProgramma& stato, const QString& provvisorio, bool nostro,
-                        const Errore& errore) {
+void RipristinaOSegnala(StatoProgramma& stato, ScartoConversione* scarto, const Errore& errore) {
     const QString lavoro = stato.PercorsoLavoro;
     // The old job's connection held the engine's lock alone: the job is opened again as usual.
     stato.DbLavoro.reset();
     try {
-        if (nostro)
-            EliminaDatabase(provvisorio);
+        if (scarto != nullptr)
+            scarto->Rimuovi();
         stato.DbLavoro = db::OpenDatabase(lavoro);
     } catch (const Errore&) {
         stato.DbLavoro.reset();
@@ -166,44 +154,18 @@ void RipristinaOSegnala(StatoProgramma& stato, const QString& provvisorio, bool 
 // The old job is kept as it is as the backup, then the rebuilt one is written into the job's own
 // file by the engine, in one journaled write through the old job's connection, which holds the
 // engine's lock: no program writes the job in between, and one that keeps it open meanwhile
-// reads the new content next.
-void Sostituisci(StatoProgramma& stato, const PassoConversione& passo, const QString& provvisorio) {
+// reads the new content next. The scratch file's name goes as the write begins: a kill before
+// leaves it marked for the next rebuild or opening to remove, a kill after leaves nothing.
+void Sostituisci(StatoProgramma& stato, const PassoConversione& passo, ScartoConversione& scarto) {
     const QString lavoro = stato.PercorsoLavoro;
     db::CopiaRiservaLavoro(*stato.DbLavoro, PercorsoBackup(lavoro));
     passo(FaseConversione::VecchioInBackup);
-    db::RiscriviLavoro(*stato.DbLavoro, provvisorio);
+    if (!scarto.NomeProprio())
+        throw db::ErroreDb(db::ErroreDb::DatabaseEsistente, scarto.percorso());
+    db::RiscriviLavoroDaMarcato(*stato.DbLavoro, scarto.percorso(),
+                                [&scarto] { scarto.Rimuovi(); });
     stato.DbLavoro.reset();
-    EliminaDatabase(provvisorio);
     stato.DbLavoro = db::OpenDatabase(lavoro);
-}
-
-const QByteArray IntestazioneSqlite("SQLite format 3\0", 16);
-
-// Whether the scratch file can be the program's own: empty, or a database, and not the job
-// under another name (which is not even opened: closing it would drop the engine's lock).
-bool FileDelProgramma(const QString& provvisorio, const QString& lavoro) {
-    const QFileInfo info(provvisorio);
-    if (!info.isFile() || info.isSymLink() || StessoFileSulDisco(provvisorio, lavoro))
-        return false;
-    if (info.size() == 0)
-        return true;
-    QFile file(provvisorio);
-    return file.open(QIODevice::ReadOnly) &&
-           file.read(IntestazioneSqlite.size()) == IntestazioneSqlite;
-}
-
-// The scratch file that a rebuild killed before its end left in the job's folder goes: only one
-// that no living rebuild holds (each holds its own from its making to its removal), that is
-// empty or a database, and that is not the job under another name. A living rebuild's is
-// refused as the engine refuses an existing file.
-void LiberaProvvisorio(const QString& provvisorio, const QString& lavoro) {
-    if (!QFileInfo::exists(provvisorio) && !QFileInfo(provvisorio).isSymLink())
-        return;
-    FileTrattenuto abbandonato;
-    if (!FileDelProgramma(provvisorio, lavoro) || !abbandonato.trattieni(provvisorio) ||
-        !abbandonato.eAncora(provvisorio))
-        throw db::ErroreDb(db::ErroreDb::DatabaseEsistente, provvisorio);
-    EliminaDatabase(provvisorio);
 }
 
 // The old job is read table by table through a connection that holds the engine's lock on it,
@@ -243,33 +205,22 @@ void ConvertiLavoro(StatoProgramma& stato, const PassoConversione& passo) {
     assert(stato.DbLavoro.has_value());
     const PassoConversione nessuno = [](FaseConversione) {};
     const PassoConversione& avanza = passo ? passo : nessuno;
-    const QString provvisorio = PercorsoProvvisorio(stato.PercorsoLavoro);
     PrendiEsclusiva(stato);
-    bool nostro = false; // the scratch file is this rebuild's
+    std::optional<ScartoConversione> scarto;
     try {
-        LiberaProvvisorio(provvisorio, stato.PercorsoLavoro);
-        FileTrattenuto trattenuto;
+        RimuoviScartiAbbandonati(stato.PercorsoLavoro);
+        scarto.emplace(stato.PercorsoLavoro);
         {
-            db::Database nuovo = db::CreateDatabase(provvisorio);
-            nostro = true;
-            // Held from here to its removal: a later rebuild tells it from a dead one's. One
-            // that another rebuild took for a dead one's before it was held (and holds, or has
-            // removed) is that rebuild's to remove, never this one's; where the system takes no
-            // such lock nobody removes it, and it goes on unheld.
-            const bool tenuto = trattenuto.trattieni(provvisorio);
-            if (tenuto ? !trattenuto.eAncora(provvisorio) : errno == EWOULDBLOCK) {
-                nostro = false;
-                throw db::ErroreDb(db::ErroreDb::DatabaseEsistente, provvisorio);
-            }
+            db::Database nuovo = scarto->ApriDatabase();
             const RigheAttese attese = RiempiNuovo(stato, nuovo, avanza);
             nuovo.Close();
-            ControllaChiuso(provvisorio);
-            VerificaRighe(stato, provvisorio, attese);
+            ControllaChiuso(scarto->percorso());
+            VerificaRighe(stato, scarto->percorso(), attese);
         }
         avanza(FaseConversione::RigheVerificate);
-        Sostituisci(stato, avanza, provvisorio);
+        Sostituisci(stato, avanza, *scarto);
     } catch (const Errore& errore) {
-        RipristinaOSegnala(stato, provvisorio, nostro, errore);
+        RipristinaOSegnala(stato, scarto ? &*scarto : nullptr, errore);
         throw;
     }
 }

@@ -1,8 +1,9 @@
 // The rebuild of an old job into the current format. The new database is built beside the job
-// under the scratch name "mirtillo", filled with the old tables 0 to 7 and checked; only then
-// is the job as it was copied to the backup (the job's name with ".BAK") and the new content
-// written into the job's own file. A failure at any step puts every file back, so the job's
-// file stays exactly as it was and the old job is open again.
+// in a scratch file of the rebuild's own, "mirtillo" where that name is free (else a name beside
+// it: scarto_conversione.h), filled with the old tables 0 to 7 and checked; only then is the job
+// as it was copied to the backup (the job's name with ".BAK") and the new content written into
+// the job's own file. A failure at any step puts every file back, so the job's file stays
+// exactly as it was and the old job is open again.
 //
 // The rows of the counter-keyed tables are renumbered: an old row whose key the new table does
 // not hold is added under the next counter, which keeps the old order (traverse rows 1, 3, 4
@@ -32,7 +33,7 @@ using PassoConversione = std::function<void(FaseConversione)>;
 
 // The backup of a job: its path without the extension, followed by ".BAK".
 QString PercorsoBackup(const QString& percorsoLavoro);
-// The scratch file of a rebuild, in the job's folder.
+// The first name a rebuild's scratch file takes, in the job's folder.
 QString PercorsoProvvisorio(const QString& percorsoLavoro);
 
 // Rebuilds the open job (`DbLavoro` at `PercorsoLavoro`) with the program's tolerance and

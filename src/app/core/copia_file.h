@@ -4,10 +4,16 @@
 // another program may keep it open between its transactions, and would go on with the old file
 // and take the new file's journal for its own; its new content is written into its own file by
 // the engine (riscrittura_lavoro.h).
+//
+// The job's folder may be shared with other accounts: a companion of the source is read only
+// where it is a regular file, through a link only where the link is this account's own, and
+// never beyond the size it had when it was opened; the copies are written through descriptors of
+// the program's own files, never by opening a name again.
 #pragma once
 
 #include "platform/file/temporanei_file.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -18,40 +24,57 @@ class EsclusivaLavoro;
 }
 
 // A file still being made beside a target, under a temporary name of the program's own
-// (NomeTemporaneo), held while it lives. The file (and any journal a database left beside it)
-// is removed at the end unless it was renamed into place; one that a killed maker left goes at
-// the next file made beside the same target.
+// (NomeTemporaneo), held and open for writing while it lives. The file is removed at the end
+// unless it was renamed into place; one that a killed maker left goes at the next file made
+// beside the same target, but never a name that leads to `intoccabile` (the job held by the
+// engine's lock, which the closing of any other descriptor of it would drop).
 class FileNuovo {
 public:
-    explicit FileNuovo(const QString& accanto);
+    explicit FileNuovo(const QString& accanto, const QString& intoccabile = {});
     ~FileNuovo();
     FileNuovo(const FileNuovo&) = delete;
     FileNuovo& operator=(const FileNuovo&) = delete;
 
     const QString& percorso() const { return percorso_; }
+    // The new file, open for writing from its making.
+    QFile& file() { return file_; }
     void consegnato() { consegnato_ = true; }
 
 private:
     FileTrattenuto trattenuto_;
     QString percorso_;
+    QFile file_;
     bool consegnato_ = false;
 };
 
-// Copies a file's content into the new file. Throws Errore on failure.
-void CopiaContenuto(const QString& origine, FileNuovo& copia);
+// Copies the bytes that the open file `origine` held at its opening into the new file and forces
+// them to disk. Throws Errore on failure (61 for a full disk, naming `finale`).
+void CopiaContenuto(QFile& origine, FileNuovo& copia, const QString& finale);
 // Renames the new file to `finale`, replacing a file of that name in one step; the new file
-// takes the access rights of the one it replaces.
+// takes the access rights of the regular file it replaces.
 void RinominaSostituendo(FileNuovo& file, const QString& finale);
+
+// What a copy of a job left undone, for the user to hear.
+struct EsitoCopia {
+    // The source's companions not copied, each in words that say what stands at its name
+    // (another account's link, a FIFO...).
+    QStringList nonCopiati;
+    // Files at the destination's names that were not among those to replace (they came after
+    // the question), kept as they are: the copy's companion of that name was not put there.
+    QStringList rimasti;
+};
 
 // Copies a job's database (every transaction committed before the copy began) and companion
 // files to the job `destinazione`, each with the access rights of the file it replaces or,
-// where none, of its source. Every companion is copied first under a temporary name; only when
-// all are whole do the files of the replaced job that the source lacks (`esistenti`, listed
-// before) go, and the copies take their names, the database last. The database of a replaced
-// job, held by `esclusiva`, is written in its own file (it keeps its name, file, rights and
-// owner); a new job's is made under a temporary name and takes its name only where nothing
-// has taken it meanwhile.
-void CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
-                     const QStringList& esistenti, const db::EsclusivaLavoro& esclusiva);
+// where none, of its source. Every companion is copied first under a temporary name; then the
+// database is written, and only once it is whole do the files of the replaced job that the source
+// lacks (`esistenti`, listed before) go, and the copies take their names: a failure before that
+// leaves every file of the destination as it was. A copy whose name holds a file that is not in
+// `esistenti` leaves that file and is dropped. The database of a replaced job, held by
+// `esclusiva`, is written in its own file (it keeps its name, file, rights and owner); a new
+// job's is made under a temporary name and takes its name only where nothing has taken it
+// meanwhile.
+EsitoCopia CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
+                           const QStringList& esistenti, const db::EsclusivaLavoro& esclusiva);
 
 } // namespace gravo

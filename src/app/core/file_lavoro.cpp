@@ -4,9 +4,15 @@
 #include "platform/percorso.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 namespace gravo {
 
@@ -66,7 +72,8 @@ QStringList FileDelLavoro(const QString& percorsoLavoro) {
 }
 
 QStringList RiserveDisegno(const QString& percorsoLavoro) {
-    const QString disegno = QFileInfo(FileCompagno(percorsoLavoro, QStringLiteral(".dxf"))).fileName();
+    const QString disegno =
+        QFileInfo(FileCompagno(percorsoLavoro, QStringLiteral(".dxf"))).fileName();
     const QString inizio = disegno + QStringLiteral(".bak");
     const QDir cartella = QFileInfo(percorsoLavoro).absoluteDir();
     QStringList riserve;
@@ -119,6 +126,71 @@ QString FileCorrispondente(const QString& file, const QString& percorsoLavoro,
     const QString base = PercorsoBaseLavoro(percorsoLavoro);
     Q_ASSERT(file.startsWith(base));
     return PercorsoBaseLavoro(altroLavoro) + file.mid(base.size());
+}
+
+std::optional<IdentitaFile> IdentitaVoce(const QString& percorso) {
+#ifdef Q_OS_WIN
+    if (!QFileInfo::exists(percorso) && !QFileInfo(percorso).isSymLink())
+        return std::nullopt;
+    return IdentitaFile{};
+#else
+    struct stat voce {};
+    if (::lstat(QFile::encodeName(percorso).constData(), &voce) != 0)
+        return std::nullopt;
+    return IdentitaFile{static_cast<quint64>(voce.st_dev), static_cast<quint64>(voce.st_ino)};
+#endif
+}
+
+namespace {
+
+// The file at `percorso` as FileVisto keeps it; nullopt where nothing is there.
+std::optional<FileVisto> Visto(const QString& percorso) {
+    const std::optional<IdentitaFile> identita = IdentitaVoce(percorso);
+    if (!identita)
+        return std::nullopt;
+    FileVisto visto{percorso, *identita};
+#ifdef Q_OS_LINUX
+    struct statx voce {};
+    if (::statx(AT_FDCWD, QFile::encodeName(percorso).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME,
+                &voce) == 0 &&
+        (voce.stx_mask & STATX_BTIME) != 0)
+        visto.nascita =
+            static_cast<long long>(voce.stx_btime.tv_sec) * 1000000000 + voce.stx_btime.tv_nsec;
+#endif
+    return visto;
+}
+
+bool Stesso(const FileVisto& a, const std::optional<FileVisto>& b) {
+    return b && a.identita == b->identita && a.nascita == b->nascita;
+}
+
+} // namespace
+
+QList<FileVisto> Identifica(const QStringList& file) {
+    QList<FileVisto> visti;
+    for (const QString& f : file)
+        if (const std::optional<FileVisto> visto = Visto(f))
+            visti.append(*visto);
+    return visti;
+}
+
+QStringList AncoraComeVisti(const QList<FileVisto>& visti) {
+    QStringList ancora;
+    for (const FileVisto& v : visti)
+        if (Stesso(v, Visto(v.percorso)))
+            ancora.append(v.percorso);
+    return ancora;
+}
+
+QStringList ComparsiDopo(const QList<FileVisto>& visti, const QStringList& ora) {
+    QStringList comparsi;
+    for (const QString& f : ora) {
+        const auto visto = std::find_if(visti.begin(), visti.end(),
+                                        [&](const FileVisto& v) { return v.percorso == f; });
+        if (visto == visti.end() || !Stesso(*visto, Visto(f)))
+            comparsi.append(f);
+    }
+    return comparsi;
 }
 
 QString ConEstensioneLavoro(const QString& nome) {

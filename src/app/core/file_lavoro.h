@@ -6,8 +6,12 @@
 // the user typed.
 #pragma once
 
+#include "platform/file/apertura_file.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace gravo {
 
@@ -52,6 +56,28 @@ bool StessaBaseLavoro(const QString& percorsoLavoro, const QString& altroLavoro)
 // beside its own file, a companion the other base name with the same ending.
 QString FileCorrispondente(const QString& file, const QString& percorsoLavoro,
                            const QString& altroLavoro);
+
+// What stands at `percorso` now, as IdentitaFile (apertura_file.h) tells it: of the entry itself
+// (a link is not followed); nullopt where nothing does.
+std::optional<IdentitaFile> IdentitaVoce(const QString& percorso);
+
+// A file that a question named, as it was when the question was asked: what IdentitaVoce says,
+// and the moment the file was made where the file system keeps it (a file removed and made
+// again may get the same number).
+struct FileVisto {
+    QString percorso;
+    IdentitaFile identita;
+    long long nascita = 0; // nanoseconds, 0 where unknown
+};
+// The files listed, each with what stands at its name now (a name where nothing stands is left
+// out).
+QList<FileVisto> Identifica(const QStringList& file);
+// Of `visti`, the names that still hold the file they held, in their order: only those may a
+// command remove or replace once its question is answered.
+QStringList AncoraComeVisti(const QList<FileVisto>& visti);
+// Of `ora`, the names that came after `visti` were seen: a name not among them, or one that now
+// holds another file.
+QStringList ComparsiDopo(const QList<FileVisto>& visti, const QStringList& ora);
 
 // A typed job name: ".MDB" is added when none of its last four characters is a "."; the rest
 // stays as typed.

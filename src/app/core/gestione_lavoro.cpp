@@ -5,6 +5,7 @@
 #include "app/core/file_lavoro.h"
 #include "app/core/finestra_lavoro.h"
 #include "app/core/messaggio_stato.h"
+#include "app/core/scarto_conversione.h"
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/connessione.h"
@@ -15,6 +16,7 @@
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/file/file_blocco.h"
+#include "platform/file/proprietario_file.h"
 #include "platform/file/temporanei_file.h"
 #include "platform/interazione/interazione.h"
 #include "platform/percorso.h"
@@ -151,6 +153,17 @@ QString TestoLavoroSenzaFileGuardia(const QString& percorso, bool discoPieno) {
                   QStringLiteral("\", con cui le copie del programma si dicono chi lo tiene "
                                  "aperto (permessi della cartella o del file)");
     return situazione + conseguenza;
+}
+
+QString TestoGuardiaRifiutata(const QString& percorso, int errore) {
+    return QStringLiteral("Accanto al lavoro \"") + percorso +
+           QStringLiteral("\" il sistema ha rifiutato il blocco del file \"") +
+           BloccoFile::PercorsoBlocco(percorso) + QStringLiteral("\" (") + MotivoSistema(errore) +
+           QStringLiteral("), con cui le copie del programma si dicono chi lo tiene aperto: il "
+                          "programma non può sapere se il lavoro è aperto anche in un'altra "
+                          "copia. Lo si usa come sempre, ma non va eliminato, compattato, "
+                          "riparato né sostituito mentre un'altra copia lo tiene aperto. Se si "
+                          "ripete, chiedere a chi gestisce il disco o la cartella di rete.");
 }
 
 QString TestoGuardiaNonDisponibile(const QString& percorso, const QString& azione,
@@ -314,8 +327,11 @@ void GestioneLavoro::SegnalaSenzaGuardia(const BloccoFile& guardia, const QStrin
     if (senzaGuardia_.contains(blocco))
         return;
     senzaGuardia_.append(blocco);
+    // A lock call that failed on a lock file that was there is no matter of rights or room.
     interazione_.messaggio(esito == BloccoFile::Esito::SenzaBlocchi
                                ? TestoLavoroSenzaGuardia(percorso)
+                           : guardia.erroreBlocco() != 0
+                               ? TestoGuardiaRifiutata(percorso, guardia.erroreBlocco())
                                : TestoLavoroSenzaFileGuardia(percorso, guardia.DiscoPieno()));
 }
 
@@ -363,6 +379,9 @@ void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso
     // journal may be that copy's write under way.
     if (stato_.DbLavoro->SolaLettura() && db::FileConPiuNomi(percorso)) {
         interazione_.messaggio(db::TestoLavoroConPiuNomi(percorso));
+    } else if (stato_.DbLavoro->SolaLettura() && db::GiornaleEstraneo(percorso) &&
+               FileScrivibile(percorso)) {
+        interazione_.messaggio(db::TestoGiornaleEstraneo(percorso));
     } else if (stato_.DbLavoro->SolaLettura()) {
         interazione_.messaggio(TestoLavoroSolaLettura(percorso));
     } else if (db::CartellaSenzaGiornale(percorso)) {
@@ -373,6 +392,9 @@ void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso
     }
     SegnalaSenzaGuardia(stato_.PresaLavoro, percorso);
     stato_.CartellaLavoro = QDir::toNativeSeparators(QFileInfo(percorso).absolutePath());
+    // What a killed rebuild of this account's left beside the job goes at its next opening,
+    // not only at its next rebuild.
+    RimuoviScartiAbbandonati(percorso);
     if (controllaFormato) {
         finestra_.EseguiEventi();
         if (agganci_.ControllaVersione)

@@ -54,6 +54,10 @@ QString TestoLavoroSenzaGuardia(const QString& percorso);
 // of room when `discoPieno` (BloccoFile::DiscoPieno), otherwise for the rights of the folder or
 // of the file.
 QString TestoLavoroSenzaFileGuardia(const QString& percorso, bool discoPieno);
+// A job opened although the system refused the lock of the guard's file with the error number
+// `errore` (BloccoFile::erroreBlocco: a lock service that does not answer, a failing disk): the
+// file was there, so neither rights nor room are in question.
+QString TestoGuardiaRifiutata(const QString& percorso, int errore);
 // A command that would delete or replace a job whose lock file this account can neither make
 // nor open for writing, so that it cannot be held alone; `azione` as below, `discoPieno` as
 // above.

@@ -15,10 +15,12 @@
 #include "platform/db/ripresa_file.h"
 #include "platform/db/riscrittura_lavoro.h"
 #include "platform/errore.h"
+#include "platform/file/apertura_file.h"
 #include "platform/file/blocco_file.h"
 #include "platform/file/proprietario_file.h"
 #include "platform/file/temporanei_file.h"
 #include "platform/interazione/interazione.h"
+#include "platform/percorso.h"
 
 #include <QDir>
 #include <QFile>
@@ -214,6 +216,76 @@ QStringList ConProprietari(const QStringList& file) {
     return elenco;
 }
 
+QStringList ConProprietariEDestinazione(const QString& destinazione, const QStringList& file) {
+    QStringList elenco = ConProprietari(file);
+    const QStringList proprio = FileDelCollegamento(destinazione);
+    const qsizetype posto = file.indexOf(destinazione);
+    if (proprio.isEmpty() || posto < 0)
+        return elenco;
+    const QString proprietario = AltroProprietario(proprio.first());
+    elenco[posto] +=
+        QStringLiteral(" (collegamento simbolico a \"%1\"%2)")
+            .arg(QDir::toNativeSeparators(proprio.first()),
+                 proprietario.isEmpty() ? QString()
+                                        : QStringLiteral(", dell'utente \"%1\"").arg(proprietario));
+    return elenco;
+}
+
+QString TestoFileComparsi(const QString& percorso, const QString& fatto, const QStringList& file) {
+    return QStringLiteral("Il lavoro \"") + percorso + QStringLiteral("\" è stato ") + fatto +
+           QStringLiteral(". Questi file sono comparsi accanto ad esso dopo la domanda, che non "
+                          "li nominava, e restano come sono:\r\n") +
+           ElencoFile(file);
+}
+
+QString TestoComparsoDaSostituire(const QString& destinazione, const QString& file) {
+    const QString proprietario = AltroProprietario(file);
+    return QStringLiteral("Il lavoro \"") + destinazione +
+           QStringLiteral("\" non può essere sostituito: il file \"") +
+           QDir::toNativeSeparators(file) + QStringLiteral("\"") +
+           (proprietario.isEmpty() ? QString()
+                                   : QStringLiteral(" dell'utente \"%1\"").arg(proprietario)) +
+           QStringLiteral(" è comparso dopo la domanda, che non lo nominava, e la copia "
+                          "dovrebbe sostituirlo. Nulla è stato cambiato. Ripetere il comando per "
+                          "vedere l'elenco aggiornato dei file da sostituire.");
+}
+
+QString TestoDestinazioneNonFile(const QString& destinazione, const QString& voce) {
+    return QStringLiteral("Il lavoro non può essere copiato in \"") +
+           QDir::toNativeSeparators(destinazione) + QStringLiteral("\". ") + voce +
+           QStringLiteral(" Nulla è stato cambiato.");
+}
+
+QString TestoCompagniNonCopiati(const QString& sorgente, const QString& destinazione,
+                                const QStringList& voci) {
+    return QStringLiteral("Il lavoro \"") + sorgente + QStringLiteral("\" è stato copiato in \"") +
+           destinazione +
+           QStringLiteral("\" senza questi file che lo accompagnano, che il programma non "
+                          "legge:\r\n") +
+           ElencoFile(voci);
+}
+
+QString TestoRiservaSulLavoro(const QString& percorso, const QString& azione,
+                              const QString& riserva, bool stessoNome) {
+    const QString motivo =
+        stessoNome
+            ? QStringLiteral("il lavoro ha l'estensione .BAK, e la copia del lavoro com'era, "
+                             "che il comando conserva con quell'estensione, prenderebbe il suo "
+                             "posto")
+            : QStringLiteral("il file \"") + QDir::toNativeSeparators(riserva) +
+                  QStringLiteral("\", dove il comando conserva la copia del lavoro com'era, è "
+                                 "un altro nome del lavoro stesso (un collegamento), e la copia "
+                                 "prenderebbe il posto del lavoro");
+    const QString rimedio =
+        stessoNome ? QStringLiteral("Duplicare il lavoro con un nome che non termini in .BAK "
+                                    "(File > Salva come ... (Duplica Lavoro)) e usare la copia.")
+                   : QStringLiteral("Eliminare il file \"") + QDir::toNativeSeparators(riserva) +
+                         QStringLiteral("\" (il lavoro resta) e riprovare.");
+    return QStringLiteral("Il lavoro \"") + percorso + QStringLiteral("\" non può essere ") +
+           azione + QStringLiteral(": ") + motivo + QStringLiteral(". Nulla è stato cambiato. ") +
+           rimedio;
+}
+
 QString DomandaEliminazione(const QString& percorso, const QStringList& file) {
     return QStringLiteral("Confermi cancellazione ") + percorso +
            QStringLiteral("?\r\n\r\nSaranno eliminati i file:\r\n") + ElencoFile(file);
@@ -314,6 +386,12 @@ bool ManutenzioneLavoro::FileDiIntralcio(const QString& percorso, const char* az
                                          const QStringList& daEliminare, bool scriveIlLavoro) {
     if (RifiutoLavoroConPiuNomi(interazione_, percorso, azione))
         return true;
+    // A file at the journal's name that is no journal of the job keeps it read-only: refused
+    // here, before JOB.BAK is written, not by the write into the job.
+    if (db::GiornaleEstraneo(percorso)) {
+        interazione_.messaggio(db::RifiutoSolaLettura(percorso).descrizione());
+        return true;
+    }
     const auto rifiuta = [&](const QString& file, const QString& motivo) {
         interazione_.messaggio(TestoFileDiIntralcio(percorso, QString::fromUtf8(azione), file,
                                                     ProprietarioFile(file), motivo));
@@ -324,10 +402,11 @@ bool ManutenzioneLavoro::FileDiIntralcio(const QString& percorso, const char* az
     // its owner is asked to open the job, never to remove the file, which would leave the job
     // damaged. An empty journal, or one whose write never began to commit, holds nothing to undo
     // and stops nothing; nor does one that the opening puts in order (taken over, or removed),
-    // which the command's hold on the job puts in order the same way. The job's own file, where
-    // a link leads, is removed or replaced with the link.
+    // which the command's hold on the job puts in order the same way. Only the files the
+    // command removes or replaces are judged: the job's own file, which a compaction, a repair
+    // or a duplicate writes in place, is no obstacle, whoever owns it.
     const QString giornale = db::FileGiornale(percorso);
-    QStringList file = daEliminare + FileDelCollegamento(percorso) + GiornaliDatabase(percorso);
+    QStringList file = daEliminare + GiornaliDatabase(percorso);
     file.removeDuplicates();
     for (const QString& f : std::as_const(file)) {
         if (f == giornale) {
@@ -452,12 +531,39 @@ bool ManutenzioneLavoro::DestinazioneImpossibile(const QString& destinazione,
             TestoCopiaSenzaCartella(destinazione, cartella, DirittiCartella(cartella)));
         return true;
     }
-    // Every file of the job replaced must go, or be replaced.
+    // Every companion of the job replaced must go, or be replaced; its database is written in
+    // its own file.
+    QStringList compagni = esistenti;
+    compagni.removeAll(destinazione);
     return !esistenti.isEmpty() &&
            (AltruiSoloLettura(destinazione, AzioneSostituito) ||
             (!conGuardia && InUsoAltrove(destinazione, AzioneSostituito)) ||
-            FileDiIntralcio(destinazione, AzioneSostituito, esistenti, true));
+            FileDiIntralcio(destinazione, AzioneSostituito, compagni, true));
 }
+
+bool ManutenzioneLavoro::DestinazioneNonFile(const QString& destinazione) {
+    // Through a link only where it is this account's own: another account's link may lead to a
+    // job of this user's that the other may not even read, which the copy would overwrite.
+    const QString voce = VoceNonApribile(destinazione, Collegamento::SoloProprio);
+    if (voce.isEmpty())
+        return false;
+    interazione_.messaggio(TestoDestinazioneNonFile(destinazione, voce));
+    return true;
+}
+
+namespace {
+
+// The names the copy of `sorgente` writes at `destinazione`: the database, and each companion
+// that the source has.
+QStringList NomiScritti(const QString& sorgente, const QString& destinazione) {
+    QStringList nomi = {destinazione};
+    for (const QString& s : SuffissiFileLavoro())
+        if (VoceEsiste(FileCompagno(sorgente, s)))
+            nomi.append(FileCompagno(destinazione, s));
+    return nomi;
+}
+
+} // namespace
 
 void ManutenzioneLavoro::DuplicaLavoro() {
     QString sorgente = stato_.PercorsoLavoro;
@@ -473,17 +579,24 @@ void ManutenzioneLavoro::DuplicaLavoro() {
         return;
     const QString destinazione = ConEstensioneLavoro(scelta);
     // The same base name in the same folder would make each companion its own copy; a name
-    // that leads to the source's own file (a link to it) would copy the job onto itself.
-    if (StessaBaseLavoro(sorgente, destinazione) || StessoFileSulDisco(destinazione, sorgente))
+    // that leads to the source's own file (a second name of it, or a link to it, the files
+    // compared and not the names) would copy the job onto itself.
+    if (StessaBaseLavoro(sorgente, destinazione) || StessoFileSulDisco(destinazione, sorgente) ||
+        StessoFile(destinazione, sorgente))
         throw Errore(ErroreAccessoFile,
                      QStringLiteral("Il lavoro non può essere copiato su se stesso: ") +
                          destinazione);
+    if (DestinazioneNonFile(destinazione))
+        return;
     const QStringList esistenti = FileDelLavoro(destinazione);
     // Said before the question and before anything closes.
     if (DestinazioneImpossibile(destinazione, esistenti, false))
         return;
+    // What the question names, as it is now: only these files are replaced or removed.
+    const QList<FileVisto> chiesti = Identifica(esistenti);
     if (!esistenti.isEmpty() &&
-        !interazione_.domanda(DomandaSostituzione(destinazione, ConProprietari(esistenti))))
+        !interazione_.domanda(DomandaSostituzione(
+            destinazione, ConProprietariEDestinazione(destinazione, esistenti))))
         return;
     // The copy takes the open job's place; its windows store their rows before it is read.
     const QString aperto = stato_.PercorsoLavoro;
@@ -501,21 +614,39 @@ void ManutenzioneLavoro::DuplicaLavoro() {
             !PrendiEsclusiva(esclusiva, destinazione, AzioneSostituito))
             return false;
         db::RimuoviTemporaneiAbbandonati(destinazione);
-        const QStringList ora = FileDelLavoro(destinazione);
-        if (DestinazioneImpossibile(destinazione, ora, true))
+        // Files may have come since the question: they stay. One at a name the copy writes
+        // stops it before any work; the others are named once the copy is done.
+        if (DestinazioneNonFile(destinazione))
+            return false;
+        const QStringList daSostituire = AncoraComeVisti(chiesti);
+        QStringList comparsi = ComparsiDopo(chiesti, FileDelLavoro(destinazione));
+        const QStringList scritti = NomiScritti(sorgente, destinazione);
+        for (const QString& f : std::as_const(comparsi))
+            if (scritti.contains(f)) {
+                interazione_.messaggio(TestoComparsoDaSostituire(destinazione, f));
+                return false;
+            }
+        if (DestinazioneImpossibile(destinazione, daSostituire, true))
             return false;
         CursoreAttesa(interazione_);
         MessaggioStato(interazione_,
                        QStringLiteral("Duplicazione ") + sorgente + QStringLiteral(" su ") +
                            destinazione,
                        true);
-        CopiaFileLavoro(sorgente, destinazione, ora, esclusiva);
+        const EsitoCopia esito = CopiaFileLavoro(sorgente, destinazione, daSostituire, esclusiva);
         esclusiva.Rilascia();
         guardia.Condividi();
         lavoro_.AttivaLavoro(db::OpenDatabase(destinazione), destinazione, true,
                              std::move(guardia));
         MessaggioStato(interazione_, QString(), false);
         CursoreNormale(interazione_);
+        if (!esito.nonCopiati.isEmpty())
+            interazione_.messaggio(
+                TestoCompagniNonCopiati(sorgente, destinazione, esito.nonCopiati));
+        comparsi += esito.rimasti;
+        if (!comparsi.isEmpty())
+            interazione_.messaggio(TestoFileComparsi(
+                destinazione, QString::fromUtf8(AzioneSostituito), ConProprietari(comparsi)));
         return true;
     });
 }
@@ -545,8 +676,11 @@ void ManutenzioneLavoro::EliminaLavoro() {
     if (file.isEmpty())
         throw Errore(ErroreFileNonTrovato, QStringLiteral("File non trovato: ") + percorso);
     // Every file goes, or none: the job is never left half deleted.
-    if (EliminazioneImpossibile(percorso, file, false) ||
-        !interazione_.domanda(DomandaEliminazione(percorso, ConProprietari(file))))
+    if (EliminazioneImpossibile(percorso, file, false))
+        return;
+    // What the question names, as it is now: only these files go.
+    const QList<FileVisto> chiesti = Identifica(file);
+    if (!interazione_.domanda(DomandaEliminazione(percorso, ConProprietari(file))))
         return;
     // The open job closes also when only its companions are chosen: they are its files.
     const QString aperto = stato_.PercorsoLavoro;
@@ -560,17 +694,25 @@ void ManutenzioneLavoro::EliminaLavoro() {
         if (!PrendiDaSolo(guardia, percorso, AzioneEliminato) ||
             !PrendiEsclusiva(esclusiva, percorso, AzioneEliminato))
             return false;
-        // Asked again once nobody can change it: files may have come since the question.
-        const QStringList ora = FileDaEliminare(percorso);
-        if (EliminazioneImpossibile(percorso, ora, true))
+        // Asked again once nobody can change it. Files may have come since the question, which
+        // did not name them: they stay. The journals go with the database whatever their age:
+        // one left behind would be played back into a new job of that name.
+        const QStringList daTogliere = AncoraComeVisti(chiesti);
+        QStringList comparsi = ComparsiDopo(chiesti, FileDaEliminare(percorso));
+        for (const QString& giornale : GiornaliDatabase(percorso))
+            comparsi.removeAll(giornale);
+        if (EliminazioneImpossibile(percorso, daTogliere, true))
             return false;
         CursoreAttesa(interazione_);
-        const QStringList rimasti = RimuoviTutti(percorso, ora);
+        const QStringList rimasti = RimuoviTutti(percorso, daTogliere);
         esclusiva.Rilascia();
         guardia.Rilascia();
         CursoreNormale(interazione_);
         if (!rimasti.isEmpty())
             interazione_.messaggio(TestoFileRimasti(percorso, rimasti));
+        if (!comparsi.isEmpty())
+            interazione_.messaggio(TestoFileComparsi(percorso, QString::fromUtf8(AzioneEliminato),
+                                                     ConProprietari(comparsi)));
         // The guard's lock file holds no data: another account's, in a folder where only its
         // owner may remove it, stays for the next job of that name.
         const QString blocco = BloccoFile::PercorsoBlocco(percorso);
@@ -587,9 +729,11 @@ void ManutenzioneLavoro::EliminaLavoro() {
 QStringList ManutenzioneLavoro::RimuoviTutti(const QString& percorso, const QStringList& file) {
     QStringList inOrdine = file;
     const bool conDatabase = inOrdine.removeAll(percorso) > 0;
-    const QStringList proprio = FileDelCollegamento(percorso);
-    for (const QString& f : proprio)
-        inOrdine.removeAll(f);
+    // The file a link leads to only where the question named it.
+    QStringList proprio;
+    for (const QString& f : FileDelCollegamento(percorso))
+        if (inOrdine.removeAll(f) > 0)
+            proprio.append(f);
     inOrdine += GiornaliDatabase(percorso);
     inOrdine.removeDuplicates();
     if (conDatabase)
@@ -611,14 +755,26 @@ QStringList ManutenzioneLavoro::RimuoviTutti(const QString& percorso, const QStr
     return rimasti;
 }
 
+bool ManutenzioneLavoro::RiservaSulLavoro(const QString& percorso, const char* azione) {
+    const QString database = FileDaSostituire(percorso);
+    const QString riserva = FileCopiaRiserva(database);
+    const bool stessoNome = StessoPercorso(riserva, database);
+    if (!stessoNome && !StessoFileSulDisco(riserva, database) && !StessoFile(riserva, database))
+        return false;
+    interazione_.messaggio(
+        TestoRiservaSulLavoro(percorso, QString::fromUtf8(azione), riserva, stessoNome));
+    return true;
+}
+
 bool ManutenzioneLavoro::SostituzioneImpossibile(const QString& percorso, const char* azione,
                                                  const char* fare, bool conGuardia) {
-    // The job becomes the backup and the new file takes its name.
-    const QString database = FileDaSostituire(percorso);
-    QStringList daSostituire = {database};
-    if (QFileInfo::exists(FileCopiaRiserva(database)))
-        daSostituire.append(FileCopiaRiserva(database));
-    return SoloLetturaQui(percorso, azione, fare) ||
+    // The job is written in its own file and keeps its owner: only the backup it keeps is
+    // replaced.
+    const QString riserva = FileCopiaRiserva(FileDaSostituire(percorso));
+    QStringList daSostituire;
+    if (VoceEsiste(riserva))
+        daSostituire.append(riserva);
+    return RiservaSulLavoro(percorso, azione) || SoloLetturaQui(percorso, azione, fare) ||
            (!conGuardia && InUsoAltrove(percorso, azione)) ||
            FileDiIntralcio(percorso, azione, daSostituire, true);
 }

@@ -81,6 +81,28 @@ QString TestoGuardiaRimasta(const QString& percorso, const QString& blocco,
                             const QString& proprietario);
 // The files as a question lists them: each that is not this account's followed by its owner.
 QStringList ConProprietari(const QStringList& file);
+// The files of a job to replace as the duplicate's question lists them: ConProprietari, and the
+// database `destinazione`, where it is a symbolic link, followed by the file it leads to (with
+// that file's owner, when it is not this account's): the file that the copy writes.
+QStringList ConProprietariEDestinazione(const QString& destinazione, const QStringList& file);
+// After a delete or a duplicate (`fatto`: "eliminato", "sostituito"): the files that came beside
+// the job after the question, which did not name them, and so stay as they are; `file` as
+// ConProprietari lists them.
+QString TestoFileComparsi(const QString& percorso, const QString& fatto, const QStringList& file);
+// A duplicate refused, before any work, because a file that came after the question (`file`)
+// stands at a name the copy would write.
+QString TestoComparsoDaSostituire(const QString& destinazione, const QString& file);
+// A duplicate refused before its question: at the destination's name stands no file this
+// account may write the copy into (`voce`: what stands there, in VoceNonApribile's words).
+QString TestoDestinazioneNonFile(const QString& destinazione, const QString& voce);
+// After a duplicate: the source's companions that were not copied, each in words that say what
+// stands at its name (`voci`).
+QString TestoCompagniNonCopiati(const QString& sorgente, const QString& destinazione,
+                                const QStringList& voci);
+// A compaction or repair (`azione`) refused before any work: the backup's name `riserva` is the
+// job itself, by its name (a job named X.BAK) or as another name of the same file.
+QString TestoRiservaSulLavoro(const QString& percorso, const QString& azione,
+                              const QString& riserva, bool stessoNome);
 // The question before a delete: the chosen job and every file that will go.
 QString DomandaEliminazione(const QString& percorso, const QStringList& file);
 // The question before a duplicate replaces an existing job: the files that will be replaced.
@@ -99,12 +121,16 @@ public:
     ManutenzioneLavoro(StatoProgramma& stato, Interazione& interazione, GestioneLavoro& lavoro);
 
     // Copies the open job (or a chosen one when none is open) and its companion files under a
-    // new name and installs the copy. The source itself is refused as the destination; an
-    // existing destination is replaced only after a question.
+    // new name and installs the copy. The source itself is refused as the destination, by its
+    // name or any name that leads to it; an existing destination is replaced only after a
+    // question, and only the files it named (a file come since at a name the copy writes stops
+    // the copy). A destination that is a link is written only where it is this account's own
+    // link, and the question names where it leads.
     void DuplicaLavoro();
     // Deletes a chosen job's database and its companion files after a question that lists
-    // them. An empty journal that the folder keeps from this account stays, and is named with
-    // its owner.
+    // them. Only the files the question named go, each where it is still the file that was
+    // there; one that came since stays, and is named. An empty journal that the folder keeps
+    // from this account stays, and is named with its owner.
     void EliminaLavoro();
     // Compacts a chosen database: it is kept as it is as the backup ".BAK", then its own file is
     // written with the compact content.
@@ -146,6 +172,12 @@ private:
     bool EliminazioneImpossibile(const QString& percorso, const QStringList& file, bool conGuardia);
     bool SostituzioneImpossibile(const QString& percorso, const char* azione, const char* fare,
                                  bool conGuardia);
+    // True, after a message saying why, when the backup's name of a compaction or repair is the
+    // job itself: keeping the job there would put the backup in the job's place.
+    bool RiservaSulLavoro(const QString& percorso, const char* azione);
+    // True, after a message, when the duplicate's destination is no file the copy may be
+    // written into: another account's link, a FIFO, a folder... (VoceNonApribile).
+    bool DestinazioneNonFile(const QString& destinazione);
     static QStringList FileDaEliminare(const QString& percorso);
     // The files removed; those left (an empty journal its folder keeps) are returned.
     static QStringList RimuoviTutti(const QString& percorso, const QStringList& file);

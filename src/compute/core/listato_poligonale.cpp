@@ -9,8 +9,11 @@
 #include "compute/core/punti_battuti.h"
 #include "compute/core/testi_poligonale.h"
 #include "platform/errore.h"
+#include "platform/file/cartella_comando.h"
+#include "platform/file/scrittura_file.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace gravo {
 
@@ -46,21 +49,31 @@ std::optional<QString> ScriviListato(const StatoProgramma& stato, Interazione& i
     Q_ASSERT(stato.DbLavoro.has_value());
     try {
         VerificaFileDelLavoro(stato.PercorsoLavoro);
-        ListatoRisultati listato(PercorsoListato(stato));
+        const QString percorso = PercorsoListato(stato);
+        // The computation writes into a folder of the command's own: it stops at the user's
+        // messages and may fail or be cut short anywhere, and nothing of it may stand in the
+        // job's folder meanwhile. The listing takes its place there once the computation is
+        // over, whole, in one short write.
+        const CartellaComando cartella;
+        const QString provvisorio = cartella.file(QFileInfo(percorso).fileName());
         bool calcolata = false;
         std::optional<Errore> guasto;
-        try {
-            calcolata = calcolo(stato, interazione, listato);
-        } catch (const Errore& errore) {
-            guasto = errore;
+        {
+            ListatoRisultati listato(provvisorio);
+            try {
+                calcolata = calcolo(stato, interazione, listato);
+            } catch (const Errore& errore) {
+                guasto = errore;
+            }
+            // What was written stays, so that the file never holds an earlier run's result; its
+            // last line says it is incomplete, so no export or drawing is made from it.
+            if (guasto) {
+                listato.riga(QString::fromLatin1(SegnoCalcoloInterrotto) + u' ' +
+                             guasto->descrizione() + QStringLiteral(" ***"));
+            }
+            listato.conferma();
         }
-        // What was written stays, so that the file never holds an earlier run's result; its
-        // last line says it is incomplete, so no export or drawing is made from it.
-        if (guasto) {
-            listato.riga(QString::fromLatin1(SegnoCalcoloInterrotto) + u' ' +
-                         guasto->descrizione() + QStringLiteral(" ***"));
-        }
-        listato.conferma();
+        CopiaFileControllata(provvisorio, percorso);
         if (guasto) {
             throw *guasto;
         }
@@ -68,7 +81,7 @@ std::optional<QString> ScriviListato(const StatoProgramma& stato, Interazione& i
         if (!calcolata) {
             return std::nullopt;
         }
-        return listato.percorso();
+        return percorso;
     } catch (const Errore& errore) {
         MessaggioStato(interazione, QString(), false);
         MostraErrore(interazione, errore);

@@ -20,7 +20,10 @@ QString PercorsoListato(const StatoProgramma& stato);
 using CalcoloListato = std::function<bool(const StatoProgramma&, Interazione&, ListatoRisultati&)>;
 
 // Runs `calcolo` into the open job's result listing and keeps what it wrote, also after a
-// failure (so the file never holds an earlier run's result). Returns the listing's path when
+// failure (so the file never holds an earlier run's result). The computation writes into a
+// folder of the command's own (CartellaComando); the listing takes its place in the job's
+// folder once the computation is over, so that nothing of the command stands there while it
+// waits at its messages, fails or is cut short. Returns the listing's path when
 // the computation is complete; nullopt when there was nothing to compute or when a failure
 // stopped it: the error box has been shown and the status is "Pronto". A job whose files this
 // account may not make (VerificaFileDelLavoro) is refused so before the listing is touched.

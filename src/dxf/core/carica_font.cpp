@@ -1,5 +1,6 @@
 #include "dxf/core/carica_font.h"
 
+#include "platform/file/apertura_file.h"
 #include "platform/testo/codifica_1252.h"
 
 #include <QDataStream>
@@ -16,6 +17,12 @@ constexpr int BytesFontDxf = CodiciFont * RecordFontDxf;
 constexpr int RecordFontVideo = 400;
 constexpr int BytesFontVideo = UltimoCodiceVideo * RecordFontVideo;
 
+// The files lie in the program folder, which other accounts may write where an office shares
+// it: a FIFO there is not waited on, and only this account's own link is gone through.
+bool ApriDati(QFile& file) {
+    return ApriFileNormale(file, QIODevice::ReadOnly, Collegamento::SoloProprio);
+}
+
 // The first `attesi` bytes of a record file; what the file lacks reads as zero bytes, as the
 // records of a short file read. The note says what was missing.
 QByteArray LeggiRecord(const QString& cartella, const char* nome, int attesi,
@@ -25,7 +32,7 @@ QByteArray LeggiRecord(const QString& cartella, const char* nome, int attesi,
     QByteArray byte;
     if (!file.exists()) {
         problemi.append(QStringLiteral("manca %1").arg(nomeFile));
-    } else if (!file.open(QIODevice::ReadOnly)) {
+    } else if (!ApriDati(file)) {
         problemi.append(QStringLiteral("%1 non leggibile").arg(nomeFile));
     } else {
         byte = file.read(attesi);
@@ -62,7 +69,7 @@ bool LeggiFontBit(const QString& cartella, QStringList& problemi) {
                             .arg(nomeFile));
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) {
+    if (!ApriDati(file) || file.size() == 0) {
         problemi.append(QStringLiteral("%1 vuoto (testi della finestra grafica non caricati)")
                             .arg(nomeFile));
         return false;

@@ -456,8 +456,9 @@ private:
 } // namespace
 
 EsitoConversione ConvertiDXF(const QString& percorsoDxf, const QString& percorsoElenco,
-                             const QString& tipi, const QString& layer, std::int32_t& contatore) {
-    LettoreCoppie coppie(percorsoDxf);
+                             const QString& tipi, const QString& layer, std::int32_t& contatore,
+                             Collegamento collegamento) {
+    LettoreCoppie coppie(percorsoDxf, collegamento);
     ScritturaFile elenco(percorsoElenco);
     // The count reaches the caller only when the list is in place.
     std::int32_t righe = 0;

@@ -18,6 +18,8 @@
 // not include.
 #pragma once
 
+#include "platform/file/apertura_file.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -50,14 +52,21 @@ struct EsitoConversione {
 // CR LF, LF or a lone CR. Values are Windows-1252 up to release R2004 and
 // UTF-8 from R2007 ($ACADVER AC1021 on); the list is written in Windows-1252.
 //
-// Throws Errore: 53/75 when the drawing cannot be read (the list is not touched), 76/75 when
-// the list cannot be written, 62 when the drawing ends between a group code and its value or
-// before its closing pair "0"/"EOF", or when a value the list gives as a number (a
-// coordinate, the colour, a height, an angle) is none, or a coordinate lies beyond a survey's
-// range (CoordinataMassimaRilievo) (the description names the file and the line). On any
-// failure the list keeps what it held before.
+// The drawing is opened as ApriFileNormale opens a file: never waiting (a FIFO), only a
+// regular file, through a link only as `collegamento` lets it. A job's drawing lies in a folder
+// other accounts may write, so by default only a link of this account's own is gone through;
+// a drawing the user chose in a file dialog is read with Collegamento::Segui.
+//
+// Throws Errore: 53/75 when the drawing cannot be read or is no regular file (the list is not
+// touched; the words name what stands there), 76/75 when the list cannot be written, 62 when
+// the drawing ends between a group code and its value or before its closing pair "0"/"EOF",
+// when a line is longer than any drawing's (RigaMassimaDxf), or when a value the list gives
+// as a number (a coordinate, the colour, a height, an angle) is none, or a coordinate lies
+// beyond a survey's range (CoordinataMassimaRilievo) (the description names the file and the
+// line). On any failure the list keeps what it held before.
 EsitoConversione ConvertiDXF(const QString& percorsoDxf, const QString& percorsoElenco,
-                             const QString& tipi, const QString& layer, std::int32_t& contatore);
+                             const QString& tipi, const QString& layer, std::int32_t& contatore,
+                             Collegamento collegamento = Collegamento::SoloProprio);
 
 // The folder of this run's scratch files (entity lists for the previews and the terrain
 // model): a folder of its own, made on first use and removed when the program ends. Throws

@@ -2,6 +2,7 @@
 
 #include "app/core/file_lavoro.h"
 #include "platform/errore.h"
+#include "platform/file/apertura_file.h"
 #include "platform/testo/codifica_1252.h"
 #include "platform/testo/file_testo.h"
 
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -16,6 +18,15 @@
 namespace gravo {
 
 namespace {
+
+// The largest index read: 4 194 304 points, far more than any survey's listing holds. The
+// index lies in a folder other accounts may write, where a file of any size may stand at its
+// name.
+constexpr qint64 IndiceMassimo = qint64{64} << 20;
+
+// The index and its drawing are a job's companions: a link at their names is gone through only
+// when it is this account's own.
+constexpr Collegamento CollegamentoCompagni = Collegamento::SoloProprio;
 
 QByteArray NomeRecord(const QString& nome) {
     return A1252(nome).left(LunghezzaNomeOrd).leftJustified(LunghezzaNomeOrd, ' ');
@@ -30,7 +41,7 @@ void AggiungiIntero(QByteArray& byte, std::int32_t valore) {
 // The fingerprint that the drawing beside the index names, when it names one.
 std::optional<QString> ImprontaNelDisegno(const QString& disegno) {
     QFile file(disegno);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!ApriFileNormale(file, QIODevice::ReadOnly, CollegamentoCompagni))
         return std::nullopt;
     QByteArray righe[4];
     for (QByteArray& riga : righe)
@@ -79,15 +90,24 @@ QString ImprontaIndice(QByteArrayView indice) {
 
 std::vector<PuntoOrd> LeggiIndice(const QString& percorso) {
     QFile file(percorso);
-    if (!file.exists()) {
+    if (!ApriFileNormale(file, QIODevice::ReadOnly, CollegamentoCompagni)) {
+        const int numero = errno;
+        const QString voce = VoceNonApribile(percorso, CollegamentoCompagni);
+        if (!voce.isEmpty())
+            throw Errore(75, voce);
+        if (numero != ENOENT)
+            throw Errore(75, QString::fromUtf8(TestoAccessoFile) + percorso);
         VerificaDisegnoDellIndice(percorso, std::nullopt);
         return {};
     }
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> letto = LeggiTuttoEntro(file, IndiceMassimo);
+    if (!letto && file.error() == QFileDevice::NoError)
+        throw Errore(75, QString::fromUtf8(testi_apertura::TroppoGrande)
+                             .arg(QDir::toNativeSeparators(percorso))
+                             .arg(IndiceMassimo >> 20));
+    if (!letto)
         throw Errore(75, QString::fromUtf8(TestoAccessoFile) + percorso);
-    const QByteArray byte = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Errore(75, QString::fromUtf8(TestoAccessoFile) + percorso);
+    const QByteArray& byte = *letto;
     VerificaDisegnoDellIndice(percorso, byte);
     std::vector<PuntoOrd> punti;
     for (qsizetype i = 0; i + LunghezzaRecordOrd <= byte.size(); i += LunghezzaRecordOrd) {
@@ -102,10 +122,10 @@ std::vector<PuntoOrd> LeggiIndice(const QString& percorso) {
 bool DisegnoDellIndice(const QString& disegno, const QString& indice) {
     const std::optional<QString> impronta = ImprontaNelDisegno(disegno);
     QFile file(indice);
-    if (!impronta || !file.open(QIODevice::ReadOnly))
+    if (!impronta || !ApriFileNormale(file, QIODevice::ReadOnly, CollegamentoCompagni))
         return false;
-    const QByteArray byte = file.readAll();
-    return file.error() == QFileDevice::NoError && *impronta == ImprontaIndice(byte);
+    const std::optional<QByteArray> byte = LeggiTuttoEntro(file, IndiceMassimo);
+    return byte && *impronta == ImprontaIndice(*byte);
 }
 
 QStringList NomiConfusiNellIndice(const std::vector<PuntoOrd>& punti) {

@@ -45,8 +45,11 @@ QByteArray CodificaIndice(const std::vector<PuntoOrd>& punti);
 QString ImprontaIndice(QByteArrayView indice);
 
 // The records of the index at `percorso`, in file order; a trailing part shorter than a
-// record is left out. A missing index has no record (it is only read, never created). Throws
-// Errore 75 when it exists and cannot be read, and ErroreIndiceEstraneo when the drawing beside
+// record is left out. A missing index has no record (it is only read, never created). The
+// index and the drawing beside it are opened without waiting, through a link only of this
+// account's own, and only as regular files; the index is read up to 64 MB. Throws Errore 75
+// when it exists and cannot be read, is no regular file or is larger (the words say what
+// stands there), and ErroreIndiceEstraneo when the drawing beside
 // it (same name, ".dxf") names another index, or names one where there is none (an export cut
 // short between the two files, or either file put there from elsewhere). A drawing that names none
 // (the user's, a CAD program's) is not checked.

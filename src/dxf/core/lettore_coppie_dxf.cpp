@@ -225,8 +225,12 @@ bool NumeroDxfValido(string_view testo) {
     return FormaNumero(testo, esponente) && NumeroFinito(testo, esponente);
 }
 
-LettoreCoppieDxf::LettoreCoppieDxf(const QString& percorso) : percorso_(percorso), file_(percorso) {
-    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+LettoreCoppieDxf::LettoreCoppieDxf(const QString& percorso, Collegamento collegamento)
+    : percorso_(percorso), file_(percorso) {
+    if (!ApriFileNormale(file_, QIODevice::ReadOnly | QIODevice::Unbuffered, collegamento)) {
+        const QString voce = VoceNonApribile(percorso, collegamento);
+        if (!voce.isEmpty())
+            throw Errore(ErroreAccessoFile, voce);
         if (!QFileInfo::exists(percorso))
             ErroreFile(ErroreFileNonTrovato, TestoFileNonTrovato, percorso);
         ErroreFile(ErroreAccessoFile, TestoAccessoFile, percorso);
@@ -303,7 +307,8 @@ double LettoreCoppieDxf::Numerico() const {
 }
 
 // The bytes not yet handed out move to the front and the rest of the buffer is filled; a line
-// longer than the buffer makes room for itself. False when nothing more could be read.
+// longer than the buffer makes room for itself, up to RigaMassimaDxf. False when nothing more
+// could be read.
 bool LettoreCoppieDxf::Riempi() {
     if (finito_)
         return false;
@@ -312,14 +317,25 @@ bool LettoreCoppieDxf::Riempi() {
         std::memmove(buffer_.data(), buffer_.constData() + inizio_, static_cast<size_t>(tenuti));
     inizio_ = 0;
     fine_ = tenuti;
+    // What is kept is one unfinished line, and a CR at its end may still wait for its LF.
+    if (tenuti > RigaMassimaDxf &&
+        tenuti - (buffer_.at(tenuti - 1) == '\r' ? 1 : 0) > RigaMassimaDxf)
+        RigaTroppoLunga();
     if (fine_ == buffer_.size())
-        buffer_.resize(buffer_.size() * 2);
+        buffer_.resize(std::min(buffer_.size() * 2, RigaMassimaDxf + 2));
     const qint64 letti = file_.read(buffer_.data() + fine_, buffer_.size() - fine_);
     if (letti < 0)
         ErroreFile(ErroreAccessoFile, TestoAccessoFile, percorso_);
     finito_ = letti == 0;
     fine_ += letti;
     return !finito_;
+}
+
+void LettoreCoppieDxf::RigaTroppoLunga() const {
+    ErroreDisegnoDxf(percorso_, numero_ + 1,
+                     QStringLiteral("la riga \u00E8 pi\u00F9 lunga di %1 byte: nessun disegno "
+                                    "DXF ha righe cos\u00EC lunghe")
+                         .arg(QLocale(QLocale::Italian).toString(RigaMassimaDxf)));
 }
 
 bool LettoreCoppieDxf::Riga(string_view& riga) {
@@ -333,6 +349,8 @@ bool LettoreCoppieDxf::Riga(string_view& riga) {
         // A CR that ends the bytes read waits for the next ones, to see whether an LF follows.
         const bool attesa = i == fine || (dati[i] == '\r' && i + 1 == fine && !finito_);
         if (!attesa || (finito_ && inizio < fine)) {
+            if (i - inizio > RigaMassimaDxf)
+                RigaTroppoLunga();
             riga = string_view(dati + inizio, static_cast<size_t>(i - inizio));
             qsizetype dopo = i < fine ? i + 1 : i;
             if (i < fine && dati[i] == '\r' && dopo < fine && dati[dopo] == '\n')

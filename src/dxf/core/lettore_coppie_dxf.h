@@ -7,6 +7,8 @@
 // refuses with its message.
 #pragma once
 
+#include "platform/file/apertura_file.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -16,6 +18,11 @@ namespace gravo {
 
 // A group-code line that holds no whole number: no code a reader looks for.
 inline constexpr int CodiceDxfIgnoto = -1000000;
+
+// The longest line read, line end left out. The format's longest value is a few thousand
+// bytes; a longer line is no drawing's, and is refused rather than held whole (a file of one
+// endless line would otherwise take all the memory there is).
+inline constexpr qsizetype RigaMassimaDxf = qsizetype{1} << 20;
 
 // Errore 62 (the old runtime's "Input past end of file"), "File DXF <file>, riga <n>: <testo>".
 [[noreturn]] void ErroreDisegnoDxf(const QString& percorso, int riga, const QString& testo);
@@ -27,12 +34,16 @@ bool NumeroDxfValido(std::string_view testo);
 
 class LettoreCoppieDxf {
 public:
-    // Opens the drawing. Throws Errore 53 when it does not exist, 75 when it cannot be read.
-    explicit LettoreCoppieDxf(const QString& percorso);
+    // Opens the drawing without waiting, through a link only as `collegamento` lets it (see
+    // ApriFileNormale). Throws Errore 53 when it does not exist, 75 when it cannot be read or
+    // is no regular file (a FIFO, a device, a link refused: the words say what stands there).
+    explicit LettoreCoppieDxf(const QString& percorso,
+                              Collegamento collegamento = Collegamento::Segui);
 
     // The next pair; false when the file has no line left. Lines end in CR LF, LF or a lone
-    // CR. Throws Errore 62 when the file ends after a group-code line or a code is no whole
-    // number (" 10" and "10" are one code), 75 when reading fails partway.
+    // CR. Throws Errore 62 when the file ends after a group-code line, a code is no whole
+    // number (" 10" and "10" are one code) or a line is longer than RigaMassimaDxf (naming the
+    // file and the line), 75 when reading fails partway.
     bool Leggi();
 
     // The number of the value's line, from 1.
@@ -57,6 +68,7 @@ public:
 
 private:
     bool Riga(std::string_view& riga);
+    [[noreturn]] void RigaTroppoLunga() const;
     bool Riempi();
 
     QString percorso_;

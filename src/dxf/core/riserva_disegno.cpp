@@ -2,6 +2,7 @@
 
 #include "dxf/core/scrittori_dxf.h"
 #include "platform/errore.h"
+#include "platform/file/apertura_file.h"
 #include "platform/file/proprietario_file.h"
 #include "platform/file/scrittura_file.h"
 #include "platform/file/temporanei_file.h"
@@ -98,11 +99,12 @@ bool CompletaRipristini(const QString& disegno, const QString& percorso,
 }
 
 // The first backup of `percorso` from the number `da` on that a replacement may take: a free
-// name, or a drawing of the program's that no other account keeps.
+// name (nothing there, not even a link that leads nowhere), or a drawing of the program's that no
+// other account keeps. Whatever else stands at a name is passed over unopened and kept.
 QString RiservaDa(const QString& percorso, int da) {
     for (int numero = da;; ++numero) {
         const QString riserva = NomeRiserva(percorso, numero);
-        if (!QFileInfo::exists(riserva) ||
+        if (!VoceEsiste(riserva) ||
             (DisegnoDelProgramma(riserva) && !ProprietarioCheTrattiene(riserva)))
             return riserva;
     }
@@ -127,7 +129,7 @@ void VerificaNonCollegamentoAltrui(const QString& file, const QString& disegno) 
 }
 
 QString MotivoRiservaSaltata(const QString& riserva) {
-    if (QFileInfo(riserva).isDir())
+    if (QFileInfo(riserva).isDir() && !QFileInfo(riserva).isSymLink())
         return U(T::MotivoCartella);
     if (const std::optional<QString> utente = ProprietarioCheTrattiene(riserva))
         return U(T::MotivoAltroUtente).arg(*utente);
@@ -143,9 +145,11 @@ void ScriviFirmaDXF(ScritturaTesto& canale) {
     ScriviCoppiaDXF(QString::fromLatin1(CodiceCommento), QString::fromLatin1(Firma), canale);
 }
 
+// Opened as a regular file only, never waited on, through no link of another account's: what
+// else stands at a drawing's name is no drawing of the program's.
 bool DisegnoDelProgramma(const QString& percorso) {
     QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!ApriFileNormale(file, QIODevice::ReadOnly, Collegamento::SoloProprio))
         return false;
     return file.readLine(64).trimmed() == CodiceCommento && file.readLine(64).trimmed() == Firma;
 }
@@ -198,6 +202,11 @@ QString AvvisoRiserva(const QString& percorso, const QString& riserva) {
     const QString prima = NomeRiserva(percorso, 1);
     if (riserva.isEmpty() || riserva == prima)
         return {};
+    // No file of the kind a backup is: the words say what stands there and who can remove it.
+    const QFileInfo voce(prima);
+    if (!voce.isDir() || voce.isSymLink())
+        if (const QString cosa = VoceNonApribile(prima, Collegamento::SoloProprio); !cosa.isEmpty())
+            return U(T::RiservaAltroveVoce).arg(Nativo(riserva), cosa);
     return U(T::RiservaAltrove).arg(Nativo(riserva), Nativo(prima), MotivoRiservaSaltata(prima));
 }
 

@@ -37,6 +37,9 @@ inline constexpr auto CollegamentoAltrui =
     "di eliminarlo, per esportare il disegno al suo posto.";
 inline constexpr auto RiservaAltrove = "Il disegno precedente \u00E8 stato conservato in %1, "
                                        "perch\u00E9 %2 %3.";
+// %1 where the drawing went; %2 what stands at <drawing>.bak (VoceNonApribile).
+inline constexpr auto RiservaAltroveVoce =
+    "Il disegno precedente \u00E8 stato conservato in %1. %2";
 inline constexpr auto MotivoCartella = "\u00E8 una cartella";
 inline constexpr auto MotivoAltroUtente =
     "appartiene all'utente %1 e in questa cartella solo lui pu\u00F2 sostituirlo";

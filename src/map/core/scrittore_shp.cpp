@@ -1,7 +1,9 @@
 #include "map/core/scrittore_shp.h"
 
 #include "platform/errore.h"
+#include "platform/file/apertura_file.h"
 #include "platform/file/file_blocco.h"
+#include "platform/file/proprietario_file.h"
 #include "platform/file/scrittura_file.h"
 #include "platform/file/temporanei_file.h"
 #include "platform/modello_mappa/chiusure_shapelib.h"
@@ -29,6 +31,11 @@
 #include <span>
 #include <string>
 #include <system_error>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace gravo {
 
@@ -404,7 +411,63 @@ void RinominaTema(const QString& da, const QString& a) {
     std::filesystem::rename(std::filesystem::path(da.toStdU16String()),
                             std::filesystem::path(a.toStdU16String()), errore);
     if (errore)
-        ErroreScrittura(a, QString::fromLocal8Bit(errore.message().c_str()), false);
+        ErroreScrittura(a, MotivoSistema(errore.value()), false);
+}
+
+// What stands at `percorso`, not followed: nothing, a regular file, or something else (a link,
+// a FIFO, a folder, a device) that the program neither opens nor replaces in a themes folder.
+enum class Voce { Assente, File, Altro };
+Voce VoceAl(const QString& percorso) {
+#ifdef Q_OS_WIN
+    const QFileInfo voce(percorso);
+    return !voce.exists() && !voce.isSymLink()  ? Voce::Assente
+           : voce.isFile() && !voce.isSymLink() ? Voce::File
+                                                : Voce::Altro;
+#else
+    struct stat voce {};
+    if (::lstat(QFile::encodeName(percorso).constData(), &voce) != 0)
+        return Voce::Assente;
+    return S_ISREG(voce.st_mode) ? Voce::File : Voce::Altro;
+#endif
+}
+
+// A copy of the regular file at `percorso` made as the new file `nome`, with the original's
+// rights as its descriptor gives them: where the file system gives no second name. The
+// original is opened without following a link or waiting on a FIFO; false, with errno, when
+// it cannot be opened or copied (no file left at `nome` then).
+bool CopiaAccantonata(const QString& percorso, const QString& nome) {
+    QFile originale(percorso);
+    if (!ApriFileNormale(originale, QIODevice::ReadOnly, Collegamento::Rifiuta))
+        return false;
+    QFile copia(nome);
+    if (!copia.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    QByteArray blocco(qsizetype{1} << 16, Qt::Uninitialized);
+    bool riuscita = true;
+    for (;;) {
+        const qint64 letti = originale.read(blocco.data(), blocco.size());
+        if (letti <= 0) {
+            riuscita = letti == 0;
+            break;
+        }
+        if (copia.write(blocco.constData(), letti) != letti) {
+            riuscita = false;
+            break;
+        }
+    }
+#ifndef Q_OS_WIN
+    struct stat diritti {};
+    if (riuscita && ::fstat(originale.handle(), &diritti) == 0)
+        (void)::fchmod(copia.handle(), diritti.st_mode & 07777);
+#endif
+    riuscita = riuscita && copia.flush();
+    const int numero = errno;
+    copia.close();
+    if (!riuscita) {
+        QFile::remove(nome);
+        errno = numero != 0 ? numero : EIO;
+    }
+    return riuscita;
 }
 
 // The earlier file at a target, kept aside under a second name of its own while a write
@@ -433,8 +496,8 @@ void Accantona(const QString& percorso, FilePrecedente& precedente) {
         if (errore != std::errc::file_exists)
             break;
     }
-    // QFile::copy makes no file where the name is taken, and removes its own on a failure.
-    if (errore && !QFile::copy(percorso, nome))
+    // The copy makes no file where the name is taken, and removes its own on a failure.
+    if (errore && !CopiaAccantonata(percorso, nome))
         ErroreScrittura(percorso, MotivoSistema(errore.value()), DiscoSenzaSpazio(percorso));
     const bool tenuto = precedente.trattenuto.trattieni(nome);
     const int numero = tenuto ? ENOENT : errno;
@@ -445,6 +508,21 @@ void Accantona(const QString& percorso, FilePrecedente& precedente) {
         ErroreScrittura(nome, MotivoSistema(numero), false);
     }
     precedente.accantonato = nome;
+}
+
+// Writes a journal whole at `giornale`, readable by every account that may see the folder: the
+// next holder of the themes' turn, of whatever account, must be able to read what it names.
+void ScriviGiornale(const QString& giornale, const QString& righe) {
+    ScritturaFile scrittura(giornale);
+    scrittura.scrivi(righe.toUtf8());
+    scrittura.completa();
+#ifndef Q_OS_WIN
+    const QByteArray temporaneo = QFile::encodeName(scrittura.temporaneo());
+    struct stat diritti {};
+    if (::lstat(temporaneo.constData(), &diritti) == 0 && S_ISREG(diritti.st_mode))
+        (void)::chmod(temporaneo.constData(), (diritti.st_mode & 07777) | 0444);
+#endif
+    scrittura.conferma();
 }
 
 // The put-back that follows a rename that failed, noted in place of the write's renames before
@@ -465,9 +543,7 @@ void NotaRipristino(const QDir& cartella, const QString& giornale,
                       : cartella.relativeFilePath(precedenti[i].accantonato)) +
                  u'\t' + cartella.relativeFilePath(file[i]->percorso()) + u'\n';
     try {
-        ScritturaFile scrittura(giornale);
-        scrittura.scrivi(righe.toUtf8());
-        scrittura.conferma();
+        ScriviGiornale(giornale, righe);
     } catch (const Errore&) {
     }
 }
@@ -506,7 +582,7 @@ QStringList Giornali(const QDir& cartella) {
     QStringList giornali;
     for (const QString& nome :
          NomiDerivati(PercorsoGuardia(cartella.path()), QStringLiteral(".lst")))
-        if (QFileInfo::exists(nome))
+        if (VoceEsiste(nome))
             giornali.append(nome);
     static const QRegularExpression giornale(
         QStringLiteral("^temi_in_corso(\\.[0-9a-f]{6}|\\.[0-9a-f]{8})?\\.lst$"),
@@ -523,7 +599,7 @@ QStringList Giornali(const QDir& cartella) {
 QString NomeGiornale(const QDir& cartella) {
     for (const QString& nome :
          NomiDerivati(PercorsoGuardia(cartella.path()), QStringLiteral(".lst")))
-        if (!QFileInfo::exists(nome))
+        if (!VoceEsiste(nome))
             return nome;
     QString nome;
     do {
@@ -531,7 +607,7 @@ QString NomeGiornale(const QDir& cartella) {
             QStringLiteral("%1.%2.lst")
                 .arg(QString::fromLatin1(PrefissoGiornale))
                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-    } while (QFileInfo::exists(nome));
+    } while (VoceEsiste(nome));
     return nome;
 }
 
@@ -587,26 +663,159 @@ QStringList TemiCambiati(const std::vector<RigaGiornale>& righe) {
     return temi;
 }
 
-std::vector<RigaGiornale> LeggiGiornale(const QDir& cartella, const QString& giornale,
-                                        bool& letto) {
+// The most a journal may hold: a line of three names for each file of a write of every theme.
+constexpr qint64 GiornaleMassimo = qint64{1} << 20;
+
+// The files a theme may have: the shapefile's and the text it is made from.
+bool NomeFileTema(const QString& nome) {
+    static const QRegularExpression file(QStringLiteral("^.+\\.(shp|shx|dbf|cpg|prj|txt)$"));
+    return NomeSemplice(nome) && file.match(nome).hasMatch();
+}
+
+// Whether `nome` is one of the names a write gives beside the theme file `a` (NomeTemporaneo's,
+// NomeAccantonato's), ending with `fine`.
+bool NomeAccanto(const QString& nome, const QString& a, QLatin1StringView fine) {
+    static const QRegularExpression cifre(QStringLiteral("^\\.[0-9a-f]{6}$"));
+    return NomeSemplice(nome) && nome.startsWith(a) && nome.endsWith(fine) &&
+           cifre.match(nome.mid(a.size(), nome.size() - a.size() - fine.size())).hasMatch();
+}
+
+// Whether the names of a journal's line are those a write of the themes gives: a write's
+// "temporary TAB target TAB file set aside (or nothing)"; a put-back's "file set aside (or
+// nothing) TAB target"; an earlier version's "temporary TAB target".
+bool RigaDiTema(const QStringList& nomi) {
+    if ((nomi.size() != 2 && nomi.size() != 3) || !NomeFileTema(nomi[1]))
+        return false;
+    const QString& a = nomi[1];
+    const bool temporaneo = NomeAccanto(nomi[0], a, QLatin1StringView(".tmp"));
+    if (nomi.size() == 3)
+        return temporaneo &&
+               (nomi[2].isEmpty() || NomeAccanto(nomi[2], a, QLatin1StringView(".riserva")));
+    return nomi[0].isEmpty() || temporaneo ||
+           NomeAccanto(nomi[0], a, QLatin1StringView(".riserva"));
+}
+
+// Who may remove the file at `percorso`, in apertura_file.h's words.
+QString ChiPuoEliminare(const QString& percorso) {
+    if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(percorso))
+        return QString::fromUtf8(testi_apertura::NonEliminabile)
+            .arg(ostacolo->proprietario, ostacolo->motivo);
+    return QString::fromUtf8(testi_apertura::Eliminabile);
+}
+
+// A journal found in the folder, as judged before anything it names is touched.
+struct Giornale {
+    enum class Esito {
+        Assente,    // gone meanwhile
+        Eseguibile, // a dead write's: finished or undone now
+        Estraneo,   // no journal of the program's, or one naming what it never makes: left alone
+        Sospeso,    // a dead write's that this account cannot put in order: left to its owner
+    };
+    Esito esito = Esito::Assente;
     std::vector<RigaGiornale> righe;
-    QFile lettura(giornale);
-    letto = lettura.open(QIODevice::ReadOnly);
-    if (!letto)
-        return righe;
-    for (const QString& testo : QString::fromUtf8(lettura.readAll()).split(u'\n')) {
-        const QStringList nomi = testo.split(u'\t');
-        if ((nomi.size() != 2 && nomi.size() != 3) || nomi[1].isEmpty())
+    QString avviso;       // Estraneo: why it is left alone
+    QStringList temi;     // Sospeso: the themes it writes
+    QString proprietario; // Sospeso: whose write it was
+    QString motivo;       // Sospeso: why this account cannot finish it
+};
+
+Giornale Estraneo(const QString& avviso) {
+    Giornale giornale;
+    giornale.esito = Giornale::Esito::Estraneo;
+    giornale.avviso = avviso;
+    return giornale;
+}
+
+// The journal at `percorso`, read and judged. Opened without following a link or waiting on a
+// FIFO, one name only, read within a bound; every name a plain name of the folder that a write
+// of the themes gives; every file it names that stands in the folder a regular file. Then
+// whether this account may rename and remove every one of them, the journal too.
+Giornale LeggiGiornale(const QDir& cartella, const QString& percorso) {
+    const QString nativo = QDir::toNativeSeparators(percorso);
+    const auto nonEseguito = [&nativo](const QString& voce) {
+        return voce + QLatin1Char(' ') + QString::fromUtf8(GiornaleTemiNonEseguito).arg(nativo);
+    };
+    const auto estraneo = [&](const QString& motivo) {
+        return Estraneo(
+            QString::fromUtf8(GiornaleTemiEstraneo)
+                .arg(nativo, ProprietarioFile(percorso), motivo, ChiPuoEliminare(percorso)));
+    };
+    QFile lettura(percorso);
+    if (!ApriFileNormale(lettura, QIODevice::ReadOnly, Collegamento::Rifiuta)) {
+        const int numero = errno;
+        if (!VoceEsiste(percorso))
+            return {};
+        if (const QString voce = VoceNonApribile(percorso, Collegamento::Rifiuta); !voce.isEmpty())
+            return Estraneo(nonEseguito(voce));
+        return Estraneo(QString::fromUtf8(GiornaleTemiIlleggibile)
+                            .arg(nativo, ProprietarioFile(percorso), MotivoSistema(numero)));
+    }
+#ifndef Q_OS_WIN
+    struct stat aperto {};
+    if (::fstat(lettura.handle(), &aperto) != 0 || aperto.st_nlink != 1)
+        return estraneo(QStringLiteral("ha pi\u00F9 di un nome"));
+#endif
+    const std::optional<QByteArray> contenuto = LeggiTuttoEntro(lettura, GiornaleMassimo);
+    if (!contenuto)
+        return Estraneo(
+            QString::fromUtf8(testi_apertura::TroppoGrande).arg(nativo).arg(GiornaleMassimo >> 20) +
+            QLatin1Char(' ') + ChiPuoEliminare(percorso));
+    Giornale giornale;
+    giornale.esito = Giornale::Esito::Eseguibile;
+    const QStringList testi = QString::fromUtf8(*contenuto).split(u'\n');
+    for (qsizetype numero = 0; numero < testi.size(); ++numero) {
+        const QString& testo = testi[numero];
+        // The last line ends with the file.
+        if (testo.isEmpty() && numero == testi.size() - 1)
             continue;
+        const QStringList nomi = testo.split(u'\t');
+        if (!RigaDiTema(nomi)) {
+            // The name that is none of the folder's, or the target that is no theme's file,
+            // where there is one; else the whole line.
+            QString nominato = nomi.size() > 1 && !NomeFileTema(nomi[1])
+                                   ? nomi[1]
+                                   : QString(testo).replace(u'\t', u' ');
+            for (const QString& nome : nomi)
+                if (!nome.isEmpty() && !NomeSemplice(nome)) {
+                    nominato = nome;
+                    break;
+                }
+            return estraneo(QString::fromUtf8(GiornaleTemiRigaEstranea)
+                                .arg(numero + 1)
+                                .arg(nominato.left(200)));
+        }
         RigaGiornale riga;
         riga.da = nomi[0].isEmpty() ? QString() : cartella.filePath(nomi[0]);
         riga.a = cartella.filePath(nomi[1]);
         riga.scrittura = nomi.size() == 3;
         if (riga.scrittura && !nomi[2].isEmpty())
             riga.accantonato = cartella.filePath(nomi[2]);
-        righe.push_back(riga);
+        const QString tema = QFileInfo(nomi[1]).completeBaseName();
+        if (!giornale.temi.contains(tema))
+            giornale.temi.append(tema);
+        giornale.righe.push_back(riga);
     }
-    return righe;
+    // A dead write's files are regular files: anything else at a name it gives was put there
+    // by someone else, and is neither followed nor removed.
+    QStringList nominati;
+    for (const RigaGiornale& riga : giornale.righe)
+        for (const QString& nome : {riga.da, riga.a, riga.accantonato})
+            if (!nome.isEmpty() && VoceAl(nome) != Voce::Assente)
+                nominati.append(nome);
+    for (const QString& nome : nominati)
+        if (VoceAl(nome) == Voce::Altro)
+            return Estraneo(nonEseguito(VoceNonApribile(nome, Collegamento::Rifiuta)));
+    // Finishing a dead write renames and removes these files and the journal: where any of them
+    // may not be, none is touched, so that the theme is left as the dead write left it.
+    nominati.prepend(percorso);
+    for (const QString& nome : nominati)
+        if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(nome)) {
+            giornale.esito = Giornale::Esito::Sospeso;
+            giornale.proprietario = ProprietarioFile(percorso);
+            giornale.motivo = ostacolo->motivo;
+            break;
+        }
+    return giornale;
 }
 
 // A write whose temporary file of a rename not yet made is gone cannot be finished: every
@@ -637,11 +846,7 @@ void AnnullaGiornale(const std::vector<RigaGiornale>& righe) {
 // as a rename that fails finds it, or removed as a dead writer's by the next write of the
 // file) is undone. A put-back's line with no file to rename is a file that had no earlier
 // one: it goes. What the journal names of the dead write and is left over goes with it.
-void FinisciGiornale(const QDir& cartella, const QString& giornale) {
-    bool letto = false;
-    const std::vector<RigaGiornale> righe = LeggiGiornale(cartella, giornale, letto);
-    if (!letto)
-        return;
+void FinisciGiornale(const std::vector<RigaGiornale>& righe, const QString& giornale) {
     const bool annulla = std::any_of(righe.begin(), righe.end(), [](const RigaGiornale& riga) {
         return riga.scrittura && !riga.da.isEmpty() && !DaPresente(riga) && !RinominaFatta(riga);
     });
@@ -665,11 +870,53 @@ void FinisciGiornale(const QDir& cartella, const QString& giornale) {
     }
 }
 
-// Every journal that the folder holds, finished or undone: called where no write of the
-// themes can be among its renames (within their turn, or alone among the writers).
-void FinisciGiornali(const QDir& cartella) {
-    for (const QString& giornale : Giornali(cartella))
-        FinisciGiornale(cartella, giornale);
+// What the journals of a folder left as they were found.
+struct Riordino {
+    std::vector<Giornale> lasciati; // Estraneo or Sospeso
+    QStringList nomi;               // the files those name, which stay with them
+
+    // The themes a dead write left to its owner.
+    QStringList Sospesi() const {
+        QStringList temi;
+        for (const Giornale& giornale : lasciati)
+            if (giornale.esito == Giornale::Esito::Sospeso)
+                temi += giornale.temi;
+        return temi;
+    }
+};
+
+// The themes of a journal left to its owner, as the words name them.
+QString NomiTemi(const QStringList& temi) {
+    QStringList nomi;
+    for (const QString& tema : temi)
+        nomi.append(u'"' + tema + u'"');
+    return nomi.join(QStringLiteral(", "));
+}
+
+QString TestoSospeso(const char* testo, const Giornale& giornale, const QDir& cartella) {
+    return QString::fromUtf8(testo).arg(NomiTemi(giornale.temi),
+                                        QDir::toNativeSeparators(cartella.path()),
+                                        giornale.proprietario, giornale.motivo);
+}
+
+// Every journal that the folder holds, finished or undone where it is a dead write's that this
+// account may put in order, else left as it is: called where no write of the themes can be
+// among its renames (within their turn, or alone among the writers).
+Riordino FinisciGiornali(const QDir& cartella) {
+    Riordino riordino;
+    for (const QString& percorso : Giornali(cartella)) {
+        Giornale giornale = LeggiGiornale(cartella, percorso);
+        if (giornale.esito == Giornale::Esito::Assente)
+            continue;
+        if (giornale.esito == Giornale::Esito::Eseguibile) {
+            FinisciGiornale(giornale.righe, percorso);
+            continue;
+        }
+        for (const RigaGiornale& riga : giornale.righe)
+            riordino.nomi << riga.da << riga.accantonato;
+        riordino.lasciati.push_back(std::move(giornale));
+    }
+    return riordino;
 }
 
 // How long a write waits for the guard among the writers: one putting the folder in order
@@ -679,7 +926,8 @@ constexpr auto AttesaGuardia = std::chrono::milliseconds(5000);
 } // namespace
 
 ScritturaTemi::ScritturaTemi(const QString& cartellaShape) : cartella_(cartellaShape) {
-    RiordinaCartellaShape(cartella_);
+    // What a dead write left to its owner stops only a write of its themes (ConfermaTemi).
+    RiordinaTemi(cartella_);
     const QString guardia = PercorsoGuardia(cartella_);
     guardia_ = BloccoFile(guardia, BloccoFile::Modo::Condiviso, AttesaGuardia);
     // Where the file system takes no locks there is no guard to hold: the writes go on as they
@@ -694,8 +942,29 @@ ScritturaTemi::ScritturaTemi(const QString& cartellaShape) : cartella_(cartellaS
     }
 }
 
-TurnoTemi::TurnoTemi(const QString& cartellaShape)
-    : turno_(QDir::cleanPath(cartellaShape), QString::fromUtf8(TemiOccupati)) {}
+TurnoTemi::TurnoTemi(const QString& cartellaShape) {
+    const QString cartella = QDir::cleanPath(cartellaShape);
+    const QString occupati =
+        QString::fromUtf8(TemiOccupati).arg(QDir::toNativeSeparators(cartella));
+    // TurnoFile names its own path where the turn stays held: the user hears of the folder.
+    const QString turno = QDir(cartella).filePath(QStringLiteral("temi_in_corso.turno"));
+    try {
+        turno_.emplace(turno, QString::fromUtf8(TemiOccupati));
+    } catch (const Errore& errore) {
+        if (errore.descrizione() ==
+            QString::fromUtf8(TemiOccupati).arg(QDir::toNativeSeparators(turno)))
+            throw Errore(errore.numero(), occupati);
+        throw;
+    }
+    if (!CartellaScrivibile(QFileInfo(cartella).absolutePath()))
+        return;
+    try {
+        turnoPrecedente_.emplace(cartella, QString::fromUtf8(TemiOccupati));
+    } catch (const Errore& errore) {
+        if (errore.descrizione() == occupati)
+            throw;
+    }
+}
 
 void ConfermaTemi(const ScritturaTemi& scrittura, const std::vector<ScritturaFile*>& file) {
     for (ScritturaFile* f : file)
@@ -706,7 +975,21 @@ void ConfermaTemi(const ScritturaTemi& scrittura, const std::vector<ScritturaFil
     // Within the turn every journal found is a dead write's: it is finished, or undone, before
     // this write looks at the files, so that it is never finished over them later. Readers
     // and other writers may hold the guard meanwhile: only the turn keeps renames apart.
-    FinisciGiornali(cartella);
+    const Riordino riordino = FinisciGiornali(cartella);
+    for (const ScritturaFile* f : file) {
+        // The journal names only what the next reading acts on (RigaDiTema).
+        const QString nome = cartella.relativeFilePath(f->percorso());
+        if (!NomeFileTema(nome))
+            NonScrivibile(f->percorso());
+        for (const Giornale& giornale : riordino.lasciati)
+            if (giornale.esito == Giornale::Esito::Sospeso &&
+                giornale.temi.contains(QFileInfo(nome).completeBaseName()))
+                throw Errore(75, TestoSospeso(TemiInSospesoScrittura, giornale, cartella));
+        // A link or a FIFO put at a theme's name is never copied, opened or replaced.
+        if (VoceAl(f->percorso()) == Voce::Altro)
+            throw Errore(75, VoceNonApribile(f->percorso(), Collegamento::Rifiuta) +
+                                 QStringLiteral(" I temi non sono stati cambiati."));
+    }
     Osserva(0);
     const QString giornale = NomeGiornale(cartella);
     std::vector<FilePrecedente> precedenti(file.size());
@@ -735,9 +1018,7 @@ void ConfermaTemi(const ScritturaTemi& scrittura, const std::vector<ScritturaFil
                           : cartella.relativeFilePath(precedenti[i].accantonato)) +
                      u'\n';
         try {
-            ScritturaFile scritturaGiornale(giornale);
-            scritturaGiornale.scrivi(righe.toUtf8());
-            scritturaGiornale.conferma();
+            ScriviGiornale(giornale, righe);
         } catch (const Errore&) {
             rimuoviAccantonati();
             throw;
@@ -760,31 +1041,44 @@ void ConfermaTemi(const ScritturaTemi& scrittura, const std::vector<ScritturaFil
     rimuoviAccantonati();
 }
 
-void RiordinaCartellaShape(const QString& cartellaShape) {
+TemiRiordinati RiordinaTemi(const QString& cartellaShape) {
     const QDir cartella(cartellaShape);
     // Alone, or not at all: the temporary files and journal of a write that runs are not told
     // apart from a killed one's, and a write holds the guard before it begins any file.
     const QString percorsoGuardia = PercorsoGuardia(cartellaShape);
     const BloccoFile guardia(percorsoGuardia, BloccoFile::Modo::Esclusivo);
     if (guardia.esito() == BloccoFile::Esito::Occupato)
-        return;
-    const QStringList giornali = Giornali(cartella);
+        return {};
     if (guardia.esito() == BloccoFile::Esito::NonDisponibile) {
         // No write can run where the guard's file cannot be made; but a journal left here
         // cannot be finished either, and its themes may be mixed.
-        if (!giornali.isEmpty())
+        if (!Giornali(cartella).isEmpty())
             ErroreScrittura(BloccoFile::PercorsoBlocco(percorsoGuardia), QString(),
                             guardia.DiscoPieno());
-        return;
+        return {};
     }
-    for (const QString& giornale : giornali)
-        FinisciGiornale(cartella, giornale);
+    const Riordino riordino = FinisciGiornali(cartella);
     // The earlier files a write killed before its journal set aside go too.
     static const QRegularExpression temporaneo(QStringLiteral("^.+\\.[0-9a-f]{6}\\.(tmp|riserva)$"),
                                                QRegularExpression::CaseInsensitiveOption);
+    // Only regular files: a link at such a name is someone else's, and stays.
     for (const QString& nome : cartella.entryList(QDir::Files | QDir::Hidden))
-        if (temporaneo.match(nome).hasMatch())
+        if (temporaneo.match(nome).hasMatch() && !riordino.nomi.contains(cartella.filePath(nome)) &&
+            VoceAl(cartella.filePath(nome)) == Voce::File)
             QFile::remove(cartella.filePath(nome));
+    TemiRiordinati esito;
+    esito.sospesi = riordino.Sospesi();
+    for (const Giornale& giornale : riordino.lasciati)
+        esito.avvisi.append(giornale.esito == Giornale::Esito::Sospeso
+                                ? TestoSospeso(TemiInSospesoLettura, giornale, cartella)
+                                : giornale.avviso);
+    return esito;
+}
+
+void RiordinaCartellaShape(const QString& cartellaShape) {
+    const TemiRiordinati esito = RiordinaTemi(cartellaShape);
+    if (!esito.avvisi.isEmpty())
+        throw Errore(75, esito.avvisi.join(u'\n'));
 }
 
 namespace prova {

@@ -136,9 +136,12 @@ RenditoreValori ColoriLinee() {
     return valori;
 }
 
-// A layer of the base themes on its shapefile, or its failure added to `mancanze`.
+// A layer of the base themes on its shapefile, or its failure added to `mancanze`; none for a
+// theme among `sospesi`, which another account's interrupted write left (already said).
 std::unique_ptr<LayerVettoriale> TemaBase(const QString& cartellaShape, const char* tema,
-                                          QStringList& mancanze) {
+                                          const QStringList& sospesi, QStringList& mancanze) {
+    if (sospesi.contains(QString::fromLatin1(tema), Qt::CaseInsensitive))
+        return nullptr;
     auto layer = std::make_unique<LayerVettoriale>();
     if (!layer->ImpostaFile(QDir(cartellaShape).filePath(QString::fromLatin1(tema)))) {
         mancanze.append(
@@ -228,15 +231,18 @@ ImpostazioniTemi RimuoviTemiBase(Mappa& mappa) {
 namespace {
 
 // A theme is read only whole: a write that a kill interrupted among its renames is finished
-// first. False, the reason in `mancanze`, when it cannot be: no theme is read then, as some
+// first. The themes of a dead write that this account cannot put in order are left unread
+// (given back, the reason in `mancanze`), and the others are read. Nothing, the reason in
+// `mancanze`, when the folder cannot be put in order at all: no theme is read then, as some
 // may hold files of two writes.
-bool TemiInteri(const QString& cartellaShape, QStringList& mancanze) {
+std::optional<QStringList> TemiInteri(const QString& cartellaShape, QStringList& mancanze) {
     try {
-        RiordinaCartellaShape(cartellaShape);
-        return true;
+        TemiRiordinati esito = RiordinaTemi(cartellaShape);
+        mancanze.append(esito.avvisi);
+        return std::move(esito.sospesi);
     } catch (const Errore& errore) {
         mancanze.append(errore.descrizione());
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -247,19 +253,20 @@ QStringList CaricaTemi(Mappa& mappa, db::Database& archivio, const QString& cart
     QStringList mancanze;
     ImpostazioniTemi correnti = RimuoviTemiBase(mappa);
     correnti.insert(tolti.begin(), tolti.end()); // the themes on the map stand first
-    if (!TemiInteri(cartellaShape, mancanze)) {
+    const std::optional<QStringList> sospesi = TemiInteri(cartellaShape, mancanze);
+    if (!sospesi) {
         mappa.Aggiorna();
         return mancanze;
     }
 
     LayerVettoriale* punti = nullptr;
     std::optional<StileLayer> stilePunti;
-    if (auto layer = TemaBase(cartellaShape, TemaPunti, mancanze)) {
+    if (auto layer = TemaBase(cartellaShape, TemaPunti, *sospesi, mancanze)) {
         stilePunti = StileTemaBase(*layer, archivio, TemaPunti, Marcatore(3, 255, 5), mancanze);
         punti = static_cast<LayerVettoriale*>(mappa.AggiungiLayer(std::move(layer)));
     }
     LayerVettoriale* linee = nullptr;
-    if (auto layer = TemaBase(cartellaShape, TemaLinee, mancanze)) {
+    if (auto layer = TemaBase(cartellaShape, TemaLinee, *sospesi, mancanze)) {
         layer->Symbol.Color = ColoreLineeBase;
         layer->Symbol.Size = 1;
         layer->Renderer = ColoriLinee();
@@ -267,7 +274,7 @@ QStringList CaricaTemi(Mappa& mappa, db::Database& archivio, const QString& cart
     }
     LayerVettoriale* testi = nullptr;
     std::optional<StileLayer> stileTesti;
-    if (auto layer = TemaBase(cartellaShape, TemaTesti, mancanze)) {
+    if (auto layer = TemaBase(cartellaShape, TemaTesti, *sospesi, mancanze)) {
         stileTesti =
             StileTemaBase(*layer, archivio, TemaTesti, Marcatore(0, 16777215, 0), mancanze);
         testi = static_cast<LayerVettoriale*>(mappa.AggiungiLayer(std::move(layer)));
@@ -381,7 +388,8 @@ void ImpostaEtichetteTemi(Mappa& mappa, std::span<const EtichetteTema> temi, boo
 QStringList CaricaTemiSchizzo(Mappa& mappa, const QString& cartellaShape) {
     QStringList mancanze;
     mappa.RimuoviTutti();
-    if (!TemiInteri(cartellaShape, mancanze)) {
+    const std::optional<QStringList> sospesi = TemiInteri(cartellaShape, mancanze);
+    if (!sospesi) {
         mappa.Aggiorna();
         return mancanze;
     }
@@ -391,7 +399,7 @@ QStringList CaricaTemiSchizzo(Mappa& mappa, const QString& cartellaShape) {
         if (!QFileInfo::exists(
                 QDir(cartellaShape).filePath(QString::fromLatin1(tema.nome) + ".shp")))
             continue;
-        auto layer = TemaBase(cartellaShape, tema.nome, mancanze);
+        auto layer = TemaBase(cartellaShape, tema.nome, *sospesi, mancanze);
         if (!layer)
             continue;
         if (tema.stile)

@@ -79,6 +79,13 @@ std::optional<FileAltrui> LogDiIntralcio(const QString& percorso) {
     return std::nullopt;
 }
 
+QString TestoConversioneImpedita(const QString& percorso, const QString& voce) {
+    return QStringLiteral("Il lavoro \"%1\" è stato salvato da una versione precedente del "
+                          "programma e va convertito alla prima apertura, ma non può essere "
+                          "letto né convertito finché accanto ad esso resta ciò che segue. %2")
+        .arg(QDir::toNativeSeparators(percorso), voce);
+}
+
 #ifndef Q_OS_WIN
 
 // A log file that this account may remove but not write: the engine would open the log, or its
@@ -216,13 +223,23 @@ Connessione::Connessione(const QString& percorso, Apertura apertura, bool tenuta
     // A connection that may only read it would make the log files beside it.
     if (daConvertire && !FileScrivibile(percorso))
         throw ErroreGiornale(TestoConversioneAltrui(percorso, ProprietarioFile(percorso)));
+    // What stands at the journal's name, or at the log's, and is no journal of the job is
+    // never shown to the engine (InstallaGruppoGiornale): the job is read as it is, and opened
+    // for reading only where the journal's name, which every write needs, is taken. A job still
+    // in the log cannot be read without the log's name: it is refused, naming what is there.
+    const QString estraneo =
+        apertura_ == Apertura::Nostra ? TestoGiornaleEstraneo(percorso) : QString();
+    if (daConvertire && !estraneo.isEmpty())
+        throw ErroreGiornale(TestoConversioneImpedita(percorso, estraneo));
     if (daConvertire)
         RiprendiLog(percorso);
     if (apertura_ == Apertura::Nostra)
         RifiutaSalvataggioInterrottoAltroNome(percorso);
     const QByteArray nome = NomeFile(percorso);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(nome.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const bool soloLettura = apertura_ == Apertura::Nostra && GiornaleEstraneo(percorso);
+    const int rc = sqlite3_open_v2(
+        nome.constData(), &db, soloLettura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         const QString testo =
             QString::fromUtf8(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -256,6 +273,8 @@ Connessione::Connessione(const QString& percorso, Apertura apertura, bool tenuta
         throw;
     } catch (const ErroreDb& e) {
         Chiudi();
+        if (const QString voce = TestoGiornaleEstraneo(percorso); !voce.isEmpty())
+            throw ErroreGiornale(voce);
         if (const std::optional<FileAltrui> giornale = GiornaleDiIntralcio(percorso))
             throw ErroreGiornale(TestoGiornaleBloccante(percorso, *giornale));
         // Not held by anyone: the system failed the lock call.
@@ -380,9 +399,17 @@ sqlite3_stmt* Connessione::Preparata(const QString& sql) {
     const int rc = sqlite3_prepare_v3(db, utf8.constData(), static_cast<int>(utf8.size()),
                                       SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK)
-        LanciaErroreSqlite(db, rc);
+        RifiutaPreparazione(rc);
     cache_.insert(sql, stmt);
     return stmt;
+}
+
+// The preparation reads the schema from the file's first page: a damaged file fails here, said
+// of the database, which the engine's own words do not name.
+void Connessione::RifiutaPreparazione(int rc) const {
+    const int primario = sqlite3_extended_errcode(db_) & 0xff;
+    const bool danneggiato = primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB;
+    LanciaErroreSqlite(db_, rc, danneggiato ? percorso_ : QString());
 }
 
 Istruzione Connessione::PreparaUnica(const QString& sql) {
@@ -393,7 +420,7 @@ Istruzione Connessione::PreparaUnica(const QString& sql) {
     const int rc =
         sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &resto);
     if (rc != SQLITE_OK)
-        LanciaErroreSqlite(db, rc);
+        RifiutaPreparazione(rc);
     Istruzione istruzione(db, stmt, true);
     if (stmt == nullptr)
         throw ErroreDb(ErroreDb::IstruzioneNonValida);

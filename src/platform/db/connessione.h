@@ -126,6 +126,8 @@ private:
     void Predisponi();
     // Puts a connection opened for reading only in this one's place.
     void RiapriInLettura();
+    // Throws the failure `rc` of a statement's preparation.
+    [[noreturn]] void RifiutaPreparazione(int rc) const;
 
     sqlite3* db_ = nullptr;
     QString registrato_;

@@ -98,6 +98,8 @@ public:
 private:
     friend Database OpenDatabase(const QString& percorso);
     friend Database CreateDatabase(const QString& percorso);
+    friend Database CompletaDatabaseNuovo(const QString& percorso,
+                                          const std::function<bool()>& proprio);
     friend class Transazione;
     friend class Lettura;
     friend class EsclusivaLavoro;

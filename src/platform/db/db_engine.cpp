@@ -5,6 +5,7 @@
 #include "platform/db/errore_db.h"
 #include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/giornale_lavoro.h"
+#include "platform/db/pragma_temporaneo.h"
 #include "platform/db/ricostruzione.h"
 #include "platform/file/temporanei_file.h"
 
@@ -14,6 +15,13 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <optional>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace gravo::db {
 
@@ -95,30 +103,72 @@ auto NominaDestinazione(const QString& destinazione, Scrittura scrittura) {
 }
 
 // Copies the database into the empty file `copia`: the copy holds every table and index
-// written anew, and SQLite's counter table with them.
-void CopiaCompatta(Connessione& origine, const QString& copia) {
+// written anew, and SQLite's counter table with them. The copy takes the cache and the disk
+// settings of `origine`'s connection: it holds in memory no more of its pages than the engine's
+// usual cache (filling a cache as large as the job page by page costs more than the writes it
+// saves), and a `provvisoria` copy, a scratch file that is read back at once and whose loss
+// loses nothing, is written without waiting for the disk.
+void CopiaCompatta(Connessione& origine, const QString& copia, bool provvisoria) {
+    sqlite3* db = origine.Handle();
+    const PragmaTemporaneo memoria(db, "cache_spill", 1);
+    std::optional<PragmaTemporaneo> senzaAttesa;
+    if (provvisoria)
+        senzaAttesa.emplace(db, "synchronous", 0);
     Istruzione vacuum = origine.PreparaUnica(QStringLiteral("VACUUM INTO ?"));
     vacuum.Lega({copia});
     vacuum.Esegui();
 }
 
-void VerificaIntegrita(const QString& percorso) {
+// The check of a new database before it is used. A compact copy, which the engine wrote itself
+// from the job in one read, gets the check of every page, record and b-tree (`rapida`), which
+// reads it once; a repaired one, whose every row was inserted by the program, also has each index
+// matched to its table.
+enum class Verifica { Rapida, Completa };
+
+void VerificaIntegrita(const QString& percorso, Verifica verifica = Verifica::Completa) {
     Connessione copia(percorso);
-    Istruzione verifica = copia.PreparaUnica(QStringLiteral("PRAGMA integrity_check"));
-    const QString esito = verifica.Passo() ? verifica.Testo(0) : QString();
+    Istruzione controllo =
+        copia.PreparaUnica(verifica == Verifica::Rapida ? QStringLiteral("PRAGMA quick_check")
+                                                        : QStringLiteral("PRAGMA integrity_check"));
+    const QString esito = controllo.Passo() ? controllo.Testo(0) : QString();
     if (esito != QLatin1String("ok"))
         throw ErroreDb(ErroreDb::DatabaseDanneggiato, percorso, esito);
 }
 
-// The new database, whole, takes its name, only where nothing has taken it meanwhile (QFile's
-// rename never replaces a file).
+// Gives the file `da` the name `a` only where nothing has that name: the system's rename that
+// never replaces, or, on a file system without it, a second name made (which never replaces
+// either) and the first removed. 0, or the system's error number (EEXIST: the name is taken).
+// QFile's rename is no use here: where the name is taken in the instant before its rename, it
+// copies the file over the other one.
+int NominaSenzaSostituire(const QString& da, const QString& a) {
+    const QByteArray vecchio = QFile::encodeName(da);
+    const QByteArray nuovo = QFile::encodeName(a);
+#ifdef Q_OS_WIN
+    // The C library's rename refuses a name that is taken here.
+    return std::rename(vecchio.constData(), nuovo.constData()) == 0 ? 0 : errno;
+#else
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, vecchio.constData(), AT_FDCWD, nuovo.constData(), RENAME_NOREPLACE) ==
+        0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+#endif
+    if (::link(vecchio.constData(), nuovo.constData()) != 0)
+        return errno;
+    ::unlink(vecchio.constData());
+    return 0;
+#endif
+}
+
+// The new database, whole, takes its name, only where nothing has taken it meanwhile; a file
+// that another program made there is left as it is.
 void RinominaAlPosto(FileTemporaneo& copia, const QString& destinazione) {
-    QFile file(copia.percorso());
-    if (!file.rename(destinazione)) {
-        if (QFileInfo::exists(destinazione) || QFileInfo(destinazione).isSymLink())
-            throw ErroreDb(ErroreDb::DatabaseEsistente, destinazione);
-        throw ErroreDb(ErroreDb::FileNonApribile, destinazione, file.errorString());
-    }
+    const int errore = NominaSenzaSostituire(copia.percorso(), destinazione);
+    if (errore == EEXIST || errore == ENOTEMPTY)
+        throw ErroreDb(ErroreDb::DatabaseEsistente, destinazione);
+    if (errore != 0)
+        throw ErroreDb(ErroreDb::FileNonApribile, destinazione, MotivoSistema(errore));
     copia.tieni();
 }
 
@@ -214,15 +264,10 @@ void CompactDatabase(const QString& origine, const QString& destinazione) {
     FileTemporaneo copia(destinazione);
     NominaDestinazione(destinazione, [&] {
         Connessione sorgente(origine);
-        CopiaCompatta(sorgente, copia.percorso());
+        CopiaCompatta(sorgente, copia.percorso(), false);
     });
-    VerificaIntegrita(copia.percorso());
-    if (!QFile::rename(copia.percorso(), destinazione)) {
-        if (QFileInfo::exists(destinazione))
-            throw ErroreDb(ErroreDb::DatabaseEsistente, destinazione);
-        throw ErroreDb(ErroreDb::FileNonApribile, destinazione);
-    }
-    copia.tieni();
+    VerificaIntegrita(copia.percorso(), Verifica::Rapida);
+    RinominaAlPosto(copia, destinazione);
 }
 
 void CompactDatabase(const EsclusivaLavoro& origine, const QString& destinazione) {
@@ -230,13 +275,54 @@ void CompactDatabase(const EsclusivaLavoro& origine, const QString& destinazione
         throw ErroreDb(ErroreDb::DatabaseEsistente, destinazione);
     FileTemporaneo copia(destinazione);
     NominaDestinazione(destinazione,
-                       [&] { CopiaCompatta(origine.connessione(), copia.percorso()); });
-    VerificaIntegrita(copia.percorso());
+                       [&] { CopiaCompatta(origine.connessione(), copia.percorso(), true); });
+    VerificaIntegrita(copia.percorso(), Verifica::Rapida);
     RinominaAlPosto(copia, destinazione);
 }
 
 void VerifyDatabase(const QString& percorso) {
     VerificaFileDatabase(percorso);
+}
+
+QByteArray ImmagineDatabaseMarcato(quint32 marchio) {
+    sqlite3* memoria = nullptr;
+    QByteArray immagine;
+    if (sqlite3_open_v2(":memory:", &memoria, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        const QByteArray imposta = "PRAGMA application_id = " + QByteArray::number(marchio);
+        sqlite3_int64 dimensione = 0;
+        unsigned char* dati = nullptr;
+        if (sqlite3_exec(memoria, imposta.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+            dati = sqlite3_serialize(memoria, "main", &dimensione, 0);
+        if (dati != nullptr)
+            immagine =
+                QByteArray(reinterpret_cast<const char*>(dati), static_cast<qsizetype>(dimensione));
+        sqlite3_free(dati);
+    }
+    sqlite3_close(memoria);
+    if (!IntestazioneMarcata(immagine, marchio))
+        throw ErroreDb(ErroreDb::ErroreDisco, QStringLiteral(":memory:"));
+    return immagine;
+}
+
+bool IntestazioneMarcata(const QByteArray& intestazione, quint32 marchio) {
+    // The identifier is the big-endian word at byte 68 of the header.
+    constexpr qsizetype Posizione = 68;
+    if (intestazione.size() < Posizione + 4 || !intestazione.startsWith(IntestazioneSqlite))
+        return false;
+    quint32 letto = 0;
+    for (qsizetype i = Posizione; i < Posizione + 4; ++i)
+        letto = (letto << 8) | static_cast<quint8>(intestazione[i]);
+    return letto == marchio;
+}
+
+Database CompletaDatabaseNuovo(const QString& percorso, const std::function<bool()>& proprio) {
+    if (!proprio())
+        throw ErroreDb(ErroreDb::DatabaseEsistente, percorso);
+    auto connessione = std::make_shared<Connessione>(percorso);
+    if (!proprio())
+        throw ErroreDb(ErroreDb::DatabaseEsistente, percorso);
+    connessione->AssicuraMetadati();
+    return Database(std::move(connessione), percorso);
 }
 
 void CopyDatabase(const QString& origine, const QString& destinazione) {

@@ -51,4 +51,17 @@ std::vector<RighePerse> RepairDatabase(const EsclusivaLavoro& origine, const QSt
 void CopyDatabase(const QString& origine, const QString& destinazione);
 void VerifyDatabase(const QString& percorso);
 
+// An empty database whose header bears `marchio` as its application identifier, the whole file
+// as bytes: written into a file as it is made, it gives the file the program's mark from its
+// first write, before the file has a name.
+QByteArray ImmagineDatabaseMarcato(quint32 marchio);
+// Whether `intestazione`, the first bytes of a file, is the header of a database that bears
+// `marchio`.
+bool IntestazioneMarcata(const QByteArray& intestazione, quint32 marchio);
+// Opens the new database that the caller made at `percorso` from ImmagineDatabaseMarcato as
+// CreateDatabase gives one: with the tables that keep the fields' types and sizes. `proprio` is
+// asked once the engine has the file open, before anything is written into it: false (the name
+// leads to another file by now) fails with 3204, the file there left as it is.
+Database CompletaDatabaseNuovo(const QString& percorso, const std::function<bool()>& proprio);
+
 } // namespace gravo::db

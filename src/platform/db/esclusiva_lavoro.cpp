@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -110,6 +111,20 @@ int Esegui(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
+// Whether the connection reads the job in an earlier version's log: its opening converts such a
+// job unless another program has it open meanwhile, and leaves it so.
+bool NelLog(sqlite3* db) {
+    sqlite3_stmt* modo = nullptr;
+    bool log = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &modo, nullptr) == SQLITE_OK &&
+        sqlite3_step(modo) == SQLITE_ROW) {
+        const auto* testo = reinterpret_cast<const char*>(sqlite3_column_text(modo, 0));
+        log = testo != nullptr && std::strcmp(testo, "wal") == 0;
+    }
+    sqlite3_finalize(modo);
+    return log;
+}
+
 } // namespace
 
 void AzzeraBloccoFallito() {
@@ -164,6 +179,13 @@ EsclusivaLavoro::EsclusivaLavoro(const QString& percorso) : percorso_(percorso) 
         throw;
     }
     sqlite3* db = connessione_->Handle();
+    // In the log another program's connection reads on beside any lock of the engine's taken
+    // here, and the command's scratch files would be refused as in use: the job is refused as
+    // that program's, before anything is done.
+    if (NelLog(db)) {
+        rifiuta(0);
+        return;
+    }
     erroreBlocco = 0;
     if (connessione_->SolaLettura()) {
         // Held for reading from the first read on; a writer that holds the write lock is

@@ -3,6 +3,8 @@
 #include "platform/db/connessione.h"
 #include "platform/db/piu_nomi.h"
 #include "platform/db/ripresa_file.h"
+#include "platform/file/apertura_file.h"
+#include "platform/file/file_blocco.h"
 #include "platform/file/proprietario_file.h"
 
 #include <QDir>
@@ -17,10 +19,14 @@
 #include <string>
 
 #ifndef Q_OS_WIN
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #endif
 
 namespace gravo::db {
@@ -177,6 +183,21 @@ QString TestoSalvataggioConGiornale(const QString& percorso) {
 
 void InstallaGruppoGiornale() {}
 
+VoceGiornale EsaminaGiornale(const QString& file, const QString&) {
+    const QFileInfo voce(file);
+    if (!voce.exists() && !voce.isSymLink())
+        return VoceGiornale::Assente;
+    return voce.isFile() && !voce.isSymLink() ? VoceGiornale::DelLavoro : VoceGiornale::NonFile;
+}
+
+bool GiornaleEstraneo(const QString& percorso) {
+    return EsaminaGiornale(FileGiornale(percorso), percorso) == VoceGiornale::NonFile;
+}
+
+QString TestoGiornaleEstraneo(const QString& percorso) {
+    return VoceNonApribile(FileGiornale(percorso), Collegamento::Rifiuta);
+}
+
 std::optional<FileAltrui> GiornaleDiIntralcio(const QString&) {
     return std::nullopt;
 }
@@ -211,6 +232,10 @@ bool CartellaSenzaGiornale(const QString&) {
     return false;
 }
 
+std::optional<ErroreDb> RifiutoSalvataggioInterrotto(const QString&) {
+    return std::nullopt;
+}
+
 ErroreDb RifiutoSolaLettura(const QString& percorso, const QString& testoSqlite) {
     return ErroreDb(ErroreDb::SolaLettura, percorso, testoSqlite);
 }
@@ -221,21 +246,131 @@ namespace {
 
 using AperturaFile = int (*)(const char*, int, int);
 using Rimozione = int (*)(const char*);
+using Stato = int (*)(const char*, struct stat*);
 
 // The engine's own calls, or whatever stood in their place when the rules were put over them.
 std::atomic<AperturaFile> AperturaSotto{nullptr};
 std::atomic<Rimozione> RimozioneSotto{nullptr};
+std::atomic<Stato> StatoSotto{nullptr};
 
 constexpr char CodaGiornale[] = "-journal";
 constexpr std::size_t LunghezzaCoda = sizeof(CodaGiornale) - 1;
+constexpr char CodaLog[] = "-wal";
+constexpr std::size_t LunghezzaCodaLog = sizeof(CodaLog) - 1;
 
 bool NomeDiGiornale(const char* nome, std::size_t lunghezza) {
     return lunghezza > LunghezzaCoda &&
            std::memcmp(nome + lunghezza - LunghezzaCoda, CodaGiornale, LunghezzaCoda) == 0;
 }
 
-bool Esiste(const QByteArray& nome, struct stat& info) {
-    return ::lstat(nome.constData(), &info) == 0 && S_ISREG(info.st_mode);
+// The length of the database's name at the start of `nome` when `nome` names its journal or
+// its log; 0 for any other file.
+std::size_t DatabaseDi(const char* nome, std::size_t lunghezza) {
+    if (NomeDiGiornale(nome, lunghezza))
+        return lunghezza - LunghezzaCoda;
+    if (lunghezza > LunghezzaCodaLog &&
+        std::memcmp(nome + lunghezza - LunghezzaCodaLog, CodaLog, LunghezzaCodaLog) == 0)
+        return lunghezza - LunghezzaCodaLog;
+    return 0;
+}
+
+// Whether the account `utente` is in the group `gruppo`: this process's own groups for its own
+// account, the system's list of accounts for another.
+bool NelGruppo(uid_t utente, gid_t gruppo) {
+    if (utente == ::geteuid()) {
+        if (::getegid() == gruppo)
+            return true;
+        std::vector<gid_t> gruppi(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+        const int quanti = ::getgroups(static_cast<int>(gruppi.size()), gruppi.data());
+        return quanti > 0 && std::find(gruppi.begin(), gruppi.begin() + quanti, gruppo) !=
+                                 gruppi.begin() + quanti;
+    }
+    std::vector<char> spazio(16384);
+    struct passwd voce {};
+    struct passwd* trovata = nullptr;
+    if (::getpwuid_r(utente, &voce, spazio.data(), spazio.size(), &trovata) != 0 ||
+        trovata == nullptr)
+        return false;
+    if (voce.pw_gid == gruppo)
+        return true;
+    int quanti = 64;
+    std::vector<gid_t> gruppi(static_cast<std::size_t>(quanti));
+    while (::getgrouplist(voce.pw_name, voce.pw_gid, gruppi.data(), &quanti) == -1) {
+        if (static_cast<std::size_t>(quanti) <= gruppi.size())
+            quanti = static_cast<int>(gruppi.size()) * 2;
+        gruppi.resize(static_cast<std::size_t>(quanti));
+    }
+    return std::find(gruppi.begin(), gruppi.begin() + quanti, gruppo) != gruppi.begin() + quanti;
+}
+
+// Whether the owner of the file seen as `visto`, beside the database `nomeDatabase` seen as
+// `database`, is shown a member of the database's group by the file itself, where the system's
+// list of accounts does not show it (a group given to a process alone): a process outside a group
+// gives a file none but its own group, and makes no file in a folder that lets only its owner and
+// its group make files. Neither holds where the folder hands its group down (set-group-ID) and
+// lets anyone make files.
+bool GruppoDalFile(const struct stat& visto, const struct stat& database,
+                   const char* nomeDatabase) {
+    const char* barra = std::strrchr(nomeDatabase, '/');
+    const std::string nomeCartella =
+        barra == nullptr
+            ? std::string(".")
+            : std::string(nomeDatabase, static_cast<std::size_t>(barra - nomeDatabase) +
+                                            (barra == nomeDatabase ? 1 : 0));
+    struct stat cartella {};
+    if (::stat(nomeCartella.c_str(), &cartella) != 0)
+        return false;
+    const bool aTutti = (cartella.st_mode & S_IWOTH) != 0;
+    if (visto.st_gid == database.st_gid)
+        return !(aTutti && (cartella.st_mode & S_ISGID) != 0 && cartella.st_gid == database.st_gid);
+    return !aTutti && (cartella.st_mode & S_IWGRP) != 0 && cartella.st_gid == database.st_gid &&
+           visto.st_uid != cartella.st_uid;
+}
+
+// Whether the owner of the file seen as `visto` may write the database seen as `database`, as the
+// system lets it.
+bool PuoScrivere(const struct stat& visto, const struct stat& database, const char* nomeDatabase) {
+    const uid_t utente = visto.st_uid;
+    if (utente == 0)
+        return true;
+    if (utente == database.st_uid)
+        return (database.st_mode & S_IWUSR) != 0;
+    if (NelGruppo(utente, database.st_gid) || GruppoDalFile(visto, database, nomeDatabase))
+        return (database.st_mode & S_IWGRP) != 0;
+    return (database.st_mode & S_IWOTH) != 0;
+}
+
+// Whether the regular file seen as `visto` may be a journal of `database`: one name, an owner who
+// may write the database.
+bool GiornaleDi(const struct stat& visto, const char* database) {
+    struct stat info {};
+    return S_ISREG(visto.st_mode) && visto.st_nlink == 1 && ::stat(database, &info) == 0 &&
+           PuoScrivere(visto, info, database);
+}
+
+// The entry at `file` seen through a descriptor of the entry itself (O_PATH, which opens
+// nothing and follows no link), and given in `visto`.
+VoceGiornale Esamina(const char* file, const char* database, struct stat* visto = nullptr) {
+    const int voce = ::open(file, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (voce == -1)
+        return VoceGiornale::Assente;
+    struct stat info {};
+    const bool visti = ::fstat(voce, &info) == 0;
+    ::close(voce); // a descriptor O_PATH holds, and drops, no lock
+    if (!visti)
+        return VoceGiornale::Assente;
+    if (visto != nullptr)
+        *visto = info;
+    if (!S_ISREG(info.st_mode))
+        return VoceGiornale::NonFile;
+    return GiornaleDi(info, database) ? VoceGiornale::DelLavoro : VoceGiornale::NonDelLavoro;
+}
+
+// Whether the journal beside `percorso` is one of it, there and regular.
+bool GiornalePresente(const QString& percorso, struct stat* visto = nullptr) {
+    return Esamina(QFile::encodeName(FileGiornale(percorso)).constData(),
+                   QFile::encodeName(PercorsoDelMotore(percorso)).constData(),
+                   visto) == VoceGiornale::DelLavoro;
 }
 
 // Whether this account may make and remove files beside `percorso`, where the engine makes them.
@@ -248,9 +383,29 @@ bool CartellaDiScrivibile(const QString& percorso) {
 bool Riprendibile(const QString& giornale, const QString& percorso) {
     const QByteArray nome = QFile::encodeName(giornale);
     struct stat info {};
-    return Esiste(nome, info) && info.st_size > 0 && ::access(nome.constData(), R_OK) == 0 &&
-           !FileScrivibile(giornale) && FileScrivibile(percorso) &&
-           CartellaDiScrivibile(giornale) && !ProprietarioCheTrattiene(giornale);
+    return Esamina(nome.constData(), QFile::encodeName(PercorsoDelMotore(percorso)).constData(),
+                   &info) == VoceGiornale::DelLavoro &&
+           info.st_size > 0 && ::access(nome.constData(), R_OK) == 0 && !FileScrivibile(giornale) &&
+           FileScrivibile(percorso) && CartellaDiScrivibile(giornale) &&
+           !ProprietarioCheTrattiene(giornale);
+}
+
+// A journal or log opened by the engine: kept only where it is a regular file of one name whose
+// owner may write the database, judged through that very descriptor (the name may have changed
+// since it was looked at). Anything else is closed again, and the engine told EACCES: it is
+// refused as a journal that cannot be opened. The descriptor, opened without waiting, waits
+// again as the engine expects.
+int Verificato(int fd, const char* database) {
+    if (fd == -1)
+        return fd;
+    struct stat aperto {};
+    if (::fstat(fd, &aperto) != 0 || !GiornaleDi(aperto, database)) {
+        ::close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 // The engine's opening of a journal to play it back, read-write and without O_CREAT, refused
@@ -275,34 +430,46 @@ int RiapertoDopoRipresa(const char* nome, std::size_t lunghezza, int flags, int 
     return fd;
 }
 
-// A journal just made by this process takes its database's group where this account is in it:
-// every account that may write the database may then play it back after a kill. Another
-// account's journal in a sticky folder that the kernel will not open with O_CREAT (its
-// protected_regular rule) is opened as it is: the engine only means to make it if it is missing.
-// A journal that the engine means to play back and this account may not write is taken over
-// (RiapertoDopoRipresa).
+// Every journal and log is opened without waiting and without following a link, and kept only
+// where it may be one of its database (Verificato); what is no journal of it is not opened at
+// all, and the engine never writes into it. A journal just made by this process takes its
+// database's group where this account is in it: every account that may write the database may
+// then play it back after a kill. Another account's journal in a sticky folder that the kernel
+// will not open with O_CREAT (its protected_regular rule) is opened as it is: the engine only
+// means to make it if it is missing. A journal that the engine means to play back and this
+// account may not write is taken over (RiapertoDopoRipresa).
 int AperturaNelGruppo(const char* nome, int flags, int modo) {
-    int fd = AperturaSotto.load()(nome, flags, modo);
     const std::size_t lunghezza = std::strlen(nome);
+    const std::size_t base = DatabaseDi(nome, lunghezza);
+    if (base == 0)
+        return AperturaSotto.load()(nome, flags, modo);
+    const std::string nomeDatabase(nome, base);
+    const VoceGiornale voce = Esamina(nome, nomeDatabase.c_str());
+    if (voce == VoceGiornale::NonFile || voce == VoceGiornale::NonDelLavoro) {
+        errno = EACCES;
+        return -1;
+    }
+    const int cauti = flags | O_NOFOLLOW | O_NONBLOCK;
+    int fd = AperturaSotto.load()(nome, cauti, modo);
     if (!NomeDiGiornale(nome, lunghezza))
-        return fd;
+        return Verificato(fd, nomeDatabase.c_str());
     if ((flags & O_CREAT) == 0) {
         if (fd == -1 && errno == EACCES && (flags & O_ACCMODE) == O_RDWR)
-            return RiapertoDopoRipresa(nome, lunghezza, flags, modo);
-        return fd;
+            fd = RiapertoDopoRipresa(nome, lunghezza, cauti, modo);
+        return Verificato(fd, nomeDatabase.c_str());
     }
     struct stat giornale {};
     if (fd == -1 && errno == EACCES && (flags & O_EXCL) == 0 && ::lstat(nome, &giornale) == 0 &&
         S_ISREG(giornale.st_mode)) {
-        fd = AperturaSotto.load()(nome, flags & ~O_CREAT, modo);
+        fd = AperturaSotto.load()(nome, cauti & ~O_CREAT, modo);
         if (fd == -1)
             errno = EACCES;
     }
+    fd = Verificato(fd, nomeDatabase.c_str());
     if (fd == -1)
         return fd;
     const int codice = errno;
     struct stat database {};
-    const std::string nomeDatabase(nome, lunghezza - LunghezzaCoda);
     if (::fstat(fd, &giornale) == 0 && giornale.st_size == 0 && giornale.st_uid == ::geteuid() &&
         ::stat(nomeDatabase.c_str(), &database) == 0 && database.st_gid != giornale.st_gid &&
         ::fchown(fd, static_cast<uid_t>(-1), database.st_gid) != 0) {
@@ -312,13 +479,29 @@ int AperturaNelGruppo(const char* nome, int flags, int modo) {
     return fd;
 }
 
-// Empties the regular file `nome` to nothing and puts that on the disk; false when it cannot.
-bool Svuota(const char* nome) {
-    const int fd = ::open(nome, O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+// The engine asks whether a journal or a log is there through this call before it opens it to
+// play it back, or to read the log: what is no journal of the database is not there for it.
+int StatoSenzaEstranei(const char* nome, struct stat* info) {
+    const int esito = StatoSotto.load()(nome, info);
+    if (esito != 0)
+        return esito;
+    const std::size_t lunghezza = std::strlen(nome);
+    const std::size_t base = DatabaseDi(nome, lunghezza);
+    if (base == 0 || Esamina(nome, std::string(nome, base).c_str()) == VoceGiornale::DelLavoro)
+        return esito;
+    errno = ENOENT;
+    return -1;
+}
+
+// Empties the journal `nome` of the database `database` to nothing and puts that on the disk;
+// false when it cannot, or when what is there is no journal of it (a link is not followed, and
+// another file's second name is not emptied).
+bool Svuota(const char* nome, const char* database) {
+    const int fd = ::open(nome, O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd == -1)
         return false;
     struct stat info {};
-    const bool svuotato = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+    const bool svuotato = ::fstat(fd, &info) == 0 && GiornaleDi(info, database) &&
                           ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
     ::close(fd);
     return svuotato;
@@ -328,24 +511,93 @@ bool Svuota(const char* nome) {
 // (another account's in a sticky folder, a folder this account may not write) and this account
 // may write it and its database, it is emptied instead: an empty journal holds nothing to undo,
 // which is all its removal says, so the engine is told that it went. Its owner, or an account
-// that may write the folder, removes it at its next opening.
+// that may write the folder, removes it at its next opening. What is no journal of the database
+// is neither removed nor emptied.
 int RimozioneOSvuotamento(const char* nome) {
+    const std::size_t lunghezza = std::strlen(nome);
+    const std::size_t base = DatabaseDi(nome, lunghezza);
+    const std::string database(nome, base);
+    if (base != 0) {
+        const VoceGiornale voce = Esamina(nome, database.c_str());
+        if (voce == VoceGiornale::NonFile || voce == VoceGiornale::NonDelLavoro) {
+            errno = EACCES;
+            return -1;
+        }
+    }
     const Rimozione sotto = RimozioneSotto.load();
     const int esito = sotto != nullptr ? sotto(nome) : ::unlink(nome);
     if (esito == 0 || (errno != EACCES && errno != EPERM))
         return esito;
     const int codice = errno;
-    const std::size_t lunghezza = std::strlen(nome);
-    if (NomeDiGiornale(nome, lunghezza)) {
-        const std::string database(nome, lunghezza - LunghezzaCoda);
-        if (::access(database.c_str(), W_OK) == 0 && Svuota(nome))
-            return 0;
-    }
+    if (NomeDiGiornale(nome, lunghezza) && ::access(database.c_str(), W_OK) == 0 &&
+        Svuota(nome, database.c_str()))
+        return 0;
     errno = codice;
     return -1;
 }
 
+QString Descritto(const QString& percorso) {
+    return QDir::toNativeSeparators(percorso);
+}
+
+// Who may remove the file at `file`, in a sentence.
+QString ChiPuoEliminare(const QString& file) {
+    if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(file))
+        return QString::fromUtf8(testi_apertura::NonEliminabile)
+            .arg(ostacolo->proprietario, ostacolo->motivo);
+    return QString::fromUtf8(testi_apertura::Eliminabile);
+}
+
+// What stands at `file`, a name of a journal or log that holds none of its database's
+// journals, and who can remove it.
+QString DescrizioneEstraneo(const QString& file) {
+    const QString voce = VoceNonApribile(file, Collegamento::Rifiuta);
+    if (!voce.isEmpty())
+        return voce;
+    struct stat info {};
+    ::lstat(QFile::encodeName(file).constData(), &info);
+    const QString proprietario = NomeAccount(info.st_uid);
+    const QString perche =
+        info.st_nlink > 1
+            ? QStringLiteral("è un altro file, che ha anche quel nome")
+            : QStringLiteral("l'utente \"%1\" non può scrivere il lavoro").arg(proprietario);
+    return QStringLiteral("Lì c'è un file dell'utente \"%1\" che non è un file di salvataggio di "
+                          "questo lavoro: %2. Il programma non lo legge, non lo usa e non lo "
+                          "elimina. %3")
+        .arg(proprietario, perche, ChiPuoEliminare(file));
+}
+
+bool Estraneo(VoceGiornale voce) {
+    return voce == VoceGiornale::NonFile || voce == VoceGiornale::NonDelLavoro;
+}
+
 } // namespace
+
+VoceGiornale EsaminaGiornale(const QString& file, const QString& database) {
+    return Esamina(QFile::encodeName(file).constData(),
+                   QFile::encodeName(PercorsoDelMotore(database)).constData());
+}
+
+bool GiornaleEstraneo(const QString& percorso) {
+    return Estraneo(EsaminaGiornale(FileGiornale(percorso), percorso));
+}
+
+QString TestoGiornaleEstraneo(const QString& percorso) {
+    const QString giornale = FileGiornale(percorso);
+    if (Estraneo(EsaminaGiornale(giornale, percorso)))
+        return QStringLiteral("Il lavoro \"%1\" viene aperto per la consultazione e non è stato "
+                              "cambiato, ma importazioni, modifiche e salvataggi saranno "
+                              "rifiutati finché resta ciò che c'è al nome \"%2\", di cui ogni "
+                              "salvataggio ha bisogno per il proprio file. %3")
+            .arg(Descritto(percorso), Descritto(giornale), DescrizioneEstraneo(giornale));
+    const QString log = FileLog(percorso);
+    if (Estraneo(EsaminaGiornale(log, percorso)))
+        return QStringLiteral("Il lavoro \"%1\" non è stato cambiato da ciò che c'è al nome "
+                              "\"%2\", che le versioni precedenti del programma davano al file "
+                              "dei salvataggi: il programma non lo usa. %3")
+            .arg(Descritto(percorso), Descritto(log), DescrizioneEstraneo(log));
+    return {};
+}
 
 void InstallaGruppoGiornale() {
     static std::once_flag fatto;
@@ -355,6 +607,7 @@ void InstallaGruppoGiornale() {
             return;
         const sqlite3_syscall_ptr apertura = vfs->xGetSystemCall(vfs, "open");
         const sqlite3_syscall_ptr rimozione = vfs->xGetSystemCall(vfs, "unlink");
+        const sqlite3_syscall_ptr stato = vfs->xGetSystemCall(vfs, "stat");
         if (apertura != nullptr) {
             AperturaSotto.store(reinterpret_cast<AperturaFile>(apertura));
             vfs->xSetSystemCall(vfs, "open",
@@ -364,6 +617,11 @@ void InstallaGruppoGiornale() {
             RimozioneSotto.store(reinterpret_cast<Rimozione>(rimozione));
             vfs->xSetSystemCall(vfs, "unlink",
                                 reinterpret_cast<sqlite3_syscall_ptr>(&RimozioneOSvuotamento));
+        }
+        if (stato != nullptr) {
+            StatoSotto.store(reinterpret_cast<Stato>(stato));
+            vfs->xSetSystemCall(vfs, "stat",
+                                reinterpret_cast<sqlite3_syscall_ptr>(&StatoSenzaEstranei));
         }
     });
 }
@@ -387,27 +645,27 @@ bool ScrittoreAttivo(const QString& percorso) {
 }
 
 bool GiornaleDaAnnullare(const QString& percorso) {
-    const QByteArray nome = QFile::encodeName(FileGiornale(percorso));
     struct stat info {};
-    if (!Esiste(nome, info) || info.st_size == 0)
+    if (!GiornalePresente(percorso, &info) || info.st_size == 0)
         return false;
     // The engine reads the first byte of the header; one it cannot read it takes as a write to
-    // undo.
-    const int fd = ::open(nome.constData(), O_RDONLY | O_CLOEXEC);
+    // undo. One gone meanwhile holds nothing.
+    const int fd =
+        ApriFileNormale(QFile::encodeName(FileGiornale(percorso)), O_RDONLY, Collegamento::Rifiuta);
     if (fd == -1)
-        return true;
+        return errno != ENOENT && errno != ErroreNonFileNormale && errno != ELOOP;
     char primo = 0;
     const ssize_t letti = ::read(fd, &primo, 1);
     ::close(fd);
     return letti != 1 || primo != 0;
 }
 
-std::optional<FileAltrui> GiornaleDiIntralcio(const QString& percorso) {
+namespace {
+
+// The verdict of GiornaleDiIntralcio on the journal seen as `info`.
+std::optional<FileAltrui> Intralcio(const QString& percorso, const struct stat& info) {
     const QString giornale = FileGiornale(percorso);
     const QByteArray nome = QFile::encodeName(giornale);
-    struct stat info {};
-    if (!Esiste(nome, info))
-        return std::nullopt;
     FileAltrui altrui{giornale, NomeAccount(info.st_uid), OstacoloGiornale::NonScrivibile,
                       ProprietarioFile(percorso)};
     const bool leggibile = ::access(nome.constData(), R_OK) == 0;
@@ -434,6 +692,37 @@ std::optional<FileAltrui> GiornaleDiIntralcio(const QString& percorso) {
     return altrui;
 }
 
+bool StessoFile(const struct stat& prima, const struct stat& dopo) {
+    return prima.st_dev == dopo.st_dev && prima.st_ino == dopo.st_ino &&
+           prima.st_size == dopo.st_size && prima.st_mtim.tv_sec == dopo.st_mtim.tv_sec &&
+           prima.st_mtim.tv_nsec == dopo.st_mtim.tv_nsec &&
+           prima.st_ctim.tv_sec == dopo.st_ctim.tv_sec &&
+           prima.st_ctim.tv_nsec == dopo.st_ctim.tv_nsec;
+}
+
+} // namespace
+
+// The verdict rests on several looks at the journal, and a writer at work removes its journal at
+// its commit (or empties it, where the folder keeps it) between any two of them: its journal
+// would then pass for an interrupted write that nobody can undo. So the verdict is given only
+// where the journal is, once it is reached, the same file as before, unchanged; a journal gone
+// meanwhile is no obstacle, and one that changed is looked at again. One that keeps changing is
+// some writer's, at work.
+std::optional<FileAltrui> GiornaleDiIntralcio(const QString& percorso) {
+    for (int volta = 0; volta < 4; ++volta) {
+        struct stat prima {};
+        if (!GiornalePresente(percorso, &prima))
+            return std::nullopt;
+        std::optional<FileAltrui> verdetto = Intralcio(percorso, prima);
+        struct stat dopo {};
+        if (!verdetto || !GiornalePresente(percorso, &dopo))
+            return std::nullopt;
+        if (StessoFile(prima, dopo))
+            return verdetto;
+    }
+    return std::nullopt;
+}
+
 bool CartellaSenzaGiornale(const QString& percorso) {
     return FileScrivibile(percorso) && !CartellaDiScrivibile(percorso) &&
            !FileScrivibile(FileGiornale(percorso));
@@ -441,14 +730,16 @@ bool CartellaSenzaGiornale(const QString& percorso) {
 
 bool ScritturaImpedita(const QString& percorso) {
     return FileScrivibile(percorso) &&
-           (GiornaleDiIntralcio(percorso) || CartellaSenzaGiornale(percorso));
+           (GiornaleEstraneo(percorso) || GiornaleDiIntralcio(percorso) ||
+            CartellaSenzaGiornale(percorso));
 }
 
 bool EliminaGiornaleInerte(const QString& percorso) {
     InstallaGruppoGiornale();
     const QByteArray nome = QFile::encodeName(FileGiornale(percorso));
-    struct stat info {};
-    if (!Esiste(nome, info))
+    if (GiornaleEstraneo(percorso))
+        return false; // none of the job's: it stays, and holds nothing of it
+    if (!GiornalePresente(percorso))
         return true;
     // The header is read only while no connection here holds the file's locks (see
     // DatabaseApertoNelProcesso); one that has it open has converted it already.
@@ -483,8 +774,7 @@ bool GiornaleDaRiprendere(const QString& percorso) {
 
 bool GiornaleRiordinabile(const QString& percorso) {
     const QString giornale = FileGiornale(percorso);
-    struct stat info {};
-    if (!Esiste(QFile::encodeName(giornale), info) || FileScrivibile(giornale))
+    if (!GiornalePresente(percorso) || FileScrivibile(giornale))
         return false;
     if (GiornaleDaAnnullare(percorso))
         return Riprendibile(giornale, percorso);
@@ -494,9 +784,18 @@ bool GiornaleRiordinabile(const QString& percorso) {
 
 void TogliGiornaleNonScrivibile(const QString& percorso) {
     const QByteArray nome = QFile::encodeName(FileGiornale(percorso));
-    struct stat info {};
-    if (Esiste(nome, info) && ::access(nome.constData(), W_OK) != 0)
+    if (GiornalePresente(percorso) && ::access(nome.constData(), W_OK) != 0)
         ::unlink(nome.constData());
+}
+
+std::optional<ErroreDb> RifiutoSalvataggioInterrotto(const QString& percorso) {
+    if (!GiornaleDaAnnullare(percorso))
+        return std::nullopt;
+    const std::optional<FileAltrui> giornale = GiornaleDiIntralcio(percorso);
+    if (!giornale)
+        return std::nullopt;
+    return ErroreDb::RifiutoDescritto(ErroreDb::FileNonApribile,
+                                      TestoGiornaleBloccante(percorso, *giornale));
 }
 
 ErroreDb RifiutoSolaLettura(const QString& percorso, const QString& testoSqlite) {
@@ -505,6 +804,16 @@ ErroreDb RifiutoSolaLettura(const QString& percorso, const QString& testoSqlite)
                                           TestoScritturaConPiuNomi(percorso));
     if (!FileScrivibile(percorso))
         return ErroreDb(ErroreDb::SolaLettura, percorso, testoSqlite); // the file itself
+    if (GiornaleEstraneo(percorso)) {
+        const QString giornale = FileGiornale(percorso);
+        return ErroreDb::RifiutoDescritto(
+            ErroreDb::SolaLettura,
+            QStringLiteral("Impossibile aggiornare il database '%1': nulla è stato scritto. Ogni "
+                           "salvataggio ha bisogno del nome \"%2\" per il proprio file. %3")
+                .arg(percorso, Descritto(giornale), DescrizioneEstraneo(giornale)));
+    }
+    if (std::optional<ErroreDb> interrotto = RifiutoSalvataggioInterrotto(percorso))
+        return *interrotto;
     if (const std::optional<FileAltrui> giornale = GiornaleDiIntralcio(percorso))
         return ErroreDb::RifiutoDescritto(
             ErroreDb::SolaLettura,

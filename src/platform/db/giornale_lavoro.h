@@ -46,13 +46,46 @@ QString FileGiornale(const QString& percorso);
 // The path of the log an earlier version kept in the write-ahead log: the same, "-wal".
 QString FileLog(const QString& percorso);
 
-// Puts the program's rules for journals over the engine's opening and removal of files, as they
-// stand when first called; the first call does it. A new journal takes its database's group;
-// another account's journal that the kernel will not open with O_CREAT in a sticky folder (its
-// protected_regular rule) is opened without it; a journal that may be written but not removed
-// is emptied and synced in place of its removal, where this account may write the database; a
-// journal that the engine opens to play back, which this account may read but not write, is
-// taken over there (GiornaleDaRiprendere) and opened again.
+// What stands at the name of a database's journal, or of the log an earlier version kept beside
+// it ("-wal"). A journal is written by a process that may write the database: a file there
+// whose owner could not write the database, or that is another file's second name, is none of
+// its journals, whatever it holds; nor is anything but a regular file.
+enum class VoceGiornale {
+    Assente,      // nothing
+    DelLavoro,    // a regular file of one name whose owner may write the database
+    NonDelLavoro, // a regular file whose owner could not write the database, or with more names
+    NonFile,      // a link (whatever it leads to), a FIFO, a socket, a folder, a device
+};
+
+// Looks at `file`, beside the database `database`, through a descriptor that follows no link
+// and opens nothing (a FIFO is not waited on): its kind, its names and its owner. That owner may
+// write the database as the system lets it: the database's owner by the owner's write right, a
+// member of its group by the group's, anyone else by the others'; the administrator always. A
+// member is one the system's list of accounts shows, or one the file shows: a file in the
+// database's group, or one made in a folder where only its owner and that group make files.
+VoceGiornale EsaminaGiornale(const QString& file, const QString& database);
+
+// Whether the name of the journal beside the database holds something that is no journal of it
+// (EsaminaGiornale). The engine never sees it there: it is never played back, taken over,
+// emptied or removed, and the database opens for reading only, since every write needs that
+// name for its own journal. A log's name beside a database kept in the rollback journal is
+// looked at the same way, and what is there is hidden from the engine as well; it stops no
+// write. For any database the program opens: a job, the archive, a scratch copy of a command.
+bool GiornaleEstraneo(const QString& percorso);
+// The words for what stands at either name when it is no journal of the database: the entry,
+// its kind and owner, that nothing was changed, and who can remove it; empty when nothing is.
+QString TestoGiornaleEstraneo(const QString& percorso);
+
+// Puts the program's rules for journals over the engine's look at, opening and removal of files,
+// as they stand when first called; the first call does it. What stands at a journal's or a log's
+// name and is no journal of its database (EsaminaGiornale) is not there for the engine: never
+// played back, opened, emptied or removed; every journal is opened without waiting and without
+// following a link, and judged again through its descriptor. A new journal takes its database's
+// group; another account's journal that the kernel will not open with O_CREAT in a sticky
+// folder (its protected_regular rule) is opened without it; a journal that may be written but not
+// removed is emptied and synced in place of its removal, where this account may write the database;
+// a journal that the engine opens to play back, which this account may read but not write, is taken
+// over there (GiornaleDaRiprendere) and opened again.
 void InstallaGruppoGiornale();
 
 // Whether the database is kept in the write-ahead log, as its header says. Read from the file:
@@ -166,8 +199,15 @@ public:
 // journal is in the way (GiornaleDiIntralcio), or the folder takes no journal from this account.
 bool ScritturaImpedita(const QString& percorso);
 
+// The refusal of any read or write of the database, open already, where a journal beside it holds
+// a write to undo that this account cannot undo (GiornaleDiIntralcio): in the words and with the
+// number of the opening's refusal of the same job, naming whose interrupted save it is and who
+// can undo it. Nothing where no such journal is there.
+std::optional<ErroreDb> RifiutoSalvataggioInterrotto(const QString& percorso);
+
 // The refusal of a write to `percorso`: said of its second name where it has one (piu_nomi.h),
-// of the journal that is to blame where one is, of
+// of what stands at its journal's name and is none of its journals, of the journal that is to
+// blame where one is (as the opening says it, where it holds a write to undo), of
 // the folder where this account may write the file but may make no journal beside it,
 // otherwise of the file (3027, naming it).
 ErroreDb RifiutoSolaLettura(const QString& percorso, const QString& testoSqlite = {});

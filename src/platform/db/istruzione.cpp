@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 #include <cerrno>
+#include <optional>
 #include <sqlite3.h>
 #include <utility>
 
@@ -118,6 +119,11 @@ void LanciaErroreSqlite(sqlite3* db, int codice, const QString& argomento) {
                                         : QString::fromUtf8(sqlite3_errstr(codice));
     const int esteso = db != nullptr ? sqlite3_extended_errcode(db) : codice;
     const int primario = esteso & 0xff;
+    // A hot journal that this account may not play back stops a mere reading too: said as the
+    // opening says it, whose interrupted save it is and who can undo it.
+    if (esteso == SQLITE_READONLY_ROLLBACK && db != nullptr)
+        if (std::optional<ErroreDb> rifiuto = RifiutoSalvataggioInterrotto(FileDatabase(db)))
+            throw *rifiuto;
     // Inside a Lettura the engine refuses every write (query_only): a fault of the caller's,
     // whatever the file's rights.
     if (primario == SQLITE_READONLY && db != nullptr && InLettura(db))
@@ -146,6 +152,9 @@ void LanciaErroreSqlite(sqlite3* db, int codice, const QString& argomento) {
     if (argomento.isEmpty() && primario == SQLITE_READONLY)
         throw RifiutoSolaLettura(FileDatabase(db), testo);
     if (argomento.isEmpty() && primario == SQLITE_BUSY)
+        throw ErroreDb(NumeroPerCodice(esteso), FileDatabase(db), testo);
+    // Damage first met while stepping a statement is named by the job, as at its preparation.
+    if (argomento.isEmpty() && (primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB))
         throw ErroreDb(NumeroPerCodice(esteso), FileDatabase(db), testo);
     throw ErroreDb(NumeroPerCodice(esteso), argomento, testo);
 }

@@ -6,6 +6,7 @@
 #include "platform/db/errore_db.h"
 #include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/istruzione.h"
+#include "platform/db/pragma_temporaneo.h"
 #include "platform/file/cartella_comando.h"
 #include "platform/file/scrittura_file.h"
 
@@ -66,9 +67,20 @@ void CopiaRiserva(Connessione& connessione, const QString& riserva) {
     copia.conferma();
 }
 
+// The job's cache during the write, in KiB. Holding every new page of the job in memory until
+// the commit costs more in allocations than it saves: the pages go into the job's file as the
+// cache fills, each batch only once the journal that can undo it is on the disk, so the write
+// stays whole or nothing.
+constexpr qint64 CacheScritturaKiB = 16 * 1024;
+
 void Riscrivi(Connessione& connessione, sqlite3* sorgente) {
     sqlite3* lavoro = connessione.Handle();
-    const int rc = CopiaPagineNelLavoro(lavoro, sorgente);
+    int rc = SQLITE_OK;
+    {
+        const PragmaTemporaneo cache(lavoro, "cache_size", -CacheScritturaKiB);
+        const PragmaTemporaneo soglia(lavoro, "cache_spill", 1);
+        rc = CopiaPagineNelLavoro(lavoro, sorgente);
+    }
     if (rc != SQLITE_OK) {
         // A full or failing disk, or a job that may only be read, is the job's; any other
         // failure the source's (held by a writer past the wait, unreadable).
@@ -88,6 +100,31 @@ void Riscrivi(Connessione& connessione, sqlite3* sorgente) {
 
 void RiscriviDaFile(Connessione& connessione, const QString& nuovo) {
     Connessione sorgente(nuovo);
+    Riscrivi(connessione, sorgente.Handle());
+    sorgente.Chiudi();
+}
+
+void EseguiSu(sqlite3* db, const QByteArray& sql, const QString& percorso) {
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        LanciaErroreSqlite(db, sqlite3_errcode(db), percorso);
+}
+
+// The copy takes every page of the source, its header too: the source is given the job's own
+// identifier first, once it has no name. Without a journal of its own: nothing of it is kept,
+// and the engine writes a file whose name has gone only without one.
+void RiscriviDaMarcato(Connessione& connessione, const QString& nuovo,
+                       const std::function<void()>& togliNome) {
+    qint64 identificativo = 0;
+    {
+        Istruzione lettura = connessione.PreparaUnica(QStringLiteral("PRAGMA application_id"));
+        if (lettura.Passo())
+            identificativo = lettura.Intero(0);
+    }
+    Connessione sorgente(nuovo);
+    EseguiSu(sorgente.Handle(), "PRAGMA journal_mode=OFF", nuovo);
+    togliNome();
+    EseguiSu(sorgente.Handle(), "PRAGMA application_id = " + QByteArray::number(identificativo),
+             nuovo);
     Riscrivi(connessione, sorgente.Handle());
     sorgente.Chiudi();
 }
@@ -112,6 +149,11 @@ void RiscriviLavoro(const EsclusivaLavoro& esclusiva, const QString& nuovo) {
 
 void RiscriviLavoro(const Database& lavoro, const QString& nuovo) {
     RiscriviDaFile(EsclusivaLavoro::ConnessioneCeduta(lavoro), nuovo);
+}
+
+void RiscriviLavoroDaMarcato(const Database& lavoro, const QString& nuovo,
+                             const std::function<void()>& togliNome) {
+    RiscriviDaMarcato(EsclusivaLavoro::ConnessioneCeduta(lavoro), nuovo, togliNome);
 }
 
 void CompattaLavoro(const EsclusivaLavoro& esclusiva, const QString& riserva) {

@@ -18,6 +18,7 @@
 #include "platform/db/ricostruzione.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 struct sqlite3;
@@ -44,6 +45,13 @@ void RiscriviLavoroDa(const EsclusivaLavoro& esclusiva, sqlite3* sorgente);
 // The same from the database file `nuovo`, opened for the copy and closed after it.
 void RiscriviLavoro(const EsclusivaLavoro& esclusiva, const QString& nuovo);
 void RiscriviLavoro(const Database& lavoro, const QString& nuovo);
+
+// The same from the file `nuovo` of the program's own that bears a mark of its own in its header
+// (its application identifier, which the job must not take): once the file is open here,
+// `togliNome` removes its name, so that a kill from then on leaves nothing of it behind, and a
+// kill before leaves it whole under its name with its mark; the job keeps its own identifier.
+void RiscriviLavoroDaMarcato(const Database& lavoro, const QString& nuovo,
+                             const std::function<void()>& togliNome);
 
 // The compaction and the repair of the job held by `esclusiva`: the new content is made in a
 // scratch folder of the command's own and checked, the job copied as it is to `riserva`, and

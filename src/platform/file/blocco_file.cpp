@@ -176,8 +176,10 @@ Maniglia CreaBlocco(const QByteArray& nome, const QByteArray& cartella) {
 // reading and writing it is opened for reading (`solaLettura`: held shared, never alone) or,
 // failing that, for writing (`soloScrittura`: held alone, never shared; the lock file an earlier
 // version made 0622 in a folder 0733). Anything but a regular file at the path is refused at
-// once (ErroreNonFileNormale), never waited on. The last holder may remove the file between the
-// opening and the making: it is then looked for again.
+// once (ErroreNonFileNormale), never waited on; a symbolic link there is neither gone through nor
+// removed (ELOOP), whoever made it and wherever it leads: the file it leads to is nobody's guard.
+// The last holder may remove the file between the opening and the making: it is then looked for
+// again.
 Maniglia ApriBlocco(const QString& percorso, bool& creato, bool& solaLettura, bool& soloScrittura) {
     const QByteArray nome = QFile::encodeName(percorso);
     const QByteArray cartella = QFile::encodeName(QFileInfo(percorso).absolutePath());
@@ -186,13 +188,13 @@ Maniglia ApriBlocco(const QString& percorso, bool& creato, bool& solaLettura, bo
         creato = false;
         solaLettura = false;
         soloScrittura = false;
-        Maniglia fd = ApriFileBlocco(nome, O_RDWR);
+        Maniglia fd = ApriFileBlocco(nome, O_RDWR | O_NOFOLLOW);
         if (fd == Nessuna && negato()) {
-            fd = ApriFileBlocco(nome, O_RDONLY);
+            fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
             solaLettura = fd != Nessuna;
         }
         if (fd == Nessuna && negato()) {
-            fd = ApriFileBlocco(nome, O_WRONLY);
+            fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW);
             soloScrittura = fd != Nessuna;
         }
         if (fd != Nessuna || errno != ENOENT)
@@ -228,12 +230,12 @@ void RimuoviFile(const QString& percorso) {
 }
 
 // Whether the file held is still the one at the path, not one that the last holder removed
-// between our opening and our lock.
+// between our opening and our lock, nor a link put there since.
 bool StessoFile(Maniglia fd, const QString& percorso) {
     struct stat aperto {};
     struct stat sulDisco {};
     return ::fstat(fd, &aperto) == 0 &&
-           ::stat(QFile::encodeName(percorso).constData(), &sulDisco) == 0 &&
+           ::lstat(QFile::encodeName(percorso).constData(), &sulDisco) == 0 &&
            aperto.st_dev == sulDisco.st_dev && aperto.st_ino == sulDisco.st_ino;
 }
 
@@ -357,11 +359,11 @@ bool AltriSullaGuardia(Maniglia fd) {
 bool GuardiaTenuta(const QString& percorso, int& errore) {
     errore = 0;
     const QByteArray nome = QFile::encodeName(percorso);
-    Maniglia fd = ApriFileBlocco(nome, O_RDONLY);
+    Maniglia fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
     if (fd == Nessuna && errno == EACCES)
-        fd = ApriFileBlocco(nome, O_WRONLY); // the question takes no lock: any opening may ask
+        fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW); // the question takes no lock
     // No lock file: nobody holds it. One this account cannot open, or anything but a file
-    // there, is not known: the command that needs the guard alone is refused by it.
+    // there (a link too), is not known: the command that needs the guard alone is refused by it.
     if (fd == Nessuna)
         return false;
     bool tenuto = false;
@@ -471,9 +473,9 @@ bool BloccoFile::GuardiaIlleggibile(const QString& percorsoDatabase) {
     return false;
 #else
     const QByteArray nome = QFile::encodeName(PercorsoBlocco(percorsoDatabase));
-    Maniglia fd = ApriFileBlocco(nome, O_RDONLY);
+    Maniglia fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
     if (fd == Nessuna && errno == EACCES)
-        fd = ApriFileBlocco(nome, O_WRONLY); // enough to ask who holds it
+        fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW); // enough to ask who holds it
     if (fd != Nessuna)
         ChiudiBlocco(fd);
     return fd == Nessuna && errno != ENOENT;
@@ -486,9 +488,10 @@ bool BloccoFile::NonEscludibile(const QString& percorsoDatabase) {
     return false;
 #else
     const QString percorsoBlocco = PercorsoBlocco(percorsoDatabase);
-    if (!TipoNonFileNormale(percorsoBlocco, true).isEmpty())
-        return true;
     const QByteArray blocco = QFile::encodeName(percorsoBlocco);
+    struct stat voce {};
+    if (::lstat(blocco.constData(), &voce) == 0 && !S_ISREG(voce.st_mode))
+        return true; // a link or anything but a file: never held
     if (::access(blocco.constData(), F_OK) == 0)
         return ::access(blocco.constData(), W_OK) != 0;
     const QByteArray cartella = QFile::encodeName(QFileInfo(percorsoDatabase).absolutePath());
@@ -557,11 +560,14 @@ BloccoFile::Esito BloccoFile::Prova() {
             risposta = Prendi(h, ByteGuardia, esclusivo_);
         if (risposta != Risposta::Fatto) {
             const int codice = UltimoErrore();
+            // Nobody here can lock the file we made: it guards nothing, and goes while its name
+            // still leads to it.
+            const bool daRimuovere =
+                creato && risposta != Risposta::Conflitto && StessoFile(h, blocco_);
             ChiudiBlocco(h);
             if (risposta == Risposta::Conflitto)
                 return Esito::Occupato;
-            // Nobody here can lock the file we made: it guards nothing.
-            if (creato)
+            if (daRimuovere)
                 RimuoviFile(blocco_);
             if (risposta == Risposta::NonSupportato)
                 return Esito::SenzaBlocchi;

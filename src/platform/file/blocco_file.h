@@ -19,7 +19,9 @@
 // (an earlier version's 0622 in a folder 0733) is held alone through a writing opening, and is
 // refused for a shared hold, which takes a reading one. Anything at the lock file's name that is
 // not a regular file is refused at once (NonDisponibile, errore() ErroreNonFileNormale), never
-// waited on nor removed (file_blocco.h).
+// waited on nor removed (file_blocco.h); so is a symbolic link there (errore() ELOOP), wherever
+// it leads: a file another account links there is nobody's guard, and a link that leads nowhere
+// is no missing right.
 //
 // A file system that takes no locks at all (one that says that locks are not supported) gives
 // no guard: the outcome says so, and the caller works without one. A lock call that fails for

@@ -1,7 +1,9 @@
 #include "platform/file/file_blocco.h"
 
+#include "platform/file/apertura_file.h"
 #include "platform/file/proprietario_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
@@ -92,10 +94,32 @@ QString ChiPuoEliminare(const QString& blocco) {
     return QString::fromUtf8(testi_blocco::Eliminabile);
 }
 
+#ifndef Q_OS_WIN
+// A symbolic link at the lock file's name, in words that follow "c'è": whose it is (unless
+// this account's) and where it leads; empty where none stands there. No lock file is ever
+// reached through one, whoever made it.
+QString CollegamentoAlPosto(const QString& blocco) {
+    struct stat voce {};
+    if (::lstat(QFile::encodeName(blocco).constData(), &voce) != 0 || !S_ISLNK(voce.st_mode))
+        return {};
+    const QString destinazione = QDir::toNativeSeparators(QFile::symLinkTarget(blocco));
+    if (voce.st_uid == ::geteuid())
+        return QString::fromUtf8(testi_apertura::CollegamentoProprio).arg(destinazione);
+    return QString::fromUtf8(testi_apertura::CollegamentoAltrui)
+        .arg(NomeAccount(static_cast<unsigned>(voce.st_uid)), destinazione);
+}
+#endif
+
 } // namespace
 
 std::optional<OstacoloBlocco> OstacoloFileBlocco(const QString& blocco, const QString& descritto,
                                                  bool condiviso) {
+#ifndef Q_OS_WIN
+    if (const QString collegamento = CollegamentoAlPosto(blocco); !collegamento.isEmpty())
+        return OstacoloBlocco{
+            QString::fromUtf8(testi_blocco::NonFileNormale).arg(descritto, collegamento),
+            ChiPuoEliminare(blocco)};
+#endif
     if (const QString tipo = TipoNonFileNormale(blocco, true); !tipo.isEmpty())
         return OstacoloBlocco{QString::fromUtf8(testi_blocco::NonFileNormale).arg(descritto, tipo),
                               ChiPuoEliminare(blocco)};

@@ -2,6 +2,8 @@
 #include "platform/file/insieme_file.h"
 
 #include "platform/errore.h"
+#include "platform/file/apertura_file.h"
+#include "platform/file/proprietario_file.h"
 #include "platform/file/scrittura_file.h"
 #include "platform/file/temporanei_file.h"
 #include "platform/testo/file_testo.h"
@@ -16,12 +18,44 @@
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace gravo {
 
 namespace {
+
+constexpr long ErroreAccessoFile = 75;
+
+// A journal holds a line of three names for each file of its set: far below this for any set
+// the program writes, far above it for anything endless at its name.
+constexpr qint64 MassimoGiornale = qint64{8} << 20;
+
+QString Nativo(const QString& percorso) {
+    return QDir::toNativeSeparators(percorso);
+}
+
+// Whether a regular file is at `percorso` itself (a link is not followed): only such a file is
+// read to compare it, so that nothing at a name of the set makes the program wait.
+bool FileNormale(const QString& percorso) {
+#ifdef Q_OS_WIN
+    return QFileInfo(percorso).isFile() && !QFileInfo(percorso).isSymLink();
+#else
+    struct stat voce {};
+    return ::lstat(QFile::encodeName(percorso).constData(), &voce) == 0 && S_ISREG(voce.st_mode);
+#endif
+}
+
+// The refusal of a file that could not be opened as `collegamento` lets: the words of what
+// stands there, or the system's reason.
+[[noreturn]] void ErroreApertura(const QString& percorso, Collegamento collegamento, int numero) {
+    const QString voce = VoceNonApribile(percorso, collegamento);
+    if (!voce.isEmpty())
+        throw Errore(ErroreAccessoFile, voce);
+    throw Errore(ErroreAccessoFile, QString::fromUtf8(TestoAccessoFile) + Nativo(percorso) +
+                                        QStringLiteral(" (%1)").arg(MotivoSistema(numero)));
+}
 
 // One step of a replacement, one line of its journal ("new TAB place TAB second name", names
 // relative to the first file's folder, UTF-8).
@@ -54,6 +88,36 @@ void Rimuovi(const QString& percorso) {
         ErroreScrittura(percorso, MotivoSistema(errore.value()), false);
 }
 
+// A copy of the regular file at `origine` (never read through a link that is not this
+// account's own) under the new name `nome`, with its rights: as much of it as it held when it
+// was opened, so that a file that grows meanwhile does not make the copy grow with it.
+void CopiaAccantonata(const QString& origine, const QString& nome) {
+    QFile lettura(origine);
+    if (!ApriFileNormale(lettura, QIODevice::ReadOnly, Collegamento::SoloProprio))
+        ErroreApertura(origine, Collegamento::SoloProprio, errno);
+    const qint64 dimensione = lettura.size();
+    ScritturaFile copia(nome);
+    constexpr qint64 Blocco = qint64{1} << 16;
+    for (qint64 copiati = 0; copiati < dimensione;) {
+        const QByteArray parte = lettura.read(std::min(Blocco, dimensione - copiati));
+        if (lettura.error() != QFileDevice::NoError)
+            ErroreScrittura(origine, QString(), false);
+        if (parte.isEmpty())
+            break;
+        copia.scrivi(parte);
+        copiati += parte.size();
+    }
+    copia.completa();
+#ifndef Q_OS_WIN
+    // The copy may be the only earlier file left after a kill, put back at its place: it is
+    // open to the same people as the file, not to whoever the folder's defaults let in.
+    struct stat aperto {};
+    if (::fstat(lettura.handle(), &aperto) == 0)
+        (void)::chmod(QFile::encodeName(copia.temporaneo()).constData(), aperto.st_mode & 07777);
+#endif
+    copia.conferma();
+}
+
 // A second name of the file at `posto`, or a copy of it where the file system gives none.
 QString SecondoNome(const QString& posto) {
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
@@ -68,7 +132,7 @@ QString SecondoNome(const QString& posto) {
             break;
     }
     const QString nome = NomeAccantonato(posto);
-    CopiaFileControllata(posto, nome);
+    CopiaAccantonata(posto, nome);
     return nome;
 }
 
@@ -86,19 +150,73 @@ void ScriviGiornale(const QString& giornale, const std::vector<PassoInsieme>& pa
     scrittura.conferma();
 }
 
-std::vector<PassoInsieme> LeggiGiornale(const QString& giornale) {
+// Whether `nome` is one of the names beside the file `posto` that a writer gives its files
+// ending with `fine` ("<posto>.XXXXXX<fine>", six hexadecimal digits).
+bool NomeDerivato(const QString& nome, const QString& posto, QLatin1StringView fine) {
+    constexpr qsizetype Cifre = 6;
+    if (nome.size() != posto.size() + 1 + Cifre + fine.size() || !nome.startsWith(posto) ||
+        nome[posto.size()] != u'.' || !nome.endsWith(fine))
+        return false;
+    for (qsizetype i = posto.size() + 1; i < posto.size() + 1 + Cifre; ++i) {
+        const char16_t c = nome[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    }
+    return true;
+}
+
+// Whether `nome` is a whole match of `forma`.
+bool NomeDellaForma(const QString& nome, const QRegularExpression& forma) {
+    const QRegularExpressionMatch trovato = forma.match(nome);
+    return trovato.hasMatch() && trovato.capturedStart() == 0 &&
+           trovato.capturedLength() == nome.size();
+}
+
+// The journal's steps. It is read only as a regular file of its own name, within a bound, and
+// each of its lines must be one that ScriviGiornale writes for this set: a file of the set
+// once, with its temporary or its second name, plain names of the journal's folder. Anything
+// else is no journal of the program's, and nothing of it is acted on.
+std::vector<PassoInsieme> LeggiGiornale(const QString& giornale, const QRegularExpression& forma) {
     QFile lettura(giornale);
-    if (!lettura.open(QIODevice::ReadOnly))
-        throw Errore(75, QString::fromUtf8(TestoAccessoFile) + QDir::toNativeSeparators(giornale));
+    if (!ApriFileNormale(lettura, QIODevice::ReadOnly, Collegamento::Rifiuta))
+        ErroreApertura(giornale, Collegamento::Rifiuta, errno);
+    const std::optional<QByteArray> contenuto = LeggiTuttoEntro(lettura, MassimoGiornale);
+    if (!contenuto) {
+        if (lettura.error() != QFileDevice::NoError)
+            ErroreScrittura(giornale, QString(), false);
+        throw Errore(ErroreAccessoFile, QString::fromUtf8(testi_apertura::TroppoGrande)
+                                            .arg(Nativo(giornale))
+                                            .arg(MassimoGiornale >> 20));
+    }
     const QDir cartella = QFileInfo(giornale).absoluteDir();
     const auto assoluto = [&cartella](const QString& nome) {
-        return nome.isEmpty() ? QString() : QDir::cleanPath(cartella.filePath(nome));
+        return nome.isEmpty() ? QString() : cartella.filePath(nome);
     };
+    QStringList righe = QString::fromUtf8(*contenuto).split(u'\n');
+    // Every line ends with a line feed: the last piece is the empty rest after it.
+    if (!righe.isEmpty() && righe.back().isEmpty())
+        righe.pop_back();
     std::vector<PassoInsieme> passi;
-    for (const QString& riga : QString::fromUtf8(lettura.readAll()).split(u'\n')) {
-        const QStringList nomi = riga.split(u'\t');
-        if (nomi.size() == 3 && !nomi[1].isEmpty())
-            passi.push_back({assoluto(nomi[0]), assoluto(nomi[1]), assoluto(nomi[2])});
+    QStringList posti;
+    for (qsizetype n = 0; n < righe.size(); ++n) {
+        const QStringList nomi = righe[n].split(u'\t');
+        const bool valida =
+            nomi.size() == 3 && NomeSemplice(nomi[1]) && NomeDellaForma(nomi[1], forma) &&
+            !posti.contains(nomi[1]) && !(nomi[0].isEmpty() && nomi[2].isEmpty()) &&
+            (nomi[0].isEmpty() || NomeDerivato(nomi[0], nomi[1], QLatin1StringView(".tmp"))) &&
+            (nomi[2].isEmpty() || NomeDerivato(nomi[2], nomi[1], QLatin1StringView(".riserva")));
+        if (!valida) {
+            const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(giornale);
+            const QString chi = ostacolo ? QString::fromUtf8(testi_apertura::NonEliminabile)
+                                               .arg(ostacolo->proprietario, ostacolo->motivo)
+                                         : QString::fromUtf8(testi_apertura::Eliminabile);
+            throw Errore(ErroreAccessoFile, QString::fromUtf8(testi_insieme::GiornaleEstraneo)
+                                                .arg(Nativo(giornale))
+                                                .arg(n + 1)
+                                                .arg(chi));
+        }
+        posti.append(nomi[1]);
+        passi.push_back({assoluto(nomi[0]), assoluto(nomi[1]), assoluto(nomi[2])});
     }
     return passi;
 }
@@ -123,7 +241,8 @@ bool NuovoPerso(const PassoInsieme& passo) {
     if (!VoceEsiste(passo.accantonato))
         return false;
     return !VoceEsiste(passo.posto) || StessoFile(passo.posto, passo.accantonato) ||
-           StessiByte(passo.posto, passo.accantonato);
+           (FileNormale(passo.posto) && FileNormale(passo.accantonato) &&
+            StessiByte(passo.posto, passo.accantonato));
 }
 
 void Finisci(const std::vector<PassoInsieme>& passi) {
@@ -167,16 +286,53 @@ void RimuoviAccantonati(const QStringList& nomi) {
             QFile::remove(accantonato);
 }
 
+// Whether the file at `posto` may take its part in a replacement of the set whose folder is
+// `cartella`, asked of every file before anything is made: its name one the journal may hold,
+// and what stands there a file that may be kept aside (a copy is read only from a regular file
+// reached through no link but this account's own) and then replaced or removed. Else Errore
+// 75, naming it.
+void ControllaPosto(const QString& posto, const QString& cartella,
+                    const QRegularExpression& forma) {
+    const QFileInfo voce(posto);
+    if (QDir::cleanPath(voce.absolutePath()) != cartella || !NomeDellaForma(voce.fileName(), forma))
+        throw Errore(
+            ErroreAccessoFile,
+            QString::fromUtf8(testi_insieme::FuoriInsieme).arg(Nativo(posto), Nativo(cartella)));
+    if (!VoceEsiste(posto))
+        return;
+    const QString nonApribile = VoceNonApribile(posto, Collegamento::SoloProprio);
+    if (!nonApribile.isEmpty())
+        throw Errore(ErroreAccessoFile, nonApribile);
+    if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(posto))
+        throw Errore(ErroreAccessoFile,
+                     QString::fromUtf8(testi_insieme::FileNonEliminabile)
+                         .arg(Nativo(posto), ostacolo->proprietario, ostacolo->motivo));
+}
+
 } // namespace
 
 QString GiornaleInsieme(const QString& primo) {
     return primo + QStringLiteral(".insieme");
 }
 
-void RiprendiInsieme(const QString& primo, const QStringList& nomi) {
+void VerificaInsieme(const QString& primo, const QRegularExpression& forma,
+                     const QStringList& posti) {
+    const QString cartella = QDir::cleanPath(QFileInfo(GiornaleInsieme(primo)).absolutePath());
+    for (const QString& posto : posti)
+        ControllaPosto(posto, cartella, forma);
+}
+
+void RiprendiInsieme(const QString& primo, const QRegularExpression& forma,
+                     const QStringList& nomi) {
     const QString giornale = GiornaleInsieme(primo);
     if (VoceEsiste(giornale)) {
-        const std::vector<PassoInsieme> passi = LeggiGiornale(giornale);
+        const std::vector<PassoInsieme> passi = LeggiGiornale(giornale, forma);
+        // A journal left where this account may not remove it would be played again by every
+        // later run, each time over what the earlier one did.
+        if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(giornale))
+            throw Errore(ErroreAccessoFile,
+                         QString::fromUtf8(testi_insieme::GiornaleNonEliminabile)
+                             .arg(Nativo(giornale), ostacolo->proprietario, ostacolo->motivo));
         if (std::any_of(passi.begin(), passi.end(), NuovoPerso))
             Annulla(passi);
         else
@@ -192,11 +348,12 @@ void RiprendiInsieme(const QString& primo, const QStringList& nomi) {
 }
 
 void SostituisciInsieme(const QString& primo, const std::vector<ScritturaFile*>& file,
-                        const QStringList& rimossi) {
+                        const QRegularExpression& forma, const QStringList& rimossi) {
     QStringList nomi = rimossi;
     for (const ScritturaFile* f : file)
         nomi.append(f->percorso());
-    RiprendiInsieme(primo, nomi);
+    RiprendiInsieme(primo, forma, nomi);
+    VerificaInsieme(primo, forma, nomi);
     for (ScritturaFile* f : file)
         f->completa();
     // Every earlier file has its second name before the journal is written: a journal found

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -39,8 +40,11 @@ namespace {
 
 constexpr int Nessuno = -1;
 
-// mkostemp's part of a provisional name: ".XXXXXX" after the file's name.
-constexpr char SuffissoProvvisorio[] = ".XXXXXX";
+// A random provisional name, beyond the derived ones: the file's name, ".", mkostemps' six
+// letters or digits and this ending, which marks it as the program's. A user's file named as the
+// lock file and any six letters ("JOB.MDB.lock.backup") is never taken for one.
+constexpr char FineProvvisorio[] = ".provvisorio";
+constexpr char ModelloProvvisorio[] = ".XXXXXX.provvisorio";
 constexpr int CifreProvvisorio = 6;
 // A provisional file that another maker's cleaning took between its making and its hold, or
 // whose name went before its link, is made again under a new name: rarely even once.
@@ -98,8 +102,8 @@ int CreaProvvisorio(const QByteArray& nome, QByteArray& provvisorio) {
         if (fd != Nessuno || errno != EEXIST)
             return fd;
     }
-    provvisorio = nome + SuffissoProvvisorio;
-    return ::mkostemp(provvisorio.data(), O_CLOEXEC);
+    provvisorio = nome + ModelloProvvisorio;
+    return ::mkostemps(provvisorio.data(), static_cast<int>(sizeof FineProvvisorio - 1), O_CLOEXEC);
 }
 
 // One try under a fresh provisional name that nobody else opens: the file is made, held from
@@ -151,19 +155,48 @@ Posa PosaConNomeProprio(const QByteArray& nome, const std::function<void(int)>& 
     return Posa::Fallita;
 }
 
-// Whether `nome` is one of the provisional names that mkostemp gives the file named `base`.
-bool NomeProvvisorio(const char* nome, const QByteArray& base) {
+// Whether `nome` is one of the random provisional names that mkostemps gives the file named
+// `base`.
+bool NomeProvvisorioCasuale(const char* nome, const QByteArray& base) {
     const std::size_t lunghezza = std::strlen(nome);
-    if (lunghezza != static_cast<std::size_t>(base.size()) + 1 + CifreProvvisorio ||
+    const std::size_t fine = sizeof FineProvvisorio - 1;
+    const std::size_t inizio = static_cast<std::size_t>(base.size()) + 1;
+    if (lunghezza != inizio + CifreProvvisorio + fine ||
         std::strncmp(nome, base.constData(), static_cast<std::size_t>(base.size())) != 0 ||
-        nome[base.size()] != '.')
+        nome[base.size()] != '.' ||
+        std::strcmp(nome + inizio + CifreProvvisorio, FineProvvisorio) != 0)
         return false;
-    for (std::size_t i = lunghezza - CifreProvvisorio; i < lunghezza; ++i) {
+    for (std::size_t i = inizio; i < inizio + CifreProvvisorio; ++i) {
         const char c = nome[i];
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
             return false;
     }
     return true;
+}
+
+// Removes the provisional file `nome` of the folder open at `cartella` when a dead maker left it:
+// a regular file, still empty (a maker writes nothing in it), that nobody holds, and only while
+// the name still leads to the file looked at and held. A link, or anything but a file, is
+// neither opened nor removed.
+void RimuoviSeAbbandonato(int cartella, const char* nome) {
+    struct stat visto {};
+    if (::fstatat(cartella, nome, &visto, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(visto.st_mode))
+        return;
+    // A lock takes an open file, not a readable one (see FileTrattenuto::trattieni).
+    int fd = ::openat(cartella, nome, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd == Nessuno && errno == EACCES)
+        fd = ::openat(cartella, nome, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd == Nessuno)
+        return;
+    struct stat aperto {};
+    struct stat ora {};
+    if (::fstat(fd, &aperto) == 0 && S_ISREG(aperto.st_mode) && aperto.st_size == 0 &&
+        aperto.st_dev == visto.st_dev && aperto.st_ino == visto.st_ino &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(cartella, nome, &ora, AT_SYMLINK_NOFOLLOW) == 0 && ora.st_dev == aperto.st_dev &&
+        ora.st_ino == aperto.st_ino)
+        ::unlinkat(cartella, nome, 0);
+    ::close(fd);
 }
 
 } // namespace
@@ -182,31 +215,42 @@ int PosaFileNuovo(const QByteArray& nome, const QByteArray& cartella,
     return posa == Posa::Fatta || posa == Posa::NonSupportata ? fd : Nessuno;
 }
 
-// The folder is read to its end before anything is removed; one that this account may not
-// read is searched by the derived names alone. A provisional file goes only while held here,
+// Only the program's own names are candidates: the derived names, and the random ones marked by
+// their ending. The folder, opened once, is read to its end before anything is removed; one that
+// this account may not read is searched by the derived names alone. Every look, opening and
+// removal goes through the folder's descriptor. A provisional file goes only while held here,
 // and only when its name still leads to the file held: a living maker's is never taken,
 // whatever name it has meanwhile.
 void RimuoviProvvisoriAbbandonati(const QString& percorso) {
     const QFileInfo file(percorso);
     const QByteArray base = QFile::encodeName(file.fileName());
-    QStringList abbandonati;
-    if (DIR* cartella = ::opendir(QFile::encodeName(file.absolutePath()).constData())) {
-        while (const dirent* voce = ::readdir(cartella))
-            if (NomeProvvisorio(voce->d_name, base))
-                abbandonati.append(file.absoluteDir().filePath(QFile::decodeName(voce->d_name)));
-        ::closedir(cartella);
+#ifdef O_PATH
+    const int modoCartella = O_PATH | O_DIRECTORY | O_CLOEXEC; // enough to look and remove
+#else
+    const int modoCartella = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+    const int cartella = ::open(QFile::encodeName(file.absolutePath()).constData(), modoCartella);
+    if (cartella == Nessuno)
+        return;
+    QList<QByteArray> derivati;
+    for (const QString& derivato : NomiDerivati(file.absoluteFilePath()))
+        derivati.append(QFile::encodeName(QFileInfo(derivato).fileName()));
+    QList<QByteArray> abbandonati;
+    const int lettura = ::openat(cartella, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (DIR* elenco = lettura == Nessuno ? nullptr : ::fdopendir(lettura)) {
+        while (const dirent* voce = ::readdir(elenco))
+            if (derivati.contains(QByteArray(voce->d_name)) ||
+                NomeProvvisorioCasuale(voce->d_name, base))
+                abbandonati.append(QByteArray(voce->d_name));
+        ::closedir(elenco);
     } else {
-        for (const QString& derivato : NomiDerivati(file.absoluteFilePath())) {
-            struct stat voce {};
-            if (::lstat(QFile::encodeName(derivato).constData(), &voce) == 0)
-                abbandonati.append(derivato);
-        }
+        if (lettura != Nessuno)
+            ::close(lettura);
+        abbandonati = derivati;
     }
-    for (const QString& provvisorio : std::as_const(abbandonati)) {
-        FileTrattenuto trattenuto;
-        if (trattenuto.trattieni(provvisorio) && trattenuto.eAncora(provvisorio))
-            ::unlink(QFile::encodeName(provvisorio).constData());
-    }
+    for (const QByteArray& nome : std::as_const(abbandonati))
+        RimuoviSeAbbandonato(cartella, nome.constData());
+    ::close(cartella);
 }
 
 #else

@@ -4,12 +4,13 @@
 // POSIX only: on Windows a file takes the rights of its folder as it is made.
 //
 // Where the system makes no nameless file, the file is made under a provisional name of its
-// own ("<file>.XXXXXX", the first free of the derived names "<file>.000000"...: NomiDerivati)
-// and linked to its name. A maker killed before it removed that name leaves the provisional
-// file behind: a maker holds a lock on it from its making to its removal, as the writers hold
-// their temporary files (temporanei_file.h), so that RimuoviProvvisoriAbbandonati tells a dead
-// maker's file from a living one's, and finds it by the derived names in a folder that it may
-// write but not list.
+// own (the first free of the derived names "<file>.000000"...: NomiDerivati; beyond them a
+// random "<file>.XXXXXX.provvisorio") and linked to its name. A maker killed before it removed
+// that name leaves the provisional file behind, empty: a maker holds a lock on it from its
+// making to its removal, as the writers hold their temporary files (temporanei_file.h), so that
+// RimuoviProvvisoriAbbandonati tells a dead maker's file from a living one's, and finds it by
+// the derived names in a folder that it may write but not list. Only those names are ever
+// taken for a provisional file: a user's "<file>.backup" is not one.
 #pragma once
 
 #include <QByteArray>
@@ -29,8 +30,9 @@ int PosaFileNuovo(const QByteArray& nome, const QByteArray& cartella,
                   const std::function<void(int)>& daiPermessi);
 
 // Removes the provisional files of the file at `percorso` that no living maker holds: what a
-// maker killed between the making and the linking left. Best effort: one that cannot be
-// removed stays for the next call.
+// maker killed between the making and the linking left, an empty regular file at one of the
+// program's provisional names. A link, anything but a file, or a file with content at such a
+// name is left. Best effort: one that cannot be removed stays for the next call.
 void RimuoviProvvisoriAbbandonati(const QString& percorso);
 
 namespace prova {

@@ -2,6 +2,8 @@
 #include "platform/file/scrittura_file.h"
 
 #include "platform/errore.h"
+#include "platform/file/apertura_file.h"
+#include "platform/file/file_blocco.h"
 #include "platform/file/proprietario_file.h"
 #include "platform/file/temporanei_file.h"
 #include "platform/testo/file_testo.h"
@@ -22,6 +24,8 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
+#include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -166,6 +170,35 @@ void Rimuovi(const QString& percorso) {
     QFile::remove(percorso);
 }
 
+// Gives the file at `da` the name `a` only where that name is free: 0, or the system's error
+// number (EEXIST where the name is taken). A rename that never replaces, or where the file
+// system has none a second name and the first one dropped.
+int RinominaSenzaSostituire(const QString& da, const QString& a) {
+    Passo();
+    const QByteArray origine = QFile::encodeName(da);
+    const QByteArray destinazione = QFile::encodeName(a);
+#ifdef Q_OS_LINUX
+    if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, destinazione.constData(),
+                    RENAME_NOREPLACE) == 0) {
+        ForzaCartella(a);
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+#endif
+#ifdef Q_OS_WIN
+    if (QFile::rename(da, a)) // the system's own rename never replaces here
+        return 0;
+    return QFileInfo::exists(a) ? EEXIST : EACCES;
+#else
+    if (::link(origine.constData(), destinazione.constData()) != 0)
+        return errno;
+    ::unlink(origine.constData());
+    ForzaCartella(a);
+    return 0;
+#endif
+}
+
 // How a name made beside a file is given: a temporary, which the next write removes unless
 // its writer holds it, or a file set aside whole, which the next write looks at first
 // (RiprendiRiserva).
@@ -211,7 +244,8 @@ QString RiservaCollegata(const QString& origine, const QString& riserva,
         return {};
     {
         QFile vecchio(origine);
-        if (!vecchio.open(QIODevice::ReadOnly) || !ForzaSuDisco(vecchio))
+        if (!ApriFileNormale(vecchio, QIODevice::ReadOnly, Collegamento::SoloProprio) ||
+            !ForzaSuDisco(vecchio))
             return {};
     }
     // Unheld, its second name could be taken for a dead write's: the caller copies instead.
@@ -220,29 +254,36 @@ QString RiservaCollegata(const QString& origine, const QString& riserva,
     return CollegamentoTemporaneo(origine, riserva, Nome::Accantonato);
 }
 
-// The file at `origine`, opened to be copied; Errore 53 when it does not exist, 75 when it
-// cannot be read.
-void ApriOrigine(QFile& sorgente) {
-    if (sorgente.open(QIODevice::ReadOnly))
+// The file at `origine`, opened to be copied: a regular file only, never waited on, through a
+// link only as `collegamento` lets it. Errore 53 when nothing is there, 75 when it cannot be read
+// or is no file of this kind (the words name what stands there and who can remove it).
+void ApriOrigine(QFile& sorgente, Collegamento collegamento = Collegamento::SoloProprio) {
+    if (ApriFileNormale(sorgente, QIODevice::ReadOnly, collegamento))
         return;
-    if (!QFileInfo::exists(sorgente.fileName()))
-        throw Errore(ErroreFileNonTrovato,
-                     QString::fromUtf8(TestoFileNonTrovato) + Nativo(sorgente.fileName()));
-    throw Errore(ErroreAccessoFile,
-                 QString::fromUtf8(TestoAccessoFile) + Nativo(sorgente.fileName()));
+    const int numero = errno;
+    const QString nome = sorgente.fileName();
+    if (const QString voce = VoceNonApribile(nome, collegamento); !voce.isEmpty())
+        throw Errore(ErroreAccessoFile, voce);
+    if (!QFileInfo::exists(nome))
+        throw Errore(ErroreFileNonTrovato, QString::fromUtf8(TestoFileNonTrovato) + Nativo(nome));
+    throw Errore(ErroreAccessoFile, QString::fromUtf8(TestoAccessoFile) + Nativo(nome) +
+                                        QStringLiteral(" (%1)").arg(MotivoSistema(numero)));
 }
 
-// Every byte of `sorgente` through `copia`.
+// The bytes of `sorgente` through `copia`, as many as it held when it was opened: a file that
+// grows meanwhile is not followed past them.
 void Copia(QFile& sorgente, ScritturaFile& copia) {
     QByteArray blocco(qsizetype{1} << 16, Qt::Uninitialized);
-    for (;;) {
-        const qint64 letti = sorgente.read(blocco.data(), blocco.size());
+    for (qint64 restanti = sorgente.size(); restanti > 0;) {
+        const qint64 letti =
+            sorgente.read(blocco.data(), std::min<qint64>(blocco.size(), restanti));
         if (letti < 0)
             throw Errore(ErroreAccessoFile,
                          QString::fromUtf8(TestoAccessoFile) + Nativo(sorgente.fileName()));
         if (letti == 0)
             break;
         copia.scrivi(QByteArrayView(blocco.constData(), letti));
+        restanti -= letti;
     }
 }
 
@@ -293,7 +334,7 @@ public:
             return;
         copia_.emplace(riserva_);
         CopiaIn(vecchio_, *copia_);
-        collegamento_ = copia_->consegna(NomeAccantonato(riserva_));
+        collegamento_ = copia_->consegna([this] { return NomeAccantonato(riserva_); });
     }
 
     // The new backup takes the backup's name in one step; the earlier one keeps a name of its
@@ -360,7 +401,7 @@ private:
             return;
         copiaPrecedente_.emplace(riserva_);
         CopiaIn(riserva_, *copiaPrecedente_);
-        precedente_ = copiaPrecedente_->consegna(NomeAccantonato(riserva_));
+        precedente_ = copiaPrecedente_->consegna([this] { return NomeAccantonato(riserva_); });
     }
 
     // The old file back at its name from the backup: by a second name, or a copy.
@@ -417,6 +458,7 @@ QString DestinazioneScrittura(const QString& percorso) {
     constexpr int MassimoCollegamenti = 40;
     QString destinazione = percorso;
     for (int passo = 0; passo < MassimoCollegamenti; ++passo) {
+#if defined(Q_OS_WIN) || !defined(O_PATH)
         const QFileInfo voce(destinazione);
         if (!voce.isSymLink() || !AltroProprietario(destinazione).isEmpty())
             return destinazione;
@@ -425,8 +467,26 @@ QString DestinazioneScrittura(const QString& percorso) {
             std::filesystem::read_symlink(Percorso(destinazione), errore);
         if (errore)
             return destinazione;
+#else
+        // The owner judged and the link read through one descriptor of the link itself: a link
+        // of another account's swapped in after the look is never followed.
+        const int voce =
+            ::open(QFile::encodeName(destinazione).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (voce < 0)
+            return destinazione;
+        struct stat visto {};
+        char letta[PATH_MAX];
+        const bool proprio =
+            ::fstat(voce, &visto) == 0 && S_ISLNK(visto.st_mode) && visto.st_uid == ::geteuid();
+        const ssize_t lunghezza = proprio ? ::readlinkat(voce, "", letta, sizeof letta) : -1;
+        ::close(voce);
+        if (lunghezza <= 0 || static_cast<std::size_t>(lunghezza) >= sizeof letta)
+            return destinazione;
+        const std::filesystem::path meta =
+            Percorso(QFile::decodeName(QByteArray(letta, static_cast<qsizetype>(lunghezza))));
+#endif
         const std::filesystem::path completa =
-            meta.is_absolute() ? meta : Percorso(voce.absolutePath()) / meta;
+            meta.is_absolute() ? meta : Percorso(QFileInfo(destinazione).absolutePath()) / meta;
         destinazione = QString::fromStdU16String(completa.lexically_normal().u16string());
     }
     return destinazione;
@@ -453,11 +513,14 @@ ScritturaFile::ScritturaFile(const QString& percorso)
         ErroreSistema(percorso_, EISDIR);
     // A file that this account could not put in place is refused before a byte is made.
     VerificaSostituibile(percorso_);
-    RimuoviAbbandonati(percorso_);
+    // What a dead write left goes, never a file this process holds open under another name
+    // (a job under the engine's lock: opening and closing a second descriptor of it would
+    // drop the lock).
+    RimuoviAbbandonati(percorso_, std::vector<IdentitaFile>{});
     temporaneo_ = CreaTemporaneo(percorso_, file_, trattenuto_);
-    // The new file takes the place and the access rights of the one it replaces.
-    if (QFileInfo::exists(percorso_))
-        CopiaPermessi(percorso_, temporaneo_);
+    // The new file takes the place and the access rights of the one it replaces (of the file
+    // itself: a link leaves the new file the rights this account gives).
+    CopiaPermessi(percorso_, temporaneo_);
 }
 
 ScritturaFile::ScritturaFile() : buffer_(Blocco, Qt::Uninitialized), inMemoria_(true) {}
@@ -553,25 +616,58 @@ void ScritturaFile::completa() {
     buffer_ = QByteArray();
 }
 
-QString ScritturaFile::consegna(const QString& nome) {
+void ScritturaFile::conferma() {
     Q_ASSERT(!confermato_);
     completa();
-    Rinomina(temporaneo_, nome);
+    verificaPosto();
+    Rinomina(temporaneo_, percorso_);
+    confermato_ = true;
+}
+
+// What stands at the target's name is looked at without following it: only a regular file is
+// replaced (a link of this account's was followed at the start, so one here is another's).
+void ScritturaFile::verificaPosto() const {
+    if (inMemoria_)
+        return;
+#ifndef Q_OS_WIN
+    struct stat voce {};
+    if (::lstat(QFile::encodeName(percorso_).constData(), &voce) != 0 || S_ISREG(voce.st_mode))
+        return;
+    if (S_ISDIR(voce.st_mode))
+        ErroreSistema(percorso_, EISDIR);
+    QString descrizione = VoceNonApribile(percorso_, Collegamento::Rifiuta);
+    if (descrizione.isEmpty())
+        descrizione = MotivoSistema(ErroreNonFileNormale);
+    throw Errore(ErroreAccessoFile,
+                 QString::fromUtf8(TestoNonScritto).arg(Nativo(percorso_), descrizione));
+#endif
+}
+
+QString ScritturaFile::consegna(const std::function<QString()>& nomeLibero) {
+    Q_ASSERT(!confermato_);
+    completa();
+    // A name found free may be taken before the rename: the next one is tried, never another's
+    // file replaced.
+    constexpr int Tentativi = 100;
+    int numero = EEXIST;
+    QString nome;
+    for (int tentativo = 0; tentativo < Tentativi && numero == EEXIST; ++tentativo) {
+        nome = nomeLibero();
+        numero = RinominaSenzaSostituire(temporaneo_, nome);
+    }
+    if (numero != 0)
+        ErroreSistema(nome, numero);
     temporaneo_ = nome;
     confermato_ = true;
     return nome;
 }
 
-void ScritturaFile::conferma() {
-    Q_ASSERT(!confermato_);
-    completa();
-    Rinomina(temporaneo_, percorso_);
-    confermato_ = true;
-}
-
 void ConfermaInsieme(const std::vector<ScritturaFile*>& file) {
     for (ScritturaFile* f : file)
         f->completa();
+    // Every name looked at before any file takes its place: one refused leaves all as they were.
+    for (const ScritturaFile* f : file)
+        f->verificaPosto();
     for (ScritturaFile* f : file)
         f->conferma();
 }
@@ -589,31 +685,73 @@ void ForzaCartella(const QString& percorso) {
 #endif
 }
 
+// Both names are looked at without following a link: the rights are those of the regular file
+// at `modello` itself (a link's own say nothing of the file it stands for, and the file it
+// leads to may be anyone's, /dev/zero's 0666 among them), and they go to the regular file at
+// `file` itself, never through a link swapped in at its name.
 void CopiaPermessi(const QString& modello, const QString& file) {
 #ifdef Q_OS_WIN
     QFile::setPermissions(file, QFile::permissions(modello));
 #else
-    const QByteArray da = QFile::encodeName(modello);
-    const QByteArray a = QFile::encodeName(file);
     struct stat origine {};
-    struct stat attuale {};
-    if (::stat(da.constData(), &origine) != 0 || ::stat(a.constData(), &attuale) != 0)
+    if (::lstat(QFile::encodeName(modello).constData(), &origine) != 0 || !S_ISREG(origine.st_mode))
         return;
-    // The group first: changing it may clear the set-id bits that the mode then sets again.
-    // Only a member of the group (or the administrator) may give it.
+    const QByteArray a = QFile::encodeName(file);
+#ifdef O_PATH
+    const int fd = ::open(a.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat attuale {};
+    if (::fstat(fd, &attuale) == 0 && S_ISREG(attuale.st_mode)) {
+        // The group first: changing it may clear the set-id bits that the mode then sets
+        // again. Only a member of the group (or the administrator) may give it.
+        if (attuale.st_gid != origine.st_gid)
+            (void)::fchownat(fd, "", static_cast<uid_t>(-1), origine.st_gid, AT_EMPTY_PATH);
+        const QByteArray proprio = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+        if (::chmod(proprio.constData(), origine.st_mode & 07777) != 0 && errno == ENOENT)
+            (void)::fchmodat(AT_FDCWD, a.constData(), origine.st_mode & 07777, 0);
+    }
+    ::close(fd);
+#else
+    struct stat attuale {};
+    if (::lstat(a.constData(), &attuale) != 0 || !S_ISREG(attuale.st_mode))
+        return;
     if (attuale.st_gid != origine.st_gid)
-        (void)::chown(a.constData(), static_cast<uid_t>(-1), origine.st_gid);
+        (void)::lchown(a.constData(), static_cast<uid_t>(-1), origine.st_gid);
     (void)::chmod(a.constData(), origine.st_mode & 07777);
+#endif
 #endif
 }
 
-void CopiaFileControllata(const QString& origine, const QString& destinazione) {
+void CopiaFileControllata(const QString& origine, const QString& destinazione,
+                          Collegamento collegamento) {
     QFile sorgente(origine);
-    ApriOrigine(sorgente);
+    ApriOrigine(sorgente, collegamento);
     ScritturaFile copia(destinazione);
     Copia(sorgente, copia);
     copia.conferma();
 }
+
+namespace {
+
+// The files set aside beside `riserva` that this account made: only such a file may be a
+// backup that its own replacement set aside. Another account's file at such a name is no
+// backup of this account's writes; it is left as it is, and the next name is taken past it.
+QStringList AccantonatiPropri(const QString& riserva) {
+    QStringList propri;
+    for (const QString& nome : Accantonati(riserva)) {
+#ifndef Q_OS_WIN
+        struct stat voce {};
+        if (::lstat(QFile::encodeName(nome).constData(), &voce) != 0 || !S_ISREG(voce.st_mode) ||
+            voce.st_uid != ::geteuid())
+            continue;
+#endif
+        propri.append(nome);
+    }
+    return propri;
+}
+
+} // namespace
 
 // A replacement killed midway may leave the backup's name on the old file itself (a second
 // name of it, or its copy) and the earlier backup set aside, its only copy: that one goes back
@@ -624,16 +762,16 @@ void CopiaFileControllata(const QString& origine, const QString& destinazione) {
 void RiprendiRiserva(const QString& percorso, const QString& riserva) {
     std::vector<FileTrattenuto> tenuti;
     QStringList accantonati;
-    for (const QString& nome : Accantonati(riserva)) {
+    for (const QString& nome : AccantonatiPropri(riserva)) {
         // A living writer's file is never taken.
         FileTrattenuto tenuto;
-        if (tenuto.trattieni(nome) && tenuto.eAncora(nome)) {
+        if (tenuto.trattieniSalvo(nome) && tenuto.eAncora(nome)) {
             accantonati.append(nome);
             tenuti.push_back(std::move(tenuto));
         }
     }
     const bool esiste = VoceEsiste(riserva);
-    const bool collegate = esiste && StessoFile(percorso, riserva);
+    const bool collegate = esiste && StessoFileSulDisco(riserva, percorso);
     if (!esiste || collegate || (!accantonati.isEmpty() && StessiByte(percorso, riserva))) {
         const auto precedente =
             std::find_if(accantonati.begin(), accantonati.end(),
@@ -654,18 +792,19 @@ void RiprendiRiserva(const QString& percorso, const QString& riserva) {
 // file; from there RiprendiRiserva finds the state of a put-back killed after that rename, and
 // puts the earlier backup back.
 bool CompletaRipristino(const QString& percorso, const QString& riserva) {
-    if (!VoceEsiste(riserva) || StessoFile(percorso, riserva) || StessiByte(percorso, riserva))
+    if (!VoceEsiste(riserva) || StessoFileSulDisco(riserva, percorso) ||
+        StessiByte(percorso, riserva))
         return false;
     bool accantonato = false;
-    for (const QString& nome : Accantonati(riserva)) {
+    for (const QString& nome : AccantonatiPropri(riserva)) {
         FileTrattenuto tenuto;
-        accantonato = accantonato || (tenuto.trattieni(nome) && tenuto.eAncora(nome) &&
+        accantonato = accantonato || (tenuto.trattieniSalvo(nome) && tenuto.eAncora(nome) &&
                                       !StessoFile(nome, percorso) && !StessoFile(nome, riserva));
     }
     if (!accantonato)
         return false;
     FileTrattenuto tenuto;
-    tenuto.trattieni(riserva);
+    tenuto.trattieniSalvo(riserva);
     const QString secondo = CollegamentoTemporaneo(riserva, percorso);
     if (secondo.isEmpty())
         CopiaFileControllata(riserva, percorso);

@@ -8,6 +8,7 @@
 // the same file.
 #pragma once
 
+#include "platform/file/apertura_file.h"
 #include "platform/file/temporanei_file.h"
 
 #include <QByteArray>
@@ -23,6 +24,8 @@ namespace gravo {
 // Descriptions of the errors the writer throws; the path follows.
 inline constexpr long ErroreDiscoPieno = 61;
 inline constexpr auto TestoDiscoPieno = "Disco pieno: impossibile scrivere il file ";
+// %1 the target; %2 what stands at its name (VoceNonApribile).
+inline constexpr auto TestoNonScritto = "Il file %1 non \u00E8 stato scritto. %2";
 
 // Throws the error for a file that could not be written: 61 when the disk (or the user's
 // quota) is full, else 75 with the reason in brackets. `motivo` is the reason, in Italian.
@@ -39,7 +42,8 @@ bool ErrnoDiscoPieno(int numero);
 bool DiscoSenzaSpazio(const QString& percorso);
 
 // The file that a write of `percorso` replaces: `percorso`, or where a symbolic link of this
-// account's leads (a link of another account is replaced as a file is).
+// account's leads (a chain of them followed to its end). A link of another account's is never
+// followed: the name itself is the target, and the writer refuses to replace it.
 QString DestinazioneScrittura(const QString& percorso);
 
 // Writes one file. A symbolic link that this account made at `percorso` is written through:
@@ -50,7 +54,9 @@ QString DestinazioneScrittura(const QString& percorso);
 // at construction, before anything is made); 61 or 75 when a write, the forcing to disk, the close
 // or the rename fails (61 whenever the disk is full). A writer dropped without conferma() leaves
 // nothing behind. The file is never opened at its own name: the bytes go to a file of a fresh name,
-// renamed over the target.
+// renamed over the target. Only a regular file is replaced: anything else found at the target's
+// name when the file is put in place (another account's link, a FIFO, a socket, a device) is kept
+// as it is, and the writer throws 75 in words that name it (TestoNonScritto, verificaPosto()).
 //
 // A writer made without a path keeps its bytes in memory: a part of a file made apart (on a
 // thread of its own) and then handed, whole, to the file's writer by accoda(). It has no file
@@ -81,10 +87,15 @@ public:
     void completa();
     // Puts the file in place (completing it first when needed); nothing may be written after.
     void conferma();
-    // Puts the completed file at `nome` rather than at its target and leaves it there, still
-    // held while the writer lives: a whole file that its caller then moves or removes. Returns
-    // `nome`.
-    QString consegna(const QString& nome);
+    // Puts the completed file at a name that `nomeLibero` gives rather than at its target and
+    // leaves it there, still held while the writer lives: a whole file that its caller then
+    // moves or removes. The name is taken only while free (a rename that never replaces); one
+    // taken meanwhile is passed over for the next that `nomeLibero` gives. Returns the name.
+    QString consegna(const std::function<QString()>& nomeLibero);
+    // Throws the error conferma() would throw for what stands at the target's name now (a
+    // folder, another account's link, a FIFO...); nothing where a file may take its place. For
+    // a caller that puts several files in place together, before renaming any.
+    void verificaPosto() const;
 
     const QString& percorso() const { return percorso_; }
     // Where the bytes are being written: the file whole there once completa() has returned,
@@ -172,13 +183,18 @@ void ForzaCartella(const QString& percorso);
 // Gives `file` the access rights of `modello`, and its group where the system lets this user
 // set it, so that a file made anew and renamed over another (or copied from it) is open to the
 // same people. Where the file system keeps no rights, or refuses them, the file keeps its own:
-// a file still gets written there.
+// a file still gets written there. Only a regular file at each name counts, its link not
+// followed: a link at `modello` gives no rights, one at `file` takes none.
 void CopiaPermessi(const QString& modello, const QString& file);
 
 // Copies a file through ScritturaFile: the copy replaces `destinazione` only when whole.
-// Throws Errore 53 when `origine` does not exist and 75 when it cannot be read; the errors of
-// ScritturaFile for the copy.
-void CopiaFileControllata(const QString& origine, const QString& destinazione);
+// `origine` is opened as a regular file only, never waited on, through a link only as
+// `collegamento` lets it (Segui for the file the user chose), and copied as far as the size it
+// had when opened. Throws Errore 53 when nothing is at `origine` and 75 when it cannot be read
+// or is no file (the words name what stands there: VoceNonApribile); the errors of ScritturaFile
+// for the copy.
+void CopiaFileControllata(const QString& origine, const QString& destinazione,
+                          Collegamento collegamento = Collegamento::SoloProprio);
 
 namespace prova {
 

@@ -2,6 +2,7 @@
 // killed writer left, and the exchange of two names.
 #include "platform/file/temporanei_file.h"
 
+#include "platform/file/apertura_file.h"
 #include "platform/file/file_blocco.h"
 
 #include <QDir>
@@ -14,7 +15,10 @@
 #include <utility>
 
 #ifndef Q_OS_WIN
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -92,9 +96,54 @@ bool TieniDaSolo(int fd) {
     errno = numero;
     return false;
 }
+
+IdentitaFile Identita(const struct stat& voce) {
+    return {static_cast<unsigned long long>(voce.st_dev),
+            static_cast<unsigned long long>(voce.st_ino)};
+}
+
+// Whether this process has the file `cercato` open under a descriptor other than `escluso`.
+bool ApertoNelProcesso(const IdentitaFile& cercato, int escluso) {
+    const auto aperto = [&](int fd) {
+        struct stat voce {};
+        return fd != escluso && ::fstat(fd, &voce) == 0 && Identita(voce) == cercato;
+    };
+#ifdef Q_OS_LINUX
+    if (DIR* cartella = ::opendir("/proc/self/fd")) {
+        bool trovato = false;
+        while (const dirent* voce = ::readdir(cartella)) {
+            char* fine = nullptr;
+            const long fd = std::strtol(voce->d_name, &fine, 10);
+            if (fine != voce->d_name && *fine == '\0' && aperto(static_cast<int>(fd))) {
+                trovato = true;
+                break;
+            }
+        }
+        ::closedir(cartella);
+        return trovato;
+    }
+#endif
+    const long massimo = std::min<long>(::sysconf(_SC_OPEN_MAX), 1L << 16);
+    for (int fd = 0; fd < massimo; ++fd)
+        if (aperto(fd))
+            return true;
+    return false;
+}
 #endif
 
 } // namespace
+
+std::optional<IdentitaFile> IdentitaDi(const QString& percorso) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(percorso);
+    return std::nullopt;
+#else
+    struct stat voce {};
+    if (percorso.isEmpty() || ::stat(QFile::encodeName(percorso).constData(), &voce) != 0)
+        return std::nullopt;
+    return Identita(voce);
+#endif
+}
 
 FileTrattenuto::~FileTrattenuto() {
 #ifndef Q_OS_WIN
@@ -130,6 +179,66 @@ bool FileTrattenuto::trattieni(const QString& percorso) {
     if (fd < 0 && errno == EACCES)
         fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW);
     if (fd < 0 || !TieniDaSolo(fd))
+        return false;
+    fd_ = fd;
+    return true;
+#endif
+}
+
+bool FileTrattenuto::trattieniSalvo(const QString& percorso,
+                                    const std::vector<IdentitaFile>& intoccabili) {
+#if defined(Q_OS_WIN) || !defined(O_PATH)
+    Q_UNUSED(intoccabili);
+    return trattieni(percorso);
+#else
+    *this = FileTrattenuto();
+    const QByteArray nome = QFile::encodeName(percorso);
+    // A descriptor of the entry itself: opening it opens nothing (a FIFO is not waited on),
+    // and closing it drops no lock of this process.
+    const int voce = ::open(nome.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (voce < 0)
+        return false;
+    struct stat visto {};
+    int numero = 0;
+    if (::fstat(voce, &visto) != 0)
+        numero = errno;
+    else if (!S_ISREG(visto.st_mode))
+        numero = ErroreNonFileNormale;
+    else if (std::find(intoccabili.begin(), intoccabili.end(), Identita(visto)) !=
+                 intoccabili.end() ||
+             ApertoNelProcesso(Identita(visto), voce))
+        numero = EBUSY;
+    if (numero != 0) {
+        ::close(voce);
+        errno = numero;
+        return false;
+    }
+    // The very file looked at, opened again through its descriptor: a name swapped meanwhile
+    // leads nowhere else. As trattieni, for writing where it may not be read.
+    const QByteArray proprio = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(voce);
+    int fd = ::open(proprio.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(proprio.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        // No /proc: the name opened once more, and refused when it leads elsewhere by now.
+        fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
+        if (fd < 0 && errno == EACCES)
+            fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW);
+    }
+    numero = errno;
+    ::close(voce);
+    if (fd < 0) {
+        errno = numero;
+        return false;
+    }
+    struct stat aperto {};
+    if (::fstat(fd, &aperto) != 0 || Identita(aperto) != Identita(visto)) {
+        ::close(fd);
+        errno = ENOENT;
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!TieniDaSolo(fd))
         return false;
     fd_ = fd;
     return true;
@@ -259,19 +368,21 @@ bool StessoFile(const QString& a, const QString& b) {
 bool StessiByte(const QString& a, const QString& b) {
     QFile primo(a);
     QFile secondo(b);
-    if (!primo.open(QIODevice::ReadOnly) || !secondo.open(QIODevice::ReadOnly) ||
+    if (!ApriFileNormale(primo, QIODevice::ReadOnly, Collegamento::SoloProprio) ||
+        !ApriFileNormale(secondo, QIODevice::ReadOnly, Collegamento::SoloProprio) ||
         primo.size() != secondo.size())
         return false;
+    // As far as the size the two had when opened: a file that grows meanwhile is read no
+    // further.
     constexpr qint64 Blocco = qint64{1} << 16;
-    for (;;) {
-        const QByteArray uno = primo.read(Blocco);
-        const QByteArray due = secondo.read(Blocco);
-        if (uno != due || primo.error() != QFileDevice::NoError ||
-            secondo.error() != QFileDevice::NoError)
+    for (qint64 restanti = primo.size(); restanti > 0;) {
+        const QByteArray uno = primo.read(std::min(Blocco, restanti));
+        const QByteArray due = secondo.read(std::min(Blocco, restanti));
+        if (uno.isEmpty() || uno != due)
             return false;
-        if (uno.isEmpty())
-            return true;
+        restanti -= uno.size();
     }
+    return true;
 }
 
 bool StessoFileSulDisco(const QString& nome, const QString& intoccabile) {
@@ -293,30 +404,61 @@ namespace {
 // Each temporary of `percorso` that nobody holds, handed to `trovato` while it is held here, so
 // that no living writer takes it meanwhile.
 template <class Azione>
-void PerOgniAbbandonato(const QString& percorso, const QString& intoccabile, Azione trovato) {
+void PerOgniAbbandonato(const QString& percorso, const std::vector<IdentitaFile>& intoccabili,
+                        Azione trovato) {
     for (const QString& file : NomiCasuali(percorso, FineTemporaneo)) {
-        if (StessoFileSulDisco(file, intoccabile))
-            continue;
         // Taken only if the name still leads to the file held: a living writer's file never.
         FileTrattenuto trattenuto;
-        if (trattenuto.trattieni(file) && trattenuto.eAncora(file))
+        if (trattenuto.trattieniSalvo(file, intoccabili) && trattenuto.eAncora(file))
             trovato(file);
     }
+}
+
+std::vector<IdentitaFile> Intoccabili(const QString& intoccabile) {
+    std::vector<IdentitaFile> intoccabili;
+    if (const std::optional<IdentitaFile> identita = IdentitaDi(intoccabile))
+        intoccabili.push_back(*identita);
+    return intoccabili;
+}
+
+// Whether the journal at `giornale` may be the one a database left beside the temporary
+// `file`: a regular file of the same owner. Anything else at that name is not the program's.
+bool GiornaleDelTemporaneo(const QString& giornale, const QString& file) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(file);
+    return QFileInfo(giornale).isFile();
+#else
+    struct stat voce {};
+    struct stat temporaneo {};
+    return ::lstat(QFile::encodeName(giornale).constData(), &voce) == 0 &&
+           ::lstat(QFile::encodeName(file).constData(), &temporaneo) == 0 &&
+           S_ISREG(voce.st_mode) && voce.st_uid == temporaneo.st_uid;
+#endif
 }
 
 } // namespace
 
 QStringList Abbandonati(const QString& percorso, const QString& intoccabile) {
+    return Abbandonati(percorso, Intoccabili(intoccabile));
+}
+
+QStringList Abbandonati(const QString& percorso, const std::vector<IdentitaFile>& intoccabili) {
     QStringList trovati;
-    PerOgniAbbandonato(percorso, intoccabile,
+    PerOgniAbbandonato(percorso, intoccabili,
                        [&trovati](const QString& file) { trovati.append(file); });
     return trovati;
 }
 
 void RimuoviAbbandonati(const QString& percorso, const QString& intoccabile) {
-    PerOgniAbbandonato(percorso, intoccabile, [](const QString& file) {
+    RimuoviAbbandonati(percorso, Intoccabili(intoccabile));
+}
+
+void RimuoviAbbandonati(const QString& percorso, const std::vector<IdentitaFile>& intoccabili) {
+    PerOgniAbbandonato(percorso, intoccabili, [](const QString& file) {
         // The journal first: a kill in between leaves the temporary, found again next time.
-        QFile::remove(file + QStringLiteral("-journal"));
+        const QString giornale = file + QStringLiteral("-journal");
+        if (GiornaleDelTemporaneo(giornale, file))
+            QFile::remove(giornale);
         QFile::remove(file);
     });
 }

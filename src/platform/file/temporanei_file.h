@@ -8,10 +8,20 @@
 // gives the same rule.
 #pragma once
 
+#include "platform/file/apertura_file.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 namespace gravo {
+
+// IdentitaFile (a file's device and number) is apertura_file.h's.
+
+// The file that `percorso` leads to (a link followed); nullopt where there is none.
+std::optional<IdentitaFile> IdentitaDi(const QString& percorso);
 
 // A lock held on a file while this object lives: the file is kept from the removal of
 // RimuoviAbbandonati, under whatever name it has meanwhile (the lock is the file's, not the
@@ -28,6 +38,14 @@ public:
     // Takes the lock of the file at `percorso`; false when it cannot be opened or another
     // process holds it (errno says which).
     bool trattieni(const QString& percorso);
+    // The same for a file that a clean-up found at a name: only a regular file, looked at
+    // through a descriptor that opens nothing, and never one of `intoccabili` or one that this
+    // process has open (a job held by the engine's lock: closing any other descriptor of it
+    // drops the lock, and another program's commits land in the middle of a command). Such a
+    // file is left alone unopened: false with EBUSY (with ErroreNonFileNormale for what is no
+    // regular file). The file opened is the very one looked at, whatever the name leads to by
+    // then.
+    bool trattieniSalvo(const QString& percorso, const std::vector<IdentitaFile>& intoccabili = {});
     // Takes the lock of the file open at `descrittore` (a descriptor of its own, the caller's
     // kept open), then checks that the name `percorso` still leads to it: a writer holds the
     // very file it writes, never another made meanwhile at its name. False, with errno,
@@ -61,7 +79,8 @@ bool VoceEsiste(const QString& percorso);
 bool StessoFile(const QString& a, const QString& b);
 
 // Whether two files hold the same bytes: where the file system gives no second names, the
-// earlier file kept aside is a copy of it.
+// earlier file kept aside is a copy of it. Each is opened as a regular file only, through no
+// link of another account's (false otherwise): never waited on, never read past its end.
 bool StessiByte(const QString& a, const QString& b);
 
 // Whether the name `nome` leads to the file `file` (its second name, or itself), looked at
@@ -88,11 +107,15 @@ QStringList Accantonati(const QString& percorso);
 // a write killed before its end left behind. Only a name with that mark is taken, never another
 // file beside `percorso`. A candidate that is `intoccabile` under another name (the same file:
 // a job held by the engine's lock, which the closing of any other descriptor of it would drop)
-// is neither opened nor taken.
+// is neither opened nor taken; nor is one of `intoccabili`, nor any file this process has open,
+// whatever it is (trattieniSalvo): each is told by what the system says of the name, before
+// any opening.
 QStringList Abbandonati(const QString& percorso, const QString& intoccabile = {});
-// Removes them, each with the journal a database left beside it ("-journal"). Best effort: a
-// file that cannot be removed stays for the next write.
+QStringList Abbandonati(const QString& percorso, const std::vector<IdentitaFile>& intoccabili);
+// Removes them, each with the journal a database left beside it ("-journal", a regular file of
+// the temporary's owner). Best effort: a file that cannot be removed stays for the next write.
 void RimuoviAbbandonati(const QString& percorso, const QString& intoccabile = {});
+void RimuoviAbbandonati(const QString& percorso, const std::vector<IdentitaFile>& intoccabili);
 
 // Exchanges the files at two names in one step, so that neither name is ever missing. Returns
 // 0, or the system's error number; ENOTSUP where the system or the file system cannot.

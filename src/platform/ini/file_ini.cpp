@@ -4,6 +4,7 @@
 #include "platform/ini/file_ini.h"
 
 #include "platform/errore.h"
+#include "platform/file/apertura_file.h"
 #include "platform/testo/codifica_1252.h"
 #include "platform/testo/file_testo.h"
 
@@ -72,15 +73,21 @@ Posizione Cerca(const Righe& righe, const QString& sezione, const QString& chiav
     return pos;
 }
 
-// The text of the file; absent when it cannot be opened or read.
+// The largest settings file read: the program's own settings take a few kilobytes.
+constexpr qint64 IniMassimo = qint64{4} << 20;
+
+// The text of the file; absent when it cannot be opened or read. The file lies in the program
+// folder, which other accounts may write where the office shares it: it is opened without
+// waiting, as a regular file only, through a link only of this account's own, and read up to
+// a bound.
 std::optional<QString> TestoFile(const QString& file) {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!ApriFileNormale(f, QIODevice::ReadOnly, Collegamento::SoloProprio))
         return std::nullopt;
-    const QByteArray contenuto = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    const std::optional<QByteArray> contenuto = LeggiTuttoEntro(f, IniMassimo);
+    if (!contenuto)
         return std::nullopt;
-    return Da1252(contenuto);
+    return Da1252(*contenuto);
 }
 
 // A value in quotes, single or double, is given without them, as the profile functions do.

@@ -15,7 +15,9 @@ inline constexpr qsizetype LunghezzaMassimaIni = 254;
 
 // The value of the key in the section, or absent for a missing or empty key, a missing section
 // and a missing or unreadable file. Section and key compare without regard to case; blanks
-// around the value and a pair of enclosing quotes are removed.
+// around the value and a pair of enclosing quotes are removed. What stands at the file's name
+// and is no regular file (a FIFO, a device, a link that is not this account's own), or holds
+// more than 4 MB, is unreadable: never waited on, nor read whole.
 std::optional<QString> LeggiIni(const QString& sezione, const QString& chiave, const QString& file);
 
 // The file read once for several look-ups, each answered as LeggiIni answers it: for the

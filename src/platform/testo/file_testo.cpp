@@ -2,6 +2,7 @@
 #include "platform/testo/file_testo.h"
 
 #include "platform/errore.h"
+#include "platform/file/apertura_file.h"
 #include "platform/testo/codifica_1252.h"
 
 #include <QDir>
@@ -74,7 +75,13 @@ void PerOgniRigaTesto(const QString& percorso, qsizetype massimo,
                       const std::function<void(const RigaTesto&, qsizetype)>& funzione) {
     constexpr qsizetype Blocco = qsizetype{1} << 20;
     QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    // A FIFO would be waited on and a device read without end: only a regular file is opened.
+    if (!ApriFileNormale(file, QIODevice::ReadOnly | QIODevice::Unbuffered, Collegamento::Segui)) {
+        // What may have been put there (a FIFO, a device, a link to one) is named; a folder
+        // keeps the plain access error.
+        const QString voce = VoceNonApribile(percorso, Collegamento::Segui);
+        if (!voce.isEmpty() && !QFileInfo(percorso).isDir())
+            throw Errore(ErroreAccessoFile, voce);
         if (!QFileInfo::exists(percorso))
             Lancia(ErroreFileNonTrovato, TestoFileNonTrovato, percorso);
         Lancia(ErroreAccessoFile, TestoAccessoFile, percorso);

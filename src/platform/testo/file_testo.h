@@ -31,7 +31,8 @@ QStringList DividiRighe(const QString& testo);
 std::vector<QStringView> VisteRighe(QStringView testo);
 
 // All the lines of a file. Throws Errore 53 when the file does not exist, 75 when it cannot
-// be opened or read.
+// be opened or read, or is no regular file (a FIFO, a device: never waited on nor read, and
+// the words say what stands there).
 std::vector<RigaTesto> LeggiFileTesto(const QString& percorso);
 
 // The lines of a file handed one at a time to `riga`, none kept after its call: the way

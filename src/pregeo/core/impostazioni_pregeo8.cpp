@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <span>
 
@@ -128,8 +129,9 @@ void ImpostaGrigliaNavig(ModelloGriglia& griglia, int larghezzaPrima,
 
 QStringList SvuotaCartellaShape(const QString& cartellaShape) {
     // A write that a kill interrupted is finished first, so that none of its files comes back
-    // into the emptied folder when the themes are next read.
-    RiordinaCartellaShape(cartellaShape);
+    // into the emptied folder when the themes are next read. One that only its owner may put
+    // in order keeps its themes' files for that owner: they stay, said as not deleted.
+    const QStringList sospesi = RiordinaTemi(cartellaShape).sospesi;
     // In turn with the writes of the themes, those of other copies included: none is ever
     // left half removed, nor a theme just put in place taken away midway.
     const TurnoTemi turno(cartellaShape);
@@ -143,7 +145,8 @@ QStringList SvuotaCartellaShape(const QString& cartellaShape) {
     QStringList rimasti;
     for (const QString& nome : nomi) {
         const QString file = cartella.filePath(nome);
-        if (QFile::exists(file) && !QFile::remove(file))
+        if (QFile::exists(file) &&
+            (sospesi.contains(QFileInfo(nome).completeBaseName()) || !QFile::remove(file)))
             rimasti.append(file);
     }
     return rimasti;

@@ -65,9 +65,9 @@ void ImpostaGrigliaNavig(ModelloGriglia& griglia, int larghezzaPrima,
 // The map themes' folder emptied of the workspace's own files ("punti", "quote", "linee",
 // "testi", "letture" as .txt, .shp, .shx, .dbf, .cpg, and "ln.txt"), only when it holds a
 // shapefile; other files stay. What an interrupted write of the themes left is put in order
-// first (RiordinaCartellaShape, whose Errore goes to the caller), then the files are removed in
+// first (RiordinaTemi, whose Errore goes to the caller), then the files are removed in
 // the themes' turn (TurnoTemi, whose Errore goes to the caller too). Returns the files that
-// could not be deleted.
+// could not be deleted, and those of the themes that a dead write left to its owner, kept.
 QStringList SvuotaCartellaShape(const QString& cartellaShape);
 
 } // namespace gravo

@@ -73,7 +73,8 @@ void ImportaDaDxf(Pregeo8& finestra, const StatoProgramma& stato, Interazione& i
     const QString elenco = QDir(CartellaTemporanea()).filePath(QString::fromLatin1(ElencoLN));
     std::int32_t entita = 0;
     const EsitoConversione esito =
-        ConvertiDXF(percorso, elenco, QStringLiteral(";TEXT;"), QStringLiteral(";LN;"), entita);
+        ConvertiDXF(percorso, elenco, QStringLiteral(";TEXT;"), QStringLiteral(";LN;"), entita,
+                    Collegamento::Segui); // the drawing the user chose, wherever it leads
     AggiungiPuntiNavig(Navig(finestra), PuntiDaElencoDxf(elenco));
     if (esito.insertNonEspansi > 0)
         interazione.messaggio(TestoBlocchiNonLetti(esito.insertNonEspansi, percorso));

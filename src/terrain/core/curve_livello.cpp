@@ -212,7 +212,7 @@ public:
         // through a journal that the next run finishes or undoes (SostituisciInsieme). CATENA
         // is the graphic window's, in the run's own folder: no part of the set.
         const TurnoFile turno(percorsoCurve_, QString::fromUtf8(T::CurveOccupate));
-        SostituisciInsieme(percorsoCurve_, insieme);
+        SostituisciInsieme(percorsoCurve_, insieme, NomiInsiemeCurve());
     }
 
 private:
@@ -373,6 +373,16 @@ PercorsiCurve PercorsiCurveLivello(const QString& cartellaLavoro, const QString&
             lavoro.filePath(QString::fromLatin1(T::NomeSpline)),
             lavoro.filePath(QString::fromLatin1(T::NomeDecurve)),
             FileScambio(cartellaScambio, QString::fromLatin1(T::NomeCatena))};
+}
+
+QRegularExpression NomiInsiemeCurve() {
+    return QRegularExpression(
+        QStringLiteral("^(%1|%2|%3|%4)$")
+            .arg(QRegularExpression::escape(QString::fromLatin1(T::NomeCurve)),
+                 QRegularExpression::escape(QString::fromLatin1(T::NomeFit)),
+                 QRegularExpression::escape(QString::fromLatin1(T::NomeSpline)),
+                 QRegularExpression::escape(QString::fromLatin1(T::NomeDecurve))),
+        QRegularExpression::CaseInsensitiveOption);
 }
 
 EsitoCurve ElaboraCurveLivello(const std::vector<QString>& triangoli,

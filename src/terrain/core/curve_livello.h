@@ -16,6 +16,7 @@
 // precision of the keys, so the ends that two triangles compute for their common side meet.
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -99,6 +100,10 @@ struct PercorsiCurve {
 // (under the name of any existing file that differs only in letter case).
 PercorsiCurve PercorsiCurveLivello(const QString& cartellaLavoro, const QString& cartellaScambio);
 
+// The names that the four files of a job folder may have there, letter case aside: what the
+// journal of their set may name (SostituisciInsieme).
+QRegularExpression NomiInsiemeCurve();
+
 // More levels than the status bar can number are no contour drawing a surveyor asks for: such
 // a run is refused before anything is written.
 inline constexpr std::int64_t MassimoLivelliCurve = 32767;
@@ -120,7 +125,10 @@ struct EsitoCurve {
 // never leaves its scripts beside this drawing, and a run killed among the renames leaves,
 // once the next run has put its journal in order, the earlier set or the new one; a run
 // that finds the turn held past the wait throws Errore 75 (CurveOccupate, or the errors of
-// TurnoFile) with the earlier files whole. Throws Errore when a file cannot be written.
+// TurnoFile) with the earlier files whole. Throws Errore when a file cannot be written, and
+// Errore 75 before any file of the set is touched where what stands at one of its names is
+// no file this account may keep aside and replace (another account's link, a FIFO: the
+// words of SostituisciInsieme).
 EsitoCurve ElaboraCurveLivello(const std::vector<QString>& triangoli,
                                const Equidistanza& equidistanza, const PercorsiCurve& percorsi,
                                Interazione& interazione);

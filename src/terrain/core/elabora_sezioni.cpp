@@ -114,8 +114,7 @@ QString PercorsoFoglio(const LavoroSezioni& lavoro, int numero) {
 
 // The sheets of the job folder (sez, digits, .dxf, letter case aside).
 QStringList FogliPresenti(const QString& cartella) {
-    static const QRegularExpression foglio(QStringLiteral("^sez[0-9]+\\.dxf$"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression foglio = NomiFogliSezione();
     const QDir dir(cartella);
     QStringList fogli;
     for (const QString& nome : dir.entryList(QDir::Files))
@@ -137,6 +136,12 @@ public:
     explicit FogliNuovi(const LavoroSezioni& lavoro) : lavoro_(lavoro) {}
 
     void Aggiungi(const FoglioSezione& foglio, const TabelleFont& font, float scalaTipiLinea) {
+        // Every earlier sheet is replaced or removed at the end: one that this account may not
+        // touch (another account's in a shared folder, a link of another's) is said before the
+        // first sheet is made, not after the last.
+        if (fogli_.empty())
+            VerificaInsieme(PercorsoFoglio(lavoro_, 0), NomiFogliSezione(),
+                            FogliPresenti(lavoro_.cartellaLavoro));
         fogli_.push_back(std::make_unique<ScritturaTesto>(
             PercorsoFoglio(lavoro_, static_cast<int>(fogli_.size()))));
         DisegnaSezioneDXF(foglio, *fogli_.back(), font, scalaTipiLinea);
@@ -155,7 +160,7 @@ public:
         for (const QString& presente : FogliPresenti(lavoro_.cartellaLavoro))
             if (!nuovi.contains(presente))
                 rimossi.append(presente);
-        SostituisciInsieme(primo, file, rimossi);
+        SostituisciInsieme(primo, file, NomiFogliSezione(), rimossi);
     }
 
 private:
@@ -316,6 +321,11 @@ void Pronto(Interazione& interazione) {
 }
 
 } // namespace
+
+QRegularExpression NomiFogliSezione() {
+    return QRegularExpression(QStringLiteral("^sez[0-9]+\\.dxf$"),
+                              QRegularExpression::CaseInsensitiveOption);
+}
 
 QString MessaggioFogli(int fogli, bool progetto) {
     if (fogli == 0)

@@ -19,6 +19,7 @@
 // least one. The point index is only read.
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 
 namespace gravo {
@@ -87,7 +88,9 @@ QString MessaggioFogli(int fogli, bool progetto);
 // these nor removes them, and a run killed midway leaves, once the next run has put its
 // journal in order, the earlier sheets or the new ones: a run that finds the turn held past
 // the wait throws Errore 75 (FogliOccupati, or the errors of TurnoFile) before any sheet is
-// touched.
+// touched. An earlier sheet that this account may not replace or remove (another account's in
+// a shared folder, a link of another's) is refused before the first new sheet is made, naming
+// it, its owner and who can remove it (VerificaInsieme).
 EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
                             const TabelleFont& font, Interazione& interazione,
                             VisoreGrafica& visore);
@@ -97,6 +100,9 @@ EsitoSezioni ElaboraSezioni(const LavoroSezioni& lavoro, GlobaliDxf& globali,
 // write.
 EsitoSezioni ElaboraProfiliProgetto(const LavoroSezioni& lavoro, const GlobaliDxf& globali,
                                     const TabelleFont& font, Interazione& interazione);
+
+// The names of the sheets in their folder: sez, digits, .dxf, letter case aside.
+QRegularExpression NomiFogliSezione();
 
 // Deletes the sheets sez<digits>.dxf of `cartella` (letter case aside). Throws Errore 75 when
 // one cannot be deleted.

@@ -3,10 +3,15 @@
 #include "app/core/cartella_programma.h"
 
 #include "app/core/archivio.h"
+#include "dxf/core/carica_font.h"
+#include "platform/db/db_engine.h"
 #include "platform/errore.h"
+#include "platform/ini/file_ini.h"
 #include "support/cartella_bloccata.h"
 #include "support/cartella_prova.h"
 #include "support/disco_simulato.h"
+#include "support/due_account.h"
+#include "support/lettura_sorvegliata.h"
 #include "support/strumento_sqlite3.h"
 
 #include <QDir>
@@ -17,6 +22,10 @@
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gravo {
 namespace {
@@ -127,6 +136,130 @@ TEST(CartellaProgramma, DuePrimiAvviiInsiemeFannoUnaSolaInstallazione) {
         EXPECT_TRUE(primo.get());
         EXPECT_TRUE(secondo.get());
         VerificaInstallazione(cartella);
+    }
+}
+
+// What a start does in the program folder: prepares it, opens the archive and makes sure of its
+// tables, loads the fonts and reads a setting. Gives the setting and the font notes.
+QString Avvio(const QString& cartella) {
+    if (!PreparaCartellaProgramma(cartella, Dati, InstallaArchivio))
+        return QStringLiteral("non preparata");
+    db::Database archivio = ApriArchivio(cartella);
+    AssicuraTabelleArchivio(archivio);
+    archivio.Close();
+    auto font = std::make_unique<TabelleFont>();
+    const QStringList note = CaricaFont(cartella, *font);
+    return LeggiIni(QStringLiteral("Gravo"), QStringLiteral("Stato"),
+                    QDir(cartella).filePath(QStringLiteral("GRAVO.INI")))
+               .value_or(QStringLiteral("nessuna")) +
+           QStringLiteral(" | ") + note.join(QStringLiteral("; "));
+}
+
+// A program folder the office shares, in which another account has put something at the name
+// of one of its files. No start waits on it, reads it without end or opens through the other
+// account's link: here a link to a job of this user's in a folder the other cannot enter, which
+// the start would take for the archive and add the archive's tables to.
+TEST(CartellaProgramma, VociAltruiInUnaCartellaCondivisa) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "another account's entries need the administrator to make them";
+    const struct {
+        const char* caso;
+        const char* nome; // the folder's file replaced
+        std::function<void(const QByteArray& voce, const QString& privato)> metti;
+        const char* esito; // what the start gives, or the start of its refusal
+    } casi[] = {
+        {"collegamento all'archivio", "GRAVO.MDB",
+         [](const QByteArray& voce, const QString& privato) {
+             ASSERT_EQ(::symlink(QFile::encodeName(privato).constData(), voce.constData()), 0);
+             prova::Cedi(QFile::decodeName(voce), prova::UtenteNobody, 0);
+         },
+         "Errore 75: L'archivio del programma non \u00E8 stato aperto. Al posto del file "},
+        {"FIFO all'archivio", "GRAVO.MDB",
+         [](const QByteArray& voce, const QString&) {
+             ASSERT_EQ(::mkfifo(voce.constData(), 0666), 0);
+         },
+         "Errore 75: L'archivio del programma non \u00E8 stato aperto. Al posto del file "},
+        {"FIFO alle impostazioni", "GRAVO.INI",
+         [](const QByteArray& voce, const QString&) {
+             ASSERT_EQ(::mkfifo(voce.constData(), 0666), 0);
+         },
+         "nessuna | "},
+        {"collegamento a /dev/zero alle impostazioni", "GRAVO.INI",
+         [](const QByteArray& voce, const QString&) {
+             ASSERT_EQ(::symlink("/dev/zero", voce.constData()), 0);
+             prova::Cedi(QFile::decodeName(voce), prova::UtenteNobody, 0);
+         },
+         "nessuna | "},
+        {"FIFO ai caratteri", "fontdxf.def",
+         [](const QByteArray& voce, const QString&) {
+             ASSERT_EQ(::mkfifo(voce.constData(), 0666), 0);
+         },
+         "nessuna | "},
+    };
+    for (const mode_t modo : {mode_t{0777}, mode_t{01777}})
+        for (const auto& caso : casi) {
+            SCOPED_TRACE(std::string(caso.caso) + (modo == 0777 ? " 0777" : " 1777"));
+            prova::CartellaProva prova;
+            const QString privato = prova.file(QStringLiteral("privata/P.MDB"));
+            ASSERT_TRUE(QDir().mkpath(prova.file(QStringLiteral("privata"))));
+            ASSERT_EQ(::chmod(QFile::encodeName(prova.file("privata")).constData(), 0700), 0);
+            db::CreaDatabaseIntero(privato, [](db::Database&) {});
+            const QByteArray lavoroPrima = Leggi(privato);
+            const QString cartella =
+                prova::CartellaComune(prova.percorso(), QStringLiteral("programma"), modo);
+            ASSERT_TRUE(PreparaCartellaProgramma(cartella, Dati, InstallaArchivio));
+            const QString nome = QDir(cartella).filePath(QString::fromLatin1(caso.nome));
+            if (QFileInfo::exists(nome)) {
+                ASSERT_TRUE(QFile::remove(nome));
+            }
+            caso.metti(QFile::encodeName(nome), privato);
+
+            const prova::EsitoSorvegliato esito =
+                prova::LetturaSorvegliata([&] { return Avvio(cartella); });
+            EXPECT_TRUE(esito.finita) << (esito.oltreMemoria ? "oltre la memoria" : "scaduta");
+            if (!esito.finita)
+                continue;
+            EXPECT_TRUE(esito.parole.startsWith(QString::fromUtf8(caso.esito)))
+                << esito.parole.toStdString();
+            if (QString::fromLatin1(caso.nome) == QStringLiteral("fontdxf.def")) {
+                EXPECT_TRUE(esito.parole.contains(QStringLiteral("fontdxf.def non leggibile")))
+                    << esito.parole.toStdString();
+            }
+            EXPECT_EQ(Leggi(privato), lavoroPrima);
+        }
+}
+
+// A first start into a folder another account made, empty or with a filling begun: the start
+// says whose it is and makes nothing there, rather than take that account's settings for
+// this user's.
+TEST(CartellaProgramma, PrimoAvvioInCartellaAltruiRifiutato) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "another account's folder needs the administrator to make it";
+    for (const bool iniziata : {false, true}) {
+        SCOPED_TRACE(iniziata ? "preparazione iniziata" : "vuota");
+        prova::CartellaProva prova;
+        const QString cartella =
+            prova::CartellaComune(prova.percorso(), QStringLiteral("programma"), 0777);
+        if (iniziata) {
+            prova.scrivi(QStringLiteral("programma/GRAVO.INI"), "[Gravo]\r\nStato=7\r\n");
+            prova.scrivi(
+                QStringLiteral("programma/") + QString::fromLatin1(FileInstallazioneInCorso), {});
+        }
+        prova::Cedi(cartella, prova::UtenteNobody, 0777);
+        const QStringList prima =
+            QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        try {
+            PreparaCartellaProgramma(cartella, Dati, InstallaArchivio);
+            ADD_FAILURE() << "nessun errore";
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), 75);
+            EXPECT_TRUE(e.descrizione().startsWith(
+                QStringLiteral("La cartella del programma \"%1\" \u00E8 dell'utente \"nobody\"")
+                    .arg(QDir::toNativeSeparators(cartella))))
+                << e.descrizione().toStdString();
+        }
+        EXPECT_EQ(QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  prima);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/ui/processo_figlio.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/parametri_programma.h"
+#include "app/core/scarto_conversione.h"
 #include "app/core/schema_lavoro.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
@@ -11,6 +12,7 @@
 #include "platform/file/temporanei_file.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "support/cartella_prova.h"
+#include "support/due_account.h"
 #include "support/strumento_sqlite3.h"
 
 #include <QDir>
@@ -381,74 +383,147 @@ INSTANTIATE_TEST_SUITE_P(Fasi, GuastoConversioneTest,
                                            FaseConversione::VecchioInBackup),
                          NomeFase);
 
-// A file of the scratch name that the rebuild did not make is never touched.
-TEST_F(ControllaVersioneTest, FileProvvisorioGiaPresenteFermaLaConversione) {
-    Crea({QStringLiteral("4.00"), true});
-    const QByteArray prima = Contenuto();
-    cartella.scrivi(QStringLiteral("lavori/mirtillo"), "dati dell'utente");
-    Apri();
-    QString atteso;
-    try {
-        CreateDatabase(PercorsoProvvisorio(lavoro));
-    } catch (const Errore& e) {
-        atteso = TestoErrore(e.numero(), e.descrizione());
+// Another program with a database open: Python's sqlite3, idle between its statements or (in a
+// read transaction) holding the engine's lock, on a database it made (`crea`) or found; asked, it
+// writes a row and says how that went.
+class AltroProgramma {
+public:
+    AltroProgramma(const QString& percorso, bool inLettura, bool crea = false) {
+        python_.setProcessChannelMode(QProcess::MergedChannels);
+        python_.start(QStringLiteral("python3"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral(
+                           "import sqlite3, sys\n"
+                           "c = sqlite3.connect(sys.argv[1], timeout=0, isolation_level=None)\n"
+                           "if sys.argv[3] == '1':\n"
+                           "    c.execute('CREATE TABLE Spese (Voce TEXT)')\n"
+                           "    c.execute(\"INSERT INTO Spese VALUES ('carta')\")\n"
+                           "c.execute('SELECT count(*) FROM sqlite_master').fetchall()\n"
+                           "if sys.argv[2] == '1':\n"
+                           "    c.execute('BEGIN')\n"
+                           "    c.execute('SELECT count(*) FROM sqlite_master').fetchall()\n"
+                           "print('pronto', flush=True)\n"
+                           "sys.stdin.readline()\n"
+                           "try:\n"
+                           "    if sys.argv[2] == '1':\n"
+                           "        c.execute('COMMIT')\n"
+                           "    c.execute('CREATE TABLE IF NOT EXISTS Nota (Testo TEXT)')\n"
+                           "    c.execute(\"INSERT INTO Nota VALUES ('dopo')\")\n"
+                           "    print('scritto')\n"
+                           "except sqlite3.Error as e:\n"
+                           "    print(e)\n"),
+                       percorso, inLettura ? QStringLiteral("1") : QStringLiteral("0"),
+                       crea ? QStringLiteral("1") : QStringLiteral("0")});
+        QByteArray uscita;
+        while (!uscita.contains("pronto\n") && python_.waitForReadyRead(60000))
+            uscita += python_.readAll();
+        EXPECT_TRUE(uscita.contains("pronto\n")) << uscita.toStdString();
     }
-    ASSERT_FALSE(atteso.isEmpty());
-    ui.attendiDomanda(QString::fromUtf8(DomandaConversione), true);
-    ui.attendiMessaggio(atteso);
-    ui.attendiMessaggio(QString::fromUtf8(AvvisoConversioneAnnullata));
-    Controlla();
-    stato.DbLavoro.reset();
-    EXPECT_EQ(Contenuto(), prima);
-    EXPECT_EQ(cartella.leggi(QStringLiteral("lavori/mirtillo")), "dati dell'utente");
-}
+    QString Scrivi() {
+        python_.write("\n");
+        python_.closeWriteChannel();
+        EXPECT_TRUE(python_.waitForFinished(60000));
+        return QString::fromUtf8(python_.readAll()).trimmed();
+    }
 
-// A rebuild killed while it filled its scratch file left it: the next rebuild, of this job or
-// of another in the folder, removes it and goes on. One that a living rebuild holds stops the
-// rebuild as any file of that name does, and stays as it is.
-TEST_F(ControllaVersioneTest, FileProvvisorioDiUnaConversioneUccisaVaEPoiSiConverte) {
-    for (const bool tenuto : {false, true}) {
-        SCOPED_TRACE(tenuto ? "tenuto da una conversione in corso" : "abbandonato");
+private:
+    QProcess python_;
+};
+
+// Whatever stands at the scratch file's name beside an old job is kept as it is, unless it is
+// what a killed rebuild of this account left (the program's mark, nobody holding it): the
+// rebuild goes through under a name of its own beside it and leaves no scratch file behind.
+TEST_F(ControllaVersioneTest, CioCheStaAlNomeDelloScartoRestaSalvoLoScartoAbbandonato) {
+    enum class Voce {
+        DatabaseUtente,    // a user's database, open in another program
+        LavoroInAltraCopia, // a job of that name, open in another copy (its guard held)
+        Testo,             // any file
+        ScartoVivo,        // a living rebuild's scratch file
+        ScartoNelMotore,   // a killed rebuild's, held by another program's read
+        ScartoAbbandonato, // a killed rebuild's, with its journal
+    };
+    const struct {
+        const char* caso;
+        Voce voce;
+        bool resta;
+    } casi[] = {
+        {"database dell'utente", Voce::DatabaseUtente, true},
+        {"lavoro aperto in un'altra copia", Voce::LavoroInAltraCopia, true},
+        {"testo", Voce::Testo, true},
+        {"scarto di una conversione in corso", Voce::ScartoVivo, true},
+        {"scarto letto da un altro programma", Voce::ScartoNelMotore, true},
+        {"scarto abbandonato", Voce::ScartoAbbandonato, false},
+    };
+    const QString mirtillo = QDir(cartellaLavori).filePath(QStringLiteral("mirtillo"));
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
         stato.DbLavoro.reset();
         stato.PresaLavoro.Rilascia();
-        QFile::remove(lavoro);
-        QFile::remove(QDir(cartellaLavori).filePath(QStringLiteral("Lotto7.BAK")));
+        for (const QString& nome : QDir(cartellaLavori).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_TRUE(QFile::remove(QDir(cartellaLavori).filePath(nome)));
         Crea({QStringLiteral("4.00"), true});
         const QByteArray prima = Contenuto();
-        const QString provvisorio = PercorsoProvvisorio(lavoro);
-        QFile::remove(provvisorio);
-        CreateDatabase(provvisorio).Execute(QStringLiteral("CREATE TABLE Mezza (Riga INTEGER)"));
-        const QByteArray scarto = cartella.leggi(provvisorio);
-        FileTrattenuto inCorso;
-        if (tenuto) {
-            ASSERT_TRUE(inCorso.trattieni(provvisorio));
+        std::optional<ScartoConversione> vivo;
+        std::optional<AltroProgramma> altro;
+        BloccoFile altraCopia;
+        switch (c.voce) {
+        case Voce::DatabaseUtente:
+            altro.emplace(mirtillo, false, true);
+            break;
+        case Voce::LavoroInAltraCopia:
+            CreaLavoroVecchio(mirtillo, {QStringLiteral("5.01"), true});
+            altraCopia = BloccoFile(mirtillo, BloccoFile::Modo::Condiviso);
+            ASSERT_TRUE(altraCopia.Preso());
+            break;
+        case Voce::Testo:
+            cartella.scrivi(mirtillo, "dati dell'utente");
+            break;
+        case Voce::ScartoVivo:
+            vivo.emplace(lavoro);
+            vivo->ApriDatabase().Execute(QStringLiteral("CREATE TABLE Mezza (Riga INTEGER)"));
+            break;
+        case Voce::ScartoNelMotore:
+        case Voce::ScartoAbbandonato:
+            ScartoConversione(lavoro).ApriDatabase().Execute(
+                QStringLiteral("CREATE TABLE Mezza (Riga INTEGER)"));
+            if (c.voce == Voce::ScartoNelMotore)
+                altro.emplace(mirtillo, true);
+            else
+                cartella.scrivi(mirtillo + "-journal", QByteArray(512, 'j'));
+            break;
         }
+        ASSERT_TRUE(QFileInfo::exists(mirtillo));
+        const QByteArray suo = cartella.leggi(mirtillo);
         Apri();
         ui.attendiDomanda(QString::fromUtf8(DomandaConversione), true);
-        if (tenuto) {
-            const ErroreDb esistente(ErroreDb::DatabaseEsistente, provvisorio);
-            ui.attendiMessaggio(TestoErrore(esistente.numero(), esistente.descrizione()));
-            ui.attendiMessaggio(QString::fromUtf8(AvvisoConversioneAnnullata));
-        }
         Controlla();
-        if (tenuto) {
-            stato.DbLavoro.reset();
-            EXPECT_EQ(Contenuto(), prima);
-            EXPECT_EQ(cartella.leggi(provvisorio), scarto);
-            continue;
-        }
+
         ASSERT_TRUE(stato.DbLavoro.has_value());
         EXPECT_EQ(stato.DbLavoro->OpenRecordset(QStringLiteral("Gravo")).Fields(0).Value(), "5.01");
-        EXPECT_FALSE(Esiste("mirtillo"));
+        stato.DbLavoro.reset();
+        stato.PresaLavoro.Rilascia();
+        altraCopia.Rilascia();
+        // The job never takes the scratch file's mark.
+        EXPECT_EQ(prova::Sqlite3(lavoro, QStringLiteral("PRAGMA application_id;")),
+                  QStringLiteral("0\n"));
         EXPECT_EQ(cartella.leggi(QStringLiteral("lavori/Lotto7.BAK")), prima);
+        QStringList attesi{QStringLiteral("Lotto7.BAK"), QStringLiteral("Lotto7.mdb")};
+        if (c.resta) {
+            attesi << QStringLiteral("mirtillo");
+            EXPECT_EQ(cartella.leggi(mirtillo), suo);
+        }
+        EXPECT_EQ(QDir(cartellaLavori).entryList(QDir::Files | QDir::Hidden, QDir::Name), attesi);
+        if (altro) {
+            EXPECT_EQ(altro->Scrivi(), QStringLiteral("scritto"));
+        }
     }
 }
 
 // The child's part of the next test, under the preloaded stand-in of some calls
-// (support/nome_preso.cpp): the rebuild's scratch file, just made, is removed by another
-// rebuild in the folder, which took it for a dead one's, and that rebuild makes its own at the
-// name, before this one holds it. The rebuild is refused as for a living rebuild's file, the
-// job stays as it was, and the other rebuild's file is left to it.
+// (support/nome_preso.cpp): the rebuild's scratch file, just named, is removed by another
+// program, which makes its own at the name, before the engine opens it there. The rebuild is
+// refused before it writes anything, the job stays as it was, and the other program's file is
+// left to it.
 TEST_F(ControllaVersioneTest, FiglioScartoPresoDaUnAltraConversione) {
     if (!qEnvironmentVariableIsSet("GRAVO_TEMPORANEO_SOSTITUITO"))
         GTEST_SKIP() << "solo come processo figlio di ControllaVersioneTest.UnoScarto...";
@@ -471,6 +546,57 @@ TEST(ControllaVersioneScarto, UnoScartoPresoDaUnAltraConversionePrimaDellaPresaN
                        {{"GRAVO_TEMPORANEO_SOSTITUITO", "/mirtillo"}},
                        prova::ConSostituto(GRAVO_NOME_PRESO));
     prova::AttendiFine(figlio);
+}
+
+// The child's part of the next test: the account "daemon" opens its old job in the shared
+// folder GRAVO_CONVERSIONE_COMUNE and answers "Sì" to the rebuild, which goes through.
+TEST(ControllaVersioneFiglio, ConversioneNellaCartellaComune) {
+    const QString comune = qEnvironmentVariable("GRAVO_CONVERSIONE_COMUNE");
+    if (comune.isEmpty())
+        GTEST_SKIP() << "solo come processo figlio di ControllaVersioneComune.LoScarto...";
+    prova::DiventaUtente(prova::UtenteDaemon);
+    StatoProgramma stato;
+    InizializzaStato(stato);
+    stato.NomeUtente[0] = Nome;
+    stato.PercorsoLavoro = QDir(comune).filePath(QStringLiteral("Lotto7.mdb"));
+    stato.CartellaLavoro = comune;
+    stato.PresaLavoro = BloccoFile(stato.PercorsoLavoro, BloccoFile::Modo::Condiviso);
+    stato.DbLavoro = OpenDatabase(stato.PercorsoLavoro);
+    InterazioneScritta ui;
+    ui.attendiDomanda(QString::fromUtf8(DomandaConversione), true);
+    ControllaVersione(stato, ui, {});
+    EXPECT_EQ(ui.errori(), QStringList());
+    ASSERT_TRUE(stato.DbLavoro.has_value());
+    EXPECT_EQ(stato.DbLavoro->OpenRecordset(QStringLiteral("Gravo")).Fields(0).Value(), "5.01");
+}
+
+// In a folder open to all where only a file's owner may remove it, another account's rebuild was
+// killed and left its scratch file "mirtillo": this account's rebuild of its own job goes
+// through beside it, and leaves that file, which is not its own, as it was.
+TEST(ControllaVersioneComune, LoScartoDiUnAltroUtenteUccisoNonFermaLaConversione) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    prova::CartellaProva cartella;
+    const QString comune = prova::CartellaComune(cartella.percorso(), QStringLiteral("comune"));
+    const QString lavoro = QDir(comune).filePath(QStringLiteral("Lotto7.mdb"));
+    CreaLavoroVecchio(lavoro, {QStringLiteral("4.00"), true});
+    prova::Cedi(lavoro, prova::UtenteDaemon, 0644);
+    const QString mirtillo = QDir(comune).filePath(QStringLiteral("mirtillo"));
+    ScartoConversione(lavoro).ApriDatabase().Execute(
+        QStringLiteral("CREATE TABLE Mezza (Riga INTEGER)"));
+    prova::Cedi(mirtillo, prova::UtenteNobody, 0600);
+    const QByteArray suo = cartella.leggi(mirtillo);
+
+    QProcess figlio;
+    prova::AvviaFiglio(figlio, "ControllaVersioneFiglio.ConversioneNellaCartellaComune",
+                       {{"GRAVO_CONVERSIONE_COMUNE", comune}});
+    prova::AttendiFine(figlio);
+    EXPECT_EQ(prova::Sqlite3(lavoro, QStringLiteral("SELECT Versione FROM Gravo;")),
+              QStringLiteral("5.01\n"));
+    EXPECT_EQ(cartella.leggi(mirtillo), suo);
+    EXPECT_EQ(prova::Proprietario(mirtillo), long{prova::UtenteNobody});
+    EXPECT_EQ(QDir(comune).entryList({QStringLiteral("mirtillo*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("mirtillo")});
 }
 
 TEST(PercorsoBackup, NomeDelLavoroSenzaEstensioneConBAK) {

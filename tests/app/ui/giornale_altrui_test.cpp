@@ -290,7 +290,11 @@ TEST_F(GiornaleAltruiTest, AttraversoUnCollegamentoOgniComandoTrovaIlGiornaleAcc
         } else if (nome == "duplica-su") {
             apri(lavoro(nome + "/altro.MDB", {{"X", "altro"}}));
             ui->attendiFile(collegamento);
-            ui->attendiDomanda(DomandaSostituzione(collegamento, {collegamento}), true);
+            // The question names the file the link leads to, which the copy writes.
+            ui->attendiDomanda(
+                DomandaSostituzione(collegamento, {collegamento + " (collegamento simbolico a \"" +
+                                                   reale + "\")"}),
+                true);
         } else {
             ui->attendiFile(collegamento);
         }

@@ -27,6 +27,7 @@
 #include "app/core/gestione_lavoro.h"
 #include "app/core/manutenzione_lavoro.h"
 #include "platform/db/db_engine.h"
+#include "platform/file/apertura_file.h"
 #include "processo_figlio.h"
 #include "programma_prova.h"
 #include "support/due_account.h"
@@ -43,6 +44,9 @@ namespace {
 
 using prova::UtenteDaemon;
 using prova::UtenteNobody;
+
+// D's own group, which N joins in the scenes of a folder shared by group.
+constexpr gid_t GruppoComune = 1;
 
 const char* const VariabileUtente = "GRAVO_COLLEGHI_UTENTE";
 const char* const VariabileApri = "GRAVO_COLLEGHI_APRI";
@@ -67,6 +71,7 @@ constexpr QChar Separatore = u'\x1e';
 // - then has `dopo` open (the job it opened, when not given).
 struct Scena {
     uid_t utente = UtenteDaemon;
+    std::vector<gid_t> gruppi; // beside the account's own group
     QString apri;
     QStringList avvisi;
     int voce = 0;
@@ -105,14 +110,8 @@ protected:
     void SetUp() override {
         if (!qEnvironmentVariableIsSet(VariabileUtente))
             GTEST_SKIP() << "solo come processo figlio di ManutenzioneColleghiTest";
-        const uid_t utente = qEnvironmentVariable(VariabileUtente).toUInt();
         // The test's folder, made before the account changed, becomes the account's own.
-        ASSERT_EQ(::chown(QFile::encodeName(cartella.percorso()).constData(), utente, utente), 0);
-        for (QDirIterator voce(cartella.percorso(), QDir::AllEntries | QDir::NoDotAndDotDot,
-                               QDirIterator::Subdirectories);
-             voce.hasNext();)
-            ASSERT_EQ(::chown(QFile::encodeName(voce.next()).constData(), utente, utente), 0);
-        prova::DiventaUtente(utente);
+        prova::DiventaUtenteDato(qEnvironmentVariable(VariabileUtente), cartella.percorso());
         ASSERT_FALSE(HasFatalFailure());
         ProgrammaProva::SetUp();
     }
@@ -204,6 +203,10 @@ QString DiDaemon(const QString& file) {
     return file + " (dell'utente \"daemon\")";
 }
 
+QString DiNobody(const QString& file) {
+    return file + " (dell'utente \"nobody\")";
+}
+
 class ManutenzioneColleghiTest : public prova::ProgrammaProva {
 protected:
     void SetUp() override {
@@ -223,6 +226,24 @@ protected:
         const QString percorso = QDir(cartellaLavoro).filePath(nome);
         prova::CreaLavoroProva(percorso, letture);
         prova::Cedi(percorso, utente, modo);
+        return percorso;
+    }
+    // A shared folder `nome` with `modo`: of root, or, with the set-group bit, of the owner's
+    // group, which the colleague's scenes join.
+    QString cartellaGruppo(const QString& nome, mode_t modo) {
+        const QString percorso = prova::CartellaComune(cartella.percorso(), nome, modo);
+        if ((modo & S_ISGID) != 0) {
+            EXPECT_EQ(::chown(QFile::encodeName(percorso).constData(), 0, GruppoComune), 0);
+            EXPECT_EQ(::chmod(QFile::encodeName(percorso).constData(), modo), 0);
+        }
+        return percorso;
+    }
+    // A symbolic link of `utente` at `percorso` to `meta`.
+    static QString collegamentoDi(const QString& percorso, const QString& meta, uid_t utente) {
+        EXPECT_EQ(
+            ::symlink(QFile::encodeName(meta).constData(), QFile::encodeName(percorso).constData()),
+            0);
+        prova::Cedi(percorso, utente, 0);
         return percorso;
     }
     // A file of `utente` holding its own name.
@@ -246,10 +267,17 @@ protected:
             QFile(giornale).resize(0);
         }
     }
+    // "uid gid [groups]", as DiventaUtenteDato takes it.
+    static QString Account(const Scena& scena) {
+        QString account = QStringLiteral("%1 %1").arg(scena.utente);
+        for (const gid_t gruppo : scena.gruppi)
+            account += QStringLiteral(" %1").arg(gruppo);
+        return account;
+    }
     static void avvia(QProcess& figlio, const Scena& scena) {
         prova::AvviaFiglio(
             figlio, "ColleghiFiglio.*",
-            {{VariabileUtente, QString::number(scena.utente)},
+            {{VariabileUtente, Account(scena)},
              {VariabileApri, scena.apri},
              {VariabileAvvisi, scena.avvisi.join(Separatore)},
              {VariabileVoce, QString::number(scena.voce)},
@@ -260,7 +288,10 @@ protected:
              {VariabileDopo, scena.dopo.value_or(scena.apri)},
              {VariabileAttesa, scena.attesa}});
     }
-    static void recita(const Scena& scena) {
+    static void recita(Scena scena) {
+        // The colleague is in the owner's group, as in an office that shares folders by group.
+        if (scena.utente == UtenteNobody)
+            scena.gruppi.push_back(GruppoComune);
         QProcess figlio;
         avvia(figlio, scena);
         prova::AttendiFine(figlio);
@@ -268,10 +299,10 @@ protected:
 };
 
 // D's delete of its job, or D's duplicate of another job onto it, in a sticky folder open to
-// all. While D's question is shown, a file of N's comes under the job's name: once D answers
-// "Sì" and holds the job alone, the command is refused naming that file and N, nothing of the
-// job is removed or replaced, and the job D had open is open again.
-TEST_F(ManutenzioneColleghiTest, UnFileDiUnCollegaArrivatoDuranteLaDomandaNonLasciaTogliereNulla) {
+// all. While D's question is shown, a file of N's comes under the job's name: the question did
+// not name it, so the "Sì" leaves it as it is (D could not remove it anyway) and removes or
+// replaces the files the question named, then names N's file as one that stays.
+TEST_F(ManutenzioneColleghiTest, UnFileDiUnCollegaArrivatoDuranteLaDomandaResta) {
     if (!prova::Amministratore())
         GTEST_SKIP() << "servono due utenti diversi da root";
     const struct {
@@ -291,22 +322,23 @@ TEST_F(ManutenzioneColleghiTest, UnFileDiUnCollegaArrivatoDuranteLaDomandaNonLas
         const QString indice = fileDi(comune + "/rilievo.ord", UtenteDaemon);
         const QString sorgente = lavoroDi(comune, "altro.MDB", UtenteDaemon, 0644, LettureCopia);
         const QString comparso = QDir(comune).filePath(c.comparso);
-        const QStringList prima = FileIn(comune);
 
         Scena scena;
         scena.voce = c.voce;
         scena.scelte = {percorso};
         scena.attesa = "domanda";
-        const char* azione = c.voce == 3 ? "eliminato" : "sostituito";
+        const QStringList restano = {DiNobody(comparso)};
         if (c.voce == 3) {
             scena.apri = c.apertoIlLavoro ? percorso : QString();
             scena.domanda = DomandaEliminazione(percorso, {percorso, indice});
+            scena.messaggi = {TestoFileComparsi(percorso, "eliminato", restano)};
+            scena.dopo = QString();
         } else {
             scena.apri = sorgente;
             scena.domanda = DomandaSostituzione(percorso, {percorso, indice});
+            scena.messaggi = {TestoFileComparsi(percorso, "sostituito", restano)};
+            scena.dopo = percorso;
         }
-        scena.messaggi = {TestoFileDiIntralcio(percorso, azione, comparso, "nobody",
-                                               MotivoCartellaComune(comune))};
         QProcess figlio;
         avvia(figlio, scena);
         prova::AttendiParola(figlio, "domanda");
@@ -314,13 +346,18 @@ TEST_F(ManutenzioneColleghiTest, UnFileDiUnCollegaArrivatoDuranteLaDomandaNonLas
         figlio.write("\n");
         prova::AttendiFine(figlio);
 
-        QStringList attesi = prima;
-        attesi.append(c.comparso);
-        attesi.sort();
-        EXPECT_EQ(FileIn(comune), attesi);
-        EXPECT_EQ(Righe(percorso), QStringLiteral("2\n"));
+        QStringList restanoNellaCartella = FileIn(comune);
+        restanoNellaCartella.removeIf([](const QString& f) { return f.endsWith(".lock"); });
+        const QStringList attesi = c.voce == 3
+                                       ? QStringList({"altro.MDB", c.comparso})
+                                       : QStringList({"altro.MDB", "rilievo.MDB", c.comparso});
+        EXPECT_EQ(restanoNellaCartella, attesi);
+        EXPECT_EQ(cartella.leggi(comparso), QByteArray(c.comparso));
+        EXPECT_EQ(prova::Proprietario(comparso), long{UtenteNobody});
+        if (c.voce == 2) {
+            EXPECT_EQ(Righe(percorso), QStringLiteral("1\n"));
+        }
         EXPECT_EQ(Righe(sorgente), QStringLiteral("1\n"));
-        EXPECT_EQ(cartella.leggi(indice), "rilievo.ord");
     }
 }
 
@@ -448,27 +485,35 @@ TEST_F(ManutenzioneColleghiTest, EliminaTogliAncheLeCopieDelDisegno) {
     }
 }
 
-// A compaction or repair puts a new file in place of the job and keeps the old one as ".BAK".
-// In a sticky folder, where a file may be replaced only by its owner, it is refused before any
-// work when the job (N's compaction or repair of D's job, which N may write) or its ".BAK" (D's,
-// beside a ".BAK" of N's) is another account's, naming the file and its owner: the folder, the
-// job's rows and the backup stay as they were, and the job that was open stays open.
-TEST_F(ManutenzioneColleghiTest, CompattazioneERiparazioneNonSostituisconoIFileDiUnAltroUtente) {
+// A compaction, a repair or a duplicate over a job writes the job in its own file, which keeps
+// its owner, and replaces only its ".BAK" (the duplicate: the job's companions). In a sticky
+// folder, where a file may be replaced only by its owner, N's commands on D's job, which N may
+// write, go through where there is no ".BAK" or N's own; D's ".BAK" refuses them before any
+// work, naming that file and D, never the job; so does N's ".BAK" for D's compaction and repair.
+// The job stays D's file with its rows (the copy's, after a duplicate), and the job that was
+// open stays open.
+TEST_F(ManutenzioneColleghiTest, InUnaCartellaComuneSoloLaRiservaAltruiFermaIComandi) {
     if (!prova::Amministratore())
         GTEST_SKIP() << "servono due utenti diversi da root";
+    const QString proprio = cartellaDi("di-nobody", UtenteNobody, 0755);
+    const QString sorgente = lavoroDi(proprio, "mio.MDB", UtenteNobody, 0644, LettureCopia);
     const struct {
         const char* caso;
         uid_t utente;
         int voce;
         bool aperto;
         uid_t proprietarioBak; // 0: no ".BAK"
-        bool inIntralcioIlBak;
     } casi[] = {
-        {"compatta-collega-aperto", UtenteNobody, 6, true, 0, false},
-        {"ripara-collega", UtenteNobody, 5, false, 0, false},
-        {"compatta-collega-con-bak", UtenteNobody, 6, false, UtenteDaemon, false},
-        {"compatta-proprietario-aperto", UtenteDaemon, 6, true, UtenteNobody, true},
-        {"ripara-proprietario", UtenteDaemon, 5, false, UtenteNobody, true},
+        {"compatta-collega-aperto", UtenteNobody, 6, true, 0},
+        {"ripara-collega", UtenteNobody, 5, false, 0},
+        {"sostituisci-collega", UtenteNobody, 2, false, 0},
+        {"compatta-collega-con-bak-suo", UtenteNobody, 6, false, UtenteNobody},
+        {"sostituisci-collega-con-bak-suo", UtenteNobody, 2, false, UtenteNobody},
+        {"compatta-collega-con-bak-altrui", UtenteNobody, 6, false, UtenteDaemon},
+        {"ripara-collega-con-bak-altrui", UtenteNobody, 5, false, UtenteDaemon},
+        {"sostituisci-collega-con-bak-altrui", UtenteNobody, 2, false, UtenteDaemon},
+        {"compatta-proprietario-aperto", UtenteDaemon, 6, true, UtenteNobody},
+        {"ripara-proprietario", UtenteDaemon, 5, false, UtenteNobody},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -478,23 +523,150 @@ TEST_F(ManutenzioneColleghiTest, CompattazioneERiparazioneNonSostituisconoIFileD
         if (c.proprietarioBak != 0)
             fileDi(riserva, c.proprietarioBak);
         const QStringList prima = FileIn(comune);
+        const bool rifiutato = c.proprietarioBak != 0 && c.proprietarioBak != c.utente;
+        const char* azione = c.voce == 6 ? "compattato" : c.voce == 5 ? "riparato" : "sostituito";
 
         Scena scena;
         scena.utente = c.utente;
-        scena.apri = c.aperto ? percorso : QString();
         scena.voce = c.voce;
         scena.scelte = {percorso};
-        scena.messaggi = {TestoFileDiIntralcio(percorso, c.voce == 6 ? "compattato" : "riparato",
-                                               c.inIntralcioIlBak ? riserva : percorso,
-                                               c.inIntralcioIlBak ? "nobody" : "daemon",
-                                               MotivoCartellaComune(comune))};
-        recita(scena);
-        EXPECT_EQ(FileIn(comune), prima);
-        EXPECT_EQ(prova::Proprietario(percorso), long{UtenteDaemon});
-        EXPECT_EQ(Righe(percorso), QStringLiteral("2\n"));
-        if (c.proprietarioBak != 0) {
-            EXPECT_EQ(cartella.leggi(riserva), "rilievo.BAK");
+        if (c.voce == 2) {
+            scena.apri = sorgente;
+            QStringList elenco = {DiDaemon(percorso)};
+            if (c.proprietarioBak != 0)
+                elenco.append(c.proprietarioBak == UtenteDaemon ? DiDaemon(riserva) : riserva);
+            // Refused before the question, which would name the backup among the files to go.
+            if (!rifiutato)
+                scena.domanda = DomandaSostituzione(percorso, elenco);
+            scena.dopo = rifiutato ? sorgente : percorso;
+        } else {
+            // A compaction or repair done leaves the job closed; one refused opens it again.
+            scena.apri = c.aperto ? percorso : QString();
+            scena.dopo = rifiutato ? scena.apri : QString();
         }
+        if (rifiutato)
+            scena.messaggi = {TestoFileDiIntralcio(
+                percorso, azione, riserva, c.proprietarioBak == UtenteDaemon ? "daemon" : "nobody",
+                MotivoCartellaComune(comune))};
+        recita(scena);
+        EXPECT_EQ(prova::Proprietario(percorso), long{UtenteDaemon});
+        EXPECT_EQ(Righe(percorso),
+                  c.voce == 2 && !rifiutato ? QStringLiteral("1\n") : QStringLiteral("2\n"));
+        EXPECT_EQ(prova::Sqlite3(percorso, QStringLiteral("PRAGMA integrity_check;")),
+                  QStringLiteral("ok\n"));
+        QStringList dopo = FileIn(comune);
+        dopo.removeIf([](const QString& f) { return f.endsWith(".lock"); });
+        if (rifiutato) {
+            EXPECT_EQ(dopo, prima);
+            EXPECT_EQ(cartella.leggi(riserva), "rilievo.BAK");
+        } else if (c.voce == 2) {
+            EXPECT_EQ(dopo, QStringList({"rilievo.MDB"})) << "the backup named goes";
+        } else {
+            EXPECT_EQ(dopo, QStringList({"rilievo.BAK", "rilievo.MDB"}));
+            EXPECT_EQ(prova::Proprietario(riserva), long{c.utente});
+        }
+    }
+}
+
+// N makes "K.MDB", in a shared folder (sticky, or of a group of both), a link to D's job P in
+// D's own folder, which N may not enter. D's duplicate of S onto K is refused before any
+// question, naming the link, its owner and where it leads: nothing is written through it, and
+// P keeps its rows. A link of D's own to P may take the copy, and the question names P.
+TEST_F(ManutenzioneColleghiTest, DuplicaNonScriveAttraversoIlCollegamentoDiUnCollega) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    const QString privata = cartellaDi("privata", UtenteDaemon, 0700);
+    const QString lavoroPrivato = lavoroDi(privata, "P.MDB", UtenteDaemon, 0644);
+    const QByteArray primaPrivato = cartella.leggi(lavoroPrivato);
+    for (const mode_t modo : {mode_t{01777}, mode_t{02775}}) {
+        const QString nome = QString("comune-%1").arg(modo, 0, 8);
+        SCOPED_TRACE(nome.toStdString());
+        const QString comune = cartellaGruppo(nome, modo);
+        const QString sorgente = lavoroDi(comune, "S.MDB", UtenteDaemon, 0644, LettureCopia);
+        const QString altrui = collegamentoDi(comune + "/K.MDB", lavoroPrivato, UtenteNobody);
+        const QString suo = collegamentoDi(comune + "/L.MDB", lavoroPrivato, UtenteDaemon);
+        const QStringList prima = FileIn(comune);
+
+        Scena collegamento;
+        collegamento.apri = sorgente;
+        collegamento.voce = 2;
+        collegamento.scelte = {altrui};
+        const QString chi = modo == 01777 ? QString::fromUtf8(testi_apertura::NonEliminabile)
+                                                .arg("nobody", MotivoCartellaComune(comune))
+                                          : QString::fromUtf8(testi_apertura::Eliminabile);
+        collegamento.messaggi = {TestoDestinazioneNonFile(
+            altrui, QString::fromUtf8(testi_apertura::NonFileNormale)
+                            .arg(altrui, QString::fromUtf8(testi_apertura::CollegamentoAltrui)
+                                             .arg("nobody", lavoroPrivato)) +
+                        " " + chi)};
+        recita(collegamento);
+
+        Scena proprio;
+        proprio.apri = sorgente;
+        proprio.voce = 2;
+        proprio.scelte = {suo};
+        proprio.domanda = DomandaSostituzione(
+            suo, {suo + " (collegamento simbolico a \"" + lavoroPrivato + "\")"});
+        proprio.risposta = false;
+        recita(proprio);
+
+        EXPECT_EQ(cartella.leggi(lavoroPrivato), primaPrivato);
+        EXPECT_EQ(Righe(lavoroPrivato), QStringLiteral("2\n"));
+        EXPECT_EQ(QFileInfo(altrui).symLinkTarget(), lavoroPrivato);
+        QStringList dopo = FileIn(comune);
+        dopo.removeIf([](const QString& f) { return f.endsWith(".lock"); });
+        EXPECT_EQ(dopo, prima);
+    }
+}
+
+// D's job J in a shared folder (sticky, or of a group of both), beside which N has put, at each
+// companion's name, a link to D's private file in D's own folder, which N may not enter. D's
+// duplicate of J into the same folder copies none of them: the copy K is its database alone,
+// nothing of D's private file reaches the shared folder, and D is told which files were not
+// copied and why.
+TEST_F(ManutenzioneColleghiTest, DuplicaNonCopiaICollegamentiDiUnCollega) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono due utenti diversi da root";
+    const QString privata = cartellaDi("privata", UtenteDaemon, 0700);
+    const QString segreto = fileDi(privata + "/segreto.txt", UtenteDaemon, 0644);
+    for (const mode_t modo : {mode_t{01777}, mode_t{02775}}) {
+        const QString nome = QString("comune-%1").arg(modo, 0, 8);
+        SCOPED_TRACE(nome.toStdString());
+        const QString comune = cartellaGruppo(nome, modo);
+        const QString lavoro = lavoroDi(comune, "J.MDB", UtenteDaemon, 0644);
+        const QString copia = comune + "/K.MDB";
+        const QString chi = modo == 01777 ? QString::fromUtf8(testi_apertura::NonEliminabile)
+                                                .arg("nobody", MotivoCartellaComune(comune))
+                                          : QString::fromUtf8(testi_apertura::Eliminabile);
+        QStringList voci;
+        QStringList attesi = {"J.MDB", "K.MDB"};
+        for (const QString& s : SuffissiFileLavoro()) {
+            const QString compagno = collegamentoDi(comune + "/J" + s, segreto, UtenteNobody);
+            attesi.append("J" + s);
+            voci.append(QString::fromUtf8(testi_apertura::NonFileNormale)
+                            .arg(compagno, QString::fromUtf8(testi_apertura::CollegamentoAltrui)
+                                               .arg("nobody", segreto)) +
+                        " " + chi);
+        }
+        attesi.sort();
+
+        Scena scena;
+        scena.apri = lavoro;
+        scena.voce = 2;
+        scena.scelte = {copia};
+        scena.messaggi = {TestoCompagniNonCopiati(lavoro, copia, voci)};
+        scena.dopo = copia;
+        recita(scena);
+
+        QStringList dopo = FileIn(comune);
+        dopo.removeIf([](const QString& f) { return f.endsWith(".lock"); });
+        EXPECT_EQ(dopo, attesi);
+        for (const QString& f : dopo)
+            if (!QFileInfo(comune + "/" + f).isSymLink()) {
+                EXPECT_FALSE(cartella.leggi(comune + "/" + f).contains("segreto.txt"))
+                    << f.toStdString();
+            }
+        EXPECT_EQ(Righe(copia), QStringLiteral("2\n"));
     }
 }
 
@@ -643,13 +815,13 @@ TEST_F(ManutenzioneColleghiTest,
     }
 }
 
-// N's write of D's job, in a sticky folder, was killed: its journal (N's, 0644, which D may read
-// but neither write nor remove) holds a write to undo. D's compaction and delete are refused
-// before any work, naming the journal and N, and telling D to have N open the job once: never
-// to remove the file, which would leave the job damaged. Once played back, the journal that the
-// folder keeps from D is empty: it holds nothing, and D's delete removes every other file and
-// names that one and N; D's compaction, which writes the job in its own file and needs the
-// journal's name for that, is refused before any work in the same way.
+// N's write of D's job (0666: N may write it), in a sticky folder, was killed: its journal (N's,
+// 0644, which D may read but neither write nor remove) holds a write to undo. D's compaction and
+// delete are refused before any work, naming the journal and N, and telling D to have N open the
+// job once: never to remove the file, which would leave the job damaged. Once played back, the
+// journal that the folder keeps from D is empty: it holds nothing, and D's delete removes every
+// other file and names that one and N; D's compaction, which writes the job in its own file and
+// needs the journal's name for that, is refused before any work in the same way.
 TEST_F(ManutenzioneColleghiTest, IlGiornaleDiUnCollegaSiFaAnnullareENonEliminare) {
     if (!prova::Amministratore())
         GTEST_SKIP() << "servono due utenti diversi da root";
@@ -666,7 +838,7 @@ TEST_F(ManutenzioneColleghiTest, IlGiornaleDiUnCollegaSiFaAnnullareENonEliminare
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
         const QString comune = cartellaDi(c.caso, 0, 01777);
-        const QString percorso = lavoroDi(comune, "rilievo.MDB", UtenteDaemon, 0664);
+        const QString percorso = lavoroDi(comune, "rilievo.MDB", UtenteDaemon, 0666);
         const QString giornale = percorso + "-journal";
         ASSERT_NO_FATAL_FAILURE(giornaleDiNobody(percorso, c.daAnnullare));
         const QStringList prima = FileIn(comune);
@@ -700,11 +872,11 @@ TEST_F(ManutenzioneColleghiTest, IlGiornaleDiUnCollegaSiFaAnnullareENonEliminare
     }
 }
 
-// N's journal beside D's job in a folder where D may remove and replace any file (no sticky
-// bit), the one N's killed write left (0644: D may read it, not write it) or an empty one: the
-// opening would take the first over and play it back, and remove the second. D's compaction,
-// repair and delete do the same and go through: no refusal, the job whole with its rows as they
-// were before N's write, D's file still, and no journal left.
+// N's journal beside D's job (0666: N may write it) in a folder where D may remove and replace
+// any file (no sticky bit), the one N's killed write left (0644: D may read it, not write it) or an
+// empty one: the opening would take the first over and play it back, and remove the second. D's
+// compaction, repair and delete do the same and go through: no refusal, the job whole with its rows
+// as they were before N's write, D's file still, and no journal left.
 TEST_F(ManutenzioneColleghiTest, IlGiornaleDiUnCollegaCheLAperturaSistemaNonFermaIComandi) {
     if (!prova::Amministratore())
         GTEST_SKIP() << "servono due utenti diversi da root";
@@ -721,7 +893,7 @@ TEST_F(ManutenzioneColleghiTest, IlGiornaleDiUnCollegaCheLAperturaSistemaNonFerm
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
         const QString aperta = cartellaDi(c.caso, 0, 0777);
-        const QString percorso = lavoroDi(aperta, "rilievo.MDB", UtenteDaemon, 0664);
+        const QString percorso = lavoroDi(aperta, "rilievo.MDB", UtenteDaemon, 0666);
         const QString giornale = percorso + "-journal";
         ASSERT_NO_FATAL_FAILURE(giornaleDiNobody(percorso, c.daAnnullare));
 
@@ -744,10 +916,10 @@ TEST_F(ManutenzioneColleghiTest, IlGiornaleDiUnCollegaCheLAperturaSistemaNonFerm
     }
 }
 
-// N's rebuild of an older job of D's, in a folder open to all, was killed while it filled its
-// scratch file "mirtillo" (N's, 0644): D's opening of the job, answered "Sì" to the rebuild,
-// removes that file, which no living rebuild holds, and rebuilds the job. The job is then of
-// this version with its rows, D's file still, and JOB.BAK the job as it was.
+// A database of N's named "mirtillo" (0644, without the mark of a rebuild's scratch file) stands
+// in a folder open to all beside an older job of D's: D's opening of the job, answered "Sì" to
+// the rebuild, leaves N's file as it was and rebuilds the job under a scratch name of its own.
+// The job is then of this version with its rows, D's file still, and JOB.BAK the job as it was.
 TEST_F(ManutenzioneColleghiTest, LaConversioneUccisaDiUnCollegaNonFermaLaSeguente) {
     if (!prova::Amministratore())
         GTEST_SKIP() << "servono due utenti diversi da root";
@@ -762,8 +934,11 @@ TEST_F(ManutenzioneColleghiTest, LaConversioneUccisaDiUnCollegaNonFermaLaSeguent
     Scena scena;
     scena.apri = percorso;
     scena.domanda = QString::fromUtf8(DomandaConversione);
+    const QByteArray scartoPrima = cartella.leggi(scarto);
     recita(scena);
-    EXPECT_FALSE(QFileInfo::exists(scarto));
+    EXPECT_EQ(cartella.leggi(scarto), scartoPrima);
+    EXPECT_EQ(QDir(comune).entryList({QStringLiteral("mirtillo*")}, QDir::Files),
+              QStringList{QStringLiteral("mirtillo")});
     EXPECT_EQ(prova::Sqlite3(percorso, "SELECT Versione FROM Gravo;"), QStringLiteral("5.01\n"));
     EXPECT_EQ(Righe(percorso), QStringLiteral("2\n"));
     EXPECT_EQ(cartella.leggi(QDir(comune).filePath("rilievo.BAK")), prima);

@@ -798,8 +798,9 @@ protected:
 };
 
 // In each shared folder, each account gives every command on a job of its own scene while the
-// other account's outside writer (Python's sqlite3, 3000 rows) holds a write transaction on
-// it; for the conversion of a set, on the new job the command has just made. Every command is
+// other account's outside writer (Python's sqlite3, 3000 rows, in the office's group as the
+// system's list of accounts would show it: its journals are judged by that) holds a write
+// transaction on it; for the conversion of a set, on the new job the command has just made. Every command is
 // refused in the program's words and leaves the job's files as they were (no file replaced,
 // removed or added). The writer then commits, and its rows are in the job; or it is killed
 // half-way through its commit (by turns, so that each command in each folder meets both), and
@@ -847,7 +848,7 @@ TEST_F(EsclusivaCondivisaTest, InOgniCartellaDelCollegaOgniComandoAspettaLoScrit
                 }
                 ASSERT_NO_FATAL_FAILURE(prova::AvviaScrittoreEsterno(
                     *l.scrittore, l.percorso, l.ucciso ? uccidi : QString(),
-                    prova::ComeUtente(scrive, scrive, {GruppoUfficio()})));
+                    prova::ComeUtente(scrive, GruppoUfficio(), {scrive})));
                 l.prima = FileDelLavoroCondiviso(l.percorso);
                 lavori.push_back(std::move(l));
             }
@@ -862,7 +863,7 @@ TEST_F(EsclusivaCondivisaTest, InOgniCartellaDelCollegaOgniComandoAspettaLoScrit
         ASSERT_EQ(::chmod(QFile::encodeName(l.percorso).constData(), 0666), 0);
         ASSERT_NO_FATAL_FAILURE(prova::AvviaScrittoreEsterno(
             *l.scrittore, l.percorso, l.ucciso ? uccidi : QString(),
-            prova::ComeUtente(nuovi[n].scrive, nuovi[n].scrive, {GruppoUfficio()})));
+            prova::ComeUtente(nuovi[n].scrive, GruppoUfficio(), {nuovi[n].scrive})));
         l.prima = FileDelLavoroCondiviso(l.percorso);
         figli[n]->write("\n");
     }
@@ -1079,7 +1080,7 @@ TEST_F(EsclusivaCondivisaTest, SottoCaricoNessunCommitSiPerdeEIlLavoroRestaInteg
             const QString prefisso = QStringLiteral("W%1").arg(++incarnazione);
             processo->setProcessChannelMode(QProcess::MergedChannels);
             const QStringList comando =
-                prova::ComeUtente(account, account, {GruppoUfficio()}) +
+                prova::ComeUtente(account, GruppoUfficio(), {account}) +
                 QStringList{QStringLiteral("-c"), QString::fromLatin1(ScriptScrittoreCarico),
                             percorso, registri + "/" + prefisso, prefisso};
             processo->start(comando.first(), comando.mid(1));

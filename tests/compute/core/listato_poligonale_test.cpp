@@ -368,5 +368,38 @@ TEST(RigheListato, NumeriInColonna) {
     }
 }
 
+// Every message of the command, with the files of the job's folder at that moment: what the
+// command keeps there while it waits on the user.
+struct Osservatore : Raccolta {
+    QString cartella;
+    QList<QStringList> visti;
+    void messaggio(const QString& testo) override {
+        Raccolta::messaggio(testo);
+        visti << QDir(cartella).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+};
+
+// A traverse with no opening tie-in and one station, which gives no side to adjust: the
+// command warns, then stops with its error. Neither while it waits at its messages nor once it
+// has returned does the job's folder hold a file of the command's but the listing itself.
+TEST_F(ListatoPoligonaleTest, UnCalcoloFallitoNonLasciaTemporanei) {
+    AggiungiStazione(*stato.DbLavoro, "S1",
+                     {"1.550", "", "", "", "", "1.300", "187.786", "99.3042", "333.5984"});
+    cartella.scrivi("rilievo.out", "di un calcolo precedente\r\n");
+    Osservatore osservatore;
+    osservatore.cartella = cartella.percorso();
+    EXPECT_FALSE(ScriviListatoPoligonale(stato, osservatore).has_value());
+    ASSERT_GE(osservatore.messaggi.size(), 2);
+    EXPECT_EQ(osservatore.messaggi.first(), QString::fromUtf8(T::VerificareApertura));
+    EXPECT_TRUE(osservatore.messaggi.last().startsWith("The following Error occurred"))
+        << osservatore.messaggi.last().toStdString();
+    for (const QStringList& visti : osservatore.visti)
+        EXPECT_EQ(visti, (QStringList{"rilievo.mdb", "rilievo.out"}))
+            << visti.join(' ').toStdString();
+    EXPECT_EQ(QDir(cartella.percorso()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{"rilievo.mdb", "rilievo.out"}));
+    EXPECT_TRUE(Righe(cartella.file("rilievo.out")).last().startsWith("*** CALCOLO INTERROTTO"));
+}
+
 } // namespace
 } // namespace gravo

@@ -2,6 +2,7 @@
 
 #include "dxf/core/disegno_prova.h"
 #include "dxf/core/globali_dxf.h"
+#include "dxf/core/lettore_coppie_dxf.h"
 #include "dxf/core/scrittori_dxf.h"
 #include "platform/errore.h"
 #include "platform/testo/codifica_1252.h"
@@ -156,8 +157,8 @@ TEST(ConvertiDxfTest, OgniFineRigaELaTabellaDeiLayer) {
 
 // A drawing larger than the reader's buffer (1 MB): a comment whose CR LF is cut by the
 // first refill, 60 000 points whose line ends change from line to line (CR LF, LF, a lone CR),
-// and in the middle a text of 1.5 MB, longer than the buffer. Every point comes out whole and in
-// order, the text whole.
+// and in the middle a text as long as a line may be (RigaMassimaDxf), which the refills must
+// keep whole across the buffer's end. Every point comes out whole and in order, the text whole.
 TEST(ConvertiDxfTest, DisegnoPiuGrandeDelBuffer) {
     const QByteArray fini[] = {"\r\n", "\n", "\r"};
     QByteArray disegno;
@@ -172,7 +173,7 @@ TEST(ConvertiDxfTest, DisegnoPiuGrandeDelBuffer) {
     coppia("0", "SECTION");
     coppia("2", "ENTITIES");
     const int punti = 60000;
-    const QByteArray lungo(1500000, 'x');
+    const QByteArray lungo(RigaMassimaDxf, 'x');
     QList<QByteArray> attese;
     for (int i = 0; i < punti; ++i) {
         if (i == punti / 2) {
@@ -201,6 +202,30 @@ TEST(ConvertiDxfTest, DisegnoPiuGrandeDelBuffer) {
     ASSERT_EQ(righe.size(), attese.size());
     for (qsizetype i = 0; i < righe.size(); ++i)
         ASSERT_EQ(righe[i], attese[i]) << "riga " << i;
+}
+
+// A line one byte longer than a line may be is refused naming the file and the line, with any
+// line end and without one; the reading takes no more than a buffer.
+TEST(ConvertiDxfTest, RigaPiuLungaDelMassimoRifiutata) {
+    for (const QByteArray fine : {"\r\n", "\n", "\r", ""}) {
+        SCOPED_TRACE(fine.toStdString());
+        CartellaProva cartella;
+        cartella.scrivi("d.dxf", "999\r\ncommento\r\n999\r\n" +
+                                     QByteArray(RigaMassimaDxf + 1, 'c') + fine + "0\r\nEOF\r\n");
+        cartella.scrivi("e.tmp", "vecchio\r\n");
+        std::int32_t contatore = 0;
+        try {
+            ConvertiDXF(cartella.file("d.dxf"), cartella.file("e.tmp"), {}, {}, contatore);
+            ADD_FAILURE() << "nessun errore";
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), 62);
+            EXPECT_EQ(e.descrizione(),
+                      U("File DXF %1, riga 4: la riga \u00E8 pi\u00F9 lunga di 1.048.576 byte: "
+                        "nessun disegno DXF ha righe cos\u00EC lunghe")
+                          .arg(QDir::toNativeSeparators(cartella.file("d.dxf"))));
+        }
+        EXPECT_EQ(cartella.leggi("e.tmp"), QByteArray("vecchio\r\n"));
+    }
 }
 
 // A drawing cut short is refused naming its file and line, and the list it would have

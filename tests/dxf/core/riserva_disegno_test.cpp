@@ -5,6 +5,7 @@
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
 #include "support/due_account.h"
+#include "support/intralci_altrui.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -136,8 +137,12 @@ TEST(RiservaDisegnoFiglio, Scena) {
         GTEST_SKIP() << "solo come processo figlio dei test RiservaDisegno";
     prova::DiventaUtente(prova::UtenteNobody);
     const QString disegno = QDir(cartella).filePath("lavoro.dxf");
-    const QString riserva = ScriviDisegnoProgramma(disegno, "nuovo");
-    std::cout << "avviso " << AvvisoRiserva(disegno, riserva).toStdString() << std::endl;
+    try {
+        const QString riserva = ScriviDisegnoProgramma(disegno, "nuovo");
+        std::cout << "avviso " << AvvisoRiserva(disegno, riserva).toStdString() << std::endl;
+    } catch (const Errore& e) {
+        std::cout << "errore " << e.descrizione().toStdString() << std::endl;
+    }
 }
 
 // The backup goes elsewhere when lavoro.dxf.bak is a folder, or another account's file in a
@@ -179,6 +184,75 @@ TEST(RiservaDisegno, LaRiservaAltroveEDetta) {
         << uscita.toStdString();
     EXPECT_EQ(cartella.leggi(fileComune + ".bak2"), QByteArray("999\r\nGravo\r\ndi nobody\r\n"));
     EXPECT_EQ(cartella.leggi(fileComune + ".bak"), QByteArray("999\r\nGravo\r\ndi daemon\r\n"));
+}
+
+// What another account left at the backup's name (a FIFO, a socket, links to a drawing of the
+// user's, to /dev/zero, to a FIFO, to nothing) is passed over unopened and kept as it was: the
+// export ends at once, the drawing replaced goes to the next backup, and the user is told what
+// stands at lavoro.dxf.bak, in words that name it and its owner. The user's drawing a link leads
+// to keeps its bytes.
+TEST(RiservaDisegno, UnaVoceAltruiAlPostoDellaRiservaRestaEdEDetta) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono i diritti di root per agire come altri utenti";
+    for (const prova::IntralcioAltrui& caso : prova::IntralciAltrui()) {
+        SCOPED_TRACE(caso.nome);
+        CartellaProva cartella;
+        ASSERT_EQ(::chmod(QFile::encodeName(cartella.percorso()).constData(), 0777), 0);
+        const QString disegno = cartella.file("lavoro.dxf");
+        const QString bak = cartella.file("lavoro.dxf.bak");
+        cartella.scrivi("lavoro.dxf", "999\r\nGravo\r\nprima\r\n");
+        cartella.scrivi("privato.dxf", "999\r\nGravo\r\nprivato\r\n");
+        prova::CreaFifo(cartella.file("fifo"));
+        caso.crea(bak, cartella.file("fifo"), cartella.file("privato.dxf"));
+        const struct stat prima = prova::Voce(bak);
+        QString riserva;
+        const double secondi = prova::SecondiCon({cartella.file("fifo"), bak}, std::chrono::seconds(5),
+                                                 [&] {
+            riserva = ScriviDisegnoProgramma(disegno, "nuovo");
+        });
+        EXPECT_LT(secondi, 3.0);
+        EXPECT_EQ(riserva, cartella.file("lavoro.dxf.bak2"));
+        const QString avviso = AvvisoRiserva(disegno, riserva);
+        EXPECT_TRUE(avviso.contains(caso.descrizione) &&
+                    avviso.contains(QDir::toNativeSeparators(bak)) &&
+                    avviso.contains(QDir::toNativeSeparators(riserva)))
+            << avviso.toStdString();
+        EXPECT_TRUE(prova::StessaVoce(prova::Voce(bak), prima));
+        EXPECT_EQ(cartella.leggi("lavoro.dxf"), "999\r\nGravo\r\nnuovo\r\n");
+        EXPECT_EQ(cartella.leggi("lavoro.dxf.bak2"), "999\r\nGravo\r\nprima\r\n");
+        EXPECT_EQ(cartella.leggi("privato.dxf"), "999\r\nGravo\r\nprivato\r\n");
+    }
+}
+
+// Another account's file at the first name a replacement sets a backup aside under, in a
+// folder where only a file's owner may replace it and in one open to all: it is no backup of
+// this account's. The export goes through, the drawing replaced is the backup, and that file
+// stays at its name as it was.
+TEST(RiservaDisegno, IlFileAltruiAlNomeAccantonatoNonEUnaRiserva) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono i diritti di root per agire come altri utenti";
+    for (const mode_t modo : {mode_t{01777}, mode_t{0777}}) {
+        SCOPED_TRACE(modo);
+        CartellaProva cartella;
+        const QString comune = prova::CartellaComune(cartella.percorso(), "comune", modo);
+        const QString disegno = comune + "/lavoro.dxf";
+        const QString altrui = disegno + ".bak.000000.riserva";
+        cartella.scrivi(disegno, "999\r\nGravo\r\nprima\r\n");
+        prova::Cedi(disegno, prova::UtenteNobody, 0644);
+        cartella.scrivi(altrui, "di daemon\r\n");
+        prova::Cedi(altrui, prova::UtenteDaemon, 0644);
+        QProcess figlio;
+        figlio.setWorkingDirectory(comune);
+        prova::AvviaFiglio(figlio, "RiservaDisegnoFiglio.*", {{VariabileCartella, comune}});
+        ASSERT_TRUE(figlio.waitForFinished(120000));
+        const QString uscita = QString::fromUtf8(figlio.readAll());
+        EXPECT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
+        EXPECT_FALSE(uscita.contains("errore ")) << uscita.toStdString();
+        EXPECT_EQ(cartella.leggi(disegno), "999\r\nGravo\r\nnuovo\r\n");
+        EXPECT_EQ(cartella.leggi(disegno + ".bak"), "999\r\nGravo\r\nprima\r\n");
+        EXPECT_EQ(cartella.leggi(altrui), "di daemon\r\n");
+        EXPECT_EQ(prova::Proprietario(altrui), prova::UtenteDaemon);
+    }
 }
 
 } // namespace

@@ -414,7 +414,7 @@ TEST_F(ScrittoreShpTest, UnNomePresoDaUnAltroPerIlFileAccantonatoNonVieneTolto) 
 }
 
 // Two accounts writing the theme in a folder that each may write but not list (0733, and so is
-// the program's folder, where the themes' turn is kept): the
+// the program's folder, where the earlier versions' turn of the themes is kept): the
 // first's write is killed among its renames, its journal left; the second's write, which finds
 // that journal by its name alone, puts it in order within its turn and writes the theme whole.
 // The theme is then the second's, every file of it, and nothing of the killed write is left.

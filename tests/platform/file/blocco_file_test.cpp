@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QThread>
 #include <atomic>
 #include <cerrno>
@@ -380,12 +379,19 @@ TEST(BloccoFileFiglio, SiFermaColFileProvvisorio) {
 
 // Where the system makes no nameless file, a copy killed between the making of its lock file
 // under a provisional name and its link leaves that file behind: the next guard removes it.
-// While its maker lives it stays, whoever takes the guard meanwhile; a file of another name
-// beside the job stays too.
+// While its maker lives it stays, whoever takes the guard meanwhile. A user's file beside the
+// job stays too, also one whose name is the lock file's and six letters or digits, and files
+// with content at every name a maker tries first (which sends it to a random name).
 TEST(BloccoFile, UnFileProvvisorioAbbandonatoVaColProssimaGuardia) {
     prova::CartellaProva cartella;
     cartella.scrivi("rilievo.MDB", "lavoro");
-    cartella.scrivi("rilievo.MDB.lock.copia", "dell'utente");
+    QStringList dellUtente = {"rilievo.MDB.lock.backup", "rilievo.MDB.lock.copia",
+                              "rilievo.MDB.lock.old123"};
+    for (int n = 0; n < 32; ++n)
+        dellUtente.append(QString::asprintf("rilievo.MDB.lock.%06x", n));
+    dellUtente.sort();
+    for (const QString& nome : dellUtente)
+        cartella.scrivi(nome, nome.endsWith("old123") ? "" : "dell'utente");
     const QString lavoro = cartella.file("rilievo.MDB");
     QProcess figlio;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -398,10 +404,12 @@ TEST(BloccoFile, UnFileProvvisorioAbbandonatoVaColProssimaGuardia) {
     while (!uscita.contains("\nprovvisorio") && figlio.waitForReadyRead(30000))
         uscita += figlio.readAllStandardOutput();
     ASSERT_TRUE(uscita.contains("\nprovvisorio")) << uscita.toStdString();
-    const QStringList provvisori = FileIn(cartella).filter(
-        QRegularExpression(QStringLiteral("^rilievo\\.MDB\\.lock\\.[A-Za-z0-9]{6}$")));
+    QStringList provvisori = FileIn(cartella);
+    provvisori.removeOne("rilievo.MDB");
+    for (const QString& nome : dellUtente)
+        provvisori.removeOne(nome);
     ASSERT_EQ(provvisori.size(), 1) << FileIn(cartella).join(' ').toStdString();
-    const QStringList dopo = {"rilievo.MDB", "rilievo.MDB.lock.copia"};
+    const QStringList dopo = QStringList{"rilievo.MDB"} + dellUtente;
 
     for (const Modo modo : {Modo::Condiviso, Modo::Esclusivo}) {
         const BloccoFile guardia(lavoro, modo);

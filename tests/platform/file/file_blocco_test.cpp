@@ -341,5 +341,60 @@ TEST(FileBlocco, UnaVoceCheNonEUnFileSiRifiutaSubito) {
     }
 }
 
+// A symbolic link at the name of a job's guard (another account's link to its own regular file
+// that this account may write; this account's link that leads nowhere): no guard is taken
+// through it, shared or alone, nor any question answered; it is said as a link, with where it
+// leads, never as missing rights; the link and the file it leads to stay as they were, also
+// after a drawing's turn met one at its own name.
+TEST(FileBlocco, UnCollegamentoAlNomeDiUnFileDiBloccoNonSiUsaNeSiElimina) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono i diritti di root per agire come altri utenti";
+    struct Caso {
+        const char* destinazione; // in the test's folder
+        uid_t proprietario;       // of the link
+        const char* parole;       // %1 the lock file, %2 where the link leads
+    };
+    const Caso casi[] = {
+        {"altrui/blocco", prova::UtenteNobody,
+         "al posto del file \"%1\" c'\u00E8 un collegamento simbolico dell'utente \"nobody\" che "
+         "porta a \"%2\", non un file: il programma non lo apre e non lo elimina"},
+        {"mancante", 0,
+         "al posto del file \"%1\" c'\u00E8 un collegamento simbolico che porta a \"%2\", non un "
+         "file: il programma non lo apre e non lo elimina"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.destinazione);
+        prova::CartellaProva cartella;
+        const QString comune = prova::CartellaComune(cartella.percorso(), "c", 01777);
+        const QString lavoro = QDir(comune).filePath("L.MDB");
+        cartella.scrivi("c/L.MDB", "lavoro");
+        cartella.scrivi("altrui/blocco", "dell'altro");
+        prova::Cedi(cartella.file("altrui/blocco"), prova::UtenteNobody, 0644);
+        const QString destinazione = cartella.file(QString::fromLatin1(caso.destinazione));
+        const QString blocco = lavoro + ".lock";
+        const QString turno = QDir(comune).filePath("L.dxf.lock");
+        for (const QString& nome : {blocco, turno}) {
+            ASSERT_TRUE(QFile::link(destinazione, nome));
+            prova::Cedi(nome, caso.proprietario, 0);
+        }
+
+        for (const Modo modo : {Modo::Condiviso, Modo::Esclusivo})
+            EXPECT_EQ(BloccoFile(lavoro, modo).esito(), Esito::NonDisponibile);
+        EXPECT_FALSE(BloccoFile::Tenuto(lavoro));
+        EXPECT_TRUE(BloccoFile::NonEscludibile(lavoro));
+        const std::optional<OstacoloBlocco> ostacolo = OstacoloFileBlocco(
+            blocco, QStringLiteral("file \"%1\"").arg(blocco), caso.proprietario == 0);
+        EXPECT_EQ(ostacolo ? ostacolo->situazione.toStdString() : "nothing said",
+                  QString::fromUtf8(caso.parole).arg(blocco, destinazione).toStdString());
+        EXPECT_THROW(TurnoFile(QDir(comune).filePath("L.dxf"), QString::fromLatin1(Occupato)),
+                     Errore);
+
+        for (const QString& nome : {blocco, turno})
+            EXPECT_EQ(QFile::symLinkTarget(nome), destinazione) << "left where it is";
+        EXPECT_EQ(cartella.leggi("altrui/blocco"), "dell'altro");
+        EXPECT_EQ(prova::Proprietario(cartella.file("altrui/blocco")), prova::UtenteNobody);
+    }
+}
+
 } // namespace
 } // namespace gravo

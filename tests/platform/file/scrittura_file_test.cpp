@@ -4,6 +4,7 @@
 #include "platform/errore.h"
 #include "support/cartella_prova.h"
 #include "support/disco_simulato.h"
+#include "support/intralci_altrui.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 
 namespace gravo {
@@ -317,6 +319,183 @@ TEST(ScritturaFile, UnTemporaneoSostituitoPrimaDellaPresaNonSiScriveNelFileDiUnA
         if (cartella.leggi(nome) == "altrui\n")
             altrui << nome;
     EXPECT_EQ(altrui.size(), 1);
+}
+
+// Whether another process finds the write lock of this one on the file at `percorso`: the kind
+// of lock the database engine holds on a job, which any closing of a descriptor of the file in
+// this process drops.
+bool BloccatoPerAltri(const QString& percorso) {
+    const QByteArray nome = QFile::encodeName(percorso);
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        const int fd = ::open(nome.constData(), O_RDONLY);
+        struct flock blocco {};
+        blocco.l_type = F_WRLCK;
+        blocco.l_whence = SEEK_SET;
+        const bool preso = fd >= 0 && ::fcntl(fd, F_GETLK, &blocco) == 0 &&
+                           blocco.l_type != F_UNLCK;
+        ::_exit(preso ? 0 : 1);
+    }
+    int stato = 0;
+    ::waitpid(figlio, &stato, 0);
+    return WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+}
+
+// A job held under the engine's kind of lock, and a second name of it (made by another program
+// while the job was held) where a dead write of the job's backup would have left its
+// temporary: the backup's writer cleans up without opening the job under that name, so the
+// lock holds to the end; a true leftover beside it still goes. A file named untouchable is
+// left alone too, though nothing holds it.
+TEST(ScritturaFile, LaPuliziaNonApreIlFileTenutoDalProcesso) {
+    CartellaProva cartella;
+    cartella.scrivi("LAVORO.MDB", "lavoro");
+    cartella.scrivi("LAVORO.BAK.000001.tmp", "abbandonato");
+    const QString lavoro = cartella.file("LAVORO.MDB");
+    const int fd = ::open(QFile::encodeName(lavoro).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock blocco {};
+    blocco.l_type = F_WRLCK;
+    blocco.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(fd, F_SETLK, &blocco), 0);
+    ASSERT_TRUE(BloccatoPerAltri(lavoro));
+    const QString secondoNome = cartella.file("LAVORO.BAK.000000.tmp");
+    ASSERT_EQ(::link(QFile::encodeName(lavoro).constData(),
+                     QFile::encodeName(secondoNome).constData()),
+              0);
+    ASSERT_TRUE(StessoFile(lavoro, secondoNome));
+
+    ScritturaFile copia(cartella.file("LAVORO.BAK"));
+    copia.scrivi("copia");
+    copia.conferma();
+    EXPECT_TRUE(BloccatoPerAltri(lavoro)) << "the lock was dropped by the clean-up";
+    EXPECT_TRUE(StessoFile(lavoro, secondoNome));
+    EXPECT_EQ(FileDellaCartella(cartella),
+              (QStringList{"LAVORO.BAK", "LAVORO.BAK.000000.tmp", "LAVORO.MDB"}));
+    ::close(fd);
+
+    cartella.scrivi("LAVORO.BAK.000001.tmp", "abbandonato");
+    const std::optional<IdentitaFile> intoccabile =
+        IdentitaDi(cartella.file("LAVORO.BAK.000001.tmp"));
+    ASSERT_TRUE(intoccabile.has_value());
+    RimuoviAbbandonati(cartella.file("LAVORO.BAK"), std::vector<IdentitaFile>{*intoccabile});
+    EXPECT_EQ(cartella.leggi("LAVORO.BAK.000001.tmp"), "abbandonato");
+    RimuoviAbbandonati(cartella.file("LAVORO.BAK"), std::vector<IdentitaFile>{});
+    EXPECT_EQ(FileDellaCartella(cartella),
+              (QStringList{"LAVORO.BAK", "LAVORO.MDB"}))
+        << "the second name is no longer held once the job is closed";
+}
+
+// What another account left at the name of a file the program replaces is not replaced, not
+// written through and not waited on: the write is refused at once in words that say what
+// stands there; the entry stays as it was, the user's file a link leads to keeps its bytes,
+// and nothing of the write is left.
+TEST(ScritturaFile, AlPostoDelFileUnaVoceAltruiRestaEdEDetta) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono i diritti di root per agire come altri utenti";
+    for (const prova::IntralcioAltrui& caso : prova::IntralciAltrui()) {
+        SCOPED_TRACE(caso.nome);
+        CartellaProva cartella;
+        ASSERT_EQ(::chmod(QFile::encodeName(cartella.percorso()).constData(), 0777), 0);
+        cartella.scrivi("privato.txt", "dell'utente");
+        prova::CreaFifo(cartella.file("fifo"));
+        const QString percorso = cartella.file("LAVORO.out");
+        caso.crea(percorso, cartella.file("fifo"), cartella.file("privato.txt"));
+        const struct stat prima = prova::Voce(percorso);
+        const double secondi = prova::SecondiCon({cartella.file("fifo"), percorso}, std::chrono::seconds(5),
+                                                 [&] {
+            try {
+                ScritturaFile file(percorso);
+                file.scrivi("nuovo");
+                file.conferma();
+                ADD_FAILURE() << "scritto";
+            } catch (const Errore& e) {
+                EXPECT_EQ(e.numero(), 75);
+                EXPECT_TRUE(e.descrizione().contains(caso.descrizione) &&
+                            e.descrizione().contains(QDir::toNativeSeparators(percorso)))
+                    << e.descrizione().toStdString();
+            }
+        });
+        EXPECT_LT(secondi, 3.0);
+        EXPECT_TRUE(prova::StessaVoce(prova::Voce(percorso), prima));
+        EXPECT_EQ(cartella.leggi("privato.txt"), "dell'utente");
+        EXPECT_EQ(QDir(cartella.percorso())
+                      .entryList({"LAVORO.out.*"}, QDir::AllEntries | QDir::System | QDir::Hidden),
+                  QStringList());
+    }
+}
+
+// The rights come from the file itself: a link to /dev/zero (0666 for everyone) at the file
+// replaced gives the new file none of its rights, and a link at the new file's name passes
+// none to the file it leads to.
+TEST(ScritturaFile, IPermessiVengonoDalFileNonDalCollegamento) {
+    CartellaProva cartella;
+    cartella.scrivi("nuovo", "nuovo");
+    cartella.scrivi("privato", "privato");
+    const QByteArray nuovo = QFile::encodeName(cartella.file("nuovo"));
+    const QByteArray privato = QFile::encodeName(cartella.file("privato"));
+    ASSERT_EQ(::chmod(nuovo.constData(), 0600), 0);
+    ASSERT_EQ(::chmod(privato.constData(), 0600), 0);
+    prova::CreaCollegamento("/dev/zero", cartella.file("zero"));
+    CopiaPermessi(cartella.file("zero"), cartella.file("nuovo"));
+    EXPECT_EQ(prova::Voce(cartella.file("nuovo")).st_mode & 07777, 0600u);
+
+    cartella.scrivi("modello", "modello");
+    ASSERT_EQ(::chmod(QFile::encodeName(cartella.file("modello")).constData(), 0644), 0);
+    prova::CreaCollegamento(cartella.file("privato"), cartella.file("scambiato"));
+    CopiaPermessi(cartella.file("modello"), cartella.file("scambiato"));
+    EXPECT_EQ(prova::Voce(cartella.file("privato")).st_mode & 07777, 0600u);
+    CopiaPermessi(cartella.file("modello"), cartella.file("nuovo"));
+    EXPECT_EQ(prova::Voce(cartella.file("nuovo")).st_mode & 07777, 0644u);
+}
+
+// A copy's source that is no regular file, or is reached through a link the copy may not go
+// through, is refused at once in words that name it: never waited on (a FIFO), never read
+// without end (/dev/zero). The destination stays as it was. Through a link the user chose, a
+// regular file is copied.
+TEST(ScritturaFile, LaCopiaLeggeSoloUnFileNormale) {
+    CartellaProva cartella;
+    cartella.scrivi("destinazione", "prima");
+    cartella.scrivi("privato", "privato");
+    prova::CreaFifo(cartella.file("fifo"));
+    prova::CreaCollegamento(cartella.file("fifo"), cartella.file("alla_fifo"));
+    prova::CreaCollegamento("/dev/zero", cartella.file("zero"));
+    prova::CreaCollegamento(cartella.file("privato"), cartella.file("al_privato"));
+    const bool amministratore = prova::Amministratore();
+    if (amministratore)
+        prova::Cedi(cartella.file("al_privato"), prova::UtenteNobody, 0);
+    const struct {
+        const char* origine;
+        Collegamento collegamento;
+        const char* parole;
+    } casi[] = {
+        {"fifo", Collegamento::SoloProprio, "una FIFO"},
+        {"alla_fifo", Collegamento::Segui, "una FIFO"},
+        {"zero", Collegamento::Segui, "un file di dispositivo"},
+        {"al_privato", Collegamento::SoloProprio, "collegamento simbolico dell'utente \"nobody\""},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.origine);
+        if (!amministratore && std::string_view(caso.origine) == "al_privato")
+            continue;
+        const prova::DiscoSimulato disco(1 << 20);
+        const double secondi = prova::SecondiCon({cartella.file("fifo")}, std::chrono::seconds(5),
+                                                 [&] {
+            try {
+                CopiaFileControllata(cartella.file(caso.origine), cartella.file("destinazione"),
+                                     caso.collegamento);
+                ADD_FAILURE() << "copiato";
+            } catch (const Errore& e) {
+                EXPECT_EQ(e.numero(), 75);
+                EXPECT_TRUE(e.descrizione().contains(QString::fromUtf8(caso.parole)))
+                    << e.descrizione().toStdString();
+            }
+        });
+        EXPECT_LT(secondi, 3.0);
+        EXPECT_EQ(cartella.leggi("destinazione"), "prima");
+    }
+    CopiaFileControllata(cartella.file("al_privato"), cartella.file("destinazione"),
+                         Collegamento::Segui);
+    EXPECT_EQ(cartella.leggi("destinazione"), "privato");
 }
 
 } // namespace

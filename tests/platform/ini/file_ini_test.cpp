@@ -1,9 +1,15 @@
 #include "platform/ini/file_ini.h"
 #include "support/cartella_prova.h"
+#include "support/due_account.h"
+#include "support/lettura_sorvegliata.h"
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gravo {
 namespace {
@@ -152,6 +158,68 @@ TEST(ScriviIni, FileIlleggibileNonVieneRiscritto) {
     ScriviIni("Gravo", "Alto", file, "10");
     QFile::setPermissions(file, permessi);
     EXPECT_EQ(cartella.leggi(NomeIni), QByteArray("[Gravo]\r\nStato=0\r\n"));
+}
+
+// In a program folder that other accounts may write, whatever stands at the settings' name:
+// no reading waits on it or reads it without end, none goes through another account's link
+// (here to a settings file of this user's that the other cannot read), and no write replaces
+// it. The settings are the defaults, as with an unreadable file.
+TEST(LeggiIni, VoceCheNonEUnFileNonLettaNeSostituita) {
+    const struct {
+        const char* caso;
+        bool altroAccount;
+        std::function<void(const CartellaProva&, const QByteArray& ini)> metti;
+    } casi[] = {
+        {"FIFO", false,
+         [](const CartellaProva&, const QByteArray& ini) {
+             ASSERT_EQ(::mkfifo(ini.constData(), 0666), 0);
+         }},
+        {"collegamento a /dev/zero", false,
+         [](const CartellaProva&, const QByteArray& ini) {
+             ASSERT_EQ(::symlink("/dev/zero", ini.constData()), 0);
+         }},
+        {"file di 300 MB", false,
+         [](const CartellaProva&, const QByteArray& ini) {
+             QFile file(QFile::decodeName(ini));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(qint64{300} << 20));
+         }},
+        {"collegamento altrui alle impostazioni private", true,
+         [](const CartellaProva& cartella, const QByteArray& ini) {
+             cartella.scrivi("privata/GRAVO.INI", "[Gravo]\r\nStato=7\r\n");
+             ASSERT_EQ(::chmod(QFile::encodeName(cartella.file("privata")).constData(), 0700), 0);
+             ASSERT_EQ(::symlink(QFile::encodeName(cartella.file("privata/GRAVO.INI")).constData(),
+                                 ini.constData()),
+                       0);
+             prova::Cedi(QFile::decodeName(ini), prova::UtenteNobody, 0);
+         }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.caso);
+        if (caso.altroAccount && !prova::Amministratore())
+            continue;
+        CartellaProva cartella;
+        const QString file = cartella.file(NomeIni);
+        caso.metti(cartella, QFile::encodeName(file));
+        struct stat prima {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &prima), 0);
+        const prova::EsitoSorvegliato esito = prova::LetturaSorvegliata([&] {
+            const std::optional<QString> stato = LeggiIni("Gravo", "Stato", file);
+            ScriviIni("Gravo", "Stato", file, "2");
+            return stato.value_or(QStringLiteral("nessuno"));
+        });
+        EXPECT_TRUE(esito.finita) << (esito.oltreMemoria ? "oltre la memoria" : "scaduta");
+        if (!esito.finita)
+            continue;
+        EXPECT_EQ(esito.parole, QStringLiteral("nessuno"));
+        struct stat dopo {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &dopo), 0);
+        EXPECT_EQ(dopo.st_ino, prima.st_ino);
+        EXPECT_EQ(dopo.st_mode, prima.st_mode);
+        if (caso.altroAccount) {
+            EXPECT_EQ(cartella.leggi("privata/GRAVO.INI"), "[Gravo]\r\nStato=7\r\n");
+        }
+    }
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "platform/errore.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
+#include "support/lettura_sorvegliata.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace gravo {
 namespace {
@@ -112,6 +115,22 @@ TEST(LeggiFileTesto, ErroriConNumeroEPercorso) {
             EXPECT_EQ(e.descrizione(), c.testo + QDir::toNativeSeparators(percorso));
         }
     }
+}
+
+// A FIFO is never waited on, and what stands there is named.
+TEST(LeggiFileTesto, FifoRifiutataSubito) {
+    CartellaProva cartella;
+    const QString percorso = cartella.file("fifo.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(percorso).constData(), 0666), 0);
+    const prova::EsitoSorvegliato esito = prova::LetturaSorvegliata([&] {
+        LeggiFileTesto(percorso);
+        return QStringLiteral("letto");
+    });
+    ASSERT_TRUE(esito.finita) << (esito.oltreMemoria ? "oltre la memoria" : "scaduta");
+    EXPECT_TRUE(esito.parole.startsWith(
+        QStringLiteral("Errore 75: Al posto del file \"%1\" c'\u00E8 una FIFO (pipe con nome)")
+            .arg(QDir::toNativeSeparators(percorso))))
+        << esito.parole.toStdString();
 }
 
 TEST(ScriviFileTesto, CrLfIn1252ERiletturaUguale) {

@@ -9,11 +9,14 @@
 #include "platform/interazione/interazione_scritta.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
+#include "support/due_account.h"
 #include "support/registro_strace.h"
 #include "support/strumento_ezdxf.h"
 #include "terrain/core/modello_terreno.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -28,6 +31,9 @@
 #include <numbers>
 #include <optional>
 #include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gravo {
 namespace {
@@ -455,7 +461,7 @@ TEST_F(CurveLivelloTest, UccisaTraLeRinomineLasciaUnInsiemeIntero) {
                 for (const QString& file : insieme)
                     prossima.push_back(std::make_unique<ScritturaFile>(file));
             const TurnoFile turno(p.curveDxf, QStringLiteral("occupato"));
-            RiprendiInsieme(p.curveDxf, insieme);
+            RiprendiInsieme(p.curveDxf, NomiInsiemeCurve(), insieme);
         }
         const auto linee = Polilinee().size();
         EXPECT_TRUE(linee == 4 || linee == 2) << linee;
@@ -469,6 +475,145 @@ TEST_F(CurveLivelloTest, UccisaTraLeRinomineLasciaUnInsiemeIntero) {
     // Both ways were taken: the earlier set put back, and the new one finished.
     EXPECT_GE(nuovi, 1);
     EXPECT_LT(nuovi, static_cast<int>(mirate.size()));
+}
+
+// What another account leaves at a name of the set in a shared folder (0777, where this
+// account could replace it), each case in a folder of its own: a link to this account's
+// private file, a link to an endless device, a FIFO, a link to a FIFO. `voce` is the name taken.
+struct VoceAltrui {
+    const char* cartella;
+    const char* voce;
+};
+const VoceAltrui VociAltrui[] = {
+    {"privato_collegato", "curve.dxf"},
+    {"fifo", "fit.scr"},
+    {"fifo_collegata", "spline.scr"},
+    {"zero", "curve.dxf"},
+};
+constexpr auto SegretoDiDaemon = "contenuto riservato di daemon";
+
+// The child's part of the next test, as daemon: each run is refused within seconds, naming
+// the entry and nobody, and no file of the shared folders ever holds daemon's private content.
+TEST(CurveLivelloFiglio, VociAltrui) {
+    const QString base = qEnvironmentVariable("GRAVO_CURVE_ALTRUI");
+    if (base.isEmpty())
+        GTEST_SKIP() << "solo come processo figlio di CurveLivelloTest.VociAltruiRifiutate";
+    prova::DiventaUtente(prova::UtenteDaemon);
+    bool letto = false;
+    // Only regular files are looked at: a FIFO of the folders would hold the look itself.
+    prova::SeguiPassi([&] {
+        for (const VoceAltrui& caso : VociAltrui)
+            for (QDirIterator file(QDir(base).filePath(QString::fromLatin1(caso.cartella)),
+                                   QDir::Files | QDir::Hidden | QDir::System);
+                 file.hasNext();) {
+                const QString percorso = file.next();
+                struct stat voce {};
+                QFile f(percorso);
+                if (::lstat(QFile::encodeName(percorso).constData(), &voce) == 0 &&
+                    S_ISREG(voce.st_mode) && f.open(QIODevice::ReadOnly) &&
+                    f.read(1 << 20).contains(SegretoDiDaemon))
+                    letto = true;
+            }
+    });
+    InterazioneScritta ui;
+    for (const VoceAltrui& caso : VociAltrui) {
+        SCOPED_TRACE(caso.cartella);
+        const QString cartella = QDir(base).filePath(QString::fromLatin1(caso.cartella));
+        const QString voce = QDir(cartella).filePath(QString::fromLatin1(caso.voce));
+        const QString meta = QFile::symLinkTarget(voce);
+        const QString parole =
+            meta.isEmpty()
+                ? QStringLiteral("una FIFO (pipe con nome) dell'utente \"nobody\"")
+                : QStringLiteral("un collegamento simbolico dell'utente \"nobody\" che porta a "
+                                 "\"%1\"")
+                      .arg(meta);
+        QElapsedTimer tempo;
+        tempo.start();
+        try {
+            ElaboraCurveLivello(Piano(), E("2.5"),
+                                PercorsiCurveLivello(cartella, QDir(base).filePath("programma")),
+                                ui);
+            ADD_FAILURE() << "run over nobody's entry";
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), 75);
+            EXPECT_TRUE(e.descrizione().startsWith(
+                QStringLiteral("Al posto del file \"%1\" c'è %2").arg(voce, parole)))
+                << e.descrizione().toStdString();
+        }
+        EXPECT_LT(tempo.elapsed(), 10000);
+        EXPECT_FALSE(letto);
+    }
+    prova::SeguiPassi({});
+}
+
+// nobody's entries at the names of the contour set in shared folders: daemon's runs are
+// refused at once in words that name them; each entry is kept as it was, nothing of daemon's
+// private file reaches the shared folder, and the runs leave nothing behind.
+TEST_F(CurveLivelloTest, VociAltruiRifiutate) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono i diritti di root per agire come altri utenti";
+    const QString base = cartella.percorso();
+    const QString riservata = prova::CartellaComune(base, "riservata", 0700);
+    cartella.scrivi("riservata/segreto.txt", SegretoDiDaemon);
+    prova::Cedi(riservata + "/segreto.txt", prova::UtenteDaemon, 0600);
+    prova::Cedi(riservata, prova::UtenteDaemon, 0700);
+    const QString programma = prova::CartellaComune(base, "programma", 0700);
+    prova::Cedi(programma, prova::UtenteDaemon, 0700);
+    std::vector<std::pair<QString, ino_t>> voci;
+    for (const VoceAltrui& caso : VociAltrui) {
+        const QString comune = prova::CartellaComune(base, caso.cartella, 0777);
+        const QString voce = comune + u'/' + QString::fromLatin1(caso.voce);
+        const QString tubo = comune + QStringLiteral("/tubo");
+        const QString nome(QString::fromLatin1(caso.cartella));
+        if (nome == QStringLiteral("privato_collegato")) {
+            ASSERT_TRUE(QFile::link(riservata + "/segreto.txt", voce));
+        } else if (nome == QStringLiteral("zero")) {
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), voce));
+        } else if (nome == QStringLiteral("fifo")) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(voce).constData(), 0644), 0);
+        }
+        if (nome == QStringLiteral("fifo_collegata")) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(tubo).constData(), 0644), 0);
+            ASSERT_TRUE(QFile::link(tubo, voce));
+            prova::Cedi(tubo, prova::UtenteNobody, 0644);
+        }
+        prova::Cedi(voce, prova::UtenteNobody, 0644);
+        struct stat visto {};
+        ASSERT_EQ(::lstat(QFile::encodeName(voce).constData(), &visto), 0);
+        voci.emplace_back(voce, visto.st_ino);
+    }
+
+    QProcess figlio;
+    figlio.setWorkingDirectory(QStringLiteral("/"));
+    prova::AvviaFiglio(figlio, "CurveLivelloFiglio.VociAltrui", {{"GRAVO_CURVE_ALTRUI", base}});
+    // A run waiting on a FIFO, or copying an endless device, is stopped here.
+    if (!figlio.waitForFinished(120000)) {
+        figlio.kill();
+        figlio.waitForFinished();
+        ADD_FAILURE() << "the runs did not end";
+    }
+    const QByteArray uscita = figlio.readAll();
+    EXPECT_EQ(figlio.exitCode(), 0) << uscita.toStdString();
+    EXPECT_TRUE(uscita.contains("[  PASSED  ] 1 test")) << uscita.toStdString();
+
+    for (std::size_t i = 0; i < voci.size(); ++i) {
+        SCOPED_TRACE(VociAltrui[i].cartella);
+        struct stat visto {};
+        ASSERT_EQ(::lstat(QFile::encodeName(voci[i].first).constData(), &visto), 0);
+        EXPECT_EQ(visto.st_ino, voci[i].second);
+        EXPECT_EQ(visto.st_uid, prova::UtenteNobody);
+        QStringList attese{QString::fromLatin1(VociAltrui[i].voce)};
+        if (QFileInfo::exists(QFileInfo(voci[i].first).dir().filePath("tubo")))
+            attese.append(QStringLiteral("tubo"));
+        attese.sort();
+        EXPECT_EQ(
+            QFileInfo(voci[i].first)
+                .dir()
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Name),
+            attese);
+    }
+    EXPECT_EQ(cartella.leggi("riservata/segreto.txt"), SegretoDiDaemon);
 }
 
 } // namespace

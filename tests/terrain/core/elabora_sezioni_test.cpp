@@ -11,6 +11,7 @@
 #include "platform/file/turno_file.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "support/cartella_prova.h"
+#include "support/due_account.h"
 #include "support/registro_strace.h"
 #include "support/strumento_ezdxf.h"
 #include "terrain/core/disegno_grafica.h"
@@ -533,7 +534,7 @@ TEST_F(ElaboraSezioniTest, UccisaTraLeRinomineLasciaIFogliDiUnaElaborazione) {
                 for (int n = 0; n < 5; ++n)
                     prossima.push_back(std::make_unique<ScritturaFile>(nomi[n]));
             const TurnoFile turno(primo, QStringLiteral("occupato"));
-            RiprendiInsieme(primo, nomi);
+            RiprendiInsieme(primo, NomiFogliSezione(), nomi);
         }
         const QStringList fogli = Fogli();
         EXPECT_TRUE(fogli == vecchi || fogli == nuovi) << fogli.join(u' ').toStdString();
@@ -553,6 +554,111 @@ TEST_F(ElaboraSezioniTest, UccisaTraLeRinomineLasciaIFogliDiUnaElaborazione) {
     }
     EXPECT_GE(fogliDiNuovi, 1);
     EXPECT_LT(fogliDiNuovi, static_cast<int>(mirate.size()));
+}
+
+// A sheet of nobody's in a shared folder (1777), where daemon may neither replace nor remove
+// it, beside daemon's job and its earlier sheet: a run of the design profiles (two sheets, so
+// that nobody's sez3.dxf is one it would remove) and a run of the sections (five, sez3.dxf
+// among those it would write).
+struct FoglioAltrui {
+    const char* cartella;
+    const char* variante;
+    bool profili;
+};
+const FoglioAltrui FogliAltrui[] = {
+    {"profili", "progetto", true},
+    {"sezioni", "sezioni", false},
+};
+
+LavoroSezioni LavoroComune(const QString& base, const FoglioAltrui& caso) {
+    LavoroSezioni lavoro;
+    lavoro.cartellaLavoro = QDir(base).filePath(QString::fromLatin1(caso.cartella));
+    lavoro.percorsoDisegno = QDir(lavoro.cartellaLavoro).filePath(QStringLiteral("LAVORO.dxf"));
+    lavoro.percorsoIndice = QDir(lavoro.cartellaLavoro).filePath(QStringLiteral("LAVORO.ord"));
+    lavoro.cartellaScambio = QDir(base).filePath(QStringLiteral("propria/scambio"));
+    lavoro.cartellaElenco = QDir(base).filePath(QStringLiteral("propria"));
+    lavoro.quotaRiferimento = -2.0f;
+    lavoro.scalaLunghezze = QStringLiteral("200");
+    lavoro.scalaAltezze = QStringLiteral("100");
+    return lavoro;
+}
+
+// The child's part of the next test, as daemon: each run is refused, naming nobody's sheet,
+// its owner and who can remove it.
+TEST(ElaboraSezioniAltrui, Elabora) {
+    const QString base = qEnvironmentVariable("GRAVO_SEZ_ALTRUI");
+    if (base.isEmpty())
+        GTEST_SKIP()
+            << "solo come processo figlio di ElaboraSezioniTest.FoglioAltruiInCartellaComune";
+    prova::DiventaUtente(prova::UtenteDaemon);
+    GlobaliDxf globali;
+    globali.DxfScalaTipiLinea = 1.0f;
+    TabelleFont font;
+    InterazioneScritta ui;
+    Visore visore;
+    for (const FoglioAltrui& caso : FogliAltrui) {
+        SCOPED_TRACE(caso.cartella);
+        const LavoroSezioni lavoro = LavoroComune(base, caso);
+        const QString foglio = QDir(lavoro.cartellaLavoro).filePath(QStringLiteral("sez3.dxf"));
+        try {
+            if (caso.profili)
+                ElaboraProfiliProgetto(lavoro, globali, font, ui);
+            else
+                ElaboraSezioni(lavoro, globali, font, ui, visore);
+            ADD_FAILURE() << "sheets written beside nobody's";
+        } catch (const Errore& e) {
+            EXPECT_EQ(e.numero(), 75);
+            const QString parole = e.descrizione();
+            EXPECT_TRUE(parole.startsWith(QStringLiteral("Il file \"%1\" è dell'utente \"nobody\" "
+                                                         "e questo utente non può sostituirlo né "
+                                                         "eliminarlo (")
+                                              .arg(foglio)))
+                << parole.toStdString();
+            EXPECT_TRUE(parole.endsWith(
+                QStringLiteral("Può eliminarlo l'utente \"nobody\", o chi gestisce la cartella.")))
+                << parole.toStdString();
+        }
+    }
+}
+
+// nobody's sez3.dxf in the shared job folder: every run of daemon's is refused in words that
+// name that sheet and nobody, and leaves the folder as it was, with no journal, second name or
+// temporary file of its own behind.
+TEST_F(ElaboraSezioniTest, FoglioAltruiInCartellaComune) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "servono i diritti di root per agire come altri utenti";
+    const QString base = cartella.percorso();
+    const QString propria = prova::CartellaComune(base, "propria", 0700);
+    ASSERT_TRUE(QDir().mkpath(propria + "/scambio"));
+    prova::Cedi(propria + "/scambio", prova::UtenteDaemon, 0700);
+    prova::Cedi(propria, prova::UtenteDaemon, 0700);
+    for (const FoglioAltrui& caso : FogliAltrui) {
+        const QString comune = prova::CartellaComune(base, caso.cartella);
+        lavoro.percorsoDisegno = comune + "/LAVORO.dxf";
+        Disegno(caso.variante);
+        prova::Cedi(lavoro.percorsoDisegno, prova::UtenteDaemon, 0644);
+        cartella.scrivi(QString::fromLatin1(caso.cartella) + "/sez0.dxf", "vecchio di daemon");
+        prova::Cedi(comune + "/sez0.dxf", prova::UtenteDaemon, 0644);
+        cartella.scrivi(QString::fromLatin1(caso.cartella) + "/sez3.dxf", "di nobody");
+        prova::Cedi(comune + "/sez3.dxf", prova::UtenteNobody, 0644);
+    }
+
+    QProcess figlio;
+    figlio.setWorkingDirectory(QStringLiteral("/"));
+    prova::AvviaFiglio(figlio, "ElaboraSezioniAltrui.Elabora", {{"GRAVO_SEZ_ALTRUI", base}});
+    prova::AttendiFine(figlio);
+
+    for (const FoglioAltrui& caso : FogliAltrui) {
+        SCOPED_TRACE(caso.cartella);
+        const QString nome = QString::fromLatin1(caso.cartella);
+        EXPECT_EQ(
+            QDir(cartella.file(nome))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Name),
+            (QStringList{"LAVORO.dxf", "sez0.dxf", "sez3.dxf"}));
+        EXPECT_EQ(cartella.leggi(nome + "/sez0.dxf"), "vecchio di daemon");
+        EXPECT_EQ(cartella.leggi(nome + "/sez3.dxf"), "di nobody");
+    }
 }
 
 } // namespace

@@ -1,0 +1,39 @@
+// Tests: this process as another account for a scope, its saved user id kept root, which gives
+// root back at the scope's end. For the library's tests, where the whole of one account's work
+// is a few calls; the program's copies under other accounts are child processes (due_account.h).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <grp.h>
+#include <unistd.h>
+
+namespace gravo::prova {
+
+// The account `utente` in the group of the same number alone, until the end of the scope. Every
+// thread of the process changes with it.
+class ComeUtente {
+public:
+    explicit ComeUtente(uid_t utente) {
+        gruppi_.resize(static_cast<std::size_t>(::getgroups(0, nullptr)));
+        ::getgroups(static_cast<int>(gruppi_.size()), gruppi_.data());
+        const gid_t gruppo = static_cast<gid_t>(utente);
+        EXPECT_EQ(::setgroups(1, &gruppo), 0);
+        EXPECT_EQ(::setresgid(gruppo, gruppo, 0), 0);
+        EXPECT_EQ(::setresuid(utente, utente, 0), 0);
+    }
+    ~ComeUtente() {
+        EXPECT_EQ(::setresuid(0, 0, 0), 0);
+        EXPECT_EQ(::setresgid(0, 0, 0), 0);
+        EXPECT_EQ(::setgroups(gruppi_.size(), gruppi_.data()), 0);
+    }
+    ComeUtente(const ComeUtente&) = delete;
+    ComeUtente& operator=(const ComeUtente&) = delete;
+
+private:
+    std::vector<gid_t> gruppi_;
+};
+
+} // namespace gravo::prova

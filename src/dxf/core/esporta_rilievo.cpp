@@ -304,7 +304,8 @@ void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& param
         return;
     }
     QStringList righe;
-    for (const RigaTesto& riga : LeggiFileTesto(listato))
+    // The job's listing: read through no link of another account's, and never waited on.
+    for (const RigaTesto& riga : LeggiFileTesto(listato, Collegamento::SoloProprio))
         righe.append(riga.testo);
     if (ListatoInterrotto(righe)) {
         interazione.beep();

@@ -60,9 +60,11 @@ QStringList DividiRighe(const QString& testo) {
     return righe;
 }
 
-std::vector<RigaTesto> LeggiFileTesto(const QString& percorso) {
+std::vector<RigaTesto> LeggiFileTesto(const QString& percorso, Collegamento collegamento) {
     std::vector<RigaTesto> righe;
-    PerOgniRigaTesto(percorso, [&righe](const RigaTesto& riga) { righe.push_back(riga); });
+    PerOgniRigaTesto(
+        percorso, std::numeric_limits<qsizetype>::max(),
+        [&righe](const RigaTesto& riga, qsizetype) { righe.push_back(riga); }, collegamento);
     return righe;
 }
 
@@ -72,14 +74,15 @@ std::vector<RigaTesto> LeggiFileTesto(const QString& percorso) {
 // more to allocate and fill than to read. Of a line longer than `massimo` only its first
 // `massimo` bytes are kept; the rest is counted and dropped as the blocks come.
 void PerOgniRigaTesto(const QString& percorso, qsizetype massimo,
-                      const std::function<void(const RigaTesto&, qsizetype)>& funzione) {
+                      const std::function<void(const RigaTesto&, qsizetype)>& funzione,
+                      Collegamento collegamento) {
     constexpr qsizetype Blocco = qsizetype{1} << 20;
     QFile file(percorso);
     // A FIFO would be waited on and a device read without end: only a regular file is opened.
-    if (!ApriFileNormale(file, QIODevice::ReadOnly | QIODevice::Unbuffered, Collegamento::Segui)) {
+    if (!ApriFileNormale(file, QIODevice::ReadOnly | QIODevice::Unbuffered, collegamento)) {
         // What may have been put there (a FIFO, a device, a link to one) is named; a folder
         // keeps the plain access error.
-        const QString voce = VoceNonApribile(percorso, Collegamento::Segui);
+        const QString voce = VoceNonApribile(percorso, collegamento);
         if (!voce.isEmpty() && !QFileInfo(percorso).isDir())
             throw Errore(ErroreAccessoFile, voce);
         if (!QFileInfo::exists(percorso))

@@ -2,6 +2,8 @@
 // CR LF, LF or a lone CR as line end, since some instruments end their lines with CR alone.
 #pragma once
 
+#include "platform/file/apertura_file.h"
+
 #include "platform/file/scrittura_file.h"
 
 #include <QString>
@@ -32,8 +34,11 @@ std::vector<QStringView> VisteRighe(QStringView testo);
 
 // All the lines of a file. Throws Errore 53 when the file does not exist, 75 when it cannot
 // be opened or read, or is no regular file (a FIFO, a device: never waited on nor read, and
-// the words say what stands there).
-std::vector<RigaTesto> LeggiFileTesto(const QString& percorso);
+// the words say what stands there). `collegamento`: the links it goes through (a file the user
+// chose: any; a file of the job's, which another account may have put there: only this
+// account's own).
+std::vector<RigaTesto> LeggiFileTesto(const QString& percorso,
+                                      Collegamento collegamento = Collegamento::Segui);
 
 // The lines of a file handed one at a time to `riga`, none kept after its call: the way
 // through a large download. The errors of LeggiFileTesto: 53 and 75 before the first line,
@@ -43,7 +48,8 @@ void PerOgniRigaTesto(const QString& percorso, const std::function<void(const Ri
 // line comes cut to its first `massimo`, with its whole length in `lunghezza`, and is never
 // held whole, so that a file of one line of megabytes costs no more memory than a block.
 void PerOgniRigaTesto(const QString& percorso, qsizetype massimo,
-                      const std::function<void(const RigaTesto&, qsizetype lunghezza)>& riga);
+                      const std::function<void(const RigaTesto&, qsizetype lunghezza)>& riga,
+                      Collegamento collegamento = Collegamento::Segui);
 
 // Writes a file line by line through ScritturaFile: conferma() puts it in place, so a failure
 // (or a scrittura dropped without conferma) leaves the old file as it was and never a

@@ -15,6 +15,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/stat.h>
+#include <functional>
 
 namespace gravo {
 namespace {
@@ -282,6 +285,46 @@ TEST_F(EsportaRilievoTest, IndiceFallitoRimetteIlDisegno) {
     EXPECT_EQ(lavoro.cartella.leggi("LAVORO.dxf"), suo);
     EXPECT_FALSE(QFileInfo::exists(File(".dxf.bak")));
     EXPECT_TRUE(QFileInfo(File(".ord")).isDir());
+}
+
+// What another account may put at the listing's name is never waited on nor read through: a
+// FIFO, or a link of another account's to a listing of its own, refuses the export at once in
+// words that say what stands there, and no drawing is made.
+TEST_F(EsportaRilievoTest, AlPostoDelListatoNonUnFileRifiutatoSubito) {
+    const QString listato = File(".out");
+    const QString altro = lavoro.cartella.file(QStringLiteral("altro.out"));
+    lavoro.cartella.scrivi("altro.out", "POLIGONALE NON ORIENTATA\r\n");
+    struct Caso {
+        const char* voce;
+        std::function<void()> prepara;
+        bool possibile; // whether the case can be made here
+    };
+    const Caso casi[] = {
+        {"FIFO (pipe con nome)",
+         [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(listato).constData(), 0666), 0); }, true},
+        {"collegamento simbolico dell'utente \"nobody\"",
+         [&] {
+             ASSERT_TRUE(QFile::link(altro, listato));
+             ASSERT_EQ(::lchown(QFile::encodeName(listato).constData(), 65534, 65534), 0);
+         },
+         ::geteuid() == 0},
+    };
+    for (const Caso& caso : casi) {
+        if (!caso.possibile)
+            continue;
+        SCOPED_TRACE(caso.voce);
+        caso.prepara();
+        try {
+            EsportaRilievoDXF(lavoro.stato, {}, ui);
+            ADD_FAILURE() << "l'esportazione non ha rifiutato il listato";
+        } catch (const Errore& errore) {
+            EXPECT_TRUE(errore.descrizione().contains(QString::fromUtf8(caso.voce)))
+                << errore.descrizione().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(File(".dxf")));
+        EXPECT_TRUE(QFileInfo(listato).isSymLink() || QFileInfo(listato).exists());
+        ASSERT_TRUE(QFile::remove(listato));
+    }
 }
 
 // The user removes the index of the drawing last made, whose backup is a points drawing.

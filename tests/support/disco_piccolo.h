@@ -3,7 +3,9 @@
 // removed after it. Run anywhere else, the test is skipped.
 #pragma once
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -25,6 +27,22 @@ protected:
     }
 
     QString File(const char* nome) const { return QDir(cartella_).filePath(nome); }
+
+    // A page of the file system.
+    static constexpr qint64 Pagina = 4096;
+
+    // Fills the disk with the file "riempitivo", then frees `libere` pages of it.
+    void Riempi(qint64 libere) const {
+        QFile riempitivo(File("riempitivo"));
+        ASSERT_TRUE(riempitivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray pagina(Pagina, 'r');
+        while (riempitivo.write(pagina) == Pagina) {
+        }
+        riempitivo.close();
+        const qint64 pieno = riempitivo.size() / Pagina * Pagina;
+        ASSERT_GE(pieno, libere * Pagina);
+        ASSERT_TRUE(riempitivo.resize(pieno - libere * Pagina));
+    }
 
     QString cartella_;
 };

@@ -27,8 +27,6 @@
 namespace gravo {
 namespace {
 
-constexpr qint64 Pagina = 4096;
-
 class DuplicaDiscoPieno : public prova::CartellaDiscoPiccolo {
 protected:
     void Scrivi(const char* nome, const QByteArray& byte) const {
@@ -48,18 +46,6 @@ protected:
             contenuto[nome] = file.readAll();
         }
         return contenuto;
-    }
-    // Fills the disk with the file "riempitivo", then frees `libere` pages of it.
-    void Riempi(qint64 libere) const {
-        QFile riempitivo(File("riempitivo"));
-        ASSERT_TRUE(riempitivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray pagina(Pagina, 'r');
-        while (riempitivo.write(pagina) == Pagina) {
-        }
-        riempitivo.close();
-        const qint64 pieno = riempitivo.size() / Pagina * Pagina;
-        ASSERT_GE(pieno, libere * Pagina);
-        ASSERT_TRUE(riempitivo.resize(pieno - libere * Pagina));
     }
 };
 

@@ -41,8 +41,6 @@
 namespace gravo {
 namespace {
 
-constexpr qint64 Pagina = 4096;
-
 class DiscoVeroPieno : public prova::CartellaDiscoPiccolo {
 protected:
     QByteArray Leggi(const char* nome) const {
@@ -57,19 +55,6 @@ protected:
     }
     QStringList Files() const {
         return QDir(cartella_).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
-
-    // Fills the disk with the file "riempitivo", then frees `libere` pages of it.
-    void Riempi(qint64 libere) const {
-        QFile riempitivo(File("riempitivo"));
-        ASSERT_TRUE(riempitivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray pagina(Pagina, 'r');
-        while (riempitivo.write(pagina) == Pagina) {
-        }
-        riempitivo.close();
-        const qint64 pieno = riempitivo.size() / Pagina * Pagina;
-        ASSERT_GE(pieno, libere * Pagina);
-        ASSERT_TRUE(riempitivo.resize(pieno - libere * Pagina));
     }
 
     // Empties the test's folder, for a test that runs several cases.

@@ -1,5 +1,6 @@
 #include "app/core/archivio.h"
 
+#include "app/core/cartella_programma.h"
 #include "app/core/schema_tabella.h"
 #include "platform/db/db_engine.h"
 #include "platform/db/errore_db.h"
@@ -118,6 +119,9 @@ QString PercorsoArchivio(const QString& cartellaProgramma) {
 }
 
 db::Database ApriArchivio(const QString& cartellaProgramma) {
+    // The program folder may be shared: whatever stands at the archive's name now may have been
+    // put there since the last opening, at the start or after a repair or compaction.
+    VerificaArchivioProgramma(cartellaProgramma);
     const QString percorso = PercorsoArchivio(cartellaProgramma);
     if (!QFileInfo::exists(percorso))
         throw Errore(db::ErroreDb::FileNonTrovato,

@@ -24,8 +24,11 @@ inline constexpr auto TabellaStampa = "Stampa";
 
 QString PercorsoArchivio(const QString& cartellaProgramma);
 
-// Opens the archive of the program folder. A folder without it fails with 3024 and a message
-// that names the folder and says that the archive is missing.
+// Opens the archive of the program folder, the one way every opening takes (the start's, and
+// the one after the archive was let go for a repair or compaction). A folder without it fails
+// with 3024 and a message that names the folder and says that the archive is missing; what
+// stands at its name and is no file this account may open as its archive (another account's
+// link, a FIFO...) fails as VerificaArchivioProgramma says, before the engine is given it.
 db::Database ApriArchivio(const QString& cartellaProgramma);
 
 // What an installer does: a new archive at `percorso` (which must not exist) holding every

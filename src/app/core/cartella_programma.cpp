@@ -5,6 +5,7 @@
 #include "platform/file/apertura_file.h"
 #include "platform/file/proprietario_file.h"
 #include "platform/file/scrittura_file.h"
+#include "platform/file/voci_cartella.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -23,14 +24,18 @@ namespace {
 
 constexpr long ErroreAccessoFile = 75;
 
-// The account that owns the folder at `cartella` when it is not this one; empty otherwise.
+// The account that owns the folder at `cartella` when it is neither this one nor the system's
+// administrator; empty otherwise. What root's folder holds is no other account's in this
+// sense: root can change anything this account owns already, and an office's administrator
+// makes an empty program folder for everyone to fill.
 QString AltroProprietarioCartella(const QString& cartella) {
 #ifdef Q_OS_WIN
     Q_UNUSED(cartella);
     return {};
 #else
     struct stat voce {};
-    if (::stat(QFile::encodeName(cartella).constData(), &voce) != 0 || voce.st_uid == ::geteuid())
+    if (::stat(QFile::encodeName(cartella).constData(), &voce) != 0 || voce.st_uid == ::geteuid() ||
+        voce.st_uid == 0)
         return {};
     return NomeAccount(voce.st_uid);
 #endif
@@ -58,7 +63,7 @@ bool CopiaMancanti(const QString& origine, const QString& destinazione) {
         const QString copia = QDir(destinazione).filePath(radice.relativeFilePath(file));
         if (QFileInfo::exists(copia))
             continue;
-        if (!QDir().mkpath(QFileInfo(copia).absolutePath()))
+        if (!CreaCartella(QFileInfo(copia).absolutePath()))
             return false;
         CopiaFileControllata(file, copia);
     }
@@ -100,7 +105,7 @@ bool Prepara(const QString& cartella, const QString& cartellaDati,
     // Filled in place, inside the mark: the folder may be the user's own, in a parent that only
     // whoever set up the machine can write. A start cut short anywhere leaves the folder empty
     // or marked, and the next one finishes it.
-    if (!QDir().mkpath(cartella))
+    if (!CreaCartella(cartella))
         return false;
     // What another account's folder holds may be that account's: settings, an archive, a
     // link to a file of this user's. A first start cannot tell them from an installation's, and
@@ -116,17 +121,14 @@ bool Prepara(const QString& cartella, const QString& cartellaDati,
     if (installa)
         installa(cartella);
     // A copy started at the same instant may have finished the folder and removed the mark.
-    return QFile::remove(segno) || !QFileInfo::exists(segno);
+    return RimuoviFile(segno) || !QFileInfo::exists(segno);
 }
 
 } // namespace
 
 bool PreparaCartellaProgramma(const QString& cartella, const QString& cartellaDati,
                               const std::function<void(const QString&)>& installa) {
-    if (!Prepara(cartella, cartellaDati, installa))
-        return false;
-    VerificaArchivioProgramma(cartella);
-    return true;
+    return Prepara(cartella, cartellaDati, installa);
 }
 
 void VerificaArchivioProgramma(const QString& cartella) {

@@ -37,11 +37,14 @@ inline constexpr auto ArchivioNonFile = "L'archivio del programma non \u00E8 sta
 // archive is created on a first start; it must keep what it finds whole and remake what it
 // finds missing. What it throws leaves the mark and reaches the caller.
 // Throws Errore 75 (testi_cartella::CartellaAltrui) when a folder to be filled is another
-// account's, before anything is made in it; and, the folder ready, VerificaArchivioProgramma's.
+// account's, before anything is made in it. The system administrator's (root's) folder is no
+// other account's here: an empty one made for the office is filled as one's own. What stands
+// at the archive's name is checked where the archive is opened (ApriArchivio).
 bool PreparaCartellaProgramma(const QString& cartella, const QString& cartellaDati,
                               const std::function<void(const QString&)>& installa = {});
 
-// The database engine opens the archive by its name and goes through any link there: throws
+// The database engine opens the archive by its name and goes through any link there, so that
+// every opening of the archive asks this first (ApriArchivio): throws
 // Errore 75 (testi_cartella::ArchivioNonFile) when what stands at the archive's name in
 // `cartella` is not a regular file or a link of this account's own that leads to one (another
 // account's link, perhaps to a job of this user's, a FIFO...). Nothing there passes: the

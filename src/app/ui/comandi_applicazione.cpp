@@ -12,7 +12,6 @@
 #include "app/ui/finestra_about.h"
 #include "app/ui/finestra_principale.h"
 #include "app/ui/imposta_stampante.h"
-#include "platform/db/db_engine.h"
 #include "platform/errore.h"
 
 namespace gravo {
@@ -35,7 +34,9 @@ void SenzaArchivio(Applicazione& app, void (ManutenzioneLavoro::*comando)()) {
             app.Termina();
             return;
         }
-        stato.DbArchivio = db::OpenDatabase(PercorsoArchivio(stato.CartellaProgramma));
+        // Opened as at the start: while it was let go, another account sharing the program
+        // folder may have put something else at its name.
+        stato.DbArchivio = ApriArchivio(stato.CartellaProgramma);
     } catch (const std::exception& eccezione) {
         stato.PresaArchivio.Rilascia();
         ConcludiConErrore(app.interazione(), ErroreDaEccezione(eccezione));

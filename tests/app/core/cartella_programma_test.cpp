@@ -9,6 +9,7 @@
 #include "platform/ini/file_ini.h"
 #include "support/cartella_bloccata.h"
 #include "support/cartella_prova.h"
+#include "support/come_utente.h"
 #include "support/disco_simulato.h"
 #include "support/due_account.h"
 #include "support/lettura_sorvegliata.h"
@@ -260,6 +261,31 @@ TEST(CartellaProgramma, PrimoAvvioInCartellaAltruiRifiutato) {
         }
         EXPECT_EQ(QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   prima);
+    }
+}
+
+// An empty program folder that the system's administrator made for the office, open to all or
+// open to all with the sticky bit: root can change anything anyway, so a first start under
+// another account fills it as it fills one's own, and what it puts there is that account's.
+TEST(CartellaProgramma, PrimoAvvioRiempieLaCartellaVuotaDellAmministratore) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "the administrator's folder and another account need the administrator";
+    for (const mode_t modo : {mode_t{0777}, mode_t{01777}}) {
+        SCOPED_TRACE(modo == 0777 ? "0777" : "1777");
+        prova::CartellaProva prova;
+        const QString cartella =
+            prova::CartellaComune(prova.percorso(), QStringLiteral("programma"), modo);
+        {
+            const prova::ComeUtente utente(prova::UtenteDaemon);
+            try {
+                EXPECT_TRUE(PreparaCartellaProgramma(cartella, Dati, InstallaArchivio));
+            } catch (const Errore& e) {
+                ADD_FAILURE() << e.descrizione().toStdString();
+            }
+            VerificaInstallazione(cartella);
+        }
+        EXPECT_EQ(prova::Proprietario(PercorsoArchivio(cartella)), long{prova::UtenteDaemon});
+        EXPECT_EQ(prova::Proprietario(cartella), 0L);
     }
 }
 

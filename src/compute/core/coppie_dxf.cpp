@@ -89,7 +89,7 @@ std::int64_t InDecimillesimi(double metri) {
 }
 
 std::vector<EntitaDxf> LeggiEntitaDxf(const QString& percorso) {
-    const std::vector<RigaTesto> righe = LeggiFileTesto(percorso);
+    const std::vector<RigaTesto> righe = LeggiFileTesto(percorso, Collegamento::SoloProprio);
     std::vector<EntitaDxf> entita;
     bool inEntita = false;
     bool inCorso = false;

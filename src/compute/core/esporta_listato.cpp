@@ -318,7 +318,7 @@ private:
 
 QStringList RigheFile(const QString& percorso) {
     QStringList righe;
-    for (const RigaTesto& r : LeggiFileTesto(percorso)) {
+    for (const RigaTesto& r : LeggiFileTesto(percorso, Collegamento::SoloProprio)) {
         righe.append(r.testo);
     }
     return righe;

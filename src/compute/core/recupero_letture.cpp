@@ -315,7 +315,8 @@ void AggiornaLetture(db::Database& lavoro, const std::vector<StellaRiportata>& s
         db::Recordset rs = ApriPuntiBattuti(lavoro);
         for (const StellaRiportata& stella : stelle) {
             AggiungiRigaStazione(rs, stella.stazione);
-            for (const RigaTesto& riga : LeggiFileTesto(stella.fileLetture)) {
+            for (const RigaTesto& riga :
+                 LeggiFileTesto(stella.fileLetture, Collegamento::SoloProprio)) {
                 AggiungiRigaLettura(rs, stella.stazione, riga.testo);
             }
         }

@@ -108,7 +108,7 @@ void RiproduciRecord(const QString& riga, BersaglioStampa& bersaglio,
 
 void RiproduciFile(const QString& percorso, BersaglioStampa& bersaglio,
                    const SeparatoriDecimali& separatori) {
-    for (const RigaTesto& riga : LeggiFileTesto(percorso))
+    for (const RigaTesto& riga : LeggiFileTesto(percorso, Collegamento::SoloProprio))
         RiproduciRecord(riga.testo, bersaglio, separatori);
 }
 

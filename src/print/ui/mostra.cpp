@@ -25,7 +25,8 @@ constexpr double PuntiTesto = 8.25;
 
 Mostra::Mostra(const QString& FileDaMostrare, const QString& titolo, QWidget* parent,
                std::function<void(QWidget*)> apriTabelle)
-    : QDialog(parent), pagine_(DividiInPagine(LeggiFileTesto(FileDaMostrare))),
+    : QDialog(parent),
+      pagine_(DividiInPagine(LeggiFileTesto(FileDaMostrare, Collegamento::SoloProprio))),
       apriTabelle_(std::move(apriTabelle)) {
     setObjectName(QStringLiteral("Mostra"));
     setWindowTitle(titolo);

@@ -35,7 +35,7 @@ PosizioneMaglia LeggiPosizione(const QString& gruppo) {
 // The entity list's lines of one kind, as their fields.
 std::vector<QStringList> LeggiElenco(const QString& percorso, const char* tipo) {
     std::vector<QStringList> righe;
-    for (const RigaTesto& riga : LeggiFileTesto(percorso)) {
+    for (const RigaTesto& riga : LeggiFileTesto(percorso, Collegamento::SoloProprio)) {
         QStringList campi = riga.testo.split(QLatin1Char('\t'));
         if (campi.value(0) == QLatin1String(tipo))
             righe.push_back(std::move(campi));

@@ -21,7 +21,7 @@ void Segmento(DisegnoGrafica& d, double x1, double y1, double x2, double y2, std
 // A file that may be missing or unreadable: no lines.
 std::vector<RigaTesto> RigheTollerate(const QString& percorso) {
     try {
-        return LeggiFileTesto(percorso);
+        return LeggiFileTesto(percorso, Collegamento::SoloProprio);
     } catch (const Errore&) {
         return {};
     }
@@ -43,7 +43,7 @@ void DisegnaSezioniDi(DisegnoGrafica& d, const QString& percorso, std::uint32_t 
         return CoordinataSezione(riga, punto, coordinata) +
                (coordinata == 0 ? origine.x : origine.y);
     };
-    for (const RigaTesto& riga : LeggiFileTesto(percorso))
+    for (const RigaTesto& riga : LeggiFileTesto(percorso, Collegamento::SoloProprio))
         if (riga.testo.size() > LunghezzaPuntoSezione)
             Catena(d, riga.testo, LunghezzaPuntoSezione, colore, assoluta);
 }
@@ -52,7 +52,7 @@ void DisegnaSezioniDi(DisegnoGrafica& d, const QString& percorso, std::uint32_t 
 
 void DisegnaLinee(DisegnoGrafica& d, const QString& cartella) {
     const QString percorso = FileScambio(cartella, QString::fromLatin1(testi_modello::NomeLinee));
-    for (const RigaTesto& riga : LeggiFileTesto(percorso)) {
+    for (const RigaTesto& riga : LeggiFileTesto(percorso, Collegamento::SoloProprio)) {
         const QString& k = riga.testo;
         Segmento(d, CoordinataChiave(k, 0, 0), CoordinataChiave(k, 0, 1), CoordinataChiave(k, 1, 0),
                  CoordinataChiave(k, 1, 1), ColoreLinee);
@@ -101,7 +101,7 @@ void DisegnaDxf(DisegnoGrafica& d, const QString& percorsoDxf, const QString& ca
         QDir(cartellaElenco).filePath(QString::fromLatin1(testi_modello::NomeElenco));
     std::int32_t conteggio = 0;
     ConvertiDXF(percorsoDxf, elenco, QStringLiteral(";LINE;POLYLINE;LWPOLYLINE;"), {}, conteggio);
-    for (const RigaTesto& riga : LeggiFileTesto(elenco)) {
+    for (const RigaTesto& riga : LeggiFileTesto(elenco, Collegamento::SoloProprio)) {
         const QStringList campi = riga.testo.split(QLatin1Char('\t'));
         const QString tipo = campi.value(0);
         if (tipo != QLatin1String("linea") && tipo != QLatin1String("polilinea"))

@@ -54,7 +54,7 @@ std::vector<QString> ElencoSez(const QString& disegno, const QString& cartellaEl
     if (blocchi > 0)
         interazione.messaggio(TestoBlocchiNonLetti(blocchi, disegno));
     std::vector<QString> righe;
-    for (RigaTesto& riga : LeggiFileTesto(elenco))
+    for (RigaTesto& riga : LeggiFileTesto(elenco, Collegamento::SoloProprio))
         righe.push_back(std::move(riga.testo));
     return righe;
 }

@@ -258,7 +258,7 @@ ModelloTerreno CostruisciModelloTerreno(const QString& percorsoDisegno,
     ConvertiDXF(percorsoDisegno, elenco, QStringLiteral(";LINE;"), QStringLiteral(";TRI;"),
                 modello.lineeTRI);
     std::vector<QString> righe;
-    for (RigaTesto& riga : LeggiFileTesto(elenco))
+    for (RigaTesto& riga : LeggiFileTesto(elenco, Collegamento::SoloProprio))
         righe.push_back(std::move(riga.testo));
     modello.lati = LatiDaElenco(righe, interazione);
     ScriviFileTesto(FileScambio(cartellaScambio, QString::fromLatin1(T::NomeLinee)),

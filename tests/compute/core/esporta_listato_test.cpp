@@ -4,12 +4,17 @@
 #include "platform/interazione/interazione_scritta.h"
 #include "platform/testo/file_testo.h"
 #include "support/cartella_prova.h"
+#include "support/come_utente.h"
+#include "support/due_account.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gravo {
 namespace {
@@ -454,6 +459,50 @@ TEST_F(EsportaComandoTest, RifiutoLasciaIlFilePrecedente) {
     EXPECT_EQ(ui.contaBeep(), 1);
     EXPECT_EQ(cartella.leggi("uscita.gsi"), "esportazione precedente\r\n");
     EXPECT_EQ(QDir(cartella.percorso()).entryList(QDir::Files).size(), 3);
+}
+
+// The job's listing in a folder shared with another account (open to all, or the office's
+// group with the set-group-ID bit) is the other account's link to this user's own listing in a
+// folder nobody else may enter: the export reads no listing through it, says what stands
+// there, and writes nothing into the shared folder for the other account to read.
+TEST_F(EsportaComandoTest, ListatoCollegamentoAltruiNonSeguito) {
+    if (!Amministratore())
+        GTEST_SKIP() << "two accounts need the administrator";
+    const QString privata = cartella.file("privata");
+    ASSERT_TRUE(QDir().mkdir(privata));
+    ScriviFileTesto(cartella.file("privata/rilievo.out"), Righe(fixture("compute/poligonale.out")));
+    Cedi(cartella.file("privata/rilievo.out"), UtenteDaemon, 0600);
+    Cedi(privata, UtenteDaemon, 0700);
+    for (const mode_t modo : {mode_t{0777}, mode_t{02775}}) {
+        SCOPED_TRACE(modo == 0777 ? "0777" : "2775");
+        const QString nome = modo == 0777 ? QStringLiteral("aperta") : QStringLiteral("gruppo");
+        const QString comune = CartellaComune(cartella.percorso(), nome, modo);
+        Cedi(comune, UtenteDaemon, modo);
+        const QString listato = QDir(comune).filePath("rilievo.out");
+        ASSERT_EQ(::symlink(QFile::encodeName(cartella.file("privata/rilievo.out")).constData(),
+                            QFile::encodeName(listato).constData()),
+                  0);
+        Cedi(listato, UtenteNobody, 0);
+        stato.CartellaLavoro = comune;
+        const QString uscita = QDir(comune).filePath("rilievo.gsi");
+        {
+            const ComeUtente utente(UtenteDaemon);
+            ui.attendiFile(uscita);
+            try {
+                EsportaListato(stato, ui, 1);
+                ADD_FAILURE() << "il listato altrui \u00E8 stato letto";
+            } catch (const Errore& e) {
+                EXPECT_EQ(e.numero(), 75);
+                EXPECT_TRUE(e.descrizione().contains(
+                    QStringLiteral("collegamento simbolico dell'utente \"nobody\"")))
+                    << e.descrizione().toStdString();
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(uscita));
+        EXPECT_EQ(QDir(comune).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"rilievo.out"});
+    }
+    EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "app/core/messaggio_stato.h"
 #include "app/core/testi_numerici.h"
 #include "platform/errore.h"
+#include "platform/file/apertura_file.h"
+#include "platform/file/temporanei_file.h"
 #include "platform/interazione/interazione.h"
 #include "platform/testo/codifica_1252.h"
 #include "platform/testo/file_testo.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <cerrno>
 #include <cmath>
 
 namespace gravo {
@@ -72,12 +75,21 @@ QString LineaLettura(const RigaPuntiBattuti& riga, bool modoI, double piGreco) {
     return linea;
 }
 
-// Runs the write until it succeeds or the user gives up.
+// What stands at the archive's name is no file to write (another account's link, a FIFO...):
+// closing PREGEO would change nothing. `voce` says what stands there.
+struct ArchivioRifiutato {
+    QString voce;
+};
+
+// Runs the write until it succeeds or the user gives up; a refused archive is said, not retried.
 template <class Scrittura> bool ConRiprova(Interazione& interazione, Scrittura&& scrivi) {
     for (;;) {
         try {
             scrivi();
             return true;
+        } catch (const ArchivioRifiutato& rifiuto) {
+            interazione.messaggio(QString::fromUtf8(TestoLibrettoNonTrasferito).arg(rifiuto.voce));
+            return false;
         } catch (const Errore&) {
             if (!interazione.domanda(QString::fromUtf8(DomandaChiudiPregeo)))
                 return false;
@@ -85,11 +97,21 @@ template <class Scrittura> bool ConRiprova(Interazione& interazione, Scrittura&&
     }
 }
 
+// PREGEO's folder may be shared by the office: the archive is written only as a regular file
+// already there (the format has no empty archive to make), through no link but this
+// account's own, and never waited on.
 void ScriviRecord(const QString& percorso, int numero, const QString& record) {
     QFile file(percorso);
     const QByteArray byte = A1252(record);
-    if (!file.open(QIODevice::ReadWrite) ||
-        !file.seek(static_cast<qint64>(numero - 1) * LunghezzaRecordArchivio7) ||
+    if (!ApriFileNormale(file, QIODevice::ReadWrite, Collegamento::SoloProprio)) {
+        const int motivo = errno;
+        if (motivo == ELOOP || motivo == ErroreNonFileNormale)
+            throw ArchivioRifiutato{VoceNonApribile(percorso, Collegamento::SoloProprio)};
+        throw Errore(ErroreFile,
+                     QStringLiteral("Impossibile scrivere l'archivio %1 (%2)")
+                         .arg(QDir::toNativeSeparators(percorso), MotivoSistema(motivo)));
+    }
+    if (!file.seek(static_cast<qint64>(numero - 1) * LunghezzaRecordArchivio7) ||
         file.write(byte) != byte.size() || !file.flush())
         throw Errore(ErroreFile, QStringLiteral("Impossibile scrivere l'archivio %1 (%2)")
                                      .arg(QDir::toNativeSeparators(percorso), file.errorString()));

@@ -22,6 +22,8 @@ class Database;
 inline constexpr auto TestoTrasferimento = "Trasferimento libretto in corso";
 inline constexpr auto DomandaRiscritturaLibretto = "Confermi riscrittura libretto?";
 inline constexpr auto DomandaChiudiPregeo = "Chiudere PREGEO e riprovare?";
+// %1 what stands at the archive's name in its place (another account's link, a FIFO...).
+inline constexpr auto TestoLibrettoNonTrasferito = "Il libretto non \u00E8 stato trasferito. %1";
 inline constexpr int LunghezzaRecordArchivio7 = 39;
 
 // The header editor's fields: date dd/mm/yyyy, protocol, municipality code, sheet, parcels,
@@ -65,8 +67,10 @@ enum class EsitoTrasferimento {
 
 // The whole transfer. `posto.numero` names the book's record afterwards. A file that cannot be
 // written asks "Chiudere PREGEO e riprovare?": Yes tries again, No gives up, and no file is
-// left half-written (the data file is written aside and put in place whole). Failures of the
-// job database reach the caller.
+// left half-written (the data file is written aside and put in place whole). The archive is
+// written only where it is a regular file already (never made, never waited on), through no
+// link but this account's own: anything else at its name gives up at once, saying what stands
+// there (TestoLibrettoNonTrasferito). Failures of the job database reach the caller.
 EsitoTrasferimento TrasferisciLibretto(const IntestazioneTrasferimento& intestazione,
                                        PostoArchivio7& posto, const db::Database& lavoro,
                                        const QString& modoCalcolo, double piGreco,

@@ -5,12 +5,16 @@
 
 #include "platform/interazione/interazione_scritta.h"
 #include "pregeo/core/archivio_pregeo.h"
+#include "support/intralci_altrui.h"
 #include "support/lavoro_prova.h"
 #include "transfer/core/importa_letture_pregeo.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace gravo {
 namespace {
@@ -50,6 +54,15 @@ TEST(TrasferisciLibretto, RecordPutsEachValueAtItsBytes) {
     EXPECT_EQ(RecordArchivio7(Intestazione(), U("")), U("1234  A1   070120 ROSSI MARIO         I"));
 }
 
+// The scripted interaction that also keeps each message it is shown.
+struct InterazioneRegistrata : InterazioneScritta {
+    void messaggio(const QString& testo) override {
+        messaggi.append(testo);
+        InterazioneScritta::messaggio(testo);
+    }
+    QStringList messaggi;
+};
+
 struct TrasferimentoProva {
     TrasferimentoProva() : lavoro(U("I")) {
         percorsi = {U("x"), lavoro.cartella.file(U("P1")), lavoro.cartella.file(U("P2")), {}, {}};
@@ -72,7 +85,7 @@ struct TrasferimentoProva {
     prova::LavoroProva lavoro;
     std::array<QString, 5> percorsi;
     PostoArchivio7 posto{0, 2, Inizio};
-    InterazioneScritta ui;
+    InterazioneRegistrata ui;
 };
 
 QByteArray Contenuto(const QString& percorso) {
@@ -145,6 +158,70 @@ TEST(TrasferisciLibretto, RefusalsAndGivingUpWriteNothing) {
     p.ui.attendiMessaggio(U(FunzioniPregeoNonDisponibili));
     EXPECT_EQ(p.Trasferisci(Intestazione()), EsitoTrasferimento::NonDisponibile);
     EXPECT_EQ(p.ui.errori(), QStringList());
+}
+
+// PREGEO's folder shared with another account (the office's group, set-group-ID): what that
+// account leaves at the archive's name is never written through nor waited on. Its link to a
+// file of this user's in a folder nobody else may enter, or its FIFO, is refused at once in
+// words that say what stands there, with no question of closing PREGEO, since no retry would
+// help; a missing archive is not made, as the format has no empty one.
+TEST(TrasferisciLibretto, ArchivioAltruiNonScrittoNeAtteso) {
+    if (!prova::Amministratore())
+        GTEST_SKIP() << "another account's entries need the administrator to make them";
+    const struct {
+        const char* caso;
+        std::function<void(const QString& archivio, const QString& privato)> metti;
+        const char* parole; // what the refusal says stands there; empty: no refusal but a retry
+    } casi[] = {
+        {"collegamento altrui a un file privato",
+         [](const QString& archivio, const QString& privato) {
+             prova::CreaCollegamento(privato, archivio);
+             prova::Cedi(archivio, prova::UtenteNobody, 0);
+         },
+         "collegamento simbolico dell'utente \"nobody\""},
+        {"FIFO altrui",
+         [](const QString& archivio, const QString&) {
+             prova::CreaFifo(archivio);
+             prova::Cedi(archivio, prova::UtenteNobody, 0666);
+         },
+         "una FIFO (pipe con nome) dell'utente \"nobody\""},
+        {"archivio mancante", [](const QString&, const QString&) {}, ""},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.caso);
+        TrasferimentoProva p;
+        for (const QString& cartella : {p.percorsi[1], p.percorsi[1] + U("/arch")})
+            ASSERT_EQ(::chmod(QFile::encodeName(cartella).constData(), 02775), 0);
+        const QString privata = p.lavoro.cartella.file(U("privata"));
+        ASSERT_TRUE(QDir().mkdir(privata));
+        ASSERT_EQ(::chmod(QFile::encodeName(privata).constData(), 0700), 0);
+        const QString privato = privata + U("/note.txt");
+        const QByteArray contenuto(80, 'n');
+        p.lavoro.cartella.scrivi(U("privata/note.txt"), contenuto);
+        caso.metti(p.archivio(), privato);
+        const bool rifiuto = *caso.parole != '\0';
+        if (!rifiuto)
+            p.ui.attendiDomanda(U(DomandaChiudiPregeo), false);
+        EsitoTrasferimento esito = EsitoTrasferimento::Trasferito;
+        const double secondi = prova::SecondiCon({p.archivio()}, std::chrono::seconds(10),
+                                                 [&] { esito = p.Trasferisci(Intestazione()); });
+        EXPECT_LT(secondi, 5.0);
+        EXPECT_EQ(esito, EsitoTrasferimento::Rinunciato);
+        EXPECT_EQ(p.posto.numero, 0);
+        EXPECT_EQ(p.lavoro.cartella.leggi(U("privata/note.txt")), contenuto);
+        EXPECT_FALSE(QFile::exists(p.dati()));
+        EXPECT_EQ(p.ui.attesePendenti(), 0);
+        if (rifiuto) {
+            ASSERT_EQ(p.ui.messaggi.size(), 1);
+            EXPECT_TRUE(p.ui.messaggi[0].startsWith(U("Il libretto non \u00E8 stato trasferito")))
+                << p.ui.messaggi[0].toStdString();
+            EXPECT_TRUE(p.ui.messaggi[0].contains(U(caso.parole)))
+                << p.ui.messaggi[0].toStdString();
+        } else {
+            EXPECT_FALSE(QFileInfo(p.archivio()).exists() || QFileInfo(p.archivio()).isSymLink());
+            EXPECT_EQ(p.ui.errori(), QStringList());
+        }
+    }
 }
 
 } // namespace

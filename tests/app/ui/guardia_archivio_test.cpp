@@ -124,6 +124,12 @@ TEST(GuardiaArchivio, LArchivioRiapertoVerificatoComeAllAvvio) {
         db::CreaDatabaseIntero(lavoro, [](db::Database&) {});
         prova::Cedi(lavoro, prova::UtenteDaemon, 0600);
         const QByteArray lavoroPrima = cartella.leggi(QStringLiteral("privata/P.MDB"));
+        {
+            // A first start fills the empty program folder.
+            const prova::ComeUtente utente(prova::UtenteDaemon);
+            Copia prima(cartella);
+            ASSERT_TRUE(prima.app->Avvia()) << prima.ui->errori().join('\n').toStdString();
+        }
         // The other account's link, made beside the archive beforehand; it takes the
         // archive's name by a rename, which the folder lets anyone make.
         const QString altrui = QDir(programma).filePath(QStringLiteral("altrui"));
@@ -134,7 +140,7 @@ TEST(GuardiaArchivio, LArchivioRiapertoVerificatoComeAllAvvio) {
         {
             const prova::ComeUtente utente(prova::UtenteDaemon);
             Copia copia(cartella);
-            ASSERT_TRUE(copia.app->Avvia());
+            ASSERT_TRUE(copia.app->Avvia()) << copia.ui->errori().join('\n').toStdString();
             const QByteArray archivio =
                 QFile::encodeName(PercorsoArchivio(copia.app->stato().CartellaProgramma));
             copia.ui->allaScelta = [&] {

@@ -1,7 +1,6 @@
 #include "app/core/conversione_lavoro.h"
 
 #include "app/core/file_lavoro.h"
-#include "app/core/scarto_conversione.h"
 #include "app/core/schema_lavoro.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
@@ -10,6 +9,7 @@
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/istruzione.h"
 #include "platform/db/riscrittura_lavoro.h"
+#include "platform/db/scarto_conversione.h"
 #include "platform/db/transazione.h"
 #include "platform/file/scrittura_file.h"
 #include "platform/file/temporanei_file.h"
@@ -132,7 +132,8 @@ void VerificaRighe(const StatoProgramma& stato, const QString& file, const Righe
 // After a failed rebuild the job's file is as it was (its write is the engine's, whole or
 // rolled back): the scratch file goes and the old job is open again, or, when that too fails,
 // no job is open and the error says where the job's data are.
-void RipristinaOSegnala(StatoProgramma& stato, ScartoConversione* scarto, const Errore& errore) {
+void RipristinaOSegnala(StatoProgramma& stato, db::ScartoConversione* scarto,
+                        const Errore& errore) {
     const QString lavoro = stato.PercorsoLavoro;
     // The old job's connection held the engine's lock alone: the job is opened again as usual.
     stato.DbLavoro.reset();
@@ -156,13 +157,14 @@ void RipristinaOSegnala(StatoProgramma& stato, ScartoConversione* scarto, const 
 // engine's lock: no program writes the job in between, and one that keeps it open meanwhile
 // reads the new content next. The scratch file's name goes as the write begins: a kill before
 // leaves it marked for the next rebuild or opening to remove, a kill after leaves nothing.
-void Sostituisci(StatoProgramma& stato, const PassoConversione& passo, ScartoConversione& scarto) {
+void Sostituisci(StatoProgramma& stato, const PassoConversione& passo,
+                 db::ScartoConversione& scarto) {
     const QString lavoro = stato.PercorsoLavoro;
     db::CopiaRiservaLavoro(*stato.DbLavoro, PercorsoBackup(lavoro));
     passo(FaseConversione::VecchioInBackup);
     if (!scarto.NomeProprio())
         throw db::ErroreDb(db::ErroreDb::DatabaseEsistente, scarto.percorso());
-    db::RiscriviLavoroDaMarcato(*stato.DbLavoro, scarto.percorso(),
+    db::RiscriviLavoroDaMarcato(*stato.DbLavoro, scarto.percorso(), scarto.Identita(),
                                 [&scarto] { scarto.Rimuovi(); });
     stato.DbLavoro.reset();
     stato.DbLavoro = db::OpenDatabase(lavoro);
@@ -197,8 +199,7 @@ QString PercorsoBackup(const QString& percorsoLavoro) {
 }
 
 QString PercorsoProvvisorio(const QString& percorsoLavoro) {
-    return QDir(QFileInfo(percorsoLavoro).path())
-        .filePath(QString::fromLatin1(NomeProvvisorioConversione));
+    return db::PrimoPercorsoScarto(percorsoLavoro);
 }
 
 void ConvertiLavoro(StatoProgramma& stato, const PassoConversione& passo) {
@@ -206,9 +207,9 @@ void ConvertiLavoro(StatoProgramma& stato, const PassoConversione& passo) {
     const PassoConversione nessuno = [](FaseConversione) {};
     const PassoConversione& avanza = passo ? passo : nessuno;
     PrendiEsclusiva(stato);
-    std::optional<ScartoConversione> scarto;
+    std::optional<db::ScartoConversione> scarto;
     try {
-        RimuoviScartiAbbandonati(stato.PercorsoLavoro);
+        db::RimuoviScartiAbbandonati(stato.PercorsoLavoro);
         scarto.emplace(stato.PercorsoLavoro);
         {
             db::Database nuovo = scarto->ApriDatabase();

@@ -19,7 +19,6 @@ namespace gravo {
 
 struct StatoProgramma;
 
-inline constexpr auto NomeProvvisorioConversione = "mirtillo";
 inline constexpr auto VersioneConvertita = "5.01";
 
 // The steps after which a rebuild can be interrupted, for the tests that check the recovery.

@@ -5,7 +5,6 @@
 #include "app/core/file_lavoro.h"
 #include "app/core/finestra_lavoro.h"
 #include "app/core/messaggio_stato.h"
-#include "app/core/scarto_conversione.h"
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/connessione.h"
@@ -13,6 +12,7 @@
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/piu_nomi.h"
 #include "platform/db/ripresa_file.h"
+#include "platform/db/scarto_conversione.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/file/file_blocco.h"
@@ -370,8 +370,8 @@ void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso
     if (stato_.PresaLavoro.AltriUtenti())
         interazione_.messaggio(TestoLavoroApertoAltrove(percorso));
     else if (const int errore = stato_.PresaLavoro.erroreDomanda())
-        interazione_.messaggio(TestoDomandaGuardiaNonRiuscita(
-            percorso, BloccoFile::PercorsoBlocco(percorso), errore));
+        interazione_.messaggio(
+            TestoDomandaGuardiaNonRiuscita(percorso, BloccoFile::PercorsoBlocco(percorso), errore));
     // Said at each opening, before any command can fail for it. A job file with a second name
     // is opened for reading only (db/piu_nomi.h). A folder that takes no journal
     // from this account, or a journal of another account's that this one may not write, refuses
@@ -394,7 +394,7 @@ void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso
     stato_.CartellaLavoro = QDir::toNativeSeparators(QFileInfo(percorso).absolutePath());
     // What a killed rebuild of this account's left beside the job goes at its next opening,
     // not only at its next rebuild.
-    RimuoviScartiAbbandonati(percorso);
+    db::RimuoviScartiAbbandonati(percorso);
     if (controllaFormato) {
         finestra_.EseguiEventi();
         if (agganci_.ControllaVersione)

@@ -10,6 +10,7 @@
 #include "app/core/scegli_file.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
+#include "platform/db/eliminazione_lavoro.h"
 #include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/ripresa_file.h"
@@ -503,6 +504,15 @@ void ManutenzioneLavoro::DopoChiusura(const QString& aperto, const std::function
         RiapriSeChiuso(aperto);
 }
 
+// Looked at without opening it: a FIFO's opening would wait for its other end.
+bool ManutenzioneLavoro::NonUnFile(const QString& percorso) {
+    const QString voce = VoceNonApribile(percorso, Collegamento::Segui);
+    if (voce.isEmpty())
+        return false;
+    interazione_.messaggio(voce);
+    return true;
+}
+
 bool ManutenzioneLavoro::CartellaChiusa(const QString& percorso, const char* azione) {
     const QString cartella = QFileInfo(percorso).absolutePath();
     if (CartellaScrivibile(cartella))
@@ -670,7 +680,7 @@ bool ManutenzioneLavoro::EliminazioneImpossibile(const QString& percorso, const 
 
 void ManutenzioneLavoro::EliminaLavoro() {
     const QString percorso = ScegliDatabase(TitoloEliminaLavoro, FiltroLavori);
-    if (percorso.isEmpty())
+    if (percorso.isEmpty() || NonUnFile(percorso))
         return;
     const QStringList file = FileDaEliminare(percorso);
     if (file.isEmpty())
@@ -738,19 +748,19 @@ QStringList ManutenzioneLavoro::RimuoviTutti(const QString& percorso, const QStr
     inOrdine.removeDuplicates();
     if (conDatabase)
         inOrdine += proprio + QStringList{percorso};
-    const QString giornale = db::FileGiornale(percorso);
     QStringList rimasti;
     for (const QString& f : std::as_const(inOrdine)) {
-        QFile voce(f);
-        if (voce.remove())
-            continue;
-        if (f == giornale && !db::GiornaleDaAnnullare(percorso) && OstacoloRimozione(f)) {
-            QFile(f).resize(0); // where this account may write it: it holds nothing
+        QString motivo;
+        switch (db::EliminaFileLavoro(percorso, f, motivo)) {
+        case db::EsitoEliminazione::Eliminato:
+            break;
+        case db::EsitoEliminazione::Svuotato:
             rimasti.append(f);
-            continue;
+            break;
+        case db::EsitoEliminazione::NonEliminato:
+            throw Errore(ErroreAccessoFile,
+                         QStringLiteral("Impossibile eliminare %1: %2").arg(f, motivo));
         }
-        throw Errore(ErroreAccessoFile,
-                     QStringLiteral("Impossibile eliminare %1: %2").arg(f, voce.errorString()));
     }
     return rimasti;
 }
@@ -781,7 +791,7 @@ bool ManutenzioneLavoro::SostituzioneImpossibile(const QString& percorso, const 
 
 void ManutenzioneLavoro::CompattaArchivio() {
     const QString percorso = ScegliDatabase(TitoloCompatta, FiltroLavori);
-    if (percorso.isEmpty() ||
+    if (percorso.isEmpty() || NonUnFile(percorso) ||
         SostituzioneImpossibile(percorso, AzioneCompattato, FareCompattato, false))
         return;
     const QString aperto = stato_.PercorsoLavoro;
@@ -819,7 +829,7 @@ void ManutenzioneLavoro::CompattaArchivio() {
 
 void ManutenzioneLavoro::RiparaArchivio() {
     const QString percorso = ScegliDatabase(TitoloRipara, FiltroDatabase);
-    if (percorso.isEmpty() ||
+    if (percorso.isEmpty() || NonUnFile(percorso) ||
         SostituzioneImpossibile(percorso, AzioneRiparato, FareRiparato, false))
         return;
     const QString aperto = stato_.PercorsoLavoro;

@@ -163,6 +163,9 @@ private:
     // True, after a message naming the folder and its rights, when this account may not remove
     // files from the job's folder.
     bool CartellaChiusa(const QString& percorso, const char* azione);
+    // Whether what stands at the chosen name is no file (a FIFO, a device, a socket, a folder):
+    // said at once, naming it and its owner, and the command does nothing.
+    bool NonUnFile(const QString& percorso);
     // True, after a message naming the owner, when this account may only read the job.
     bool AltruiSoloLettura(const QString& percorso, const char* azione);
     // The refusals of each command, asked before its question and again once the job is held

@@ -9,6 +9,7 @@
 #include "platform/db/piu_nomi.h"
 #include "platform/db/punto_salvataggio.h"
 #include "platform/db/ripresa_file.h"
+#include "platform/file/apertura_file.h"
 #include "platform/file/proprietario_file.h"
 #include "platform/file/temporanei_file.h"
 
@@ -156,6 +157,21 @@ QString TestoLogNonRipreso(const QString& percorso, const FileAltrui& log, int e
              log.proprietario, MotivoSistema(errore));
 }
 
+// Takes the log over from a descriptor opened without waiting or following a link, and judged
+// through it once more (a regular file of one name): what is copied is what was judged.
+int RiprendiLogAperto(const QString& log, const QString& percorso) {
+    const int fd =
+        ApriFileNormale(QFile::encodeName(log), O_RDONLY | O_CLOEXEC, Collegamento::Rifiuta);
+    if (fd == -1)
+        return errno == ErroreNonFileNormale || errno == ELOOP ? EACCES : errno;
+    struct stat info {};
+    int errore = ::fstat(fd, &info) != 0 ? errno : info.st_nlink != 1 ? EACCES : 0;
+    if (errore == 0)
+        errore = RiprendiFile(fd, log, percorso);
+    ::close(fd);
+    return errore;
+}
+
 // The log files of an earlier version's copy of another account, which this one may remove but
 // not write (that account's own group, say, in a folder of the office's): the engine would open
 // them for reading only, and the conversion would be refused. The log is copied whole into one
@@ -180,7 +196,7 @@ void RiprendiLog(const QString& percorso) {
         throw ErroreGiornale(TestoLogInUso(percorso, altrui));
     if (!logAltrui && !indiceAltrui)
         return; // gone with another copy's conversion before the lock was had
-    int errore = logAltrui ? RiprendiFile(log, percorso) : 0;
+    int errore = logAltrui ? RiprendiLogAperto(log, percorso) : 0;
     if (errore == 0 && indiceAltrui && ::unlink(QFile::encodeName(indice).constData()) != 0)
         errore = errno;
     if (errore != 0)

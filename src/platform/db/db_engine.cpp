@@ -7,6 +7,7 @@
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/pragma_temporaneo.h"
 #include "platform/db/ricostruzione.h"
+#include "platform/file/apertura_file.h"
 #include "platform/file/temporanei_file.h"
 
 #include <QDir>
@@ -39,9 +40,15 @@ void VerificaFileDatabase(const QString& percorso) {
         throw ErroreDb(ErroreDb::FileNonTrovato, percorso);
     if (info.isFile() && DatabaseApertoNelProcesso(percorso))
         return;
+    // Opened without waiting: a FIFO, a device or a socket at the name is refused at once, in
+    // words that name it and its owner.
     QFile file(percorso);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        throw ErroreDb(ErroreDb::FileNonApribile, percorso, file.errorString());
+    if (!ApriFileNormale(file, QIODevice::ReadOnly, Collegamento::Segui)) {
+        const int errore = errno;
+        if (const QString voce = VoceNonApribile(percorso, Collegamento::Segui); !voce.isEmpty())
+            throw ErroreDb::RifiutoDescritto(ErroreDb::FileNonApribile, voce);
+        throw ErroreDb(ErroreDb::FileNonApribile, percorso, qt_error_string(errore));
+    }
     if (file.read(IntestazioneSqlite.size()) != IntestazioneSqlite)
         throw ErroreDb(ErroreDb::FormatoNonRiconosciuto, percorso);
 }

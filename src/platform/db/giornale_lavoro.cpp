@@ -6,6 +6,7 @@
 #include "platform/file/apertura_file.h"
 #include "platform/file/file_blocco.h"
 #include "platform/file/proprietario_file.h"
+#include "platform/file/temporanei_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,9 +61,11 @@ QString FileLog(const QString& percorso) {
     return PercorsoDelMotore(percorso) + QStringLiteral("-wal");
 }
 
+// Opened without waiting: a FIFO or a device at the job's name is no database, and is left to
+// the opening's refusal, which names it.
 bool InGiornaleWal(const QString& percorso) {
     QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!ApriFileNormale(file, QIODevice::ReadOnly, Collegamento::Segui))
         return false;
     const QByteArray testata = file.read(20); // bytes 18 and 19: the write and read versions
     return testata.size() == 20 && testata[18] == 2 && testata[19] == 2;
@@ -220,6 +223,15 @@ bool GiornaleRiordinabile(const QString&) {
 
 void TogliGiornaleNonScrivibile(const QString&) {}
 
+std::optional<IdentitaFile> FileApertoDalMotore(const QString& percorso) {
+    return IdentitaDi(percorso);
+}
+
+bool SvuotaGiornale(const QString& percorso) {
+    QFile giornale(FileGiornale(percorso));
+    return giornale.resize(0);
+}
+
 bool ScrittoreAttivo(const QString&) {
     return false;
 }
@@ -245,13 +257,64 @@ ErroreDb RifiutoSolaLettura(const QString& percorso, const QString& testoSqlite)
 namespace {
 
 using AperturaFile = int (*)(const char*, int, int);
+using Chiusura = int (*)(int);
 using Rimozione = int (*)(const char*);
 using Stato = int (*)(const char*, struct stat*);
 
 // The engine's own calls, or whatever stood in their place when the rules were put over them.
 std::atomic<AperturaFile> AperturaSotto{nullptr};
+std::atomic<Chiusura> ChiusuraSotto{nullptr};
 std::atomic<Rimozione> RimozioneSotto{nullptr};
 std::atomic<Stato> StatoSotto{nullptr};
+
+// The files the engine has open in this process (its databases, never a journal or a log), by
+// descriptor, with the name it opened each by. A journal is judged against the file the engine
+// plays it into, which may no longer be the one at that name.
+struct FileDelMotore {
+    int fd;
+    std::string nome;
+};
+
+struct ApertiDalMotore {
+    std::mutex mutex;
+    std::vector<FileDelMotore> file;
+};
+
+ApertiDalMotore& Aperti() {
+    static ApertiDalMotore aperti;
+    return aperti;
+}
+
+void RegistraAperto(int fd, const char* nome) {
+    ApertiDalMotore& aperti = Aperti();
+    const std::lock_guard<std::mutex> tenuto(aperti.mutex);
+    aperti.file.push_back({fd, nome});
+}
+
+void TogliAperto(int fd) {
+    ApertiDalMotore& aperti = Aperti();
+    const std::lock_guard<std::mutex> tenuto(aperti.mutex);
+    std::erase_if(aperti.file, [fd](const FileDelMotore& f) { return f.fd == fd; });
+}
+
+// What the engine has open at the name `database`, seen through its own descriptors: 1 with the
+// file in `info`, 0 when it has nothing open there, -1 when its descriptors at that name lead to
+// more than one file (the name was given to another file between two openings).
+int StatoDelMotore(const char* database, struct stat* info) {
+    ApertiDalMotore& aperti = Aperti();
+    const std::lock_guard<std::mutex> tenuto(aperti.mutex);
+    int trovati = 0;
+    for (const FileDelMotore& f : aperti.file) {
+        struct stat visto {};
+        if (f.nome != database || ::fstat(f.fd, &visto) != 0)
+            continue;
+        if (trovati > 0 && (visto.st_dev != info->st_dev || visto.st_ino != info->st_ino))
+            return -1;
+        *info = visto;
+        trovati = 1;
+    }
+    return trovati;
+}
 
 constexpr char CodaGiornale[] = "-journal";
 constexpr std::size_t LunghezzaCoda = sizeof(CodaGiornale) - 1;
@@ -341,11 +404,17 @@ bool PuoScrivere(const struct stat& visto, const struct stat& database, const ch
 }
 
 // Whether the regular file seen as `visto` may be a journal of `database`: one name, an owner who
-// may write the database.
+// may write the database. Judged against the file the engine has open at that name, into which
+// it would play the journal back; only where the engine has none open there, against the file at
+// the name. Where the engine's descriptors at that name lead to two files, against neither.
 bool GiornaleDi(const struct stat& visto, const char* database) {
+    if (!S_ISREG(visto.st_mode) || visto.st_nlink != 1)
+        return false;
     struct stat info {};
-    return S_ISREG(visto.st_mode) && visto.st_nlink == 1 && ::stat(database, &info) == 0 &&
-           PuoScrivere(visto, info, database);
+    const int delMotore = StatoDelMotore(database, &info);
+    if (delMotore < 0 || (delMotore == 0 && ::stat(database, &info) != 0))
+        return false;
+    return PuoScrivere(visto, info, database);
 }
 
 // The entry at `file` seen through a descriptor of the entry itself (O_PATH, which opens
@@ -378,16 +447,31 @@ bool CartellaDiScrivibile(const QString& percorso) {
     return CartellaScrivibile(QFileInfo(PercorsoDelMotore(percorso)).absolutePath());
 }
 
-// Whether the journal `giornale` beside the database `percorso` is one this account may read
-// but not write, and may replace by one of its own, with the database writable here.
-bool Riprendibile(const QString& giornale, const QString& percorso) {
+// The journal `giornale` beside the database `percorso`, opened for reading (without waiting or
+// following a link) where it is one this account may read but not write, and may replace by one
+// of its own, with the database writable here: judged through that descriptor, which the
+// take-over then copies from. -1 otherwise.
+int ApriRiprendibile(const QString& giornale, const QString& percorso) {
     const QByteArray nome = QFile::encodeName(giornale);
+    const int fd = ApriFileNormale(nome, O_RDONLY | O_CLOEXEC, Collegamento::Rifiuta);
+    if (fd == -1)
+        return -1;
     struct stat info {};
-    return Esamina(nome.constData(), QFile::encodeName(PercorsoDelMotore(percorso)).constData(),
-                   &info) == VoceGiornale::DelLavoro &&
-           info.st_size > 0 && ::access(nome.constData(), R_OK) == 0 && !FileScrivibile(giornale) &&
-           FileScrivibile(percorso) && CartellaDiScrivibile(giornale) &&
-           !ProprietarioCheTrattiene(giornale);
+    if (::fstat(fd, &info) == 0 &&
+        GiornaleDi(info, QFile::encodeName(PercorsoDelMotore(percorso)).constData()) &&
+        info.st_size > 0 && !FileScrivibile(giornale) && FileScrivibile(percorso) &&
+        CartellaDiScrivibile(giornale) && !ProprietarioCheTrattiene(giornale))
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+bool Riprendibile(const QString& giornale, const QString& percorso) {
+    const int fd = ApriRiprendibile(giornale, percorso);
+    if (fd == -1)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 // A journal or log opened by the engine: kept only where it is a regular file of one name whose
@@ -423,11 +507,48 @@ int RiapertoDopoRipresa(const char* nome, std::size_t lunghezza, int flags, int 
     const QString database =
         QFile::decodeName(QByteArray(nome, static_cast<qsizetype>(lunghezza - LunghezzaCoda)));
     int fd = -1;
-    if (Riprendibile(giornale, database) && RiprendiFile(giornale, database) == 0)
-        fd = AperturaSotto.load()(nome, flags, modo);
+    const int giudicato = ApriRiprendibile(giornale, database);
+    if (giudicato != -1) {
+        const int errore = RiprendiFile(giudicato, giornale, database);
+        ::close(giudicato);
+        if (errore == 0)
+            fd = AperturaSotto.load()(nome, flags, modo);
+    }
     if (fd == -1)
         errno = EACCES;
     return fd;
+}
+
+// A database, or another file the engine opens that is no journal or log (the folder it syncs):
+// opened without waiting, and kept only where it is a regular file or a folder. A FIFO, a device
+// or a socket at a job's name is refused (EACCES), never waited on or read; the opening's refusal
+// names it (VoceNonApribile). A database kept is noted with its name until its closing
+// (ChiusuraDelMotore): its journal is judged against it.
+int AperturaDatabase(const char* nome, int flags, int modo) {
+    const int fd = AperturaSotto.load()(nome, flags | O_NONBLOCK, modo);
+    if (fd == -1)
+        return fd;
+    // The engine takes /dev/null itself as a stand-in for a descriptor it will not use.
+    struct stat aperto {};
+    const bool visto = ::fstat(fd, &aperto) == 0;
+    const bool ammesso = S_ISREG(aperto.st_mode) || S_ISDIR(aperto.st_mode) ||
+                         (S_ISCHR(aperto.st_mode) && std::strcmp(nome, "/dev/null") == 0);
+    if (!visto || !ammesso) {
+        ::close(fd);
+        errno = EACCES;
+        return -1;
+    }
+    if ((flags & O_NONBLOCK) == 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (S_ISREG(aperto.st_mode))
+        RegistraAperto(fd, nome);
+    return fd;
+}
+
+int ChiusuraDelMotore(int fd) {
+    TogliAperto(fd);
+    const Chiusura sotto = ChiusuraSotto.load();
+    return sotto != nullptr ? sotto(fd) : ::close(fd);
 }
 
 // Every journal and log is opened without waiting and without following a link, and kept only
@@ -442,7 +563,7 @@ int AperturaNelGruppo(const char* nome, int flags, int modo) {
     const std::size_t lunghezza = std::strlen(nome);
     const std::size_t base = DatabaseDi(nome, lunghezza);
     if (base == 0)
-        return AperturaSotto.load()(nome, flags, modo);
+        return AperturaDatabase(nome, flags, modo);
     const std::string nomeDatabase(nome, base);
     const VoceGiornale voce = Esamina(nome, nomeDatabase.c_str());
     if (voce == VoceGiornale::NonFile || voce == VoceGiornale::NonDelLavoro) {
@@ -606,12 +727,18 @@ void InstallaGruppoGiornale() {
         if (vfs == nullptr || vfs->iVersion < 3 || vfs->xSetSystemCall == nullptr)
             return;
         const sqlite3_syscall_ptr apertura = vfs->xGetSystemCall(vfs, "open");
+        const sqlite3_syscall_ptr chiusura = vfs->xGetSystemCall(vfs, "close");
         const sqlite3_syscall_ptr rimozione = vfs->xGetSystemCall(vfs, "unlink");
         const sqlite3_syscall_ptr stato = vfs->xGetSystemCall(vfs, "stat");
         if (apertura != nullptr) {
             AperturaSotto.store(reinterpret_cast<AperturaFile>(apertura));
             vfs->xSetSystemCall(vfs, "open",
                                 reinterpret_cast<sqlite3_syscall_ptr>(&AperturaNelGruppo));
+        }
+        if (chiusura != nullptr && apertura != nullptr) {
+            ChiusuraSotto.store(reinterpret_cast<Chiusura>(chiusura));
+            vfs->xSetSystemCall(vfs, "close",
+                                reinterpret_cast<sqlite3_syscall_ptr>(&ChiusuraDelMotore));
         }
         if (rimozione != nullptr) {
             RimozioneSotto.store(reinterpret_cast<Rimozione>(rimozione));
@@ -786,6 +913,19 @@ void TogliGiornaleNonScrivibile(const QString& percorso) {
     const QByteArray nome = QFile::encodeName(FileGiornale(percorso));
     if (GiornalePresente(percorso) && ::access(nome.constData(), W_OK) != 0)
         ::unlink(nome.constData());
+}
+
+std::optional<IdentitaFile> FileApertoDalMotore(const QString& percorso) {
+    struct stat info {};
+    if (StatoDelMotore(QFile::encodeName(PercorsoDelMotore(percorso)).constData(), &info) != 1)
+        return std::nullopt;
+    return IdentitaFile{static_cast<unsigned long long>(info.st_dev),
+                        static_cast<unsigned long long>(info.st_ino)};
+}
+
+bool SvuotaGiornale(const QString& percorso) {
+    return Svuota(QFile::encodeName(FileGiornale(percorso)).constData(),
+                  QFile::encodeName(PercorsoDelMotore(percorso)).constData());
 }
 
 std::optional<ErroreDb> RifiutoSalvataggioInterrotto(const QString& percorso) {

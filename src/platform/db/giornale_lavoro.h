@@ -28,6 +28,7 @@
 #pragma once
 
 #include "platform/db/errore_db.h"
+#include "platform/file/apertura_file.h"
 
 #include <QString>
 #include <QStringList>
@@ -88,6 +89,11 @@ QString TestoGiornaleEstraneo(const QString& percorso);
 // over there (GiornaleDaRiprendere) and opened again.
 void InstallaGruppoGiornale();
 
+// The file that the engine has open in this process at the database's name, as the system tells
+// it apart; nullopt where it has none open there, or where its openings at that name reached
+// different files (the name was given to another file between them).
+std::optional<IdentitaFile> FileApertoDalMotore(const QString& percorso);
+
 // Whether the database is kept in the write-ahead log, as its header says. Read from the file:
 // asked only while no connection of this process has it open.
 bool InGiornaleWal(const QString& percorso);
@@ -133,6 +139,12 @@ bool GiornaleDaAnnullare(const QString& percorso);
 // folder keeps it, it is emptied instead. Nothing is done while another process writes the job.
 // True when no journal holding anything stays.
 bool EliminaGiornaleInerte(const QString& percorso);
+
+// Empties the journal beside the database to nothing and puts that on the disk, where it is a
+// journal of it (EsaminaGiornale: no link is followed, another file's second name is not
+// emptied) that this account may write. For a journal that holds nothing to undo and that its
+// folder keeps from this account. False where it was not emptied.
+bool SvuotaGiornale(const QString& percorso);
 
 // Whether the journal of an interrupted write is one this account may read but not write, and
 // may replace by one of its own, with the database writable here. Such a journal is copied

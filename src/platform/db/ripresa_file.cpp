@@ -20,7 +20,7 @@ namespace gravo::db {
 
 #ifdef Q_OS_WIN
 
-int RiprendiFile(const QString&, const QString&) {
+int RiprendiFile(int, const QString&, const QString&) {
     return ENOTSUP;
 }
 
@@ -34,20 +34,21 @@ void RimuoviRipreseAbbandonate(const QString&) {}
 
 namespace {
 
-// Copies the whole content of `file` into `fd` and puts it on the disk; 0 or the system's
-// error number.
-int CopiaIn(const QString& file, int fd) {
-    const int originale = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    if (originale == -1)
-        return errno;
+// Copies the whole content of the file open at `originale`, from its start, into `fd` and puts
+// it on the disk; 0 or the system's error number. Read through the descriptor that was judged:
+// whatever stands at the file's name by now is not what is copied.
+int CopiaIn(int originale, int fd) {
     char blocco[65536];
     int errore = 0;
-    while (errore == 0) {
-        const ssize_t letti = ::read(originale, blocco, sizeof blocco);
+    for (off_t posizione = 0; errore == 0;) {
+        const ssize_t letti = ::pread(originale, blocco, sizeof blocco, posizione);
+        if (letti < 0 && errno == EINTR)
+            continue;
         if (letti <= 0) {
             errore = letti < 0 ? errno : 0;
             break;
         }
+        posizione += letti;
         for (ssize_t scritti = 0; errore == 0 && scritti < letti;) {
             const ssize_t n =
                 ::write(fd, blocco + scritti, static_cast<std::size_t>(letti - scritti));
@@ -55,7 +56,6 @@ int CopiaIn(const QString& file, int fd) {
             scritti += n > 0 ? n : 0;
         }
     }
-    ::close(originale);
     if (errore == 0 && ::fsync(fd) != 0)
         errore = errno;
     return errore;
@@ -65,7 +65,7 @@ int CopiaIn(const QString& file, int fd) {
 
 // The copy is made and held first, then filled: a take-over killed at any step of its copy
 // leaves a copy that nobody holds.
-int RiprendiFile(const QString& file, const QString& percorso) {
+int RiprendiFile(int originale, const QString& file, const QString& percorso) {
     struct stat database {};
     if (::stat(QFile::encodeName(percorso).constData(), &database) != 0)
         return errno;
@@ -84,7 +84,7 @@ int RiprendiFile(const QString& file, const QString& percorso) {
         // Not a group of this account's: the copy stays in its own.
     }
     ::fchmod(fd, database.st_mode & 0666);
-    int errore = CopiaIn(file, fd);
+    int errore = CopiaIn(originale, fd);
     if (::close(fd) != 0 && errore == 0)
         errore = errno;
     if (errore == 0 && ::rename(nome.constData(), QFile::encodeName(file).constData()) != 0)

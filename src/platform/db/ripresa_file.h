@@ -17,12 +17,14 @@
 
 namespace gravo::db {
 
-// Copies `file`, beside the database `percorso`, whole into a new file of this account's in
+// Copies the file open at `originale` (the file at `file`, beside the database `percorso`, as
+// the caller opened and judged it), whole from its start into a new file of this account's in
 // the database's group (where this account is in it) and with the database's rights, and puts
-// the copy in the file's place. 0, or the system's error number, with nothing changed. For a
-// caller that holds the engine's exclusive lock on the database, and no descriptor of it that
-// it would close meanwhile (the database is only looked at, never opened).
-int RiprendiFile(const QString& file, const QString& percorso);
+// the copy in the place of `file`. What is copied is read from that descriptor alone: a file
+// put at the name after it was judged is never read. 0, or the system's error number, with nothing
+// changed. For a caller that holds the engine's exclusive lock on the database, and no descriptor
+// of it that it would close meanwhile (the database is only looked at, never opened).
+int RiprendiFile(int originale, const QString& file, const QString& percorso);
 
 // The copies that take-overs of the journal or of the log beside the database were making when
 // they were killed, and that nobody holds: those of the journal, then those of the log.

@@ -5,6 +5,7 @@
 #include "platform/db/db_engine.h"
 #include "platform/db/errore_db.h"
 #include "platform/db/esclusiva_lavoro.h"
+#include "platform/db/giornale_lavoro.h"
 #include "platform/db/istruzione.h"
 #include "platform/db/pragma_temporaneo.h"
 #include "platform/file/cartella_comando.h"
@@ -113,6 +114,7 @@ void EseguiSu(sqlite3* db, const QByteArray& sql, const QString& percorso) {
 // identifier first, once it has no name. Without a journal of its own: nothing of it is kept,
 // and the engine writes a file whose name has gone only without one.
 void RiscriviDaMarcato(Connessione& connessione, const QString& nuovo,
+                       const std::optional<IdentitaFile>& proprio,
                        const std::function<void()>& togliNome) {
     qint64 identificativo = 0;
     {
@@ -121,6 +123,11 @@ void RiscriviDaMarcato(Connessione& connessione, const QString& nuovo,
             identificativo = lettura.Intero(0);
     }
     Connessione sorgente(nuovo);
+    // The engine read the file by its name, which another account may have given to a file of
+    // its own since the program checked it: what is written into the job comes only from the
+    // file the engine holds, and that must be the program's own.
+    if (!proprio || FileApertoDalMotore(nuovo) != proprio)
+        throw ErroreDb(ErroreDb::DatabaseEsistente, nuovo);
     EseguiSu(sorgente.Handle(), "PRAGMA journal_mode=OFF", nuovo);
     togliNome();
     EseguiSu(sorgente.Handle(), "PRAGMA application_id = " + QByteArray::number(identificativo),
@@ -152,8 +159,9 @@ void RiscriviLavoro(const Database& lavoro, const QString& nuovo) {
 }
 
 void RiscriviLavoroDaMarcato(const Database& lavoro, const QString& nuovo,
+                             const std::optional<IdentitaFile>& proprio,
                              const std::function<void()>& togliNome) {
-    RiscriviDaMarcato(EsclusivaLavoro::ConnessioneCeduta(lavoro), nuovo, togliNome);
+    RiscriviDaMarcato(EsclusivaLavoro::ConnessioneCeduta(lavoro), nuovo, proprio, togliNome);
 }
 
 void CompattaLavoro(const EsclusivaLavoro& esclusiva, const QString& riserva) {

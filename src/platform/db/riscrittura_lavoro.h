@@ -16,9 +16,11 @@
 #pragma once
 
 #include "platform/db/ricostruzione.h"
+#include "platform/file/apertura_file.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -50,7 +52,11 @@ void RiscriviLavoro(const Database& lavoro, const QString& nuovo);
 // (its application identifier, which the job must not take): once the file is open here,
 // `togliNome` removes its name, so that a kill from then on leaves nothing of it behind, and a
 // kill before leaves it whole under its name with its mark; the job keeps its own identifier.
+// The file the engine opened at that name must be `proprio`, the one the program made and
+// checked: where it is another (put at the name meanwhile), ErroreDb DatabaseEsistente naming
+// `nuovo`, before anything is written.
 void RiscriviLavoroDaMarcato(const Database& lavoro, const QString& nuovo,
+                             const std::optional<IdentitaFile>& proprio,
                              const std::function<void()>& togliNome);
 
 // The compaction and the repair of the job held by `esclusiva`: the new content is made in a

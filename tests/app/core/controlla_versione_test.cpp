@@ -4,7 +4,7 @@
 #include "app/ui/processo_figlio.h"
 #include "app/core/mostra_errore.h"
 #include "app/core/parametri_programma.h"
-#include "app/core/scarto_conversione.h"
+#include "platform/db/scarto_conversione.h"
 #include "app/core/schema_lavoro.h"
 #include "app/core/stato_programma.h"
 #include "platform/db/db_engine.h"
@@ -463,7 +463,7 @@ TEST_F(ControllaVersioneTest, CioCheStaAlNomeDelloScartoRestaSalvoLoScartoAbband
             ASSERT_TRUE(QFile::remove(QDir(cartellaLavori).filePath(nome)));
         Crea({QStringLiteral("4.00"), true});
         const QByteArray prima = Contenuto();
-        std::optional<ScartoConversione> vivo;
+        std::optional<db::ScartoConversione> vivo;
         std::optional<AltroProgramma> altro;
         BloccoFile altraCopia;
         switch (c.voce) {
@@ -484,7 +484,7 @@ TEST_F(ControllaVersioneTest, CioCheStaAlNomeDelloScartoRestaSalvoLoScartoAbband
             break;
         case Voce::ScartoNelMotore:
         case Voce::ScartoAbbandonato:
-            ScartoConversione(lavoro).ApriDatabase().Execute(
+            db::ScartoConversione(lavoro).ApriDatabase().Execute(
                 QStringLiteral("CREATE TABLE Mezza (Riga INTEGER)"));
             if (c.voce == Voce::ScartoNelMotore)
                 altro.emplace(mirtillo, true);
@@ -582,7 +582,7 @@ TEST(ControllaVersioneComune, LoScartoDiUnAltroUtenteUccisoNonFermaLaConversione
     CreaLavoroVecchio(lavoro, {QStringLiteral("4.00"), true});
     prova::Cedi(lavoro, prova::UtenteDaemon, 0644);
     const QString mirtillo = QDir(comune).filePath(QStringLiteral("mirtillo"));
-    ScartoConversione(lavoro).ApriDatabase().Execute(
+    db::ScartoConversione(lavoro).ApriDatabase().Execute(
         QStringLiteral("CREATE TABLE Mezza (Riga INTEGER)"));
     prova::Cedi(mirtillo, prova::UtenteNobody, 0600);
     const QByteArray suo = cartella.leggi(mirtillo);

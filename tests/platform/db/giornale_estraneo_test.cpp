@@ -8,6 +8,14 @@
 // - a FIFO, a socket, a folder or a link there is not waited on, followed or removed: the
 //   opening ends at once, for reading, in words that name the entry.
 //
+// - a journal forged by an account that may not write the job is not played back into it while
+//   that account exchanges the job's name with a copy of its own, over and over, as the job
+//   opens: the engine plays a journal back only as judged against the file it holds.
+//
+// - nobody's journal that daemon takes over is copied from the file daemon judged: a link to a
+//   private file of daemon's, renamed over the journal as the take-over's copy appears, never
+//   puts that file's content where nobody can read it.
+//
 // The job's owner is "daemon", the other account "nobody", a third "bin": this process takes
 // each account in turn (its saved user id stays root), so the tests are skipped where they do
 // not run as root. The job's rows are read by the sqlite3 tool from a copy of the job's file.
@@ -22,6 +30,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -33,10 +42,14 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace gravo::db {
@@ -280,6 +293,153 @@ TEST_F(GiornaleEstraneo, NessunaVoceCheNonSiaUnFileFermaOIngannaLApertura) {
         }
     }
     EXPECT_EQ(QFile(privato).size(), 4096);
+}
+
+// nobody's forged journal beside daemon's 0644 job in a folder of daemon's group that nobody
+// may write too (2775 with nobody in the group, 0777), and nobody's own 0666 copy of the job
+// beside it: a child of nobody's exchanges the job's name with the copy's in a loop
+// (renameat2 RENAME_EXCHANGE) while daemon opens the job, round after round. daemon's file,
+// wherever the loop leaves it, keeps its rows in every round.
+TEST_F(GiornaleEstraneo, UnGiornaleFalsoNonEntraNelLavoroMentreIlSuoNomeVieneScambiato) {
+    constexpr gid_t GruppoComune = 1; // daemon's
+    struct Caso {
+        mode_t modoCartella;
+        int giri;
+    };
+    for (const Caso& caso : {Caso{02775, 60}, Caso{0777, 40}}) {
+        SCOPED_TRACE(caso.modoCartella);
+        const QString comune = prova::CartellaComune(
+            cartella.percorso(), QStringLiteral("scambio%1").arg(caso.modoCartella, 0, 8),
+            caso.modoCartella);
+        ASSERT_EQ(::chown(Nome(comune).constData(), 0, GruppoComune), 0);
+        int entrati = 0;
+        for (int giro = 0; giro < caso.giri; ++giro) {
+            const QString percorso = lavoro(comune, 0644);
+            const QString giornale = percorso + QStringLiteral("-journal");
+            const QString copia = QDir(comune).filePath(QStringLiteral("copia.mdb"));
+            QFile::remove(copia);
+            ASSERT_TRUE(QFile::copy(percorso, copia));
+            prova::Cedi(copia, Nobody, 0666);
+            {
+                QFile file(giornale);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(giornaleFalso(percorso));
+            }
+            prova::Cedi(giornale, Nobody, 0666);
+            const ino_t proprio = Voce(percorso).st_ino;
+            const pid_t figlio = ::fork();
+            ASSERT_GE(figlio, 0);
+            if (figlio == 0) {
+                prova::DiventaUtente(Nobody, Nobody, {GruppoComune});
+                for (;;)
+                    ::syscall(SYS_renameat2, AT_FDCWD, Nome(percorso).constData(), AT_FDCWD,
+                              Nome(copia).constData(), 2 /* RENAME_EXCHANGE */);
+            }
+            {
+                ComeUtente daemon(Daemon);
+                try {
+                    Database aperto = OpenDatabase(percorso);
+                    aperto.OpenRecordset(QStringLiteral("T")).Close();
+                } catch (const ErroreDb&) {
+                    // Refused or read-only: what counts is daemon's file.
+                }
+            }
+            ::kill(figlio, SIGKILL);
+            ::waitpid(figlio, nullptr, 0);
+            const QString suo = Voce(percorso).st_ino == proprio ? percorso : copia;
+            ASSERT_EQ(Voce(suo).st_ino, proprio);
+            if (righe(suo) != QStringLiteral("1,2,3\n"))
+                ++entrati;
+            QFile::remove(percorso);
+            QFile::remove(copia);
+            QFile::remove(giornale);
+        }
+        EXPECT_EQ(entrati, 0) << "giri su " << caso.giri;
+    }
+}
+
+// Whether a file whose name starts with `inizio` and ends with ".tmp" is in the folder.
+bool CopiaComparsa(const QByteArray& cartella, const QByteArray& inizio) {
+    DIR* elenco = ::opendir(cartella.constData());
+    if (elenco == nullptr)
+        return false;
+    bool trovata = false;
+    while (const dirent* voce = ::readdir(elenco)) {
+        const QByteArray nome(voce->d_name);
+        trovata = trovata || (nome.startsWith(inizio) && nome.endsWith(".tmp"));
+    }
+    ::closedir(elenco);
+    return trovata;
+}
+
+// nobody's journal of a killed write (0644, nobody in the job's group, 0664) in a 2775 folder of
+// that group: daemon's opening takes it over. A child of nobody's waits for the take-over's copy
+// to appear, renames its link to daemon's private 0600 file over the journal, then reads the
+// journal's name for a while: it never finds daemon's private words there.
+TEST_F(GiornaleEstraneo, LaRipresaCopiaIlGiornaleGiudicatoNonQuelloCheLoSostituisce) {
+    constexpr gid_t GruppoComune = 1; // daemon's
+    constexpr int Giri = 25;
+    const QString comune =
+        prova::CartellaComune(cartella.percorso(), QStringLiteral("ripresa"), 02775);
+    ASSERT_EQ(::chown(Nome(comune).constData(), 0, GruppoComune), 0);
+    const QByteArray segreto = "PAROLE-PRIVATE-DI-DAEMON";
+    const QString privato = cartella.file(QStringLiteral("privato.txt"));
+    cartella.scrivi(QStringLiteral("privato.txt"), segreto.repeated(200));
+    prova::Cedi(privato, Daemon, 0600);
+    int letti = 0;
+    for (int giro = 0; giro < Giri; ++giro) {
+        const QString percorso = lavoro(comune, 0664);
+        const QString giornale = percorso + QStringLiteral("-journal");
+        {
+            QFile file(giornale);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(giornaleFalso(percorso));
+        }
+        ASSERT_EQ(::chown(Nome(giornale).constData(), Nobody, GruppoComune), 0);
+        ASSERT_EQ(::chmod(Nome(giornale).constData(), 0644), 0);
+        const QString collegamento = QDir(comune).filePath(QStringLiteral("collegamento"));
+        ASSERT_TRUE(QFile::link(privato, collegamento));
+        ASSERT_EQ(::lchown(Nome(collegamento).constData(), Nobody, GruppoComune), 0);
+        const pid_t figlio = ::fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            prova::DiventaUtente(Nobody, Nobody, {GruppoComune});
+            const QByteArray inizio = QFileInfo(giornale).fileName().toLocal8Bit() + '.';
+            const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (!CopiaComparsa(Nome(comune), inizio) &&
+                   std::chrono::steady_clock::now() < fine) {
+            }
+            ::rename(Nome(collegamento).constData(), Nome(giornale).constData());
+            const auto lettura = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            while (std::chrono::steady_clock::now() < lettura) {
+                QFile file(giornale);
+                if (file.open(QIODevice::ReadOnly) && file.readAll().contains(segreto))
+                    ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        {
+            ComeUtente daemon(Daemon);
+            try {
+                OpenDatabase(percorso).Close();
+            } catch (const ErroreDb&) {
+                // What counts is what nobody could read.
+            }
+        }
+        int stato = 0;
+        ASSERT_EQ(::waitpid(figlio, &stato, 0), figlio);
+        ASSERT_TRUE(WIFEXITED(stato));
+        letti += WEXITSTATUS(stato);
+        QFile::remove(percorso);
+        QFile::remove(giornale);
+        QFile::remove(collegamento);
+        for (const QString& resto : QDir(comune).entryList(QDir::Files | QDir::System))
+            QFile::remove(QDir(comune).filePath(resto));
+    }
+    EXPECT_EQ(letti, 0) << "giri su " << Giri;
+    QFile file(privato);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), segreto.repeated(200));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
-#include "app/core/scarto_conversione.h"
+#include "platform/db/scarto_conversione.h"
 
-#include "app/core/conversione_lavoro.h"
 #include "platform/db/connessione.h"
 #include "platform/db/db_engine.h"
 #include "platform/db/errore_db.h"
@@ -25,7 +24,7 @@
 #include <unistd.h>
 #endif
 
-namespace gravo {
+namespace gravo::db {
 
 namespace {
 
@@ -157,7 +156,7 @@ void RimuoviSeAbbandonato(int cartella, const QString& percorsoCartella, const Q
         (lavoro != nullptr && StessoFile(voce, *lavoro)))
         return;
     const QString percorso = QDir(percorsoCartella).filePath(QFile::decodeName(nome));
-    if (db::DatabaseApertoNelProcesso(percorso))
+    if (DatabaseApertoNelProcesso(percorso))
         return;
     const int fd =
         ApriFileNormale(QFile::encodeName(percorso), O_RDONLY | O_CLOEXEC, Collegamento::Rifiuta);
@@ -169,9 +168,8 @@ void RimuoviSeAbbandonato(int cartella, const QString& percorsoCartella, const Q
         ::fstat(fd, &aperto) == 0 && StessoFile(aperto, voce) && aperto.st_nlink == 1 &&
         aperto.st_uid == ::geteuid() &&
         ::pread(fd, intestazione.data(), LunghezzaIntestazione, 0) == LunghezzaIntestazione &&
-        db::IntestazioneMarcata(intestazione, MarchioScarto) &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && !BloccatoDalMotore(fd) &&
-        !BloccoFile::Tenuto(percorso);
+        IntestazioneMarcata(intestazione, MarchioScarto) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        !BloccatoDalMotore(fd) && !BloccoFile::Tenuto(percorso);
     if (abbandonato) {
         // The journal first: a kill in between leaves the file, found again next time.
         RimuoviGiornale(cartella, nome + "-journal");
@@ -187,9 +185,14 @@ void RimuoviSeAbbandonato(int cartella, const QString& percorsoCartella, const Q
 
 } // namespace
 
+QString PrimoPercorsoScarto(const QString& percorsoLavoro) {
+    return QDir(QFileInfo(percorsoLavoro).path())
+        .filePath(QString::fromLatin1(NomeProvvisorioConversione));
+}
+
 ScartoConversione::ScartoConversione(const QString& percorsoLavoro) {
     const QString cartella = QFileInfo(percorsoLavoro).absolutePath();
-    const QByteArray immagine = db::ImmagineDatabaseMarcato(MarchioScarto);
+    const QByteArray immagine = ImmagineDatabaseMarcato(MarchioScarto);
 #ifdef Q_OS_WIN
     QFile file;
     const int errore = PrimoNomeLibero(nome_, [&](const QByteArray& nome) {
@@ -201,15 +204,15 @@ ScartoConversione::ScartoConversione(const QString& percorsoLavoro) {
     if (errore != 0 || file.write(immagine) != immagine.size()) {
         if (errore == 0)
             file.remove();
-        throw db::ErroreDb(db::ErroreDb::FileNonApribile,
-                           QDir::toNativeSeparators(PercorsoProvvisorio(percorsoLavoro)),
-                           MotivoSistema(errore != 0 ? errore : ENOSPC));
+        throw ErroreDb(ErroreDb::FileNonApribile,
+                       QDir::toNativeSeparators(PrimoPercorsoScarto(percorsoLavoro)),
+                       MotivoSistema(errore != 0 ? errore : ENOSPC));
     }
 #else
     cartella_ = ApriCartella(cartella);
     if (cartella_ == Nessuno)
-        throw db::ErroreDb(db::ErroreDb::FileNonApribile, QDir::toNativeSeparators(cartella),
-                           MotivoSistema(errno));
+        throw ErroreDb(ErroreDb::FileNonApribile, QDir::toNativeSeparators(cartella),
+                       MotivoSistema(errno));
     int errore = ENOTSUP;
 #ifdef O_TMPFILE
     // Made without a name where the file system can: it has its mark and its hold before any
@@ -219,9 +222,9 @@ ScartoConversione::ScartoConversione(const QString& percorsoLavoro) {
         errore = Prepara(fd_, immagine);
         if (errore != 0) {
             ::close(std::exchange(fd_, Nessuno));
-            throw db::ErroreDb(db::ErroreDb::FileNonApribile,
-                               QDir::toNativeSeparators(PercorsoProvvisorio(percorsoLavoro)),
-                               MotivoSistema(errore));
+            throw ErroreDb(ErroreDb::FileNonApribile,
+                           QDir::toNativeSeparators(PrimoPercorsoScarto(percorsoLavoro)),
+                           MotivoSistema(errore));
         }
         const QByteArray aperto = "/proc/self/fd/" + QByteArray::number(fd_);
         errore = PrimoNomeLibero(nome_, [&](const QByteArray& nome) {
@@ -251,9 +254,9 @@ ScartoConversione::ScartoConversione(const QString& percorsoLavoro) {
     }
     if (errore != 0) {
         ::close(std::exchange(cartella_, Nessuno));
-        throw db::ErroreDb(db::ErroreDb::FileNonApribile,
-                           QDir::toNativeSeparators(PercorsoProvvisorio(percorsoLavoro)),
-                           MotivoSistema(errore));
+        throw ErroreDb(ErroreDb::FileNonApribile,
+                       QDir::toNativeSeparators(PrimoPercorsoScarto(percorsoLavoro)),
+                       MotivoSistema(errore));
     }
 #endif
     percorso_ = QDir(cartella).filePath(QFile::decodeName(nome_));
@@ -280,13 +283,25 @@ bool ScartoConversione::NomeProprio() const {
 #endif
 }
 
-db::Database ScartoConversione::ApriDatabase() const {
+std::optional<IdentitaFile> ScartoConversione::Identita() const {
+#ifdef Q_OS_WIN
+    return IdentitaDi(percorso_);
+#else
+    struct stat tenuto {};
+    if (fd_ == Nessuno || ::fstat(fd_, &tenuto) != 0)
+        return std::nullopt;
+    return IdentitaFile{static_cast<unsigned long long>(tenuto.st_dev),
+                        static_cast<unsigned long long>(tenuto.st_ino)};
+#endif
+}
+
+Database ScartoConversione::ApriDatabase() const {
     const auto proprio = [this] { return NomeProprio(); };
     try {
-        return db::CompletaDatabaseNuovo(percorso_, proprio);
-    } catch (const db::ErroreDb& e) {
-        if (e.numero() != db::ErroreDb::DatabaseEsistente && !NomeProprio())
-            throw db::ErroreDb(db::ErroreDb::DatabaseEsistente, percorso_);
+        return CompletaDatabaseNuovo(percorso_, proprio);
+    } catch (const ErroreDb& e) {
+        if (e.numero() != ErroreDb::DatabaseEsistente && !NomeProprio())
+            throw ErroreDb(ErroreDb::DatabaseEsistente, percorso_);
         throw;
     }
 }
@@ -329,4 +344,4 @@ void RimuoviScartiAbbandonati(const QString& percorsoLavoro) {
 #endif
 }
 
-} // namespace gravo
+} // namespace gravo::db

@@ -11,12 +11,21 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/file/apertura_file.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
-namespace gravo {
+#include <optional>
+
+namespace gravo::db {
+
+// The name a rebuild's scratch file takes first, in the job's folder.
+inline constexpr auto NomeProvvisorioConversione = "mirtillo";
+
+// The first name a rebuild's scratch file takes, in the job's folder.
+QString PrimoPercorsoScarto(const QString& percorsoLavoro);
 
 // The mark in every scratch file's header: "GRVS".
 inline constexpr quint32 MarchioScarto = 0x47525653;
@@ -38,9 +47,11 @@ public:
     // The file opened by the engine, as a new database of the program's. Where its name no
     // longer leads to the file held here (another program removed it and put a file of its own
     // there), ErroreDb DatabaseEsistente, before anything is written.
-    db::Database ApriDatabase() const;
+    Database ApriDatabase() const;
     // Whether the name still leads to the file held here.
     bool NomeProprio() const;
+    // The file held here, as the system tells it apart; nullopt once let go.
+    std::optional<IdentitaFile> Identita() const;
     // Removes the file's name, and its journal's, only where the name still leads to the file
     // held here (and the journal is a file of this account's with one name). Best effort.
     void Rimuovi();
@@ -58,4 +69,4 @@ private:
 // any name, and any database open in this process are neither opened nor removed. Best effort.
 void RimuoviScartiAbbandonati(const QString& percorsoLavoro);
 
-} // namespace gravo
+} // namespace gravo::db

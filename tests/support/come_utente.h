@@ -16,12 +16,13 @@ namespace gravo::prova {
 // thread of the process changes with it.
 class ComeUtente {
 public:
-    explicit ComeUtente(uid_t utente) {
+    explicit ComeUtente(uid_t utente) : ComeUtente(utente, {static_cast<gid_t>(utente)}) {}
+    // The same in the groups `gruppi`, the first its own: an office's shared group beside it.
+    ComeUtente(uid_t utente, const std::vector<gid_t>& gruppi) {
         gruppi_.resize(static_cast<std::size_t>(::getgroups(0, nullptr)));
         ::getgroups(static_cast<int>(gruppi_.size()), gruppi_.data());
-        const gid_t gruppo = static_cast<gid_t>(utente);
-        EXPECT_EQ(::setgroups(1, &gruppo), 0);
-        EXPECT_EQ(::setresgid(gruppo, gruppo, 0), 0);
+        EXPECT_EQ(::setgroups(gruppi.size(), gruppi.data()), 0);
+        EXPECT_EQ(::setresgid(gruppi.front(), gruppi.front(), 0), 0);
         EXPECT_EQ(::setresuid(utente, utente, 0), 0);
     }
     ~ComeUtente() {

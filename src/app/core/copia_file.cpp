@@ -8,6 +8,7 @@
 #include "platform/db/riscrittura_lavoro.h"
 #include "platform/errore.h"
 #include "platform/file/apertura_file.h"
+#include "platform/file/diritti_file.h"
 #include "platform/file/file_blocco.h"
 #include "platform/file/scrittura_file.h"
 #include "platform/testo/file_testo.h"
@@ -100,20 +101,6 @@ void Scrivi(FileNuovo& copia, const char* dati, qint64 quanti, const QString& fi
         ErroreScrittura(finale, QString(), true);
 }
 
-#ifndef Q_OS_WIN
-// The owner's group and rights of `modello` given to the open file `fd`; no set-id bit: a data
-// file made by copying another's never runs as anyone.
-void DaiDiritti(int fd, const struct stat& modello) {
-    struct stat attuale {};
-    if (::fstat(fd, &attuale) != 0)
-        return;
-    // Only a member of the group (or the administrator) may give it.
-    if (attuale.st_gid != modello.st_gid)
-        (void)::fchown(fd, static_cast<uid_t>(-1), modello.st_gid);
-    (void)::fchmod(fd, modello.st_mode & 0777);
-}
-#endif
-
 } // namespace
 
 FileNuovo::FileNuovo(const QString& accanto, const QString& intoccabile) {
@@ -164,21 +151,12 @@ FileNuovo::~FileNuovo() {
         QFile::remove(percorso_);
 }
 
-void CopiaContenuto(QFile& origine, FileNuovo& copia, const QString& finale) {
+void CopiaContenuto(QFile& origine, const QString& nome, FileNuovo& copia, const QString& finale) {
     // No more than the file held when it was opened: one that grows meanwhile is no endless
     // source.
-    qint64 restano = origine.size();
-    QByteArray blocco(qsizetype{1} << 16, Qt::Uninitialized);
-    while (restano > 0) {
-        const qint64 letti = origine.read(blocco.data(), std::min<qint64>(blocco.size(), restano));
-        if (letti < 0)
-            throw Errore(ErroreAccessoFile, QString::fromUtf8(TestoAccessoFile) +
-                                                QDir::toNativeSeparators(origine.fileName()));
-        if (letti == 0)
-            break;
-        Scrivi(copia, blocco.constData(), letti, finale);
-        restano -= letti;
-    }
+    CopiaDalDescrittore(origine, nome, SenzaLimite, [&](QByteArrayView blocco) {
+        Scrivi(copia, blocco.data(), blocco.size(), finale);
+    });
     errno = 0;
     if (!copia.file().flush())
         ScritturaFallita(copia.file(), finale);
@@ -189,15 +167,10 @@ void CopiaContenuto(QFile& origine, FileNuovo& copia, const QString& finale) {
 }
 
 void RinominaSostituendo(FileNuovo& file, const QString& finale) {
-#ifdef Q_OS_WIN
-    if (QFile::exists(finale))
-        CopiaPermessi(finale, file.percorso());
-#else
-    // The rights of the file replaced, read from the entry itself: a link there has none.
-    struct stat voce {};
-    if (::lstat(QFile::encodeName(finale).constData(), &voce) == 0 && S_ISREG(voce.st_mode))
-        DaiDiritti(file.file().handle(), voce);
-#endif
+    // The rights of the file replaced, read from the entry itself (a link there has none): its
+    // own where it is this account's, this account's defaults where it is another's.
+    if (const std::optional<DirittiFile> sostituito = DirittiDi(finale))
+        DaiDiritti(file.file().handle(), sostituito);
     Rinomina(file.percorso(), finale);
     file.consegnato();
 }
@@ -242,34 +215,21 @@ std::vector<Copia> CopiaCompagni(const QString& sorgente, const QString& destina
         }
         const QString finale = FileCorrispondente(f, sorgente, destinazione);
         auto nuovo = std::make_unique<FileNuovo>(finale, intoccabile);
-        CopiaContenuto(origine, *nuovo, finale);
-        // A new file is open to whom the source is; a replaced one keeps its own rights.
-#ifdef Q_OS_WIN
-        CopiaPermessi(f, nuovo->percorso());
-#else
-        struct stat letto {};
-        if (::fstat(origine.handle(), &letto) == 0)
-            DaiDiritti(nuovo->file().handle(), letto);
-#endif
+        CopiaContenuto(origine, f, *nuovo, finale);
+        // A new file is open to whom the source is, where the source is this account's own;
+        // a replaced one keeps its own rights.
+        DaiDiritti(nuovo->file().handle(), DirittiAperto(origine));
         copie.push_back({std::move(nuovo), finale});
     }
     return copie;
 }
 
-// The new database, made by this command, open to whom the source is.
+// The new database, made by this command, open to whom the source is (the file a link there
+// leads to), where the source is this account's own.
 void DirittiDelNuovo(const QString& sorgente, const QString& database) {
-#ifdef Q_OS_WIN
-    CopiaPermessi(sorgente, database);
-#else
-    struct stat modello {};
-    if (::stat(QFile::encodeName(sorgente).constData(), &modello) != 0)
-        return;
-    const int fd = ApriFileNormale(QFile::encodeName(database), O_RDONLY, Collegamento::Rifiuta);
-    if (fd < 0)
-        return;
-    DaiDiritti(fd, modello);
-    ::close(fd);
-#endif
+    // Looked at, never opened: closing a second descriptor of a job this process holds would
+    // drop the engine's lock on it.
+    DaiDiritti(database, DirittiDi(sorgente, Collegamento::Segui));
 }
 
 } // namespace

@@ -47,11 +47,13 @@ private:
     bool consegnato_ = false;
 };
 
-// Copies the bytes that the open file `origine` held at its opening into the new file and forces
-// them to disk. Throws Errore on failure (61 for a full disk, naming `finale`).
-void CopiaContenuto(QFile& origine, FileNuovo& copia, const QString& finale);
+// Copies the bytes that the open file `origine` (the file at `nome`) held at its opening into the
+// new file and forces them to disk. Throws Errore on failure (61 for a full disk, naming
+// `finale`; 75 naming `nome` for a failed read).
+void CopiaContenuto(QFile& origine, const QString& nome, FileNuovo& copia, const QString& finale);
 // Renames the new file to `finale`, replacing a file of that name in one step; the new file
-// takes the access rights of the regular file it replaces.
+// takes the access rights of the regular file it replaces where that is this account's own,
+// and this account's defaults where it is another's (DaiDiritti).
 void RinominaSostituendo(FileNuovo& file, const QString& finale);
 
 // What a copy of a job left undone, for the user to hear.
@@ -66,7 +68,8 @@ struct EsitoCopia {
 
 // Copies a job's database (every transaction committed before the copy began) and companion
 // files to the job `destinazione`, each with the access rights of the file it replaces or,
-// where none, of its source. Every companion is copied first under a temporary name; then the
+// where none, of its source: rights taken over only from a file of this account's own, never
+// a set-id bit (DaiDiritti). Every companion is copied first under a temporary name; then the
 // database is written, and only once it is whole do the files of the replaced job that the source
 // lacks (`esistenti`, listed before) go, and the copies take their names: a failure before that
 // leaves every file of the destination as it was. A copy whose name holds a file that is not in

@@ -2,6 +2,8 @@
 // into its result listing <CartellaLavoro>/<NomeLavoro>.out, with the radiated points.
 #pragma once
 
+#include "platform/testo/file_testo.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -14,6 +16,10 @@ struct StatoProgramma;
 
 // The result listing's path for the open job.
 QString PercorsoListato(const StatoProgramma& stato);
+
+// The most a result listing may hold: a few lines for each point of the largest survey, far
+// below a file that would only keep its reader busy (a sparse file of gigabytes at its name).
+inline constexpr LimitiTesto LimitiListato{qint64{64} << 20, 1'000'000};
 
 // What a listing command computes into the open listing; false when there was nothing to
 // compute. A failure is an Errore.

@@ -304,8 +304,9 @@ void EsportaRilievoDXF(StatoProgramma& stato, const ParametriEsportazione& param
         return;
     }
     QStringList righe;
-    // The job's listing: read through no link of another account's, and never waited on.
-    for (const RigaTesto& riga : LeggiFileTesto(listato, Collegamento::SoloProprio))
+    // The job's listing: read through no link of another account's, never waited on, and no
+    // further than a listing may be.
+    for (const RigaTesto& riga : LeggiFileTesto(listato, Collegamento::SoloProprio, LimitiListato))
         righe.append(riga.testo);
     if (ListatoInterrotto(righe)) {
         interazione.beep();

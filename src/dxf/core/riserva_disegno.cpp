@@ -194,7 +194,8 @@ QString SostituisciDisegno(ScritturaTesto& canale, const QString& percorso,
     VerificaNonSolaLettura(riserva, percorso);
     ConfermaConRiserva(
         canale.file(), riserva, QString::fromUtf8(T::RiservaImpossibile).arg(Nativo(riserva)),
-        compagni.metti, QString::fromUtf8(T::RipristinoImpossibile).arg(Nativo(riserva)));
+        compagni.metti, QString::fromUtf8(T::RipristinoImpossibile).arg(Nativo(riserva)),
+        MassimoDisegnoDxf);
     return riserva;
 }
 

@@ -13,11 +13,17 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <functional>
 
 namespace gravo {
 
 class ScritturaTesto;
+
+// The most a drawing the program writes (a survey, the contours and their scripts, a section's
+// sheet) may hold: far above the largest job's, far below a file that only fills the disk. A
+// copy of an earlier drawing kept aside stops there.
+inline constexpr qint64 MassimoDisegnoDxf = qint64{512} << 20;
 
 namespace testi_riserva {
 inline constexpr auto RiservaImpossibile =

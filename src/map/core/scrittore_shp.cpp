@@ -431,45 +431,6 @@ Voce VoceAl(const QString& percorso) {
 #endif
 }
 
-// A copy of the regular file at `percorso` made as the new file `nome`, with the original's
-// rights as its descriptor gives them: where the file system gives no second name. The
-// original is opened without following a link or waiting on a FIFO; false, with errno, when
-// it cannot be opened or copied (no file left at `nome` then).
-bool CopiaAccantonata(const QString& percorso, const QString& nome) {
-    QFile originale(percorso);
-    if (!ApriFileNormale(originale, QIODevice::ReadOnly, Collegamento::Rifiuta))
-        return false;
-    QFile copia(nome);
-    if (!copia.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    QByteArray blocco(qsizetype{1} << 16, Qt::Uninitialized);
-    bool riuscita = true;
-    for (;;) {
-        const qint64 letti = originale.read(blocco.data(), blocco.size());
-        if (letti <= 0) {
-            riuscita = letti == 0;
-            break;
-        }
-        if (copia.write(blocco.constData(), letti) != letti) {
-            riuscita = false;
-            break;
-        }
-    }
-#ifndef Q_OS_WIN
-    struct stat diritti {};
-    if (riuscita && ::fstat(originale.handle(), &diritti) == 0)
-        (void)::fchmod(copia.handle(), diritti.st_mode & 07777);
-#endif
-    riuscita = riuscita && copia.flush();
-    const int numero = errno;
-    copia.close();
-    if (!riuscita) {
-        QFile::remove(nome);
-        errno = numero != 0 ? numero : EIO;
-    }
-    return riuscita;
-}
-
 // The earlier file at a target, kept aside under a second name of its own while a write
 // replaces it, so that a write that fails, or that a kill left with a new file gone, is put
 // back. The name is a file set aside's ("<file>.XXXXXX.riserva"), never a temporary's: the
@@ -482,8 +443,15 @@ struct FilePrecedente {
     FileTrattenuto trattenuto;
 };
 
-// A second name of the file at `percorso`, or its copy where the file system gives none.
-// Throws Errore 75 naming the file when neither can be made.
+// The most a part of a theme's shapefile may hold: its offsets are counted in 16-bit words
+// by signed 32-bit numbers, and a dBASE table as large does not open elsewhere either.
+constexpr qint64 MassimoParteShapefile = qint64{2} << 30;
+
+// A second name of the file at `percorso`, or its copy where the file system gives none and
+// the file is this account's own. Another account's file that gets no second name is its
+// owner's to keep: it is not kept aside, and the write replaces it as a file that had no
+// earlier one. Throws Errore 75 naming the file when neither can be made, or when the copy
+// would be larger than a shapefile's part may be.
 void Accantona(const QString& percorso, FilePrecedente& precedente) {
     QString nome;
     std::error_code errore;
@@ -496,9 +464,12 @@ void Accantona(const QString& percorso, FilePrecedente& precedente) {
         if (errore != std::errc::file_exists)
             break;
     }
-    // The copy makes no file where the name is taken, and removes its own on a failure.
-    if (errore && !CopiaAccantonata(percorso, nome))
-        ErroreScrittura(percorso, MotivoSistema(errore.value()), DiscoSenzaSpazio(percorso));
+    if (errore) {
+        std::optional<ScritturaFile> copia;
+        nome = CopiaAccantonata(percorso, MassimoParteShapefile, copia);
+        if (nome.isEmpty())
+            return;
+    }
     const bool tenuto = precedente.trattenuto.trattieni(nome);
     const int numero = tenuto ? ENOENT : errno;
     if (!tenuto || !precedente.trattenuto.eAncora(nome)) {
@@ -515,13 +486,7 @@ void Accantona(const QString& percorso, FilePrecedente& precedente) {
 void ScriviGiornale(const QString& giornale, const QString& righe) {
     ScritturaFile scrittura(giornale);
     scrittura.scrivi(righe.toUtf8());
-    scrittura.completa();
-#ifndef Q_OS_WIN
-    const QByteArray temporaneo = QFile::encodeName(scrittura.temporaneo());
-    struct stat diritti {};
-    if (::lstat(temporaneo.constData(), &diritti) == 0 && S_ISREG(diritti.st_mode))
-        (void)::chmod(temporaneo.constData(), (diritti.st_mode & 07777) | 0444);
-#endif
+    scrittura.leggibileDaTutti();
     scrittura.conferma();
 }
 

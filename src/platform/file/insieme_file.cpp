@@ -3,6 +3,7 @@
 
 #include "platform/errore.h"
 #include "platform/file/apertura_file.h"
+#include "platform/file/diritti_file.h"
 #include "platform/file/proprietario_file.h"
 #include "platform/file/scrittura_file.h"
 #include "platform/file/temporanei_file.h"
@@ -88,38 +89,10 @@ void Rimuovi(const QString& percorso) {
         ErroreScrittura(percorso, MotivoSistema(errore.value()), false);
 }
 
-// A copy of the regular file at `origine` (never read through a link that is not this
-// account's own) under the new name `nome`, with its rights: as much of it as it held when it
-// was opened, so that a file that grows meanwhile does not make the copy grow with it.
-void CopiaAccantonata(const QString& origine, const QString& nome) {
-    QFile lettura(origine);
-    if (!ApriFileNormale(lettura, QIODevice::ReadOnly, Collegamento::SoloProprio))
-        ErroreApertura(origine, Collegamento::SoloProprio, errno);
-    const qint64 dimensione = lettura.size();
-    ScritturaFile copia(nome);
-    constexpr qint64 Blocco = qint64{1} << 16;
-    for (qint64 copiati = 0; copiati < dimensione;) {
-        const QByteArray parte = lettura.read(std::min(Blocco, dimensione - copiati));
-        if (lettura.error() != QFileDevice::NoError)
-            ErroreScrittura(origine, QString(), false);
-        if (parte.isEmpty())
-            break;
-        copia.scrivi(parte);
-        copiati += parte.size();
-    }
-    copia.completa();
-#ifndef Q_OS_WIN
-    // The copy may be the only earlier file left after a kill, put back at its place: it is
-    // open to the same people as the file, not to whoever the folder's defaults let in.
-    struct stat aperto {};
-    if (::fstat(lettura.handle(), &aperto) == 0)
-        (void)::chmod(QFile::encodeName(copia.temporaneo()).constData(), aperto.st_mode & 07777);
-#endif
-    copia.conferma();
-}
-
-// A second name of the file at `posto`, or a copy of it where the file system gives none.
-QString SecondoNome(const QString& posto) {
+// A second name of the file at `posto`, or a copy of it where the file system gives none and
+// the file is this account's own (no more than `limite` bytes); empty where it is another
+// account's that gets no second name: that is its owner's to keep, and is never copied.
+QString SecondoNome(const QString& posto, qint64 limite) {
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
         const QString nome = NomeAccantonato(posto);
         std::error_code errore;
@@ -131,9 +104,8 @@ QString SecondoNome(const QString& posto) {
         if (errore != std::errc::file_exists)
             break;
     }
-    const QString nome = NomeAccantonato(posto);
-    CopiaAccantonata(posto, nome);
-    return nome;
+    std::optional<ScritturaFile> copia;
+    return CopiaAccantonata(posto, limite, copia);
 }
 
 void ScriviGiornale(const QString& giornale, const std::vector<PassoInsieme>& passi) {
@@ -291,8 +263,8 @@ void RimuoviAccantonati(const QStringList& nomi) {
 // and what stands there a file that may be kept aside (a copy is read only from a regular file
 // reached through no link but this account's own) and then replaced or removed. Else Errore
 // 75, naming it.
-void ControllaPosto(const QString& posto, const QString& cartella,
-                    const QRegularExpression& forma) {
+void ControllaPosto(const QString& posto, const QString& cartella, const QRegularExpression& forma,
+                    qint64 limite) {
     const QFileInfo voce(posto);
     if (QDir::cleanPath(voce.absolutePath()) != cartella || !NomeDellaForma(voce.fileName(), forma))
         throw Errore(
@@ -307,6 +279,9 @@ void ControllaPosto(const QString& posto, const QString& cartella,
         throw Errore(ErroreAccessoFile,
                      QString::fromUtf8(testi_insieme::FileNonEliminabile)
                          .arg(Nativo(posto), ostacolo->proprietario, ostacolo->motivo));
+    // A file of this account's that a copy may have to keep aside: no larger than its kind.
+    if (const std::optional<DirittiFile> diritti = DirittiDi(posto); diritti && diritti->propri)
+        VerificaLimiteCopia(posto, voce.size(), limite);
 }
 
 } // namespace
@@ -316,10 +291,10 @@ QString GiornaleInsieme(const QString& primo) {
 }
 
 void VerificaInsieme(const QString& primo, const QRegularExpression& forma,
-                     const QStringList& posti) {
+                     const QStringList& posti, qint64 limite) {
     const QString cartella = QDir::cleanPath(QFileInfo(GiornaleInsieme(primo)).absolutePath());
     for (const QString& posto : posti)
-        ControllaPosto(posto, cartella, forma);
+        ControllaPosto(posto, cartella, forma, limite);
 }
 
 void RiprendiInsieme(const QString& primo, const QRegularExpression& forma,
@@ -348,24 +323,34 @@ void RiprendiInsieme(const QString& primo, const QRegularExpression& forma,
 }
 
 void SostituisciInsieme(const QString& primo, const std::vector<ScritturaFile*>& file,
-                        const QRegularExpression& forma, const QStringList& rimossi) {
+                        const QRegularExpression& forma, const QStringList& rimossi,
+                        qint64 limite) {
     QStringList nomi = rimossi;
     for (const ScritturaFile* f : file)
         nomi.append(f->percorso());
     RiprendiInsieme(primo, forma, nomi);
-    VerificaInsieme(primo, forma, nomi);
+    VerificaInsieme(primo, forma, nomi, limite);
     for (ScritturaFile* f : file)
         f->completa();
     // Every earlier file has its second name before the journal is written: a journal found
     // after a kill can always be undone.
     std::vector<PassoInsieme> passi;
+    // Files of other accounts that go with the earlier set and get no second name: theirs to
+    // keep, so not kept aside; they go once the new set is in place.
+    QStringList altrui;
     try {
         for (const ScritturaFile* f : file)
-            passi.push_back({f->temporaneo(), f->percorso(),
-                             VoceEsiste(f->percorso()) ? SecondoNome(f->percorso()) : QString()});
-        for (const QString& rimosso : rimossi)
-            if (VoceEsiste(rimosso))
-                passi.push_back({QString(), rimosso, SecondoNome(rimosso)});
+            passi.push_back(
+                {f->temporaneo(), f->percorso(),
+                 VoceEsiste(f->percorso()) ? SecondoNome(f->percorso(), limite) : QString()});
+        for (const QString& rimosso : rimossi) {
+            if (!VoceEsiste(rimosso))
+                continue;
+            if (const QString secondo = SecondoNome(rimosso, limite); !secondo.isEmpty())
+                passi.push_back({QString(), rimosso, secondo});
+            else
+                altrui.append(rimosso);
+        }
         ScriviGiornale(GiornaleInsieme(primo), passi);
     } catch (const Errore&) {
         RimuoviAccantonati(nomi);
@@ -380,6 +365,8 @@ void SostituisciInsieme(const QString& primo, const std::vector<ScritturaFile*>&
         for (const PassoInsieme& passo : passi)
             if (passo.nuovo.isEmpty())
                 Rimuovi(passo.posto);
+        for (const QString& rimosso : altrui)
+            Rimuovi(rimosso);
     } catch (const Errore&) {
         // The new files not yet in place go first, so that a kill among the put-back's steps
         // finds the journal's undoing to finish, not its renames.

@@ -14,8 +14,11 @@
 // input: each name in it must be a plain name of the folder and one of the shapes the set's
 // files take (a file of the set, its temporary "<file>.XXXXXX.tmp", its second name
 // "<file>.XXXXXX.riserva"), or nothing of it is acted on. Nothing is read through a link that
-// is not this account's own, and no file but a regular one is ever kept aside by a copy.
+// is not this account's own, and no file but a regular one of this account's own is ever kept
+// aside by a copy.
 #pragma once
+
+#include "platform/file/diritti_file.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -66,16 +69,22 @@ QString GiornaleInsieme(const QString& primo);
 // no regular file; FileNonEliminabile for another account's file it may not remove;
 // FuoriInsieme for a file reached through a link of its own that lies elsewhere). A step that
 // fails puts the earlier set back, the new files not yet in place dropped, and the writer's
-// Errore goes on (61 or 75, naming the file).
+// Errore goes on (61 or 75, naming the file). An earlier file is kept aside by a second name,
+// or by a copy only where it is this account's own and holds no more than `limite` bytes (what
+// a file of the set's kind may hold: a larger one is refused before anything is made, in
+// words that name it). Another account's file that gets no second name is its owner's to
+// keep: it is never copied, and is replaced (or goes) without being kept aside.
 void SostituisciInsieme(const QString& primo, const std::vector<ScritturaFile*>& file,
-                        const QRegularExpression& forma, const QStringList& rimossi = {});
+                        const QRegularExpression& forma, const QStringList& rimossi = {},
+                        qint64 limite = SenzaLimite);
 
 // Whether every file at the places `posti` (paths in the folder of `primo`) could take its part
 // in a replacement of the set, as SostituisciInsieme asks before anything is made: a caller
 // that writes its new files at length asks it before it begins, so that a run that would be
-// refused at its end is refused before any work. Throws the same Errore 75.
+// refused at its end is refused before any work. Throws the same Errore 75, and the refusal of
+// a file of this account's that holds more than `limite` bytes.
 void VerificaInsieme(const QString& primo, const QRegularExpression& forma,
-                     const QStringList& posti);
+                     const QStringList& posti, qint64 limite = SenzaLimite);
 
 // What a replacement of the set of `primo` left when it was killed, put right: its journal's
 // steps finished or undone, as above, then the journal and the second names of the earlier

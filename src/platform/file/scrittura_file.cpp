@@ -3,6 +3,7 @@
 
 #include "platform/errore.h"
 #include "platform/file/apertura_file.h"
+#include "platform/file/diritti_file.h"
 #include "platform/file/file_blocco.h"
 #include "platform/file/proprietario_file.h"
 #include "platform/file/temporanei_file.h"
@@ -270,21 +271,34 @@ void ApriOrigine(QFile& sorgente, Collegamento collegamento = Collegamento::Solo
                                         QStringLiteral(" (%1)").arg(MotivoSistema(numero)));
 }
 
-// The bytes of `sorgente` through `copia`, as many as it held when it was opened: a file that
-// grows meanwhile is not followed past them.
-void Copia(QFile& sorgente, ScritturaFile& copia) {
-    QByteArray blocco(qsizetype{1} << 16, Qt::Uninitialized);
-    for (qint64 restanti = sorgente.size(); restanti > 0;) {
-        const qint64 letti =
-            sorgente.read(blocco.data(), std::min<qint64>(blocco.size(), restanti));
-        if (letti < 0)
-            throw Errore(ErroreAccessoFile,
-                         QString::fromUtf8(TestoAccessoFile) + Nativo(sorgente.fileName()));
-        if (letti == 0)
-            break;
-        copia.scrivi(QByteArrayView(blocco.constData(), letti));
-        restanti -= letti;
-    }
+// The bytes of `sorgente` (the file at `origine`) through `copia`, as many as it held when it
+// was opened and no more than `limite`.
+void Copia(QFile& sorgente, const QString& origine, ScritturaFile& copia,
+           qint64 limite = SenzaLimite) {
+    CopiaDalDescrittore(sorgente, origine, limite,
+                        [&copia](QByteArrayView blocco) { copia.scrivi(blocco); });
+}
+
+// The earlier file at `origine` copied into a new writer of `destinazione`, made in `copia`, to
+// be kept aside: only a file of this account's own (another account's file is its owner's to
+// keep: false, nothing read or made), of no more than `limite` bytes (refused before the copy
+// is made, in words that name it). The copy is completed, not yet put anywhere.
+bool CopiaPropria(const QString& origine, const QString& destinazione,
+                  std::optional<ScritturaFile>& copia, qint64 limite) {
+    // Looked at before it is opened, so that another account's file that this one may not
+    // read is passed over as well; then judged again through the descriptor that is read.
+    if (const std::optional<DirittiFile> voce = DirittiDi(origine); voce && !voce->propri)
+        return false;
+    QFile sorgente(origine);
+    ApriOrigine(sorgente);
+    const std::optional<DirittiFile> diritti = DirittiAperto(sorgente);
+    if (!diritti || !diritti->propri)
+        return false;
+    VerificaLimiteCopia(origine, sorgente.size(), limite);
+    copia.emplace(destinazione);
+    Copia(sorgente, origine, *copia, limite);
+    copia->completa();
+    return true;
 }
 
 // A file without an earlier one put in place; `dopo` failing takes it away again.
@@ -310,8 +324,8 @@ void ConfermaSenzaRiserva(ScritturaFile& nuovo, const std::function<void()>& dop
 // it (RiprendiRiserva) rather than removing it as a dead write's temporary.
 class SostituzioneConRiserva {
 public:
-    SostituzioneConRiserva(ScritturaFile& nuovo, const QString& riserva)
-        : vecchio_(nuovo.percorso()), riserva_(riserva) {}
+    SostituzioneConRiserva(ScritturaFile& nuovo, const QString& riserva, qint64 limite)
+        : vecchio_(nuovo.percorso()), riserva_(riserva), limite_(limite) {}
     ~SostituzioneConRiserva() {
         if (!collegamento_.isEmpty())
             Rimuovi(collegamento_);
@@ -322,8 +336,10 @@ public:
     SostituzioneConRiserva& operator=(const SostituzioneConRiserva&) = delete;
 
     // What a killed replacement left put right first; then the new backup made whole under a
-    // name of its own: a second name of the old file, or a copy of it.
-    void preparaRiserva() {
+    // name of its own: a second name of the old file, or a copy of it. False, with no backup
+    // made, where the old file is another account's that gets no second name from this one:
+    // it is its owner's to keep, and is never copied.
+    bool preparaRiserva() {
         RiprendiRiserva(vecchio_, riserva_);
         RimuoviAbbandonati(riserva_);
         esisteva_ = VoceEsiste(riserva_);
@@ -331,10 +347,11 @@ public:
             precedenteTenuto_.trattieni(riserva_);
         collegamento_ = RiservaCollegata(vecchio_, riserva_, vecchioTenuto_);
         if (!collegamento_.isEmpty())
-            return;
-        copia_.emplace(riserva_);
-        CopiaIn(vecchio_, *copia_);
+            return true;
+        if (!CopiaPropria(vecchio_, riserva_, copia_, limite_))
+            return false;
         collegamento_ = copia_->consegna([this] { return NomeAccantonato(riserva_); });
+        return true;
     }
 
     // The new backup takes the backup's name in one step; the earlier one keeps a name of its
@@ -387,21 +404,15 @@ public:
     }
 
 private:
-    static void CopiaIn(const QString& origine, ScritturaFile& copia) {
-        QFile sorgente(origine);
-        ApriOrigine(sorgente);
-        Copia(sorgente, copia);
-        copia.completa();
-    }
-
-    // Where two names cannot be exchanged: a second name of the earlier backup, or a copy.
+    // Where two names cannot be exchanged: a second name of the earlier backup, or a copy. An
+    // earlier backup of another account's that gets no second name is not kept: the new one
+    // takes its name.
     void TieniPrecedente() {
         precedente_ = CollegamentoTemporaneo(riserva_, riserva_, Nome::Accantonato);
         if (!precedente_.isEmpty())
             return;
-        copiaPrecedente_.emplace(riserva_);
-        CopiaIn(riserva_, *copiaPrecedente_);
-        precedente_ = copiaPrecedente_->consegna([this] { return NomeAccantonato(riserva_); });
+        if (CopiaPropria(riserva_, riserva_, copiaPrecedente_, limite_))
+            precedente_ = copiaPrecedente_->consegna([this] { return NomeAccantonato(riserva_); });
     }
 
     // The old file back at its name from the backup: by a second name, or a copy.
@@ -422,6 +433,7 @@ private:
 
     QString vecchio_;
     QString riserva_;
+    qint64 limite_; // the most a copy of the old file or of the earlier backup may hold
     bool esisteva_ = false;
     FileTrattenuto vecchioTenuto_;    // the old file, while a second name of it is made
     FileTrattenuto precedenteTenuto_; // the earlier backup, under whatever name it has
@@ -549,6 +561,16 @@ void ScritturaFile::accoda(const ScritturaFile& parte) {
     for (const QByteArray& blocco : parte.blocchi_)
         scriviBlocco(blocco);
     scriviBlocco(QByteArrayView(parte.buffer_.constData(), parte.usati_));
+}
+
+void ScritturaFile::leggibileDaTutti() {
+    Q_ASSERT(!completato_ && !inMemoria_);
+    std::optional<DirittiFile> diritti = DirittiAperto(file_);
+    if (!diritti)
+        return;
+    diritti->modo |= 0444;
+    diritti->propri = true; // the writer's own new file
+    DaiDiritti(file_.handle(), diritti);
 }
 
 void ScritturaFile::svuota() {
@@ -690,37 +712,14 @@ void ForzaCartella(const QString& percorso) {
 // leads to may be anyone's, /dev/zero's 0666 among them), and they go to the regular file at
 // `file` itself, never through a link swapped in at its name.
 void CopiaPermessi(const QString& modello, const QString& file) {
-#ifdef Q_OS_WIN
-    QFile::setPermissions(file, QFile::permissions(modello));
-#else
-    struct stat origine {};
-    if (::lstat(QFile::encodeName(modello).constData(), &origine) != 0 || !S_ISREG(origine.st_mode))
-        return;
-    const QByteArray a = QFile::encodeName(file);
-#ifdef O_PATH
-    const int fd = ::open(a.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat attuale {};
-    if (::fstat(fd, &attuale) == 0 && S_ISREG(attuale.st_mode)) {
-        // The group first: changing it may clear the set-id bits that the mode then sets
-        // again. Only a member of the group (or the administrator) may give it.
-        if (attuale.st_gid != origine.st_gid)
-            (void)::fchownat(fd, "", static_cast<uid_t>(-1), origine.st_gid, AT_EMPTY_PATH);
-        const QByteArray proprio = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
-        if (::chmod(proprio.constData(), origine.st_mode & 07777) != 0 && errno == ENOENT)
-            (void)::fchmodat(AT_FDCWD, a.constData(), origine.st_mode & 07777, 0);
-    }
-    ::close(fd);
-#else
-    struct stat attuale {};
-    if (::lstat(a.constData(), &attuale) != 0 || !S_ISREG(attuale.st_mode))
-        return;
-    if (attuale.st_gid != origine.st_gid)
-        (void)::lchown(a.constData(), static_cast<uid_t>(-1), origine.st_gid);
-    (void)::chmod(a.constData(), origine.st_mode & 07777);
-#endif
-#endif
+    DaiDiritti(file, DirittiDi(modello));
+}
+
+QString CopiaAccantonata(const QString& percorso, qint64 limite,
+                         std::optional<ScritturaFile>& copia) {
+    if (!CopiaPropria(percorso, percorso, copia, limite))
+        return {};
+    return copia->consegna([&percorso] { return NomeAccantonato(percorso); });
 }
 
 void CopiaFileControllata(const QString& origine, const QString& destinazione,
@@ -728,7 +727,7 @@ void CopiaFileControllata(const QString& origine, const QString& destinazione,
     QFile sorgente(origine);
     ApriOrigine(sorgente, collegamento);
     ScritturaFile copia(destinazione);
-    Copia(sorgente, copia);
+    Copia(sorgente, origine, copia);
     copia.conferma();
 }
 
@@ -822,17 +821,23 @@ void RimettiRiserva(const QString& percorso, const QString& riserva) {
 }
 
 void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QString& testoRiserva,
-                        const std::function<void()>& dopo, const QString& testoRipristino) {
+                        const std::function<void()>& dopo, const QString& testoRipristino,
+                        qint64 limite) {
     nuovo.completa();
     if (riserva.isEmpty() || !QFileInfo::exists(nuovo.percorso()))
         return ConfermaSenzaRiserva(nuovo, dopo);
-    SostituzioneConRiserva sostituzione(nuovo, riserva);
+    SostituzioneConRiserva sostituzione(nuovo, riserva, limite);
+    bool conRiserva = false;
     try {
-        sostituzione.preparaRiserva();
-        sostituzione.mettiRiserva();
+        conRiserva = sostituzione.preparaRiserva();
+        if (conRiserva)
+            sostituzione.mettiRiserva();
     } catch (const Errore& e) {
         throw Errore(e.numero(), testoRiserva + QStringLiteral("\n") + e.descrizione());
     }
+    // Another account's old file is replaced with no backup of it: the earlier backup stays.
+    if (!conRiserva)
+        return ConfermaSenzaRiserva(nuovo, dopo);
     try {
         nuovo.conferma();
     } catch (const Errore&) {

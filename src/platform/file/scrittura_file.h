@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/file/apertura_file.h"
+#include "platform/file/diritti_file.h"
 #include "platform/file/temporanei_file.h"
 
 #include <QByteArray>
@@ -17,6 +18,7 @@
 #include <QString>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace gravo {
@@ -81,6 +83,10 @@ public:
     }
     // Writes the bytes of a writer in memory after those written so far, as they are.
     void accoda(const ScritturaFile& parte);
+    // Opens the file to reading by every account, its other rights as they are and never a
+    // set-id bit: a file that the next writer, of whatever account, must read. Before
+    // completa().
+    void leggibileDaTutti();
     // Writes out the buffer, forces the file to disk and closes it: after this only the rename
     // is left. Called by conferma(); a caller putting several files in place together calls it
     // on each before renaming any.
@@ -141,7 +147,11 @@ void ConfermaInsieme(const std::vector<ScritturaFile*>& file);
 // earlier target and backup back and the error goes on (its text followed by `testoRipristino`
 // in the one case where the earlier target could not be put back: it is still the backup).
 // Without an earlier target the new file is put in place and taken away again when `dopo`
-// throws. The caller chooses a `riserva` that this account may replace
+// throws. The old file is copied only where it is this account's own and gets no second name,
+// and no further than `limite` bytes (a larger one refuses the replacement before anything
+// changes: TroppoGrandePerCopia): another account's old file that gets no second name is its
+// owner's to keep, never copied, and the new file replaces it with no new backup, the earlier
+// backup left as it is. The caller chooses a `riserva` that this account may replace
 // (ProprietarioCheTrattiene), and holds the turn of the target (TurnoFile) from before it
 // looks at the target and the backup, so that no other writer replaces them meanwhile. A put
 // back never gives the backup the failed file: at every instant the backup is the earlier
@@ -155,8 +165,8 @@ void ConfermaInsieme(const std::vector<ScritturaFile*>& file);
 void RiprendiRiserva(const QString& percorso, const QString& riserva);
 
 void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QString& testoRiserva,
-                        const std::function<void()>& dopo = {},
-                        const QString& testoRipristino = {});
+                        const std::function<void()>& dopo = {}, const QString& testoRipristino = {},
+                        qint64 limite = SenzaLimite);
 
 // Finishes the put-back of a replacement of `percorso` that a kill cut short before the old
 // file, kept as `riserva`, was back at its name: where an earlier backup is set aside beside
@@ -182,10 +192,22 @@ void ForzaCartella(const QString& percorso);
 
 // Gives `file` the access rights of `modello`, and its group where the system lets this user
 // set it, so that a file made anew and renamed over another (or copied from it) is open to the
-// same people. Where the file system keeps no rights, or refuses them, the file keeps its own:
-// a file still gets written there. Only a regular file at each name counts, its link not
-// followed: a link at `modello` gives no rights, one at `file` takes none.
+// same people: only where `modello` is this account's own file, and never its set-user,
+// set-group or sticky bits (DaiDiritti); where it is another account's, `file` gets the rights
+// this account gives a new file. Where the file system keeps no rights, or refuses them, the
+// file keeps its own: a file still gets written there. Only a regular file at each name counts,
+// its link not followed: a link at `modello` gives no rights, one at `file` takes none.
 void CopiaPermessi(const QString& modello, const QString& file);
+
+// The earlier file at `percorso`, this account's own regular file, kept aside by a copy under a
+// free name of NomeAccantonato's (taken by a rename that never replaces), whole and forced to
+// disk, with the file's rights less the set-id bits; `copia` holds it while it lives. Read from
+// the descriptor checked, as far as the size it had when opened. Returns its name; empty, with
+// nothing read or made, where the file is another account's: that is its owner's to keep.
+// Throws Errore 75 naming the file (TroppoGrandePerCopia) where it holds more than `limite`
+// bytes, before anything is made; the writer's errors for the copy.
+QString CopiaAccantonata(const QString& percorso, qint64 limite,
+                         std::optional<ScritturaFile>& copia);
 
 // Copies a file through ScritturaFile: the copy replaces `destinazione` only when whole.
 // `origine` is opened as a regular file only, never waited on, through a link only as

@@ -60,11 +60,13 @@ QStringList DividiRighe(const QString& testo) {
     return righe;
 }
 
-std::vector<RigaTesto> LeggiFileTesto(const QString& percorso, Collegamento collegamento) {
+std::vector<RigaTesto> LeggiFileTesto(const QString& percorso, Collegamento collegamento,
+                                      const LimitiTesto& limiti) {
     std::vector<RigaTesto> righe;
     PerOgniRigaTesto(
         percorso, std::numeric_limits<qsizetype>::max(),
-        [&righe](const RigaTesto& riga, qsizetype) { righe.push_back(riga); }, collegamento);
+        [&righe](const RigaTesto& riga, qsizetype) { righe.push_back(riga); }, collegamento,
+        limiti);
     return righe;
 }
 
@@ -75,7 +77,7 @@ std::vector<RigaTesto> LeggiFileTesto(const QString& percorso, Collegamento coll
 // `massimo` bytes are kept; the rest is counted and dropped as the blocks come.
 void PerOgniRigaTesto(const QString& percorso, qsizetype massimo,
                       const std::function<void(const RigaTesto&, qsizetype)>& funzione,
-                      Collegamento collegamento) {
+                      Collegamento collegamento, const LimitiTesto& limiti) {
     constexpr qsizetype Blocco = qsizetype{1} << 20;
     QFile file(percorso);
     // A FIFO would be waited on and a device read without end: only a regular file is opened.
@@ -89,6 +91,16 @@ void PerOgniRigaTesto(const QString& percorso, qsizetype massimo,
             Lancia(ErroreFileNonTrovato, TestoFileNonTrovato, percorso);
         Lancia(ErroreAccessoFile, TestoAccessoFile, percorso);
     }
+    // A file larger than its kind may be is refused before a line is read; one that grows
+    // meanwhile is refused once it passes the bound.
+    const auto troppoGrande = [&percorso, &limiti] {
+        throw Errore(ErroreAccessoFile, QString::fromUtf8(testi_apertura::TroppoGrande)
+                                            .arg(QDir::toNativeSeparators(percorso))
+                                            .arg(std::max<qint64>(limiti.byte >> 20, 1)));
+    };
+    if (file.size() > limiti.byte)
+        troppoGrande();
+    qint64 letteTutte = 0;
     // A small file takes a buffer of its own size: the many short files of an import (and
     // of a fuzzing run) do not each pay for a block they leave empty. A file that gives no
     // size (a device) is read a few hundred bytes at a time.
@@ -100,6 +112,10 @@ void PerOgniRigaTesto(const QString& percorso, qsizetype massimo,
     qsizetype saltati = 0; // the bytes of that line past `massimo`, dropped
     RigaTesto riga;
     const auto consegna = [&](const char* inizio, qsizetype lunghezza) {
+        if (riga.numero >= limiti.righe)
+            throw Errore(ErroreAccessoFile, QString::fromUtf8(TestoTroppeRighe)
+                                                .arg(QDir::toNativeSeparators(percorso))
+                                                .arg(limiti.righe));
         ++riga.numero;
         riga.testo = Da1252(QByteArrayView(inizio, std::min(lunghezza, massimo)));
         funzione(riga, lunghezza + saltati);
@@ -111,6 +127,9 @@ void PerOgniRigaTesto(const QString& percorso, qsizetype massimo,
         const qint64 letti = file.read(byte.data() + tenuti, byte.size() - tenuti);
         if (letti < 0)
             Lancia(ErroreAccessoFile, TestoAccessoFile, percorso);
+        letteTutte += letti;
+        if (letteTutte > limiti.byte)
+            troppoGrande();
         const bool finito = letti == 0;
         const char* const dati = byte.constData();
         const qsizetype fine = tenuti + letti;

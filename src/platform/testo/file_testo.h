@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace gravo {
@@ -17,6 +18,18 @@ namespace gravo {
 inline constexpr auto TestoFileNonTrovato = "File non trovato: ";         // number 53
 inline constexpr auto TestoPercorsoNonTrovato = "Percorso non trovato: "; // number 76
 inline constexpr auto TestoAccessoFile = "Errore di accesso al file: ";   // number 75
+// %1 the file's path; %2 the most lines a file of its kind holds.
+inline constexpr auto TestoTroppeRighe =
+    "Il file \"%1\" ha pi\u00F9 di %2 righe e non pu\u00F2 essere un file di questo tipo: non "
+    "\u00E8 stato letto.";
+
+// The most a text file of one kind may hold: its bytes and its lines. A file that passes either
+// is no file of that kind (a sparse file of gigabytes, an endless one still growing), and its
+// reading stops there rather than hold the program.
+struct LimitiTesto {
+    qint64 byte = std::numeric_limits<qint64>::max();
+    qsizetype righe = std::numeric_limits<qsizetype>::max();
+};
 
 // One line of a file read: its number from 1 and its text without the line end.
 struct RigaTesto {
@@ -36,9 +49,12 @@ std::vector<QStringView> VisteRighe(QStringView testo);
 // be opened or read, or is no regular file (a FIFO, a device: never waited on nor read, and
 // the words say what stands there). `collegamento`: the links it goes through (a file the user
 // chose: any; a file of the job's, which another account may have put there: only this
-// account's own).
+// account's own). A file larger than `limiti` allow, or of more lines, is refused (75, in words
+// that name it: testi_apertura::TroppoGrande, TestoTroppeRighe), its size judged through the
+// descriptor before any line is read.
 std::vector<RigaTesto> LeggiFileTesto(const QString& percorso,
-                                      Collegamento collegamento = Collegamento::Segui);
+                                      Collegamento collegamento = Collegamento::Segui,
+                                      const LimitiTesto& limiti = {});
 
 // The lines of a file handed one at a time to `riga`, none kept after its call: the way
 // through a large download. The errors of LeggiFileTesto: 53 and 75 before the first line,
@@ -47,9 +63,11 @@ void PerOgniRigaTesto(const QString& percorso, const std::function<void(const Ri
 // The same for a reader that has no use for a line longer than `massimo` characters: such a
 // line comes cut to its first `massimo`, with its whole length in `lunghezza`, and is never
 // held whole, so that a file of one line of megabytes costs no more memory than a block.
+// `limiti` as for LeggiFileTesto.
 void PerOgniRigaTesto(const QString& percorso, qsizetype massimo,
                       const std::function<void(const RigaTesto&, qsizetype lunghezza)>& riga,
-                      Collegamento collegamento = Collegamento::Segui);
+                      Collegamento collegamento = Collegamento::Segui,
+                      const LimitiTesto& limiti = {});
 
 // Writes a file line by line through ScritturaFile: conferma() puts it in place, so a failure
 // (or a scrittura dropped without conferma) leaves the old file as it was and never a

@@ -2,6 +2,7 @@
 
 #include "app/core/formatta_riga.h"
 #include "app/core/messaggio_stato.h"
+#include "dxf/core/riserva_disegno.h"
 #include "platform/errore.h"
 #include "platform/file/insieme_file.h"
 #include "platform/file/scrittura_file.h"
@@ -212,7 +213,7 @@ public:
         // through a journal that the next run finishes or undoes (SostituisciInsieme). CATENA
         // is the graphic window's, in the run's own folder: no part of the set.
         const TurnoFile turno(percorsoCurve_, QString::fromUtf8(T::CurveOccupate));
-        SostituisciInsieme(percorsoCurve_, insieme, NomiInsiemeCurve());
+        SostituisciInsieme(percorsoCurve_, insieme, NomiInsiemeCurve(), {}, MassimoDisegnoDxf);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "dxf/core/converti_dxf.h"
 #include "dxf/core/globali_dxf.h"
 #include "dxf/core/indice_punti.h"
+#include "dxf/core/riserva_disegno.h"
 #include "platform/errore.h"
 #include "platform/file/insieme_file.h"
 #include "platform/file/scrittura_file.h"
@@ -141,7 +142,7 @@ public:
         // first sheet is made, not after the last.
         if (fogli_.empty())
             VerificaInsieme(PercorsoFoglio(lavoro_, 0), NomiFogliSezione(),
-                            FogliPresenti(lavoro_.cartellaLavoro));
+                            FogliPresenti(lavoro_.cartellaLavoro), MassimoDisegnoDxf);
         fogli_.push_back(std::make_unique<ScritturaTesto>(
             PercorsoFoglio(lavoro_, static_cast<int>(fogli_.size()))));
         DisegnaSezioneDXF(foglio, *fogli_.back(), font, scalaTipiLinea);
@@ -160,7 +161,7 @@ public:
         for (const QString& presente : FogliPresenti(lavoro_.cartellaLavoro))
             if (!nuovi.contains(presente))
                 rimossi.append(presente);
-        SostituisciInsieme(primo, file, NomiFogliSezione(), rimossi);
+        SostituisciInsieme(primo, file, NomiFogliSezione(), rimossi, MassimoDisegnoDxf);
     }
 
 private:

@@ -9,15 +9,16 @@
 #include "support/strumento_ezdxf.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <gtest/gtest.h>
-#include <unistd.h>
-#include <sys/stat.h>
 #include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace gravo {
 namespace {
@@ -323,6 +324,52 @@ TEST_F(EsportaRilievoTest, AlPostoDelListatoNonUnFileRifiutatoSubito) {
         }
         EXPECT_FALSE(QFileInfo::exists(File(".dxf")));
         EXPECT_TRUE(QFileInfo(listato).isSymLink() || QFileInfo(listato).exists());
+        ASSERT_TRUE(QFile::remove(listato));
+    }
+}
+
+// A listing no computation writes: a sparse file of 20 GB (what another account may leave at
+// the listing's name), or one of more lines than a listing holds. The export is refused at
+// once, in words that name the listing, without reading it through, and no drawing is made.
+TEST_F(EsportaRilievoTest, UnListatoOltreIlLimiteRifiutatoSubito) {
+    const QString listato = File(".out");
+    const struct {
+        const char* caso;
+        std::function<void()> prepara;
+        QString parole;
+    } casi[] = {
+        {"20 GB",
+         [&] {
+             lavoro.cartella.scrivi("LAVORO.out", "POLIGONALE NON ORIENTATA\r\n");
+             ASSERT_EQ(::truncate(QFile::encodeName(listato).constData(), qint64{20} << 30), 0);
+         },
+         QStringLiteral("Il file \"%1\" \u00E8 pi\u00F9 grande di 64 MB")
+             .arg(QDir::toNativeSeparators(listato))},
+        {"righe",
+         [&] {
+             // Below the bound in bytes: only the count of lines passes it.
+             lavoro.cartella.scrivi("LAVORO.out", QByteArray("\n").repeated(1'000'001));
+         },
+         QStringLiteral("Il file \"%1\" ha pi\u00F9 di 1000000 righe")
+             .arg(QDir::toNativeSeparators(listato))},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.caso);
+        caso.prepara();
+        QElapsedTimer tempo;
+        tempo.start();
+        try {
+            EsportaRilievoDXF(lavoro.stato, {}, ui);
+            ADD_FAILURE() << "l'esportazione non ha rifiutato il listato";
+        } catch (const Errore& errore) {
+            EXPECT_EQ(errore.numero(), 75);
+            EXPECT_TRUE(errore.descrizione().startsWith(caso.parole))
+                << errore.descrizione().toStdString();
+        } catch (const std::bad_alloc&) {
+            ADD_FAILURE() << "letto senza limite";
+        }
+        EXPECT_LT(tempo.elapsed(), 10000);
+        EXPECT_FALSE(QFileInfo::exists(File(".dxf")));
         ASSERT_TRUE(QFile::remove(listato));
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/db/ripresa_file.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
+#include "platform/file/eliminazione_file.h"
 #include "platform/file/file_blocco.h"
 #include "platform/file/proprietario_file.h"
 #include "platform/file/temporanei_file.h"
@@ -370,8 +371,8 @@ void GestioneLavoro::AttivaLavoro(db::Database database, const QString& percorso
     if (stato_.PresaLavoro.AltriUtenti())
         interazione_.messaggio(TestoLavoroApertoAltrove(percorso));
     else if (const int errore = stato_.PresaLavoro.erroreDomanda())
-        interazione_.messaggio(TestoDomandaGuardiaNonRiuscita(
-            percorso, BloccoFile::PercorsoBlocco(percorso), errore));
+        interazione_.messaggio(
+            TestoDomandaGuardiaNonRiuscita(percorso, BloccoFile::PercorsoBlocco(percorso), errore));
     // Said at each opening, before any command can fail for it. A job file with a second name
     // is opened for reading only (db/piu_nomi.h). A folder that takes no journal
     // from this account, or a journal of another account's that this one may not write, refuses
@@ -457,8 +458,8 @@ db::Database GestioneLavoro::CreaLavoro(const QString& percorso) {
         return database;
     } catch (...) {
         database.Close();
-        QFile::remove(percorso);
-        QFile::remove(db::FileGiornale(percorso));
+        EliminaFileNormale(percorso);
+        EliminaFileNormale(db::FileGiornale(percorso));
         throw;
     }
 }

@@ -55,8 +55,8 @@ bool CollegamentoAmmesso(const struct stat& visto, Collegamento collegamento) {
 // The opening of the regular file at `nome`, seen as `visto` through a descriptor of the entry
 // itself: the name must still lead to that same file once it is open.
 int ApriVisto(const QByteArray& nome, const struct stat& visto, int modo) {
-    const int fd =
-        ::open(nome.constData(), (modo & ~(O_TRUNC | O_CREAT)) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(nome.constData(),
+                          (modo & ~(O_TRUNC | O_CREAT)) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ELOOP ? Rifiuta(-1, ErroreNonFileNormale) : -1;
     struct stat aperto {};
@@ -134,6 +134,12 @@ bool ApriFileNormale(QFile& file, QIODevice::OpenMode modo, Collegamento collega
     }
     return true;
 #endif
+}
+
+bool ApriFileNormale(QFile& file, const QString& percorso, QIODevice::OpenMode modo,
+                     Collegamento collegamento) {
+    file.setFileName(percorso);
+    return ApriFileNormale(file, modo, collegamento);
 }
 
 namespace {

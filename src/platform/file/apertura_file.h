@@ -71,6 +71,9 @@ int ApriFileNormale(const QByteArray& nome, int modo, Collegamento collegamento)
 // name of a file it opens on a descriptor: once open, fileName() is empty, and the caller names
 // the file from the path it gave.
 bool ApriFileNormale(QFile& file, QIODevice::OpenMode modo, Collegamento collegamento);
+// The same for the file at `percorso`, given to `file` (a QFile made without a name) first.
+bool ApriFileNormale(QFile& file, const QString& percorso, QIODevice::OpenMode modo,
+                     Collegamento collegamento);
 
 // Why the entry at `percorso` is no file this program opens with `collegamento`, in a sentence
 // or two that name it, its kind, its owner and who can remove it; empty for a regular file it

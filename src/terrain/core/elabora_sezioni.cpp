@@ -7,6 +7,7 @@
 #include "dxf/core/globali_dxf.h"
 #include "dxf/core/indice_punti.h"
 #include "platform/errore.h"
+#include "platform/file/eliminazione_file.h"
 #include "platform/file/insieme_file.h"
 #include "platform/file/scrittura_file.h"
 #include "platform/file/turno_file.h"
@@ -337,7 +338,7 @@ QString MessaggioFogli(int fogli, bool progetto) {
 
 void EliminaFogliSezione(const QString& cartella) {
     for (const QString& foglio : FogliPresenti(cartella))
-        if (!QFile::remove(foglio))
+        if (!EliminaFileNormale(foglio))
             throw Errore(75, U(TestoAccessoFile) + foglio);
 }
 

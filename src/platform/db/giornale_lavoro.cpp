@@ -540,14 +540,6 @@ QString Descritto(const QString& percorso) {
     return QDir::toNativeSeparators(percorso);
 }
 
-// Who may remove the file at `file`, in a sentence.
-QString ChiPuoEliminare(const QString& file) {
-    if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(file))
-        return QString::fromUtf8(testi_apertura::NonEliminabile)
-            .arg(ostacolo->proprietario, ostacolo->motivo);
-    return QString::fromUtf8(testi_apertura::Eliminabile);
-}
-
 // What stands at `file`, a name of a journal or log that holds none of its database's
 // journals, and who can remove it.
 QString DescrizioneEstraneo(const QString& file) {

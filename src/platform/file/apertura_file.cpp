@@ -142,15 +142,14 @@ bool ApriFileNormale(QFile& file, const QString& percorso, QIODevice::OpenMode m
     return ApriFileNormale(file, modo, collegamento);
 }
 
-namespace {
-
-// Who may remove the entry at `percorso`, in a sentence.
-QString ChiPuoEliminare(const QString& percorso) {
+QString ChiPuoEliminare(const QString& percorso, const char* eliminabile,
+                        const char* nonEliminabile) {
     if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(percorso))
-        return QString::fromUtf8(testi_apertura::NonEliminabile)
-            .arg(ostacolo->proprietario, ostacolo->motivo);
-    return QString::fromUtf8(testi_apertura::Eliminabile);
+        return QString::fromUtf8(nonEliminabile).arg(ostacolo->proprietario, ostacolo->motivo);
+    return QString::fromUtf8(eliminabile);
 }
+
+namespace {
 
 #ifndef Q_OS_WIN
 

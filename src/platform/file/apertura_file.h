@@ -80,6 +80,13 @@ bool ApriFileNormale(QFile& file, const QString& percorso, QIODevice::OpenMode m
 // may open, and where nothing is there.
 QString VoceNonApribile(const QString& percorso, Collegamento collegamento);
 
+// Who may remove the entry at `percorso`, in a sentence: this account (`eliminabile`), or only
+// its owner or the folder's manager (`nonEliminabile`, with %1 the owner and %2 why this account
+// may not: OstacoloRimozione).
+QString ChiPuoEliminare(const QString& percorso,
+                        const char* eliminabile = testi_apertura::Eliminabile,
+                        const char* nonEliminabile = testi_apertura::NonEliminabile);
+
 // All of an open file, when it holds at most `limite` bytes; nullopt (nothing kept) when it holds
 // more, or when the reading fails.
 std::optional<QByteArray> LeggiTuttoEntro(QIODevice& file, qint64 limite);

@@ -85,13 +85,10 @@ QString TipoNonFileNormale(const QString& percorso, bool segui) {
 
 namespace {
 
-// Who may remove the file, in a sentence: this account, or only its owner or the folder's
-// manager, and why.
-QString ChiPuoEliminare(const QString& blocco) {
-    if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(blocco))
-        return QString::fromUtf8(testi_blocco::NonEliminabile)
-            .arg(ostacolo->proprietario, ostacolo->motivo);
-    return QString::fromUtf8(testi_blocco::Eliminabile);
+// Who may remove the lock file, in a sentence: this account, once no other copy uses it, or
+// only its owner or the folder's manager, and why.
+QString ChiPuoEliminareBlocco(const QString& blocco) {
+    return ChiPuoEliminare(blocco, testi_blocco::Eliminabile, testi_blocco::NonEliminabile);
 }
 
 #ifndef Q_OS_WIN
@@ -118,11 +115,11 @@ std::optional<OstacoloBlocco> OstacoloFileBlocco(const QString& blocco, const QS
     if (const QString collegamento = CollegamentoAlPosto(blocco); !collegamento.isEmpty())
         return OstacoloBlocco{
             QString::fromUtf8(testi_blocco::NonFileNormale).arg(descritto, collegamento),
-            ChiPuoEliminare(blocco)};
+            ChiPuoEliminareBlocco(blocco)};
 #endif
     if (const QString tipo = TipoNonFileNormale(blocco, true); !tipo.isEmpty())
         return OstacoloBlocco{QString::fromUtf8(testi_blocco::NonFileNormale).arg(descritto, tipo),
-                              ChiPuoEliminare(blocco)};
+                              ChiPuoEliminareBlocco(blocco)};
 #ifdef Q_OS_WIN
     Q_UNUSED(condiviso);
     return std::nullopt;
@@ -142,7 +139,7 @@ std::optional<OstacoloBlocco> OstacoloFileBlocco(const QString& blocco, const QS
         situazione = QString::fromUtf8(testi_blocco::SoloLettura).arg(descritto);
     else
         return std::nullopt;
-    return OstacoloBlocco{situazione, ChiPuoEliminare(blocco)};
+    return OstacoloBlocco{situazione, ChiPuoEliminareBlocco(blocco)};
 #endif
 }
 

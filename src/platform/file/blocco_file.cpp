@@ -1,5 +1,6 @@
 #include "platform/file/blocco_file.h"
 
+#include "platform/file/apertura_file.h"
 #include "platform/file/file_blocco.h"
 #include "platform/file/posa_file.h"
 
@@ -188,13 +189,13 @@ Maniglia ApriBlocco(const QString& percorso, bool& creato, bool& solaLettura, bo
         creato = false;
         solaLettura = false;
         soloScrittura = false;
-        Maniglia fd = ApriFileBlocco(nome, O_RDWR | O_NOFOLLOW);
+        Maniglia fd = ApriFileNormale(nome, O_RDWR, Collegamento::Rifiuta);
         if (fd == Nessuna && negato()) {
-            fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
+            fd = ApriFileNormale(nome, O_RDONLY, Collegamento::Rifiuta);
             solaLettura = fd != Nessuna;
         }
         if (fd == Nessuna && negato()) {
-            fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW);
+            fd = ApriFileNormale(nome, O_WRONLY, Collegamento::Rifiuta);
             soloScrittura = fd != Nessuna;
         }
         if (fd != Nessuna || errno != ENOENT)
@@ -359,9 +360,9 @@ bool AltriSullaGuardia(Maniglia fd) {
 bool GuardiaTenuta(const QString& percorso, int& errore) {
     errore = 0;
     const QByteArray nome = QFile::encodeName(percorso);
-    Maniglia fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
+    Maniglia fd = ApriFileNormale(nome, O_RDONLY, Collegamento::Rifiuta);
     if (fd == Nessuna && errno == EACCES)
-        fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW); // the question takes no lock
+        fd = ApriFileNormale(nome, O_WRONLY, Collegamento::Rifiuta); // the question takes no lock
     // No lock file: nobody holds it. One this account cannot open, or anything but a file
     // there (a link too), is not known: the command that needs the guard alone is refused by it.
     if (fd == Nessuna)
@@ -473,9 +474,9 @@ bool BloccoFile::GuardiaIlleggibile(const QString& percorsoDatabase) {
     return false;
 #else
     const QByteArray nome = QFile::encodeName(PercorsoBlocco(percorsoDatabase));
-    Maniglia fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
+    Maniglia fd = ApriFileNormale(nome, O_RDONLY, Collegamento::Rifiuta);
     if (fd == Nessuna && errno == EACCES)
-        fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW); // enough to ask who holds it
+        fd = ApriFileNormale(nome, O_WRONLY, Collegamento::Rifiuta); // enough to ask who holds it
     if (fd != Nessuna)
         ChiudiBlocco(fd);
     return fd == Nessuna && errno != ENOENT;

@@ -38,30 +38,6 @@ void DaiPermessiFileBlocco(int fd, const QByteArray& cartella) {
         (void)::fchown(fd, static_cast<uid_t>(-1), diCartella.st_gid);
 }
 
-// A look before the opening keeps a device from being opened at all; the look at the open file
-// after it covers an entry put in the name's place in between, and a FIFO opened without
-// waiting for its other end (O_NONBLOCK).
-int ApriFileBlocco(const QByteArray& nome, int modo) {
-    struct stat voce {};
-    const bool segui = (modo & O_NOFOLLOW) == 0;
-    const int visto = segui ? ::stat(nome.constData(), &voce) : ::lstat(nome.constData(), &voce);
-    if (visto == 0 && !S_ISREG(voce.st_mode) && !S_ISLNK(voce.st_mode)) {
-        errno = ErroreNonFileNormale;
-        return -1;
-    }
-    const int fd = ::open(nome.constData(), modo | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat aperto {};
-    if (::fstat(fd, &aperto) != 0 || !S_ISREG(aperto.st_mode)) {
-        ::close(fd);
-        errno = ErroreNonFileNormale;
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
 #endif
 
 QString TipoNonFileNormale(const QString& percorso, bool segui) {

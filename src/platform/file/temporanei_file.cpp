@@ -175,9 +175,9 @@ bool FileTrattenuto::trattieni(const QString& percorso) {
     // but not list a file has the folder's 0622, and another account opens it for writing only
     // (never to write: nothing is written through it). A FIFO or a device at the name is no
     // file of ours: refused at once, never waited on.
-    int fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
+    int fd = ApriFileNormale(nome, O_RDONLY, Collegamento::Rifiuta);
     if (fd < 0 && errno == EACCES)
-        fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW);
+        fd = ApriFileNormale(nome, O_WRONLY, Collegamento::Rifiuta);
     if (fd < 0 || !TieniDaSolo(fd))
         return false;
     fd_ = fd;
@@ -221,9 +221,9 @@ bool FileTrattenuto::trattieniSalvo(const QString& percorso,
         fd = ::open(proprio.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
         // No /proc: the name opened once more, and refused when it leads elsewhere by now.
-        fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
+        fd = ApriFileNormale(nome, O_RDONLY, Collegamento::Rifiuta);
         if (fd < 0 && errno == EACCES)
-            fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW);
+            fd = ApriFileNormale(nome, O_WRONLY, Collegamento::Rifiuta);
     }
     numero = errno;
     ::close(voce);

@@ -2,6 +2,7 @@
 #include "platform/file/turno_file.h"
 
 #include "platform/errore.h"
+#include "platform/file/apertura_file.h"
 #include "platform/file/file_blocco.h"
 #include "platform/file/posa_file.h"
 #include "platform/file/proprietario_file.h"
@@ -128,11 +129,11 @@ private:
 int ApriTurno(const QByteArray& nome, const QByteArray& cartella, bool& fatto) {
     const auto negato = [] { return errno == EACCES || errno == EPERM || errno == EROFS; };
     for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
-        int fd = ApriFileBlocco(nome, O_RDWR | O_NOFOLLOW);
+        int fd = ApriFileNormale(nome, O_RDWR, Collegamento::Rifiuta);
         if (fd < 0 && negato())
-            fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
+            fd = ApriFileNormale(nome, O_RDONLY, Collegamento::Rifiuta);
         if (fd < 0 && negato())
-            fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW);
+            fd = ApriFileNormale(nome, O_WRONLY, Collegamento::Rifiuta);
         if (fd >= 0 || errno != ENOENT)
             return fd;
         fd = PosaFileNuovo(nome, cartella,

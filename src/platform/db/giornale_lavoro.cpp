@@ -684,7 +684,8 @@ std::optional<FileAltrui> Intralcio(const QString& percorso, const struct stat& 
     return altrui;
 }
 
-bool StessoFile(const struct stat& prima, const struct stat& dopo) {
+// Whether two looks at a name saw one file, unchanged between them.
+bool FileImmutato(const struct stat& prima, const struct stat& dopo) {
     return prima.st_dev == dopo.st_dev && prima.st_ino == dopo.st_ino &&
            prima.st_size == dopo.st_size && prima.st_mtim.tv_sec == dopo.st_mtim.tv_sec &&
            prima.st_mtim.tv_nsec == dopo.st_mtim.tv_nsec &&
@@ -709,7 +710,7 @@ std::optional<FileAltrui> GiornaleDiIntralcio(const QString& percorso) {
         struct stat dopo {};
         if (!verdetto || !GiornalePresente(percorso, &dopo))
             return std::nullopt;
-        if (StessoFile(prima, dopo))
+        if (FileImmutato(prima, dopo))
             return verdetto;
     }
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include "platform/file/apertura_file.h"
 #include "platform/file/file_blocco.h"
 #include "platform/file/posa_file.h"
+#include "platform/file/temporanei_file.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -144,7 +145,7 @@ void Lascia(Maniglia h, int byte) {
     UnlockFileEx(h, 0, 1, 0, &posizione);
 }
 
-bool StessoFile(Maniglia, const QString&) {
+bool AncoraAlNome(Maniglia, const QString&) {
     return true; // a held lock file cannot be removed (see ApriBlocco)
 }
 
@@ -232,12 +233,8 @@ void RimuoviFile(const QString& percorso) {
 
 // Whether the file held is still the one at the path, not one that the last holder removed
 // between our opening and our lock, nor a link put there since.
-bool StessoFile(Maniglia fd, const QString& percorso) {
-    struct stat aperto {};
-    struct stat sulDisco {};
-    return ::fstat(fd, &aperto) == 0 &&
-           ::lstat(QFile::encodeName(percorso).constData(), &sulDisco) == 0 &&
-           aperto.st_dev == sulDisco.st_dev && aperto.st_ino == sulDisco.st_ino;
+bool AncoraAlNome(Maniglia fd, const QString& percorso) {
+    return NomeDelDescrittore(fd, QFile::encodeName(percorso));
 }
 
 #ifdef F_OFD_SETLK
@@ -387,7 +384,7 @@ bool GuardiaTenuta(const QString& percorso, int& errore) {
 // the door stays busy, or someone holds the guard, the file stays: it is theirs.
 void Abbandona(Maniglia fd, const QString& percorso) {
     Lascia(fd, ByteGuardia);
-    if (Entra(fd, true) == Risposta::Fatto && !AltriSullaGuardia(fd) && StessoFile(fd, percorso))
+    if (Entra(fd, true) == Risposta::Fatto && !AltriSullaGuardia(fd) && AncoraAlNome(fd, percorso))
         RimuoviFile(percorso);
     ChiudiBlocco(fd);
 }
@@ -411,7 +408,7 @@ bool AltriSullaGuardia(Maniglia fd) {
 
 // Removed while still held alone, so that no newcomer's lock can be on it.
 void Abbandona(Maniglia fd, const QString& percorso) {
-    if (Prendi(fd, ByteGuardia, true) == Risposta::Fatto && StessoFile(fd, percorso))
+    if (Prendi(fd, ByteGuardia, true) == Risposta::Fatto && AncoraAlNome(fd, percorso))
         RimuoviFile(percorso);
     ChiudiBlocco(fd);
 }
@@ -564,7 +561,7 @@ BloccoFile::Esito BloccoFile::Prova() {
             // Nobody here can lock the file we made: it guards nothing, and goes while its name
             // still leads to it.
             const bool daRimuovere =
-                creato && risposta != Risposta::Conflitto && StessoFile(h, blocco_);
+                creato && risposta != Risposta::Conflitto && AncoraAlNome(h, blocco_);
             ChiudiBlocco(h);
             if (risposta == Risposta::Conflitto)
                 return Esito::Occupato;
@@ -578,7 +575,7 @@ BloccoFile::Esito BloccoFile::Prova() {
             guasto_ = true;
             return Esito::NonDisponibile;
         }
-        if (StessoFile(h, blocco_)) {
+        if (AncoraAlNome(h, blocco_)) {
             Lascia(h, BytePorta);
             solaLettura_ = solaLettura;
             soloScrittura_ = soloScrittura;

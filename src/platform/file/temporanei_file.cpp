@@ -269,11 +269,7 @@ bool FileTrattenuto::eAncora(const QString& percorso) const {
     Q_UNUSED(percorso);
     return true;
 #else
-    struct stat tenuto {};
-    struct stat nome {};
-    return fd_ >= 0 && ::fstat(fd_, &tenuto) == 0 &&
-           ::lstat(QFile::encodeName(percorso).constData(), &nome) == 0 &&
-           tenuto.st_dev == nome.st_dev && tenuto.st_ino == nome.st_ino;
+    return fd_ >= 0 && NomeDelDescrittore(fd_, QFile::encodeName(percorso));
 #endif
 }
 
@@ -358,6 +354,15 @@ bool VoceEsiste(const QString& percorso) {
     return std::filesystem::exists(
         std::filesystem::symlink_status(std::filesystem::path(percorso.toStdU16String()), errore));
 }
+
+#ifndef Q_OS_WIN
+bool NomeDelDescrittore(int fd, const QByteArray& nome) {
+    struct stat aperto {};
+    struct stat sulDisco {};
+    return ::fstat(fd, &aperto) == 0 && ::lstat(nome.constData(), &sulDisco) == 0 &&
+           aperto.st_dev == sulDisco.st_dev && aperto.st_ino == sulDisco.st_ino;
+}
+#endif
 
 bool StessoFile(const QString& a, const QString& b) {
     std::error_code errore;

@@ -196,15 +196,6 @@ QString RimedioTurno(const QString& blocco) {
                                         .trimmed());
 }
 
-// Whether the file held is still the one at the path, and so the turn: the last holder may
-// have removed it between our opening and our lock.
-bool StessoFile(int fd, const QByteArray& nome) {
-    struct stat aperto {};
-    struct stat sulDisco {};
-    return ::fstat(fd, &aperto) == 0 && ::lstat(nome.constData(), &sulDisco) == 0 &&
-           aperto.st_dev == sulDisco.st_dev && aperto.st_ino == sulDisco.st_ino;
-}
-
 #endif
 
 } // namespace
@@ -268,7 +259,7 @@ TurnoFile::TurnoFile(const QString& percorso, const QString& testoOccupato)
             if (numero != EWOULDBLOCK && numero != EINTR) {
                 // A lock refused for any reason but another holder gives no turn to wait for;
                 // the lock file made for it goes again.
-                if (fatto && StessoFile(fd, nome))
+                if (fatto && NomeDelDescrittore(fd, nome))
                     ::unlink(nome.constData());
                 ::close(fd);
                 RifiutaTurno(percorso, blocco_, numero, true);
@@ -278,7 +269,7 @@ TurnoFile::TurnoFile(const QString& percorso, const QString& testoOccupato)
                 attesa.Rifiuta();
             }
         }
-        if (StessoFile(fd, nome)) {
+        if (NomeDelDescrittore(fd, nome)) {
             fd_ = fd;
             // A maker of this lock file killed between its provisional name and its link (where
             // the system makes no nameless file) left that name: gone now, unless its maker lives.
@@ -300,7 +291,7 @@ TurnoFile::~TurnoFile() {
     AvvisaTurno(false);
     const QByteArray nome = QFile::encodeName(blocco_);
     struct stat aperto {};
-    if (::fstat(fd_, &aperto) == 0 && aperto.st_size == 0 && StessoFile(fd_, nome))
+    if (::fstat(fd_, &aperto) == 0 && aperto.st_size == 0 && NomeDelDescrittore(fd_, nome))
         ::unlink(nome.constData());
     ::close(fd_);
 }

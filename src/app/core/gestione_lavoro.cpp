@@ -15,6 +15,7 @@
 #include "platform/db/scarto_conversione.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
+#include "platform/file/eliminazione_file.h"
 #include "platform/file/file_blocco.h"
 #include "platform/file/proprietario_file.h"
 #include "platform/file/temporanei_file.h"
@@ -457,8 +458,8 @@ db::Database GestioneLavoro::CreaLavoro(const QString& percorso) {
         return database;
     } catch (...) {
         database.Close();
-        QFile::remove(percorso);
-        QFile::remove(db::FileGiornale(percorso));
+        EliminaFileNormale(percorso);
+        EliminaFileNormale(db::FileGiornale(percorso));
         throw;
     }
 }

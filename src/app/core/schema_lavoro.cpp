@@ -5,11 +5,12 @@
 #include "platform/db/errore_db.h"
 #include "platform/db/transazione.h"
 #include "platform/errore.h"
+#include "platform/file/cartella_provvisoria.h"
+#include "platform/file/eliminazione_file.h"
 #include "platform/file/scrittura_file.h"
 
 #include <QFile>
 #include <QMutex>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -155,8 +156,8 @@ db::Database CostruisciLavoroVuoto(const QString& percorso, float tolleranza,
 
 void RimuoviConGiornali(const QString& percorso) {
     for (const QString& giornale : GiornaliDatabase(percorso))
-        QFile::remove(giornale);
-    QFile::remove(percorso);
+        EliminaFileNormale(giornale);
+    EliminaFileNormale(percorso);
 }
 
 // The file of an empty job and its tables' definitions.
@@ -168,11 +169,11 @@ struct ImmagineLavoro {
 // The empty job, built in a folder of its own and closed, so that its log is folded into its
 // file; empty when it could not be built there, and the job is then built in place.
 ImmagineLavoro FileLavoroVuoto(float tolleranza, const QString& modoCalcolo) {
-    const QTemporaryDir cartella;
-    if (!cartella.isValid())
+    const CartellaProvvisoria cartella;
+    if (!cartella.valida())
         return {};
     try {
-        const QString percorso = cartella.filePath(QStringLiteral("vuoto.mdb"));
+        const QString percorso = cartella.percorsoFile(QStringLiteral("vuoto.mdb"));
         ImmagineLavoro immagine;
         {
             db::Database lavoro = CostruisciLavoroVuoto(percorso, tolleranza, modoCalcolo);
@@ -184,8 +185,8 @@ ImmagineLavoro FileLavoroVuoto(float tolleranza, const QString& modoCalcolo) {
         }
         if (!GiornaliDatabase(percorso).isEmpty())
             return {};
-        QFile file(percorso);
-        if (!file.open(QIODevice::ReadOnly))
+        QFile file;
+        if (!ApriFileNormale(file, percorso, QIODevice::ReadOnly, Collegamento::Rifiuta))
             return {};
         immagine.file = file.readAll();
         return file.error() == QFileDevice::NoError ? immagine : ImmagineLavoro();

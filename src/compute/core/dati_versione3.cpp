@@ -5,6 +5,7 @@
 #include "app/core/schema_lavoro.h"
 #include "app/core/testi_numerici.h"
 #include "platform/errore.h"
+#include "platform/file/apertura_file.h"
 #include "platform/testo/codifica_1252.h"
 #include "platform/testo/file_testo.h"
 #include "platform/testo/numeri_runtime.h"
@@ -51,8 +52,9 @@ struct CartellaSet {
 std::optional<QByteArray> LeggiByte(const std::optional<QString>& percorso) {
     if (!percorso)
         return std::nullopt;
-    QFile file(*percorso);
-    if (!file.open(QIODevice::ReadOnly))
+    // The set is the one the user chose to convert: a link of theirs to it is followed.
+    QFile file;
+    if (!ApriFileNormale(file, *percorso, QIODevice::ReadOnly, Collegamento::Segui))
         throw Errore(75, QStringLiteral("Errore di accesso al file: %1").arg(*percorso));
     return file.readAll();
 }

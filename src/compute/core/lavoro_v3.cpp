@@ -5,6 +5,7 @@
 #include "app/core/testi_numerici.h"
 #include "compute/core/carica_poligonale.h"
 #include "platform/errore.h"
+#include "platform/file/apertura_file.h"
 #include "platform/testo/codifica_1252.h"
 #include "platform/testo/numeri_runtime.h"
 
@@ -218,8 +219,8 @@ void LeggiFuoriCentroRiga(EstremoFuoriCentro& e, const QString& riga) {
 
 LavoroV3 LeggiFileLavoroV3(const QString& percorso) {
     LavoroV3 lavoro;
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!ApriFileNormale(file, percorso, QIODevice::ReadOnly, Collegamento::Segui)) {
         QString vuota(200, u' ');
         LeggiFuoriCentroRiga(lavoro.FuoriCentro[0], vuota);
         LeggiFuoriCentroRiga(lavoro.FuoriCentro[1], vuota);

@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <optional>
 
@@ -19,8 +20,8 @@ constexpr int BytesFontVideo = UltimoCodiceVideo * RecordFontVideo;
 
 // The files lie in the program folder, which other accounts may write where an office shares
 // it: a FIFO there is not waited on, and only this account's own link is gone through.
-bool ApriDati(QFile& file) {
-    return ApriFileNormale(file, QIODevice::ReadOnly, Collegamento::SoloProprio);
+bool ApriDati(QFile& file, const QString& percorso) {
+    return ApriFileNormale(file, percorso, QIODevice::ReadOnly, Collegamento::SoloProprio);
 }
 
 // The first `attesi` bytes of a record file; what the file lacks reads as zero bytes, as the
@@ -28,11 +29,12 @@ bool ApriDati(QFile& file) {
 QByteArray LeggiRecord(const QString& cartella, const char* nome, int attesi,
                        QStringList& problemi) {
     const QString nomeFile = QString::fromLatin1(nome);
-    QFile file(QDir(cartella).filePath(nomeFile));
+    const QString percorso = QDir(cartella).filePath(nomeFile);
+    QFile file;
     QByteArray byte;
-    if (!file.exists()) {
+    if (!QFileInfo::exists(percorso)) {
         problemi.append(QStringLiteral("manca %1").arg(nomeFile));
-    } else if (!ApriDati(file)) {
+    } else if (!ApriDati(file, percorso)) {
         problemi.append(QStringLiteral("%1 non leggibile").arg(nomeFile));
     } else {
         byte = file.read(attesi);
@@ -63,15 +65,16 @@ void CaricaFontDxf(const QString& cartella, TabelleFont& tabelle, QStringList& p
 // loading: the screen font is then left empty.
 bool LeggiFontBit(const QString& cartella, QStringList& problemi) {
     const QString nomeFile = QString::fromLatin1(FileFontBit);
-    QFile file(QDir(cartella).filePath(nomeFile));
-    if (!file.exists()) {
-        problemi.append(QStringLiteral("manca %1 (testi della finestra grafica non caricati)")
-                            .arg(nomeFile));
+    const QString percorso = QDir(cartella).filePath(nomeFile);
+    QFile file;
+    if (!QFileInfo::exists(percorso)) {
+        problemi.append(
+            QStringLiteral("manca %1 (testi della finestra grafica non caricati)").arg(nomeFile));
         return false;
     }
-    if (!ApriDati(file) || file.size() == 0) {
-        problemi.append(QStringLiteral("%1 vuoto (testi della finestra grafica non caricati)")
-                            .arg(nomeFile));
+    if (!ApriDati(file, percorso) || file.size() == 0) {
+        problemi.append(
+            QStringLiteral("%1 vuoto (testi della finestra grafica non caricati)").arg(nomeFile));
         return false;
     }
     return true;

@@ -2,12 +2,12 @@
 
 #include "dxf/core/lettore_coppie_dxf.h"
 #include "platform/errore.h"
+#include "platform/file/cartella_provvisoria.h"
 #include "platform/testo/codifica_1252.h"
 #include "platform/testo/file_testo.h"
 #include "platform/testo/numeri_runtime.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -473,11 +473,11 @@ EsitoConversione ConvertiDXF(const QString& percorsoDxf, const QString& percorso
 }
 
 QString CartellaTemporanea() {
-    static QTemporaryDir cartella(QDir::tempPath() + QStringLiteral("/gravo-XXXXXX"));
-    if (!cartella.isValid())
-        throw Errore(ErroreAccessoFile, U("Impossibile creare la cartella dei file temporanei: ") +
-                                            cartella.errorString());
-    return cartella.path();
+    static const CartellaProvvisoria cartella;
+    if (!cartella.valida())
+        throw Errore(ErroreAccessoFile,
+                     U("Impossibile creare la cartella dei file temporanei: ") + cartella.errore());
+    return cartella.percorso();
 }
 
 } // namespace gravo

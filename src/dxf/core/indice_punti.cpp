@@ -40,8 +40,8 @@ void AggiungiIntero(QByteArray& byte, std::int32_t valore) {
 
 // The fingerprint that the drawing beside the index names, when it names one.
 std::optional<QString> ImprontaNelDisegno(const QString& disegno) {
-    QFile file(disegno);
-    if (!ApriFileNormale(file, QIODevice::ReadOnly, CollegamentoCompagni))
+    QFile file;
+    if (!ApriFileNormale(file, disegno, QIODevice::ReadOnly, CollegamentoCompagni))
         return std::nullopt;
     QByteArray righe[4];
     for (QByteArray& riga : righe)
@@ -89,8 +89,8 @@ QString ImprontaIndice(QByteArrayView indice) {
 }
 
 std::vector<PuntoOrd> LeggiIndice(const QString& percorso) {
-    QFile file(percorso);
-    if (!ApriFileNormale(file, QIODevice::ReadOnly, CollegamentoCompagni)) {
+    QFile file;
+    if (!ApriFileNormale(file, percorso, QIODevice::ReadOnly, CollegamentoCompagni)) {
         const int numero = errno;
         const QString voce = VoceNonApribile(percorso, CollegamentoCompagni);
         if (!voce.isEmpty())
@@ -121,8 +121,8 @@ std::vector<PuntoOrd> LeggiIndice(const QString& percorso) {
 
 bool DisegnoDellIndice(const QString& disegno, const QString& indice) {
     const std::optional<QString> impronta = ImprontaNelDisegno(disegno);
-    QFile file(indice);
-    if (!impronta || !ApriFileNormale(file, QIODevice::ReadOnly, CollegamentoCompagni))
+    QFile file;
+    if (!impronta || !ApriFileNormale(file, indice, QIODevice::ReadOnly, CollegamentoCompagni))
         return false;
     const std::optional<QByteArray> byte = LeggiTuttoEntro(file, IndiceMassimo);
     return byte && *impronta == ImprontaIndice(*byte);

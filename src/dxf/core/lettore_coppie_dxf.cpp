@@ -226,8 +226,9 @@ bool NumeroDxfValido(string_view testo) {
 }
 
 LettoreCoppieDxf::LettoreCoppieDxf(const QString& percorso, Collegamento collegamento)
-    : percorso_(percorso), file_(percorso) {
-    if (!ApriFileNormale(file_, QIODevice::ReadOnly | QIODevice::Unbuffered, collegamento)) {
+    : percorso_(percorso) {
+    if (!ApriFileNormale(file_, percorso, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                         collegamento)) {
         const QString voce = VoceNonApribile(percorso, collegamento);
         if (!voce.isEmpty())
             throw Errore(ErroreAccessoFile, voce);

@@ -148,8 +148,8 @@ void ScriviFirmaDXF(ScritturaTesto& canale) {
 // Opened as a regular file only, never waited on, through no link of another account's: what
 // else stands at a drawing's name is no drawing of the program's.
 bool DisegnoDelProgramma(const QString& percorso) {
-    QFile file(percorso);
-    if (!ApriFileNormale(file, QIODevice::ReadOnly, Collegamento::SoloProprio))
+    QFile file;
+    if (!ApriFileNormale(file, percorso, QIODevice::ReadOnly, Collegamento::SoloProprio))
         return false;
     return file.readLine(64).trimmed() == CodiceCommento && file.readLine(64).trimmed() == Firma;
 }

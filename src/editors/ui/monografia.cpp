@@ -5,6 +5,7 @@
 #include "editors/core/monografia.h"
 #include "map/core/lettore_disegni_dxf.h"
 #include "platform/errore.h"
+#include "platform/file/eliminazione_file.h"
 #include "platform/interazione/interazione.h"
 #include "platform/mappa/disegno_layer.h"
 #include "platform/mappa/mappa.h"
@@ -149,7 +150,7 @@ bool ImportaMonografia(Mappa& mappa, const QString& scelto, const QString& fileM
 
 void EliminaMonografia(Mappa& mappa, const QString& fileMonografia, Interazione& interazione) {
     mappa.RimuoviTutti();
-    if (QFileInfo::exists(fileMonografia) && !QFile::remove(fileMonografia))
+    if (QFileInfo::exists(fileMonografia) && !EliminaFileNormale(fileMonografia))
         interazione.messaggio(QStringLiteral("Il file %1 non si può eliminare.")
                                   .arg(QDir::toNativeSeparators(fileMonografia)));
 }

@@ -8,6 +8,7 @@
 #include "platform/db/pragma_temporaneo.h"
 #include "platform/db/ricostruzione.h"
 #include "platform/file/apertura_file.h"
+#include "platform/file/scrittura_file.h"
 #include "platform/file/temporanei_file.h"
 
 #include <QDir>
@@ -142,36 +143,10 @@ void VerificaIntegrita(const QString& percorso, Verifica verifica = Verifica::Co
         throw ErroreDb(ErroreDb::DatabaseDanneggiato, percorso, esito);
 }
 
-// Gives the file `da` the name `a` only where nothing has that name: the system's rename that
-// never replaces, or, on a file system without it, a second name made (which never replaces
-// either) and the first removed. 0, or the system's error number (EEXIST: the name is taken).
-// QFile's rename is no use here: where the name is taken in the instant before its rename, it
-// copies the file over the other one.
-int NominaSenzaSostituire(const QString& da, const QString& a) {
-    const QByteArray vecchio = QFile::encodeName(da);
-    const QByteArray nuovo = QFile::encodeName(a);
-#ifdef Q_OS_WIN
-    // The C library's rename refuses a name that is taken here.
-    return std::rename(vecchio.constData(), nuovo.constData()) == 0 ? 0 : errno;
-#else
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, vecchio.constData(), AT_FDCWD, nuovo.constData(), RENAME_NOREPLACE) ==
-        0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return errno;
-#endif
-    if (::link(vecchio.constData(), nuovo.constData()) != 0)
-        return errno;
-    ::unlink(vecchio.constData());
-    return 0;
-#endif
-}
-
 // The new database, whole, takes its name, only where nothing has taken it meanwhile; a file
 // that another program made there is left as it is.
 void RinominaAlPosto(FileTemporaneo& copia, const QString& destinazione) {
-    const int errore = NominaSenzaSostituire(copia.percorso(), destinazione);
+    const int errore = RinominaSenzaSostituire(copia.percorso(), destinazione);
     if (errore == EEXIST || errore == ENOTEMPTY)
         throw ErroreDb(ErroreDb::DatabaseEsistente, destinazione);
     if (errore != 0)

@@ -661,14 +661,6 @@ QString Descritto(const QString& percorso) {
     return QDir::toNativeSeparators(percorso);
 }
 
-// Who may remove the file at `file`, in a sentence.
-QString ChiPuoEliminare(const QString& file) {
-    if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(file))
-        return QString::fromUtf8(testi_apertura::NonEliminabile)
-            .arg(ostacolo->proprietario, ostacolo->motivo);
-    return QString::fromUtf8(testi_apertura::Eliminabile);
-}
-
 // What stands at `file`, a name of a journal or log that holds none of its database's
 // journals, and who can remove it.
 QString DescrizioneEstraneo(const QString& file) {
@@ -819,7 +811,8 @@ std::optional<FileAltrui> Intralcio(const QString& percorso, const struct stat& 
     return altrui;
 }
 
-bool StessoFile(const struct stat& prima, const struct stat& dopo) {
+// Whether two looks at a name saw one file, unchanged between them.
+bool FileImmutato(const struct stat& prima, const struct stat& dopo) {
     return prima.st_dev == dopo.st_dev && prima.st_ino == dopo.st_ino &&
            prima.st_size == dopo.st_size && prima.st_mtim.tv_sec == dopo.st_mtim.tv_sec &&
            prima.st_mtim.tv_nsec == dopo.st_mtim.tv_nsec &&
@@ -844,7 +837,7 @@ std::optional<FileAltrui> GiornaleDiIntralcio(const QString& percorso) {
         struct stat dopo {};
         if (!verdetto || !GiornalePresente(percorso, &dopo))
             return std::nullopt;
-        if (StessoFile(prima, dopo))
+        if (FileImmutato(prima, dopo))
             return verdetto;
     }
     return std::nullopt;

@@ -55,8 +55,8 @@ bool CollegamentoAmmesso(const struct stat& visto, Collegamento collegamento) {
 // The opening of the regular file at `nome`, seen as `visto` through a descriptor of the entry
 // itself: the name must still lead to that same file once it is open.
 int ApriVisto(const QByteArray& nome, const struct stat& visto, int modo) {
-    const int fd =
-        ::open(nome.constData(), (modo & ~(O_TRUNC | O_CREAT)) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(nome.constData(),
+                          (modo & ~(O_TRUNC | O_CREAT)) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ELOOP ? Rifiuta(-1, ErroreNonFileNormale) : -1;
     struct stat aperto {};
@@ -136,15 +136,20 @@ bool ApriFileNormale(QFile& file, QIODevice::OpenMode modo, Collegamento collega
 #endif
 }
 
-namespace {
-
-// Who may remove the entry at `percorso`, in a sentence.
-QString ChiPuoEliminare(const QString& percorso) {
-    if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(percorso))
-        return QString::fromUtf8(testi_apertura::NonEliminabile)
-            .arg(ostacolo->proprietario, ostacolo->motivo);
-    return QString::fromUtf8(testi_apertura::Eliminabile);
+bool ApriFileNormale(QFile& file, const QString& percorso, QIODevice::OpenMode modo,
+                     Collegamento collegamento) {
+    file.setFileName(percorso);
+    return ApriFileNormale(file, modo, collegamento);
 }
+
+QString ChiPuoEliminare(const QString& percorso, const char* eliminabile,
+                        const char* nonEliminabile) {
+    if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(percorso))
+        return QString::fromUtf8(nonEliminabile).arg(ostacolo->proprietario, ostacolo->motivo);
+    return QString::fromUtf8(eliminabile);
+}
+
+namespace {
 
 #ifndef Q_OS_WIN
 

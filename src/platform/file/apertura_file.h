@@ -71,11 +71,21 @@ int ApriFileNormale(const QByteArray& nome, int modo, Collegamento collegamento)
 // name of a file it opens on a descriptor: once open, fileName() is empty, and the caller names
 // the file from the path it gave.
 bool ApriFileNormale(QFile& file, QIODevice::OpenMode modo, Collegamento collegamento);
+// The same for the file at `percorso`, given to `file` (a QFile made without a name) first.
+bool ApriFileNormale(QFile& file, const QString& percorso, QIODevice::OpenMode modo,
+                     Collegamento collegamento);
 
 // Why the entry at `percorso` is no file this program opens with `collegamento`, in a sentence
 // or two that name it, its kind, its owner and who can remove it; empty for a regular file it
 // may open, and where nothing is there.
 QString VoceNonApribile(const QString& percorso, Collegamento collegamento);
+
+// Who may remove the entry at `percorso`, in a sentence: this account (`eliminabile`), or only
+// its owner or the folder's manager (`nonEliminabile`, with %1 the owner and %2 why this account
+// may not: OstacoloRimozione).
+QString ChiPuoEliminare(const QString& percorso,
+                        const char* eliminabile = testi_apertura::Eliminabile,
+                        const char* nonEliminabile = testi_apertura::NonEliminabile);
 
 // All of an open file, when it holds at most `limite` bytes; nullopt (nothing kept) when it holds
 // more, or when the reading fails.

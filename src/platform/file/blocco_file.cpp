@@ -1,7 +1,9 @@
 #include "platform/file/blocco_file.h"
 
+#include "platform/file/apertura_file.h"
 #include "platform/file/file_blocco.h"
 #include "platform/file/posa_file.h"
+#include "platform/file/temporanei_file.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -143,7 +145,7 @@ void Lascia(Maniglia h, int byte) {
     UnlockFileEx(h, 0, 1, 0, &posizione);
 }
 
-bool StessoFile(Maniglia, const QString&) {
+bool AncoraAlNome(Maniglia, const QString&) {
     return true; // a held lock file cannot be removed (see ApriBlocco)
 }
 
@@ -188,13 +190,13 @@ Maniglia ApriBlocco(const QString& percorso, bool& creato, bool& solaLettura, bo
         creato = false;
         solaLettura = false;
         soloScrittura = false;
-        Maniglia fd = ApriFileBlocco(nome, O_RDWR | O_NOFOLLOW);
+        Maniglia fd = ApriFileNormale(nome, O_RDWR, Collegamento::Rifiuta);
         if (fd == Nessuna && negato()) {
-            fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
+            fd = ApriFileNormale(nome, O_RDONLY, Collegamento::Rifiuta);
             solaLettura = fd != Nessuna;
         }
         if (fd == Nessuna && negato()) {
-            fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW);
+            fd = ApriFileNormale(nome, O_WRONLY, Collegamento::Rifiuta);
             soloScrittura = fd != Nessuna;
         }
         if (fd != Nessuna || errno != ENOENT)
@@ -231,12 +233,8 @@ void RimuoviFile(const QString& percorso) {
 
 // Whether the file held is still the one at the path, not one that the last holder removed
 // between our opening and our lock, nor a link put there since.
-bool StessoFile(Maniglia fd, const QString& percorso) {
-    struct stat aperto {};
-    struct stat sulDisco {};
-    return ::fstat(fd, &aperto) == 0 &&
-           ::lstat(QFile::encodeName(percorso).constData(), &sulDisco) == 0 &&
-           aperto.st_dev == sulDisco.st_dev && aperto.st_ino == sulDisco.st_ino;
+bool AncoraAlNome(Maniglia fd, const QString& percorso) {
+    return NomeDelDescrittore(fd, QFile::encodeName(percorso));
 }
 
 #ifdef F_OFD_SETLK
@@ -359,9 +357,9 @@ bool AltriSullaGuardia(Maniglia fd) {
 bool GuardiaTenuta(const QString& percorso, int& errore) {
     errore = 0;
     const QByteArray nome = QFile::encodeName(percorso);
-    Maniglia fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
+    Maniglia fd = ApriFileNormale(nome, O_RDONLY, Collegamento::Rifiuta);
     if (fd == Nessuna && errno == EACCES)
-        fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW); // the question takes no lock
+        fd = ApriFileNormale(nome, O_WRONLY, Collegamento::Rifiuta); // the question takes no lock
     // No lock file: nobody holds it. One this account cannot open, or anything but a file
     // there (a link too), is not known: the command that needs the guard alone is refused by it.
     if (fd == Nessuna)
@@ -386,7 +384,7 @@ bool GuardiaTenuta(const QString& percorso, int& errore) {
 // the door stays busy, or someone holds the guard, the file stays: it is theirs.
 void Abbandona(Maniglia fd, const QString& percorso) {
     Lascia(fd, ByteGuardia);
-    if (Entra(fd, true) == Risposta::Fatto && !AltriSullaGuardia(fd) && StessoFile(fd, percorso))
+    if (Entra(fd, true) == Risposta::Fatto && !AltriSullaGuardia(fd) && AncoraAlNome(fd, percorso))
         RimuoviFile(percorso);
     ChiudiBlocco(fd);
 }
@@ -410,7 +408,7 @@ bool AltriSullaGuardia(Maniglia fd) {
 
 // Removed while still held alone, so that no newcomer's lock can be on it.
 void Abbandona(Maniglia fd, const QString& percorso) {
-    if (Prendi(fd, ByteGuardia, true) == Risposta::Fatto && StessoFile(fd, percorso))
+    if (Prendi(fd, ByteGuardia, true) == Risposta::Fatto && AncoraAlNome(fd, percorso))
         RimuoviFile(percorso);
     ChiudiBlocco(fd);
 }
@@ -473,9 +471,9 @@ bool BloccoFile::GuardiaIlleggibile(const QString& percorsoDatabase) {
     return false;
 #else
     const QByteArray nome = QFile::encodeName(PercorsoBlocco(percorsoDatabase));
-    Maniglia fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
+    Maniglia fd = ApriFileNormale(nome, O_RDONLY, Collegamento::Rifiuta);
     if (fd == Nessuna && errno == EACCES)
-        fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW); // enough to ask who holds it
+        fd = ApriFileNormale(nome, O_WRONLY, Collegamento::Rifiuta); // enough to ask who holds it
     if (fd != Nessuna)
         ChiudiBlocco(fd);
     return fd == Nessuna && errno != ENOENT;
@@ -563,7 +561,7 @@ BloccoFile::Esito BloccoFile::Prova() {
             // Nobody here can lock the file we made: it guards nothing, and goes while its name
             // still leads to it.
             const bool daRimuovere =
-                creato && risposta != Risposta::Conflitto && StessoFile(h, blocco_);
+                creato && risposta != Risposta::Conflitto && AncoraAlNome(h, blocco_);
             ChiudiBlocco(h);
             if (risposta == Risposta::Conflitto)
                 return Esito::Occupato;
@@ -577,7 +575,7 @@ BloccoFile::Esito BloccoFile::Prova() {
             guasto_ = true;
             return Esito::NonDisponibile;
         }
-        if (StessoFile(h, blocco_)) {
+        if (AncoraAlNome(h, blocco_)) {
             Lascia(h, BytePorta);
             solaLettura_ = solaLettura;
             soloScrittura_ = soloScrittura;

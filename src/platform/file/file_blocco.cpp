@@ -38,30 +38,6 @@ void DaiPermessiFileBlocco(int fd, const QByteArray& cartella) {
         (void)::fchown(fd, static_cast<uid_t>(-1), diCartella.st_gid);
 }
 
-// A look before the opening keeps a device from being opened at all; the look at the open file
-// after it covers an entry put in the name's place in between, and a FIFO opened without
-// waiting for its other end (O_NONBLOCK).
-int ApriFileBlocco(const QByteArray& nome, int modo) {
-    struct stat voce {};
-    const bool segui = (modo & O_NOFOLLOW) == 0;
-    const int visto = segui ? ::stat(nome.constData(), &voce) : ::lstat(nome.constData(), &voce);
-    if (visto == 0 && !S_ISREG(voce.st_mode) && !S_ISLNK(voce.st_mode)) {
-        errno = ErroreNonFileNormale;
-        return -1;
-    }
-    const int fd = ::open(nome.constData(), modo | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat aperto {};
-    if (::fstat(fd, &aperto) != 0 || !S_ISREG(aperto.st_mode)) {
-        ::close(fd);
-        errno = ErroreNonFileNormale;
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
 #endif
 
 QString TipoNonFileNormale(const QString& percorso, bool segui) {
@@ -85,13 +61,10 @@ QString TipoNonFileNormale(const QString& percorso, bool segui) {
 
 namespace {
 
-// Who may remove the file, in a sentence: this account, or only its owner or the folder's
-// manager, and why.
-QString ChiPuoEliminare(const QString& blocco) {
-    if (const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(blocco))
-        return QString::fromUtf8(testi_blocco::NonEliminabile)
-            .arg(ostacolo->proprietario, ostacolo->motivo);
-    return QString::fromUtf8(testi_blocco::Eliminabile);
+// Who may remove the lock file, in a sentence: this account, once no other copy uses it, or
+// only its owner or the folder's manager, and why.
+QString ChiPuoEliminareBlocco(const QString& blocco) {
+    return ChiPuoEliminare(blocco, testi_blocco::Eliminabile, testi_blocco::NonEliminabile);
 }
 
 #ifndef Q_OS_WIN
@@ -118,11 +91,11 @@ std::optional<OstacoloBlocco> OstacoloFileBlocco(const QString& blocco, const QS
     if (const QString collegamento = CollegamentoAlPosto(blocco); !collegamento.isEmpty())
         return OstacoloBlocco{
             QString::fromUtf8(testi_blocco::NonFileNormale).arg(descritto, collegamento),
-            ChiPuoEliminare(blocco)};
+            ChiPuoEliminareBlocco(blocco)};
 #endif
     if (const QString tipo = TipoNonFileNormale(blocco, true); !tipo.isEmpty())
         return OstacoloBlocco{QString::fromUtf8(testi_blocco::NonFileNormale).arg(descritto, tipo),
-                              ChiPuoEliminare(blocco)};
+                              ChiPuoEliminareBlocco(blocco)};
 #ifdef Q_OS_WIN
     Q_UNUSED(condiviso);
     return std::nullopt;
@@ -142,7 +115,7 @@ std::optional<OstacoloBlocco> OstacoloFileBlocco(const QString& blocco, const QS
         situazione = QString::fromUtf8(testi_blocco::SoloLettura).arg(descritto);
     else
         return std::nullopt;
-    return OstacoloBlocco{situazione, ChiPuoEliminare(blocco)};
+    return OstacoloBlocco{situazione, ChiPuoEliminareBlocco(blocco)};
 #endif
 }
 

@@ -63,12 +63,8 @@ unsigned PermessiFileBlocco(unsigned cartella);
 // Gives the lock file open at `fd` the rights PermessiFileBlocco gives in its folder
 // `cartella`, and the folder's group where this account may give it.
 void DaiPermessiFileBlocco(int fd, const QByteArray& cartella);
-
-// Opens the lock file `nome` with the open flags `modo` (O_RDONLY, O_WRONLY or O_RDWR, with
-// O_NOFOLLOW where a link is to be refused), never waiting: -1 with errno ErroreNonFileNormale
-// when the name leads to anything but a regular file, which is not opened at all where it is
-// seen before the opening; -1 with the system's errno otherwise.
-int ApriFileBlocco(const QByteArray& nome, int modo);
+// A lock file is opened as every file of a shared folder is: ApriFileNormale (apertura_file.h)
+// with Collegamento::Rifiuta.
 #endif
 
 // What stands at `percorso` when it is not a regular file ("una FIFO (pipe con nome)"...), in

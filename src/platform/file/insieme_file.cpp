@@ -178,10 +178,7 @@ std::vector<PassoInsieme> LeggiGiornale(const QString& giornale, const QRegularE
             (nomi[0].isEmpty() || NomeDerivato(nomi[0], nomi[1], QLatin1StringView(".tmp"))) &&
             (nomi[2].isEmpty() || NomeDerivato(nomi[2], nomi[1], QLatin1StringView(".riserva")));
         if (!valida) {
-            const std::optional<FileNonRimovibile> ostacolo = OstacoloRimozione(giornale);
-            const QString chi = ostacolo ? QString::fromUtf8(testi_apertura::NonEliminabile)
-                                               .arg(ostacolo->proprietario, ostacolo->motivo)
-                                         : QString::fromUtf8(testi_apertura::Eliminabile);
+            const QString chi = ChiPuoEliminare(giornale);
             throw Errore(ErroreAccessoFile, QString::fromUtf8(testi_insieme::GiornaleEstraneo)
                                                 .arg(Nativo(giornale))
                                                 .arg(n + 1)

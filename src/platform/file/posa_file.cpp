@@ -81,14 +81,6 @@ Posa PosaSenzaNome(const QByteArray& nome, const QByteArray& cartella,
 #endif
 }
 
-// Whether the name leads to the file open at `fd`.
-bool NomeDi(int fd, const QByteArray& nome) {
-    struct stat aperto {};
-    struct stat sulDisco {};
-    return ::fstat(fd, &aperto) == 0 && ::lstat(nome.constData(), &sulDisco) == 0 &&
-           aperto.st_dev == sulDisco.st_dev && aperto.st_ino == sulDisco.st_ino;
-}
-
 // A new file of a provisional name of the file `nome`: the first of the derived names
 // (NomiDerivati) that nothing takes, so that the next holder finds what a killed maker left
 // even where it may not list the folder; beyond as many makers at once, a random one. Made as
@@ -123,7 +115,7 @@ Posa ProvaNomeProprio(const QByteArray& nome, const std::function<void(int)>& da
         // removes it; any other refusal is a system that takes no such lock.
         const bool tenuto = trattenuto.trattieni(QFile::decodeName(provvisorio));
         const bool preso = !tenuto && errno == EWOULDBLOCK;
-        if (preso || !NomeDi(fd, provvisorio)) {
+        if (preso || !NomeDelDescrittore(fd, provvisorio)) {
             codice = ENOENT; // taken before it was held
         } else {
             daiPermessi(fd);

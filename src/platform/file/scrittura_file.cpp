@@ -171,35 +171,6 @@ void Rimuovi(const QString& percorso) {
     QFile::remove(percorso);
 }
 
-// Gives the file at `da` the name `a` only where that name is free: 0, or the system's error
-// number (EEXIST where the name is taken). A rename that never replaces, or where the file
-// system has none a second name and the first one dropped.
-int RinominaSenzaSostituire(const QString& da, const QString& a) {
-    Passo();
-    const QByteArray origine = QFile::encodeName(da);
-    const QByteArray destinazione = QFile::encodeName(a);
-#ifdef Q_OS_LINUX
-    if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, destinazione.constData(),
-                    RENAME_NOREPLACE) == 0) {
-        ForzaCartella(a);
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return errno;
-#endif
-#ifdef Q_OS_WIN
-    if (QFile::rename(da, a)) // the system's own rename never replaces here
-        return 0;
-    return QFileInfo::exists(a) ? EEXIST : EACCES;
-#else
-    if (::link(origine.constData(), destinazione.constData()) != 0)
-        return errno;
-    ::unlink(origine.constData());
-    ForzaCartella(a);
-    return 0;
-#endif
-}
-
 // How a name made beside a file is given: a temporary, which the next write removes unless
 // its writer holds it, or a file set aside whole, which the next write looks at first
 // (RiprendiRiserva).
@@ -444,6 +415,34 @@ private:
 };
 
 } // namespace
+
+// Where the file system has no rename that never replaces, a second name (which never replaces
+// either) and the first one dropped.
+int RinominaSenzaSostituire(const QString& da, const QString& a) {
+    Passo();
+    const QByteArray origine = QFile::encodeName(da);
+    const QByteArray destinazione = QFile::encodeName(a);
+#ifdef Q_OS_LINUX
+    if (::renameat2(AT_FDCWD, origine.constData(), AT_FDCWD, destinazione.constData(),
+                    RENAME_NOREPLACE) == 0) {
+        ForzaCartella(a);
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+#endif
+#ifdef Q_OS_WIN
+    if (QFile::rename(da, a)) // the system's own rename never replaces here
+        return 0;
+    return QFileInfo::exists(a) ? EEXIST : EACCES;
+#else
+    if (::link(origine.constData(), destinazione.constData()) != 0)
+        return errno;
+    ::unlink(origine.constData());
+    ForzaCartella(a);
+    return 0;
+#endif
+}
 
 QString TestoCartellaSenzaFile(const QString& percorso, const QString& cartella) {
     return QStringLiteral("Impossibile scrivere il file %1: ogni file viene scritto prima in un "

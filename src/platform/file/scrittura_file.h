@@ -186,6 +186,12 @@ bool CompletaRipristino(const QString& percorso, const QString& riserva);
 // calls this. Throws the writer's errors, with both files as they were.
 void RimettiRiserva(const QString& percorso, const QString& riserva);
 
+// Gives the file at `da` the name `a` only where that name is free, the folder's entry synced
+// to the disk: 0, or the system's error number (EEXIST or ENOTEMPTY where the name is taken).
+// The one rename of the program that must never replace a file: QFile's rename, where the name
+// is taken in the instant before it renames, copies the file over the other one.
+int RinominaSenzaSostituire(const QString& da, const QString& a);
+
 // After a rename or a new name, the folder's entry of `percorso` is synced to the disk too,
 // where the system allows it.
 void ForzaCartella(const QString& percorso);

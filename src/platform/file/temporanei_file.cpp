@@ -175,9 +175,9 @@ bool FileTrattenuto::trattieni(const QString& percorso) {
     // but not list a file has the folder's 0622, and another account opens it for writing only
     // (never to write: nothing is written through it). A FIFO or a device at the name is no
     // file of ours: refused at once, never waited on.
-    int fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
+    int fd = ApriFileNormale(nome, O_RDONLY, Collegamento::Rifiuta);
     if (fd < 0 && errno == EACCES)
-        fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW);
+        fd = ApriFileNormale(nome, O_WRONLY, Collegamento::Rifiuta);
     if (fd < 0 || !TieniDaSolo(fd))
         return false;
     fd_ = fd;
@@ -221,9 +221,9 @@ bool FileTrattenuto::trattieniSalvo(const QString& percorso,
         fd = ::open(proprio.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
         // No /proc: the name opened once more, and refused when it leads elsewhere by now.
-        fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
+        fd = ApriFileNormale(nome, O_RDONLY, Collegamento::Rifiuta);
         if (fd < 0 && errno == EACCES)
-            fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW);
+            fd = ApriFileNormale(nome, O_WRONLY, Collegamento::Rifiuta);
     }
     numero = errno;
     ::close(voce);
@@ -269,11 +269,7 @@ bool FileTrattenuto::eAncora(const QString& percorso) const {
     Q_UNUSED(percorso);
     return true;
 #else
-    struct stat tenuto {};
-    struct stat nome {};
-    return fd_ >= 0 && ::fstat(fd_, &tenuto) == 0 &&
-           ::lstat(QFile::encodeName(percorso).constData(), &nome) == 0 &&
-           tenuto.st_dev == nome.st_dev && tenuto.st_ino == nome.st_ino;
+    return fd_ >= 0 && NomeDelDescrittore(fd_, QFile::encodeName(percorso));
 #endif
 }
 
@@ -358,6 +354,15 @@ bool VoceEsiste(const QString& percorso) {
     return std::filesystem::exists(
         std::filesystem::symlink_status(std::filesystem::path(percorso.toStdU16String()), errore));
 }
+
+#ifndef Q_OS_WIN
+bool NomeDelDescrittore(int fd, const QByteArray& nome) {
+    struct stat aperto {};
+    struct stat sulDisco {};
+    return ::fstat(fd, &aperto) == 0 && ::lstat(nome.constData(), &sulDisco) == 0 &&
+           aperto.st_dev == sulDisco.st_dev && aperto.st_ino == sulDisco.st_ino;
+}
+#endif
 
 bool StessoFile(const QString& a, const QString& b) {
     std::error_code errore;

@@ -75,6 +75,13 @@ QString NomeTemporaneo(const QString& percorso);
 // Whether a name is taken, also by a link that leads nowhere.
 bool VoceEsiste(const QString& percorso);
 
+#ifndef Q_OS_WIN
+// Whether the name `nome` itself (a link there not followed) leads to the file open at `fd`:
+// the file held is still the one at the name, not one that another removed or replaced after
+// it was opened.
+bool NomeDelDescrittore(int fd, const QByteArray& nome);
+#endif
+
 // Whether two names lead to one file: a second name (a hard link) of it.
 bool StessoFile(const QString& a, const QString& b);
 

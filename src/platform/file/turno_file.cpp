@@ -2,6 +2,7 @@
 #include "platform/file/turno_file.h"
 
 #include "platform/errore.h"
+#include "platform/file/apertura_file.h"
 #include "platform/file/file_blocco.h"
 #include "platform/file/posa_file.h"
 #include "platform/file/proprietario_file.h"
@@ -128,11 +129,11 @@ private:
 int ApriTurno(const QByteArray& nome, const QByteArray& cartella, bool& fatto) {
     const auto negato = [] { return errno == EACCES || errno == EPERM || errno == EROFS; };
     for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
-        int fd = ApriFileBlocco(nome, O_RDWR | O_NOFOLLOW);
+        int fd = ApriFileNormale(nome, O_RDWR, Collegamento::Rifiuta);
         if (fd < 0 && negato())
-            fd = ApriFileBlocco(nome, O_RDONLY | O_NOFOLLOW);
+            fd = ApriFileNormale(nome, O_RDONLY, Collegamento::Rifiuta);
         if (fd < 0 && negato())
-            fd = ApriFileBlocco(nome, O_WRONLY | O_NOFOLLOW);
+            fd = ApriFileNormale(nome, O_WRONLY, Collegamento::Rifiuta);
         if (fd >= 0 || errno != ENOENT)
             return fd;
         fd = PosaFileNuovo(nome, cartella,
@@ -193,15 +194,6 @@ QString RimedioTurno(const QString& blocco) {
     throw Errore(ErroreAccessoFile, QString::fromUtf8(testi_turno::TurnoImpossibile)
                                         .arg(Nativo(percorso), Nativo(blocco), motivo, rimedio)
                                         .trimmed());
-}
-
-// Whether the file held is still the one at the path, and so the turn: the last holder may
-// have removed it between our opening and our lock.
-bool StessoFile(int fd, const QByteArray& nome) {
-    struct stat aperto {};
-    struct stat sulDisco {};
-    return ::fstat(fd, &aperto) == 0 && ::lstat(nome.constData(), &sulDisco) == 0 &&
-           aperto.st_dev == sulDisco.st_dev && aperto.st_ino == sulDisco.st_ino;
 }
 
 #endif
@@ -267,7 +259,7 @@ TurnoFile::TurnoFile(const QString& percorso, const QString& testoOccupato)
             if (numero != EWOULDBLOCK && numero != EINTR) {
                 // A lock refused for any reason but another holder gives no turn to wait for;
                 // the lock file made for it goes again.
-                if (fatto && StessoFile(fd, nome))
+                if (fatto && NomeDelDescrittore(fd, nome))
                     ::unlink(nome.constData());
                 ::close(fd);
                 RifiutaTurno(percorso, blocco_, numero, true);
@@ -277,7 +269,7 @@ TurnoFile::TurnoFile(const QString& percorso, const QString& testoOccupato)
                 attesa.Rifiuta();
             }
         }
-        if (StessoFile(fd, nome)) {
+        if (NomeDelDescrittore(fd, nome)) {
             fd_ = fd;
             // A maker of this lock file killed between its provisional name and its link (where
             // the system makes no nameless file) left that name: gone now, unless its maker lives.
@@ -299,7 +291,7 @@ TurnoFile::~TurnoFile() {
     AvvisaTurno(false);
     const QByteArray nome = QFile::encodeName(blocco_);
     struct stat aperto {};
-    if (::fstat(fd_, &aperto) == 0 && aperto.st_size == 0 && StessoFile(fd_, nome))
+    if (::fstat(fd_, &aperto) == 0 && aperto.st_size == 0 && NomeDelDescrittore(fd_, nome))
         ::unlink(nome.constData());
     ::close(fd_);
 }

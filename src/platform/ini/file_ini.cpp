@@ -81,8 +81,8 @@ constexpr qint64 IniMassimo = qint64{4} << 20;
 // waiting, as a regular file only, through a link only of this account's own, and read up to
 // a bound.
 std::optional<QString> TestoFile(const QString& file) {
-    QFile f(file);
-    if (!ApriFileNormale(f, QIODevice::ReadOnly, Collegamento::SoloProprio))
+    QFile f;
+    if (!ApriFileNormale(f, file, QIODevice::ReadOnly, Collegamento::SoloProprio))
         return std::nullopt;
     const std::optional<QByteArray> contenuto = LeggiTuttoEntro(f, IniMassimo);
     if (!contenuto)

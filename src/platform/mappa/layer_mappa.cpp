@@ -1,11 +1,15 @@
 #include "platform/mappa/layer_mappa.h"
 
 #include "platform/errore.h"
+#include "platform/file/apertura_file.h"
+#include "platform/file/temporanei_file.h"
 #include "platform/modello_mappa/file_mondo.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include <cerrno>
 
 namespace gravo {
 
@@ -71,11 +75,21 @@ bool LayerImmagine::ImpostaFile(const QString& file) {
     file_ = file;
     Name = QFileInfo(file).completeBaseName();
     valido_ = false;
-    QImageReader lettore(file);
+    const QString nonLeggibile = QStringLiteral("Il file %1 non si può leggere come immagine: %2");
+    // The picture the user chose: a link of theirs is followed, nothing but a file is read.
+    QFile immagine;
+    if (!ApriFileNormale(immagine, file, QIODevice::ReadOnly, Collegamento::Segui)) {
+        const int numero = errno;
+        const QString voce = VoceNonApribile(file, Collegamento::Segui);
+        errore_ = !voce.isEmpty()
+                      ? voce
+                      : nonLeggibile.arg(QDir::toNativeSeparators(file), MotivoSistema(numero));
+        return false;
+    }
+    QImageReader lettore(&immagine);
     immagine_ = lettore.read();
     if (immagine_.isNull()) {
-        errore_ = QStringLiteral("Il file %1 non si può leggere come immagine: %2")
-                      .arg(QDir::toNativeSeparators(file), lettore.errorString());
+        errore_ = nonLeggibile.arg(QDir::toNativeSeparators(file), lettore.errorString());
         return false;
     }
     try {

@@ -1,10 +1,14 @@
 #include "platform/memoria/memoria_processo.h"
 
+#include "platform/file/apertura_file.h"
+
 #include <cstdlib> // names the C library (__GLIBC__) before it is asked for below
 
 #if defined(__linux__) && defined(__GLIBC__)
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <array>
 #include <cinttypes>
@@ -33,9 +37,15 @@ struct Spazio {
 // C library then keeps its blocks in mappings of their own).
 Spazio SpazioHeap() {
     Spazio heap;
-    std::FILE* mappa = std::fopen("/proc/self/maps", "r");
-    if (mappa == nullptr)
+    const int fd =
+        ApriFileNormale(QByteArrayLiteral("/proc/self/maps"), O_RDONLY, Collegamento::Rifiuta);
+    if (fd < 0)
         return heap;
+    std::FILE* mappa = ::fdopen(fd, "r");
+    if (mappa == nullptr) {
+        ::close(fd);
+        return heap;
+    }
     std::array<char, 512> riga{};
     while (std::fgets(riga.data(), static_cast<int>(riga.size()), mappa) != nullptr) {
         if (std::strstr(riga.data(), "[heap]") == nullptr)

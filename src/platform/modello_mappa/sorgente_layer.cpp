@@ -1,6 +1,7 @@
 #include "platform/modello_mappa/sorgente_layer.h"
 
 #include "platform/errore.h"
+#include "platform/file/apertura_file.h"
 #include "platform/modello_mappa/chiusure_shapelib.h"
 #include "platform/testo/codifica_1252.h"
 
@@ -78,8 +79,8 @@ QString Compagno(const QString& percorsoShp, const char* estensione) {
 
 // The first `byte` bytes of a file (all of them when negative), and its size.
 QByteArray Inizio(const QString& percorso, qint64 byte, qint64& dimensione) {
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!ApriFileNormale(file, percorso, QIODevice::ReadOnly, Collegamento::Segui))
         TemaNonLeggibile(percorso, QStringLiteral("il file non si può aprire."));
     dimensione = file.size();
     return byte < 0 ? file.readAll() : file.read(byte);
@@ -132,8 +133,8 @@ void ControllaShapefile(const QString& percorsoShp) {
     const QString percorsoDbf = Compagno(percorsoShp, ".dbf");
     if (percorsoDbf.isEmpty())
         return;
-    QFile dbf(percorsoDbf);
-    if (!dbf.open(QIODevice::ReadOnly))
+    QFile dbf;
+    if (!ApriFileNormale(dbf, percorsoDbf, QIODevice::ReadOnly, Collegamento::Segui))
         TemaNonLeggibile(percorsoDbf, QStringLiteral("il file non si può aprire."));
     const QByteArray testa = dbf.read(12);
     const qint64 righe =

@@ -79,9 +79,10 @@ void PerOgniRigaTesto(const QString& percorso, qsizetype massimo,
                       const std::function<void(const RigaTesto&, qsizetype)>& funzione,
                       Collegamento collegamento, const LimitiTesto& limiti) {
     constexpr qsizetype Blocco = qsizetype{1} << 20;
-    QFile file(percorso);
+    QFile file;
     // A FIFO would be waited on and a device read without end: only a regular file is opened.
-    if (!ApriFileNormale(file, QIODevice::ReadOnly | QIODevice::Unbuffered, collegamento)) {
+    if (!ApriFileNormale(file, percorso, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                         collegamento)) {
         // What may have been put there (a FIFO, a device, a link to one) is named; a folder
         // keeps the plain access error.
         const QString voce = VoceNonApribile(percorso, collegamento);

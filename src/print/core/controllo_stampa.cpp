@@ -1,5 +1,6 @@
 #include "print/core/controllo_stampa.h"
 
+#include "platform/file/eliminazione_file.h"
 #include "platform/superficie/superficie_stampa.h"
 #include "print/core/lavoro_stampa.h"
 #include "print/core/riproduci_pagina.h"
@@ -51,7 +52,7 @@ void FineStampa(LavoroStampa& lavoro) {
     const bool disegnata = registratore.paginaDisegnata();
     registratore.chiudi();
     if (!disegnata) {
-        QFile::remove(lavoro.FilePagina(lavoro.PaginaCorrente));
+        EliminaFileNormale(lavoro.FilePagina(lavoro.PaginaCorrente));
         --lavoro.PaginaCorrente;
     }
 }
@@ -74,11 +75,11 @@ void StampaPagine(LavoroStampa& lavoro, int prima, int ultima) {
 }
 
 void EliminaPagine(LavoroStampa& lavoro) {
-    QDir cartella(lavoro.CartellaTemp());
+    const QDir cartella(lavoro.CartellaTemp());
     const QStringList pagine =
         cartella.entryList({QStringLiteral("~GRV*.Tmp")}, QDir::Files | QDir::Hidden);
     for (const QString& nome : pagine)
-        cartella.remove(nome);
+        EliminaFileNormale(cartella.filePath(nome));
 }
 
 void LeggiDimensioniStampante(LavoroStampa& lavoro) {

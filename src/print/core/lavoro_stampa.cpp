@@ -1,10 +1,10 @@
 #include "print/core/lavoro_stampa.h"
 
 #include "platform/errore.h"
+#include "platform/file/cartella_provvisoria.h"
 #include "platform/testo/file_testo.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 namespace gravo {
 
@@ -34,14 +34,13 @@ void LavoroStampa::impostaAnteprima(SuperficieStampa* anteprima) {
 
 QString LavoroStampa::CartellaTemp() {
     if (!cartella_) {
-        const QString modello = QDir(QDir::tempPath()).filePath(QStringLiteral("gravo-XXXXXX"));
-        auto cartella = std::make_unique<QTemporaryDir>(modello);
-        if (!cartella->isValid())
+        auto cartella = std::make_unique<CartellaProvvisoria>();
+        if (!cartella->valida())
             throw Errore(ErrorePercorsoNonTrovato, QString::fromUtf8(TestoPercorsoNonTrovato) +
                                                        QDir::toNativeSeparators(QDir::tempPath()));
         cartella_ = std::move(cartella);
     }
-    return cartella_->path();
+    return cartella_->percorso();
 }
 
 QString LavoroStampa::FilePagina(int indice) {

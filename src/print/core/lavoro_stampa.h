@@ -13,10 +13,9 @@
 #include <QString>
 #include <memory>
 
-class QTemporaryDir;
-
 namespace gravo {
 
+class CartellaProvvisoria;
 class SuperficieStampa;
 
 class LavoroStampa {
@@ -66,7 +65,7 @@ private:
     DisegnoStampa disegnoStampante_;
     DisegnoStampa disegnoAnteprima_;
     RegistratorePagine registratore_;
-    std::unique_ptr<QTemporaryDir> cartella_;
+    std::unique_ptr<CartellaProvvisoria> cartella_;
 };
 
 } // namespace gravo

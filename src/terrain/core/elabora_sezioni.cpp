@@ -8,6 +8,7 @@
 #include "dxf/core/indice_punti.h"
 #include "dxf/core/riserva_disegno.h"
 #include "platform/errore.h"
+#include "platform/file/eliminazione_file.h"
 #include "platform/file/insieme_file.h"
 #include "platform/file/scrittura_file.h"
 #include "platform/file/turno_file.h"
@@ -338,7 +339,7 @@ QString MessaggioFogli(int fogli, bool progetto) {
 
 void EliminaFogliSezione(const QString& cartella) {
     for (const QString& foglio : FogliPresenti(cartella))
-        if (!QFile::remove(foglio))
+        if (!EliminaFileNormale(foglio))
             throw Errore(75, U(TestoAccessoFile) + foglio);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/file/apertura_file.h"
 #include "platform/file/proprietario_file.h"
 #include "platform/file/scrittura_file.h"
+#include "platform/file/eliminazione_file.h"
 #include "platform/file/voci_cartella.h"
 
 #include <QDir>
@@ -121,7 +122,7 @@ bool Prepara(const QString& cartella, const QString& cartellaDati,
     if (installa)
         installa(cartella);
     // A copy started at the same instant may have finished the folder and removed the mark.
-    return RimuoviFile(segno) || !QFileInfo::exists(segno);
+    return EliminaFileNormale(segno) || !QFileInfo::exists(segno);
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 
 #include "platform/errore.h"
 #include "platform/file/apertura_file.h"
+#include "platform/file/eliminazione_file.h"
 #include "platform/file/file_blocco.h"
 #include "platform/file/proprietario_file.h"
 #include "platform/file/scrittura_file.h"
 #include "platform/file/temporanei_file.h"
+#include "platform/file/voci_cartella.h"
 #include "platform/modello_mappa/chiusure_shapelib.h"
 #include "platform/testo/codifica_1252.h"
 #include "platform/testo/file_testo.h"
@@ -22,7 +24,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -407,28 +408,8 @@ void Osserva(int rinominati) {
 }
 
 void RinominaTema(const QString& da, const QString& a) {
-    std::error_code errore;
-    std::filesystem::rename(std::filesystem::path(da.toStdU16String()),
-                            std::filesystem::path(a.toStdU16String()), errore);
-    if (errore)
-        ErroreScrittura(a, MotivoSistema(errore.value()), false);
-}
-
-// What stands at `percorso`, not followed: nothing, a regular file, or something else (a link,
-// a FIFO, a folder, a device) that the program neither opens nor replaces in a themes folder.
-enum class Voce { Assente, File, Altro };
-Voce VoceAl(const QString& percorso) {
-#ifdef Q_OS_WIN
-    const QFileInfo voce(percorso);
-    return !voce.exists() && !voce.isSymLink()  ? Voce::Assente
-           : voce.isFile() && !voce.isSymLink() ? Voce::File
-                                                : Voce::Altro;
-#else
-    struct stat voce {};
-    if (::lstat(QFile::encodeName(percorso).constData(), &voce) != 0)
-        return Voce::Assente;
-    return S_ISREG(voce.st_mode) ? Voce::File : Voce::Altro;
-#endif
+    if (const int errore = RinominaVoce(da, a); errore != 0)
+        ErroreScrittura(a, MotivoSistema(errore), false);
 }
 
 // The earlier file at a target, kept aside under a second name of its own while a write
@@ -454,17 +435,14 @@ constexpr qint64 MassimoParteShapefile = qint64{2} << 30;
 // would be larger than a shapefile's part may be.
 void Accantona(const QString& percorso, FilePrecedente& precedente) {
     QString nome;
-    std::error_code errore;
+    int errore = EEXIST;
     // A name found free may be taken before the link is made: the next one is tried, and a
     // name that another writer took is never removed.
-    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+    for (int tentativo = 0; tentativo < 100 && errore == EEXIST; ++tentativo) {
         nome = NomeAccantonato(percorso);
-        std::filesystem::create_hard_link(std::filesystem::path(percorso.toStdU16String()),
-                                          std::filesystem::path(nome.toStdU16String()), errore);
-        if (errore != std::errc::file_exists)
-            break;
+        errore = SecondoNome(percorso, nome);
     }
-    if (errore) {
+    if (errore != 0) {
         std::optional<ScritturaFile> copia;
         nome = CopiaAccantonata(percorso, MassimoParteShapefile, copia);
         if (nome.isEmpty())
@@ -475,7 +453,7 @@ void Accantona(const QString& percorso, FilePrecedente& precedente) {
     if (!tenuto || !precedente.trattenuto.eAncora(nome)) {
         // Only this write's own second name goes: one that still leads to the earlier file.
         if (StessoFile(nome, percorso))
-            QFile::remove(nome);
+            EliminaFileNormale(nome);
         ErroreScrittura(nome, MotivoSistema(numero), false);
     }
     precedente.accantonato = nome;
@@ -521,13 +499,10 @@ void RimettiPrecedenti(const std::vector<ScritturaFile*>& file,
     for (std::size_t i = 0; i < rinominati; ++i) {
         const QString& percorso = file[i]->percorso();
         if (precedenti[i].accantonato.isEmpty()) {
-            QFile::remove(percorso);
+            EliminaFileNormale(percorso);
             continue;
         }
-        std::error_code errore;
-        std::filesystem::rename(std::filesystem::path(precedenti[i].accantonato.toStdU16String()),
-                                std::filesystem::path(percorso.toStdU16String()), errore);
-        if (!errore)
+        if (RinominaVoce(precedenti[i].accantonato, percorso) == 0)
             precedenti[i].accantonato.clear();
     }
 }
@@ -705,8 +680,8 @@ Giornale LeggiGiornale(const QDir& cartella, const QString& percorso) {
             QString::fromUtf8(GiornaleTemiEstraneo)
                 .arg(nativo, ProprietarioFile(percorso), motivo, ChiPuoEliminare(percorso)));
     };
-    QFile lettura(percorso);
-    if (!ApriFileNormale(lettura, QIODevice::ReadOnly, Collegamento::Rifiuta)) {
+    QFile lettura;
+    if (!ApriFileNormale(lettura, percorso, QIODevice::ReadOnly, Collegamento::Rifiuta)) {
         const int numero = errno;
         if (!VoceEsiste(percorso))
             return {};
@@ -765,10 +740,10 @@ Giornale LeggiGiornale(const QDir& cartella, const QString& percorso) {
     QStringList nominati;
     for (const RigaGiornale& riga : giornale.righe)
         for (const QString& nome : {riga.da, riga.a, riga.accantonato})
-            if (!nome.isEmpty() && VoceAl(nome) != Voce::Assente)
+            if (!nome.isEmpty() && VoceAl(nome) != VoceAlNome::Assente)
                 nominati.append(nome);
     for (const QString& nome : nominati)
-        if (VoceAl(nome) == Voce::Altro)
+        if (VoceAl(nome) == VoceAlNome::Altro)
             return Estraneo(nonEseguito(VoceNonApribile(nome, Collegamento::Rifiuta)));
     // Finishing a dead write renames and removes these files and the journal: where any of them
     // may not be, none is touched, so that the theme is left as the dead write left it.
@@ -791,12 +766,12 @@ void AnnullaGiornale(const std::vector<RigaGiornale>& righe) {
             continue;
         if (riga.accantonato.isEmpty()) {
             if (!DaPresente(riga))
-                QFile::remove(riga.a);
+                EliminaFileNormale(riga.a);
         } else if (QFileInfo::exists(riga.accantonato)) {
             // A second name of the file still in place goes; a rename of it over that
             // place would leave both names.
             if (StessoFile(riga.accantonato, riga.a))
-                QFile::remove(riga.accantonato);
+                EliminaFileNormale(riga.accantonato);
             else
                 RinominaTema(riga.accantonato, riga.a);
         }
@@ -822,16 +797,16 @@ void FinisciGiornale(const std::vector<RigaGiornale>& righe, const QString& gior
         if (annulla && riga.scrittura)
             continue;
         if (riga.da.isEmpty())
-            QFile::remove(riga.a);
+            EliminaFileNormale(riga.a);
         else if (DaPresente(riga) && !cambiati.contains(QFileInfo(riga.a).completeBaseName()))
             RinominaTema(riga.da, riga.a);
     }
-    QFile::remove(giornale);
+    EliminaFileNormale(giornale);
     for (const RigaGiornale& riga : righe) {
         if (DaPresente(riga))
-            QFile::remove(riga.da);
+            EliminaFileNormale(riga.da);
         if (!riga.accantonato.isEmpty())
-            QFile::remove(riga.accantonato);
+            EliminaFileNormale(riga.accantonato);
     }
 }
 
@@ -951,7 +926,7 @@ void ConfermaTemi(const ScritturaTemi& scrittura, const std::vector<ScritturaFil
                 giornale.temi.contains(QFileInfo(nome).completeBaseName()))
                 throw Errore(75, TestoSospeso(TemiInSospesoScrittura, giornale, cartella));
         // A link or a FIFO put at a theme's name is never copied, opened or replaced.
-        if (VoceAl(f->percorso()) == Voce::Altro)
+        if (VoceAl(f->percorso()) == VoceAlNome::Altro)
             throw Errore(75, VoceNonApribile(f->percorso(), Collegamento::Rifiuta) +
                                  QStringLiteral(" I temi non sono stati cambiati."));
     }
@@ -961,7 +936,7 @@ void ConfermaTemi(const ScritturaTemi& scrittura, const std::vector<ScritturaFil
     const auto rimuoviAccantonati = [&precedenti] {
         for (const FilePrecedente& precedente : precedenti)
             if (!precedente.accantonato.isEmpty())
-                QFile::remove(precedente.accantonato);
+                EliminaFileNormale(precedente.accantonato);
     };
     try {
         for (std::size_t i = 0; i < file.size(); ++i)
@@ -998,11 +973,11 @@ void ConfermaTemi(const ScritturaTemi& scrittura, const std::vector<ScritturaFil
     } catch (const Errore&) {
         NotaRipristino(cartella, giornale, file, precedenti, rinominati);
         RimettiPrecedenti(file, precedenti, rinominati);
-        QFile::remove(giornale);
+        EliminaFileNormale(giornale);
         rimuoviAccantonati();
         throw;
     }
-    QFile::remove(giornale);
+    EliminaFileNormale(giornale);
     rimuoviAccantonati();
 }
 
@@ -1029,8 +1004,8 @@ TemiRiordinati RiordinaTemi(const QString& cartellaShape) {
     // Only regular files: a link at such a name is someone else's, and stays.
     for (const QString& nome : cartella.entryList(QDir::Files | QDir::Hidden))
         if (temporaneo.match(nome).hasMatch() && !riordino.nomi.contains(cartella.filePath(nome)) &&
-            VoceAl(cartella.filePath(nome)) == Voce::File)
-            QFile::remove(cartella.filePath(nome));
+            VoceAl(cartella.filePath(nome)) == VoceAlNome::File)
+            EliminaFileNormale(cartella.filePath(nome));
     TemiRiordinati esito;
     esito.sospesi = riordino.Sospesi();
     for (const Giornale& giornale : riordino.lasciati)
@@ -1057,7 +1032,7 @@ void OsservaConfermaTemi(std::function<void(int rinominati)> osserva) {
 
 QString CartellaShape(const QString& cartellaProgramma) {
     const QString cartella = QDir(cartellaProgramma).filePath(QStringLiteral("shape"));
-    if (!QDir().mkpath(cartella))
+    if (!CreaCartella(cartella))
         throw Errore(76, QString::fromUtf8(TestoPercorsoNonTrovato) +
                              QDir::toNativeSeparators(cartella));
     return cartella;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <optional>
 
 #ifndef Q_OS_WIN
 #include <climits>
@@ -52,6 +53,40 @@ bool CollegamentoAmmesso(const struct stat& visto, Collegamento collegamento) {
            (collegamento == Collegamento::SoloProprio && visto.st_uid == ::geteuid());
 }
 
+// What the last opening of this thread refused, in words that follow "c'è", made from what
+// its descriptor of the entry saw: the words of a refusal describe the very entry refused,
+// never one that stands at the name by the time they are written.
+struct Rifiuto {
+    QByteArray nome;
+    Collegamento collegamento = Collegamento::Rifiuta;
+    QString descrizione;
+};
+thread_local std::optional<Rifiuto> UltimoRifiuto;
+
+// The entry seen as `visto` through the descriptor `voce` (O_PATH, of the entry itself) at
+// `corrente`, in words: a link with whose it is and where it leads, or the kind of a special
+// entry and its owner.
+QString DescriviVisto(int voce, const struct stat& visto, const QByteArray& corrente) {
+    if (!S_ISLNK(visto.st_mode))
+        return QString::fromUtf8(testi_apertura::VoceDi)
+            .arg(TipoVoce(visto.st_mode), NomeAccount(visto.st_uid));
+    const QByteArray letta = DestinazioneCollegamento(voce, corrente);
+    const QString destinazione = QDir::toNativeSeparators(
+        letta.isEmpty() ? QString()
+                        : QDir::cleanPath(QFileInfo(QFile::decodeName(letta)).absoluteFilePath()));
+    if (visto.st_uid == ::geteuid())
+        return QString::fromUtf8(testi_apertura::CollegamentoProprio).arg(destinazione);
+    return QString::fromUtf8(testi_apertura::CollegamentoAltrui)
+        .arg(NomeAccount(visto.st_uid), destinazione);
+}
+
+// Closes `voce` and gives -1 with `numero` as errno, noting the refusal of `nome` in words.
+int RifiutaVisto(const QByteArray& nome, Collegamento collegamento, int voce,
+                 const struct stat& visto, const QByteArray& corrente, int numero) {
+    UltimoRifiuto = Rifiuto{nome, collegamento, DescriviVisto(voce, visto, corrente)};
+    return Rifiuta(voce, numero);
+}
+
 // The opening of the regular file at `nome`, seen as `visto` through a descriptor of the entry
 // itself: the name must still lead to that same file once it is open.
 int ApriVisto(const QByteArray& nome, const struct stat& visto, int modo) {
@@ -75,10 +110,15 @@ int ApriVisto(const QByteArray& nome, const struct stat& visto, int modo) {
 
 #ifndef Q_OS_WIN
 
-// Each step looks at the entry through a descriptor of the entry itself (O_PATH, which opens
-// nothing: a FIFO is not waited on, a device not touched): a link is read through it, so what
-// was judged is what is followed.
-int ApriFileNormale(const QByteArray& nome, int modo, Collegamento collegamento) {
+namespace {
+
+// The walk of ApriFileNormale, down to the regular file at the end: opened with `modo` where
+// `apri`, and only looked at otherwise (0 once it is reached: nothing is opened, so no lock
+// of this process on it is dropped by a closing). Each step looks at the entry through a
+// descriptor of the entry itself (O_PATH, which opens nothing: a FIFO is not waited on, a
+// device not touched): a link is read through it, so what was judged is what is followed.
+int Percorri(const QByteArray& nome, int modo, Collegamento collegamento, bool apri) {
+    UltimoRifiuto.reset();
     QByteArray corrente = nome;
     for (int salto = 0; salto <= SaltiMassimi; ++salto) {
         const int voce = ::open(corrente.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
@@ -88,16 +128,22 @@ int ApriFileNormale(const QByteArray& nome, int modo, Collegamento collegamento)
         if (::fstat(voce, &visto) != 0)
             return Rifiuta(voce, errno);
         if (S_ISLNK(visto.st_mode)) {
-            if (!CollegamentoAmmesso(visto, collegamento))
-                return Rifiuta(voce, ELOOP);
-            corrente = DestinazioneCollegamento(voce, corrente);
+            // The last link of a chain too long is described as a link refused.
+            if (!CollegamentoAmmesso(visto, collegamento) || salto == SaltiMassimi)
+                return RifiutaVisto(nome, collegamento, voce, visto, corrente, ELOOP);
+            const QByteArray destinazione = DestinazioneCollegamento(voce, corrente);
+            if (destinazione.isEmpty())
+                return RifiutaVisto(nome, collegamento, voce, visto, corrente, ELOOP);
             ::close(voce);
-            if (corrente.isEmpty())
-                return Rifiuta(-1, ELOOP);
+            corrente = destinazione;
             continue;
         }
         if (!S_ISREG(visto.st_mode))
-            return Rifiuta(voce, ErroreNonFileNormale);
+            return RifiutaVisto(nome, collegamento, voce, visto, corrente, ErroreNonFileNormale);
+        if (!apri) {
+            ::close(voce);
+            return 0;
+        }
         const int fd = ApriVisto(corrente, visto, modo);
         const int numero = errno;
         ::close(voce);
@@ -105,6 +151,12 @@ int ApriFileNormale(const QByteArray& nome, int modo, Collegamento collegamento)
         return fd;
     }
     return Rifiuta(-1, ELOOP);
+}
+
+} // namespace
+
+int ApriFileNormale(const QByteArray& nome, int modo, Collegamento collegamento) {
+    return Percorri(nome, modo, collegamento, true);
 }
 
 #endif
@@ -153,30 +205,22 @@ namespace {
 
 #ifndef Q_OS_WIN
 
-// What stands at `percorso` (not followed), in words that follow "c'è"; empty for a regular
-// file, a link `collegamento` lets through, or nothing. `salti`: the links gone through so far.
-QString DescrizioneVoce(const QString& percorso, Collegamento collegamento, int salti = 0) {
+// What stands at `percorso`, in words that follow "c'è", as an opening with `collegamento`
+// saw it and refused it; empty for a regular file it may open, a link that leads nowhere, or
+// nothing. The words of a refusal just made at that name are those of its own descriptor.
+QString DescrizioneVoce(const QString& percorso, Collegamento collegamento) {
     const QByteArray nome = QFile::encodeName(percorso);
-    struct stat voce {};
-    if (::lstat(nome.constData(), &voce) != 0 || S_ISREG(voce.st_mode))
-        return {};
-    const QString proprietario = NomeAccount(voce.st_uid);
-    if (!S_ISLNK(voce.st_mode))
-        return QString::fromUtf8(testi_apertura::VoceDi)
-            .arg(TipoNonFileNormale(percorso, false), proprietario);
-    const QString destinazione = QFile::symLinkTarget(percorso);
-    if (CollegamentoAmmesso(voce, collegamento) && salti < SaltiMassimi) {
-        // What the link leads to is judged as if it stood there.
-        const QString oltre = DescrizioneVoce(destinazione, collegamento, salti + 1);
-        if (oltre.isEmpty() && !QFileInfo::exists(destinazione))
-            return {};
-        return oltre;
-    }
-    if (voce.st_uid == ::geteuid())
-        return QString::fromUtf8(testi_apertura::CollegamentoProprio)
-            .arg(QDir::toNativeSeparators(destinazione));
-    return QString::fromUtf8(testi_apertura::CollegamentoAltrui)
-        .arg(proprietario, QDir::toNativeSeparators(destinazione));
+    const auto rifiutato = [&] {
+        return UltimoRifiuto && UltimoRifiuto->nome == nome &&
+               UltimoRifiuto->collegamento == collegamento;
+    };
+    // Looked at as an opening would, through descriptors of the entries alone: anything but a
+    // regular file is refused and described from its descriptor.
+    if (!rifiutato())
+        Percorri(nome, O_RDONLY, collegamento, false);
+    QString descrizione = rifiutato() ? UltimoRifiuto->descrizione : QString();
+    UltimoRifiuto.reset();
+    return descrizione;
 }
 
 #endif
@@ -199,6 +243,20 @@ QString VoceNonApribile(const QString& percorso, Collegamento collegamento) {
     return QString::fromUtf8(testi_apertura::NonFileNormale)
                .arg(QDir::toNativeSeparators(percorso), descrizione) +
            QLatin1Char(' ') + ChiPuoEliminare(percorso);
+#endif
+}
+
+VoceAlNome VoceAl(const QString& percorso) {
+#ifdef Q_OS_WIN
+    const QFileInfo voce(percorso);
+    return !voce.exists() && !voce.isSymLink()  ? VoceAlNome::Assente
+           : voce.isFile() && !voce.isSymLink() ? VoceAlNome::File
+                                                : VoceAlNome::Altro;
+#else
+    struct stat voce {};
+    if (::lstat(QFile::encodeName(percorso).constData(), &voce) != 0)
+        return VoceAlNome::Assente;
+    return S_ISREG(voce.st_mode) ? VoceAlNome::File : VoceAlNome::Altro;
 #endif
 }
 

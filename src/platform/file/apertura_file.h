@@ -75,6 +75,12 @@ bool ApriFileNormale(QFile& file, QIODevice::OpenMode modo, Collegamento collega
 bool ApriFileNormale(QFile& file, const QString& percorso, QIODevice::OpenMode modo,
                      Collegamento collegamento);
 
+// What stands at `percorso` itself, a link not followed: nothing, a regular file, or something
+// else (a link, a FIFO, a folder, a device) that the program neither reads nor replaces in a
+// folder other accounts may write. Looking opens nothing: nothing there makes it wait.
+enum class VoceAlNome { Assente, File, Altro };
+VoceAlNome VoceAl(const QString& percorso);
+
 // Why the entry at `percorso` is no file this program opens with `collegamento`, in a sentence
 // or two that name it, its kind, its owner and who can remove it; empty for a regular file it
 // may open, and where nothing is there.

@@ -50,14 +50,20 @@ QString TipoNonFileNormale(const QString& percorso, bool segui) {
     if ((segui ? ::stat(nome.constData(), &voce) : ::lstat(nome.constData(), &voce)) != 0 ||
         S_ISREG(voce.st_mode) || S_ISLNK(voce.st_mode))
         return {};
-    const char* tipo = S_ISDIR(voce.st_mode)                            ? testi_blocco::Cartella
-                       : S_ISFIFO(voce.st_mode)                         ? testi_blocco::Fifo
-                       : S_ISCHR(voce.st_mode) || S_ISBLK(voce.st_mode) ? testi_blocco::Dispositivo
-                       : S_ISSOCK(voce.st_mode)                         ? testi_blocco::Socket
-                                                                        : testi_blocco::AltraVoce;
-    return QString::fromUtf8(tipo);
+    return TipoVoce(voce.st_mode);
 #endif
 }
+
+#ifndef Q_OS_WIN
+QString TipoVoce(unsigned modo) {
+    const char* tipo = S_ISDIR(modo)                    ? testi_blocco::Cartella
+                       : S_ISFIFO(modo)                 ? testi_blocco::Fifo
+                       : S_ISCHR(modo) || S_ISBLK(modo) ? testi_blocco::Dispositivo
+                       : S_ISSOCK(modo)                 ? testi_blocco::Socket
+                                                        : testi_blocco::AltraVoce;
+    return QString::fromUtf8(tipo);
+}
+#endif
 
 namespace {
 

@@ -72,6 +72,11 @@ void DaiPermessiFileBlocco(int fd, const QByteArray& cartella);
 // counts as what it leads to.
 QString TipoNonFileNormale(const QString& percorso, bool segui);
 
+#ifndef Q_OS_WIN
+// The kind of a special entry of mode `modo` (st_mode: a folder, a FIFO...), in the same words.
+QString TipoVoce(unsigned modo);
+#endif
+
 // Why this account cannot hold the lock file at `blocco` (described in the words as
 // `descritto`, e.g. "file \"X\", con cui ..."), shared (`condiviso`) or alone, and who may
 // remove it; nothing where no such cause is seen (no file there, or one it may read and write).

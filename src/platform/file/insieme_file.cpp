@@ -37,17 +37,6 @@ QString Nativo(const QString& percorso) {
     return QDir::toNativeSeparators(percorso);
 }
 
-// Whether a regular file is at `percorso` itself (a link is not followed): only such a file is
-// read to compare it, so that nothing at a name of the set makes the program wait.
-bool FileNormale(const QString& percorso) {
-#ifdef Q_OS_WIN
-    return QFileInfo(percorso).isFile() && !QFileInfo(percorso).isSymLink();
-#else
-    struct stat voce {};
-    return ::lstat(QFile::encodeName(percorso).constData(), &voce) == 0 && S_ISREG(voce.st_mode);
-#endif
-}
-
 // The refusal of a file that could not be opened as `collegamento` lets: the words of what
 // stands there, or the system's reason.
 [[noreturn]] void ErroreApertura(const QString& percorso, Collegamento collegamento, int numero) {
@@ -210,7 +199,8 @@ bool NuovoPerso(const PassoInsieme& passo) {
     if (!VoceEsiste(passo.accantonato))
         return false;
     return !VoceEsiste(passo.posto) || StessoFile(passo.posto, passo.accantonato) ||
-           (FileNormale(passo.posto) && FileNormale(passo.accantonato) &&
+           (VoceAl(passo.posto) == VoceAlNome::File &&
+            VoceAl(passo.accantonato) == VoceAlNome::File &&
             StessiByte(passo.posto, passo.accantonato));
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/core/geometria_finestra.h"
 #include "map/core/scrittore_shp.h"
-#include "platform/file/voci_cartella.h"
+#include "platform/file/eliminazione_file.h"
 #include "platform/ini/file_ini.h"
 #include "platform/modello_griglia/modello_griglia.h"
 #include "pregeo/core/griglia_libretto.h"
@@ -147,7 +147,7 @@ QStringList SvuotaCartellaShape(const QString& cartellaShape) {
     for (const QString& nome : nomi) {
         const QString file = cartella.filePath(nome);
         if (QFile::exists(file) &&
-            (sospesi.contains(QFileInfo(nome).completeBaseName()) || !RimuoviFile(file)))
+            (sospesi.contains(QFileInfo(nome).completeBaseName()) || !EliminaFileNormale(file)))
             rimasti.append(file);
     }
     return rimasti;

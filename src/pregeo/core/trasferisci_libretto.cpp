@@ -101,9 +101,9 @@ template <class Scrittura> bool ConRiprova(Interazione& interazione, Scrittura&&
 // already there (the format has no empty archive to make), through no link but this
 // account's own, and never waited on.
 void ScriviRecord(const QString& percorso, int numero, const QString& record) {
-    QFile file(percorso);
+    QFile file;
     const QByteArray byte = A1252(record);
-    if (!ApriFileNormale(file, QIODevice::ReadWrite, Collegamento::SoloProprio)) {
+    if (!ApriFileNormale(file, percorso, QIODevice::ReadWrite, Collegamento::SoloProprio)) {
         const int motivo = errno;
         if (motivo == ELOOP || motivo == ErroreNonFileNormale)
             throw ArchivioRifiutato{VoceNonApribile(percorso, Collegamento::SoloProprio)};

@@ -980,8 +980,8 @@ TEST_F(LavoroCondivisoTest, LaCopiaDiUnaRipresaDelRegistroUccisaSiTogliQuandoNes
     {
         QProcess ucciso;
         avvia(ucciso, "scrittore", percorso, UtenteProprietario, {}, {}, {}, false,
-              {strace, "-f", "-qq", "-o", "/dev/null", "-P", log, "-e", "trace=read", "-e",
-               "inject=read:signal=KILL"});
+              {strace, "-f", "-qq", "-o", "/dev/null", "-P", log, "-e", "trace=read,pread64", "-e",
+               "inject=read,pread64:signal=KILL"});
         ASSERT_TRUE(ucciso.waitForFinished(120000));
         EXPECT_FALSE(ucciso.readAll().contains("[  PASSED  ]")) << "killed at its copy";
     }

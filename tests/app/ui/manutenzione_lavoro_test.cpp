@@ -528,8 +528,11 @@ TEST_F(ManutenzioneLavoroTest, ArchivioCheNonSiRiapreTerminaIlProgramma) {
         ASSERT_TRUE(QFile::remove(QDir(stato().CartellaProgramma).filePath(file)));
     const QString percorso = lavoro("rilievo.MDB");
     ui->attendiFile(percorso);
+    // Reopened as at the start, in the start's words.
     ui->attendiMessaggio(prova::TestoErroreAtteso(
-        3024, db::ErroreDb::Descrizione(db::ErroreDb::FileNonTrovato, archivio)));
+        3024, QStringLiteral("Nella cartella del programma \"%1\" manca l'archivio GRAVO.MDB: "
+                             "il programma non pu\u00F2 partire senza.")
+                  .arg(stato().CartellaProgramma)));
     scegli(Menu::File, 6);
     EXPECT_FALSE(stato().DbArchivio.has_value());
     EXPECT_FALSE(finestra().isVisible());

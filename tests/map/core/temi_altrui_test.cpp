@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace gravo {
 namespace {
@@ -43,6 +44,9 @@ protected:
             tempo.start();
             try {
                 const prova::ComeD d;
+                std::optional<prova::ScrittureLimitate> limite;
+                if (limiteScritture > 0)
+                    limite.emplace(limiteScritture);
                 ScriviShpPunti(cartella, QStringLiteral("punti.txt"), QStringLiteral("punti"));
             } catch (const Errore& e) {
                 ADD_FAILURE() << e.descrizione().toStdString();
@@ -58,6 +62,8 @@ protected:
     }
 
     CartellaProva base;
+    // Where above 0, no file D's write makes grows past it (ScrittureLimitate).
+    qint64 limiteScritture = 0;
 };
 
 // N's program, mode 4755, at punti.shp: after every rename of D's write and after it, no file
@@ -95,7 +101,7 @@ TEST_F(TemiAltrui, IlFileNuovoHaIDirittiDellUtente) {
 // N's sparse punti.dbf of 20 GB, readable by all: D's write is quick and copies nothing of it
 // (the test's writes stop at 64 MB, so that a copy fails at once rather than fill the disk).
 TEST_F(TemiAltrui, UnFileGrandeDiUnAltroNonVieneCopiato) {
-    const prova::ScrittureLimitate limite(qint64{64} << 20);
+    limiteScritture = qint64{64} << 20;
     PerOgniCartella(
         "punti.dbf",
         [](const QString& file) { prova::FileDiN(file, "di N", 0644, qint64{20} << 30); },

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace gravo {
 namespace {
@@ -79,6 +80,9 @@ protected:
                 tempo.start();
                 try {
                     const prova::ComeD d;
+                    std::optional<prova::ScrittureLimitate> limite;
+                    if (limiteScritture > 0)
+                        limite.emplace(limiteScritture);
                     s.scrivi(cartella);
                 } catch (const Errore& e) {
                     ADD_FAILURE() << e.descrizione().toStdString();
@@ -89,6 +93,8 @@ protected:
     }
 
     CartellaProva base;
+    // Where above 0, no file D's write makes grows past it (ScrittureLimitate).
+    qint64 limiteScritture = 0;
 };
 
 // N's program, mode 4755: while D's write runs (at every change of a name) and after it, no file
@@ -125,7 +131,7 @@ TEST_F(CopieAltrui, IlFileNuovoHaIDirittiDellUtente) {
 // N's sparse file of 20 GB, readable by all: D's write is quick and copies nothing of it (the
 // writes of the test stop at 64 MB, so that a copy fails at once rather than fill the disk).
 TEST_F(CopieAltrui, UnFileGrandeDiUnAltroNonVieneCopiato) {
-    const prova::ScrittureLimitate limite(qint64{64} << 20);
+    limiteScritture = qint64{64} << 20;
     PerOgniCaso([](const QString& file) { prova::FileDiN(file, "di N", 0644, qint64{20} << 30); },
                 [this](const QString& cartella, const QString& file) {
                     EXPECT_LT(prova::DiscoOccupato(cartella, prova::UtenteDaemon), 1 << 20);
@@ -162,7 +168,6 @@ TEST_F(CopieAltrui, UnFileProprioOltreIlLimiteRifiutaLaScrittura) {
                                 QStringLiteral("Riserva impossibile"), {}, {}, Limite);
          }},
     };
-    const prova::ScrittureLimitate limite(qint64{64} << 20);
     prova::SimulaRiservaSoloPerCopia(true);
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.caso);
@@ -174,6 +179,7 @@ TEST_F(CopieAltrui, UnFileProprioOltreIlLimiteRifiutaLaScrittura) {
         }
         try {
             const prova::ComeD d;
+            const prova::ScrittureLimitate limite(qint64{64} << 20);
             caso.scrivi();
             ADD_FAILURE() << "scrittura riuscita";
         } catch (const Errore& e) {

@@ -385,7 +385,7 @@ TEST_F(DatiGeneraliTest, DatiEliminatiDaUnAltraCopiaNonSonoRifattiInSilenzio) {
         DatiGenerali modulo(archivio.stato, interazione, false, nullptr);
         Mostra(modulo);
         SalvaAltraCopia(lavoro, "DELETE FROM Dati_generali");
-        Scrivi(modulo.Dati(0), "Rilievo C");
+        Scrivi(modulo.Dati(0), ricrea ? "Rilievo C" : "Rilievo D");
         interazione.attendiDomanda("Vuoi salvare i cambiamenti?", true);
         interazione.attendiDomanda(
             "Un'altra copia del programma ha eliminato questi dati dopo che la finestra li ha "

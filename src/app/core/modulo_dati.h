@@ -26,6 +26,12 @@ public:
     // The focus goes to box 0 when that box is enabled.
     virtual void FuocoPrimaCasella() = 0;
 
+    // The name the user knows box `casella` by, for the words that speak of its field: its
+    // caption, or its place where it has none.
+    virtual QString NomeCasella(int casella) const {
+        return QStringLiteral("casella %1").arg(casella + 1);
+    }
+
     // The prefix that the codes of a check kind "C" box begin with (PrefissoCodice); the field-
     // book forms set one, the others have none.
     virtual QString PrefissoCodice() const { return {}; }

@@ -7,6 +7,8 @@
 // reach the handler that called, which shows the error box and leaves the texts on screen.
 #pragma once
 
+#include "app/core/confronto_record.h"
+
 #include <QString>
 
 namespace gravo {
@@ -14,6 +16,13 @@ namespace gravo {
 class Interazione;
 class ModuloDati;
 struct StatoProgramma;
+
+// The record a form shows, as it was stored when the form loaded it (or as its last save left
+// it): the save compares it with the row as stored now.
+struct RecordCaricato {
+    QString chiave;
+    RigaMemorizzata riga; // boxes K + 1 to N; none for a key not in the table
+};
 
 // The record key from boxes 0 to K, in upper case: each box's part by its type letter, a text
 // ("A") left-aligned in MaxLength blanks and cut, a date ("T") as yyyymmdd (yyyy for a Tag with
@@ -26,13 +35,18 @@ QString CostruisciChiave(int ultimoCampoChiave, const ModuloDati& modulo);
 // An empty key does nothing; a key not in the table empties boxes K + 1 to N and leaves the
 // typed key. Stored Currency, Single and Double values show through FormattaMigliaia; the boxes
 // are then checked (ControllaCampi), which fills the Ombra labels and completes dates.
+// `caricato` becomes the record loaded.
 void LeggiRecord(StatoProgramma& stato, int tabella, int ultimoCampo, int ultimoCampoChiave,
-                 ModuloDati& modulo);
+                 ModuloDati& modulo, RecordCaricato& caricato);
 
 // Adds or updates the record of the key from the boxes, then puts the focus on box 0. An empty
-// key beeps and stores nothing.
+// key beeps and stores nothing. Of a record loaded as `caricato`, only the boxes the user
+// changed are written: the others keep what another copy stored meanwhile, and show it; a
+// field both changed is replaced only on the user's word, and a record removed meanwhile is
+// stored again only on the user's word (MemorizzaConfrontando). `caricato` becomes the record
+// as stored.
 void ScriviRecord(StatoProgramma& stato, Interazione& interazione, int tabella, int ultimoCampo,
-                  int ultimoCampoChiave, ModuloDati& modulo);
+                  int ultimoCampoChiave, ModuloDati& modulo, RecordCaricato& caricato);
 
 // Deletes the record of the key, empties the boxes, disables BtCanc and puts the focus on box
 // 0. An empty key or a key not in the table beeps.

@@ -6,7 +6,6 @@
 #include "app/core/testo_campo.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
-#include "platform/db/transazione.h"
 #include "platform/errore.h"
 #include "platform/testo/numeri_runtime.h"
 
@@ -20,50 +19,51 @@ bool Numero(const QString& tag) {
 
 } // namespace
 
-QStringList LeggiDatiGenerali(db::Recordset& tabella, const QStringList& tag,
-                              const SeparatoriDecimali& separatori) {
-    QStringList testi;
-    const bool vuota = tabella.Eof() && tabella.Bof();
-    if (!vuota)
-        tabella.MoveFirst();
-    for (qsizetype i = 0; i < tag.size(); ++i) {
-        if (vuota) {
-            testi.append(QString());
-            continue;
-        }
-        const QString testo =
-            TestoCampo(tabella.Fields(static_cast<int>(i) + 1).Value(), separatori);
-        testi.append(Numero(tag[i]) ? NormalizzaNumero(testo) : testo);
-    }
-    return testi;
+RigaDatiGenerali::RigaDatiGenerali(db::Database& lavoro, db::Recordset& tabella, QStringList tag,
+                                   QStringList nomi, const SeparatoriDecimali& separatori)
+    : lavoro_(lavoro), tabella_(tabella), tag_(std::move(tag)), nomi_(std::move(nomi)),
+      separatori_(separatori) {
+    Q_ASSERT(tag_.size() == nomi_.size());
 }
 
-void ScriviDatiGenerali(db::Database& lavoro, db::Recordset& tabella, const QStringList& testi,
-                        const QStringList& tag, const SeparatoriDecimali& separatori) {
-    Q_ASSERT(testi.size() == tag.size());
-    // The row's reads and its write under one lock, with one write to disk.
-    db::Transazione transazione(lavoro);
-    if (tabella.Eof() && tabella.Bof()) {
-        tabella.AddNew();
+QString RigaDatiGenerali::TestoDaValore(int campo, const QVariant& valore) const {
+    const QString testo = TestoCampo(valore, separatori_);
+    return Numero(tag_.at(campo)) ? NormalizzaNumero(testo) : testo;
+}
+
+QVariant RigaDatiGenerali::ValoreDaTesto(int campo, const QString& testo) const {
+    if (testo.isEmpty())
+        return {};
+    return Numero(tag_.at(campo)) ? NumeroLocale(testo, separatori_) : testo;
+}
+
+RigaMemorizzata RigaDatiGenerali::Leggi() {
+    // Counted afresh: another copy may have added or removed the row since the table opened.
+    if (tabella_.RecordCount() == 0)
+        return std::nullopt;
+    tabella_.MoveFirst();
+    std::vector<QVariant> valori;
+    for (int campo = 0; campo < Campi(); ++campo)
+        valori.push_back(tabella_.Fields(campo + 1).Value());
+    return valori;
+}
+
+void RigaDatiGenerali::Scrivi(const std::vector<std::optional<QVariant>>& valori, bool nuova) {
+    if (nuova) {
+        tabella_.AddNew();
     } else {
-        tabella.MoveFirst();
-        tabella.Edit();
+        tabella_.MoveFirst();
+        tabella_.Edit();
     }
     try {
-        for (qsizetype i = 0; i < testi.size(); ++i) {
-            const QString& testo = testi[i];
-            QVariant valore;
-            if (!testo.isEmpty())
-                valore = Numero(tag[i]) ? NumeroLocale(testo, separatori) : testo;
-            tabella.Fields(static_cast<int>(i) + 1).SetValue(valore);
-        }
-        tabella.Update();
+        for (size_t i = 0; i < valori.size(); ++i)
+            if (valori[i])
+                tabella_.Fields(static_cast<int>(i) + 1).SetValue(*valori[i]);
+        tabella_.Update();
     } catch (const Errore&) {
-        tabella.CancelUpdate();
+        tabella_.CancelUpdate();
         throw;
     }
-    transazione.Commit();
-    tabella.MoveFirst();
 }
 
 void ApplicaImpostazioniLavoro(StatoProgramma& stato, bool ridotta, const QString& tolleranza) {

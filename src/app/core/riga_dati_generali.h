@@ -4,6 +4,7 @@
 // through the locale's separator.
 #pragma once
 
+#include "app/core/confronto_record.h"
 #include "app/core/separatori_decimali.h"
 
 #include <QString>
@@ -17,18 +18,30 @@ class Recordset;
 } // namespace db
 struct StatoProgramma;
 
-// The texts of the boxes from the first row in key order, one per Tag: a Null field gives the
-// empty text, a box whose Tag begins with "D" the number with "." as decimal point, a date
-// dd/mm/yyyy. A table without rows gives empty texts.
-QStringList LeggiDatiGenerali(db::Recordset& tabella, const QStringList& tag,
-                              const SeparatoriDecimali& separatori);
+// The first row of `tabella`, open on `lavoro`, as the general-data form saves it: each box a
+// field, compared with what another copy stored meanwhile (confronto_record.h). An empty text
+// stores Null, a box whose Tag begins with "D" its number with the locale's separator, the
+// others their text; a table without rows gets one.
+class RigaDatiGenerali : public RigaRecord {
+public:
+    RigaDatiGenerali(db::Database& lavoro, db::Recordset& tabella, QStringList tag,
+                     QStringList nomi, const SeparatoriDecimali& separatori);
 
-// Stores the boxes into the first row of `tabella`, open on `lavoro` (a table without rows gets
-// one): an empty text stores Null, a box whose Tag begins with "D" its number with the locale's
-// separator, the others their text. Nothing is stored when a field refuses its value (the
-// failure is raised).
-void ScriviDatiGenerali(db::Database& lavoro, db::Recordset& tabella, const QStringList& testi,
-                        const QStringList& tag, const SeparatoriDecimali& separatori);
+    db::Database& Lavoro() override { return lavoro_; }
+    int Campi() const override { return static_cast<int>(tag_.size()); }
+    QString NomeCampo(int campo) const override { return nomi_.at(campo); }
+    QString TestoDaValore(int campo, const QVariant& valore) const override;
+    QVariant ValoreDaTesto(int campo, const QString& testo) const override;
+    RigaMemorizzata Leggi() override;
+    void Scrivi(const std::vector<std::optional<QVariant>>& valori, bool nuova) override;
+
+private:
+    db::Database& lavoro_;
+    db::Recordset& tabella_;
+    QStringList tag_;
+    QStringList nomi_;
+    SeparatoriDecimali separatori_;
+};
 
 // The saved settings become the program's: the mode "R" or "I" and the tolerance read with "."
 // as decimal point. An empty tolerance is stored as Null and, as when a job with a Null tolerance

@@ -138,14 +138,12 @@ QGroupBox* DatiGenerali::CreaOpzioniModo(QWidget* pagina) {
 bool DatiGenerali::Carica() {
     if (!ModuloRecord::Carica())
         return false;
-    QStringList tag;
-    for (int i = 0; i <= UltimaCasella; ++i)
-        tag.append(Tag(i));
     try {
-        const QStringList testi =
-            LeggiDatiGenerali(TabellaModulo(stato_, NumeroDatiGenerali), tag, stato_.Separatori);
+        RigaDatiGenerali riga = Riga();
+        caricata_ = riga.Leggi();
         for (int i = 0; i <= UltimaCasella; ++i)
-            ImpostaTesto(i, testi[i]);
+            ImpostaTesto(i, caricata_ ? riga.TestoDaValore(i, caricata_->at(static_cast<size_t>(i)))
+                                      : QString());
     } catch (const std::exception& eccezione) {
         ConcludiConErrore(interazione_, ErroreDaEccezione(eccezione));
         ChiudiTabellaModulo(stato_, NumeroDatiGenerali);
@@ -206,19 +204,49 @@ void DatiGenerali::ClicModo(const char* modo) {
     modificato_ = 1;
 }
 
+QString DatiGenerali::NomeCasella(int casella) const {
+    switch (casella) {
+    case 1:
+        return QStringLiteral("Descrizione (seconda riga)");
+    case 5:
+        return QStringLiteral("Appunti di lavoro");
+    case CasellaModo:
+        return QStringLiteral("Impostazione letture");
+    default:
+        return ModuloRecord::NomeCasella(casella);
+    }
+}
+
+RigaDatiGenerali DatiGenerali::Riga() {
+    QStringList tag;
+    QStringList nomi;
+    for (int i = 0; i <= UltimaCasella; ++i) {
+        tag.append(Tag(i));
+        nomi.append(NomeCasella(i));
+    }
+    return RigaDatiGenerali(*stato_.DbLavoro, TabellaModulo(stato_, NumeroDatiGenerali), tag, nomi,
+                            stato_.Separatori);
+}
+
 void DatiGenerali::ClicMemorizza() {
     if (!interazione_.domanda(QString::fromUtf8(DomandaSalva)))
         return;
     QStringList testi;
-    QStringList tag;
-    for (int i = 0; i <= UltimaCasella; ++i) {
+    for (int i = 0; i <= UltimaCasella; ++i)
         testi.append(Testo(i));
-        tag.append(Tag(i));
-    }
-    ScriviDatiGenerali(*stato_.DbLavoro, TabellaModulo(stato_, NumeroDatiGenerali), testi, tag,
-                       stato_.Separatori);
-    ApplicaImpostazioniLavoro(stato_, ridotta_->isChecked(), Testo(CasellaTolleranza));
+    RigaDatiGenerali riga = Riga();
+    const EsitoConfronto esito = MemorizzaConfrontando(riga, interazione_, caricata_, testi);
     modificato_ = 0;
+    if (!esito.memorizzato)
+        return;
+    caricata_ = esito.riga;
+    // The boxes show the row as stored, the other copy's values where they stayed.
+    for (int i = 0; i <= UltimaCasella; ++i)
+        if (esito.lasciati.at(static_cast<size_t>(i)))
+            ImpostaTesto(i, riga.TestoDaValore(i, caricata_->at(static_cast<size_t>(i))));
+    const bool inclinata = Testo(CasellaModo) == QLatin1String(ModoInclinata);
+    (inclinata ? inclinata_ : ridotta_)->setChecked(true);
+    ApplicaImpostazioniLavoro(stato_, !inclinata, Testo(CasellaTolleranza));
 }
 
 void ApriDatiGenerali(StatoProgramma& stato, Interazione& interazione, QWidget* parent) {

@@ -1,13 +1,15 @@
 // The general-data form DatiGenerali, "Dati Generali": the one row of the open job's
 // `Dati_generali` on three tabs (descriptions, notes, date and technical report; free notes;
 // tolerance and calculation mode). Nothing is stored while the form is open: closing after a
-// change asks "Vuoi salvare i cambiamenti?" and, on Yes, stores the row and makes the saved mode
+// change asks "Vuoi salvare i cambiamenti?" and, on Yes, stores the boxes the user changed
+// (what another copy stored meanwhile in the others stays, and shows) and makes the saved mode
 // and tolerance the program's.
 //
 // The report box takes a standard text of the archive through the picker (F6 or a double click).
 // Numbers are edited with "." as decimal point; F3 opens the table browser.
 #pragma once
 
+#include "app/core/riga_dati_generali.h"
 #include "app/ui/modulo_record.h"
 
 class QGroupBox;
@@ -25,6 +27,8 @@ public:
 
     // Opens the job's table and shows its row. A failure shows the error box and gives false.
     bool Carica() override;
+
+    QString NomeCasella(int casella) const override;
 
     QTabWidget* TabStrip1() const { return schede_; }
     QRadioButton* Ridotta() const { return ridotta_; }
@@ -44,11 +48,15 @@ private:
     void CreaCaselle();
     QGroupBox* CreaOpzioniModo(QWidget* pagina);
     void ClicModo(const char* modo);
+    // How the boxes meet the job's row.
+    RigaDatiGenerali Riga();
 
     QTabWidget* schede_;
     QRadioButton* ridotta_;
     QRadioButton* inclinata_;
     bool paginaParametri_;
+    // The row as the form loaded it, or as its last save left it.
+    RigaMemorizzata caricata_;
 };
 
 // From the menu: the form modeless, or the open one brought to the front.

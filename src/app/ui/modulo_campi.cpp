@@ -180,6 +180,13 @@ QLabel* ModuloCampi::Deslbl(int casella) const {
     return caselle_.at(static_cast<size_t>(casella)).deslbl;
 }
 
+QString ModuloCampi::NomeCasella(int casella) const {
+    const QLabel* didascalia = Deslbl(casella);
+    QString nome = didascalia ? didascalia->text().trimmed() : QString();
+    nome.remove(u'&');
+    return nome.isEmpty() ? ModuloDati::NomeCasella(casella) : nome;
+}
+
 QLabel* ModuloCampi::Ombra(int casella) const {
     return caselle_.at(static_cast<size_t>(casella)).ombra;
 }

@@ -73,7 +73,9 @@ public:
     // Box i: a line box, or a text area for type letter "M".
     QWidget* Dati(int casella) const;
     QLabel* Deslbl(int casella) const; // null when the box has no caption
-    QLabel* Ombra(int casella) const;  // null when the box has no Ombra label
+    // The caption's text without blanks and mnemonic; a box without one is named by its place.
+    QString NomeCasella(int casella) const override;
+    QLabel* Ombra(int casella) const; // null when the box has no Ombra label
     int UltimoCampo() const { return static_cast<int>(caselle_.size()) - 1; }
     // Index of the box that last got the focus; 0 until one gets it.
     int CampoCorrente() const { return campoCorrente_; }

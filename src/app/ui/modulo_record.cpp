@@ -83,7 +83,7 @@ bool ModuloRecord::UscitaCasella(int casella) {
         if (Testo(casella) != valorePrecedente_)
             modificato_ = 1;
     } else {
-        LeggiRecord(stato_, numTabella_, UltimoCampo(), ultimoCampoChiave_, *this);
+        LeggiRecord(stato_, numTabella_, UltimoCampo(), ultimoCampoChiave_, *this, caricato_);
     }
     return true;
 }
@@ -117,7 +117,8 @@ void ModuloRecord::ApriElenco(int casella) {
 void ModuloRecord::ClicMemorizza() {
     if (!interazione_.domanda(QString::fromUtf8(DomandaSalva)))
         return;
-    ScriviRecord(stato_, interazione_, numTabella_, UltimoCampo(), ultimoCampoChiave_, *this);
+    ScriviRecord(stato_, interazione_, numTabella_, UltimoCampo(), ultimoCampoChiave_, *this,
+                 caricato_);
     modificato_ = 0;
 }
 
@@ -125,6 +126,7 @@ void ModuloRecord::ClicElimina() {
     if (!interazione_.domanda(QString::fromUtf8(DomandaElimina)))
         return;
     CancellaRecord(stato_, interazione_, numTabella_, UltimoCampo(), ultimoCampoChiave_, *this);
+    caricato_ = {};
     modificato_ = 0;
 }
 

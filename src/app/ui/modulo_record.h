@@ -5,10 +5,12 @@
 // getting the focus disables both buttons, asking first to save a changed record; leaving it
 // loads the record of the key (BtCanc enabled) or starts a new one (boxes emptied, BtMem only).
 // A non-key box left with another text marks the record changed; closing a changed record asks
-// "Vuoi salvare i cambiamenti?". F6 or a double click on a box of check kind "A" or "B" opens
-// the code picker. A form that departs from this overrides the handler it changes.
+// "Vuoi salvare i cambiamenti?" and stores the boxes the user changed (ScriviRecord). F6 or a
+// double click on a box of check kind "A" or "B" opens the code picker. A form that departs from
+// this overrides the handler it changes.
 #pragma once
 
+#include "app/core/record_modulo.h"
 #include "app/ui/modulo_campi.h"
 
 class QHBoxLayout;
@@ -69,6 +71,9 @@ protected:
     void ScegliRecord(int casella, const QString& chiave);
     // The buttons in a row at the form's bottom, `altri` before BtUscita.
     QHBoxLayout* RigaPulsanti(std::initializer_list<QWidget*> altri = {});
+
+    // The record on screen as loaded, for the save's comparison.
+    RecordCaricato caricato_;
 
 private:
     int numTabella_;

@@ -246,9 +246,11 @@ std::vector<QStringList> LeggiRigheTabella(const db::Database& lavoro, const QSt
 }
 
 QString DomandaRigheCambiate(const QString& oggettoRighe) {
-    return QStringLiteral("Dopo il caricamento nella finestra un altro comando ha aggiunto, "
-                          "modificato o cancellato %1.\r\nRicaricarle? Le modifiche non "
-                          "memorizzate andranno perse.")
+    return QStringLiteral("Dopo il caricamento nella finestra sono state aggiunte, modificate o "
+                          "cancellate %1, da un'altra copia del programma o da un altro "
+                          "comando.\r\nRicaricarle? Con S\u00EC le modifiche di questa "
+                          "finestra non memorizzate andranno perse; con No si pu\u00F2 "
+                          "memorizzarle comunque.")
         .arg(oggettoRighe);
 }
 

@@ -133,11 +133,14 @@ std::vector<QStringList> LeggiRigheTabella(const db::Database& lavoro, const QSt
                                            int campi);
 
 // The question of a save whose table changed since the grid was loaded (Yes loads it again,
-// the edits going), and the one that follows a No (Yes writes the grid all the same).
+// the edits going), and the one that follows a No (Yes writes the grid all the same, over what
+// the other copy stored in the loaded rows). Each says what is lost on either answer.
 QString DomandaRigheCambiate(const QString& oggettoRighe);
 inline constexpr char DomandaMemorizzaComunque[] =
-    "Memorizzare comunque le righe della finestra? Sono riscritte solo le righe caricate; "
-    "quelle aggiunte nel frattempo restano.";
+    "Memorizzare comunque le righe della finestra?\r\nCon S\u00EC le righe caricate sono "
+    "riscritte come sono nella finestra: le modifiche di un'altra copia del programma a queste "
+    "righe andranno perse; le righe aggiunte nel frattempo restano. Con No nulla viene "
+    "memorizzato e le modifiche della finestra restano da memorizzare.";
 
 // Writes `righe` over the loaded records of a counter-keyed table, in one transaction: the
 // loaded keys are reused in order (one deleted meanwhile is skipped), further rows are added

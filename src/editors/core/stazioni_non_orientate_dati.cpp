@@ -5,7 +5,6 @@
 #include "editors/core/edit_punti_dati.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
-#include "platform/db/transazione.h"
 
 namespace gravo {
 
@@ -31,46 +30,53 @@ QString ChiaveStazione(const QString& nome) {
     return ChiavePunto(nome, QString());
 }
 
-std::optional<ValoriStazione> LeggiStazioneNonOrientata(const db::Database& lavoro, int tabella,
-                                                        const QString& nome) {
-    db::Recordset rs = lavoro.OpenRecordset(
-        QStringLiteral("SELECT * FROM [%1] WHERE Chiave = ?").arg(NomeTabellaPunti(tabella)),
-        db::dbOpenSnapshot, {ChiaveStazione(nome)});
-    if (rs.Eof())
+RigaStazioneNonOrientata::RigaStazioneNonOrientata(db::Database& lavoro, int tabella,
+                                                   const QString& nome, std::array<QString, 3> nomi)
+    : lavoro_(lavoro), tabella_(tabella), nome_(nome), nomi_(std::move(nomi)),
+      rs_(std::make_unique<db::Recordset>(lavoro.OpenRecordset(NomeTabellaPunti(tabella)))) {
+    rs_->SetIndex(QString::fromLatin1(tabelle_lavoro::IndicePrimario));
+}
+
+RigaStazioneNonOrientata::~RigaStazioneNonOrientata() = default;
+
+QString RigaStazioneNonOrientata::TestoDaValore(int, const QVariant& valore) const {
+    QString testo = valore.isNull() ? QString() : valore.toString();
+    while (testo.endsWith(u' '))
+        testo.chop(1);
+    return testo;
+}
+
+RigaMemorizzata RigaStazioneNonOrientata::Leggi() {
+    rs_->Seek(QStringLiteral("="), ChiaveStazione(nome_));
+    if (rs_->NoMatch())
         return std::nullopt;
-    ValoriStazione valori;
-    const auto campi = CampiValori(tabella);
-    for (size_t i = 0; i < campi.size(); ++i) {
-        const QVariant valore = rs.Fields(campi[i]).Value();
-        QString testo = valore.isNull() ? QString() : valore.toString();
-        while (testo.endsWith(u' '))
-            testo.chop(1);
-        valori[i] = testo;
-    }
-    rs.Close();
+    std::vector<QVariant> valori;
+    for (const int campo : CampiValori(tabella_))
+        valori.push_back(rs_->Fields(campo).Value());
     return valori;
 }
 
-void MemorizzaStazioneNonOrientata(db::Database& lavoro, int tabella, const QString& nome,
-                                   const ValoriStazione& valori) {
-    db::Transazione transazione(lavoro);
-    db::Recordset rs = lavoro.OpenRecordset(NomeTabellaPunti(tabella));
-    rs.SetIndex(QString::fromLatin1(tabelle_lavoro::IndicePrimario));
-    const QString chiave = ChiaveStazione(nome);
-    rs.Seek(QStringLiteral("="), chiave);
-    if (rs.NoMatch())
-        rs.AddNew();
+void RigaStazioneNonOrientata::Scrivi(const std::vector<std::optional<QVariant>>& valori,
+                                      bool nuova) {
+    const QString chiave = ChiaveStazione(nome_);
+    rs_->Seek(QStringLiteral("="), chiave);
+    if (nuova || rs_->NoMatch())
+        rs_->AddNew();
     else
-        rs.Edit();
-    rs.Fields(0).SetValue(chiave);
-    rs.Fields(1).SetValue(nome.trimmed());
-    rs.Fields(2).SetValue(QString(LunghezzaNome, u' '));
-    const auto campi = CampiValori(tabella);
-    for (size_t i = 0; i < campi.size(); ++i)
-        rs.Fields(campi[i]).SetValue(valori[i]);
-    rs.Update();
-    rs.Close();
-    transazione.Commit();
+        rs_->Edit();
+    try {
+        rs_->Fields(0).SetValue(chiave);
+        rs_->Fields(1).SetValue(nome_.trimmed());
+        rs_->Fields(2).SetValue(QString(LunghezzaNome, u' '));
+        const auto campi = CampiValori(tabella_);
+        for (size_t i = 0; i < campi.size(); ++i)
+            if (valori.at(i))
+                rs_->Fields(campi[i]).SetValue(*valori[i]);
+        rs_->Update();
+    } catch (...) {
+        rs_->CancelUpdate();
+        throw;
+    }
 }
 
 long EliminaStazioneNonOrientata(db::Database& lavoro, int tabella, const QString& nome,

@@ -4,33 +4,51 @@
 // `Coordinata_Y`, `Correzione`.
 #pragma once
 
+#include "app/core/confronto_record.h"
 #include "app/core/consultazione.h"
 
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace gravo {
 
 namespace db {
 class Database;
-}
-
-using ValoriStazione = std::array<QString, 3>; // X, Y, correction
+class Recordset;
+} // namespace db
 
 // The station row's key: the name without surrounding blanks, in upper case, in 16 characters,
 // then 16 blanks.
 QString ChiaveStazione(const QString& nome);
 
-// The stored values of the station, trailing blanks removed and Null as the empty text; none
-// when the station has no row of its own.
-std::optional<ValoriStazione> LeggiStazioneNonOrientata(const db::Database& lavoro, int tabella,
-                                                        const QString& nome);
+// The station's own row as the form saves it: the three values compared with what another copy
+// stored meanwhile (confronto_record.h), shown without trailing blanks, Null as the empty text;
+// the row (added when missing) gets its key, `Vertice` trimmed and `Punto` 16 blanks, and keeps
+// its other fields.
+class RigaStazioneNonOrientata : public RigaRecord {
+public:
+    // `nomi`: the names of the three values' boxes.
+    RigaStazioneNonOrientata(db::Database& lavoro, int tabella, const QString& nome,
+                             std::array<QString, 3> nomi);
+    ~RigaStazioneNonOrientata() override;
 
-// Writes the station row (added when missing): key, `Vertice` trimmed, `Punto` 16 blanks and
-// the three values; the row's other fields are left as they are.
-void MemorizzaStazioneNonOrientata(db::Database& lavoro, int tabella, const QString& nome,
-                                   const ValoriStazione& valori);
+    db::Database& Lavoro() override { return lavoro_; }
+    int Campi() const override { return 3; }
+    QString NomeCampo(int campo) const override { return nomi_.at(static_cast<size_t>(campo)); }
+    QString TestoDaValore(int campo, const QVariant& valore) const override;
+    QVariant ValoreDaTesto(int, const QString& testo) const override { return testo; }
+    RigaMemorizzata Leggi() override;
+    void Scrivi(const std::vector<std::optional<QVariant>>& valori, bool nuova) override;
+
+private:
+    db::Database& lavoro_;
+    int tabella_;
+    QString nome_;
+    std::array<QString, 3> nomi_;
+    std::unique_ptr<db::Recordset> rs_;
+};
 
 // Deletes the station row, with `conPunti` also every point of the station in the same table.
 // Gives the number of rows deleted (0: the station row was not stored).

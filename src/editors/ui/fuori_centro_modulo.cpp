@@ -13,9 +13,9 @@
 #include "editors/core/fuori_centro_numeri.h"
 #include "editors/core/fuori_centro_riduzione.h"
 #include "editors/core/monografia.h"
+#include "editors/core/riga_fuori_centro.h"
 #include "editors/ui/monografia.h"
 #include "platform/db/database.h"
-#include "platform/db/transazione.h"
 #include "platform/interazione/interazione.h"
 #include "platform/mappa/mappa.h"
 #include "platform/twips.h"
@@ -265,18 +265,26 @@ bool ModuloFuoriCentro::Carica() {
     return true;
 }
 
+RigaFuoriCentro ModuloFuoriCentro::Riga(int riga) {
+    QStringList nomi;
+    for (int i = 0; i <= UltimaCasellaFuoriCentro; ++i)
+        nomi.append(NomeCasella(i));
+    return RigaFuoriCentro(*stato_.DbLavoro, TabellaModulo(stato_, TabellaFuoriCentro), riga, nomi);
+}
+
 void ModuloFuoriCentro::CaricaRiga(int riga) {
-    db::Recordset& rs = TabellaModulo(stato_, TabellaFuoriCentro);
-    rs.Seek(QStringLiteral("="), riga);
-    if (rs.NoMatch())
+    RigaFuoriCentro lettura = Riga(riga);
+    RigaMemorizzata letta = lettura.Leggi();
+    if (!letta)
         throw Errore(3021,
                      QStringLiteral("Nella tabella Fuori_centro del lavoro manca la riga "
                                     "della %1 (chiave %2).")
                          .arg(riga == 1 ? QStringLiteral("apertura") : QStringLiteral("chiusura"))
                          .arg(riga));
     for (int i = 0; i <= UltimaCasellaFuoriCentro; ++i)
-        ImpostaTesto(i, TestoDaCampoFuoriCentro(i, rs.Fields(i + 1).Value()));
+        ImpostaTesto(i, TestoDaCampoFuoriCentro(i, letta->at(static_cast<size_t>(i))));
     rigaMostrata_ = riga;
+    caricata_ = std::move(letta);
 }
 
 void ModuloFuoriCentro::AggiornaFuoriCentro() {
@@ -407,24 +415,19 @@ bool ModuloFuoriCentro::SalvaRiga() {
             return false;
         }
     }
-    db::Recordset& rs = TabellaModulo(stato_, TabellaFuoriCentro);
-    // The row found and written under one lock, with one write to disk.
-    db::Transazione transazione(*stato_.DbLavoro);
-    rs.Seek(QStringLiteral("="), rigaMostrata_);
-    if (rs.NoMatch())
-        throw Errore(3021, QStringLiteral("Nella tabella Fuori_centro del lavoro manca la riga "
-                                          "con chiave %1: il fuori centro non è stato salvato.")
-                               .arg(rigaMostrata_));
-    rs.Edit();
-    try {
+    QStringList testi;
+    for (int i = 0; i <= UltimaCasellaFuoriCentro; ++i)
+        testi.append(Testo(i));
+    RigaFuoriCentro riga = Riga(rigaMostrata_);
+    const EsitoConfronto esito = MemorizzaConfrontando(riga, interazione_, caricata_, testi);
+    if (esito.memorizzato) {
+        caricata_ = esito.riga;
+        // The boxes show the row as stored, the other copy's values where they stayed.
         for (int i = 0; i <= UltimaCasellaFuoriCentro; ++i)
-            rs.Fields(i + 1).SetValue(ValoreDaCasellaFuoriCentro(i, Testo(i)));
-        rs.Update();
-    } catch (...) {
-        rs.CancelUpdate();
-        throw;
+            if (esito.lasciati.at(static_cast<size_t>(i)))
+                ImpostaTesto(i, TestoDaCampoFuoriCentro(i, caricata_->at(static_cast<size_t>(i))));
+        AggiornaFuoriCentro();
     }
-    transazione.Commit();
     modificato_ = 0;
     return true;
 }

@@ -5,7 +5,8 @@
 //
 // It is a record form without key boxes: the tab chooses the row. Nothing is written while the
 // user edits: leaving a changed tie-in for another tab, or closing the window, asks "Vuoi
-// salvare i cambiamenti?" and writes the row left on Yes. The two point boxes take a point of
+// salvare i cambiamenti?" and writes the row left on Yes: the boxes the user changed, while what
+// another copy stored meanwhile in the others stays and shows. The two point boxes take a point of
 // the user's fiducial-point catalogue (F6 or a double click: its description and coordinates);
 // "&Ricerca Letture" fills the circle readings and the distance from the readings of the first
 // or last traverse station coded (OA)/(AA) or (OC)/(AC).
@@ -16,6 +17,7 @@
 // box accepts in the status bar.
 #pragma once
 
+#include "app/core/confronto_record.h"
 #include "app/ui/modulo_record.h"
 #include "compute/core/stato_poligonale.h"
 
@@ -29,6 +31,7 @@ namespace gravo {
 
 class Mappa;
 class MenuPopup;
+class RigaFuoriCentro;
 
 class ModuloFuoriCentro : public ModuloRecord {
     Q_OBJECT
@@ -75,6 +78,8 @@ private:
     // Asks, then writes the row shown; false when a box refuses its value (nothing written).
     bool SalvaRiga();
     void CaricaRiga(int riga);
+    // How the boxes meet row `riga` of the table.
+    RigaFuoriCentro Riga(int riga);
     void AggiornaFuoriCentro();
     void CercaPuntoFiduciale(int casella);
     void ClicRicercaLetture();
@@ -91,6 +96,8 @@ private:
     std::array<EstremoFuoriCentro, 2> estremi_{};
     int rigaMostrata_ = 1;
     int schedaMostrata_ = 0;
+    // The row shown, as loaded or as the last save left it.
+    RigaMemorizzata caricata_;
 };
 
 // From the menu and the toolbar: the editor modeless over the main window, or the open one

@@ -6,6 +6,7 @@
 #include "app/ui/vid_arch.h"
 #include "editors/core/edit_punti_dati.h"
 #include "editors/core/stazioni_non_orientate_dati.h"
+#include "platform/db/lettura.h"
 #include "platform/interazione/interazione.h"
 
 #include <QLabel>
@@ -76,11 +77,25 @@ bool StazioniNonOrientate::UscitaCasella(int casella) {
     if (nome.trimmed().isEmpty())
         return true;
     AbilitaMemorizza(true);
-    const auto valori = LeggiStazioneNonOrientata(*stato_.DbLavoro, NumTabella(), nome);
+    RigaStazioneNonOrientata riga = Riga();
+    RigaMemorizzata valori;
+    {
+        const db::Lettura lettura(*stato_.DbLavoro);
+        valori = riga.Leggi();
+    }
     for (int i = 0; i < 3; ++i)
-        ImpostaTesto(i + 1, valori ? (*valori)[static_cast<size_t>(i)] : QString());
+        ImpostaTesto(i + 1, valori ? riga.TestoDaValore(i, valori->at(static_cast<size_t>(i)))
+                                   : QString());
     AbilitaElimina(valori.has_value());
+    caricato_ = {ChiaveStazione(nome), std::move(valori)};
     return true;
+}
+
+RigaStazioneNonOrientata StazioniNonOrientate::Riga() {
+    std::array<QString, 3> nomi;
+    for (int i = 0; i < 3; ++i)
+        nomi.at(static_cast<size_t>(i)) = NomeCasella(i + 1);
+    return RigaStazioneNonOrientata(*stato_.DbLavoro, NumTabella(), Testo(CasellaStazione), nomi);
 }
 
 void StazioniNonOrientate::ClicMemorizza() {
@@ -93,9 +108,19 @@ void StazioniNonOrientate::ClicMemorizza() {
     }
     if (!ValoriNumerici())
         return;
-    MemorizzaStazioneNonOrientata(*stato_.DbLavoro, NumTabella(), nome,
-                                  {Testo(1), Testo(2), Testo(3)});
+    // Values loaded for another station say nothing of this one's row.
+    const RigaMemorizzata caricata =
+        caricato_.chiave == ChiaveStazione(nome) ? caricato_.riga : std::nullopt;
+    RigaStazioneNonOrientata riga = Riga();
+    const EsitoConfronto esito =
+        MemorizzaConfrontando(riga, interazione_, caricata, {Testo(1), Testo(2), Testo(3)});
     modificato_ = 0;
+    if (!esito.memorizzato)
+        return;
+    caricato_ = {ChiaveStazione(nome), esito.riga};
+    for (int i = 0; i < 3; ++i)
+        if (esito.lasciati.at(static_cast<size_t>(i)))
+            ImpostaTesto(i + 1, riga.TestoDaValore(i, esito.riga->at(static_cast<size_t>(i))));
     AbilitaElimina(true);
     if (Dati(CasellaStazione)->isEnabled())
         SpostaFuoco(CasellaStazione);
@@ -126,6 +151,7 @@ void StazioniNonOrientate::ClicElimina() {
         interazione_.beep(); // the station row was not stored
         return;
     }
+    caricato_ = {};
     DopoEliminazione();
 }
 

@@ -2,11 +2,13 @@
 // station, stored in the station's own row of the readings ("Stazioni Poligonale non
 // Orientata") or of the coordinates ("Coordinate Rettangolari Stazioni"). The window takes its
 // table from TabellaSorgente when it opens and keeps it. Leaving the station box loads its
-// row; "&Elimina" removes the row, after a second question also every point of the station in
-// that table; "C&onsultazione" lists the stored stations and loads the one picked.
+// row; the save writes the values the user changed, keeping what another copy stored meanwhile
+// in the others; "&Elimina" removes the row, after a second question also every point of the
+// station in that table; "C&onsultazione" lists the stored stations and loads the one picked.
 #pragma once
 
 #include "app/ui/modulo_record.h"
+#include "editors/core/stazioni_non_orientate_dati.h"
 
 namespace gravo {
 
@@ -30,6 +32,8 @@ private:
     // False after saying which box holds no number, with the focus put there.
     bool ValoriNumerici();
     void DopoEliminazione();
+    // How the boxes meet the row of the station in the station box.
+    RigaStazioneNonOrientata Riga();
 
     QPushButton* consCod_;
 };

@@ -143,29 +143,31 @@ protected:
     prova::ArchivioProva archivio;
     InterazioneScritta interazione;
     ModuloMemoria modulo{{{"AOLB2802", 4}, {"AOL", 30}, {"AOL", 2}, {"AOL", 4}}};
+    RecordCaricato caricato;
+    RecordCaricato caricatoAltro;
 };
 
 TEST_F(RecordCodiciComuni, ScriveLeggeECancellaPerChiave) {
     modulo.ImpostaTesto(0, "h501");
-    LeggiRecord(archivio.stato, T, 3, 0, modulo);
+    LeggiRecord(archivio.stato, T, 3, 0, modulo, caricato);
     EXPECT_EQ(modulo.memorizza, true);
     EXPECT_EQ(modulo.elimina, false) << "a new record";
 
     modulo.ImpostaTesto(1, "Roma");
     modulo.ImpostaTesto(2, "RM");
-    ScriviRecord(archivio.stato, interazione, T, 3, 0, modulo);
+    ScriviRecord(archivio.stato, interazione, T, 3, 0, modulo, caricato);
     EXPECT_EQ(Campo("H501", 0), "H501");
     EXPECT_EQ(Campo("H501", 1), "H501") << "the key box's text in upper case";
     EXPECT_EQ(Campo("H501", 4), "") << "an empty text box stores the empty text";
     EXPECT_EQ(modulo.fuochiPrimaCasella, 1);
 
     ModuloMemoria altro{{{"AOLB2802", 4, "H501"}, {"AOL", 30, "x"}, {"AOL", 2}, {"AOL", 4}}};
-    LeggiRecord(archivio.stato, T, 3, 0, altro);
+    LeggiRecord(archivio.stato, T, 3, 0, altro, caricatoAltro);
     EXPECT_EQ(altro.testi(), QStringList({"H501", "Roma", "RM", ""}));
     EXPECT_EQ(altro.elimina, true);
 
     altro.ImpostaTesto(0, "ab");
-    LeggiRecord(archivio.stato, T, 3, 0, altro);
+    LeggiRecord(archivio.stato, T, 3, 0, altro, caricatoAltro);
     EXPECT_EQ(altro.testi(), QStringList({"ab", "", "", ""})) << "the typed key stays";
 
     CancellaRecord(archivio.stato, interazione, T, 3, 0, altro);
@@ -180,9 +182,9 @@ TEST_F(RecordCodiciComuni, ScriveLeggeECancellaPerChiave) {
 
 TEST_F(RecordCodiciComuni, ChiaveVuotaNonScriveENonLegge) {
     modulo.ImpostaTesto(1, "Roma");
-    LeggiRecord(archivio.stato, T, 3, 0, modulo);
+    LeggiRecord(archivio.stato, T, 3, 0, modulo, caricato);
     EXPECT_FALSE(modulo.memorizza.has_value()) << "the buttons keep their state";
-    ScriviRecord(archivio.stato, interazione, T, 3, 0, modulo);
+    ScriviRecord(archivio.stato, interazione, T, 3, 0, modulo, caricato);
     EXPECT_EQ(interazione.contaBeep(), 1);
     EXPECT_EQ(modulo.fuochiPrimaCasella, 1);
     EXPECT_EQ(TabellaModulo(archivio.stato, T).RecordCount(), 0);
@@ -206,7 +208,8 @@ TEST(RecordNumeri, NumeriEDateTraCaselleECampi) {
 
     ModuloMemoria modulo{
         {{"IOL", 5, "12"}, {"DOL", 10, "1 234,5"}, {"TOLD+", 10, "01/02/2021"}, {"SOL", 10, ""}}};
-    ScriviRecord(archivio.stato, interazione, 25, 3, 0, modulo);
+    RecordCaricato caricato;
+    ScriviRecord(archivio.stato, interazione, 25, 3, 0, modulo, caricato);
     db::Recordset rs = ApriTabella(archivio.stato, 25);
     rs.Seek("=", "   12");
     ASSERT_FALSE(rs.NoMatch());
@@ -216,7 +219,7 @@ TEST(RecordNumeri, NumeriEDateTraCaselleECampi) {
     EXPECT_TRUE(rs.Fields(4).Value().isNull());
 
     ModuloMemoria letto{{{"IOL", 5, "12"}, {"DOL", 10}, {"TOLD+", 10}, {"SOL", 10, "x"}}};
-    LeggiRecord(archivio.stato, 25, 3, 0, letto);
+    LeggiRecord(archivio.stato, 25, 3, 0, letto, caricato);
     EXPECT_EQ(letto.testi(), QStringList({"12", "1 234.5", "01/02/2021", ""}));
     ChiudiTabellaModulo(archivio.stato, 25);
 }

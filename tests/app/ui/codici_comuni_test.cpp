@@ -1,7 +1,9 @@
+#include "app/core/archivio.h"
 #include "app/core/tabelle_modulo.h"
 #include "app/ui/codici_comuni.h"
 #include "app/ui/f6.h"
 #include "app/ui/fcons_cod.h"
+#include "platform/db/db_engine.h"
 #include "platform/db/errore_db.h"
 #include "platform/db/transazione.h"
 #include "platform/griglia/griglia.h"
@@ -114,6 +116,29 @@ TEST_F(CodiciComuniTest, TornandoAllaChiaveOChiudendoSiChiedeDiSalvare) {
     EXPECT_FALSE(modulo->isVisible());
     EXPECT_EQ(Campo("H501", 3), "X");
     EXPECT_EQ(Campo("H501", 2), "ROMA");
+}
+
+// Another copy of the program stores the record shown, in the archive, through a connection of
+// its own: the save keeps what it stored where the user changed nothing, and asks before it
+// replaces what the user changed too.
+TEST_F(CodiciComuniTest, IlSalvataggioTieneQuelloCheUnAltraCopiaHaMemorizzato) {
+    Scrivi(0, "h501");
+    db::OpenDatabase(PercorsoArchivio(archivio.stato.CartellaProgramma))
+        .Execute("UPDATE [Codici Comuni] SET Comune = 'ROMA A', Provincia = 'XX' "
+                 "WHERE Chiave = 'H501'");
+    Scrivi(1, "Roma C");
+    interazione.attendiDomanda("Vuoi salvare i cambiamenti?", true);
+    interazione.attendiDomanda(
+        "Un'altra copia del programma ha cambiato il campo \"Comune\" dopo che questa finestra "
+        "lo ha letto.\r\nValore dell'altra copia: \"ROMA A\".\r\nValore di questa finestra: "
+        "\"Roma C\".\r\nSostituire il valore dell'altra copia con quello di questa finestra? "
+        "Con Sì il valore dell'altra copia andrà perso; con No resta il suo e quello di questa "
+        "finestra non viene memorizzato.",
+        false);
+    Fuoco(0);
+    EXPECT_EQ(Campo("H501", 2), "ROMA A");
+    EXPECT_EQ(Campo("H501", 3), "XX");
+    EXPECT_EQ(modulo->Testo(1), "ROMA A") << "the form shows what is stored";
 }
 
 TEST_F(CodiciComuniTest, EscSenzaLasciareLaCasellaNonPerdeIlTesto) {

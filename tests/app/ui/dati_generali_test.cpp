@@ -11,6 +11,7 @@
 #include "support/lavoro_immutabile.h"
 #include "support/scrivi_casella.h"
 #include "support/stampa_qt.h"
+#include "support/strumento_sqlite3.h"
 #include "support/testi_tagliati.h"
 
 #include <QClipboard>
@@ -320,6 +321,82 @@ TEST_F(DatiGeneraliTest, SelezioneEScorciatoieDiModifica) {
     interazione.attendiDomanda("Vuoi salvare i cambiamenti?", true);
     QTest::keyClick(tolleranza, Qt::Key_Escape);
     EXPECT_FLOAT_EQ(Campo("Tolleranza").toFloat(), 0.04f);
+}
+
+// Another copy of the program with the same job open: it stores the general data while this
+// form shows them, through a connection of its own.
+void SalvaAltraCopia(const QString& lavoro, const QString& istruzione) {
+    db::OpenDatabase(lavoro).Execute(istruzione);
+}
+
+// The row as the sqlite3 shell reads it: the two descriptions and the note.
+QString RigaLetta(const QString& lavoro) {
+    return prova::Sqlite3(lavoro, "SELECT count(*), Descrizione, Descrizionee, Note "
+                                  "FROM Dati_generali;")
+        .value_or(QString());
+}
+
+// What another copy stored while the form was open stays where the user changed nothing; where
+// the user changed the same box, the form asks before it replaces the other copy's value.
+TEST_F(DatiGeneraliTest, IlSalvataggioTieneQuelloCheUnAltraCopiaHaMemorizzato) {
+    const QString domanda =
+        "Un'altra copia del programma ha cambiato il campo \"Descrizione\" dopo che questa "
+        "finestra lo ha letto.\r\nValore dell'altra copia: \"Rilievo A\".\r\nValore di questa "
+        "finestra: \"Rilievo C\".\r\nSostituire il valore dell'altra copia con quello di questa "
+        "finestra? Con Sì il valore dell'altra copia andrà perso; con No resta il suo e quello di "
+        "questa finestra non viene memorizzato.";
+    const struct {
+        const char* altraCopia;
+        std::optional<bool> risposta;
+        const char* riga;
+    } casi[] = {
+        {"UPDATE Dati_generali SET Descrizionee = 'RIGA-A'", std::nullopt, "1|Rilievo C|RIGA-A|\n"},
+        {"UPDATE Dati_generali SET Descrizione = 'Rilievo A', Note = 'NOTA-A'", true,
+         "1|Rilievo C||NOTA-A\n"},
+        {"UPDATE Dati_generali SET Descrizione = 'Rilievo A', Note = 'NOTA-A'", false,
+         "1|Rilievo A||NOTA-A\n"},
+        {"UPDATE Dati_generali SET Descrizione = 'Rilievo C'", std::nullopt, "1|Rilievo C||\n"},
+    };
+    const QString lavoro = archivio.stato.PercorsoLavoro;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.altraCopia);
+        archivio.stato.DbLavoro->Execute(
+            "UPDATE Dati_generali SET Descrizione = NULL, Descrizionee = NULL, Note = NULL");
+        DatiGenerali modulo(archivio.stato, interazione, false, nullptr);
+        Mostra(modulo);
+        SalvaAltraCopia(lavoro, c.altraCopia);
+        Scrivi(modulo.Dati(0), "Rilievo C");
+        interazione.attendiDomanda("Vuoi salvare i cambiamenti?", true);
+        if (c.risposta)
+            interazione.attendiDomanda(domanda, *c.risposta);
+        QTest::mouseClick(modulo.BtUscita(), Qt::LeftButton);
+        EXPECT_FALSE(modulo.isVisible());
+        EXPECT_EQ(RigaLetta(lavoro), c.riga);
+        EXPECT_EQ(interazione.errori(), QStringList());
+    }
+}
+
+// Data that another copy removed while the form was open are said so, and stored again only on
+// the user's word.
+TEST_F(DatiGeneraliTest, DatiEliminatiDaUnAltraCopiaNonSonoRifattiInSilenzio) {
+    const QString lavoro = archivio.stato.PercorsoLavoro;
+    for (const bool ricrea : {true, false}) {
+        SCOPED_TRACE(ricrea);
+        DatiGenerali modulo(archivio.stato, interazione, false, nullptr);
+        Mostra(modulo);
+        SalvaAltraCopia(lavoro, "DELETE FROM Dati_generali");
+        Scrivi(modulo.Dati(0), ricrea ? "Rilievo C" : "Rilievo D");
+        interazione.attendiDomanda("Vuoi salvare i cambiamenti?", true);
+        interazione.attendiDomanda(
+            "Un'altra copia del programma ha eliminato questi dati dopo che la finestra li ha "
+            "letti.\r\nMemorizzarli di nuovo come sono nella finestra? Con No non vengono "
+            "memorizzati.",
+            ricrea);
+        QTest::mouseClick(modulo.BtUscita(), Qt::LeftButton);
+        EXPECT_FALSE(modulo.isVisible());
+        EXPECT_EQ(RigaLetta(lavoro), ricrea ? "1|Rilievo C||\n" : "0|||\n");
+        EXPECT_EQ(interazione.errori(), QStringList());
+    }
 }
 
 } // namespace

@@ -379,12 +379,17 @@ TEST_F(EditPoligTest, UnaStazioneAggiuntaAltroveRestaDopoOgniSalvataggio) {
     Cella(1, 2, "1.60");
     prova::AggiungiStazione(db(), "S9", {"1.70"});
     ui.attendiDomanda("Confermi aggiornamento poligonale?", true);
-    ui.attendiDomanda("Dopo il caricamento nella finestra un altro comando ha aggiunto, "
-                      "modificato o cancellato righe della poligonale.\r\nRicaricarle? Le "
-                      "modifiche non memorizzate andranno perse.",
+    ui.attendiDomanda("Dopo il caricamento nella finestra sono state aggiunte, modificate o "
+                      "cancellate righe della poligonale, da un'altra copia del programma o da "
+                      "un altro comando.\r\nRicaricarle? Con Sì le modifiche di questa "
+                      "finestra non memorizzate andranno perse; con No si può memorizzarle "
+                      "comunque.",
                       false);
-    ui.attendiDomanda("Memorizzare comunque le righe della finestra? Sono riscritte solo le "
-                      "righe caricate; quelle aggiunte nel frattempo restano.",
+    ui.attendiDomanda("Memorizzare comunque le righe della finestra?\r\nCon Sì le righe "
+                      "caricate sono riscritte come sono nella finestra: le modifiche di "
+                      "un'altra copia del programma a queste righe andranno perse; le righe "
+                      "aggiunte nel frattempo restano. Con No nulla viene memorizzato e le "
+                      "modifiche della finestra restano da memorizzare.",
                       true);
     QTest::mouseClick(editor->OpStaz(3), Qt::LeftButton);
     EXPECT_EQ(Tabella(), "S1|1.60||||||||\nS2|1.48||||||||\nS9|1.70||||||||\n");

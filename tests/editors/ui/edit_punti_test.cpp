@@ -259,11 +259,16 @@ TEST_F(EditPuntiTest, SenzaStazioniGrigliaDisabilitata) {
 TEST_F(EditPuntiTest, StazioneCambiataDopoIlCaricamento) {
     EditPunti* e = Apri(TabellaLetture);
     e->CambiaStazione("S1");
-    const QString domanda = "Dopo il caricamento nella finestra un altro comando ha aggiunto, "
-                            "modificato o cancellato righe della stazione S1.\r\nRicaricarle? "
-                            "Le modifiche non memorizzate andranno perse.";
-    const QString comunque = "Memorizzare comunque le righe della finestra? Sono riscritte "
-                             "solo le righe caricate; quelle aggiunte nel frattempo restano.";
+    const QString domanda = "Dopo il caricamento nella finestra sono state aggiunte, "
+                            "modificate o cancellate righe della stazione S1, da un'altra copia "
+                            "del programma o da un altro comando.\r\nRicaricarle? Con Sì le "
+                            "modifiche di questa finestra non memorizzate andranno perse; con "
+                            "No si può memorizzarle comunque.";
+    const QString comunque = "Memorizzare comunque le righe della finestra?\r\nCon Sì le "
+                             "righe caricate sono riscritte come sono nella finestra: le "
+                             "modifiche di un'altra copia del programma a queste righe andranno "
+                             "perse; le righe aggiunte nel frattempo restano. Con No nulla viene "
+                             "memorizzato e le modifiche della finestra restano da memorizzare.";
 
     // Reload: nothing written, the grid shows the imported point, no change pending.
     Cella(e, 1, 2, "cancello");

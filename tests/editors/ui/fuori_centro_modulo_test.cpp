@@ -5,6 +5,7 @@
 #include "compute/core/lavoro_poligonale_prova.h"
 #include "compute/core/listato_poligonale.h"
 #include "editors/ui/fuori_centro_modulo.h"
+#include "platform/db/db_engine.h"
 #include "platform/interazione/interazione_scritta.h"
 #include "platform/mappa/mappa.h"
 #include "platform/testo/file_testo.h"
@@ -15,6 +16,7 @@
 #include "support/scrivi_casella.h"
 
 #include "support/stampa_qt.h"
+#include "support/strumento_sqlite3.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -537,6 +539,50 @@ TEST_F(FuoriCentroTest, MonografieImportateRiaperteEdEliminate) {
     EXPECT_EQ(riaperto.MappaMonografia(1)->NumeroLayer(), 0);
     EXPECT_EQ(riaperto.MappaMonografia(0)->NumeroLayer(), 1);
     riaperto.close();
+}
+
+// Another copy of the program with the same job open stores the opening tie-in while the editor
+// shows it, through a connection of its own. The save keeps that copy's values where the user
+// changed nothing and asks before it replaces one that the user changed too; the sqlite3 shell
+// reads the row stored.
+TEST_F(FuoriCentroTest, IlSalvataggioTieneQuelloCheUnAltraCopiaHaMemorizzato) {
+    const QString domanda =
+        "Un'altra copia del programma ha cambiato il campo \"Foglio\" dopo che questa finestra "
+        "lo ha letto.\r\nValore dell'altra copia: \"77\".\r\nValore di questa finestra: "
+        "\"99\".\r\nSostituire il valore dell'altra copia con quello di questa finestra? Con Sì "
+        "il valore dell'altra copia andrà perso; con No resta il suo e quello di questa "
+        "finestra non viene memorizzato.";
+    const struct {
+        const char* altraCopia;
+        std::optional<bool> risposta;
+        const char* riga;
+    } casi[] = {
+        {"UPDATE Fuori_centro SET Comune = 'COM-A' WHERE Chiave = 1", std::nullopt,
+         "COM-A|99|T12\n"},
+        {"UPDATE Fuori_centro SET Foglio = 77, Trig = 'T-A' WHERE Chiave = 1", true,
+         "Comune di prova|99|T-A\n"},
+        {"UPDATE Fuori_centro SET Foglio = 77, Trig = 'T-A' WHERE Chiave = 1", false,
+         "Comune di prova|77|T-A\n"},
+    };
+    const QString lavoro = archivio.stato.PercorsoLavoro;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.altraCopia);
+        prova::ScriviFuoriCentro(Lavoro(), 1, "PF01", "T12",
+                                 {"2000", "1000", "2000", "1000", "120", "20", "10"});
+        ModuloFuoriCentro modulo(archivio.stato, interazione, nullptr);
+        Mostra(modulo);
+        db::OpenDatabase(lavoro).Execute(c.altraCopia);
+        Scrivi(modulo.Dati(1), "99");
+        interazione.attendiDomanda(DomandaSalvaProva, true);
+        if (c.risposta)
+            interazione.attendiDomanda(domanda, *c.risposta);
+        QTest::keyClick(&modulo, Qt::Key_Escape);
+        EXPECT_FALSE(modulo.isVisible());
+        EXPECT_EQ(prova::Sqlite3(lavoro, "SELECT Comune, Foglio, Trig FROM Fuori_centro "
+                                         "WHERE Chiave = 1;"),
+                  c.riga);
+        EXPECT_EQ(interazione.errori(), QStringList());
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/core/archivio.h"
 #include "app/core/copia_file.h"
 #include "app/core/cursore_attesa.h"
+#include "app/core/duplicazione_interrotta.h"
 #include "app/core/file_lavoro.h"
 #include "app/core/gestione_lavoro.h"
 #include "app/core/lavoro_piu_nomi.h"
@@ -632,6 +633,12 @@ void ManutenzioneLavoro::DuplicaLavoro() {
                          destinazione);
     if (DestinazioneNonFile(destinazione))
         return;
+    // What a duplicate over it killed while it ran left is put right before its files are
+    // listed: the question names them as they are.
+    if (const QString errore = CompletaDuplicazioneInterrotta(destinazione); !errore.isEmpty()) {
+        interazione_.messaggio(errore);
+        return;
+    }
     const QStringList esistenti = FileDelLavoro(destinazione);
     // Said before the question and before anything closes.
     if (DestinazioneImpossibile(destinazione, esistenti, false))

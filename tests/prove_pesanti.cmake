@@ -11,6 +11,7 @@ set(_gravo_prove_pesanti
   "^ScrittoreShpTest\\.(RipristinoUccisoAOgniChiamata|UnaScritturaUccisa|DueCopie)"
   "^EsclusivaCondivisaTest\\.SottoCarico"
   "^Comandi/RiscritturaUccisa\\."
+  "^DuplicaUccisa\\."
   "(^|/)BloccoFileCarico\\."
   "^LavoroCondivisoTest\\."
   "^TemiCondivisi\\.(UnaScritturaUccisaDiUnAltroFermaSoloIlSuoTema|FifoOCollegamento)"

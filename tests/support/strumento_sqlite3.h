@@ -34,4 +34,23 @@ inline std::optional<QString> Sqlite3(const QString& file, const QString& comand
     return QString::fromUtf8(processo.readAllStandardOutput());
 }
 
+// What sqlite3 did with `comandi` on the file opened for writing, as a user's shell opens it:
+// its exit code, standard output and standard error. Stops at the first failing command.
+struct EsitoSqlite3 {
+    int codice = -1;
+    QString uscita;
+    QString errori;
+};
+
+inline EsitoSqlite3 Sqlite3Scrivi(const QString& file, const QString& comandi) {
+    const QString programma = ProgrammaSqlite3();
+    if (programma.isEmpty())
+        return {};
+    QProcess processo;
+    processo.start(programma, {QStringLiteral("-bail"), file, comandi});
+    EXPECT_TRUE(processo.waitForFinished(30000));
+    return {processo.exitCode(), QString::fromUtf8(processo.readAllStandardOutput()),
+            QString::fromUtf8(processo.readAllStandardError())};
+}
+
 } // namespace gravo::prova

@@ -8,6 +8,7 @@
 #include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/giornale_lavoro.h"
 #include "platform/db/istruzione.h"
+#include "platform/db/ricostruzione.h"
 #include "platform/db/riscrittura_lavoro.h"
 #include "platform/db/scarto_conversione.h"
 #include "platform/db/transazione.h"
@@ -87,6 +88,32 @@ long CopiaTabella(const db::Database& vecchio, db::Database& nuovo, const QStrin
     return attese;
 }
 
+// What other programs keep in the old job (their tables with their rows, their indexes, views
+// and triggers) goes into the new one as they made it, read in one read transaction. The old
+// job is whole, so anything that cannot be carried over stops the rebuild, naming it: the job
+// stays as it was rather than lose it.
+void RiportaEstranei(const db::Database& vecchio, db::Database& nuovo) {
+    const auto fineLettura = [&vecchio] { vecchio.Prepara(QStringLiteral("COMMIT")).Esegui(); };
+    vecchio.Prepara(QStringLiteral("BEGIN")).Esegui();
+    std::vector<db::RighePerse> perse;
+    try {
+        perse = db::RiportaEstranei(db::EsclusivaLavoro::ConnessioneCeduta(vecchio),
+                                    db::EsclusivaLavoro::ConnessioneCeduta(nuovo));
+    } catch (...) {
+        fineLettura();
+        throw;
+    }
+    fineLettura();
+    if (perse.empty())
+        return;
+    QStringList nomi;
+    for (const db::RighePerse& p : perse)
+        nomi << QStringLiteral("\"%1\"").arg(p.tabella);
+    throw Errore(db::ErroreDb::DatabaseDanneggiato,
+                 QString::fromUtf8(TestoEstraneiNonRiportati)
+                     .arg(Nativo(vecchio.Name()), nomi.join(QStringLiteral(", "))));
+}
+
 void ScriviVersione(db::Database& nuovo, const QString& utente) {
     db::Recordset gravo = nuovo.OpenRecordset(QString::fromLatin1(TabellaGravo));
     if (gravo.Eof())
@@ -114,6 +141,7 @@ RigheAttese RiempiNuovo(const StatoProgramma& stato, db::Database& nuovo,
             *stato.DbLavoro, nuovo, stato.NomiTabelle[static_cast<size_t>(t)], chiaveTesto);
         passo(FaseConversione::TabellaCopiata);
     }
+    RiportaEstranei(*stato.DbLavoro, nuovo);
     ScriviVersione(nuovo, stato.NomeUtente[0]);
     transazione.Commit();
     return attese;

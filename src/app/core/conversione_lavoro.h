@@ -9,7 +9,10 @@
 // not hold is added under the next counter, which keeps the old order (traverse rows 1, 3, 4
 // become 1, 2, 3) and never gives a number twice. Rows the new job starts with (the general
 // data, the two tie-ins, the PREGEO report) are overwritten by the old rows of the same key.
-// Point keys are carried over unchanged. Fields are matched by position.
+// Point keys are carried over unchanged. Fields are matched by position. Every other table of
+// the old job (another program's, or one the current tables do not include) comes over by its
+// own definition with its rows as stored, and every index, view and trigger that is not the
+// program's is made again after them.
 #pragma once
 
 #include <QString>
@@ -20,6 +23,11 @@ namespace gravo {
 struct StatoProgramma;
 
 inline constexpr auto VersioneConvertita = "5.01";
+// %1 the job; %2 the names of what could not be carried over.
+inline constexpr auto TestoEstraneiNonRiportati =
+    "Il lavoro \"%1\" non \u00E8 stato ricostruito nel nuovo formato: il nuovo file non "
+    "accetta %2, che il lavoro contiene oltre alle tabelle del programma. Il lavoro \u00E8 "
+    "rimasto com'era.";
 
 // The steps after which a rebuild can be interrupted, for the tests that check the recovery.
 enum class FaseConversione {

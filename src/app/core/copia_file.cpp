@@ -5,6 +5,7 @@
 #include "platform/db/db_engine.h"
 #include "platform/db/esclusiva_lavoro.h"
 #include "platform/db/giornale_lavoro.h"
+#include "platform/db/registro_duplicazione.h"
 #include "platform/db/riscrittura_lavoro.h"
 #include "platform/errore.h"
 #include "platform/file/apertura_file.h"
@@ -232,6 +233,31 @@ void DirittiDelNuovo(const QString& sorgente, const QString& database) {
     DaiDiritti(database, DirittiDi(sorgente, Collegamento::Segui));
 }
 
+// The files of the replaced job that the copy lacks: they go once the database holds the copy.
+QStringList RimossiDalla(const QString& database, const QString& destinazione,
+                         const std::vector<Copia>& copie, const QStringList& esistenti) {
+    QStringList rimossi;
+    for (const QString& vecchio : esistenti) {
+        const bool sostituito = vecchio == destinazione || vecchio == database ||
+                                std::any_of(copie.begin(), copie.end(),
+                                            [&](const Copia& c) { return c.finale == vecchio; });
+        if (!sostituito)
+            rimossi.append(vecchio);
+    }
+    return rimossi;
+}
+
+void NotaPassi(const db::EsclusivaLavoro& esclusiva, const QString& destinazione,
+               const QString& database, const std::vector<Copia>& copie,
+               const QStringList& esistenti) {
+    std::vector<db::CompagnoCopiato> compagni;
+    for (const Copia& c : copie)
+        compagni.push_back(
+            {c.file->percorso(), c.finale, esistenti.contains(c.finale), c.file->file().handle()});
+    db::ScriviRegistroDuplicazione(esclusiva, destinazione, compagni,
+                                   RimossiDalla(database, destinazione, copie, esistenti));
+}
+
 } // namespace
 
 EsitoCopia CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
@@ -248,9 +274,21 @@ EsitoCopia CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
     // under a temporary name, through the engine in one read, and given its name only where
     // nothing has taken it meanwhile (never over a job another program made there since).
     if (alPosto) {
-        db::Connessione origine(sorgente);
-        db::RiscriviLavoroDa(esclusiva, origine.Handle());
-        origine.Chiudi();
+        // The steps are noted before the database is written: from then on a kill leaves them
+        // for the next holder of the job, who finishes or undoes them as the database says.
+        NotaPassi(esclusiva, destinazione, database, copie, esistenti);
+        try {
+            db::Connessione origine(sorgente);
+            db::RiscriviLavoroDa(esclusiva, origine.Handle());
+            origine.Chiudi();
+        } catch (...) {
+            // The job's database is as it was: nothing noted is to be done.
+            try {
+                db::ChiudiRegistroDuplicazione(destinazione);
+            } catch (const Errore&) {
+            }
+            throw;
+        }
     } else {
         // Beside a new database, no journal that an earlier job of that name left, which the
         // engine would play back into it. An empty one holds nothing to undo: one that its
@@ -265,24 +303,32 @@ EsitoCopia CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
     }
     // Only with the database whole: a drawing or listing of the replaced job must not stay
     // beside the copied database, and the copies take their names.
-    for (const QString& vecchio : esistenti) {
-        const bool sostituito = vecchio == destinazione || vecchio == database ||
-                                std::any_of(copie.begin(), copie.end(),
-                                            [&](const Copia& c) { return c.finale == vecchio; });
-        if (!sostituito && !QFile::remove(vecchio) && VoceEsiste(vecchio))
-            throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile eliminare ") + vecchio);
-    }
-    for (Copia& c : copie) {
-        if (esistenti.contains(c.finale)) {
-            RinominaSostituendo(*c.file, c.finale);
-        } else if (RinominaSeLibero(c.file->percorso(), c.finale)) {
-            c.file->consegnato();
-        } else {
-            // A file came at that name after the question: it is not the command's to replace.
-            esito.rimasti.append(c.finale);
+    try {
+        for (const QString& vecchio : RimossiDalla(database, destinazione, copie, esistenti))
+            if (!QFile::remove(vecchio) && VoceEsiste(vecchio))
+                throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile eliminare ") + vecchio);
+        for (Copia& c : copie) {
+            if (esistenti.contains(c.finale)) {
+                RinominaSostituendo(*c.file, c.finale);
+            } else if (RinominaSeLibero(c.file->percorso(), c.finale)) {
+                c.file->consegnato();
+            } else {
+                // A file came at that name after the question: it is not the command's to
+                // replace.
+                esito.rimasti.append(c.finale);
+            }
         }
+    } catch (const Errore&) {
+        // The database holds the copy: the companions not yet in place stay for the next
+        // holder of the job to put there, as the steps noted say.
+        if (alPosto)
+            for (Copia& c : copie)
+                c.file->consegnato();
+        throw;
     }
     ForzaCartella(destinazione);
+    if (alPosto)
+        db::ChiudiRegistroDuplicazione(destinazione);
     return esito;
 }
 

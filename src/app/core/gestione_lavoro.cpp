@@ -1,6 +1,7 @@
 #include "app/core/gestione_lavoro.h"
 
 #include "app/core/cursore_attesa.h"
+#include "app/core/duplicazione_interrotta.h"
 #include "app/core/elenco_recenti.h"
 #include "app/core/file_lavoro.h"
 #include "app/core/finestra_lavoro.h"
@@ -229,6 +230,9 @@ void GestioneLavoro::ApriScelto(const QString& percorso) {
     if (!PrendiGuardia(percorso, guardia))
         return;
     SistemaGiornale(percorso, guardia);
+    if (const QString errore = CompletaDuplicazioneInterrotta(percorso, &guardia);
+        !errore.isEmpty())
+        interazione_.messaggio(errore);
     ConvertiVersionePrecedente(percorso, guardia);
     if (VerificaLavoro(percorso))
         SostituisciLavoro(percorso, std::move(guardia));

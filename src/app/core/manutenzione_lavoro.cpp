@@ -3,6 +3,7 @@
 #include "app/core/archivio.h"
 #include "app/core/copia_file.h"
 #include "app/core/cursore_attesa.h"
+#include "app/core/duplicazione_interrotta.h"
 #include "app/core/file_lavoro.h"
 #include "app/core/gestione_lavoro.h"
 #include "app/core/lavoro_piu_nomi.h"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -298,10 +300,39 @@ QString DomandaSostituzione(const QString& destinazione, const QStringList& file
            ElencoFile(file) + QStringLiteral("\r\n?");
 }
 
+namespace {
+
+// An object of another program's that the repair could not make again, as the list names it.
+QString NonRicostruito(const db::RighePerse& p) {
+    switch (p.genere) {
+    case db::RighePerse::Genere::Indice:
+        return QStringLiteral("- indice \"%1\": non ricostruito").arg(p.tabella);
+    case db::RighePerse::Genere::Vista:
+        return QStringLiteral("- vista \"%1\": non ricostruita").arg(p.tabella);
+    case db::RighePerse::Genere::Trigger:
+        return QStringLiteral("- trigger \"%1\": non ricostruito").arg(p.tabella);
+    case db::RighePerse::Genere::Tabella:
+        break;
+    }
+    return QStringLiteral("- tabella \"%1\": non ricostruita, con tutte le sue righe")
+        .arg(p.tabella);
+}
+
+bool TuttoRiportato(const std::vector<db::RighePerse>& perse) {
+    return std::none_of(perse.begin(), perse.end(),
+                        [](const db::RighePerse& p) { return p.nonRiportato; });
+}
+
+} // namespace
+
 QString TestoRighePerse(const QString& percorso, const QString& riserva,
                         const std::vector<db::RighePerse>& perse) {
     QStringList righe;
     for (const db::RighePerse& p : perse) {
+        if (p.nonRiportato) {
+            righe << NonRicostruito(p);
+            continue;
+        }
         QString quante;
         if (p.ignote)
             quante = QStringLiteral("un numero non determinabile di righe");
@@ -311,10 +342,13 @@ QString TestoRighePerse(const QString& percorso, const QString& riserva,
                 (p.righe == 1 ? QStringLiteral("1 riga") : QStringLiteral("%1 righe").arg(p.righe));
         righe << QStringLiteral("- tabella \"%1\": %2").arg(p.tabella, quante);
     }
-    return QStringLiteral("Il database ") + percorso +
-           QStringLiteral(" è stato ricostruito, ma alcune righe erano illeggibili e non sono "
-                          "state recuperate:\r\n") +
-           righe.join(QStringLiteral("\r\n")) +
+    const QString cosa =
+        TuttoRiportato(perse)
+            ? QStringLiteral(" è stato ricostruito, ma alcune righe erano illeggibili e non sono "
+                             "state recuperate:\r\n")
+            : QStringLiteral(" è stato ricostruito, ma non tutto quello che conteneva è stato "
+                             "recuperato:\r\n");
+    return QStringLiteral("Il database ") + percorso + cosa + righe.join(QStringLiteral("\r\n")) +
            QStringLiteral("\r\n\r\nIl file com'era è conservato in ") + riserva +
            QStringLiteral(".");
 }
@@ -326,11 +360,22 @@ QString TestoCompattato(const QString& percorso, qint64 bytePrima, qint64 byteDo
 }
 
 QString TestoRiparato(const QString& percorso, const std::vector<db::RighePerse>& perse) {
-    const QString esito = perse.empty() ? QStringLiteral("nessuna riga persa")
-                          : perse.size() == 1
-                              ? QStringLiteral("righe perse in 1 tabella")
-                              : QStringLiteral("righe perse in %1 tabelle").arg(perse.size());
-    return QStringLiteral("Ricostruito ") + percorso + QStringLiteral(": ") + esito;
+    const auto nonRiportati = std::count_if(perse.begin(), perse.end(),
+                                            [](const db::RighePerse& p) { return p.nonRiportato; });
+    const auto conRighePerse = static_cast<qsizetype>(perse.size()) - nonRiportati;
+    QStringList esito;
+    if (conRighePerse == 1)
+        esito << QStringLiteral("righe perse in 1 tabella");
+    else if (conRighePerse > 1)
+        esito << QStringLiteral("righe perse in %1 tabelle").arg(conRighePerse);
+    if (nonRiportati == 1)
+        esito << QStringLiteral("1 oggetto non ricostruito");
+    else if (nonRiportati > 1)
+        esito << QStringLiteral("%1 oggetti non ricostruiti").arg(nonRiportati);
+    if (esito.isEmpty())
+        esito << QStringLiteral("nessuna riga persa");
+    return QStringLiteral("Ricostruito ") + percorso + QStringLiteral(": ") +
+           esito.join(QStringLiteral(", "));
 }
 
 ManutenzioneLavoro::ManutenzioneLavoro(StatoProgramma& stato, Interazione& interazione,
@@ -598,6 +643,12 @@ void ManutenzioneLavoro::DuplicaLavoro() {
                          destinazione);
     if (DestinazioneNonFile(destinazione))
         return;
+    // What a duplicate over it killed while it ran left is put right before its files are
+    // listed: the question names them as they are.
+    if (const QString errore = CompletaDuplicazioneInterrotta(destinazione); !errore.isEmpty()) {
+        interazione_.messaggio(errore);
+        return;
+    }
     const QStringList esistenti = FileDelLavoro(destinazione);
     // Said before the question and before anything closes.
     if (DestinazioneImpossibile(destinazione, esistenti, false))

@@ -13,6 +13,7 @@
 #include "platform/interazione/interazione_scritta.h"
 #include "support/cartella_prova.h"
 #include "support/due_account.h"
+#include "support/oggetti_estranei.h"
 #include "support/strumento_sqlite3.h"
 
 #include <QDir>
@@ -334,6 +335,33 @@ TEST_F(ControllaVersioneTest, LavoroVersione400RicostruitoConIContatoriRinumerat
 
     // Rebuilt, the job is current: no question at the next opening.
     Controlla();
+}
+
+// The rebuild makes the program's tables anew and carries over what another program keeps in
+// the job as that program made it: definitions, rows with their stored types, the index, view
+// and trigger, their counter, and the writes the constraints refuse.
+TEST_F(ControllaVersioneTest, LaRicostruzioneTieneGliOggettiDiAltriProgrammi) {
+    Crea({QStringLiteral("4.00"), false});
+    const prova::EsitoSqlite3 creati =
+        prova::Sqlite3Scrivi(lavoro, QString::fromUtf8(prova::CreaOggettiEstranei));
+    ASSERT_EQ(creati.codice, 0) << creati.errori.toStdString();
+    const QString prima = prova::StatoEstranei(lavoro);
+    const QStringList scrittePrima =
+        prova::ScrittureEstranei(lavoro, cartella.file(QStringLiteral("prima.mdb")));
+    ASSERT_EQ(scrittePrima.count(QStringLiteral("rifiutata")), 6);
+    Apri();
+    ui.attendiDomanda(QString::fromUtf8(DomandaConversione), true);
+    Controlla();
+
+    ASSERT_TRUE(stato.DbLavoro.has_value());
+    EXPECT_EQ(stato.DbLavoro->OpenRecordset(QStringLiteral("Gravo")).Fields(0).Value(), "5.01");
+    EXPECT_EQ(Chiavi(*stato.DbLavoro, "Poligonale", 1), QVariantList({"A", "C", "D"}));
+    stato.DbLavoro.reset();
+    EXPECT_EQ(prova::StatoEstranei(lavoro).toStdString(), prima.toStdString());
+    EXPECT_EQ(prova::ScrittureEstranei(lavoro, cartella.file(QStringLiteral("dopo.mdb")))
+                  .join(u'|')
+                  .toStdString(),
+              scrittePrima.join(u'|').toStdString());
 }
 
 class GuastoConversioneTest : public ControllaVersioneTest,

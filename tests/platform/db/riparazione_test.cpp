@@ -3,6 +3,7 @@
 #include "platform/db/db_engine.h"
 #include "platform/db/transazione.h"
 #include "support/cartella_prova.h"
+#include "support/oggetti_estranei.h"
 #include "support/pagine_danneggiate.h"
 #include "tabelle_prova.h"
 
@@ -113,6 +114,38 @@ TEST_F(RiparazioneTest, FileSanoTornaUgualeSenzaPerdite) {
         EXPECT_EQ(ContaRighe(riparato, QString::fromLatin1(tabella)), righe) << tabella;
     EXPECT_EQ(tabelle::NumeroErrore([&] { RepairDatabase(danneggiato, riparato); }),
               ErroreDb::DatabaseEsistente);
+}
+
+// Another program's tables, index, view and trigger come back as that program made them, with
+// their rows as stored, beside the program's own tables; a virtual table, which the repair does
+// not make again, is named, and nothing of it is left half made.
+TEST_F(RiparazioneTest, OggettiDiAltriProgrammiTornanoComEranoONominati) {
+    const prova::EsitoSqlite3 creati = prova::Sqlite3Scrivi(
+        danneggiato, QString::fromUtf8(prova::CreaOggettiEstranei) +
+                         QStringLiteral("create virtual table testi using fts5(nota);"
+                                        "insert into testi values ('stazione sul tetto');"));
+    ASSERT_EQ(creati.codice, 0) << creati.errori.toStdString();
+    const QString prima = prova::StatoEstranei(danneggiato);
+    const QStringList scrittePrima =
+        prova::ScrittureEstranei(danneggiato, cartella.file(QStringLiteral("prima.mdb")));
+    ASSERT_EQ(scrittePrima.count(QStringLiteral("rifiutata")), 6);
+
+    const std::vector<RighePerse> perse = RepairDatabase(danneggiato, riparato);
+
+    ASSERT_EQ(perse.size(), 1u);
+    EXPECT_EQ(perse[0].tabella, "testi");
+    EXPECT_TRUE(perse[0].nonRiportato);
+    EXPECT_EQ(perse[0].genere, RighePerse::Genere::Tabella);
+    EXPECT_EQ(prova::Sqlite3(riparato,
+                             QStringLiteral("select count(*) from sqlite_schema where name like "
+                                            "'testi%'; pragma integrity_check;")),
+              QStringLiteral("0\nok\n"));
+    EXPECT_EQ(prova::StatoEstranei(riparato).toStdString(), prima.toStdString());
+    EXPECT_EQ(prova::ScrittureEstranei(riparato, cartella.file(QStringLiteral("dopo.mdb")))
+                  .join(u'|')
+                  .toStdString(),
+              scrittePrima.join(u'|').toStdString());
+    EXPECT_EQ(ContaRighe(riparato, QStringLiteral("Punti_battuti")), RigheLetture);
 }
 
 } // namespace

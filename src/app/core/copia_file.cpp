@@ -10,6 +10,7 @@
 #include "platform/errore.h"
 #include "platform/file/apertura_file.h"
 #include "platform/file/diritti_file.h"
+#include "platform/file/eliminazione_file.h"
 #include "platform/file/file_blocco.h"
 #include "platform/file/scrittura_file.h"
 #include "platform/testo/file_testo.h"
@@ -19,17 +20,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <vector>
-
-#ifndef Q_OS_WIN
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace gravo {
 
@@ -37,144 +29,19 @@ namespace {
 
 constexpr long ErroreAccessoFile = 75;
 
-std::filesystem::path Percorso(const QString& percorso) {
-    return std::filesystem::path(percorso.toStdU16String());
-}
-
-void Rinomina(const QString& da, const QString& a) {
-    std::error_code errore;
-    std::filesystem::rename(Percorso(da), Percorso(a), errore);
-    if (errore)
-        throw Errore(ErroreAccessoFile,
-                     QStringLiteral("Impossibile rinominare %1 in %2: %3")
-                         .arg(da, a, QString::fromLocal8Bit(errore.message().c_str())));
-}
-
 // Gives `da` the name `a` only where nothing has it: false, with nothing changed, where a file
 // (or a link) is there.
 bool RinominaSeLibero(const QString& da, const QString& a) {
-#ifdef Q_OS_WIN
-    return QFile::rename(da, a);
-#else
-    const QByteArray vecchio = QFile::encodeName(da);
-    const QByteArray nuovo = QFile::encodeName(a);
-#ifdef Q_OS_LINUX
-    if (::renameat2(AT_FDCWD, vecchio.constData(), AT_FDCWD, nuovo.constData(), RENAME_NOREPLACE) ==
-        0)
-        return true;
-    if (errno == EEXIST)
+    const int errore = RinominaSenzaSostituire(da, a);
+    if (errore == EEXIST || errore == ENOTEMPTY)
         return false;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        throw Errore(
-            ErroreAccessoFile,
-            QStringLiteral("Impossibile rinominare %1 in %2: %3").arg(da, a, MotivoSistema(errno)));
-#endif
-    // A second name never takes a name that is taken; then the first goes.
-    if (::link(vecchio.constData(), nuovo.constData()) != 0) {
-        if (errno == EEXIST)
-            return false;
-        throw Errore(
-            ErroreAccessoFile,
-            QStringLiteral("Impossibile rinominare %1 in %2: %3").arg(da, a, MotivoSistema(errno)));
-    }
-    ::unlink(vecchio.constData());
+    if (errore != 0)
+        throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile rinominare %1 in %2: %3")
+                                            .arg(da, a, MotivoSistema(errore)));
     return true;
-#endif
-}
-
-[[noreturn]] void ScritturaFallita(QFile& file, const QString& finale) {
-    const int numero = errno;
-    ErroreScrittura(finale, numero != 0 ? MotivoSistema(numero) : file.errorString(),
-                    ErrnoDiscoPieno(numero) || DiscoSenzaSpazio(finale));
-}
-
-// The bytes to the new file. The full disk that the writers' tests simulate holds here too.
-void Scrivi(FileNuovo& copia, const char* dati, qint64 quanti, const QString& finale) {
-    qint64 ammessi = quanti;
-    if (const qint64 restanti = prova::ByteLiberiSimulati(); restanti >= 0) {
-        ammessi = std::min(quanti, restanti);
-        prova::SimulaDiscoPieno(restanti - ammessi);
-    }
-    errno = 0;
-    if (ammessi > 0 && copia.file().write(dati, ammessi) != ammessi)
-        ScritturaFallita(copia.file(), finale);
-    if (ammessi < quanti)
-        ErroreScrittura(finale, QString(), true);
 }
 
 } // namespace
-
-FileNuovo::FileNuovo(const QString& accanto, const QString& intoccabile) {
-    RimuoviAbbandonati(accanto, intoccabile);
-#ifdef Q_OS_WIN
-    QString motivo;
-    percorso_ = CreaTemporaneoTrattenuto(accanto, trattenuto_, &motivo);
-    file_.setFileName(percorso_);
-    if (percorso_.isEmpty() || !file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw Errore(ErroreAccessoFile,
-                     QStringLiteral("Impossibile scrivere accanto a %1: %2").arg(accanto, motivo));
-#else
-    // Made as a new file and written through the descriptor of its making: the name is never
-    // opened again, whatever another account puts there meanwhile. A file just made may be
-    // taken for a dead writer's before it is held: the next name is tried.
-    constexpr int Tentativi = 64;
-    int errore = EEXIST;
-    for (int tentativo = 0; tentativo < Tentativi; ++tentativo) {
-        const QString nome = NomeTemporaneo(accanto);
-        const int fd = ::open(QFile::encodeName(nome).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            errore = errno;
-            if (errore == EEXIST)
-                continue;
-            break;
-        }
-        if (!trattenuto_.trattieniAperto(fd, nome) ||
-            !file_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                        QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            continue;
-        }
-        percorso_ = nome;
-        return;
-    }
-    if (ErrnoDiscoPieno(errore))
-        ErroreScrittura(accanto, MotivoSistema(errore), true);
-    throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile scrivere accanto a %1: %2")
-                                        .arg(accanto, MotivoSistema(errore)));
-#endif
-}
-
-FileNuovo::~FileNuovo() {
-    file_.close();
-    // Only while the name still leads to this file: one taken away meanwhile is not ours.
-    if (!consegnato_ && trattenuto_.eAncora(percorso_))
-        QFile::remove(percorso_);
-}
-
-void CopiaContenuto(QFile& origine, const QString& nome, FileNuovo& copia, const QString& finale) {
-    // No more than the file held when it was opened: one that grows meanwhile is no endless
-    // source.
-    CopiaDalDescrittore(origine, nome, SenzaLimite, [&](QByteArrayView blocco) {
-        Scrivi(copia, blocco.data(), blocco.size(), finale);
-    });
-    errno = 0;
-    if (!copia.file().flush())
-        ScritturaFallita(copia.file(), finale);
-#ifndef Q_OS_WIN
-    if (::fsync(copia.file().handle()) != 0)
-        ScritturaFallita(copia.file(), finale);
-#endif
-}
-
-void RinominaSostituendo(FileNuovo& file, const QString& finale) {
-    // The rights of the file replaced, read from the entry itself (a link there has none): its
-    // own where it is this account's, this account's defaults where it is another's.
-    if (const std::optional<DirittiFile> sostituito = DirittiDi(finale))
-        DaiDiritti(file.file().handle(), sostituito);
-    Rinomina(file.percorso(), finale);
-    file.consegnato();
-}
 
 namespace {
 
@@ -196,8 +63,8 @@ std::vector<Copia> CopiaCompagni(const QString& sorgente, const QString& destina
         // A database named like a companion (X.out) is no companion of its own.
         if (QFileInfo(f) == database || !VoceEsiste(f))
             continue;
-        QFile origine(f);
-        if (!ApriFileNormale(origine, QIODevice::ReadOnly, Collegamento::SoloProprio)) {
+        QFile origine;
+        if (!ApriFileNormale(origine, f, QIODevice::ReadOnly, Collegamento::SoloProprio)) {
             const int numero = errno;
             if (numero == ENOENT)
                 continue; // gone, or a link of this account's that leads nowhere
@@ -294,7 +161,7 @@ EsitoCopia CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
         // engine would play back into it. An empty one holds nothing to undo: one that its
         // folder keeps from this account may stay.
         for (const QString& giornale : GiornaliDatabase(destinazione))
-            if (!QFile::remove(giornale) &&
+            if (!EliminaVoce(giornale) &&
                 !(giornale == db::FileGiornale(destinazione) && QFileInfo(giornale).size() == 0))
                 throw Errore(ErroreAccessoFile,
                              QStringLiteral("Impossibile eliminare ") + giornale);
@@ -305,7 +172,7 @@ EsitoCopia CopiaFileLavoro(const QString& sorgente, const QString& destinazione,
     // beside the copied database, and the copies take their names.
     try {
         for (const QString& vecchio : RimossiDalla(database, destinazione, copie, esistenti))
-            if (!QFile::remove(vecchio) && VoceEsiste(vecchio))
+            if (!EliminaVoce(vecchio) && VoceEsiste(vecchio))
                 throw Errore(ErroreAccessoFile, QStringLiteral("Impossibile eliminare ") + vecchio);
         for (Copia& c : copie) {
             if (esistenti.contains(c.finale)) {

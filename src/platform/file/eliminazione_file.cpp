@@ -15,14 +15,17 @@
 
 namespace gravo {
 
-bool EliminaFileNormale(const QString& percorso) {
+namespace {
+
+// Removes the regular file at `percorso`, or a symbolic link there where `collegamento`.
+bool Elimina(const QString& percorso, bool collegamento) {
 #ifdef Q_OS_WIN
     const QFileInfo voce(percorso);
     if (!voce.exists() && !voce.isSymLink()) {
         errno = ENOENT;
         return false;
     }
-    if (!voce.isFile() || voce.isSymLink()) {
+    if (!(voce.isSymLink() ? collegamento : voce.isFile())) {
         errno = ErroreNonFileNormale;
         return false;
     }
@@ -37,7 +40,7 @@ bool EliminaFileNormale(const QString& percorso) {
         return false;
     struct stat vista {};
     int esito = ::fstatat(fd, voce.constData(), &vista, AT_SYMLINK_NOFOLLOW);
-    if (esito == 0 && !S_ISREG(vista.st_mode)) {
+    if (esito == 0 && !S_ISREG(vista.st_mode) && !(collegamento && S_ISLNK(vista.st_mode))) {
         errno = ErroreNonFileNormale;
         esito = -1;
     }
@@ -48,6 +51,16 @@ bool EliminaFileNormale(const QString& percorso) {
     errno = numero;
     return esito == 0;
 #endif
+}
+
+} // namespace
+
+bool EliminaFileNormale(const QString& percorso) {
+    return Elimina(percorso, false);
+}
+
+bool EliminaVoce(const QString& percorso) {
+    return Elimina(percorso, true);
 }
 
 } // namespace gravo

@@ -18,4 +18,10 @@ namespace gravo {
 // refuses.
 bool EliminaFileNormale(const QString& percorso);
 
+// Removes the entry at `percorso` itself, a regular file or a symbolic link (never what the link
+// leads to, never a folder), through a descriptor of its folder: for a file of the program's
+// whose name the user's question named, where a link of the user's own may stand. True when it
+// was removed; false, with errno, otherwise (ENOENT when nothing is there).
+bool EliminaVoce(const QString& percorso);
+
 } // namespace gravo

@@ -428,11 +428,11 @@ struct FilePrecedente {
 // by signed 32-bit numbers, and a dBASE table as large does not open elsewhere either.
 constexpr qint64 MassimoParteShapefile = qint64{2} << 30;
 
-// A second name of the file at `percorso`, or its copy where the file system gives none and
-// the file is this account's own. Another account's file that gets no second name is its
-// owner's to keep: it is not kept aside, and the write replaces it as a file that had no
-// earlier one. Throws Errore 75 naming the file when neither can be made, or when the copy
-// would be larger than a shapefile's part may be.
+// A second name of the file at `percorso`, or its copy where the file system gives none (of
+// another account's file only within a shapefile part's bound, and where this account may read
+// it: past it, it is its owner's to keep, not kept aside, and the write replaces it as a file
+// that had no earlier one). Throws Errore 75 naming the file when neither can be made, or when the
+// copy would be larger than a shapefile's part may be.
 void Accantona(const QString& percorso, FilePrecedente& precedente) {
     QString nome;
     int errore = EEXIST;

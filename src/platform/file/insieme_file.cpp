@@ -78,9 +78,9 @@ void Rimuovi(const QString& percorso) {
         ErroreScrittura(percorso, MotivoSistema(errore.value()), false);
 }
 
-// A second name of the file at `posto`, or a copy of it where the file system gives none and
-// the file is this account's own (no more than `limite` bytes); empty where it is another
-// account's that gets no second name: that is its owner's to keep, and is never copied.
+// A second name of the file at `posto`, or a copy of it where the file system gives none (no
+// more than `limite` bytes); empty where it is another account's that gets no second name and
+// passes the bound or may not be read: that is its owner's to keep, and is not copied.
 QString SecondoNome(const QString& posto, qint64 limite) {
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
         const QString nome = NomeAccantonato(posto);

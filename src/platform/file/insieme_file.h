@@ -70,10 +70,11 @@ QString GiornaleInsieme(const QString& primo);
 // FuoriInsieme for a file reached through a link of its own that lies elsewhere). A step that
 // fails puts the earlier set back, the new files not yet in place dropped, and the writer's
 // Errore goes on (61 or 75, naming the file). An earlier file is kept aside by a second name,
-// or by a copy only where it is this account's own and holds no more than `limite` bytes (what
-// a file of the set's kind may hold: a larger one is refused before anything is made, in
-// words that name it). Another account's file that gets no second name is its owner's to
-// keep: it is never copied, and is replaced (or goes) without being kept aside.
+// or by a copy of no more than `limite` bytes (what a file of the set's kind may hold: a larger
+// one of this account's is refused before anything is made, in words that name it). Another
+// account's file that gets no second name is copied only within a bound given, and where this
+// account may read it; past it, it is its owner's to keep: never copied, and replaced (or
+// removed) without being kept aside.
 void SostituisciInsieme(const QString& primo, const std::vector<ScritturaFile*>& file,
                         const QRegularExpression& forma, const QStringList& rimossi = {},
                         qint64 limite = SenzaLimite);

@@ -251,19 +251,30 @@ void Copia(QFile& sorgente, const QString& origine, ScritturaFile& copia,
 }
 
 // The earlier file at `origine` copied into a new writer of `destinazione`, made in `copia`, to
-// be kept aside: only a file of this account's own (another account's file is its owner's to
-// keep: false, nothing read or made), of no more than `limite` bytes (refused before the copy
-// is made, in words that name it). The copy is completed, not yet put anywhere.
+// be kept aside, of no more than `limite` bytes. A file of this account's own beyond it is
+// refused before the copy is made, in words that name it. Another account's file is copied only
+// where a bound is given and it fits in it, and where this account may read it; otherwise it is
+// its owner's to keep: false, nothing made, and the write replaces it with no copy of it. A copy
+// never takes another account's rights (DaiDiritti). The copy is completed, not yet put
+// anywhere.
 bool CopiaPropria(const QString& origine, const QString& destinazione,
                   std::optional<ScritturaFile>& copia, qint64 limite) {
-    // Looked at before it is opened, so that another account's file that this one may not
-    // read is passed over as well; then judged again through the descriptor that is read.
-    if (const std::optional<DirittiFile> voce = DirittiDi(origine); voce && !voce->propri)
+    // Looked at before it is opened; then judged again through the descriptor that is read.
+    const std::optional<DirittiFile> voce = DirittiDi(origine);
+    const bool altrui = voce && !voce->propri;
+    if (altrui && limite == SenzaLimite)
         return false;
     QFile sorgente(origine);
-    ApriOrigine(sorgente);
+    if (altrui) {
+        if (!ApriFileNormale(sorgente, origine, QIODevice::ReadOnly, Collegamento::Rifiuta))
+            return false;
+    } else {
+        ApriOrigine(sorgente);
+    }
     const std::optional<DirittiFile> diritti = DirittiAperto(sorgente);
-    if (!diritti || !diritti->propri)
+    if (!diritti)
+        return false;
+    if (!diritti->propri && (limite == SenzaLimite || sorgente.size() > limite))
         return false;
     VerificaLimiteCopia(origine, sorgente.size(), limite);
     copia.emplace(destinazione);
@@ -308,8 +319,9 @@ public:
 
     // What a killed replacement left put right first; then the new backup made whole under a
     // name of its own: a second name of the old file, or a copy of it. False, with no backup
-    // made, where the old file is another account's that gets no second name from this one:
-    // it is its owner's to keep, and is never copied.
+    // made, where the old file is another account's that gets no second name from this one and
+    // passes the bound of its kind, or that this account may not read: it is its owner's to
+    // keep, and is not copied (CopiaPropria).
     bool preparaRiserva() {
         RiprendiRiserva(vecchio_, riserva_);
         RimuoviAbbandonati(riserva_);
@@ -834,7 +846,8 @@ void ConfermaConRiserva(ScritturaFile& nuovo, const QString& riserva, const QStr
     } catch (const Errore& e) {
         throw Errore(e.numero(), testoRiserva + QStringLiteral("\n") + e.descrizione());
     }
-    // Another account's old file is replaced with no backup of it: the earlier backup stays.
+    // Another account's old file that was not kept is replaced with no backup of it: the
+    // earlier backup stays.
     if (!conRiserva)
         return ConfermaSenzaRiserva(nuovo, dopo);
     try {

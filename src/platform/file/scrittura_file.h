@@ -147,13 +147,14 @@ void ConfermaInsieme(const std::vector<ScritturaFile*>& file);
 // earlier target and backup back and the error goes on (its text followed by `testoRipristino`
 // in the one case where the earlier target could not be put back: it is still the backup).
 // Without an earlier target the new file is put in place and taken away again when `dopo`
-// throws. The old file is copied only where it is this account's own and gets no second name,
-// and no further than `limite` bytes (a larger one refuses the replacement before anything
-// changes: TroppoGrandePerCopia): another account's old file that gets no second name is its
-// owner's to keep, never copied, and the new file replaces it with no new backup, the earlier
-// backup left as it is. The caller chooses a `riserva` that this account may replace
-// (ProprietarioCheTrattiene), and holds the turn of the target (TurnoFile) from before it
-// looks at the target and the backup, so that no other writer replaces them meanwhile. A put
+// throws. The old file is copied where it gets no second name, no further than `limite` bytes
+// (a larger one of this account's refuses the replacement before anything changes:
+// TroppoGrandePerCopia); another account's old file is copied only within a bound given and
+// where this account may read it: past it, it is its owner's to keep, never copied, and the
+// new file replaces it with no new backup, the earlier backup left as it is. A copy never
+// takes another account's rights nor a set-id bit. The caller chooses a `riserva` that this account
+// may replace (ProprietarioCheTrattiene), and holds the turn of the target (TurnoFile) from before
+// it looks at the target and the backup, so that no other writer replaces them meanwhile. A put
 // back never gives the backup the failed file: at every instant the backup is the earlier
 // target or the earlier backup.
 // Puts right what a replacement of `percorso` that kept `riserva` left when it was killed
@@ -205,11 +206,12 @@ void ForzaCartella(const QString& percorso);
 // its link not followed: a link at `modello` gives no rights, one at `file` takes none.
 void CopiaPermessi(const QString& modello, const QString& file);
 
-// The earlier file at `percorso`, this account's own regular file, kept aside by a copy under a
+// The earlier file at `percorso`, a regular file, kept aside by a copy under a
 // free name of NomeAccantonato's (taken by a rename that never replaces), whole and forced to
 // disk, with the file's rights less the set-id bits; `copia` holds it while it lives. Read from
 // the descriptor checked, as far as the size it had when opened. Returns its name; empty, with
-// nothing read or made, where the file is another account's: that is its owner's to keep.
+// nothing made, where the file is another account's that passes `limite` (or with no bound
+// given), or that this account may not read: that is its owner's to keep.
 // Throws Errore 75 naming the file (TroppoGrandePerCopia) where it holds more than `limite`
 // bytes, before anything is made; the writer's errors for the copy.
 QString CopiaAccantonata(const QString& percorso, qint64 limite,

@@ -118,7 +118,7 @@ protected:
 // A folder both accounts may write and neither may list (0733): the lock file daemon makes is
 // one every account that may write the folder may read and write (0666). While daemon holds the
 // turn, nobody's export is refused and the drawing stays daemon's; once daemon lets it go,
-// nobody's export replaces it, and nothing else is left.
+// nobody's export replaces it, keeping daemon's as the backup, and nothing else is left.
 TEST_F(EsportazioneRifiutata, DueAccountFannoATurnoInUnaCartellaCheNonSiElenca) {
     Cartella("comune", 0733);
     ASSERT_EQ(Esporta(prova::UtenteDaemon), QStringLiteral("creato"));
@@ -141,9 +141,8 @@ TEST_F(EsportazioneRifiutata, DueAccountFannoATurnoInUnaCartellaCheNonSiElenca) 
 
     EXPECT_EQ(Esporta(prova::UtenteNobody), QStringLiteral("creato"));
     EXPECT_EQ(prova::Proprietario(File(".dxf")), static_cast<long>(prova::UtenteNobody));
-    // daemon's drawing is daemon's to keep: nobody makes no copy of it as its backup (the
-    // system gives nobody no second name of another account's file either).
-    EXPECT_EQ(FileIn(), (QStringList{"LAVORO.dxf", "LAVORO.ord", "LAVORO.out"}));
+    EXPECT_EQ(Leggi(".dxf.bak"), primo);
+    EXPECT_EQ(FileIn(), (QStringList{"LAVORO.dxf", "LAVORO.dxf.bak", "LAVORO.ord", "LAVORO.out"}));
 }
 
 // A lock file of the turn that stands there and that nobody cannot open at all: a folder, a

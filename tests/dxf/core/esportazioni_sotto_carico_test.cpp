@@ -48,7 +48,6 @@
 #include <optional>
 #include <random>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -159,10 +158,6 @@ TEST(EsportazioneCaricoFiglio, Scena) {
     if (lavoro.isEmpty())
         GTEST_SKIP() << "solo come processo figlio dei test EsportazioniSottoCarico";
     prova::DiventaUtente(static_cast<uid_t>(qEnvironmentVariableIntValue(VariabileUtente)));
-    // An office whose accounts write each other's drawings: the earlier drawing, another
-    // account's, is kept as the backup by a second name. One that this account may not write
-    // is never copied (CopieAltrui).
-    ::umask(0);
     const QString listato = qEnvironmentVariable(VariabileListato);
     const int copia = qEnvironmentVariableIntValue(VariabileCopia);
     const int giri = qEnvironmentVariableIntValue(VariabileGiri);
@@ -293,8 +288,6 @@ protected:
 
     // The parent's own exports before the copies start: a drawing, its backup and its index.
     void Prepara() {
-        // Open to every account's writes, as the copies' own drawings are (their umask 0).
-        const mode_t maschera = ::umask(0);
         for (int giro = 0; giro < 2; ++giro) {
             const QString listato = cartella.file(QStringLiteral("listato0"));
             QDir().mkdir(listato);
@@ -304,9 +297,8 @@ protected:
             InterazioneScritta ui;
             ui.attendiMessaggio(Creato(comune));
             EsportaRilievoDXF(stato, prova::Parametri(), ui);
-            EXPECT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
+            ASSERT_TRUE(ui.errori().isEmpty()) << ui.errori().join('\n').toStdString();
         }
-        ::umask(maschera);
     }
 
     // A look at the drawing while the copies run: the drawing and its backup are there and

@@ -23,8 +23,6 @@
 #include <gtest/gtest.h>
 #include <iostream>
 
-#include <sys/stat.h>
-
 namespace gravo {
 namespace {
 
@@ -40,8 +38,8 @@ const char* const VariabileSenzaAttesa = "GRAVO_SOVRAPPOSTE_SENZA_ATTESA";
 QByteArray RigaPunto(const QByteArray& nome, const char* nord, const char* est) {
     return " " + nome.leftJustified(16, ' ') + "-" + QByteArray("SPIGOLO").leftJustified(13, ' ') +
            QByteArray(20, ' ') + QByteArray(nord).rightJustified(11, ' ') +
-           QByteArray(est).rightJustified(11, ' ') + QByteArray("100.000").rightJustified(9, ' ') +
-           "\r\n";
+           QByteArray(est).rightJustified(11, ' ') +
+           QByteArray("100.000").rightJustified(9, ' ') + "\r\n";
 }
 
 // The listing of one copy's export: two points named after the copy's own code.
@@ -68,13 +66,8 @@ TEST(SovrappostaFiglio, Scena) {
     const QString cartella = qEnvironmentVariable(VariabileCartella);
     if (cartella.isEmpty())
         GTEST_SKIP() << "solo come processo figlio dei test EsportazioniSovrapposte";
-    if (qEnvironmentVariableIsSet(VariabileUtente)) {
+    if (qEnvironmentVariableIsSet(VariabileUtente))
         prova::DiventaUtente(static_cast<uid_t>(qEnvironmentVariableIntValue(VariabileUtente)));
-        // An office whose accounts write each other's drawings: the earlier drawing, another
-        // account's, is kept as the backup by a second name. One that this account may not
-        // write is never copied (CopieAltrui).
-        ::umask(0);
-    }
     const int fermata = qEnvironmentVariableIntValue(VariabilePasso);
     int passi = 0;
     prova::SeguiPassi([&] {
@@ -121,26 +114,21 @@ QByteArray Fine(QProcess& figlio, QByteArray uscita) {
 
 class EsportazioniSovrapposte : public ::testing::Test {
 protected:
-    QString File(const char* nome) const {
-        return QDir(comune).filePath(QString::fromLatin1(nome));
-    }
+    QString File(const char* nome) const { return QDir(comune).filePath(QString::fromLatin1(nome)); }
     QByteArray Leggi(const char* nome) const { return cartella.leggi(File(nome)); }
 
     // Two exports of the parent's own: a drawing and its backup, both the program's.
     void Prepara() {
         for (const QString& nome : QDir(comune).entryList(QDir::Files | QDir::Hidden))
             QFile::remove(QDir(comune).filePath(nome));
-        // Open to every account's writes, as the copies' own drawings are (their umask 0).
-        const mode_t maschera = ::umask(0);
         for (const char* codice : {"PRIMA", "SECONDA"}) {
             cartella.scrivi(File("LAVORO.out"), Listato(codice, "1000.000"));
             StatoProgramma stato = StatoLavoro(comune);
             InterazioneScritta ui;
             ui.attendiMessaggio(Creato(comune));
             EsportaRilievoDXF(stato, Parametri(), ui);
-            EXPECT_TRUE(ui.errori().isEmpty());
+            ASSERT_TRUE(ui.errori().isEmpty());
         }
-        ::umask(maschera);
     }
     void Avvia(QProcess& figlio, int passo, std::optional<uid_t> utente,
                bool senzaAttesa = false) const {

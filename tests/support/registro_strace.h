@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace gravo::prova {
@@ -53,6 +55,36 @@ inline QStringList StraceNomi(const QString& strace, const QString& registro,
     if (!colpo.isEmpty())
         davanti << QStringLiteral("-e") << QStringLiteral("inject=%1").arg(colpo);
     return davanti;
+}
+
+// The kills to try on a writer whose calls are `chiamate` (logged with -y, so that a call on a
+// descriptor names its file), each as "<name>:signal=KILL:when=<its number among the calls of
+// that name>": every call on a file of `cartella` but the writes, and of each run of writes to
+// one file its first and its last (the writes between them leave the file as those two do: a
+// page of the new content more or less, never a step that another call does not show).
+inline QStringList ColpiNellaCartella(const std::vector<ChiamataStrace>& chiamate,
+                                      const QString& cartella) {
+    static const QRegularExpression descrittore(QStringLiteral("^\\w+\\(\\d+<([^>]*)>"));
+    std::map<QString, int> numeri;
+    std::vector<std::pair<QString, QString>> scelte; // the kill, and the file of a write
+    for (const ChiamataStrace& c : chiamate) {
+        const int numero = ++numeri[c.nome];
+        if (!c.testo.contains(cartella + u'/'))
+            continue;
+        const QString colpo = QStringLiteral("%1:signal=KILL:when=%2").arg(c.nome).arg(numero);
+        const bool scrittura = c.nome == "write" || c.nome == "pwrite64";
+        const QString file = scrittura ? descrittore.match(c.testo).captured(1) : QString();
+        // A write in the middle of a run of writes to one file is dropped.
+        if (scrittura && !file.isEmpty() && scelte.size() >= 2 && scelte.back().second == file &&
+            scelte[scelte.size() - 2].second == file)
+            scelte.back().first = colpo;
+        else
+            scelte.emplace_back(colpo, file);
+    }
+    QStringList colpi;
+    for (const auto& [colpo, file] : scelte)
+        colpi << colpo;
+    return colpi;
 }
 
 } // namespace gravo::prova

@@ -123,30 +123,9 @@ protected:
         static const QRegularExpression nessuno(QStringLiteral("(?!)"));
         return prova::ChiamateStrace(cartella_.leggi(registro), nessuno, QString());
     }
-    // Every call of the child on a file of the job's folder, as "<name>:signal=KILL:when=<its
-    // number among the calls of that name>"; of each run of writes to one file only the first
-    // and the last.
+    // The kills to try on the child's calls on the job's folder (ColpiNellaCartella).
     QStringList Colpi(const std::vector<prova::ChiamataStrace>& chiamate) const {
-        static const QRegularExpression descrittore(QStringLiteral("^\\w+\\(\\d+<([^>]*)>"));
-        std::map<QString, int> numeri;
-        std::vector<std::pair<QString, QString>> scelte;
-        for (const prova::ChiamataStrace& c : chiamate) {
-            const int numero = ++numeri[c.nome];
-            if (!c.testo.contains(Cartella() + u'/'))
-                continue;
-            const QString colpo = QStringLiteral("%1:signal=KILL:when=%2").arg(c.nome).arg(numero);
-            const bool scrittura = c.nome == "write" || c.nome == "pwrite64";
-            const QString file = scrittura ? descrittore.match(c.testo).captured(1) : QString();
-            if (scrittura && !file.isEmpty() && scelte.size() >= 2 &&
-                scelte.back().second == file && scelte[scelte.size() - 2].second == file)
-                scelte.back().first = colpo;
-            else
-                scelte.emplace_back(colpo, file);
-        }
-        QStringList colpi;
-        for (const auto& [colpo, file] : scelte)
-            colpi << colpo;
-        return colpi;
+        return prova::ColpiNellaCartella(chiamate, Cartella());
     }
     // The job's database and companions as the open command finds them: whose rows, listing
     // and drawing ("rilievo" or "altro" each; "?" for what neither job had).

@@ -183,32 +183,9 @@ protected:
         static const QRegularExpression nessuno(QStringLiteral("(?!)"));
         return prova::ChiamateStrace(cartella_.leggi(registro), nessuno, QString());
     }
-    // The kills to try, each as "<name>:when=<its number among the calls of that name>": every
-    // call on a file of the job's folder but the writes, and of each run of writes to one file
-    // its first and its last (the writes between them leave the file as those two do: a page
-    // of the new content more or less, never a step that another call does not show).
+    // The kills to try on the child's calls on the job's folder (ColpiNellaCartella).
     QStringList Colpi(const std::vector<prova::ChiamataStrace>& chiamate) const {
-        static const QRegularExpression descrittore(QStringLiteral("^\\w+\\(\\d+<([^>]*)>"));
-        std::map<QString, int> numeri;
-        std::vector<std::pair<QString, QString>> scelte; // the kill, and the file of a write
-        for (const prova::ChiamataStrace& c : chiamate) {
-            const int numero = ++numeri[c.nome];
-            if (!c.testo.contains(Cartella() + u'/'))
-                continue;
-            const QString colpo = QStringLiteral("%1:signal=KILL:when=%2").arg(c.nome).arg(numero);
-            const bool scrittura = c.nome == "write" || c.nome == "pwrite64";
-            const QString file = scrittura ? descrittore.match(c.testo).captured(1) : QString();
-            // A write in the middle of a run of writes to one file is dropped.
-            if (scrittura && !file.isEmpty() && scelte.size() >= 2 &&
-                scelte.back().second == file && scelte[scelte.size() - 2].second == file)
-                scelte.back().first = colpo;
-            else
-                scelte.emplace_back(colpo, file);
-        }
-        QStringList colpi;
-        for (const auto& [colpo, file] : scelte)
-            colpi << colpo;
-        return colpi;
+        return prova::ColpiNellaCartella(chiamate, Cartella());
     }
     QString comando() const { return QString::fromLatin1(GetParam()); }
 
